@@ -1,0 +1,30 @@
+// qoln-install: makes a stand-alone installation in $QOLN_HOME (or the program's folder).
+#include "core/app/installation.h"
+#include "core/app/standalone_installation.h"
+#include "core/data/db_error.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const bool onlyIfMissing = app.arguments().contains(QStringLiteral("--if-missing"));
+    const Installation installation = Installation::current();
+    try {
+        if (CreateStandaloneInstallation(installation)) {
+            std::printf("qoln-install: stand-alone installation created in %s\n",
+                        qPrintable(installation.root()));
+            return 0;
+        }
+        if (onlyIfMissing)
+            return 0;
+        std::fprintf(stderr, "qoln-install: %s already holds an installation\n",
+                     qPrintable(installation.root()));
+        return 1;
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "qoln-install: %s\n", error.what());
+        return 1;
+    }
+}

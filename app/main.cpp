@@ -1,0 +1,34 @@
+// QOLN: the business program.
+#include "core/app/data_module.h"
+#include "core/app/installation.h"
+#include "core/app/single_instance.h"
+#include "core/app/startup.h"
+#include "core/ui/main_window.h"
+#include "core/ui/qt_messages.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    SingleInstance instance;
+    if (instance.acquire() == SingleInstance::Result::HeldElsewhere)
+        return 0; // another copy runs on this computer: leave without a word
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("QOLN"));
+    QApplication::setApplicationDisplayName(QStringLiteral("【ERP管理系统2.0】"));
+
+    const Installation installation = Installation::current();
+    Session session;
+    QtMessages messages;
+    StartUp startUp(installation, session, messages);
+    if (!startUp.run())
+        return 1;
+
+    MainWindow window(session, installation.images());
+    messages.setParent(&window);
+    DataModule dm(session, startUp.businessConnection(), startUp.localConnection());
+    window.show();
+    window.startClock();
+    return app.exec();
+}

@@ -1,0 +1,75 @@
+#include "core/app/connection_rules.h"
+
+namespace {
+
+const QString CatalogDatabase = QStringLiteral("qosx");
+const QString ProductLibraryDatabase = QStringLiteral("qoln");
+
+} // namespace
+
+ConnectionSpec postgresAt(const QString &server, const QString &database, const QString &user,
+                          const QString &password)
+{
+    ConnectionSpec spec;
+    spec.engine = Engine::PostgreSQL;
+    const int colon = server.lastIndexOf(u':');
+    bool numeric = false;
+    const int port = colon > 0 ? server.mid(colon + 1).toInt(&numeric) : 0;
+    spec.host = numeric ? server.left(colon) : server;
+    spec.port = numeric ? port : 5432;
+    spec.database = Dialect(Engine::PostgreSQL).databaseName(database);
+    spec.user = user;
+    spec.password = password;
+    return spec;
+}
+
+ConnectionSpec remoteCatalogSpec(const QString &remoteHost, const QString &remoteUser,
+                                 const QString &remotePassword)
+{
+    return postgresAt(remoteHost, CatalogDatabase, remoteUser, remotePassword);
+}
+
+ConnectionPlan planConnections(const LocalSettings &settings, const QString &deploymentType,
+                               const QString &computerName, const QString &internetAccountSetCode,
+                               const std::optional<CatalogHost> &internetHost,
+                               const QString &remoteUser, const QString &remotePassword,
+                               const Installation &installation)
+{
+    ConnectionPlan plan;
+    plan.serverName = settings.web1;
+    plan.machineNo = settings.comid;
+    plan.accountSetCode = settings.web4;
+
+    if (deploymentType == StandAlone) {
+        // The databases are files of this computer, which is always machine 1.
+        plan.serverName = computerName;
+        plan.machineNo = 1;
+        plan.business.engine = Engine::SQLite;
+        plan.business.sqlitePath = installation.accountSetFile(plan.accountSetCode);
+        plan.catalog.engine = Engine::SQLite;
+        plan.catalog.sqlitePath = installation.catalogFile();
+        return plan;
+    }
+
+    if (deploymentType == Internet) {
+        // One code names the account set everywhere: the client file's, else web4.
+        if (!internetAccountSetCode.isEmpty())
+            plan.accountSetCode = internetAccountSetCode;
+        if (internetHost) {
+            plan.hostedFlag = internetHost->category == u"SaaS" ? 1 : 0;
+            plan.accountSetHost = plan.hostedFlag ? settings.web6 : internetHost->address;
+        }
+        plan.business = postgresAt(plan.accountSetHost, plan.accountSetCode, settings.web2,
+                                   settings.web3);
+        plan.checkedHost = plan.business.host;
+        plan.catalog = remoteCatalogSpec(settings.web6, remoteUser, remotePassword);
+        plan.productLibrary = postgresAt(settings.web6, ProductLibraryDatabase, remoteUser,
+                                         remotePassword);
+        return plan;
+    }
+
+    plan.business = postgresAt(settings.web1, plan.accountSetCode, settings.web2, settings.web3);
+    plan.checkedHost = plan.business.host;
+    plan.catalog = postgresAt(settings.web1, CatalogDatabase, settings.web2, settings.web3);
+    return plan;
+}

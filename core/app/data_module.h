@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/app/session.h"
+#include "core/data/dataset.h"
+
+#include <memory>
+
+// The shared data routines and look-up lists every window uses (TDM). It owns the business
+// connection (Connection1) and the local settings file (Connection2).
+class DataModule {
+public:
+    DataModule(Session &session, DatabasePtr business, DatabasePtr local);
+    ~DataModule();
+
+    DatabasePtr Connection1() const { return m_business; }
+    DatabasePtr Connection2() const { return m_local; }
+    // Switches every dataset of the business connection to another account set (login).
+    void setBusinessConnection(DatabasePtr business);
+
+    // General queries: Query on the account set, Query2 on the local file, Q1 spare.
+    Dataset Query, Query2, Q1;
+
+    // Look-up lists; closed until login opens them.
+    Dataset Q_Customer, Q_MCustomer, Q_Phone, Q_Employee, Q_Product, Q_foundpro, Q_unit,
+        Q_Department, Q_Provider, Q_Warehouse, Q_Bank, Q_Billtype, Q_Gather, Q_Paytype,
+        Q_Inctype, Q_Bjlb, Q_Custype, Q_Yhk, Q_Subject, Q_Expenses, Q_Incom, Q_Loanout,
+        Q_Loanin, Q_user, Q_qyjg, Q_Gz, Q_Gzjw, Q_gzgz, Q_Gzkflb, Q_Gzjjlb;
+
+    // Closes the dataset, sets its text and opens it.
+    void RunSql(Dataset &query, const QString &sql, const SqlParams &params = {});
+    // A new query on the account set, open; the caller owns it.
+    std::unique_ptr<Dataset> OpenTempQuery(const QString &sql, const SqlParams &params = {});
+    // One statement in a transaction of its own, rolled back when it fails.
+    void ExecInTransaction(const QString &sql, const SqlParams &params = {});
+    void ReopenLookupsAndLast(Dataset &dataset);
+
+    // `field` of the row whose `keyField` equals the key: 0 / "-" when there is none.
+    int LookupInt(const QString &field, const QString &table, const QString &keyField,
+                  const QString &key);
+    QString LookupStr(const QString &field, const QString &table, const QString &keyField,
+                      int key);
+    bool RowExists(const QString &table, const QString &field, int value);
+
+    void ClearTable(const QString &table);
+    // Empties a scratch line table of the local file.
+    void ClearScratch(const QString &table);
+    void DeleteWhere(const QString &table, const QString &field, const QString &value);
+    // Deletes the rows of `table` whose `field` equals the value one by one (on Query), so
+    // that each row's postings are reversed, all in one transaction.
+    void DeleteRowsOf(const QString &table, const QString &field, const QVariant &value);
+    void DeletePicture(const QString &ownerKind, const QString &pictureKey);
+
+    // Default-unit price of a goods into UnitSalePrice, ScratchText2, UnitPriceId, UnitRatio.
+    // False, with the results untouched, when the goods has no default-unit row.
+    bool LoadUnitPrice(int productId);
+    // Buy price, average price and name into ProductBuyPrice, ProductAvgPrice,
+    // ProductNameText. False, with the results untouched, for an unknown goods.
+    bool LoadProductCost(int productId);
+
+    // Copy the source's lines from its current row to the end into the target.
+    void CopyLines5(Dataset &source, Dataset &target);
+    void CopyLines6(Dataset &source, Dataset &target); // plus 商品备注
+    void CopyLines7(Dataset &source, Dataset &target); // plus 进价 and 商品备注
+
+    // Goods whose barcode is the text or whose mnemonic or name contains it, into Q_foundpro.
+    bool SearchProducts(const QString &text);
+
+    void EnsureOpen(Dataset &dataset);
+    void OpenCoreLookups();
+    void OpenAllLookups();
+
+    // A nonzero flag shows every branch; otherwise only the operator's branch.
+    void FilterWarehouseLookup(int allBranches);
+    void FilterBankLookup(int allBranches);
+    void FilterEmployeeLookup(int allBranches);
+    void FilterDepartmentLookup(int allBranches);
+    void FilterSupplierLookup(int allBranches);
+    void FilterCustomerLookup(int allBranches);
+
+private:
+    QList<Dataset *> businessDatasets();
+    void copyLines(Dataset &source, Dataset &target, const QStringList &fields);
+    void filterLookup(Dataset &lookup, const QString &expression, int allBranches);
+
+    Session &m_session;
+    DatabasePtr m_business;
+    DatabasePtr m_local;
+};

@@ -1,0 +1,153 @@
+#include "core/app/local_settings.h"
+
+#include "core/data/db_error.h"
+#include "core/data/transaction.h"
+#include "schema/schema_builder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlRecord>
+
+namespace {
+
+ConnectionSpec sqliteSpec(const QString &path)
+{
+    ConnectionSpec spec;
+    spec.engine = Engine::SQLite;
+    spec.sqlitePath = path;
+    return spec;
+}
+
+} // namespace
+
+const QStringList &LocalSettingsFile::scratchTables()
+{
+    static const QStringList tables = {
+        QStringLiteral("进货订单明细"),   QStringLiteral("进货明细"),
+        QStringLiteral("进货退货明细"),   QStringLiteral("销售订单明细"),
+        QStringLiteral("销售明细"),       QStringLiteral("销售退货明细"),
+        QStringLiteral("企业销售明细"),   QStringLiteral("pos销售"),
+        QStringLiteral("业务报价表"),     QStringLiteral("仓库进仓明细"),
+        QStringLiteral("仓库盘点明细"),   QStringLiteral("仓库调拨明细"),
+        QStringLiteral("仓库领料明细"),   QStringLiteral("仓库退料明细"),
+        QStringLiteral("产品报损溢明细"), QStringLiteral("产品拆分明细"),
+        QStringLiteral("产品组装明细"),   QStringLiteral("生产管理明细"),
+        QStringLiteral("成品配方明细"),   QStringLiteral("成品计算明细"),
+        QStringLiteral("Zorvik_销售明细"), QStringLiteral("财_结算明细"),
+        QStringLiteral("财_收支明细"),    QStringLiteral("客户业务往来"),
+        QStringLiteral("临时重量计算表"),
+    };
+    return tables;
+}
+
+DatabasePtr LocalSettingsFile::open(const Installation &installation)
+{
+    const QString path = installation.localSettingsFile();
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw LocalSettingsError(
+            QStringLiteral("找不到本机设置文件 %1，请先运行安装设置程序。").arg(path).toStdString());
+    if (!info.isReadable() || !info.isWritable())
+        throw LocalSettingsError(
+            QStringLiteral("不能读写本机设置文件 %1，请检查文件权限。").arg(path).toStdString());
+    try {
+        DatabasePtr local = Database::open(sqliteSpec(path));
+        local->exec(QStringLiteral("select 编号 from 一般数据表 where 编号=1"));
+        return local;
+    } catch (const DbError &error) {
+        throw LocalSettingsError(QStringLiteral("本机设置文件 %1 已损坏，不能读取：%2")
+                                     .arg(path, error.engineText())
+                                     .toStdString());
+    }
+}
+
+DatabasePtr LocalSettingsFile::create(const Installation &installation,
+                                      const LocalSettings &initial)
+{
+    const QString path = installation.localSettingsFile();
+    QDir().mkpath(installation.pritFiles());
+    {
+        // Created empty with owner-only rights before SQLite writes anything: the file
+        // holds the database login.
+        QFile file(path);
+        if (file.exists() || !file.open(QIODevice::WriteOnly))
+            throw LocalSettingsError(
+                QStringLiteral("不能建立本机设置文件 %1").arg(path).toStdString());
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    DatabasePtr local = Database::open(sqliteSpec(path));
+    SchemaBuilder::createLocalSettings(*local);
+    createScratchTables(*local);
+    write(*local, initial);
+    return local;
+}
+
+LocalSettings LocalSettingsFile::read(Database &local)
+{
+    QSqlQuery row = local.exec(QStringLiteral("select * from 一般数据表 where 编号=1"));
+    if (!row.next())
+        throw LocalSettingsError("本机设置文件中没有设置记录。");
+    const auto text = [&](const char *name) { return row.value(QLatin1String(name)).toString(); };
+    const auto number = [&](const char *name) { return row.value(QLatin1String(name)).toInt(); };
+    LocalSettings s;
+    s.web1 = text("web1");
+    s.web2 = text("web2");
+    s.web3 = text("web3");
+    s.web4 = text("web4");
+    s.web5 = text("web5");
+    s.web6 = text("web6");
+    s.type = text("type");
+    s.bbid = number("bbid");
+    s.comid = number("comid");
+    s.postmid = number("postmid");
+    s.posdyid = number("posdyid");
+    s.posdycs = number("posdycs");
+    s.bankid = number("bankid");
+    s.wareid = number("wareid");
+    s.cusid = number("cusid");
+    return s;
+}
+
+void LocalSettingsFile::write(Database &local, const LocalSettings &s)
+{
+    local.exec(QStringLiteral(
+                   "update 一般数据表 set web1=:w1, web2=:w2, web3=:w3, web4=:w4, web5=:w5, "
+                   "web6=:w6, type=:type, bbid=:bbid, comid=:comid, postmid=:postmid, "
+                   "posdyid=:posdyid, posdycs=:posdycs, bankid=:bankid, wareid=:wareid, "
+                   "cusid=:cusid where 编号=1"),
+               {{"w1", SqlText(s.web1)},       {"w2", SqlText(s.web2)},       {"w3", SqlText(s.web3)},
+                {"w4", SqlText(s.web4)},       {"w5", SqlText(s.web5)},       {"w6", SqlText(s.web6)},
+                {"type", SqlText(s.type)},     {"bbid", s.bbid},     {"comid", s.comid},
+                {"postmid", s.postmid}, {"posdyid", s.posdyid}, {"posdycs", s.posdycs},
+                {"bankid", s.bankid}, {"wareid", s.wareid}, {"cusid", s.cusid}});
+}
+
+void LocalSettingsFile::setDeploymentType(Database &local, const QString &type)
+{
+    local.exec(QStringLiteral("update 一般数据表 set type=:a where 编号=1"), {{"a", type}});
+}
+
+void LocalSettingsFile::setMachineNo(Database &local, int machineNo)
+{
+    local.exec(QStringLiteral("update 一般数据表 set comid=:a where 编号=1"), {{"a", machineNo}});
+}
+
+QString LocalSettingsFile::resellerSite(Database &local)
+{
+    return local.scalar(QStringLiteral("select 交流园地 from dlzl where 编号=2")).toString();
+}
+
+void LocalSettingsFile::createScratchTables(Database &local)
+{
+    const QStringList existing = local.handle().tables();
+    Transaction transaction(local);
+    for (const QString &table : scratchTables()) {
+        if (existing.contains(table, Qt::CaseInsensitive))
+            continue;
+        const QString definition = SchemaBuilder::accountSetTableDefinition(table);
+        if (!definition.isEmpty())
+            local.execDirect(local.dialect().applyTokens(definition));
+    }
+    transaction.commit();
+}

@@ -1,0 +1,28 @@
+#include "core/app/program_settings.h"
+
+#include <QSettings>
+
+void ClientSettings::readFrom(const Installation &installation)
+{
+    QSettings ini(installation.clientSettingsFile(), QSettings::IniFormat);
+    clientKind = ini.value(QStringLiteral("Client/Kind"), clientKind).toString().trimmed();
+    internetAccountSetCode =
+        ini.value(QStringLiteral("Client/InternetAccountSetCode"), internetAccountSetCode)
+            .toString()
+            .trimmed();
+}
+
+ProgramSettings ProgramSettings::read(const Installation &installation)
+{
+    QSettings ini(installation.programSettingsFile(), QSettings::IniFormat);
+    ProgramSettings s;
+    s.remoteCatalogUser =
+        ini.value(QStringLiteral("RemoteCatalog/UserName"), QStringLiteral("velkan")).toString();
+    s.remoteCatalogPassword =
+        ini.value(QStringLiteral("RemoteCatalog/Password"), QStringLiteral("qapmotrelu"))
+            .toString();
+    s.legacyDigestPrefix =
+        ini.value(QStringLiteral("Passwords/LegacyDigestPrefix"), QStringLiteral("590417"))
+            .toString();
+    return s;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/app/installation.h"
+
+#include <QString>
+
+// The client settings file userfile.ini: what kind of client this computer is.
+struct ClientSettings {
+    QString clientKind;             // "互联网客户端", "局域网客户端" or empty
+    QString internetAccountSetCode;
+    // A missing file or entry keeps the value already held.
+    void readFrom(const Installation &installation);
+};
+
+// Keys and logins that older versions compiled in. They are settings now (PritFiles/qoln.ini),
+// with the old values as defaults so that existing installations keep working.
+struct ProgramSettings {
+    QString remoteCatalogUser;
+    QString remoteCatalogPassword; // never logged or shown
+    QString legacyDigestPrefix;
+    static ProgramSettings read(const Installation &installation);
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/data/money.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+
+// Everything the running program knows about this machine, its connection, the clock and the
+// logged-in operator. One object, built by start-up and login; tests build their own.
+struct Session {
+    // Connection and machine (local settings and start-up).
+    QString DeploymentType;        // "单机", "局域网" or "互联网"
+    QString ServerName;            // database server (web1; this computer when stand-alone)
+    QString SqlUserName;           // web2
+    QString SqlPassword;           // web3; never logged or shown
+    QString DatabaseName;          // web4: the account-set code
+    QString LoginNoticeText;       // web5
+    QString ComputerName;
+    QString RemoteHost;            // web6
+    QString RemoteServerAddress;
+    QString InternetAccountSetCode;
+    int HostedFlag = 0;
+    QString AccountSetHost;
+    QString HelpPageName;
+    int SettingsEditionCode = 0;   // bbid
+    int MachineNo = 1;             // comid (1 when stand-alone)
+    int MachineBankId = 0;
+    int MachineWarehouseId = 0;
+    int MachineCustomerId = 0;
+    int PosSettingPostmid = 0;
+    int PosSettingPosdyid = 0;
+    int PosSettingPosdycs = 0;
+
+    // Clock values: set before login and refreshed by the main window's clock.
+    QDate CurrentDate;
+    QTime CurrentTime;
+    QString TodayText;             // "yyyy-M-d": safe in file names
+    QDate MonthStartDate;
+
+    // Operator (filled by login).
+    QString OperatorName;
+    int CurrentOperatorId = 0;
+    int CurrentBranchId = 1;
+    QString CurrentBranchIdText = QStringLiteral("1");
+
+    // Results of the goods look-ups of the data module.
+    Money UnitSalePrice;
+    QString ScratchText2;          // unit name
+    int UnitPriceId = 0;
+    Money UnitRatio;
+    Money ProductBuyPrice;
+    Money ProductAvgPrice;
+    QString ProductNameText;
+    int FoundLinkedProduct = 0;
+
+    // Sets the clock values from a moment.
+    void setClock(const QDateTime &now);
+    QDateTime currentDateTime() const { return QDateTime(CurrentDate, CurrentTime); }
+};
+
+QDate MonthStart(const QDate &date);

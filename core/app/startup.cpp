@@ -1,0 +1,156 @@
+#include "core/app/startup.h"
+
+#include "core/data/db_error.h"
+
+#include <QHostInfo>
+#include <QSqlQuery>
+#include <QSysInfo>
+
+StartUpEnvironment StartUpEnvironment::system()
+{
+    StartUpEnvironment env;
+    env.computerName = [] { return QSysInfo::machineHostName(); };
+    env.now = [] { return QDateTime::currentDateTime(); };
+    env.resolveHost = [](const QString &host) {
+        if (host.trimmed().isEmpty())
+            return false; // an empty name would resolve to this computer and prove nothing
+        return QHostInfo::fromName(host).error() == QHostInfo::NoError;
+    };
+    env.lookUpHost = [](const ConnectionSpec &remoteCatalog,
+                        const QString &code) -> std::optional<CatalogHost> {
+        DatabasePtr catalog = Database::open(remoteCatalog);
+        QSqlQuery row = catalog->exec(
+            QStringLiteral("select 类别,IP地址 from SJKNAME where 账套代码=:a"), {{"a", code}});
+        if (!row.next())
+            throw DbError(QStringLiteral("account set %1 is not in the remote catalog").arg(code));
+        return CatalogHost{row.value(0).toString().trimmed(), row.value(1).toString().trimmed()};
+    };
+    env.connect = [](const ConnectionSpec &spec) { return Database::open(spec); };
+    return env;
+}
+
+StartUp::StartUp(Installation installation, Session &session, Messages &messages,
+                 StartUpEnvironment environment)
+    : m_installation(std::move(installation)), m_session(session), m_messages(messages),
+      m_env(std::move(environment))
+{
+}
+
+bool StartUp::run()
+{
+    // The clock values come first: nothing later (a missing picture, a bad setting) may leave
+    // documents with an empty date.
+    m_session.setClock(m_env.now());
+    m_session.MonthStartDate = MonthStart(m_session.CurrentDate);
+    m_session.ComputerName = m_env.computerName();
+
+    LocalSettings settings;
+    if (!readLocalSettings(settings))
+        return false;
+
+    m_session.RemoteHost = settings.web6;
+    m_session.RemoteServerAddress = settings.web6;
+    m_session.DeploymentType = settings.type;
+    m_session.HelpPageName = settings.type == Internet ? QStringLiteral("hell.htm")
+                                                       : QStringLiteral("108.htm");
+    m_session.SettingsEditionCode = settings.bbid;
+
+    const ProgramSettings program = ProgramSettings::read(m_installation);
+    std::optional<CatalogHost> internetHost;
+    if (settings.type == Internet)
+        internetHost = lookUpInternetHost(program);
+
+    m_plan = planConnections(settings, settings.type, m_session.ComputerName,
+                             m_client.internetAccountSetCode, internetHost,
+                             program.remoteCatalogUser, program.remoteCatalogPassword,
+                             m_installation);
+    m_session.ServerName = m_plan.serverName;
+    m_session.MachineNo = m_plan.machineNo;
+    m_session.HostedFlag = m_plan.hostedFlag;
+    m_session.AccountSetHost = m_plan.accountSetHost;
+    m_session.SqlUserName = settings.web2;
+    m_session.SqlPassword = settings.web3;
+    m_session.DatabaseName = m_plan.accountSetCode;
+    m_session.LoginNoticeText = settings.web5;
+    m_session.PosSettingPostmid = settings.postmid;
+    m_session.PosSettingPosdyid = settings.posdyid;
+    m_session.PosSettingPosdycs = settings.posdycs;
+    m_session.MachineBankId = settings.bankid;
+    m_session.MachineWarehouseId = settings.wareid;
+    m_session.MachineCustomerId = settings.cusid;
+
+    // The check runs on the configured server, once the settings are known.
+    if (settings.type != StandAlone && !m_env.resolveHost(m_plan.checkedHost)) {
+        m_messages.ShowInfo(ServerUnreachableText);
+        return false;
+    }
+    return openBusinessConnection();
+}
+
+bool StartUp::readLocalSettings(LocalSettings &settings)
+{
+    try {
+        m_local = LocalSettingsFile::open(m_installation);
+        m_client.readFrom(m_installation);
+        if (m_client.clientKind == u"互联网客户端")
+            LocalSettingsFile::setDeploymentType(*m_local, Internet);
+        else if (m_client.clientKind == u"局域网客户端")
+            LocalSettingsFile::setDeploymentType(*m_local, Lan);
+        settings = LocalSettingsFile::read(*m_local);
+        LocalSettingsFile::createScratchTables(*m_local);
+    } catch (const LocalSettingsError &error) {
+        m_messages.ShowInfo(QString::fromStdString(error.what()));
+        return false;
+    } catch (const DbError &error) {
+        m_messages.ShowInfo(QStringLiteral("不能读取本机设置文件：") + error.engineText());
+        return false;
+    }
+    if (settings.type != StandAlone && settings.type != Lan && settings.type != Internet) {
+        m_messages.ShowInfo(
+            QStringLiteral("本机设置的部署类型“%1”不正确，请用设置程序重新设置。").arg(settings.type));
+        return false;
+    }
+    return true;
+}
+
+std::optional<CatalogHost> StartUp::lookUpInternetHost(const ProgramSettings &program)
+{
+    const QString code = m_client.internetAccountSetCode.isEmpty()
+                             ? LocalSettingsFile::read(*m_local).web4
+                             : m_client.internetAccountSetCode;
+    m_session.InternetAccountSetCode = code;
+    try {
+        return m_env.lookUpHost(remoteCatalogSpec(m_session.RemoteHost, program.remoteCatalogUser,
+                                                  program.remoteCatalogPassword),
+                                code);
+    } catch (const std::exception &) {
+        m_messages.ShowInfo(QStringLiteral("获取主机错误~!请联系我们技术人员。"));
+        return std::nullopt;
+    }
+}
+
+bool StartUp::openBusinessConnection()
+{
+    if (m_session.DeploymentType == StandAlone && m_plan.business.sqlitePath.isEmpty()) {
+        m_messages.ShowInfo(
+            QStringLiteral("账套代码“%1”不正确，请用设置程序重新设置。").arg(m_session.DatabaseName));
+        return false;
+    }
+    if (m_session.DeploymentType == StandAlone &&
+        !QFileInfo::exists(m_plan.business.sqlitePath)) {
+        m_messages.ShowInfo(QStringLiteral("找不到账套“%1”的数据库，请先建立账套。")
+                                .arg(m_session.DatabaseName));
+        return false;
+    }
+    try {
+        m_business = m_env.connect(m_plan.business);
+        m_business->exec(QStringLiteral("select * from 基本资料"));
+    } catch (const DbError &error) {
+        m_business.reset();
+        m_messages.ShowInfo(m_session.DeploymentType == StandAlone
+                                ? QStringLiteral("不能打开账套数据库：") + error.engineText()
+                                : ServerUnreachableText);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/data/dialect.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+
+// Where a connection goes. For SQLite only `sqlitePath` counts.
+struct ConnectionSpec {
+    Engine engine = Engine::SQLite;
+    QString sqlitePath;
+    QString host;
+    int port = 5432;
+    QString database;
+    QString user;
+    QString password; // never logged or shown
+    int connectTimeoutSeconds = 10;
+};
+
+// Named parameters of a statement, keyed without the colon: {{"a", 1}} binds ":a".
+using SqlParams = QVariantMap;
+
+// One open connection. Statements fail with DbError carrying the engine's text; every value
+// is bound, never pasted into the text.
+class Database {
+public:
+    static std::shared_ptr<Database> open(const ConnectionSpec &spec);
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    Engine engine() const { return m_dialect.engine(); }
+    const Dialect &dialect() const { return m_dialect; }
+    const ConnectionSpec &spec() const { return m_spec; }
+    QSqlDatabase handle() const { return QSqlDatabase::database(m_name, false); }
+
+    // Prepares, binds and runs one statement; the returned query is positioned before the
+    // first row and reads numeric columns exactly (as text).
+    QSqlQuery exec(const QString &sql, const SqlParams &params = {});
+    // The first column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString &sql, const SqlParams &params = {});
+    // Runs a statement without parameters and without preparing it (DDL, several engines
+    // refuse to prepare some of it).
+    void execDirect(const QString &sql);
+
+    // Transactions are counted so that nested helpers join the outermost one (see Transaction).
+    int transactionDepth() const { return m_depth; }
+
+private:
+    friend class Transaction;
+    Database(const ConnectionSpec &spec, QString name);
+    void begin();
+    void commit();
+    void rollback();
+
+    ConnectionSpec m_spec;
+    Dialect m_dialect;
+    QString m_name;
+    int m_depth = 0;
+    bool m_rollbackOnly = false;
+};
+
+using DatabasePtr = std::shared_ptr<Database>;
+
+// Binds a value, turning Money into exact decimal text.
+QVariant toSqlValue(const QVariant &value);
+
+// A text for a NOT NULL column: a null QString would be bound as NULL.
+inline QString SqlText(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}

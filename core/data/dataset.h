@@ -1,0 +1,152 @@
+#pragma once
+
+#include "core/data/database.h"
+#include "core/data/money.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// A query result held in memory with a current row, the way the windows work with their
+// data: browse, edit and insert states; Append/Edit/Post/Cancel/Delete writing the update
+// table by key; calculated and lookup fields; a client-side filter; First/Last/Prior/Next with
+// Bof/Eof. Field names are matched without regard to case (PostgreSQL folds ASCII names).
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    explicit Dataset(DatabasePtr db = {}, QObject *parent = nullptr);
+    ~Dataset() override;
+
+    // Switches between the business and the local connection; an open dataset is closed.
+    void setConnection(DatabasePtr db);
+    DatabasePtr connection() const { return m_db; }
+
+    // The select text and its named parameters; takes effect at the next open().
+    void setSql(const QString &sql, const SqlParams &params = {});
+    QString sql() const { return m_sql; }
+    void setParam(const QString &name, const QVariant &value);
+
+    // The table Post and Delete write, and the columns that identify a row in it. Without
+    // key fields the table's identity column (or its first column) is the key. Fields of the
+    // result that are not columns of the table (joins, expressions) are never written.
+    void setUpdateTable(const QString &table, const QStringList &keyFields = {});
+    QString updateTable() const { return m_updateTable; }
+
+    void open();
+    void close();
+    // Reads the rows again and stays on the row with the same key when it still exists.
+    void refresh();
+    bool isOpen() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+    bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+
+    // Navigation over the visible rows (those the filter lets through).
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    bool isEmpty() const { return recordCount() == 0; }
+    int recordCount() const;
+    // Index of the current row among the visible rows, -1 when there is none.
+    int recNo() const { return m_current; }
+    void setRecNo(int visibleRow);
+    // Moves to the first visible row whose field equals the value; false leaves the row.
+    bool locate(const QString &field, const QVariant &value);
+
+    // Fields: the query's columns, then calculated and lookup fields in the order added.
+    QStringList fieldNames() const;
+    int fieldIndex(const QString &name) const; // -1 when unknown
+    bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
+    void setDisplayLabel(const QString &field, const QString &label);
+    QString displayLabel(const QString &field) const;
+    bool isNumericField(const QString &field) const;
+    bool isMoneyField(const QString &field) const;
+
+    // The current row's value (the edit buffer while editing). Unknown field → DbError.
+    QVariant value(const QString &field) const;
+    int asInt(const QString &field) const { return value(field).toInt(); }
+    QString asString(const QString &field) const { return value(field).toString(); }
+    Money asMoney(const QString &field) const { return Money::fromSql(value(field)); }
+    // Value of any visible row, for grids.
+    QVariant valueAt(int visibleRow, const QString &field) const;
+    QVariant valueAt(int visibleRow, int fieldIndex) const;
+    // Only in the edit or insert state; elsewhere it throws DbError.
+    void setValue(const QString &field, const QVariant &value);
+
+    // append() adds a new row at the end, insert() before the current row; both enter the
+    // insert state. Moving to another row while editing posts first.
+    void append();
+    void insert();
+    void edit();
+    // Writes the row (INSERT or UPDATE of the changed columns by key), reads back an identity
+    // value, returns to browse and emits afterPost. A database error leaves the edit state.
+    void post();
+    void cancel();
+    // Deletes the current row from the table and the dataset.
+    void remove();
+
+    using Calculation = std::function<QVariant(const Dataset &)>;
+    void addCalculatedField(const QString &name, Calculation calculation);
+    // A field whose value is `resultField` of the row of `lookup` whose `lookupKeyField`
+    // equals this dataset's `keyField`.
+    void addLookupField(const QString &name, const QString &keyField, const Dataset *lookup,
+                        const QString &lookupKeyField, const QString &resultField);
+
+    // Client filter of simple comparisons joined by "and": field=value, field<>value, with
+    // numbers or quoted texts ("shopid=2 and 标志=1", "名称='现金'"). A filter that cannot be
+    // parsed throws DbError when it is switched on.
+    void setFilter(const QString &expression);
+    QString filter() const { return m_filter; }
+    void setFiltered(bool on);
+    bool filtered() const { return m_filtered; }
+
+signals:
+    void afterOpen();
+    void afterClose();
+    void afterScroll();
+    void afterPost();
+    void afterCancel();
+    void afterDelete();
+    // A field of the current row changed in the edit buffer.
+    void fieldChanged(const QString &field);
+    // The set of visible rows changed (open, close, filter, insert, delete): grids reset.
+    void rowsReset();
+    // One visible row's values changed (post, cancel, setValue).
+    void rowChanged(int visibleRow);
+
+private:
+    using Row = QVector<QVariant>;
+    struct Private;
+    // Posts a pending edit: the current row may only change once the edit is written.
+    void leaveRow();
+    void moveTo(int visibleRow, bool bof, bool eof);
+    // Forgets an edit without writing it or telling anyone.
+    void dropEdit();
+    void removeCurrentRow();
+    void insertRow(bool atEnd);
+    void applyFilter(const QString &expression, bool on);
+    void requireOpen() const;
+    Row &currentRow() const;
+    QVariant fieldValue(const Row &row, int fieldIndex) const;
+
+    std::unique_ptr<Private> d;
+    DatabasePtr m_db;
+    QString m_sql;
+    SqlParams m_params;
+    QString m_updateTable;
+    QString m_filter;
+    bool m_filtered = false;
+    State m_state = State::Inactive;
+    int m_current = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+};

@@ -1,0 +1,87 @@
+#include "core/data/dataset_model.h"
+
+#include "core/data/dataset.h"
+#include "core/data/db_error.h"
+
+DatasetModel::DatasetModel(Dataset *dataset, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_dataset(dataset) {
+    connect(dataset, &Dataset::rowsReset, this, &DatasetModel::reset);
+    connect(dataset, &Dataset::rowChanged, this,
+            [this](int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); });
+    reset();
+}
+
+void DatasetModel::setColumnFields(const QStringList &fields) {
+    m_wanted = fields;
+    reset();
+}
+
+void DatasetModel::reset() {
+    beginResetModel();
+    m_columns.clear();
+    if (m_dataset) {
+        const QStringList available = m_dataset->fieldNames();
+        if (m_wanted.isEmpty())
+            m_columns = available;
+        for (const QString &field : m_wanted) {
+            if (m_dataset->hasField(field))
+                m_columns << field;
+        }
+    }
+    endResetModel();
+}
+
+int DatasetModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() || !m_dataset ? 0 : m_dataset->recordCount();
+}
+
+int DatasetModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : m_columns.size();
+}
+
+QVariant DatasetModel::data(const QModelIndex &index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || !m_dataset ||
+        (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    const QString &field = m_columns[index.column()];
+    const QVariant value = m_dataset->valueAt(index.row(), field);
+    if (role == Qt::EditRole)
+        return value;
+    if (value.isNull())
+        return QString();
+    return m_dataset->isMoneyField(field) ? Money::fromSql(value).toString(2) : value.toString();
+}
+
+QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    return m_dataset && section >= 0 && section < m_columns.size()
+               ? QVariant(m_dataset->displayLabel(m_columns[section]))
+               : QVariant();
+}
+
+Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const {
+    Qt::ItemFlags result = QAbstractTableModel::flags(index);
+    if (index.isValid() && !m_readOnly)
+        result |= Qt::ItemIsEditable;
+    return result;
+}
+
+bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int role) {
+    if (role != Qt::EditRole || m_readOnly || !m_dataset ||
+        !checkIndex(index, CheckIndexOption::IndexIsValid))
+        return false;
+    try {
+        if (m_dataset->recNo() != index.row())
+            m_dataset->setRecNo(index.row());
+        m_dataset->edit();
+        m_dataset->setValue(m_columns[index.column()], value);
+        return true;
+    } catch (const DbError &error) {
+        emit editFailed(error.engineText());
+        return false;
+    }
+}

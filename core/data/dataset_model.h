@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QStringList>
+
+class Dataset;
+
+// A grid's view of a dataset: one row per visible row, one column per field. Editing a cell
+// edits the dataset's current row; moving to another row posts it, as the dataset does.
+class DatasetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit DatasetModel(Dataset *dataset, QObject *parent = nullptr);
+
+    Dataset *dataset() const { return m_dataset; }
+    // The fields shown and their order; empty shows every field.
+    void setColumnFields(const QStringList &fields);
+    QString columnField(int column) const { return m_columns.value(column); }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool isReadOnly() const { return m_readOnly; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // A database error is reported through editFailed and the cell keeps its old value.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+signals:
+    // Qt's views cannot carry exceptions, so a failed edit or post is told here.
+    void editFailed(const QString &message);
+
+private:
+    void reset();
+
+    QPointer<Dataset> m_dataset;
+    QStringList m_wanted;
+    QStringList m_columns;
+    bool m_readOnly = false;
+};

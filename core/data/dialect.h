@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+enum class Engine { SQLite, PostgreSQL };
+
+// Every difference between the two engines' SQL lives here; the rest of the program writes
+// the portable subset.
+class Dialect {
+public:
+    explicit Dialect(Engine engine) : m_engine(engine) {}
+
+    Engine engine() const { return m_engine; }
+    QString driverName() const;
+
+    // Replaces the schema tokens (@IDENTITY@, @BLOB@, @TODAY@) by this engine's text.
+    QString applyTokens(QString sql) const;
+
+    // LIKE patterns that find exactly what the operator typed: '\', '%' and '_' in the text
+    // are escaped. Use them with " like :x escape '\'" (likeEscape()).
+    static QString likeContains(const QString &text);
+    static QString likePrefix(const QString &text);
+    static QString likeEscape() { return QStringLiteral(" escape '\\'"); }
+
+    // The name a database is created and opened under (PostgreSQL folds unquoted names).
+    QString databaseName(const QString &code) const;
+
+private:
+    Engine m_engine;
+};

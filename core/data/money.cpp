@@ -1,0 +1,104 @@
+#include "core/data/money.h"
+
+namespace {
+
+int64_t pow10(int n)
+{
+    int64_t p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+// Divides and rounds half away from zero.
+int64_t divideRounded(__int128 value, int64_t divisor)
+{
+    __int128 q = value / divisor;
+    __int128 r = value % divisor;
+    if (r < 0)
+        r = -r;
+    if (2 * r >= divisor)
+        q += value < 0 ? -1 : 1;
+    return static_cast<int64_t>(q);
+}
+
+} // namespace
+
+std::optional<Money> Money::parse(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    int i = 0;
+    bool negative = false;
+    if (t[0] == u'-' || t[0] == u'+') {
+        negative = t[0] == u'-';
+        ++i;
+    }
+    __int128 whole = 0;
+    int digits = 0;
+    for (; i < t.size() && t[i].isDigit(); ++i, ++digits) {
+        whole = whole * 10 + t[i].digitValue();
+        if (whole > INT64_MAX / Scale)
+            return std::nullopt;
+    }
+    __int128 fraction = 0;
+    int fractionDigits = 0;
+    if (i < t.size() && t[i] == u'.') {
+        for (++i; i < t.size() && t[i].isDigit(); ++i, ++fractionDigits) {
+            if (fractionDigits < 18)
+                fraction = fraction * 10 + t[i].digitValue();
+        }
+    }
+    if (i != t.size() || digits + fractionDigits == 0)
+        return std::nullopt;
+    const int kept = std::min(fractionDigits, 18);
+    __int128 scaled = whole * Scale;
+    if (kept <= 4)
+        scaled += fraction * pow10(4 - kept);
+    else
+        scaled += divideRounded(fraction, pow10(kept - 4));
+    return Money(static_cast<int64_t>(negative ? -scaled : scaled));
+}
+
+Money Money::fromSql(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return Money();
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return fromInt(value.toLongLong());
+    case QMetaType::Double:
+        // SQLite hands back decimals as REAL; its shortest round-trip text is exact to 4 places.
+        return parse(QString::number(value.toDouble(), 'f', 6)).value_or(Money());
+    default:
+        return parse(value.toString()).value_or(Money());
+    }
+}
+
+Money Money::rounded(int decimals) const
+{
+    const int64_t step = pow10(4 - std::clamp(decimals, 0, 4));
+    return Money(divideRounded(m_units, step) * step);
+}
+
+QString Money::toString(int decimals) const
+{
+    decimals = std::clamp(decimals, 0, 4);
+    const int64_t step = pow10(4 - decimals);
+    const int64_t value = divideRounded(m_units, step);
+    const uint64_t magnitude = value < 0 ? -static_cast<uint64_t>(value) : value;
+    const uint64_t unit = pow10(decimals);
+    QString text = QString::number(magnitude / unit);
+    if (decimals > 0)
+        text += u'.' + QString::number(magnitude % unit).rightJustified(decimals, u'0');
+    return value < 0 ? u'-' + text : text;
+}
+
+Money Money::times(Money factor) const
+{
+    return Money(divideRounded(static_cast<__int128>(m_units) * factor.m_units, Scale));
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+
+// An amount of money as a whole number of 1/10000 units. Nothing here goes through double:
+// values are parsed from and printed to decimal text exactly.
+class Money {
+public:
+    static constexpr int64_t Scale = 10000;
+
+    constexpr Money() = default;
+    static constexpr Money fromUnits(int64_t units) { return Money(units); }
+    static constexpr Money fromInt(int64_t whole) { return Money(whole * Scale); }
+    // Parses decimal text such as "12.345", "-0.5" or "1e2" is refused. More than four
+    // decimals are rounded half away from zero.
+    static std::optional<Money> parse(const QString &text);
+    // Reads a database value (text, integer or high-precision numeric); null reads as zero.
+    static Money fromSql(const QVariant &value);
+
+    constexpr int64_t units() const { return m_units; }
+    constexpr bool isZero() const { return m_units == 0; }
+
+    // Rounded half away from zero to the given number of decimals (0..4).
+    Money rounded(int decimals = 2) const;
+    // Plain decimal text with the given decimals, "." as separator, "-" for negatives.
+    QString toString(int decimals = 2) const;
+    // Full precision text for storing in the database.
+    QString toSqlText() const { return toString(4); }
+
+    constexpr Money operator-() const { return Money(-m_units); }
+    constexpr Money operator+(Money o) const { return Money(m_units + o.m_units); }
+    constexpr Money operator-(Money o) const { return Money(m_units - o.m_units); }
+    Money &operator+=(Money o) { m_units += o.m_units; return *this; }
+    Money &operator-=(Money o) { m_units -= o.m_units; return *this; }
+    constexpr Money operator*(int64_t factor) const { return Money(m_units * factor); }
+    // Product of two fixed-point values (a price times a quantity), rounded to four decimals.
+    Money times(Money factor) const;
+
+    constexpr auto operator<=>(const Money &) const = default;
+
+private:
+    constexpr explicit Money(int64_t units) : m_units(units) {}
+    int64_t m_units = 0;
+};
+
+Q_DECLARE_METATYPE(Money)

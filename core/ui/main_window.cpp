@@ -1,0 +1,38 @@
+#include "core/ui/main_window.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QLabel>
+#include <QMdiArea>
+#include <QStatusBar>
+#include <QTimer>
+
+MainWindow::MainWindow(Session &session, QString imagesFolder, QWidget *parent)
+    : QMainWindow(parent), m_session(session), m_area(new QMdiArea(this)),
+      m_clock(new QLabel(this)), m_timer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("TMainfrm"));
+    setWindowTitle(QStringLiteral("【ERP管理系统2.0】"));
+    setCentralWidget(m_area);
+    // The background is decoration: a missing or broken picture leaves the plain colour.
+    const QImage background(imagesFolder + QStringLiteral("/FM.JPG"));
+    if (!background.isNull())
+        m_area->setBackground(background);
+    statusBar()->addPermanentWidget(m_clock);
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, &MainWindow::tick);
+    resize(1024, 700);
+}
+
+void MainWindow::startClock()
+{
+    tick();
+    m_timer->start();
+}
+
+void MainWindow::tick()
+{
+    m_session.setClock(QDateTime::currentDateTime());
+    m_clock->setText(m_session.CurrentDate.toString(QStringLiteral("yyyy年M月d日 ")) +
+                     m_session.CurrentTime.toString(QStringLiteral("HH:mm:ss")));
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/app/session.h"
+
+#include <QMainWindow>
+
+class QLabel;
+class QMdiArea;
+class QTimer;
+
+// The main window (TMainfrm): the work area for child windows, the status line and the
+// one-second clock that keeps the session's date and time current.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    MainWindow(Session &session, QString imagesFolder, QWidget *parent = nullptr);
+    QMdiArea *workArea() const { return m_area; }
+    void startClock();
+
+private:
+    void tick();
+
+    Session &m_session;
+    QMdiArea *m_area;
+    QLabel *m_clock;
+    QTimer *m_timer;
+};

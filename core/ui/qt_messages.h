@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/app/messages.h"
+
+class QWidget;
+
+// Message boxes on screen.
+class QtMessages : public Messages {
+public:
+    explicit QtMessages(QWidget *parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget *parent) { m_parent = parent; }
+    void ShowInfo(const QString &text) override;
+
+private:
+    QWidget *m_parent;
+};

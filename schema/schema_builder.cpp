@@ -1,0 +1,142 @@
+#include "schema/schema_builder.h"
+
+#include "core/data/db_error.h"
+#include "core/data/transaction.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+// Account-set files in creation order: a subsystem's tables, then the seed rows.
+const QStringList accountSetFiles = {QStringLiteral("core.sql"), QStringLiteral("masterdata.sql")};
+const QStringList accountSetSeedFiles = {QStringLiteral("core_seed.sql"),
+                                         QStringLiteral("rights_seed.sql")};
+
+bool isView(const QString &statement)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*CREATE\\s+VIEW\\b"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(statement).hasMatch();
+}
+
+QString createdTableName(const QString &statement)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+([^\\s(]+)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto match = re.match(statement);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+void run(Database &db, const QStringList &statements)
+{
+    for (const QString &statement : statements)
+        db.execDirect(db.dialect().applyTokens(statement));
+}
+
+// Seed rows may carry explicit identity values; PostgreSQL's sequences must move past them.
+void moveIdentitySequences(Database &db)
+{
+    if (db.engine() != Engine::PostgreSQL)
+        return;
+    QSqlQuery columns = db.exec(QStringLiteral(
+        "select table_name, column_name from information_schema.columns "
+        "where table_schema = current_schema() and is_identity = 'YES'"));
+    QStringList statements;
+    while (columns.next()) {
+        const QString table = columns.value(0).toString();
+        const QString column = columns.value(1).toString();
+        statements << QStringLiteral("select setval(pg_get_serial_sequence('%1', '%2'), "
+                                     "coalesce((select max(%2) from %1), 0) + 1, false)")
+                          .arg(table, column);
+    }
+    for (const QString &statement : statements)
+        db.execDirect(statement);
+}
+
+} // namespace
+
+QStringList SchemaBuilder::statementsOf(const QString &fileName)
+{
+    QFile file(QStringLiteral(":/schema/") + fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("schema file %1 is missing").arg(fileName));
+    QStringList statements;
+    QString current;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    for (const QString &line : lines) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1String("--")))
+            continue;
+        current += line + u'\n';
+        if (trimmed.endsWith(u';')) {
+            current = current.trimmed();
+            current.chop(1);
+            statements << current;
+            current.clear();
+        }
+    }
+    if (!current.trimmed().isEmpty())
+        statements << current.trimmed();
+    return statements;
+}
+
+void SchemaBuilder::createAccountSet(Database &db)
+{
+    Transaction transaction(db);
+    QStringList views;
+    for (const QString &file : accountSetFiles) {
+        for (const QString &statement : statementsOf(file)) {
+            if (isView(statement))
+                views << statement;
+            else
+                db.execDirect(db.dialect().applyTokens(statement));
+        }
+    }
+    run(db, views);
+    for (const QString &file : accountSetSeedFiles)
+        run(db, statementsOf(file));
+    moveIdentitySequences(db);
+    transaction.commit();
+}
+
+void SchemaBuilder::createCatalog(Database &db)
+{
+    Transaction transaction(db);
+    run(db, statementsOf(QStringLiteral("catalog.sql")));
+    run(db, statementsOf(QStringLiteral("catalog_seed.sql")));
+    moveIdentitySequences(db);
+    transaction.commit();
+}
+
+void SchemaBuilder::createLocalSettings(Database &db)
+{
+    Transaction transaction(db);
+    run(db, statementsOf(QStringLiteral("local.sql")));
+    moveIdentitySequences(db);
+    transaction.commit();
+}
+
+QString SchemaBuilder::accountSetTableDefinition(const QString &table)
+{
+    for (const QString &file : accountSetFiles) {
+        for (const QString &statement : statementsOf(file)) {
+            if (createdTableName(statement).compare(table, Qt::CaseInsensitive) == 0)
+                return statement;
+        }
+    }
+    return {};
+}
+
+QStringList SchemaBuilder::accountSetTables()
+{
+    QStringList tables;
+    for (const QString &file : accountSetFiles) {
+        for (const QString &statement : statementsOf(file)) {
+            const QString name = createdTableName(statement);
+            if (!name.isEmpty())
+                tables << name;
+        }
+    }
+    return tables;
+}

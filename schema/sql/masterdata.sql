@@ -1,0 +1,244 @@
+-- Account set: master data and the stock tables that the data module's lookups and
+-- routines read. These tables are completed by their own subsystem later (goods, customers,
+-- suppliers, contacts, employees, payroll, stock): add columns here, do not redefine them.
+
+-- Goods -------------------------------------------------------------------------------
+
+CREATE TABLE 商品资料 (
+    商品编号 @IDENTITY@,
+    品名 VARCHAR(50) NOT NULL DEFAULT '',
+    条码助记 VARCHAR(50) NOT NULL DEFAULT '',
+    条形码 VARCHAR(25) NOT NULL DEFAULT '0',
+    类别 VARCHAR(20) NOT NULL DEFAULT '',
+    规格 VARCHAR(30) NOT NULL DEFAULT '',
+    产地 VARCHAR(40) NOT NULL DEFAULT '-',
+    单位 VARCHAR(8) NOT NULL DEFAULT '',
+    散单位 VARCHAR(8) NOT NULL DEFAULT '-',
+    散比例 NUMERIC(18,4) NOT NULL DEFAULT 1,
+    件数量 NUMERIC(18,4) NOT NULL DEFAULT 1,
+    进价 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    平均价 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    报价 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    一级价 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    二级价 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    贵宾价 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    报价类别 INTEGER NOT NULL DEFAULT 0,
+    报价是否 INTEGER NOT NULL DEFAULT 0,
+    打折 INTEGER NOT NULL DEFAULT 0,
+    条码库存 INTEGER NOT NULL DEFAULT 0,
+    停用 INTEGER NOT NULL DEFAULT 0,
+    关联商品 INTEGER NOT NULL DEFAULT 0,
+    上限 NUMERIC(18,4) NOT NULL DEFAULT 0,
+    下限 NUMERIC(18,4) NOT NULL DEFAULT 0,
+    现有库存 NUMERIC(18,4) NOT NULL DEFAULT 0,
+    保修备注 VARCHAR(20) NOT NULL DEFAULT '',
+    备注 VARCHAR(100) NOT NULL DEFAULT '',
+    shopid INTEGER NOT NULL DEFAULT 1,
+    删除 INTEGER NOT NULL DEFAULT 1,
+    TypeID INTEGER NOT NULL DEFAULT 0,
+    打折量 VARCHAR(8) NOT NULL DEFAULT '',
+    默认折扣 VARCHAR(8) NOT NULL DEFAULT '',
+    颜色 VARCHAR(10) NOT NULL DEFAULT '',
+    码数 VARCHAR(5) NOT NULL DEFAULT '',
+    wid VARCHAR(10) NOT NULL DEFAULT ''
+);
+
+-- The goods search compares 条形码 for equality first.
+CREATE INDEX ix_goods_barcode ON 商品资料 (条形码);
+
+CREATE INDEX ix_goods_category ON 商品资料 (类别, 品名);
+
+CREATE TABLE 商品价格 (
+    编号 @IDENTITY@,
+    商品编号 INTEGER NOT NULL,
+    单位 VARCHAR(8) NOT NULL DEFAULT '',
+    比例 NUMERIC(18,4) NOT NULL DEFAULT 1,
+    销售价 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    默认单位 INTEGER NOT NULL DEFAULT 0
+);
+
+CREATE INDEX ix_goods_price_goods ON 商品价格 (商品编号, 默认单位);
+
+CREATE TABLE 图片库 (
+    编号 @IDENTITY@,
+    id INTEGER NOT NULL DEFAULT 0,
+    类别 VARCHAR(10) NOT NULL DEFAULT '',
+    图片编号 INTEGER NOT NULL DEFAULT 0,
+    pic @BLOB@
+);
+
+CREATE INDEX ix_picture_owner ON 图片库 (类别, 图片编号);
+
+-- Partners ----------------------------------------------------------------------------
+
+CREATE TABLE Zorvik_客户资料 (
+    编号 @IDENTITY@,
+    名称 VARCHAR(100) NOT NULL DEFAULT '',
+    拼音助记 VARCHAR(50) NOT NULL DEFAULT '',
+    联系人 VARCHAR(30) NOT NULL DEFAULT '',
+    电话 VARCHAR(30) NOT NULL DEFAULT '',
+    传真 VARCHAR(30) NOT NULL DEFAULT '',
+    地区 VARCHAR(30) NOT NULL DEFAULT '',
+    地址 VARCHAR(100) NOT NULL DEFAULT '',
+    邮政编号 VARCHAR(10) NOT NULL DEFAULT '',
+    电邮 VARCHAR(50) NOT NULL DEFAULT '',
+    QQ号码 VARCHAR(20) NOT NULL DEFAULT '',
+    身份证号 VARCHAR(30) NOT NULL DEFAULT '',
+    备注 TEXT,
+    类别 INTEGER NOT NULL DEFAULT 0,
+    卡号 INTEGER NOT NULL DEFAULT 0,
+    卡类 INTEGER NOT NULL DEFAULT 0,
+    公私 INTEGER NOT NULL DEFAULT 0,
+    停用 INTEGER NOT NULL DEFAULT 0,
+    付款 VARCHAR(10) NOT NULL DEFAULT '现金',
+    所属业务员 INTEGER NOT NULL DEFAULT 0,
+    预付款 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    积分 NUMERIC(18,4) NOT NULL DEFAULT 0,
+    渠道 INTEGER NOT NULL DEFAULT 0,
+    shopid INTEGER NOT NULL DEFAULT 1
+);
+
+CREATE INDEX ix_customer_card ON Zorvik_客户资料 (卡号);
+
+CREATE TABLE 供货商资料 (
+    编号 @IDENTITY@,
+    名称 VARCHAR(100) NOT NULL DEFAULT '',
+    拼音助记 VARCHAR(50) NOT NULL DEFAULT '',
+    联系人 VARCHAR(30) NOT NULL DEFAULT '',
+    性别 VARCHAR(2) NOT NULL DEFAULT '男',
+    部门 VARCHAR(30) NOT NULL DEFAULT '',
+    职位 VARCHAR(30) NOT NULL DEFAULT '',
+    电话 VARCHAR(30) NOT NULL DEFAULT '',
+    传真 VARCHAR(30) NOT NULL DEFAULT '',
+    电子联系 VARCHAR(50) NOT NULL DEFAULT '',
+    地区 VARCHAR(30) NOT NULL DEFAULT '',
+    地址 VARCHAR(100) NOT NULL DEFAULT '',
+    账号 TEXT,
+    简介 TEXT,
+    停用 INTEGER NOT NULL DEFAULT 0,
+    删除 INTEGER NOT NULL DEFAULT 1,
+    shopid INTEGER NOT NULL DEFAULT 1
+);
+
+CREATE TABLE 联系记录 (
+    编号 @IDENTITY@,
+    类别 VARCHAR(30) NOT NULL DEFAULT '',
+    公司 VARCHAR(100) NOT NULL DEFAULT '',
+    名字 VARCHAR(30) NOT NULL DEFAULT '',
+    公私 INTEGER NOT NULL DEFAULT 0,
+    地区 VARCHAR(30) NOT NULL DEFAULT '',
+    地址 VARCHAR(100) NOT NULL DEFAULT '',
+    部门 VARCHAR(30) NOT NULL DEFAULT '',
+    职位 VARCHAR(30) NOT NULL DEFAULT '',
+    性别 VARCHAR(2) NOT NULL DEFAULT '男',
+    婚否 VARCHAR(4) NOT NULL DEFAULT '未婚',
+    电话 VARCHAR(30) NOT NULL DEFAULT '',
+    家庭电话 VARCHAR(30) NOT NULL DEFAULT '',
+    传真 VARCHAR(30) NOT NULL DEFAULT '',
+    电子联系 VARCHAR(50) NOT NULL DEFAULT '',
+    邮政编码 VARCHAR(10) NOT NULL DEFAULT '',
+    身份证号码 VARCHAR(30) NOT NULL DEFAULT '',
+    学历 VARCHAR(10) NOT NULL DEFAULT '',
+    毕业学院 VARCHAR(50) NOT NULL DEFAULT '',
+    简介 TEXT,
+    入职日期 DATE,
+    出生日期 DATE,
+    工资 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    专长 VARCHAR(50) NOT NULL DEFAULT '',
+    工作档案 TEXT,
+    业务员标志 INTEGER NOT NULL DEFAULT 0,
+    停用 INTEGER NOT NULL DEFAULT 0,
+    删除 INTEGER NOT NULL DEFAULT 1,
+    shopid INTEGER NOT NULL DEFAULT 1
+);
+
+-- Employees and payroll catalogue -------------------------------------------------------
+
+CREATE TABLE 雇员资料 (
+    编号 INTEGER NOT NULL UNIQUE,
+    名字 VARCHAR(10) NOT NULL DEFAULT '',
+    性别 VARCHAR(2) NOT NULL DEFAULT '-',
+    婚姻状况 VARCHAR(4) NOT NULL DEFAULT '未婚',
+    出生日期 DATE,
+    身份证号 VARCHAR(30) NOT NULL DEFAULT '',
+    籍贯 VARCHAR(40) NOT NULL DEFAULT '',
+    工作时间 DATE,
+    入职时间 DATE,
+    联系电话 VARCHAR(30) NOT NULL DEFAULT '',
+    家庭地址 VARCHAR(50) NOT NULL DEFAULT '',
+    部门代码 INTEGER NOT NULL DEFAULT 0,
+    岗位代码 INTEGER NOT NULL DEFAULT 0,
+    工种代码 INTEGER NOT NULL DEFAULT 0,
+    学历 VARCHAR(4) NOT NULL DEFAULT '',
+    离职 INTEGER NOT NULL DEFAULT 0,
+    离开时间 DATE,
+    离开原因 VARCHAR(50) NOT NULL DEFAULT '',
+    标志 INTEGER NOT NULL DEFAULT 1,
+    外来 INTEGER NOT NULL DEFAULT 0,
+    基本工资 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    特岗补贴 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    养老补贴 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    交通补贴 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    医疗补贴 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    其它补贴 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    日薪 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    时薪 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    加班费 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    休息天数 INTEGER NOT NULL DEFAULT 0,
+    工时 INTEGER NOT NULL DEFAULT 0,
+    银行账户 VARCHAR(50) NOT NULL DEFAULT '',
+    开户人 VARCHAR(10) NOT NULL DEFAULT '',
+    工作密码 VARCHAR(10) NOT NULL DEFAULT '',
+    shopid INTEGER NOT NULL DEFAULT 1
+);
+
+CREATE INDEX ix_employee_department ON 雇员资料 (部门代码);
+
+CREATE TABLE 工作种类 (
+    编号 @IDENTITY@,
+    工种 VARCHAR(30) NOT NULL DEFAULT '',
+    部门 INTEGER NOT NULL DEFAULT 0
+);
+
+CREATE TABLE 工序价格 (
+    编号 @IDENTITY@,
+    工种代码 INTEGER NOT NULL DEFAULT 0,
+    工序名称 VARCHAR(40) NOT NULL DEFAULT '',
+    计件价格 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    助记码 VARCHAR(30) NOT NULL DEFAULT '',
+    停用 INTEGER NOT NULL DEFAULT 0
+);
+
+CREATE TABLE 工资分类表 (
+    编号 INTEGER NOT NULL UNIQUE,
+    类别 VARCHAR(30) NOT NULL DEFAULT '',
+    奖罚 INTEGER NOT NULL DEFAULT 0
+);
+
+-- Stock -------------------------------------------------------------------------------
+
+CREATE TABLE 商品流通表 (
+    编号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL,
+    日期 TIMESTAMP,
+    类型 VARCHAR(10) NOT NULL DEFAULT '',
+    进出仓 INTEGER NOT NULL DEFAULT 0,
+    商品编号 INTEGER NOT NULL,
+    进数量 NUMERIC(18,4) NOT NULL DEFAULT 0,
+    出数量 NUMERIC(18,4) NOT NULL DEFAULT 0,
+    价格 NUMERIC(19,4) NOT NULL DEFAULT 0
+);
+
+CREATE INDEX ix_goods_flow_no ON 商品流通表 (单号);
+
+CREATE INDEX ix_goods_flow_goods ON 商品流通表 (商品编号, 进出仓, 日期);
+
+CREATE TABLE 仓库库存 (
+    编号 @IDENTITY@,
+    商品编号 INTEGER NOT NULL,
+    仓库编号 INTEGER,
+    数量 NUMERIC(18,4) DEFAULT 0,
+    UNIQUE (商品编号, 仓库编号)
+);
+
+CREATE INDEX ix_stock_warehouse ON 仓库库存 (仓库编号);

@@ -1,0 +1,113 @@
+#include "core/app/numbering.h"
+#include "tests/support/test_databases.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class NumberingTest : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override
+    {
+        db = openTestAccountSet(GetParam());
+        db->execDirect(db->dialect().applyTokens(QStringLiteral(
+            "CREATE TABLE 测试主表 (流水号 @IDENTITY@, 单号 VARCHAR(20) UNIQUE, 输入日期 DATE)")));
+        session.setClock(QDateTime(QDate(2024, 1, 15), QTime(9, 30, 5)));
+        session.MachineNo = 3;
+    }
+    void addNumber(const QString &number, const QDate &day = QDate(2024, 1, 15))
+    {
+        db->exec(QStringLiteral("insert into 测试主表(单号,输入日期) values (:a,:b)"),
+                 {{"a", number}, {"b", day}});
+    }
+    QString next(const QString &prefix = QStringLiteral("X"))
+    {
+        return NewBillNo(*db, session, prefix, QStringLiteral("测试主表"), QStringLiteral("单号"));
+    }
+
+    DatabasePtr db;
+    Session session;
+};
+
+TEST_P(NumberingTest, BillNumbersCountPerPrefixMachineAndDay)
+{
+    EXPECT_EQ(next(), QStringLiteral("X03202401151001"));
+    addNumber(QStringLiteral("X03202401151007"));
+    addNumber(QStringLiteral("X03202401141009"), QDate(2024, 1, 14)); // another day
+    addNumber(QStringLiteral("X04202401151020"));                     // another machine
+    addNumber(QStringLiteral("T03202401151030"));                     // another kind
+    EXPECT_EQ(next(), QStringLiteral("X03202401151008"));
+    session.MachineNo = 12;
+    EXPECT_EQ(next(), QStringLiteral("X12202401151001"));
+}
+
+TEST_P(NumberingTest, DigitPrefixIsMatchedOnlyAtTheStart)
+{
+    // On the 30th machine 02's quotation numbers contain "301" (…30|1001…); they must not lend
+    // their serial to machine 01.
+    session.setClock(QDateTime(QDate(2024, 1, 30), QTime(10, 0)));
+    session.MachineNo = 1;
+    addNumber(QStringLiteral("302202401301005"), QDate(2024, 1, 30));
+    addNumber(QStringLiteral("301202401301001"), QDate(2024, 1, 30));
+    EXPECT_EQ(next(QStringLiteral("3")), QStringLiteral("301202401301002"));
+}
+
+TEST_P(NumberingTest, RefusesWhatWouldBreakTheNumberFormat)
+{
+    addNumber(QStringLiteral("X03202401159999"));
+    EXPECT_THROW(next(), NumberingError);
+    for (int machine : {0, 100}) {
+        session.MachineNo = machine;
+        EXPECT_THROW(next(), NumberingError) << machine;
+    }
+}
+
+TEST_P(NumberingTest, ConfirmKeepsAFreeNumberAndMovesPastATakenOne)
+{
+    const QString proposed = next();
+    EXPECT_EQ(ConfirmBillNo(*db, session, proposed, QStringLiteral("X"), QStringLiteral("测试主表"),
+                            QStringLiteral("单号")),
+              proposed);
+    addNumber(proposed); // another window saved it meanwhile
+    EXPECT_EQ(ConfirmBillNo(*db, session, proposed, QStringLiteral("X"), QStringLiteral("测试主表"),
+                            QStringLiteral("单号")),
+              QStringLiteral("X03202401151002"));
+}
+
+TEST_P(NumberingTest, RunningCodesAndIntegerIds)
+{
+    session.MachineNo = 1;
+    const auto code = [&] {
+        return NewCodeNo(*db, session, QStringLiteral("JC"), QStringLiteral("测试主表"),
+                         QStringLiteral("单号"));
+    };
+    EXPECT_EQ(code(), QStringLiteral("JC0110000001"));
+    addNumber(code());
+    EXPECT_EQ(code(), QStringLiteral("JC0110000002"));
+
+    EXPECT_EQ(NextIntId(*db, QStringLiteral("测试主表"), QStringLiteral("流水号")), 2);
+    db->exec(QStringLiteral("delete from 测试主表"));
+    EXPECT_EQ(NextIntId(*db, QStringLiteral("测试主表"), QStringLiteral("流水号")), 1);
+}
+
+TEST_P(NumberingTest, LogKeepsFortyGbkBytesAndTheClockTime)
+{
+    session.OperatorName = QStringLiteral("张三");
+    const QString thirty = QString(30, QChar(0x5355)); // 30 × 单
+    LogOperation(*db, session, thirty);
+    LogOperation(*db, session, QStringLiteral("审核业务单据-X03202401151001"));
+    QSqlQuery rows = db->exec(
+        QStringLiteral("select 操作员,操作流程,操作时间 from 操作流程 order by 自动编号"));
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.value(0).toString(), QStringLiteral("张三"));
+    EXPECT_EQ(rows.value(1).toString(), thirty.left(20));
+    EXPECT_EQ(rows.value(2).toDateTime(), QDateTime(QDate(2024, 1, 15), QTime(9, 30, 5)));
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.value(1).toString(), QStringLiteral("审核业务单据-X03202401151001"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, NumberingTest, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(NumberingTest);
+
+} // namespace

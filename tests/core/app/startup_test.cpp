@@ -1,0 +1,275 @@
+#include "core/app/startup.h"
+
+#include "core/app/standalone_installation.h"
+#include "core/data/db_error.h"
+#include "tests/support/test_databases.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Connection rules per deployment type: pure, engine-independent.
+TEST(ConnectionRules, FollowTheDeploymentType)
+{
+    const Installation installation(QStringLiteral("/inst"));
+    LocalSettings settings;
+    settings.web1 = QStringLiteral("db-server:5544");
+    settings.web2 = QStringLiteral("user");
+    settings.web3 = QStringLiteral("secret");
+    settings.web4 = QStringLiteral("SHOP");
+    settings.web6 = QStringLiteral("remote.example");
+    settings.comid = 7;
+    const auto plan = [&](const QString &type, const QString &clientCode = {},
+                          std::optional<CatalogHost> host = std::nullopt) {
+        return planConnections(settings, type, QStringLiteral("PC1"), clientCode, host,
+                               QStringLiteral("ru"), QStringLiteral("rp"), installation);
+    };
+
+    const ConnectionPlan alone = plan(StandAlone);
+    EXPECT_EQ(alone.serverName, QStringLiteral("PC1")); // web1 is ignored
+    EXPECT_EQ(alone.machineNo, 1);                      // comid is ignored
+    EXPECT_EQ(alone.business.sqlitePath, QStringLiteral("/inst/Data/SHOP.db"));
+    EXPECT_EQ(alone.catalog.sqlitePath, QStringLiteral("/inst/Data/QOSX.db"));
+    EXPECT_TRUE(alone.checkedHost.isEmpty());
+
+    const ConnectionPlan lan = plan(Lan);
+    EXPECT_EQ(lan.serverName, QStringLiteral("db-server:5544"));
+    EXPECT_EQ(lan.machineNo, 7);
+    EXPECT_EQ(lan.business.host, QStringLiteral("db-server"));
+    EXPECT_EQ(lan.business.port, 5544);
+    EXPECT_EQ(lan.business.database, QStringLiteral("shop"));
+    EXPECT_EQ(lan.business.user, QStringLiteral("user"));
+    EXPECT_EQ(lan.catalog.database, QStringLiteral("qosx"));
+    EXPECT_EQ(lan.checkedHost, QStringLiteral("db-server"));
+
+    const ConnectionPlan hosted =
+        plan(Internet, QStringLiteral("NET1"), CatalogHost{QStringLiteral("SaaS"), QStringLiteral("10.9.9.9")});
+    EXPECT_EQ(hosted.hostedFlag, 1);
+    EXPECT_EQ(hosted.business.host, QStringLiteral("remote.example"));
+    EXPECT_EQ(hosted.business.database, QStringLiteral("net1")); // one code everywhere
+    EXPECT_EQ(hosted.accountSetCode, QStringLiteral("NET1"));
+    EXPECT_EQ(hosted.catalog.user, QStringLiteral("ru"));
+    EXPECT_EQ(hosted.productLibrary.host, QStringLiteral("remote.example"));
+
+    const ConnectionPlan own = plan(Internet, {}, CatalogHost{QString(), QStringLiteral("shop-db")});
+    EXPECT_EQ(own.hostedFlag, 0);
+    EXPECT_EQ(own.business.host, QStringLiteral("shop-db"));
+    EXPECT_EQ(own.accountSetCode, QStringLiteral("SHOP"));
+    EXPECT_EQ(own.machineNo, 7);
+    EXPECT_EQ(own.checkedHost, QStringLiteral("shop-db"));
+}
+
+class StartUpTest : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        installation = std::make_unique<Installation>(dir.path());
+        env.computerName = [] { return QStringLiteral("PC1"); };
+        env.now = [] { return QDateTime(QDate(2024, 3, 15), QTime(8, 0)); };
+        env.resolveHost = [this](const QString &host) {
+            resolved << host;
+            return host == u"db-server" || host == u"shop-db";
+        };
+        env.lookUpHost = [](const ConnectionSpec &, const QString &code) -> std::optional<CatalogHost> {
+            if (code != u"SHOP")
+                throw DbError(QStringLiteral("not listed"));
+            return CatalogHost{QString(), QStringLiteral("shop-db")};
+        };
+        // Network deployments reach a test account set of the engine under test.
+        env.connect = [this](const ConnectionSpec &spec) {
+            connected.push_back(spec);
+            if (spec.engine == Engine::SQLite)
+                return Database::open(spec);
+            if (refuseServer)
+                throw DbError(QStringLiteral("could not connect to server"));
+            return openTestAccountSet(GetParam());
+        };
+    }
+
+    bool start()
+    {
+        StartUp startUp(*installation, session, messages, env);
+        const bool ok = startUp.run();
+        business = startUp.businessConnection();
+        return ok;
+    }
+    void makeStandalone()
+    {
+        ASSERT_TRUE(CreateStandaloneInstallation(*installation));
+    }
+    void setSettings(const QString &type)
+    {
+        DatabasePtr local = LocalSettingsFile::open(*installation);
+        LocalSettings s = LocalSettingsFile::read(*local);
+        s.type = type;
+        s.web1 = QStringLiteral("db-server");
+        s.web4 = QStringLiteral("SHOP");
+        s.web6 = QStringLiteral("remote.example");
+        s.comid = 5;
+        LocalSettingsFile::write(*local, s);
+    }
+    void setClientKind(const QString &kind)
+    {
+        QSettings ini(installation->clientSettingsFile(), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Client/Kind"), kind);
+    }
+    QString storedType()
+    {
+        DatabasePtr local = LocalSettingsFile::open(*installation);
+        return LocalSettingsFile::read(*local).type;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<Installation> installation;
+    StartUpEnvironment env;
+    Session session;
+    RecordedMessages messages;
+    QStringList resolved;
+    std::vector<ConnectionSpec> connected;
+    bool refuseServer = false;
+    DatabasePtr business;
+};
+
+TEST_P(StartUpTest, StandAloneOpensTheLocalAccountSetAsMachineOne)
+{
+    makeStandalone();
+    ASSERT_TRUE(start()) << messages.shown.join(u'\n').toStdString();
+    EXPECT_EQ(session.DeploymentType, StandAlone);
+    EXPECT_EQ(session.ServerName, QStringLiteral("PC1"));
+    EXPECT_EQ(session.MachineNo, 1);
+    EXPECT_EQ(session.DatabaseName, MainAccountSetCode);
+    EXPECT_EQ(session.HelpPageName, QStringLiteral("108.htm"));
+    EXPECT_EQ(session.TodayText, QStringLiteral("2024-3-15"));
+    EXPECT_EQ(session.MonthStartDate, QDate(2024, 3, 1));
+    EXPECT_TRUE(resolved.isEmpty()); // no server check on a stand-alone installation
+    ASSERT_TRUE(business);
+    EXPECT_EQ(business->scalar(QStringLiteral("select count(*) from 操作员 where 编号=1000")).toInt(), 1);
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_P(StartUpTest, LanClientKindRewritesTheTypeBeforeItIsRead)
+{
+    makeStandalone();
+    setSettings(StandAlone);
+    setClientKind(QStringLiteral("局域网客户端"));
+    ASSERT_TRUE(start()) << messages.shown.join(u'\n').toStdString();
+    EXPECT_EQ(storedType(), Lan);
+    EXPECT_EQ(session.DeploymentType, Lan);
+    EXPECT_EQ(session.ServerName, QStringLiteral("db-server"));
+    EXPECT_EQ(session.MachineNo, 5);
+    EXPECT_EQ(resolved, QStringList{QStringLiteral("db-server")}); // the configured server
+    ASSERT_EQ(connected.size(), 1u);
+    EXPECT_EQ(connected[0].host, QStringLiteral("db-server"));
+    EXPECT_EQ(connected[0].database, QStringLiteral("shop"));
+}
+
+TEST_P(StartUpTest, InternetClientFindsItsHostInTheRemoteCatalog)
+{
+    makeStandalone();
+    setSettings(Internet);
+    ASSERT_TRUE(start()) << messages.shown.join(u'\n').toStdString();
+    EXPECT_EQ(session.AccountSetHost, QStringLiteral("shop-db"));
+    EXPECT_EQ(session.HelpPageName, QStringLiteral("hell.htm"));
+    EXPECT_EQ(session.MachineNo, 5);
+    EXPECT_EQ(resolved, QStringList{QStringLiteral("shop-db")});
+}
+
+TEST_P(StartUpTest, ServerProblemsEndStartUpWithOneMessage)
+{
+    struct Case {
+        const char *name;
+        QString type;
+        QString clientCode;
+        bool refuse;
+        QStringList messages;
+    };
+    const QString hostError = QStringLiteral("获取主机错误~!请联系我们技术人员。");
+    const Case cases[] = {
+        {"LAN server refuses", Lan, {}, true, {ServerUnreachableText}},
+        {"internet set not listed", Internet, QStringLiteral("OTHER"), false,
+         {hostError, ServerUnreachableText}},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir caseDir;
+        installation = std::make_unique<Installation>(caseDir.path());
+        messages.shown.clear();
+        refuseServer = c.refuse;
+        makeStandalone();
+        setSettings(c.type);
+        if (!c.clientCode.isEmpty()) {
+            QSettings ini(installation->clientSettingsFile(), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("Client/InternetAccountSetCode"), c.clientCode);
+        }
+        EXPECT_FALSE(start()) << c.name;
+        EXPECT_EQ(messages.shown, c.messages) << c.name;
+    }
+
+    // A server name that does not resolve is reported before any connection is tried.
+    QTemporaryDir caseDir;
+    installation = std::make_unique<Installation>(caseDir.path());
+    messages.shown.clear();
+    connected.clear();
+    makeStandalone();
+    setSettings(Lan);
+    env.resolveHost = [](const QString &) { return false; };
+    EXPECT_FALSE(start());
+    EXPECT_EQ(messages.shown, QStringList{ServerUnreachableText});
+    EXPECT_TRUE(connected.empty());
+}
+
+TEST_P(StartUpTest, MissingOrBrokenSettingsFileEndsCleanlyAndIsLeftAlone)
+{
+    EXPECT_FALSE(start());
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_FALSE(QFile::exists(installation->localSettingsFile())); // nothing created
+    EXPECT_EQ(session.TodayText, QStringLiteral("2024-3-15")); // the clock is set regardless
+
+    QDir().mkpath(installation->pritFiles());
+    const QByteArray garbage("this is not a database file, just some bytes of junk");
+    {
+        QFile file(installation->localSettingsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+    }
+    messages.shown.clear();
+    EXPECT_FALSE(start());
+    EXPECT_EQ(messages.shown.size(), 1);
+    QFile file(installation->localSettingsFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), garbage);
+}
+
+TEST(StandaloneInstallation, IsMadeOnceWithAnOwnerOnlySettingsFile)
+{
+    QTemporaryDir dir;
+    const Installation installation(dir.path());
+    ASSERT_TRUE(CreateStandaloneInstallation(installation));
+    EXPECT_FALSE(CreateStandaloneInstallation(installation));
+    const QFile::Permissions permissions = QFile::permissions(installation.localSettingsFile());
+    EXPECT_TRUE(permissions & QFileDevice::ReadOwner);
+    EXPECT_FALSE(permissions & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+
+    DatabasePtr local = LocalSettingsFile::open(installation);
+    const LocalSettings settings = LocalSettingsFile::read(*local);
+    EXPECT_EQ(settings.type, StandAlone);
+    EXPECT_EQ(settings.web4, MainAccountSetCode);
+
+    ConnectionSpec catalogSpec;
+    catalogSpec.sqlitePath = installation.catalogFile();
+    DatabasePtr catalog = Database::open(catalogSpec);
+    EXPECT_EQ(catalog->scalar(QStringLiteral("select count(*) from SJKNAME where 账套代码=:a"),
+                              {{"a", MainAccountSetCode}})
+                  .toInt(),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, StartUpTest, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StartUpTest);
+
+} // namespace

@@ -1,0 +1,68 @@
+#include "core/data/dataset_model.h"
+
+#include "core/data/dataset.h"
+#include "tests/support/test_databases.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DatasetModelTest : public ::testing::TestWithParam<Engine> {};
+
+TEST_P(DatasetModelTest, ShowsTheDatasetAndPostsWhenMovingRows) {
+    DatabasePtr db = openEmptyDatabase(GetParam());
+    db->execDirect(db->dialect().applyTokens(QStringLiteral(
+        "CREATE TABLE 货品 (编号 @IDENTITY@, 名称 VARCHAR(20), 价格 NUMERIC(19,4))")));
+    db->execDirect(
+        QStringLiteral("INSERT INTO 货品 (名称, 价格) VALUES ('苹果', 1.5), ('橙子', 12.3456)"));
+    Dataset dataset(db);
+    dataset.setSql(QStringLiteral("SELECT 编号, 名称, 价格 FROM 货品 ORDER BY 编号"));
+    dataset.setUpdateTable(QStringLiteral("货品"));
+    dataset.setDisplayLabel(QStringLiteral("名称"), QStringLiteral("品名"));
+    DatasetModel model(&dataset);
+    dataset.open();
+
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.columnCount(), 3);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("品名"));
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("价格"));
+    EXPECT_EQ(model.data(model.index(0, 2)).toString(), QStringLiteral("1.50"));
+    EXPECT_EQ(model.data(model.index(1, 2)).toString(), QStringLiteral("12.35"));
+    EXPECT_EQ(Money::fromSql(model.data(model.index(1, 2), Qt::EditRole)),
+              *Money::parse("12.3456"));
+
+    model.setColumnFields({QStringLiteral("价格"), QStringLiteral("名称")});
+    ASSERT_EQ(model.columnCount(), 2);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("品名"));
+    EXPECT_TRUE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
+
+    int changedRows = 0;
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, [&] { ++changedRows; });
+    EXPECT_TRUE(model.setData(model.index(0, 1), QStringLiteral("青苹果")));
+    EXPECT_EQ(dataset.state(), Dataset::State::Edit);
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("青苹果"));
+    const QString storedFirst = QStringLiteral("SELECT 名称 FROM 货品 ORDER BY 编号 LIMIT 1");
+    EXPECT_EQ(db->scalar(storedFirst).toString(), QStringLiteral("苹果"));
+
+    EXPECT_TRUE(model.setData(model.index(1, 0), QStringLiteral("2.5")));
+    EXPECT_EQ(db->scalar(storedFirst).toString(), QStringLiteral("青苹果"));
+    EXPECT_EQ(dataset.recNo(), 1);
+    dataset.post();
+    EXPECT_EQ(
+        Money::fromSql(db->scalar(QStringLiteral("SELECT 价格 FROM 货品 WHERE 名称 = '橙子'"))),
+        *Money::parse("2.5"));
+    EXPECT_GE(changedRows, 3);
+
+    model.setReadOnly(true);
+    EXPECT_FALSE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.setData(model.index(0, 1), QStringLiteral("x")));
+
+    dataset.close();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DatasetModelTest);
+INSTANTIATE_TEST_SUITE_P(Engines, DatasetModelTest, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
+
+} // namespace

@@ -1,0 +1,91 @@
+#include "schema/schema_builder.h"
+#include "tests/support/test_databases.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AccountSetSchemaTest : public ::testing::TestWithParam<Engine> {};
+
+int count(Database &db, const QString &sql)
+{
+    return db.scalar(sql).toInt();
+}
+
+TEST_P(AccountSetSchemaTest, NewAccountSetHoldsItsSystemRows)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const std::pair<const char *, int> atLeast[] = {
+        {"select count(*) from 权限明细", 100},
+        {"select count(*) from 权限类别", 5},
+        {"select count(*) from 操作员 where 编号=1000", 1},
+        {"select count(*) from 企业体系 where autoid in (1,2)", 2},
+        {"select count(*) from 基本资料", 1},
+        {"select count(*) from 部门资料 where 编号=0", 1},
+        {"select count(*) from 财_账户 where 账户编号 in (1,2)", 2},
+        {"select count(*) from 仓库资料 where 仓库编号=1", 1},
+        {"select count(*) from 财_会计科目 where 科目编号=502", 1},
+        {"select count(*) from 财_会计科目 where 科目编号=508", 1},
+        {"select count(*) from jdlsb", 1},
+    };
+    for (const auto &[sql, minimum] : atLeast)
+        EXPECT_GE(count(*db, QString::fromUtf8(sql)), minimum) << sql;
+
+    for (int list : {3, 4, 5, 6, 7, 11, 17, 19}) {
+        EXPECT_GT(count(*db, QStringLiteral("select count(*) from 公共数据表 where 类别=%1 and "
+                                            "删除=0")
+                                 .arg(list)),
+                  0)
+            << "list " << list;
+    }
+    // Every right number appears once and belongs to a known group.
+    EXPECT_EQ(count(*db, QStringLiteral("select count(*) from (select 编号 from 权限明细 group by "
+                                        "编号 having count(*)>1) d")),
+              0);
+    EXPECT_EQ(count(*db, QStringLiteral("select count(*) from 权限明细 where 组别 not in (select "
+                                        "权限组别 from 权限类别)")),
+              0);
+}
+
+TEST_P(AccountSetSchemaTest, RowsTheProgramAddsAreDeletableAndIdsFollowTheSeed)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    db->exec(QStringLiteral("insert into 部门资料(部门名称,shopid) values (:a,1)"), {{"a", "销售部"}});
+    db->exec(QStringLiteral("insert into 工作职务(职务) values (:a)"), {{"a", "店长"}});
+    db->exec(QStringLiteral("insert into 公共数据表(类别,类别名字,排列编号) values (14,:a,1)"),
+             {{"a", "零售"}});
+    for (const char *table : {"部门资料", "工作职务"}) {
+        EXPECT_NE(db->scalar(QStringLiteral("select 删除 from %1 order by 编号 desc")
+                                 .arg(QString::fromUtf8(table)))
+                      .toInt(),
+                  0)
+            << table;
+    }
+    EXPECT_EQ(count(*db, QStringLiteral("select 删除 from 公共数据表 where 类别=14")), 1);
+}
+
+TEST_P(AccountSetSchemaTest, MachineRegisterIsUniqueByNameAndNumber)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    db->exec(QStringLiteral("insert into jywjh(jqname,autoid) values ('pc-a',1)"));
+    EXPECT_ANY_THROW(db->exec(QStringLiteral("insert into jywjh(jqname,autoid) values ('pc-a',2)")));
+    EXPECT_ANY_THROW(db->exec(QStringLiteral("insert into jywjh(jqname,autoid) values ('pc-b',1)")));
+}
+
+TEST_P(AccountSetSchemaTest, CatalogAndLocalSettingsCreateOnEitherEngine)
+{
+    DatabasePtr catalog = openEmptyDatabase(GetParam());
+    SchemaBuilder::createCatalog(*catalog);
+    EXPECT_EQ(catalog->scalar(QStringLiteral("select today from foundday where id=0")).toDate(),
+              QDate::currentDate());
+    DatabasePtr local = openEmptyDatabase(GetParam());
+    SchemaBuilder::createLocalSettings(*local);
+    EXPECT_EQ(count(*local, QStringLiteral("select count(*) from 一般数据表 where 编号=1")), 1);
+    EXPECT_EQ(count(*local, QStringLiteral("select count(*) from dlzl where 编号=2")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AccountSetSchemaTest, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(AccountSetSchemaTest);
+
+} // namespace
