@@ -1,0 +1,39 @@
+#include "schema/system_initialisation.h"
+
+#include "core/data/sql_name.h"
+#include "core/data/transaction.h"
+
+const QStringList &BusinessDocumentTables()
+{
+    static const QStringList tables = {
+        // Postings that follow from documents.
+        QStringLiteral("商品流通表"), QStringLiteral("仓库库存"), QStringLiteral("财_审核"),
+        QStringLiteral("财_借贷表"), QStringLiteral("财_现金流量表"),
+        // Purchase, sales and till documents.
+        QStringLiteral("进货订单明细"), QStringLiteral("进货订单主表"), QStringLiteral("进货明细"),
+        QStringLiteral("进货主表"), QStringLiteral("进货退货明细"), QStringLiteral("进货退货主表"),
+        QStringLiteral("销售订单明细"), QStringLiteral("销售订单主表"), QStringLiteral("销售明细"),
+        QStringLiteral("销售主表"), QStringLiteral("销售退货明细"), QStringLiteral("销售退货主表"),
+        QStringLiteral("企业销售明细"), QStringLiteral("pos销售"), QStringLiteral("销售POS主表"),
+        QStringLiteral("业务报价表"), QStringLiteral("Zorvik_业务报价主表"),
+    };
+    return tables;
+}
+
+void SetSystemInitial(Database &db, int value)
+{
+    Transaction transaction(db);
+    const int previous = db.scalar(QStringLiteral("select 系统初始 from 基本资料")).toInt();
+    db.exec(QStringLiteral("update 基本资料 set 系统初始=:a"), {{"a", value}});
+    if (previous == 0 && value != 0) {
+        const QStringList existing = db.handle().tables();
+        for (const QString &table : BusinessDocumentTables()) {
+            if (existing.contains(table, Qt::CaseInsensitive))
+                db.exec(QStringLiteral("delete from ") + SqlName(table));
+        }
+        // Totals that the deleted flows and movements built up start again from zero.
+        db.exec(QStringLiteral("update 商品资料 set 现有库存=0, 条码库存=0"));
+        db.exec(QStringLiteral("update 财_账户 set 金额=0"));
+    }
+    transaction.commit();
+}
