@@ -2,7 +2,15 @@
 
 #include <QMessageBox>
 
-void QtMessages::ShowInfo(const QString &text)
+void QtMessages::Inform(const QString &text, const QString &caption)
 {
-    QMessageBox::information(m_parent, QStringLiteral("操作提示"), text);
+    QMessageBox::information(m_parent, caption, text);
+}
+
+Messages::Answer QtMessages::Ask(const QString &text, const QString &caption)
+{
+    return QMessageBox::question(m_parent, caption, text, QMessageBox::Yes | QMessageBox::No) ==
+                   QMessageBox::Yes
+               ? Answer::Yes
+               : Answer::No;
 }

@@ -9,7 +9,8 @@ class QtMessages : public Messages {
 public:
     explicit QtMessages(QWidget *parent = nullptr) : m_parent(parent) {}
     void setParent(QWidget *parent) { m_parent = parent; }
-    void ShowInfo(const QString &text) override;
+    void Inform(const QString &text, const QString &caption) override;
+    Answer Ask(const QString &text, const QString &caption) override;
 
 private:
     QWidget *m_parent;

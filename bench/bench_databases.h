@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/data/database.h"
+
+#include <functional>
+
+// Databases for the benchmarks: SQLite files in one temporary folder per process (a real file,
+// as an installation has, not memory) and databases on the PostgreSQL cluster named by
+// QOLN_TEST_PG_HOST/_PORT/_USER (scripts/pg-cluster).
+
+// True when a PostgreSQL cluster is configured.
+bool benchPgAvailable();
+
+// A connection to a new SQLite file in the process's temporary folder.
+DatabasePtr openNewSqliteFile(QString *path = nullptr);
+
+// A new, empty PostgreSQL database; its name is returned in `name`.
+DatabasePtr openNewPgDatabase(QString *name = nullptr);
+// Drops a database made by openNewPgDatabase; close every connection to it first.
+void dropPgDatabase(const QString &name);
+
+// Runs at the end of main, last registered first.
+void atBenchExit(std::function<void()> cleanup);
+void runBenchCleanups();
