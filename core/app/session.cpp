@@ -10,6 +10,7 @@ void Session::setClock(const QDateTime &now)
     CurrentDate = now.date();
     CurrentTime = QTime(now.time().hour(), now.time().minute(), now.time().second());
     TodayText = CurrentDate.toString(QStringLiteral("yyyy-M-d"));
+    NowTimeText = CurrentTime.toString(QStringLiteral("HH:mm:ss"));
     if (!MonthStartDate.isValid())
         MonthStartDate = MonthStart(CurrentDate);
 }

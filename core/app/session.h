@@ -39,11 +39,43 @@ struct Session {
     QString TodayText;             // "yyyy-M-d": safe in file names
     QDate MonthStartDate;
 
-    // Operator (filled by login).
+    QString NowTimeText;
+    int EditionCode = 0;
+    QString EditionName;
+
+    // Operator and branch (filled by login; nothing of it before the password is checked).
     QString OperatorName;
     int CurrentOperatorId = 0;
     int CurrentBranchId = 1;
     QString CurrentBranchIdText = QStringLiteral("1");
+    QString CurrentBranchName;
+    int AllBranchesFlag = 0;
+    QString BranchAndFilter = QStringLiteral(" ");
+    QString BranchWhereFilter = QStringLiteral(" ");
+    QString CompanyName, CompanyTitle;
+    QString BranchPhone, BranchAddress;
+    int DefaultWarehouseId = 0, DefaultBankId = 0, DefaultEmployeeId = 0, DefaultCustomerId = 0,
+        DefaultSupplierId = 0, DefaultDepartmentId = 0;
+    int ReceiptTermDays = 0, PaymentTermDays = 0, RepairTermDays = 0;
+    int NegativeStockAllowed = 0;
+    int SharedReportsFlag = 0;
+    int AutoMnemonicFlag = 0;
+    int CustomersShared = 0, ProductsShared = 0, SuppliersShared = 0;
+    QString CustomerShareFilter, ProductShareFilter, SupplierShareFilter;
+    QString ReportFolder;
+    QString ImagesFolder;
+    QString GroupPanelHint;
+    QString AccountSetCode, AccountSetName;
+    int CodeLoginFlag = 0;
+    QDate ServerDate;
+
+    // Hand-over values between a window and the dialog or routine it opens next.
+    int FormMode = 1;
+    int ProductPickerMode = 0;
+    QString ReportBranchFilter;
+    int ScratchInt1 = 0, ScratchInt2 = 0;
+    Money ScratchMoney1, ScratchMoney2, ScratchMoney3;
+    QString ScratchText, ScratchText3, ScratchText4, ScratchText5;
 
     // Results of the goods look-ups of the data module.
     Money UnitSalePrice;
