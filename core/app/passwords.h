@@ -1,0 +1,2 @@
+#pragma once
+// Being written: password hashing (Argon2id) and the legacy digest.

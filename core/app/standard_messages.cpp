@@ -1,0 +1,1 @@
+#include "core/app/standard_messages.h"

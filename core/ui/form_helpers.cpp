@@ -1,0 +1,1 @@
+#include "core/ui/form_helpers.h"
