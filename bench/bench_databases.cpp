@@ -18,8 +18,8 @@ ConnectionSpec pgSpec(const QString &database)
     spec.engine = Engine::PostgreSQL;
     spec.host = env("QOLN_TEST_PG_HOST");
     spec.port = env("QOLN_TEST_PG_PORT").isEmpty() ? 5432 : env("QOLN_TEST_PG_PORT").toInt();
-    spec.user = env("QOLN_TEST_PG_USER").isEmpty() ? QStringLiteral("postgres")
-                                                   : env("QOLN_TEST_PG_USER");
+    spec.user =
+        env("QOLN_TEST_PG_USER").isEmpty() ? QStringLiteral("postgres") : env("QOLN_TEST_PG_USER");
     spec.database = database;
     return spec;
 }
@@ -61,7 +61,7 @@ bool benchPgAvailable()
 DatabasePtr openNewSqliteFile(QString *path)
 {
     ConnectionSpec spec;
-    spec.sqlitePath = tempDir().filePath(uniqueName(QStringLiteral("b_")) + u".db");
+    spec.sqlitePath = tempDir().filePath(uniqueName(QStringLiteral("b_")) + QStringLiteral(".db"));
     if (path)
         *path = spec.sqlitePath;
     return Database::open(spec);

@@ -1,0 +1,190 @@
+#include "bench/goods_data.h"
+
+#include "core/data/transaction.h"
+
+#include <QStringList>
+
+#include <array>
+#include <random>
+
+namespace {
+
+// A word with the pinyin initials a clerk would type for it.
+struct Word {
+    const char *text;
+    const char *initials;
+};
+
+constexpr std::array kBrands{
+    Word{"金顺", "JS"}, Word{"华达", "HD"}, Word{"长城", "CC"}, Word{"联创", "LC"},
+    Word{"宏图", "HT"}, Word{"东方", "DF"}, Word{"星光", "XG"}, Word{"天宇", "TY"},
+    Word{"永固", "YG"}, Word{"恒通", "HT"}, Word{"百得", "BD"}, Word{"新锐", "XR"},
+    Word{"明泰", "MT"}, Word{"志远", "ZY"}, Word{"瑞丰", "RF"}, Word{"鸿运", "HY"},
+    Word{"佳美", "JM"}, Word{"正泰", "ZT"}, Word{"凯旋", "KX"}, Word{"盛世", "SS"},
+};
+
+// Goods words; the category index keeps each word in a plausible category.
+struct Goods {
+    Word word;
+    int category;
+    const char *unit;
+    std::array<const char *, 4> sizes;
+};
+
+constexpr std::array kCategories{
+    "五金",      "紧固件",   "电脑整机", "显示器",   "内存",     "硬盘",     "主板", "CPU",
+    "显卡",      "电源",     "机箱",     "键盘鼠标", "打印耗材", "网络设备", "线材", "办公用品",
+    "文具",      "电工器材", "照明",     "工具",     "劳保用品", "清洁用品", "音响", "摄像头",
+    "U盘存储卡", "手机配件", "刀具",     "胶粘剂",   "包装材料", "服务",
+};
+
+constexpr std::array kGoods{
+    Goods{{"螺丝", "LS"}, 1, "个", {"M3", "M4", "M6", "M8"}},
+    Goods{{"自攻螺丝", "ZGLS"}, 1, "盒", {"3x16", "4x25", "4x30", "5x40"}},
+    Goods{{"螺母", "LM"}, 1, "个", {"M4", "M5", "M6", "M10"}},
+    Goods{{"膨胀螺栓", "PZLS"}, 1, "个", {"M6", "M8", "M10", "M12"}},
+    Goods{{"合页", "HY"}, 0, "对", {"2寸", "3寸", "4寸", "5寸"}},
+    Goods{{"台式电脑", "TSDN"}, 2, "台", {"i3", "i5", "i7", "R5"}},
+    Goods{{"笔记本电脑", "BJBDN"}, 2, "台", {"13寸", "14寸", "15.6寸", "16寸"}},
+    Goods{{"显示器", "XSQ"}, 3, "台", {"19寸", "22寸", "24寸", "27寸"}},
+    Goods{{"内存条", "NCT"}, 4, "条", {"4G", "8G", "16G", "32G"}},
+    Goods{{"固态硬盘", "GTYP"}, 5, "块", {"128G", "256G", "512G", "1T"}},
+    Goods{{"机械硬盘", "JXYP"}, 5, "块", {"500G", "1T", "2T", "4T"}},
+    Goods{{"主板", "ZB"}, 6, "块", {"H610", "B660", "B760", "Z790"}},
+    Goods{{"处理器", "CLQ"}, 7, "个", {"双核", "四核", "六核", "八核"}},
+    Goods{{"显卡", "XK"}, 8, "块", {"2G", "4G", "8G", "12G"}},
+    Goods{{"电源", "DY"}, 9, "个", {"300W", "450W", "550W", "750W"}},
+    Goods{{"机箱", "JX"}, 10, "个", {"小", "中塔", "大塔", "ITX"}},
+    Goods{{"键盘", "JP"}, 11, "个", {"有线", "无线", "机械", "薄膜"}},
+    Goods{{"鼠标", "SB"}, 11, "个", {"有线", "无线", "游戏", "静音"}},
+    Goods{{"硒鼓", "XG"}, 12, "个", {"12A", "35A", "78A", "88A"}},
+    Goods{{"墨盒", "MH"}, 12, "个", {"黑色", "彩色", "大容量", "标准"}},
+    Goods{{"路由器", "LYQ"}, 13, "台", {"百兆", "千兆", "双频", "三频"}},
+    Goods{{"交换机", "JHJ"}, 13, "台", {"5口", "8口", "16口", "24口"}},
+    Goods{{"网线", "WX"}, 14, "箱", {"五类", "超五类", "六类", "七类"}},
+    Goods{{"数据线", "SJX"}, 14, "条", {"1米", "1.5米", "2米", "3米"}},
+    Goods{{"复印纸", "FYZ"}, 15, "包", {"A4", "A3", "B5", "70g"}},
+    Goods{{"签字笔", "QZB"}, 16, "支", {"0.5mm", "0.7mm", "黑色", "蓝色"}},
+    Goods{{"插座", "CZ"}, 17, "个", {"3位", "4位", "6位", "8位"}},
+    Goods{{"电线", "DX"}, 17, "卷", {"1.5平方", "2.5平方", "4平方", "6平方"}},
+    Goods{{"灯泡", "DP"}, 18, "个", {"5W", "9W", "12W", "18W"}},
+    Goods{{"扳手", "BS"}, 19, "把", {"6寸", "8寸", "10寸", "12寸"}},
+    Goods{{"螺丝刀", "LSD"}, 19, "把", {"十字", "一字", "套装", "电动"}},
+    Goods{{"手套", "ST"}, 20, "双", {"棉纱", "乳胶", "丁腈", "防割"}},
+    Goods{{"拖把", "TB"}, 21, "把", {"平板", "旋转", "棉线", "海绵"}},
+    Goods{{"音箱", "YX"}, 22, "对", {"2.0", "2.1", "5.1", "蓝牙"}},
+    Goods{{"摄像头", "SXT"}, 23, "个", {"720P", "1080P", "2K", "4K"}},
+    Goods{{"U盘", "UP"}, 24, "个", {"16G", "32G", "64G", "128G"}},
+    Goods{{"充电器", "CDQ"}, 25, "个", {"10W", "18W", "33W", "65W"}},
+    Goods{{"美工刀", "MGD"}, 26, "把", {"小号", "大号", "18mm", "9mm"}},
+    Goods{{"玻璃胶", "BLJ"}, 27, "支", {"透明", "白色", "黑色", "瓷白"}},
+    Goods{{"胶带", "JD"}, 28, "卷", {"透明", "封箱", "双面", "美纹"}},
+};
+
+constexpr std::array kOrigins{"-", "深圳", "东莞", "宁波", "温州", "上海", "台湾", "苏州"};
+
+// EAN-13: twelve digits and their check digit.
+QString ean13(quint64 twelveDigits)
+{
+    QString digits = QString::number(twelveDigits).rightJustified(12, u'0');
+    int sum = 0;
+    for (int i = 0; i < 12; ++i)
+        sum += digits.at(i).digitValue() * (i % 2 == 0 ? 1 : 3);
+    return digits + QString::number((10 - sum % 10) % 10);
+}
+
+// The distributions of <random> differ between standard libraries; a plain modulo keeps the
+// rows identical everywhere, and its bias does not matter here.
+class Dice {
+public:
+    explicit Dice(quint32 seed)
+        : m_engine(seed)
+    {
+    }
+    int roll(int sides) { return int(m_engine() % quint32(sides)); }
+
+private:
+    std::mt19937 m_engine;
+};
+
+struct Row {
+    QString name, mnemonic, barcode, category, size, origin, unit;
+    int disabled = 0;
+    double buyPrice = 0, salePrice = 0;
+};
+
+Row makeRow(Dice &dice, int index)
+{
+    const Word &brand = kBrands[dice.roll(int(kBrands.size()))];
+    const Goods &goods = kGoods[dice.roll(int(kGoods.size()))];
+    const int model = 100 + dice.roll(900);
+    const QString size = QString::fromUtf8(goods.sizes[dice.roll(4)]);
+    Row row;
+    row.name = QString::fromUtf8(brand.text) + u' ' + QString::fromUtf8(goods.word.text) + u' ' +
+               QString::number(model) + u' ' + size;
+    row.mnemonic = QString::fromLatin1(brand.initials) + QString::fromLatin1(goods.word.initials) +
+                   QString::number(model);
+    // 7919 is prime to 10^10, so every index gets its own barcode.
+    row.barcode = ean13(690000000000ULL + (quint64(index) * 7919ULL) % 10000000000ULL);
+    row.category = QString::fromUtf8(kCategories[goods.category]);
+    row.size = size;
+    row.origin = QString::fromUtf8(kOrigins[dice.roll(int(kOrigins.size()))]);
+    row.unit = QString::fromUtf8(goods.unit);
+    row.disabled = dice.roll(50) == 0 ? 1 : 0;
+    row.buyPrice = (50 + dice.roll(200000)) / 100.0;
+    row.salePrice = row.buyPrice * (1.1 + dice.roll(40) / 100.0);
+    return row;
+}
+
+} // namespace
+
+GoodsSample fillGoods(Database &db, int count, quint32 seed)
+{
+    // Many rows per statement: one round trip per batch instead of per goods matters on
+    // PostgreSQL, and stays well under SQLite's limit of bound values.
+    constexpr int kBatch = 200;
+    const QStringList columns{"品名", "条码助记", "条形码", "类别",   "规格", "产地",
+                              "单位", "停用",     "进价",   "平均价", "报价"};
+
+    Dice dice(seed);
+    GoodsSample sample;
+    sample.count = count;
+    const int sampleIndex = count / 2;
+
+    Transaction transaction(db);
+    QString batchSql;
+    int batchSize = 0;
+    for (int start = 0; start < count; start += kBatch) {
+        const int rows = std::min(kBatch, count - start);
+        if (rows != batchSize) {
+            QStringList values;
+            for (int r = 0; r < rows; ++r) {
+                QStringList placeholders;
+                for (int c = 0; c < columns.size(); ++c)
+                    placeholders << QStringLiteral(":p%1_%2").arg(r).arg(c);
+                values << u'(' + placeholders.join(u',') + u')';
+            }
+            batchSql = QStringLiteral("insert into 商品资料(") + columns.join(u',') +
+                       QStringLiteral(") values ") + values.join(u',');
+            batchSize = rows;
+        }
+        SqlParams params;
+        for (int r = 0; r < rows; ++r) {
+            Row row = makeRow(dice, start + r);
+            if (start + r == sampleIndex) {
+                row.disabled = 0; // the sample must be findable
+                sample.barcode = row.barcode;
+                // The last initial and two model digits: a fragment that few goods share.
+                sample.mnemonicPart = row.mnemonic.right(4).left(3);
+            }
+            const QVariantList values{row.name,     row.mnemonic, row.barcode,  row.category,
+                                      row.size,     row.origin,   row.unit,     row.disabled,
+                                      row.buyPrice, row.buyPrice, row.salePrice};
+            for (int c = 0; c < columns.size(); ++c)
+                params.insert(QStringLiteral("p%1_%2").arg(r).arg(c), values.at(c));
+        }
+        db.exec(batchSql, params);
+    }
+    transaction.commit();
+    return sample;
+}
