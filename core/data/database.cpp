@@ -82,6 +82,8 @@ QSqlQuery Database::exec(const QString &sql, const SqlParams &params)
 {
     QSqlQuery query(handle());
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    // Results are read once, front to back; a forward-only query is not cached twice.
+    query.setForwardOnly(true);
     if (!query.prepare(sql))
         throw DbError(errorText(query.lastError()), sql);
     for (auto it = params.constBegin(); it != params.constEnd(); ++it)
