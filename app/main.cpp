@@ -3,6 +3,7 @@
 #include "core/app/installation.h"
 #include "core/app/single_instance.h"
 #include "core/app/startup.h"
+#include "core/login/login_dialog.h"
 #include "core/ui/main_window.h"
 #include "core/ui/qt_messages.h"
 
@@ -28,6 +29,21 @@ int main(int argc, char *argv[])
     MainWindow window(session, installation.images());
     messages.setParent(&window);
     DataModule dm(session, startUp.businessConnection(), startUp.localConnection());
+
+    LoginLogic login(installation, session, dm, messages, LoginSettings::read(installation),
+                     LoginEnvironment::system());
+    TLoginFrm loginDialog(login, &window);
+    QObject::connect(&loginDialog, &TLoginFrm::loggedIn, &window, &MainWindow::showLogin);
+    // Closing the dialog before anybody has logged in ends the program.
+    switch (loginDialog.run()) {
+    case TLoginFrm::Outcome::LoggedIn:
+        break;
+    case TLoginFrm::Outcome::Cancelled:
+        return 0;
+    case TLoginFrm::Outcome::Terminate:
+        return 1;
+    }
+
     window.show();
     window.startClock();
     return app.exec();

@@ -9,7 +9,7 @@
 
 MainWindow::MainWindow(Session &session, QString imagesFolder, QWidget *parent)
     : QMainWindow(parent), m_session(session), m_area(new QMdiArea(this)),
-      m_clock(new QLabel(this)), m_timer(new QTimer(this))
+      m_operator(new QLabel(this)), m_clock(new QLabel(this)), m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("TMainfrm"));
     setWindowTitle(QStringLiteral("【ERP管理系统2.0】"));
@@ -18,6 +18,8 @@ MainWindow::MainWindow(Session &session, QString imagesFolder, QWidget *parent)
     const QImage background(imagesFolder + QStringLiteral("/FM.JPG"));
     if (!background.isNull())
         m_area->setBackground(background);
+    m_operator->setMinimumWidth(217);
+    statusBar()->addWidget(m_operator);
     statusBar()->addPermanentWidget(m_clock);
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &MainWindow::tick);
@@ -28,6 +30,12 @@ void MainWindow::startClock()
 {
     tick();
     m_timer->start();
+}
+
+void MainWindow::showLogin(const QString &caption, const QString &operatorText)
+{
+    setWindowTitle(caption);
+    m_operator->setText(operatorText);
 }
 
 void MainWindow::tick()

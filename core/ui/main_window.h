@@ -16,12 +16,15 @@ public:
     MainWindow(Session &session, QString imagesFolder, QWidget *parent = nullptr);
     QMdiArea *workArea() const { return m_area; }
     void startClock();
+    // After a login: the caption names the company and deployment, the status line the operator.
+    void showLogin(const QString &caption, const QString &operatorText);
 
 private:
     void tick();
 
     Session &m_session;
     QMdiArea *m_area;
+    QLabel *m_operator; // status pane s1
     QLabel *m_clock;
     QTimer *m_timer;
 };

@@ -1,0 +1,513 @@
+#include "core/login/login_logic.h"
+
+#include "core/app/connection_rules.h"
+#include "core/app/program_settings.h"
+#include "core/data/dataset.h"
+#include "core/data/db_error.h"
+#include "core/login/check_password.h"
+#include "core/login/machine_number.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QSysInfo>
+
+namespace {
+
+const QString CatalogDatabase = QStringLiteral("qosx");
+const QString DateAdvice = QStringLiteral("为免操作错误，请退出软件校对本机与主机时间!");
+
+QString dateText(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyy-M-d"));
+}
+
+bool sameTarget(const ConnectionSpec &a, const ConnectionSpec &b)
+{
+    if (a.engine != b.engine)
+        return false;
+    if (a.engine == Engine::SQLite)
+        return !a.sqlitePath.isEmpty() && a.sqlitePath == b.sqlitePath;
+    return a.host == b.host && a.port == b.port && a.database == b.database && a.user == b.user;
+}
+
+// A stand-alone database is a file: opening a missing one would make an empty database.
+ConnectionSpec existingSqliteFile(const QString &path, const QString &missingText)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        throw DbError(missingText);
+    ConnectionSpec spec;
+    spec.engine = Engine::SQLite;
+    spec.sqlitePath = path;
+    return spec;
+}
+
+QString deploymentLabel(const QString &type)
+{
+    if (type == StandAlone)
+        return QStringLiteral("单机-");
+    if (type == Lan)
+        return QStringLiteral("局域网多用户-");
+    if (type == Internet)
+        return QStringLiteral("互联网连锁机构-");
+    if (type == u"客户端")
+        return QStringLiteral("局域网客户端-");
+    return {};
+}
+
+} // namespace
+
+LoginEnvironment LoginEnvironment::system()
+{
+    LoginEnvironment env;
+    env.now = [] { return QDateTime::currentDateTime(); };
+    env.probe = [](const QString &url, int timeoutMs) {
+        QNetworkAccessManager manager;
+        QNetworkRequest request{QUrl(url)};
+        request.setTransferTimeout(timeoutMs);
+        QNetworkReply *reply = manager.get(request);
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        const bool answered = reply->error() == QNetworkReply::NoError;
+        reply->deleteLater();
+        return answered;
+    };
+    env.machineId = [] {
+        const QByteArray id = QSysInfo::machineUniqueId();
+        return id.isEmpty() ? QSysInfo::machineHostName() : QString::fromLatin1(id);
+    };
+    env.connect = [](const ConnectionSpec &spec) { return Database::open(spec); };
+    return env;
+}
+
+LoginSettings LoginSettings::read(const Installation &installation)
+{
+    const ProgramSettings program = ProgramSettings::read(installation);
+    LoginSettings s;
+    s.legacyDigestPrefix = program.legacyDigestPrefix;
+    s.remoteCatalogUser = program.remoteCatalogUser;
+    s.remoteCatalogPassword = program.remoteCatalogPassword;
+    QSettings ini(installation.programSettingsFile(), QSettings::IniFormat);
+    s.fallbackRemoteHost = ini.value(QStringLiteral("RemoteCatalog/FallbackHost")).toString();
+    s.probeTimeoutMs =
+        ini.value(QStringLiteral("RemoteCatalog/ProbeTimeoutMs"), s.probeTimeoutMs).toInt();
+    s.sharedTemplatesFolder = ini.value(QStringLiteral("Reports/SharedTemplatesFolder")).toString();
+    return s;
+}
+
+QString MainWindowCaption(const QString &branchName, const QString &editionName,
+                          const QString &deploymentType)
+{
+    return QStringLiteral("【") + branchName + QStringLiteral("】") + editionName +
+           deploymentLabel(deploymentType);
+}
+
+QString ReportFolderFor(const QString &deploymentType, int sharedReportsFlag,
+                        const QString &serverName, const QString &computerName,
+                        const QString &ownFolder, const QString &sharedFolder)
+{
+    // The rules are applied in this order and the last one that matches wins.
+    const QString shared = sharedFolder.isEmpty() ? ownFolder : sharedFolder;
+    QString folder;
+    if (deploymentType == Lan && sharedReportsFlag == 0)
+        folder = ownFolder;
+    if (deploymentType != Lan || sharedReportsFlag != 0)
+        folder = shared;
+    if (deploymentType == Lan && serverName == computerName)
+        folder = ownFolder;
+    if (deploymentType == StandAlone || deploymentType == Internet || sharedReportsFlag == 0)
+        folder = ownFolder;
+    return folder;
+}
+
+LoginLogic::LoginLogic(Installation installation, Session &session, DataModule &dm,
+                       Messages &messages, LoginSettings settings, LoginEnvironment environment)
+    : m_installation(std::move(installation))
+    , m_session(session)
+    , m_dm(dm)
+    , m_messages(messages)
+    , m_settings(std::move(settings))
+    , m_env(std::move(environment))
+{
+}
+
+LoginLogic::~LoginLogic() = default;
+
+QString LoginLogic::caption() const
+{
+    return m_everLoggedIn ? ChangeOperatorCaption : LoginCaption;
+}
+
+bool LoginLogic::accountSetsVisible() const
+{
+    // Once somebody has logged in, changing the operator keeps the account set: switching it
+    // would move the open windows to another database.
+    return !m_everLoggedIn && m_session.DeploymentType != Internet;
+}
+
+void LoginLogic::resetDialogState()
+{
+    m_ready = false;
+    m_dateMismatch = false;
+    m_accountSets.clear();
+    m_currentSet = -1;
+    m_accountSetCode.clear();
+    m_accountSetName.clear();
+    m_remoteServerAddress.clear();
+    m_accountSetHost.clear();
+    m_serverDate = {};
+    m_codeLoginFlag = 0;
+    m_candidate.reset();
+    m_operators.clear();
+    m_prompt.clear();
+    m_picked = {};
+}
+
+LoginLogic::Prepared LoginLogic::show()
+{
+    resetDialogState();
+    if (m_session.DeploymentType == Internet)
+        return prepareInternetLogin();
+    // The first login starts on the account set start-up opened; later ones keep the one in use.
+    return prepareLocalLogin(m_everLoggedIn ? m_session.AccountSetCode : m_session.DatabaseName);
+}
+
+void LoginLogic::pickAccountSet(int row)
+{
+    if (!accountSetsVisible() || row < 0 || row >= m_accountSets.size())
+        return;
+    const QString code = m_accountSets.at(row).code;
+    resetDialogState();
+    prepareLocalLogin(code);
+}
+
+ConnectionSpec LoginLogic::catalogSpec() const
+{
+    if (m_session.DeploymentType == StandAlone)
+        return existingSqliteFile(m_installation.catalogFile(),
+                                  QStringLiteral("找不到账套目录，请先用设置程序建立账套。"));
+    return postgresAt(m_session.ServerName, CatalogDatabase, m_session.SqlUserName,
+                      m_session.SqlPassword);
+}
+
+ConnectionSpec LoginLogic::businessSpec(const QString &code) const
+{
+    if (m_session.DeploymentType == StandAlone)
+        return existingSqliteFile(
+            m_installation.accountSetFile(code),
+            QStringLiteral("找不到账套“%1”的数据库，请先建立账套。").arg(code));
+    const QString host =
+        m_session.DeploymentType == Internet ? m_accountSetHost : m_session.ServerName;
+    return postgresAt(host, code, m_session.SqlUserName, m_session.SqlPassword);
+}
+
+DatabasePtr LoginLogic::connectTo(const ConnectionSpec &spec)
+{
+    const DatabasePtr current = m_dm.Connection1();
+    if (current && sameTarget(current->spec(), spec))
+        return current;
+    return m_env.connect(spec);
+}
+
+bool LoginLogic::checkServerDate(Database &catalog, const QString &first, const QString &second)
+{
+    m_serverDate =
+        catalog.scalar(QStringLiteral("select today from foundday where id=0 ")).toDate();
+    const QDate local = m_env.now().date();
+    if (local == m_serverDate)
+        return true;
+    m_messages.ShowInfo(first + dateText(m_serverDate) + QStringLiteral(", 本机日期是：") +
+                        dateText(local) + second + DateAdvice);
+    // OK stays disabled for this showing of the dialog, whichever operator is picked.
+    m_dateMismatch = true;
+    return false;
+}
+
+bool LoginLogic::loadOperators()
+{
+    QSqlQuery rows = m_candidate->exec(
+        QStringLiteral("select 操作员,dmdl from 操作员 where 停用=0 order by shopid,编号"));
+    bool first = true;
+    while (rows.next()) {
+        if (first)
+            m_codeLoginFlag = rows.value(1).toInt();
+        first = false;
+        m_operators << rows.value(0).toString().trimmed();
+    }
+    return true;
+}
+
+LoginLogic::Prepared LoginLogic::prepareLocalLogin(const QString &wantedCode)
+{
+    m_prompt = QStringLiteral("选择操作员、输入密码、进入系统");
+    try {
+        DatabasePtr catalog = m_env.connect(catalogSpec());
+        QSqlQuery rows =
+            catalog->exec(QStringLiteral("select 账套代码,账套名称,建账日期 from sjkname where "
+                                         "账套代码<>'网上提交' order by 编号"));
+        while (rows.next()) {
+            m_accountSets << AccountSetRow{rows.value(0).toString().trimmed(),
+                                           rows.value(1).toString().trimmed(),
+                                           rows.value(2).toDate()};
+            if (m_accountSets.last().code == wantedCode)
+                m_currentSet = static_cast<int>(m_accountSets.size()) - 1;
+        }
+        rows.finish();
+        if (m_currentSet >= 0) {
+            m_accountSetCode = m_accountSets.at(m_currentSet).code;
+            m_accountSetName = m_accountSets.at(m_currentSet).name;
+        } else if (m_everLoggedIn) {
+            m_accountSetCode = m_session.AccountSetCode; // kept even when the catalog lost it
+            m_accountSetName = m_session.AccountSetName;
+        } else if (!m_accountSets.isEmpty()) {
+            m_currentSet = 0;
+            m_accountSetCode = m_accountSets.first().code;
+            m_accountSetName = m_accountSets.first().name;
+        } else {
+            m_messages.ShowInfo(QStringLiteral("没有可用的账套，请先用设置程序建立账套。"));
+            return Prepared::Ready;
+        }
+        if (m_session.DeploymentType == Lan)
+            checkServerDate(*catalog, QStringLiteral("主机服务器日期是:"),
+                            QStringLiteral(" 两机日期不相符，"));
+        m_candidate = connectTo(businessSpec(m_accountSetCode));
+        loadOperators();
+        m_ready = true;
+    } catch (const DbError &error) {
+        m_candidate.reset();
+        m_operators.clear();
+        m_messages.ShowInfo(QStringLiteral("不能连接账套数据库：") + error.engineText());
+    }
+    return Prepared::Ready;
+}
+
+LoginLogic::Prepared LoginLogic::prepareInternetLogin()
+{
+    const QString hostError = QStringLiteral("获取主机时间错误~!请联系我们技术人员。");
+    m_prompt = m_session.LoginNoticeText;
+
+    // The page's content is not used: the request only tells whether the remote host answers.
+    const QString webHost = postgresAt(m_session.RemoteHost, {}, {}, {}).host;
+    const bool answered = m_env.probe(
+        QStringLiteral("http://") + webHost + QStringLiteral("/cs.htm"), m_settings.probeTimeoutMs);
+    m_remoteServerAddress = answered || m_settings.fallbackRemoteHost.isEmpty()
+                                ? m_session.RemoteHost
+                                : m_settings.fallbackRemoteHost;
+    DatabasePtr catalog;
+    try {
+        catalog = m_env.connect(remoteCatalogSpec(
+            m_remoteServerAddress, m_settings.remoteCatalogUser, m_settings.remoteCatalogPassword));
+        m_serverDate =
+            catalog->scalar(QStringLiteral("select today from foundday where id=0 ")).toDate();
+    } catch (const DbError &) {
+        m_messages.ShowInfo(hostError);
+        return Prepared::Terminate;
+    }
+    const QDate local = m_env.now().date();
+    if (local != m_serverDate) {
+        m_messages.ShowInfo(QStringLiteral("远程服务器日期是:") + dateText(m_serverDate) +
+                            QStringLiteral(", 本机日期是：") + dateText(local) +
+                            QStringLiteral(" 日期不相符，") + DateAdvice);
+        m_dateMismatch = true;
+    }
+    m_accountSetCode = m_session.DatabaseName;
+    try {
+        QSqlQuery set =
+            catalog->exec(QStringLiteral("select 账套名称 from sjkname where 账套代码=:a"),
+                          {{QStringLiteral("a"), m_accountSetCode}});
+        if (set.next()) {
+            m_accountSetName = set.value(0).toString().trimmed();
+            m_prompt = m_accountSetName + QStringLiteral("-欢迎回来");
+        }
+        set.finish();
+        QDateTime now = m_env.now();
+        now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+        catalog->exec(QStringLiteral("update SJKNAME set 最近上机=:a where 账套代码=:b"),
+                      {{QStringLiteral("a"), now}, {QStringLiteral("b"), m_accountSetCode}});
+    } catch (const DbError &) {
+        m_messages.ShowInfo(hostError);
+        return Prepared::Terminate;
+    }
+
+    m_accountSetHost = m_session.HostedFlag == 1 ? m_remoteServerAddress : m_session.AccountSetHost;
+    try {
+        m_candidate = connectTo(businessSpec(m_accountSetCode));
+        loadOperators();
+    } catch (const DbError &) {
+        m_candidate.reset();
+        m_messages.ShowInfo(QStringLiteral("连接远程服务器错误~!请联系我们技术人员。"));
+        return Prepared::Terminate;
+    }
+    m_ready = true;
+    return Prepared::Ready;
+}
+
+bool LoginLogic::pickOperator(const QString &name)
+{
+    m_picked = {};
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty() || !m_candidate)
+        return false;
+    try {
+        QSqlQuery row = m_candidate->exec(
+            QStringLiteral("select 编号,shopid from 操作员 where 操作员=:a and 停用=0"),
+            {{QStringLiteral("a"), trimmed}});
+        if (!row.next())
+            return false;
+        const int id = row.value(0).toInt();
+        const int branch = row.value(1).toInt();
+        row.finish();
+        m_picked = Picked{trimmed, id, ReadBranchScope(*m_candidate, id, branch)};
+    } catch (const DbError &error) {
+        m_messages.ShowInfo(error.engineText());
+        return false;
+    }
+    m_prompt = trimmed + QStringLiteral("所属机构：") + m_picked.scope.branchName;
+    return true;
+}
+
+LoginLogic::PassCode LoginLogic::lookUpPassCode(const QString &code)
+{
+    if (code.isEmpty()) {
+        m_messages.ShowInfo(QStringLiteral("请输入操作员通行代码~!"));
+        return PassCode::Empty;
+    }
+    QString name;
+    if (m_candidate) {
+        try {
+            QSqlQuery row = m_candidate->exec(
+                QStringLiteral("select 操作员 from 操作员 where 代码=:a and 停用=0"),
+                {{QStringLiteral("a"), code}});
+            if (row.next())
+                name = row.value(0).toString().trimmed();
+        } catch (const DbError &error) {
+            m_messages.ShowInfo(error.engineText());
+            return PassCode::NotFound;
+        }
+    }
+    if (name.isEmpty() || !pickOperator(name)) {
+        m_messages.ShowInfo(QStringLiteral("不正确的通行代码，请重新输入!"));
+        return PassCode::NotFound;
+    }
+    return PassCode::Found;
+}
+
+void LoginLogic::fillSessionFromBranch(Session &next)
+{
+    Dataset branch(m_candidate);
+    branch.setSql(QStringLiteral("select * from 企业体系 where autoid=:a"),
+                  {{QStringLiteral("a"), next.CurrentBranchId}});
+    branch.open();
+    if (!branch.isEmpty()) {
+        next.ReceiptTermDays = branch.asInt(QStringLiteral("skqx"));
+        next.PaymentTermDays = branch.asInt(QStringLiteral("fkqx"));
+        next.RepairTermDays = branch.asInt(QStringLiteral("wxqx"));
+        next.NegativeStockAllowed = branch.asInt(QStringLiteral("fssellint"));
+        next.CustomersShared = branch.asInt(QStringLiteral("kfgxint"));
+        next.SharedReportsFlag = branch.asInt(QStringLiteral("gxbaostr"));
+        next.ProductsShared = branch.asInt(QStringLiteral("spgxint"));
+        next.AutoMnemonicFlag = branch.asInt(QStringLiteral("spzjmint"));
+        next.SuppliersShared = branch.asInt(QStringLiteral("gysgxint"));
+        next.DefaultWarehouseId = branch.asInt(QStringLiteral("wareid"));
+        next.DefaultBankId = branch.asInt(QStringLiteral("bankid"));
+        next.DefaultEmployeeId = branch.asInt(QStringLiteral("empid"));
+        next.DefaultCustomerId = branch.asInt(QStringLiteral("cusid"));
+        next.DefaultSupplierId = branch.asInt(QStringLiteral("Provid"));
+        next.DefaultDepartmentId = branch.asInt(QStringLiteral("Deparid"));
+        next.CompanyName = next.CompanyTitle = branch.asString(QStringLiteral("shop")).trimmed();
+        next.BranchPhone = branch.asString(QStringLiteral("phone")).trimmed();
+        next.BranchAddress = branch.asString(QStringLiteral("address")).trimmed();
+    }
+    const QString ownBranch = QStringLiteral(" and shopid=") + next.CurrentBranchIdText;
+    next.CustomerShareFilter = next.CustomersShared ? QString() : ownBranch;
+    next.ProductShareFilter = next.ProductsShared ? QString() : ownBranch;
+    next.SupplierShareFilter = next.SuppliersShared ? QString() : ownBranch;
+}
+
+QString LoginLogic::reportFolder(const Session &next) const
+{
+    return ReportFolderFor(next.DeploymentType, next.SharedReportsFlag, next.ServerName,
+                           next.ComputerName, m_installation.pritFiles(),
+                           m_settings.sharedTemplatesFolder);
+}
+
+LoginLogic::Result LoginLogic::logIn(const QString &operatorName, const QString &password)
+{
+    const QString name = operatorName.trimmed();
+    if (name.isEmpty()) {
+        m_messages.Inform(QStringLiteral("请选择操作人员或输入通行代码!"),
+                          QStringLiteral("操作提示!"));
+        return Result::NoOperator;
+    }
+    if (!m_ready || m_dateMismatch || !m_candidate)
+        return Result::Refused;
+    if (m_picked.name != name && !pickOperator(name)) {
+        m_messages.ShowInfo(WrongPasswordText);
+        return Result::WrongPassword;
+    }
+    try {
+        int id = 0;
+        if (!CheckPassword(*m_candidate, m_settings.legacyDigestPrefix, name, password, &id) ||
+            id != m_picked.id) {
+            m_messages.ShowInfo(WrongPasswordText);
+            return Result::WrongPassword;
+        }
+
+        // Everything goes into a copy first: a refusal below leaves the session as it was.
+        Session next = m_session;
+        ApplyBranchScope(m_picked.scope, next);
+        next.OperatorName = name;
+        next.CurrentOperatorId = id;
+        next.AccountSetCode = m_accountSetCode;
+        next.AccountSetName = m_accountSetName;
+        next.CodeLoginFlag = m_codeLoginFlag;
+        if (m_serverDate.isValid())
+            next.ServerDate = m_serverDate;
+        if (next.DeploymentType == Internet) {
+            next.RemoteServerAddress = m_remoteServerAddress;
+            next.AccountSetHost = m_accountSetHost;
+        }
+        fillSessionFromBranch(next);
+        next.ReportFolder = reportFolder(next);
+        next.ImagesFolder = m_installation.images() + u'/';
+        next.GroupPanelHint = QStringLiteral("拖动表格列到这里可进行多项分组排列");
+
+        // An internet client keeps its configured comid.
+        if (next.DeploymentType != Internet) {
+            const DatabasePtr local = m_dm.Connection2();
+            const std::optional<int> machineNo = AssignMachineNo(
+                *m_candidate, local.get(), m_env.machineId(), next.DeploymentType, m_messages);
+            if (!machineNo)
+                return Result::Refused;
+            next.MachineNo = *machineNo;
+        }
+
+        m_mainCaption =
+            MainWindowCaption(next.CurrentBranchName, next.EditionName, next.DeploymentType);
+        m_statusText = QStringLiteral("     登陆用户: ") + name;
+        m_session = next;
+        m_everLoggedIn = true;
+        if (m_dm.Connection1() != m_candidate)
+            m_dm.setBusinessConnection(m_candidate);
+        if (m_session.DeploymentType == Internet)
+            m_dm.OpenCoreLookups();
+        else
+            m_dm.OpenAllLookups();
+    } catch (const DbError &error) {
+        m_messages.ShowInfo(error.engineText());
+        return Result::Refused;
+    }
+    m_picked = {};
+    return Result::LoggedIn;
+}
+
+void LoginLogic::cancel()
+{
+    m_picked = {};
+    m_candidate.reset();
+    m_ready = false;
+}
