@@ -1,1 +1,309 @@
 #include "core/ui/form_helpers.h"
+
+#include "core/app/data_module.h"
+#include "core/data/dataset.h"
+#include "core/data/db_error.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPixmap>
+
+#include <cstring>
+#include <initializer_list>
+
+namespace {
+
+void setButtonState(QAbstractButton *button, const QString &caption, const QColor &colour)
+{
+    if (!button)
+        return;
+    button->setText(caption);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, colour);
+    button->setPalette(palette);
+}
+
+void setEditButtons(int formMode, QAbstractButton *first, QAbstractButton *second,
+                    std::initializer_list<QWidget *> controls)
+{
+    if (formMode != 0 && formMode != 1)
+        return;
+    const bool editing = formMode == 0;
+    const QColor colour = editing ? QColor(Qt::red) : QColor(Qt::black);
+    setButtonState(first, editing ? QStringLiteral("确定") : QStringLiteral("新增"), colour);
+    setButtonState(second, editing ? QStringLiteral("取消") : QStringLiteral("修改"), colour);
+    for (QWidget *control : controls) {
+        if (control)
+            control->setEnabled(!editing);
+    }
+}
+
+QString boxText(const QWidget *box)
+{
+    if (auto *edit = qobject_cast<const QLineEdit *>(box))
+        return edit->text();
+    if (auto *combo = qobject_cast<const QComboBox *>(box))
+        return combo->currentText();
+    return {};
+}
+
+bool sameClass(const QWidget *widget, const QMetaObject &windowClass)
+{
+    return widget && std::strcmp(widget->metaObject()->className(), windowClass.className()) == 0;
+}
+
+// The frame that the operator sees for an open window of the class: a top-level window, or
+// the sub-window of a work area that holds one.
+QWidget *findOpenWindow(const QMetaObject &windowClass, QWidget **content)
+{
+    const QWidgetList topLevels = QApplication::topLevelWidgets();
+    for (QWidget *top : topLevels) {
+        if (sameClass(top, windowClass)) {
+            *content = top;
+            return top;
+        }
+    }
+    for (QWidget *top : topLevels) {
+        const QList<QMdiArea *> areas = top->findChildren<QMdiArea *>();
+        for (QMdiArea *area : areas) {
+            const QList<QMdiSubWindow *> children = area->subWindowList();
+            for (QMdiSubWindow *child : children) {
+                if (sameClass(child->widget(), windowClass)) {
+                    *content = child->widget();
+                    return child;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+QString imagePath(const QString &imagesFolder, const QString &fileName)
+{
+    return QDir(imagesFolder).filePath(fileName);
+}
+
+bool loadPixmap(QPixmap &pixmap, const QString &imagesFolder, const QString &fileName)
+{
+    return !fileName.isEmpty() && pixmap.load(imagePath(imagesFolder, fileName));
+}
+
+bool isWebAddress(const QUrl &url)
+{
+    return url.isValid() &&
+           (url.scheme() == QStringLiteral("http") || url.scheme() == QStringLiteral("https"));
+}
+
+bool isHelpFile(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().toLower();
+    return info.isFile() && (suffix == QStringLiteral("htm") || suffix == QStringLiteral("html"));
+}
+
+} // namespace
+
+void SetEditButtons1(int formMode, QAbstractButton *first, QAbstractButton *second,
+                     QWidget *control)
+{
+    setEditButtons(formMode, first, second, {control});
+}
+
+void SetEditButtons2(int formMode, QAbstractButton *first, QAbstractButton *second,
+                     QWidget *control1, QWidget *control2)
+{
+    setEditButtons(formMode, first, second, {control1, control2});
+}
+
+void SetEditButtons4(int formMode, QAbstractButton *first, QAbstractButton *second,
+                     QWidget *control1, QWidget *control2, QWidget *control3, QWidget *control4)
+{
+    setEditButtons(formMode, first, second, {control1, control2, control3, control4});
+}
+
+void FillCombo(QComboBox *combo, DataModule &dm, const QString &sql, const QString &field,
+               const SqlParams &params)
+{
+    combo->clear();
+    combo->clearEditText();
+    combo->addItems(FillCombo(dm, sql, field, params));
+}
+
+SearchOutcome SearchBills(Messages &messages, DataModule &dm, QAbstractButton *stateButton,
+                          QWidget *searchBox, Dataset &query, const QString &sql,
+                          const SqlParams &params)
+{
+    const SearchOutcome outcome =
+        SearchBills(messages, dm, stateButton->text(), boxText(searchBox), query, sql, params);
+    if (outcome == SearchOutcome::NeedsText)
+        searchBox->setFocus();
+    return outcome;
+}
+
+bool BringToFront(const QMetaObject &windowClass)
+{
+    QWidget *content = nullptr;
+    QWidget *frame = findOpenWindow(windowClass, &content);
+    if (!frame)
+        return false;
+    if (frame->isMinimized()) {
+        frame->showNormal();
+    } else {
+        frame->setAttribute(Qt::WA_ShowWithoutActivating);
+        frame->show();
+        frame->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    }
+    frame->setVisible(true);
+    frame->raise();
+    if (auto *child = qobject_cast<QMdiSubWindow *>(frame)) {
+        if (QMdiArea *area = child->mdiArea())
+            area->setActiveSubWindow(child);
+    } else {
+        frame->activateWindow();
+    }
+    content->setFocus();
+    return true;
+}
+
+bool BringToFront(const QWidget *window)
+{
+    return window && BringToFront(*window->metaObject());
+}
+
+void ShowBranchScope(Session &session, QLabel *label)
+{
+    session.ReportBranchFilter = session.BranchAndFilter;
+    const QString branch =
+        session.AllBranchesFlag != 0 ? QStringLiteral("所有机构") : session.CurrentBranchName;
+    label->setText(QStringLiteral("业务所属机构:【%1】").arg(branch));
+}
+
+void ClearStatusPanes(QWidget *mainWindow)
+{
+    for (const char *name : {"s2", "s3"}) {
+        if (auto *pane = mainWindow->findChild<QLabel *>(QString::fromLatin1(name)))
+            pane->clear();
+    }
+}
+
+QUrl HelpPageUrl(const QString &helpSite, const QString &pageName)
+{
+    if (pageName.isEmpty())
+        return {};
+    const QUrl direct(pageName);
+    if (isWebAddress(direct))
+        return direct;
+    // A page name stays inside the help site: no climbing out of it, no other scheme.
+    if (pageName.contains(QStringLiteral("..")) || pageName.contains(QLatin1Char(':')))
+        return {};
+    const QUrl site(helpSite);
+    if (isWebAddress(site)) {
+        QString base = helpSite;
+        if (!base.endsWith(QLatin1Char('/')))
+            base += QLatin1Char('/');
+        const QUrl page(base + pageName);
+        return isWebAddress(page) ? page : QUrl();
+    }
+    const QString path = QDir(helpSite).filePath(pageName);
+    return isHelpFile(path) ? QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()) : QUrl();
+}
+
+bool ShowHelpPage(const Session &session, const QString &helpSite)
+{
+    const QUrl url = HelpPageUrl(helpSite, session.HelpPageName);
+    return !url.isEmpty() && QDesktopServices::openUrl(url);
+}
+
+bool LoadImagePicture(QLabel *label, const QString &imagesFolder, const QString &fileName)
+{
+    QPixmap pixmap;
+    if (!loadPixmap(pixmap, imagesFolder, fileName))
+        return false;
+    label->setPixmap(pixmap);
+    return true;
+}
+
+bool LoadImageGlyph(QAbstractButton *button, const QString &imagesFolder, const QString &fileName)
+{
+    QPixmap pixmap;
+    if (!loadPixmap(pixmap, imagesFolder, fileName))
+        return false;
+    button->setIcon(QIcon(pixmap));
+    return true;
+}
+
+bool LoadDxbt1Picture(QLabel *label, const QString &imagesFolder)
+{
+    return LoadImagePicture(label, imagesFolder, QStringLiteral("dxbt-1.bmp"));
+}
+
+bool LoadDxbtPicture(QLabel *label, const QString &imagesFolder)
+{
+    return LoadImagePicture(label, imagesFolder, QStringLiteral("dxbt.bmp"));
+}
+
+bool LoadBackgroundPicture(QWidget *window, const QString &imagesFolder)
+{
+    QPixmap pixmap;
+    if (!loadPixmap(pixmap, imagesFolder, QStringLiteral("dxbt-1.bmp")))
+        return false;
+    QPalette palette = window->palette();
+    palette.setBrush(QPalette::Window, QBrush(pixmap));
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+    return true;
+}
+
+bool LoadPictureFileIntoRecord(Messages &messages, Dataset &dataset, const QString &fileName)
+{
+    const auto fail = [&messages] {
+        messages.ShowInfo(QStringLiteral("图片没有正确保存，请重新操作。"));
+        return false;
+    };
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail();
+    const QByteArray picture = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return fail();
+    try {
+        const QStringList fields = dataset.fieldNames();
+        if (fields.size() < 2)
+            return fail();
+        if (!dataset.isEditing())
+            dataset.edit();
+        dataset.setValue(fields.at(1), picture);
+        dataset.post();
+    } catch (const DbError &) {
+        return fail();
+    }
+    return true;
+}
+
+bool LoadPictureIntoRecord(QWidget *parent, Messages &messages, Dataset &dataset)
+{
+    const QString fileName = QFileDialog::getOpenFileName(
+        parent, QString(), QString(),
+        QStringLiteral("图片文件 (*.jpg *.jpeg *.bmp *.png);;JPEG image file (*.jpg)"));
+    if (fileName.isEmpty())
+        return false;
+    return LoadPictureFileIntoRecord(messages, dataset, fileName);
+}
+
+void TileGraphic(QPainter &painter, const QRect &rect, const QPixmap &picture)
+{
+    if (picture.isNull() || rect.isEmpty())
+        return;
+    painter.drawTiledPixmap(rect, picture);
+}

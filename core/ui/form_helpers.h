@@ -1,1 +1,81 @@
 #pragma once
+
+#include "core/app/session.h"
+#include "core/app/standard_messages.h"
+
+#include <QString>
+#include <QUrl>
+
+class DataModule;
+class Dataset;
+class Messages;
+class QAbstractButton;
+class QComboBox;
+class QLabel;
+class QPainter;
+class QPixmap;
+class QRect;
+class QWidget;
+struct QMetaObject;
+
+// The state buttons of a register or document window. FormMode 0 (editing): the buttons read
+// "确定" and "取消" in red and the controls are disabled; FormMode 1 (browsing): "新增" and
+// "修改" in black and the controls enabled; any other mode leaves everything as it is.
+void SetEditButtons1(int formMode, QAbstractButton *first, QAbstractButton *second,
+                     QWidget *control);
+void SetEditButtons2(int formMode, QAbstractButton *first, QAbstractButton *second,
+                     QWidget *control1, QWidget *control2);
+void SetEditButtons4(int formMode, QAbstractButton *first, QAbstractButton *second,
+                     QWidget *control1, QWidget *control2, QWidget *control3, QWidget *control4);
+
+// Fills a combo box with the texts of `field` of every row the SQL returns; the old items
+// and the edit text go first.
+void FillCombo(QComboBox *combo, DataModule &dm, const QString &sql, const QString &field,
+               const SqlParams &params = {});
+
+// A bill search started from a document window's state button and search box (a line edit or
+// an editable combo box); the box gets the focus when it is empty.
+SearchOutcome SearchBills(Messages &messages, DataModule &dm, QAbstractButton *stateButton,
+                          QWidget *searchBox, Dataset &query, const QString &sql,
+                          const SqlParams &params = {});
+
+// The menu commands open a window only when none of its class is open yet. When one is, it is
+// restored (or shown), raised and focused, and the answer is true. Top-level windows and the
+// children of every work area count.
+bool BringToFront(const QMetaObject &windowClass);
+// The same for the class of a window the caller still holds; false for none.
+bool BringToFront(const QWidget *window);
+
+// Report scope of a window: ReportBranchFilter takes the branch filter, the label names the
+// branch (or all branches).
+void ShowBranchScope(Session &session, QLabel *label);
+
+// Clears the texts of the status panes "s2" and "s3" of the main window.
+void ClearStatusPanes(QWidget *mainWindow);
+
+// The address of a help page: `pageName` under `helpSite` (an http/https address or a local
+// folder), or `pageName` itself when it is a full http/https address. Only web addresses and
+// local .htm/.html files are ever opened; anything else gives an empty address.
+QUrl HelpPageUrl(const QString &helpSite, const QString &pageName);
+// Opens the session's help page with the system's browser; false when there is nothing that
+// may be opened.
+bool ShowHelpPage(const Session &session, const QString &helpSite);
+
+// Pictures under the images folder. A missing or unreadable file leaves the control as it was
+// and answers false; nothing throws.
+bool LoadImagePicture(QLabel *label, const QString &imagesFolder, const QString &fileName);
+bool LoadImageGlyph(QAbstractButton *button, const QString &imagesFolder, const QString &fileName);
+bool LoadDxbt1Picture(QLabel *label, const QString &imagesFolder);
+bool LoadDxbtPicture(QLabel *label, const QString &imagesFolder);
+// Window background: dxbt-1.bmp tiled behind the window's controls.
+bool LoadBackgroundPicture(QWidget *window, const QString &imagesFolder);
+
+// Reads a picture file into the dataset's second field (the picture blob) and posts the row.
+// A file that cannot be read or a row that cannot be posted is told to the operator
+// ("图片没有正确保存，请重新操作。") and leaves the row in its edit state; the answer is false.
+bool LoadPictureFileIntoRecord(Messages &messages, Dataset &dataset, const QString &fileName);
+// The same after asking for the file; false, with nothing changed, when none is chosen.
+bool LoadPictureIntoRecord(QWidget *parent, Messages &messages, Dataset &dataset);
+
+// Covers the rectangle with copies of the picture from its top left corner.
+void TileGraphic(QPainter &painter, const QRect &rect, const QPixmap &picture);

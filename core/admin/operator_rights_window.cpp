@@ -1,0 +1,293 @@
+#include "core/admin/operator_rights_window.h"
+
+#include "core/admin/grid_binding.h"
+#include "core/admin/operator_management_window.h"
+#include "core/admin/pass_code_window.h"
+#include "core/data/dataset_model.h"
+#include "core/data/db_error.h"
+#include "core/ui/form_helpers.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSplitter>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Only the row being modified can be typed into, and only its flag and name.
+class OperatorListModel : public DatasetModel {
+public:
+    OperatorListModel(Dataset *dataset, const OperatorRights &logic, QObject *parent)
+        : DatasetModel(dataset, parent)
+        , m_logic(logic)
+    {
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags result = DatasetModel::flags(index) & ~Qt::ItemIsEditable;
+        const QString field = columnField(index.column());
+        if (m_logic.isModifying() && index.row() == dataset()->recNo() &&
+            (field == QStringLiteral("停用") || field == QStringLiteral("操作员")))
+            result |= Qt::ItemIsEditable;
+        return result;
+    }
+
+private:
+    const OperatorRights &m_logic;
+};
+
+QTableView *grid(const char *name)
+{
+    auto *view = new QTableView;
+    view->setObjectName(QString::fromLatin1(name));
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return view;
+}
+
+DatasetModel *readOnlyModel(Dataset *dataset, const QStringList &fields, QObject *parent)
+{
+    auto *model = new DatasetModel(dataset, parent);
+    model->setColumnFields(fields);
+    model->setReadOnly(true);
+    return model;
+}
+
+} // namespace
+
+Tuserqxfrm::Tuserqxfrm(Session &session, DataModule &dm, Messages &messages, QString legacyPrefix,
+                       QWidget *parent)
+    : QWidget(parent)
+    , m_session(session)
+    , m_dm(dm)
+    , m_messages(messages)
+    , m_legacyPrefix(std::move(legacyPrefix))
+    , m_logic(session, dm, messages)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("操作员权限"));
+
+    auto *topBar = new QToolBar;
+    b2 = toolButton("b2", "新增");
+    b3 = toolButton("b3", "修改");
+    b4 = toolButton("b4", "删除");
+    b5 = toolButton("b5", "恢复密码为默认值");
+    RzToolButton3 = toolButton("RzToolButton3", "重新分配局域网机器号");
+    RzToolButton4 = toolButton("RzToolButton4", "分配操作员操作代码");
+    b1 = toolButton("b1", "退出");
+    for (QToolButton *button : {b2, b3, b4, b5, RzToolButton3, RzToolButton4, b1})
+        topBar->addWidget(button);
+
+    auto *rightsBar = new QToolBar;
+    a1 = toolButton("a1", "新增权限");
+    a2 = toolButton("a2", "删除权限");
+    a3 = toolButton("a3", "添加本组权限");
+    a4 = toolButton("a4", "删除本组权限");
+    RzToolButton2 = toolButton("RzToolButton2", "增加所有权限");
+    RzToolButton1 = toolButton("RzToolButton1", "删除所有权限");
+    for (QToolButton *button : {a1, a2, a3, a4, RzToolButton2, RzToolButton1})
+        rightsBar->addWidget(button);
+
+    m_logic.groups.setDisplayLabel(QStringLiteral("组别名称"), QStringLiteral("权限组别名称"));
+    m_logic.catalogue.setDisplayLabel(QStringLiteral("编号"), QStringLiteral("权限代码"));
+    m_logic.catalogue.setDisplayLabel(QStringLiteral("明细"), QStringLiteral("本组权限明细"));
+    m_logic.catalogue.setDisplayLabel(QStringLiteral("排列"), QStringLiteral("序号"));
+    m_logic.rights.setDisplayLabel(QStringLiteral("排列"), QStringLiteral("序号"));
+    m_logic.rights.setDisplayLabel(QStringLiteral("权限明细"),
+                                   QStringLiteral("操作员现有权限明细"));
+
+    g1 = grid("g1");
+    m_operatorModel = new OperatorListModel(&m_logic.operators, m_logic, this);
+    m_operatorModel->setColumnFields(
+        {QStringLiteral("停用"), QStringLiteral("编号"), QStringLiteral("操作员")});
+    BindGridToDataset(g1, m_operatorModel, [this] { return !m_logic.isModifying(); });
+    G_1 = grid("G_1");
+    BindGridToDataset(G_1, readOnlyModel(&m_logic.groups, {QStringLiteral("组别名称")}, this));
+    DBGridEh3 = grid("DBGridEh3");
+    BindGridToDataset(DBGridEh3, readOnlyModel(&m_logic.catalogue,
+                                               {QStringLiteral("编号"), QStringLiteral("明细"),
+                                                QStringLiteral("说明"), QStringLiteral("排列")},
+                                               this));
+    DBGridEh2 = grid("DBGridEh2");
+    BindGridToDataset(
+        DBGridEh2,
+        readOnlyModel(&m_logic.rights, {QStringLiteral("排列"), QStringLiteral("权限明细")}, this));
+
+    m_operatorLabel = new QLabel;
+    m_operatorLabel->setObjectName(QStringLiteral("operatorName"));
+    e1 = new QComboBox;
+    e1->setObjectName(QStringLiteral("e1"));
+    e1->setEditable(true);
+    C1 = new QCheckBox(QStringLiteral("包括所有停用"));
+    C1->setObjectName(QStringLiteral("C1"));
+
+    auto *branchRow = new QHBoxLayout;
+    branchRow->addWidget(new QLabel(QStringLiteral("选择企业机构：")));
+    branchRow->addWidget(e1, 1);
+    branchRow->addWidget(C1);
+    auto *left = new QWidget;
+    auto *leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addLayout(branchRow);
+    leftLayout->addWidget(g1, 2);
+    leftLayout->addWidget(m_operatorLabel);
+    leftLayout->addWidget(G_1, 1);
+    auto *right = new QWidget;
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->addWidget(rightsBar);
+    rightLayout->addWidget(DBGridEh3, 1);
+    rightLayout->addWidget(DBGridEh2, 1);
+    auto *splitter = new QSplitter;
+    splitter->addWidget(left);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(1, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(topBar);
+    layout->addWidget(splitter, 1);
+
+    connect(b1, &QToolButton::clicked, this, &QWidget::close);
+    connect(b2, &QToolButton::clicked, this, &Tuserqxfrm::stateButtonClicked);
+    connect(b3, &QToolButton::clicked, this, &Tuserqxfrm::modifyButtonClicked);
+    runOnClick(b4, &OperatorRights::DeleteOperator);
+    runOnClick(b5, &OperatorRights::ResetPassword);
+    runOnClick(RzToolButton3, &OperatorRights::ClearMachineNumbers);
+    connect(RzToolButton4, &QToolButton::clicked, this, &Tuserqxfrm::assignPassCode);
+    runOnClick(a1, &OperatorRights::AddRight);
+    runOnClick(a2, &OperatorRights::RemoveRight);
+    runOnClick(a3, &OperatorRights::GrantGroup);
+    runOnClick(a4, &OperatorRights::RevokeGroup);
+    runOnClick(RzToolButton2, &OperatorRights::GrantAll);
+    runOnClick(RzToolButton1, &OperatorRights::RevokeAll);
+    connect(DBGridEh3, &QTableView::doubleClicked, this,
+            [this] { guarded([this] { m_logic.AddRight(); }); });
+    connect(DBGridEh2, &QTableView::doubleClicked, this,
+            [this] { guarded([this] { m_logic.RemoveGrantedRight(); }); });
+    connect(e1, &QComboBox::textActivated, this,
+            [this](const QString &name) { guarded([this, name] { m_logic.ChooseBranch(name); }); });
+    connect(C1, &QCheckBox::toggled, this, [this](bool checked) {
+        guarded([this, checked] { m_logic.SetIncludeDisabled(checked); });
+    });
+    connect(&m_logic.operators, &Dataset::afterScroll, this, &Tuserqxfrm::showSelectedOperator);
+    connect(m_operatorModel, &DatasetModel::editFailed, this,
+            [this](const QString &message) { m_messages.ShowInfo(message); });
+}
+
+QToolButton *Tuserqxfrm::toolButton(const char *name, const char *caption)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(QString::fromUtf8(caption));
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return button;
+}
+
+void Tuserqxfrm::runOnClick(QToolButton *button, bool (OperatorRights::*action)())
+{
+    connect(button, &QToolButton::clicked, this,
+            [this, action] { guarded([this, action] { (m_logic.*action)(); }); });
+}
+
+void Tuserqxfrm::guarded(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const DbError &error) {
+        m_messages.ShowInfo(error.engineText());
+    }
+}
+
+void Tuserqxfrm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_opened)
+        return;
+    m_opened = true;
+    guarded([this] {
+        m_logic.Open();
+        const QStringList branches = m_logic.BranchNames();
+        e1->setEnabled(!branches.isEmpty());
+        e1->clear();
+        e1->addItems(branches);
+        e1->setCurrentText(m_session.CurrentBranchName);
+    });
+    showSelectedOperator();
+}
+
+void Tuserqxfrm::closeEvent(QCloseEvent *event)
+{
+    if (m_logic.CanClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void Tuserqxfrm::stateButtonClicked()
+{
+    if (m_logic.isModifying()) {
+        guarded([this] { m_logic.PostModify(); });
+        refreshButtons();
+        return;
+    }
+    newOperator();
+}
+
+void Tuserqxfrm::modifyButtonClicked()
+{
+    guarded([this] {
+        if (m_logic.isModifying())
+            m_logic.CancelModify();
+        else
+            m_logic.BeginModify();
+    });
+    refreshButtons();
+}
+
+void Tuserqxfrm::newOperator()
+{
+    m_logic.PrepareNewOperator();
+    TLoginChangeFrm dialog(m_session, m_dm, m_messages, m_legacyPrefix, this);
+    dialog.exec();
+    guarded([this] { m_logic.OperatorDialogClosed(); });
+}
+
+void Tuserqxfrm::assignPassCode()
+{
+    guarded([this] {
+        if (!m_logic.MayAssignPassCode())
+            return;
+        Dataset &row = m_logic.operators;
+        TBmsrfrm dialog(m_dm, m_messages, row.asInt(QStringLiteral("编号")),
+                        row.asString(QStringLiteral("操作员")),
+                        row.asString(QStringLiteral("代码")), this);
+        if (dialog.exec() == QDialog::Accepted)
+            row.refresh();
+    });
+}
+
+void Tuserqxfrm::refreshButtons()
+{
+    SetEditButtons2(m_session.FormMode, b2, b3, b5, b4);
+    g1->setEditTriggers(m_logic.isModifying() ? QAbstractItemView::AllEditTriggers
+                                              : QAbstractItemView::NoEditTriggers);
+    for (QWidget *control :
+         {static_cast<QWidget *>(e1), static_cast<QWidget *>(C1),
+          static_cast<QWidget *>(RzToolButton3), static_cast<QWidget *>(RzToolButton4)})
+        control->setEnabled(!m_logic.isModifying());
+    if (m_session.AllBranchesFlag == 0)
+        e1->setEnabled(false);
+}
+
+void Tuserqxfrm::showSelectedOperator()
+{
+    m_operatorLabel->setText(m_logic.selectedOperatorName());
+}

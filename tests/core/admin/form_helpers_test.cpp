@@ -1,0 +1,197 @@
+#include "core/admin/operator_rights_window.h"
+#include "core/admin/pass_code_window.h"
+#include "core/data/dataset.h"
+#include "core/ui/form_helpers.h"
+#include "tests/core/admin/admin_fixture.h"
+
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace {
+
+struct ButtonCase {
+    int formMode;
+    const char *first, *second;
+    QColor colour;
+    bool controlsEnabled;
+};
+
+TEST(FormHelpers, EditButtonsFollowFormModeAndOtherModesChangeNothing)
+{
+    const ButtonCase cases[] = {
+        {0, "确定", "取消", Qt::red, false},
+        {1, "新增", "修改", Qt::black, true},
+        {2, "甲", "乙", Qt::blue, true},
+    };
+    for (const ButtonCase &c : cases) {
+        QPushButton first(QStringLiteral("甲")), second(QStringLiteral("乙"));
+        for (QPushButton *button : {&first, &second}) {
+            QPalette palette = button->palette();
+            palette.setColor(QPalette::ButtonText, Qt::blue);
+            button->setPalette(palette);
+        }
+        QWidget next, prior, print, remove;
+        SetEditButtons4(c.formMode, &first, &second, &next, &prior, &print, &remove);
+        EXPECT_EQ(first.text(), QString::fromUtf8(c.first)) << c.formMode;
+        EXPECT_EQ(second.text(), QString::fromUtf8(c.second)) << c.formMode;
+        EXPECT_EQ(first.palette().color(QPalette::ButtonText), c.colour) << c.formMode;
+        EXPECT_EQ(second.palette().color(QPalette::ButtonText), c.colour) << c.formMode;
+        for (QWidget *control : {&next, &prior, &print, &remove})
+            EXPECT_EQ(control->isEnabled(), c.controlsEnabled) << c.formMode;
+    }
+}
+
+TEST(FormHelpers, BranchScopeNamesTheBranchOrAllBranches)
+{
+    Session session;
+    session.CurrentBranchName = QStringLiteral("第一分店");
+    session.BranchAndFilter = QStringLiteral(" and shopid=2 ");
+    QLabel label;
+    ShowBranchScope(session, &label);
+    EXPECT_EQ(label.text(), QStringLiteral("业务所属机构:【第一分店】"));
+    EXPECT_EQ(session.ReportBranchFilter, QStringLiteral(" and shopid=2 "));
+    session.AllBranchesFlag = 1;
+    ShowBranchScope(session, &label);
+    EXPECT_EQ(label.text(), QStringLiteral("业务所属机构:【所有机构】"));
+}
+
+TEST(FormHelpers, HelpPagesAreOnlyWebAddressesOrLocalPages)
+{
+    QTemporaryDir folder;
+    QFile page(folder.filePath(QStringLiteral("sell.htm")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+    QFile program(folder.filePath(QStringLiteral("run.sh")));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.close();
+
+    const QString site = QStringLiteral("https://help.example.org/qoln");
+    const std::tuple<QString, QString, QString> cases[] = {
+        {site, QStringLiteral("sell.htm"),
+         QStringLiteral("https://help.example.org/qoln/sell.htm")},
+        {site, QStringLiteral("http://other.example.org/a.htm"),
+         QStringLiteral("http://other.example.org/a.htm")},
+        {site, QStringLiteral("file:///etc/passwd"), QString()},
+        {site, QStringLiteral("../../x.htm"), QString()},
+        {site, QString(), QString()},
+        {folder.path(), QStringLiteral("sell.htm"),
+         QUrl::fromLocalFile(folder.filePath(QStringLiteral("sell.htm"))).toString()},
+        {folder.path(), QStringLiteral("run.sh"), QString()},
+        {folder.path(), QStringLiteral("missing.htm"), QString()},
+    };
+    for (const auto &[base, name, expected] : cases)
+        EXPECT_EQ(HelpPageUrl(base, name).toString(), expected) << name.toStdString();
+}
+
+TEST(FormHelpers, AMissingPictureLeavesTheControlAsItWas)
+{
+    QTemporaryDir folder;
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    ASSERT_TRUE(image.save(folder.filePath(QStringLiteral("dxbt.bmp"))));
+    QLabel label;
+    EXPECT_FALSE(LoadDxbt1Picture(&label, folder.path()));
+    EXPECT_TRUE(label.pixmap().isNull());
+    EXPECT_TRUE(LoadDxbtPicture(&label, folder.path()));
+    EXPECT_EQ(label.pixmap().size(), QSize(4, 4));
+    EXPECT_FALSE(LoadImagePicture(&label, folder.path(), QStringLiteral("none.jpg")));
+    EXPECT_EQ(label.pixmap().size(), QSize(4, 4));
+}
+
+TEST(FormHelpers, TileGraphicCoversTheRectangle)
+{
+    QPixmap tile(3, 3);
+    tile.fill(Qt::red);
+    QImage canvas(10, 7, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    {
+        QPainter painter(&canvas);
+        TileGraphic(painter, canvas.rect(), tile);
+    }
+    for (int x = 0; x < canvas.width(); ++x)
+        for (int y = 0; y < canvas.height(); ++y)
+            ASSERT_EQ(canvas.pixelColor(x, y), QColor(Qt::red)) << x << "," << y;
+}
+
+class AdminWidgets : public AdminTest {};
+
+TEST_P(AdminWidgets, PictureFileGoesIntoTheRecordAndAMissingFileIsTold)
+{
+    db->execDirect(QStringLiteral("CREATE TABLE 图片测试 (编号 INTEGER NOT NULL UNIQUE, 图片 %1)")
+                       .arg(GetParam() == Engine::PostgreSQL ? QStringLiteral("BYTEA")
+                                                             : QStringLiteral("BLOB")));
+    db->exec(QStringLiteral("insert into 图片测试(编号) values (1)"));
+    Dataset pictures(db);
+    pictures.setSql(QStringLiteral("select 编号,图片 from 图片测试"));
+    pictures.setUpdateTable(QStringLiteral("图片测试"), {QStringLiteral("编号")});
+    pictures.open();
+
+    QTemporaryDir folder;
+    EXPECT_FALSE(LoadPictureFileIntoRecord(messages, pictures, folder.filePath("none.jpg")));
+    EXPECT_EQ(messages.shown, QStringList{QStringLiteral("图片没有正确保存，请重新操作。")});
+
+    const QByteArray bytes("\xFF\xD8\xFF\xE0jpeg", 8);
+    QFile file(folder.filePath(QStringLiteral("a.jpg")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    EXPECT_TRUE(LoadPictureFileIntoRecord(messages, pictures, file.fileName()));
+    EXPECT_FALSE(pictures.isEditing());
+    EXPECT_EQ(db->scalar(QStringLiteral("select 图片 from 图片测试 where 编号=1")).toByteArray(),
+              bytes);
+}
+
+TEST_P(AdminWidgets, RightsWindowOpensOnTheOwnBranchAndLocksTheListWhileModifying)
+{
+    addOperator(QStringLiteral("张三"));
+    auto *window = new Tuserqxfrm(session, *dm, messages, QStringLiteral("590417"));
+    window->show();
+    auto *operatorsGrid = window->findChild<QTableView *>(QStringLiteral("g1"));
+    ASSERT_NE(operatorsGrid, nullptr);
+    EXPECT_EQ(operatorsGrid->model()->rowCount(), 2);
+    EXPECT_GT(window->findChild<QTableView *>(QStringLiteral("G_1"))->model()->rowCount(), 0);
+
+    auto *stateButton = window->findChild<QToolButton *>(QStringLiteral("b2"));
+    auto *modifyButton = window->findChild<QToolButton *>(QStringLiteral("b3"));
+    auto *deleteButton = window->findChild<QToolButton *>(QStringLiteral("b4"));
+    window->logic().operators.locate(QStringLiteral("操作员"), QStringLiteral("张三"));
+    modifyButton->click();
+    EXPECT_EQ(stateButton->text(), QStringLiteral("确定"));
+    EXPECT_EQ(modifyButton->text(), QStringLiteral("取消"));
+    EXPECT_FALSE(deleteButton->isEnabled());
+    EXPECT_FALSE(window->close()) << "closing is refused while modifying";
+    modifyButton->click();
+    EXPECT_EQ(stateButton->text(), QStringLiteral("新增"));
+    EXPECT_TRUE(deleteButton->isEnabled());
+    EXPECT_TRUE(window->close());
+    delete window; // its deferred deletion would outlive the account set
+}
+
+TEST_P(AdminWidgets, PassCodeDialogShowsTheCodeAndProposesANewOne)
+{
+    TBmsrfrm dialog(*dm, messages, 1000, QStringLiteral("系统管理员"), QStringLiteral("1000"));
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("修改操作员通行操作代码(25字符以内)"));
+    EXPECT_EQ(dialog.findChild<QLineEdit *>(QStringLiteral("e1"))->text(), QStringLiteral("1000"));
+    auto *proposal = dialog.findChild<QLineEdit *>(QStringLiteral("e2"));
+    bool number = false;
+    proposal->text().toLongLong(&number);
+    EXPECT_TRUE(number);
+    proposal->setText(QStringLiteral("1000"));
+    dialog.findChild<QPushButton *>(QStringLiteral("b2"))->click();
+    EXPECT_TRUE(dialog.isVisible()) << "a code in use keeps the dialog open";
+    EXPECT_EQ(messages.shown.size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AdminWidgets, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(AdminWidgets);
+
+} // namespace
