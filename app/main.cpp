@@ -4,6 +4,7 @@
 #include "core/app/single_instance.h"
 #include "core/app/startup.h"
 #include "core/login/login_dialog.h"
+#include "core/report/report_files.h"
 #include "core/ui/main_window.h"
 #include "core/ui/qt_messages.h"
 
@@ -25,6 +26,9 @@ int main(int argc, char *argv[])
     StartUp startUp(installation, session, messages);
     if (!startUp.run())
         return 1;
+
+    // Default templates and stamps for whatever this installation lacks; never overwrites.
+    InstallDefaultReportFiles(installation.pritFiles());
 
     MainWindow window(session, installation.images());
     messages.setParent(&window);

@@ -1,13 +1,16 @@
 #include "bench/bench_databases.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
-// The Qt SQL drivers need an application object, so the benchmarks cannot use benchmark_main.
+// The Qt SQL drivers, fonts and paint devices need an application object, so the benchmarks
+// cannot use benchmark_main. They run offscreen unless a display is asked for.
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

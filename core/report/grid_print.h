@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/report/report.h"
+
+class QAbstractItemModel;
+
+// How a grid is printed: its title line and the columns the operator sees, in their order.
+struct GridPrintOptions {
+    QString title;                 // "%[Today]" is replaced by the day's text
+    QString todayText;             // Session::TodayText
+    QList<int> columns;            // model columns in display order; empty prints all
+    QList<int> columnWidths;       // on screen, for proportions; empty shares the width by content
+    std::optional<bool> landscape; // unset: landscape when the columns need it
+};
+
+QString GridTitleText(const QString &title, const QString &todayText);
+
+// A generated layout: the title and the column captions on every page, one line per row
+// (numbers and money right-aligned, money with two decimals), sums of money columns at the end.
+ReportTemplate GridReportTemplate(const ReportSource &source, const GridPrintOptions &options);
+
+// Puts the generated layout and the model's rows into the report.
+void PrepareGridReport(Report &report, const QAbstractItemModel *model,
+                       const GridPrintOptions &options);
+
+// A picture of a control (a whole form) on one page, scaled to the page width.
+void PrepareFormReport(Report &report, const QImage &picture, const QString &title);

@@ -1,0 +1,759 @@
+#include "core/report/report_engine.h"
+
+#include "core/data/money.h"
+#include "core/report/barcode.h"
+#include "core/text/jpeg.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+
+const ReportSource *ReportData::source(const QString &name) const
+{
+    if (name.isEmpty())
+        return items.isEmpty() ? nullptr : items.first().source.get();
+    for (const Item &item : items)
+        if (item.name.compare(name, Qt::CaseInsensitive) == 0)
+            return item.source.get();
+    return nullptr;
+}
+
+QVariant ReportData::variable(const QString &name) const
+{
+    for (const auto &[key, value] : variables)
+        if (key == name)
+            return value;
+    return {};
+}
+
+QString ReportFolderFile(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty() || name.isEmpty() || QDir::isAbsolutePath(name) ||
+        name.contains(QLatin1Char('\\')))
+        return {};
+    const QString root = QDir::cleanPath(QDir(folder).absolutePath());
+    const QString path = QDir::cleanPath(root + QLatin1Char('/') + name);
+    if (!path.startsWith(root + QLatin1Char('/')))
+        return {};
+    // A link inside the folder must not lead out of it either.
+    const QString real = QFileInfo(path).canonicalFilePath();
+    const QString realRoot = QFileInfo(root).canonicalFilePath();
+    if (!real.isEmpty() && !real.startsWith(realRoot + QLatin1Char('/')))
+        return {};
+    return path;
+}
+
+namespace {
+
+bool isNumberFormat(const QString &format)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[#,0]*(\\.0+)?$"));
+    return !format.isEmpty() && pattern.match(format).hasMatch();
+}
+
+int formatDecimals(const QString &format, int fallback)
+{
+    if (!isNumberFormat(format))
+        return fallback;
+    const qsizetype dot = format.indexOf(QLatin1Char('.'));
+    return dot < 0 ? 0 : int(format.size() - dot - 1);
+}
+
+QString groupThousands(QString text)
+{
+    const qsizetype start = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    qsizetype end = text.indexOf(QLatin1Char('.'));
+    if (end < 0)
+        end = text.size();
+    for (qsizetype i = end - 3; i > start; i -= 3)
+        text.insert(i, QLatin1Char(','));
+    return text;
+}
+
+QString moneyText(Money value, const QString &format, int defaultDecimals)
+{
+    const int decimals = std::clamp(formatDecimals(format, defaultDecimals), 0, 4);
+    const QString text = value.toString(decimals);
+    return format.contains(QLatin1Char(',')) ? groupThousands(text) : text;
+}
+
+bool isPlainNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<Money> toMoney(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<Money>())
+        return value.value<Money>();
+    if (isPlainNumber(value))
+        return Money::fromSql(value);
+    return Money::parse(value.toString().trimmed());
+}
+
+// Sum or average without decimals when every value was whole and nothing asks for decimals.
+QString numberText(Money value, bool money, const QString &format)
+{
+    if (money || isNumberFormat(format))
+        return moneyText(value, format, 2);
+    QString text = value.toString(4);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text;
+}
+
+} // namespace
+
+QString FormatReportValue(const QVariant &value, bool money, const QString &format)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    if (money || (isNumberFormat(format) &&
+                  (isPlainNumber(value) || value.metaType() == QMetaType::fromType<Money>()))) {
+        const auto amount = toMoney(value);
+        return amount ? moneyText(*amount, format, 2) : value.toString();
+    }
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().toString(format.isEmpty() ? QStringLiteral("yyyy-MM-dd") : format);
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().toString(format.isEmpty() ? QStringLiteral("yyyy-MM-dd hh:mm:ss")
+                                                            : format);
+    if (value.metaType() == QMetaType::fromType<Money>())
+        return value.value<Money>().toString(2);
+    if (isNumberFormat(format)) {
+        const auto amount = Money::parse(value.toString().trimmed());
+        if (amount)
+            return moneyText(*amount, format, 2);
+    } else if (format.contains(QLatin1String("yy"))) {
+        const QString text = value.toString();
+        const QDateTime dateTime = QDateTime::fromString(text, Qt::ISODate);
+        if (dateTime.isValid())
+            return dateTime.toString(format);
+        const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+        if (date.isValid())
+            return date.toString(format);
+    }
+    return value.toString();
+}
+
+namespace {
+
+const QString pageNumberToken = QStringLiteral("${页码}");
+const QString pageCountToken = QStringLiteral("${总页数}");
+const QChar pageCountMark(0xE000); // stands for the page count until it is known
+
+// Variables every print sets; the variable list shows only what the window added.
+const QStringList unlistedVariables = {
+    QStringLiteral("机器号"),   QStringLiteral("操作员"),   QStringLiteral("公司名称"),
+    QStringLiteral("单据电话"), QStringLiteral("单据地址"), QStringLiteral("打印日期"),
+    QStringLiteral("单据标题"), QStringLiteral("标题"),
+};
+
+QFont toQFont(const ReportFont &font)
+{
+    QFont result(font.family);
+    result.setPointSizeF(font.size > 0 ? font.size : 10);
+    result.setBold(font.bold);
+    result.setItalic(font.italic);
+    return result;
+}
+
+// The rows an item reads: the current row for fields, a range for sums.
+struct Scope {
+    const ReportSource *source = nullptr;
+    int row = 0;
+    int from = 0;
+    int to = 0; // exclusive
+};
+
+class Layouter {
+public:
+    Layouter(const ReportTemplate &report, const ReportData &data, const ReportProgress &progress)
+        : m_report(report)
+        , m_data(data)
+        , m_progress(progress)
+    {
+        m_body = report.bodySize();
+        for (const ReportBand &band : report.bands) {
+            if (band.kind == BandKind::PageHeader)
+                m_pageHeader = &band;
+            else if (band.kind == BandKind::PageFooter)
+                m_pageFooter = &band;
+        }
+    }
+
+    ReportLayout run()
+    {
+        const QSizeF paper = m_report.paperSize();
+        const QSizeF portrait = m_report.page.landscape ? paper.transposed() : paper;
+        m_layout.pageLayout = QPageLayout(
+            QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+            m_report.page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+            m_report.page.margins, QPageLayout::Millimeter);
+        startPage();
+        const QList<ReportBand> &bands = m_report.bands;
+        for (int i = 0; i < bands.size() && !m_layout.cancelled; ++i) {
+            const ReportBand &band = bands[i];
+            switch (band.kind) {
+            case BandKind::PageHeader:
+            case BandKind::PageFooter:
+                break;
+            case BandKind::GroupHeader:
+            case BandKind::GroupFooter:
+                if (!groupBelongsToDetail(i))
+                    placeBand(band, wholeScope(band.dataset));
+                break;
+            case BandKind::Detail:
+                runDetail(i);
+                break;
+            default:
+                placeBand(band, wholeScope(band.dataset));
+            }
+        }
+        finishPage();
+        const QString count = QString::number(m_layout.pages.size());
+        for (auto &page : m_layout.pages)
+            for (PlacedElement &element : page)
+                if (element.text.contains(pageCountMark))
+                    element.text.replace(pageCountMark, count);
+        return std::move(m_layout);
+    }
+
+private:
+    Scope wholeScope(const QString &dataset) const
+    {
+        const ReportSource *source = m_data.source(dataset);
+        return {source, 0, 0, source ? source->rowCount() : 0};
+    }
+
+    bool sameDataset(const ReportBand &a, const ReportBand &b) const
+    {
+        return m_data.source(a.dataset) == m_data.source(b.dataset);
+    }
+
+    // Group bands next to a detail band of the same dataset are printed with its rows.
+    bool groupBelongsToDetail(int index) const
+    {
+        const QList<ReportBand> &bands = m_report.bands;
+        const int step = bands[index].kind == BandKind::GroupHeader ? 1 : -1;
+        for (int i = index + step; i >= 0 && i < bands.size(); i += step) {
+            if (bands[i].kind == BandKind::Detail)
+                return sameDataset(bands[i], bands[index]);
+            if (bands[i].kind != bands[index].kind)
+                return false;
+        }
+        return false;
+    }
+
+    void runDetail(int index)
+    {
+        const QList<ReportBand> &bands = m_report.bands;
+        const ReportBand &detail = bands[index];
+        const ReportSource *source = m_data.source(detail.dataset);
+        if (!source)
+            return;
+        QList<const ReportBand *> headers, footers; // outer first
+        for (int i = index - 1; i >= 0 && bands[i].kind == BandKind::GroupHeader; --i)
+            if (sameDataset(bands[i], detail))
+                headers.prepend(&bands[i]);
+        for (int i = index + 1; i < bands.size() && bands[i].kind == BandKind::GroupFooter; ++i)
+            if (sameDataset(bands[i], detail))
+                footers.prepend(&bands[i]);
+        QStringList levels;
+        for (const ReportBand *band : std::as_const(headers))
+            levels << band->groupField;
+        for (const ReportBand *band : std::as_const(footers))
+            if (!levels.contains(band->groupField))
+                levels << band->groupField;
+        QList<int> levelFields;
+        for (const QString &field : std::as_const(levels))
+            levelFields << source->fieldIndex(field);
+
+        ReportBand autoHeading, autoRow;
+        const ReportBand *rowBand = &detail;
+        if (detail.autoColumns) {
+            buildAutoColumns(detail, *source, &autoHeading, &autoRow);
+            rowBand = &autoRow;
+            m_repeatHeading = &autoHeading;
+            m_headingScope = {source, 0, 0, source->rowCount()};
+            placeBand(autoHeading, m_headingScope);
+        }
+
+        const int rows = source->rowCount();
+        QList<int> groupStart(levels.size(), 0);
+        auto changedLevel = [&](int row) {
+            for (int level = 0; level < levels.size(); ++level) {
+                const int field = levelFields[level];
+                if (field >= 0 && source->value(row, field) != source->value(row - 1, field))
+                    return level;
+            }
+            return int(levels.size());
+        };
+        auto groupEnd = [&](int row, int level) {
+            int end = row + 1;
+            while (end < rows && changedLevel(end) > level)
+                ++end;
+            return end;
+        };
+        auto placeGroupBands = [&](const QList<const ReportBand *> &groupBands, int level,
+                                   Scope scope) {
+            for (const ReportBand *band : groupBands)
+                if (band->groupField == levels[level])
+                    placeBand(*band, scope);
+        };
+        for (int row = 0; row < rows && !m_layout.cancelled; ++row) {
+            const int first = row == 0 ? 0 : changedLevel(row);
+            if (row > 0)
+                for (int level = int(levels.size()) - 1; level >= first; --level)
+                    placeGroupBands(footers, level, {source, row - 1, groupStart[level], row});
+            for (int level = first; level < levels.size(); ++level) {
+                groupStart[level] = row;
+                placeGroupBands(headers, level, {source, row, row, groupEnd(row, level)});
+            }
+            placeBand(*rowBand, {source, row, row, row + 1});
+            if (row % 1000 == 999 && m_progress && !m_progress(0, 0))
+                m_layout.cancelled = true;
+        }
+        if (rows > 0)
+            for (int level = int(levels.size()) - 1; level >= 0; --level)
+                placeGroupBands(footers, level, {source, rows - 1, groupStart[level], rows});
+        m_repeatHeading = nullptr;
+    }
+
+    void buildAutoColumns(const ReportBand &detail, const ReportSource &source, ReportBand *heading,
+                          ReportBand *row) const
+    {
+        const QStringList fields = source.fieldNames();
+        QList<double> weights;
+        double total = 0;
+        for (int f = 0; f < fields.size(); ++f) {
+            qsizetype width = source.caption(f).size() * 2;
+            for (int r = 0; r < std::min(source.rowCount(), 50); ++r)
+                width = std::max(width, source.value(r, f).toString().size());
+            weights << std::clamp<double>(double(width), 4, 30);
+            total += weights.last();
+        }
+        heading->height = row->height = std::max(detail.height, 6.0);
+        double x = 0;
+        for (int f = 0; f < fields.size(); ++f) {
+            const double width = m_body.width() * weights[f] / total;
+            const Qt::Alignment align = source.isNumericField(f) ? Qt::AlignRight | Qt::AlignVCenter
+                                                                 : Qt::AlignLeft | Qt::AlignVCenter;
+            ReportItem caption;
+            caption.rect = {x, 0, width, heading->height};
+            caption.text = source.caption(f);
+            caption.font = m_report.font;
+            caption.font.bold = true;
+            caption.align = align;
+            caption.border = true;
+            heading->items << caption;
+            ReportItem cell = caption;
+            cell.kind = ItemKind::Field;
+            cell.text.clear();
+            cell.field = fields[f];
+            cell.font.bold = false;
+            row->items << cell;
+            x += width;
+        }
+    }
+
+    void startPage()
+    {
+        m_layout.pages.append(QList<PlacedElement>());
+        m_y = 0;
+        m_limit = m_body.height() - (m_pageFooter ? m_pageFooter->height : 0);
+        if (m_pageHeader)
+            place(*m_pageHeader, wholeScope(m_pageHeader->dataset));
+        if (m_repeatHeading)
+            place(*m_repeatHeading, m_headingScope);
+    }
+
+    void finishPage()
+    {
+        if (m_pageFooter) {
+            m_y = m_body.height() - m_pageFooter->height;
+            place(*m_pageFooter, wholeScope(m_pageFooter->dataset));
+        }
+    }
+
+    void placeBand(const ReportBand &band, const Scope &scope)
+    {
+        const double height = bandHeight(band);
+        if (m_y + height > m_limit + 1e-6 && m_y > pageTop()) {
+            finishPage();
+            startPage();
+        }
+        place(band, scope);
+    }
+
+    double pageTop() const
+    {
+        return (m_pageHeader ? m_pageHeader->height : 0) +
+               (m_repeatHeading ? m_repeatHeading->height : 0);
+    }
+
+    double bandHeight(const ReportBand &band) const
+    {
+        double height = band.height;
+        for (const ReportItem &item : band.items)
+            if (item.kind == ItemKind::VariableList)
+                height = std::max(height, item.rect.y() + variableListHeight(item));
+        return height;
+    }
+
+    QStringList listedVariables() const
+    {
+        QStringList lines;
+        for (const auto &[name, value] : m_data.variables)
+            if (!unlistedVariables.contains(name))
+                lines << name + QStringLiteral("：") + FormatReportValue(value, false, {});
+        return lines;
+    }
+
+    static constexpr int variableColumns = 3;
+
+    double lineHeight(const ReportFont &font) const { return font.size * 0.3528 * 1.6; }
+
+    double variableListHeight(const ReportItem &item) const
+    {
+        const qsizetype rows = (listedVariables().size() + variableColumns - 1) / variableColumns;
+        return std::max(item.rect.height(), double(rows) * lineHeight(item.font));
+    }
+
+    void place(const ReportBand &band, const Scope &scope)
+    {
+        auto &page = m_layout.pages.last();
+        for (const ReportItem &item : band.items) {
+            PlacedElement element;
+            element.rect = item.rect.translated(0, m_y);
+            element.align = item.align;
+            element.border = item.border;
+            element.penWidth = item.penWidth;
+            switch (item.kind) {
+            case ItemKind::Line:
+                element.kind = PlacedElement::Line;
+                break;
+            case ItemKind::Box:
+                element.kind = PlacedElement::Box;
+                break;
+            case ItemKind::Picture:
+                element.kind = PlacedElement::Image;
+                element.image = picture(item, scope);
+                break;
+            case ItemKind::Barcode:
+                element.kind = PlacedElement::Image;
+                element.image = BarcodeImage(item.symbology, itemText(item, scope));
+                break;
+            case ItemKind::VariableList:
+                placeVariableList(item, element.rect.topLeft(), page);
+                continue;
+            default:
+                element.text = itemText(item, scope);
+                element.font = font(item.font);
+            }
+            page.append(std::move(element));
+        }
+        m_y += bandHeight(band);
+    }
+
+    void placeVariableList(const ReportItem &item, QPointF origin, QList<PlacedElement> &page)
+    {
+        const QStringList lines = listedVariables();
+        const double width = item.rect.width() / variableColumns;
+        const double height = lineHeight(item.font);
+        for (int i = 0; i < lines.size(); ++i) {
+            PlacedElement element;
+            element.rect = {origin.x() + (i % variableColumns) * width,
+                            origin.y() + (i / variableColumns) * height, width, height};
+            element.text = lines[i];
+            element.font = font(item.font);
+            element.align = Qt::AlignLeft | Qt::AlignVCenter;
+            page.append(std::move(element));
+        }
+    }
+
+    QFont font(const ReportFont &font)
+    {
+        const QString key = font.family + QString::number(font.size) +
+                            QLatin1Char(font.bold ? 'b' : '-') +
+                            QLatin1Char(font.italic ? 'i' : '-');
+        auto it = m_fonts.find(key);
+        if (it == m_fonts.end())
+            it = m_fonts.insert(key, toQFont(font));
+        return *it;
+    }
+
+    // The item's dataset and row: its own dataset's first row when it names another one.
+    Scope itemScope(const ReportItem &item, const Scope &bandScope) const
+    {
+        if (item.dataset.isEmpty())
+            return bandScope;
+        const ReportSource *source = m_data.source(item.dataset);
+        if (source == bandScope.source)
+            return bandScope;
+        return {source, 0, 0, source ? source->rowCount() : 0};
+    }
+
+    struct FieldValue {
+        QVariant value;
+        bool money = false;
+    };
+
+    // Nothing when the dataset, the row or the field is missing: the item prints empty.
+    std::optional<FieldValue> fieldValue(const ReportItem &item, const Scope &bandScope) const
+    {
+        const Scope scope = itemScope(item, bandScope);
+        if (!scope.source || scope.row >= scope.source->rowCount())
+            return std::nullopt;
+        const int field = scope.source->fieldIndex(item.field);
+        if (field < 0)
+            return std::nullopt;
+        return FieldValue{scope.source->value(scope.row, field), scope.source->isMoneyField(field)};
+    }
+
+    QString itemText(const ReportItem &item, const Scope &bandScope) const
+    {
+        switch (item.kind) {
+        case ItemKind::Field:
+        case ItemKind::Picture:
+        case ItemKind::Barcode: {
+            if (item.field.isEmpty())
+                return item.kind == ItemKind::Barcode && !item.variable.isEmpty()
+                           ? m_data.variable(item.variable).toString()
+                           : substitute(item.text);
+            const auto value = fieldValue(item, bandScope);
+            return value ? FormatReportValue(value->value, value->money, item.format) : QString();
+        }
+        case ItemKind::Variable:
+            return FormatReportValue(m_data.variable(item.variable), false, item.format);
+        case ItemKind::Expression:
+            return aggregate(item, itemScope(item, bandScope));
+        default:
+            return substitute(item.text);
+        }
+    }
+
+    QString substitute(QString text) const
+    {
+        if (!text.contains(QLatin1String("${")))
+            return text;
+        text.replace(pageNumberToken, QString::number(m_layout.pages.size()));
+        text.replace(pageCountToken, QString(pageCountMark));
+        static const QRegularExpression name(QStringLiteral("\\$\\{([^}]*)\\}"));
+        QString result;
+        qsizetype last = 0;
+        for (auto it = name.globalMatch(text); it.hasNext();) {
+            const auto match = it.next();
+            result += text.mid(last, match.capturedStart() - last);
+            result += FormatReportValue(m_data.variable(match.captured(1)), false, {});
+            last = match.capturedEnd();
+        }
+        return result + text.mid(last);
+    }
+
+    QString aggregate(const ReportItem &item, const Scope &scope) const
+    {
+        if (!scope.source)
+            return {};
+        const int count = scope.to - scope.from;
+        if (item.aggregate == Aggregate::Count)
+            return QString::number(count);
+        const int field = scope.source->fieldIndex(item.field);
+        if (field < 0)
+            return {};
+        Money sum;
+        for (int row = scope.from; row < scope.to; ++row)
+            sum += toMoney(scope.source->value(row, field)).value_or(Money());
+        const bool money = scope.source->isMoneyField(field);
+        if (item.aggregate == Aggregate::Sum)
+            return numberText(sum, money, item.format);
+        if (count == 0)
+            return {};
+        // Half away from zero, as every other rounding of money.
+        const int64_t units = sum.units();
+        const int64_t quotient = units / count;
+        const int64_t remainder = units % count;
+        const int64_t adjust = 2 * std::abs(remainder) >= count ? (units < 0 ? -1 : 1) : 0;
+        return numberText(Money::fromUnits(quotient + adjust), money,
+                          item.format.isEmpty() ? QStringLiteral("0.00") : item.format);
+    }
+
+    QImage picture(const ReportItem &item, const Scope &bandScope) const
+    {
+        if (!item.field.isEmpty()) {
+            const auto value = fieldValue(item, bandScope);
+            if (!value)
+                return {};
+            const QByteArray blob = value->value.toByteArray();
+            const qsizetype start = FindJpegStart(blob);
+            return QImage::fromData(start > 0 ? blob.mid(start) : blob);
+        }
+        const QString path = ReportFolderFile(m_data.folder, item.file);
+        if (path.isEmpty())
+            return {};
+        auto it = m_pictures.find(path);
+        if (it == m_pictures.end())
+            it = m_pictures.insert(path, QImage(path));
+        return *it;
+    }
+
+    const ReportTemplate &m_report;
+    const ReportData &m_data;
+    const ReportProgress &m_progress;
+    ReportLayout m_layout;
+    QSizeF m_body;
+    const ReportBand *m_pageHeader = nullptr;
+    const ReportBand *m_pageFooter = nullptr;
+    const ReportBand *m_repeatHeading = nullptr;
+    Scope m_headingScope;
+    double m_y = 0;
+    double m_limit = 0;
+    QHash<QString, QFont> m_fonts;
+    mutable QHash<QString, QImage> m_pictures;
+};
+
+} // namespace
+
+ReportLayout LayoutReport(const ReportTemplate &report, const ReportData &data,
+                          const ReportProgress &progress)
+{
+    return Layouter(report, data, progress).run();
+}
+
+void RenderPage(QPainter &painter, const QList<PlacedElement> &page)
+{
+    const QPaintDevice *device = painter.device();
+    const double sx = device->logicalDpiX() / 25.4;
+    const double sy = device->logicalDpiY() / 25.4;
+    auto px = [sx, sy](const QRectF &r) {
+        return QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy);
+    };
+    QFont current;
+    bool haveFont = false;
+    painter.setBrush(Qt::NoBrush);
+    for (const PlacedElement &element : page) {
+        const QRectF rect = px(element.rect);
+        if (element.kind != PlacedElement::Image)
+            painter.setPen(QPen(Qt::black, std::max(1.0, element.penWidth * sx)));
+        switch (element.kind) {
+        case PlacedElement::Line:
+            painter.drawLine(rect.topLeft(), rect.bottomRight());
+            break;
+        case PlacedElement::Box:
+            painter.drawRect(rect);
+            break;
+        case PlacedElement::Image:
+            if (!element.image.isNull()) {
+                const QSizeF size =
+                    QSizeF(element.image.size()).scaled(rect.size(), Qt::KeepAspectRatio);
+                const QRectF target(rect.topLeft() + QPointF((rect.width() - size.width()) / 2,
+                                                             (rect.height() - size.height()) / 2),
+                                    size);
+                painter.drawImage(target, element.image);
+            }
+            break;
+        case PlacedElement::Text:
+            if (element.border)
+                painter.drawRect(rect);
+            if (!element.text.isEmpty()) {
+                if (!haveFont || !(current == element.font)) {
+                    painter.setFont(element.font);
+                    current = element.font;
+                    haveFont = true;
+                }
+                // A little room from the border so numbers do not touch the grid lines.
+                const double pad = 0.8 * sx;
+                painter.drawText(rect.adjusted(pad, 0, -pad, 0), int(element.align), element.text);
+            }
+            break;
+        }
+    }
+}
+
+bool RenderReport(const ReportLayout &layout, QPagedPaintDevice *device,
+                  const ReportProgress &progress)
+{
+    device->setPageLayout(layout.pageLayout);
+    QPainter painter;
+    if (!painter.begin(device))
+        return false;
+    const int count = int(layout.pages.size());
+    for (int page = 0; page < count; ++page) {
+        if (progress && !progress(page + 1, count)) {
+            painter.end();
+            return false;
+        }
+        if (page > 0)
+            device->newPage();
+        RenderPage(painter, layout.pages[page]);
+    }
+    return painter.end();
+}
+
+bool WriteReportPdf(const ReportLayout &layout, const QString &path, const ReportProgress &progress,
+                    QString *error)
+{
+    QTemporaryFile part(QFileInfo(path).absolutePath() + QStringLiteral("/.XXXXXX.part"));
+    if (!part.open()) {
+        if (error)
+            *error = part.errorString();
+        return false;
+    }
+    part.close();
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(part.fileName());
+        printer.setCreator(QStringLiteral("QOLN"));
+        if (!RenderReport(layout, &printer, progress)) {
+            if (error)
+                *error = QStringLiteral("已取消");
+            return false;
+        }
+    }
+    QFile::remove(path);
+    if (!part.rename(path)) {
+        if (error)
+            *error = part.errorString();
+        return false;
+    }
+    part.setAutoRemove(false);
+    return true;
+}
+
+QImage RenderPageImage(const ReportLayout &layout, int page, double pixelsPerMm)
+{
+    const QRectF paper = layout.pageLayout.fullRect(QPageLayout::Millimeter);
+    QImage image((paper.size() * pixelsPerMm).toSize(), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(pixelsPerMm * 1000));
+    image.setDotsPerMeterY(qRound(pixelsPerMm * 1000));
+    image.fill(Qt::white);
+    if (page < 0 || page >= layout.pages.size())
+        return image;
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QMarginsF margins = layout.pageLayout.margins(QPageLayout::Millimeter);
+    painter.translate(margins.left() * pixelsPerMm, margins.top() * pixelsPerMm);
+    RenderPage(painter, layout.pages[page]);
+    return image;
+}

@@ -1,0 +1,166 @@
+#include "core/report/report_engine.h"
+#include "core/report/report_template.h"
+#include "core/report/template_editor.h"
+
+#include "core/data/money.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ReportTemplate everyKindOfItem()
+{
+    ReportTemplate report;
+    report.title = QStringLiteral("销售单");
+    report.page.size = QStringLiteral("custom");
+    report.page.customSize = {241, 140};
+    report.page.landscape = true;
+    report.page.margins = {5, 6, 7, 8};
+    ReportBand header{BandKind::ReportHeader, 20, {}, {}, false, {}};
+    for (ItemKind kind : {ItemKind::Text, ItemKind::Variable, ItemKind::Line, ItemKind::Box,
+                          ItemKind::Picture, ItemKind::Barcode, ItemKind::VariableList}) {
+        ReportItem item;
+        item.kind = kind;
+        item.rect = {1.5, 2, 30, 6};
+        item.text = QStringLiteral("单号 ${单号}");
+        item.variable = QStringLiteral("客户名称");
+        item.file = QStringLiteral("logo.bmp");
+        item.symbology = QStringLiteral("qr");
+        item.border = true;
+        item.penWidth = 0.5;
+        item.font.size = 14;
+        item.font.bold = true;
+        item.align = Qt::AlignRight | Qt::AlignVCenter;
+        header.items << item;
+    }
+    ReportBand group{BandKind::GroupHeader,  6,     QStringLiteral("明细"),
+                     QStringLiteral("类别"), false, {}};
+    ReportBand detail{BandKind::Detail, 6, QStringLiteral("明细"), {}, true, {}};
+    ReportItem field;
+    field.kind = ItemKind::Field;
+    field.field = QStringLiteral("金额");
+    field.format = QStringLiteral("#,##0.00");
+    detail.items << field;
+    ReportBand summary{BandKind::Summary, 8, {}, {}, false, {}};
+    ReportItem avg = field;
+    avg.kind = ItemKind::Expression;
+    avg.aggregate = Aggregate::Avg;
+    avg.dataset = QStringLiteral("明细");
+    summary.items << avg;
+    report.bands = {header, group, detail, summary};
+    return report;
+}
+
+TEST(ReportTemplate, SavedTemplateLoadsBackUnchanged)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("销售单.apt"));
+    const ReportTemplate report = everyKindOfItem();
+    ASSERT_TRUE(SaveTemplateFile(report, path));
+    const auto loaded = LoadTemplateFile(path);
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(*loaded == report);
+    EXPECT_EQ(TemplateToJson(*loaded), TemplateToJson(report));
+}
+
+TEST(ReportTemplate, TextThatIsNotATemplateIsRefusedWithAReason)
+{
+    const QByteArray cases[] = {"", "{", "[]", R"({"format":"other"})",
+                                R"({"format":"qoln-report","bands":[{"kind":"nonsense"}]})"};
+    for (const QByteArray &text : cases) {
+        QString error;
+        EXPECT_FALSE(TemplateFromJson(text, &error)) << text.constData();
+        EXPECT_FALSE(error.isEmpty()) << text.constData();
+    }
+}
+
+TEST(ReportTemplate, PageSizesFollowOrientation)
+{
+    ReportTemplate report;
+    EXPECT_NEAR(report.paperSize().width(), 210, 0.5);
+    report.page.landscape = true;
+    EXPECT_NEAR(report.paperSize().width(), 297, 0.5);
+    EXPECT_NEAR(report.bodySize().height(), 190, 0.5);
+}
+
+TEST(ReportValues, PrintedTextFollowsTheItemFormat)
+{
+    const struct {
+        QVariant value;
+        bool money;
+        QString format;
+        QString expected;
+    } cases[] = {
+        {QStringLiteral("1234.5"), true, {}, QStringLiteral("1234.50")},
+        {QStringLiteral("1234567.005"), true, QStringLiteral("#,##0.00"),
+         QStringLiteral("1,234,567.01")},
+        {QVariant::fromValue(Money::fromUnits(-12345)), true, {}, QStringLiteral("-1.23")},
+        {QStringLiteral("0.125"), true, QStringLiteral("0.0"), QStringLiteral("0.1")},
+        {7, false, {}, QStringLiteral("7")},
+        {7, false, QStringLiteral("0.00"), QStringLiteral("7.00")},
+        {2.675, false, QStringLiteral("0.00"), QStringLiteral("2.68")},
+        {QDate(2024, 1, 5), false, {}, QStringLiteral("2024-01-05")},
+        {QDate(2024, 1, 5), false, QStringLiteral("yyyy年M月d日"), QStringLiteral("2024年1月5日")},
+        {QStringLiteral("2024-01-05"), false, QStringLiteral("yyyy/M/d"),
+         QStringLiteral("2024/1/5")},
+        {QStringLiteral("abc"), false, QStringLiteral("0.00"), QStringLiteral("abc")},
+        {QVariant(), true, {}, QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FormatReportValue(c.value, c.money, c.format), c.expected)
+            << c.value.toString().toStdString() << " " << c.format.toStdString();
+}
+
+TEST(ReportFolderFiles, PicturesAreReadFromInsideTheReportFolderOnly)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("图片"));
+    const struct {
+        QString name;
+        bool allowed;
+    } cases[] = {
+        {QStringLiteral("logo.bmp"), true},
+        {QStringLiteral("图片/logo.bmp"), true},
+        {QStringLiteral("../logo.bmp"), false},
+        {QStringLiteral("图片/../../logo.bmp"), false},
+        {QStringLiteral("/etc/passwd"), false},
+        {QStringLiteral("..\\logo.bmp"), false},
+        {QString(), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(!ReportFolderFile(dir.path(), c.name).isEmpty(), c.allowed)
+            << c.name.toStdString();
+}
+
+TEST(TemplateEditor, ItemsAreAddedMovedResizedEditedAndDeleted)
+{
+    TemplateEditor editor;
+    const int detail = editor.addBand(BandKind::Detail);
+    const int header = editor.addBand(BandKind::ReportHeader);
+    EXPECT_EQ(header, 0) << "bands are kept in the order they print";
+    const int item = editor.addItem(detail + 1, ItemKind::Field);
+    ASSERT_EQ(item, 0);
+    EXPECT_TRUE(editor.moveItem(1, item, 5, 2));
+    EXPECT_TRUE(editor.resizeItem(1, item, 10, 1));
+    EXPECT_TRUE(editor.setProperty(1, item, QStringLiteral("field"), QStringLiteral("金额")));
+    EXPECT_TRUE(editor.setProperty(1, item, QStringLiteral("align"), QStringLiteral("right")));
+    EXPECT_FALSE(editor.setProperty(1, item, QStringLiteral("width"), QStringLiteral("abc")));
+    EXPECT_FALSE(editor.setProperty(1, item, QStringLiteral("align"), QStringLiteral("up")));
+    const ReportItem &edited = editor.layoutTemplate().bands[1].items[0];
+    EXPECT_EQ(edited.rect, QRectF(5, 2, 50, 7));
+    EXPECT_EQ(edited.field, QStringLiteral("金额"));
+    EXPECT_TRUE(edited.align & Qt::AlignRight);
+    EXPECT_TRUE(editor.setProperty(-1, -1, QStringLiteral("landscape"), QStringLiteral("1")));
+    EXPECT_TRUE(editor.layoutTemplate().page.landscape);
+    EXPECT_TRUE(editor.removeItem(1, item));
+    EXPECT_TRUE(editor.layoutTemplate().bands[1].items.isEmpty());
+    EXPECT_TRUE(editor.removeBand(0));
+    EXPECT_EQ(editor.layoutTemplate().bands.size(), 1);
+}
+
+} // namespace
