@@ -1,0 +1,679 @@
+#include "core/grid/data_grid.h"
+
+#include "core/data/dataset.h"
+#include "core/data/dataset_model.h"
+#include "core/grid/column_chooser.h"
+#include "core/grid/grid_delegate.h"
+#include "core/grid/grid_filter_model.h"
+#include "core/grid/grid_layout.h"
+#include "core/grid/grid_values.h"
+#include "core/report/grid_print_widget.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDate>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QSettings>
+#include <QToolButton>
+
+namespace {
+
+const DatasetModel *AsDatasetModel(const QAbstractItemModel *model)
+{
+    return qobject_cast<const DatasetModel *>(model);
+}
+
+QIcon CornerMarker()
+{
+    QPixmap pixmap(8, 8);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0x40, 0x40, 0x40));
+    painter.setPen(Qt::NoPen);
+    painter.drawPolygon(QPolygon({QPoint(0, 0), QPoint(8, 0), QPoint(0, 8)}));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+bool OptionsMenuOpens(bool useMenu, bool dataOpen, bool indicatorShown, GridClickPlace place,
+                      Qt::MouseButton button)
+{
+    if (!useMenu || !dataOpen)
+        return false;
+    return (place == GridClickPlace::TitleRow && button == Qt::RightButton) ||
+           (place == GridClickPlace::CornerCell && indicatorShown && button == Qt::LeftButton);
+}
+
+// One line edit above each column; typing filters the rows at once.
+class DataGrid::FilterBar : public QWidget {
+public:
+    explicit FilterBar(DataGrid *grid)
+        : QWidget(grid)
+        , m_grid(grid)
+    {
+    }
+    void rebuild()
+    {
+        qDeleteAll(m_edits);
+        m_edits.clear();
+        const int count = m_grid->model() ? m_grid->model()->columnCount() : 0;
+        for (int column = 0; column < count; ++column) {
+            auto *edit = new QLineEdit(this);
+            edit->setObjectName(QStringLiteral("filter_%1").arg(column));
+            edit->setText(m_grid->filterModel()->filterText(column));
+            connect(edit, &QLineEdit::textChanged, this, [this, column](const QString &text) {
+                m_grid->filterModel()->setFilterText(column, text);
+            });
+            m_edits << edit;
+        }
+        place();
+    }
+    void place()
+    {
+        const QHeaderView *header = m_grid->horizontalHeader();
+        for (int column = 0; column < m_edits.size(); ++column) {
+            QLineEdit *edit = m_edits[column];
+            edit->setVisible(!header->isSectionHidden(column));
+            edit->setGeometry(header->sectionViewportPosition(column), 0,
+                              header->sectionSize(column), height());
+        }
+    }
+    void clearTexts()
+    {
+        for (QLineEdit *edit : std::as_const(m_edits)) {
+            const QSignalBlocker blocker(edit);
+            edit->clear();
+        }
+    }
+    int preferredHeight() const { return QLineEdit().sizeHint().height(); }
+
+private:
+    DataGrid *m_grid;
+    QList<QLineEdit *> m_edits;
+};
+
+// The footer rows, painted under the columns they belong to.
+class DataGrid::FooterBar : public QWidget {
+public:
+    explicit FooterBar(DataGrid *grid)
+        : QWidget(grid)
+        , m_grid(grid)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().color(QPalette::Button));
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawLine(0, 0, width(), 0);
+        const QHeaderView *header = m_grid->horizontalHeader();
+        for (int column = 0; column < header->count(); ++column) {
+            if (header->isSectionHidden(column))
+                continue;
+            const QRect cell(header->sectionViewportPosition(column), 1,
+                             header->sectionSize(column), height() - 1);
+            painter.setPen(palette().color(QPalette::Mid));
+            painter.drawLine(cell.right(), cell.top(), cell.right(), cell.bottom());
+            const GridColumn *gridColumn = m_grid->columnForModelColumn(column);
+            if (!gridColumn)
+                continue;
+            const Qt::Alignment alignment =
+                gridColumn->footerAlignment == FooterAlignment::Right    ? Qt::AlignRight
+                : gridColumn->footerAlignment == FooterAlignment::Center ? Qt::AlignHCenter
+                                                                         : Qt::AlignLeft;
+            painter.setPen(palette().color(QPalette::ButtonText));
+            painter.drawText(cell.adjusted(3, 0, -3, 0), int(alignment | Qt::AlignVCenter),
+                             m_grid->footerText(column));
+        }
+    }
+
+private:
+    DataGrid *m_grid;
+};
+
+DataGrid::DataGrid(QWidget *parent)
+    : QTableView(parent)
+    , m_proxy(new GridFilterModel(this))
+    , m_filterBar(new FilterBar(this))
+    , m_footerBar(new FooterBar(this))
+{
+    QTableView::setModel(m_proxy);
+    setItemDelegate(new DataGridDelegate(this));
+    // Rows keep the dataset's order until the operator clicks a title.
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    setSortingEnabled(m_settings.SortOnColumnClick);
+    m_filterBar->hide();
+    m_footerBar->hide();
+    // Our own corner button: it carries the menu marker and opens the menu on a left click.
+    setCornerButtonEnabled(false);
+    m_corner = new QToolButton(this);
+    m_corner->setObjectName(QStringLiteral("CornerButton"));
+    m_corner->setAutoRaise(true);
+    m_corner->installEventFilter(this);
+    horizontalHeader()->viewport()->installEventFilter(this);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    buildMenu();
+
+    refreshCurrencySettings();
+
+    const auto footers = [this] { refreshFooters(); };
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_columns.isEmpty())
+            defaultColumns();
+        applyColumns();
+    });
+    connect(m_proxy, &QAbstractItemModel::dataChanged, this, footers);
+    connect(m_proxy, &QAbstractItemModel::rowsInserted, this, footers);
+    connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, footers);
+    connect(m_proxy, &QAbstractItemModel::layoutChanged, this, footers);
+    // The proxy stays for the grid's life, and so does its selection model.
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, footers);
+    const auto placeBars = [this] {
+        m_filterBar->place();
+        m_footerBar->update();
+    };
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, placeBars);
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, placeBars);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, placeBars);
+}
+
+DataGrid::~DataGrid() = default;
+
+void DataGrid::setModel(QAbstractItemModel *model)
+{
+    m_source = model;
+    m_columns.clear();
+    m_proxy->clearFilterTexts();
+    m_proxy->setSourceModel(model);
+    defaultColumns();
+    applyColumns();
+}
+
+void DataGrid::buildMenu()
+{
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("OptionsMenu"));
+    addMenuAction(QStringLiteral("打印表格"), &DataGrid::OptionsMenuPrint);
+    m_menu->addSeparator();
+    addMenuAction(QStringLiteral("恢复表格格式"), &DataGrid::OptionsMenuRestore);
+    addMenuAction(QStringLiteral("保存表格格式"), &DataGrid::OptionsMenuSave);
+    m_menu->addSeparator();
+    addMenuAction(QStringLiteral("显示/隐藏列"), &DataGrid::OptionsMenuColumns);
+    m_menu->addSeparator();
+    addMenuAction(QStringLiteral("显示/隐藏过滤行"), &DataGrid::OptionsMenuFilterRow);
+    addMenuAction(QStringLiteral("清除过滤条件"), &DataGrid::OptionsMenuClearFilter);
+}
+
+void DataGrid::addMenuAction(const QString &caption, void (DataGrid::*action)())
+{
+    m_menu->addAction(caption, this, action);
+}
+
+void DataGrid::setSettings(const GridSettings &settings)
+{
+    m_settings = settings;
+    setSortingEnabled(m_settings.SortOnColumnClick);
+    m_corner->setIcon(m_settings.ShowBmp ? CornerMarker() : QIcon());
+    refreshCurrencySettings();
+    m_footerBar->setVisible(m_settings.FooterRowCount > 0);
+    refreshFooters();
+    updateGeometries();
+    viewport()->update();
+}
+
+void DataGrid::setAutoSort(bool on)
+{
+    GridSettings settings = m_settings;
+    settings.SortOnColumnClick = on;
+    setSettings(settings);
+}
+
+void DataGrid::refreshCurrencySettings()
+{
+    TEhCurrencyEdit &c = m_currency;
+    const GridSettings &s = m_settings;
+    // Raising the box count first lets any decimal count the grid asks for be accepted.
+    c.setDigitalNumber(14);
+    c.setDecimalNumber(s.CurDeciNumber);
+    c.ShowNegativeFont = s.CurShowNegativeFont;
+    c.ShowNegativeColor = s.CurShowNegativeColor;
+    c.ShowNegativeSign = s.CurShowNegativeSign;
+    c.DecimalSeparatorColor = s.CurDeciSeparatColor;
+    c.CurrencySymbol = s.CurrencySymBol;
+    c.CurrencySymbolAligned = s.CurrencySymBolAlained;
+    c.GridLineColor = s.CurGridLineColor;
+    c.GridLineWidth = s.CurGridLineWidth;
+    c.KilobitSeparatorColor = s.CurKilobitColor;
+    c.NegativeColor = s.CurNegativeColor;
+    c.TextLayout = s.CurTextLayout;
+    c.ZeroEmpty = s.CurZeroEmpty;
+    c.Font = s.CurrencyFont.value_or(font());
+    c.NegativeFont = s.CurNegativeFont.value_or(font());
+    c.FontColor = palette().color(QPalette::Text);
+    c.NegativeFontColor = QColor(0xFF, 0x00, 0x00);
+}
+
+void DataGrid::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    setEditTriggers(readOnly
+                        ? QAbstractItemView::NoEditTriggers
+                        : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                              QAbstractItemView::AnyKeyPressed);
+}
+
+bool DataGrid::isReadOnly() const
+{
+    const DatasetModel *datasetModel = AsDatasetModel(m_source);
+    return m_readOnly || (datasetModel && datasetModel->isReadOnly());
+}
+
+bool DataGrid::isDataOpen() const
+{
+    if (const DatasetModel *datasetModel = AsDatasetModel(m_source))
+        return datasetModel->dataset() && datasetModel->dataset()->isOpen();
+    return m_source && m_source->columnCount() > 0;
+}
+
+void DataGrid::setFieldKindFunction(std::function<FieldKind(const QString &)> function)
+{
+    m_fieldKind = std::move(function);
+}
+
+FieldKind DataGrid::fieldKind(const QString &field) const
+{
+    if (m_fieldKind)
+        return m_fieldKind(field);
+    if (const DatasetModel *datasetModel = AsDatasetModel(m_source)) {
+        const Dataset *dataset = datasetModel->dataset();
+        if (!dataset || !dataset->hasField(field))
+            return FieldKind::Missing;
+        if (dataset->isMoneyField(field))
+            return FieldKind::Money;
+        if (dataset->isNumericField(field))
+            return FieldKind::Number;
+        if (dataset->isOpen() && dataset->recordCount() > 0 &&
+            dataset->valueAt(0, field).typeId() == QMetaType::QByteArray)
+            return FieldKind::Picture;
+        return FieldKind::Text;
+    }
+    const int column = modelColumnOf(field);
+    if (column < 0)
+        return FieldKind::Missing;
+    if (m_source->rowCount() > 0) {
+        const QVariant first = m_source->index(0, column).data(Qt::EditRole);
+        if (first.typeId() == QMetaType::QByteArray)
+            return FieldKind::Picture;
+        if (first.typeId() == QMetaType::Int || first.typeId() == QMetaType::Double)
+            return FieldKind::Number;
+    }
+    return FieldKind::Text;
+}
+
+QString DataGrid::fieldName(int modelColumn) const
+{
+    if (const DatasetModel *datasetModel = AsDatasetModel(m_source))
+        return datasetModel->columnField(modelColumn);
+    return m_source ? m_source->headerData(modelColumn, Qt::Horizontal).toString() : QString();
+}
+
+int DataGrid::modelColumnOf(const QString &field) const
+{
+    const int count = m_source ? m_source->columnCount() : 0;
+    for (int column = 0; column < count; ++column) {
+        if (fieldName(column).compare(field, Qt::CaseInsensitive) == 0)
+            return column;
+    }
+    return -1;
+}
+
+QStringList DataGrid::dataFields() const
+{
+    if (const DatasetModel *datasetModel = AsDatasetModel(m_source)) {
+        if (datasetModel->dataset())
+            return datasetModel->dataset()->fieldNames();
+    }
+    QStringList fields;
+    for (int column = 0; m_source && column < m_source->columnCount(); ++column)
+        fields << fieldName(column);
+    return fields;
+}
+
+void DataGrid::defaultColumns()
+{
+    m_columns.clear();
+    const int count = m_source ? m_source->columnCount() : 0;
+    for (int column = 0; column < count; ++column) {
+        GridColumn gridColumn;
+        gridColumn.fieldName = fieldName(column);
+        gridColumn.caption = m_source->headerData(column, Qt::Horizontal).toString();
+        gridColumn.width = horizontalHeader()->defaultSectionSize();
+        m_columns << gridColumn;
+    }
+}
+
+QList<GridColumn> DataGrid::columns() const
+{
+    QList<GridColumn> result = m_columns;
+    const QHeaderView *header = horizontalHeader();
+    for (GridColumn &column : result) {
+        const int logical = modelColumnOf(column.fieldName);
+        if (logical < 0)
+            continue;
+        column.width = header->sectionSize(logical);
+        column.visible = !header->isSectionHidden(logical);
+    }
+    std::stable_sort(result.begin(), result.end(), [&](const GridColumn &a, const GridColumn &b) {
+        return header->visualIndex(modelColumnOf(a.fieldName)) <
+               header->visualIndex(modelColumnOf(b.fieldName));
+    });
+    return result;
+}
+
+void DataGrid::setColumns(const QList<GridColumn> &columns)
+{
+    m_columns = columns;
+    auto *datasetModel = qobject_cast<DatasetModel *>(m_source.data());
+    if (datasetModel && datasetModel->dataset()) {
+        QStringList shown;
+        for (int column = 0; column < datasetModel->columnCount(); ++column)
+            shown << datasetModel->columnField(column);
+        bool added = false;
+        for (const GridColumn &column : columns) {
+            if (modelColumnOf(column.fieldName) < 0 &&
+                datasetModel->dataset()->hasField(column.fieldName)) {
+                shown << column.fieldName;
+                added = true;
+            }
+        }
+        if (added) {
+            datasetModel->setColumnFields(shown); // resets, and the reset applies the columns
+            return;
+        }
+    }
+    applyColumns();
+}
+
+const GridColumn *DataGrid::columnForModelColumn(int modelColumn) const
+{
+    const QString field = fieldName(modelColumn);
+    for (const GridColumn &column : m_columns) {
+        if (column.fieldName.compare(field, Qt::CaseInsensitive) == 0)
+            return &column;
+    }
+    return nullptr;
+}
+
+void DataGrid::applyColumns()
+{
+    QHeaderView *header = horizontalHeader();
+    const int count = m_source ? m_source->columnCount() : 0;
+    QHash<int, QString> captions;
+    QSet<int> readOnly;
+    for (int column = 0; column < count; ++column)
+        header->setSectionHidden(column, columnForModelColumn(column) == nullptr);
+    int visual = 0;
+    for (const GridColumn &column : std::as_const(m_columns)) {
+        const int logical = modelColumnOf(column.fieldName);
+        if (logical < 0)
+            continue;
+        header->moveSection(header->visualIndex(logical), visual++);
+        header->resizeSection(logical, column.width);
+        header->setSectionHidden(logical, !column.visible);
+        captions.insert(logical, column.shownCaption());
+        if (column.readOnly)
+            readOnly.insert(logical);
+    }
+    m_proxy->setCaptions(captions);
+    m_proxy->setReadOnlyColumns(readOnly);
+    m_filterBar->rebuild();
+    refreshFooters();
+    updateGeometries();
+    viewport()->update();
+}
+
+QString DataGrid::footerText(int modelColumn) const
+{
+    return m_footerTexts.value(modelColumn);
+}
+
+void DataGrid::refreshFooters()
+{
+    m_footerTexts.clear();
+    if (m_settings.FooterRowCount > 0) {
+        const int current = currentIndex().isValid() ? currentIndex().row() : 0;
+        for (int column = 0; m_source && column < m_source->columnCount(); ++column) {
+            const GridColumn *gridColumn = columnForModelColumn(column);
+            if (!gridColumn || gridColumn->footerType == FooterValueType::None)
+                continue;
+            const QString field = gridColumn->footerFieldName.isEmpty()
+                                      ? gridColumn->fieldName
+                                      : gridColumn->footerFieldName;
+            m_footerTexts.insert(column, FooterText(*m_proxy, modelColumnOf(field), *gridColumn,
+                                                    fieldKind(field), current));
+        }
+    }
+    m_footerBar->update();
+}
+
+int DataGrid::footerHeight() const
+{
+    return m_settings.FooterRowCount * (fontMetrics().height() + 6);
+}
+
+void DataGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    if (!m_corner)
+        return; // still being built
+    const int filterHeight = m_filterBar->isVisible() ? m_filterBar->preferredHeight() : 0;
+    const int footer = m_settings.FooterRowCount > 0 ? footerHeight() : 0;
+    QMargins margins = viewportMargins();
+    margins.setTop(margins.top() + filterHeight);
+    margins.setBottom(footer);
+    setViewportMargins(margins);
+    const QRect area = viewport()->geometry();
+    m_filterBar->setGeometry(area.left(), area.top() - filterHeight, area.width(), filterHeight);
+    int footerTop = area.bottom() + 1;
+    if (m_settings.FooterDisplayStyle && m_proxy->rowCount() > 0) {
+        const int last = m_proxy->rowCount() - 1;
+        footerTop = std::min(footerTop, area.top() + rowViewportPosition(last) + rowHeight(last));
+    }
+    m_footerBar->setGeometry(area.left(), footerTop, area.width(), footer);
+    m_corner->setGeometry(frameWidth(), frameWidth(), margins.left(), horizontalHeader()->height());
+    m_corner->setVisible(verticalHeader()->isVisible());
+    m_filterBar->place();
+}
+
+bool DataGrid::isFilterRowVisible() const
+{
+    return !m_filterBar->isHidden();
+}
+
+void DataGrid::setFilterRowVisible(bool visible)
+{
+    m_filterBar->setVisible(visible);
+    updateGeometries();
+}
+
+void DataGrid::setFilterText(int modelColumn, const QString &text)
+{
+    m_proxy->setFilterText(modelColumn, text);
+    m_filterBar->rebuild();
+}
+
+void DataGrid::clearFilter()
+{
+    m_filterBar->clearTexts();
+    m_proxy->clearFilterTexts();
+}
+
+QList<ExportColumn> DataGrid::exportColumns() const
+{
+    QList<ExportColumn> result;
+    for (const GridColumn &column : columns()) {
+        const int logical = modelColumnOf(column.fieldName);
+        if (logical < 0 || !column.visible)
+            continue;
+        ExportColumn exportColumn;
+        exportColumn.modelColumn = logical;
+        exportColumn.caption = column.shownCaption();
+        const FieldKind kind = fieldKind(column.fieldName);
+        exportColumn.type = kind == FieldKind::Money     ? ExportCellType::Money
+                            : kind == FieldKind::Text    ? ExportCellType::Text
+                            : kind == FieldKind::Picture ? ExportCellType::Text
+                                                         : ExportCellType::Number;
+        result << exportColumn;
+    }
+    return result;
+}
+
+std::unique_ptr<QSettings> DataGrid::layoutSettings() const
+{
+    if (!m_layoutFile.isEmpty())
+        return std::make_unique<QSettings>(m_layoutFile, QSettings::IniFormat);
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                       QCoreApplication::organizationName(),
+                                       QCoreApplication::applicationName());
+}
+
+bool DataGrid::handleMenuClick(GridClickPlace place, Qt::MouseButton button,
+                               const QPoint &globalPos)
+{
+    if (!OptionsMenuOpens(m_settings.UseMenu, isDataOpen(), verticalHeader()->isVisible(), place,
+                          button))
+        return false;
+    m_menu->popup(globalPos);
+    return true;
+}
+
+bool DataGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (watched == horizontalHeader()->viewport())
+            handleMenuClick(GridClickPlace::TitleRow, mouse->button(),
+                            mouse->globalPosition().toPoint());
+        else if (watched == m_corner)
+            handleMenuClick(GridClickPlace::CornerCell, mouse->button(),
+                            mouse->globalPosition().toPoint());
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void DataGrid::OptionsMenuPrint()
+{
+    // A window may print its own way; otherwise the grid's visible columns go to the preview.
+    if (m_printHook)
+        m_printHook(m_proxy, window()->windowTitle());
+    else
+        PreviewGrid(this, window()->windowTitle(),
+                    QDate::currentDate().toString(QStringLiteral("yyyy-M-d")));
+    emit afterGridMenu(QStringLiteral("打印表格"));
+}
+
+void DataGrid::OptionsMenuRestore()
+{
+    RestoreGridLayout(this);
+    emit afterGridMenu(QStringLiteral("恢复表格格式"));
+}
+
+void DataGrid::OptionsMenuSave()
+{
+    SaveGridLayout(this);
+    emit afterGridMenu(QStringLiteral("保存表格格式"));
+}
+
+void DataGrid::OptionsMenuColumns()
+{
+    TFrmSetColumn chooser(this, window());
+    chooser.exec();
+    emit afterGridMenu(QStringLiteral("显示/隐藏列"));
+}
+
+void DataGrid::OptionsMenuFilterRow()
+{
+    setFilterRowVisible(!isFilterRowVisible());
+    emit afterGridMenu(QStringLiteral("显示/隐藏过滤行"));
+}
+
+void DataGrid::OptionsMenuClearFilter()
+{
+    clearFilter();
+    emit afterGridMenu(QStringLiteral("清除过滤条件"));
+}
+
+namespace {
+
+QString KeyFor(const DataGrid *grid, const QString &keyName)
+{
+    return keyName.trimmed().isEmpty() ? GridLayoutKeyName(grid) : keyName.trimmed();
+}
+
+// The hourglass for the length of a save or restore.
+auto WaitCursor()
+{
+    if (qApp)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    return qScopeGuard([] {
+        if (qApp)
+            QApplication::restoreOverrideCursor();
+    });
+}
+
+} // namespace
+
+void SaveGridLayout(DataGrid *grid, const QString &keyName)
+{
+    if (grid->isReadOnly())
+        return;
+    const auto cursor = WaitCursor();
+    const std::unique_ptr<QSettings> settings = grid->layoutSettings();
+    WriteGridLayout(*settings, KeyFor(grid, keyName), grid->columns(),
+                    QDateTime::currentDateTime());
+}
+
+void RestoreGridLayout(DataGrid *grid, const QString &keyName)
+{
+    const auto cursor = WaitCursor();
+    const std::unique_ptr<QSettings> settings = grid->layoutSettings();
+    const QStringList values = ReadGridLayoutValues(*settings, KeyFor(grid, keyName));
+    if (values.isEmpty())
+        return;
+    LayoutRestoreContext context;
+    context.gridWidth = grid->width();
+    context.datasetOpen = grid->isDataOpen();
+    context.hasFooter = grid->settings().FooterRowCount > 0;
+    context.AutoSetFooterWhenRestore = grid->settings().AutoSetFooterWhenRestore;
+    context.SumFieldNotInclude = grid->settings().SumFieldNotInclude;
+    context.fieldKind = [grid](const QString &field) { return grid->fieldKind(field); };
+    context.gridColor = grid->palette().color(QPalette::Base);
+    context.windowColor = QApplication::palette().color(QPalette::Base);
+    QList<GridColumn> restored = RestoreColumns(values, context);
+    // Ledger-cell settings belong to the window, not to the operator's layout: keep them.
+    for (GridColumn &column : restored) {
+        if (const GridColumn *old =
+                grid->columnForModelColumn(grid->modelColumnOf(column.fieldName))) {
+            column.IsCurrency = old->IsCurrency;
+            column.CurSymbol = old->CurSymbol;
+            column.CurDeciNumBer = old->CurDeciNumBer;
+        }
+    }
+    grid->setColumns(restored);
+}
+
+bool HasSavedGridLayout(DataGrid *grid, const QString &keyName)
+{
+    const std::unique_ptr<QSettings> settings = grid->layoutSettings();
+    return HasGridLayout(*settings, KeyFor(grid, keyName));
+}

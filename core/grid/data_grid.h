@@ -1,0 +1,171 @@
+#pragma once
+
+#include "core/grid/currency_cell.h"
+#include "core/grid/grid_column.h"
+#include "core/grid/grid_export.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QTableView>
+
+#include <functional>
+#include <memory>
+
+class GridFilterModel;
+class QMenu;
+class QSettings;
+class QToolButton;
+
+// Where a mouse button was released over a grid.
+enum class GridClickPlace { TitleRow, CornerCell, DataCell };
+
+// The options menu opens on a right click on the title row, or a left click on the corner
+// cell while the row indicator column shows, and only over open data.
+bool OptionsMenuOpens(bool useMenu, bool dataOpen, bool indicatorShown, GridClickPlace place,
+                      Qt::MouseButton button);
+
+// The settings every grid has; a window sets the ones it needs after creating the grid.
+struct GridSettings {
+    bool UseMenu = true;
+    bool RowColorFlag = false;
+    QColor RowOneColor;                            // invalid: the grid's base colour
+    QColor RowTwoColor = QColor(0xFF, 0xFB, 0xF0); // cream
+    bool ShowImage = false;
+    bool ShowBmp = false;
+    bool SortOnColumnClick = true;
+    bool FooterDisplayStyle = false; // true: the footer follows the last row
+    int FooterRowCount = 0;
+    bool AutoSetFooterWhenRestore = true;
+    QStringList SumFieldNotInclude;
+
+    bool CurrencyDraw = false;
+    int CurDeciNumber = 2;
+    bool CurShowNegativeFont = true;
+    bool CurShowNegativeColor = false;
+    bool CurShowNegativeSign = false;
+    QColor CurDeciSeparatColor = QColor(0xFF, 0x00, 0x00);
+    QString CurrencySymBol = QStringLiteral("￥");
+    bool CurrencySymBolAlained = false;
+    QColor CurGridLineColor = QColor(0xC0, 0xC0, 0xC0);
+    int CurGridLineWidth = 1;
+    QColor CurKilobitColor = QColor(0x00, 0x80, 0x00);
+    QColor CurNegativeColor = QColor(0xFF, 0x00, 0x00);
+    CurrencyTextLayout CurTextLayout = CurrencyTextLayout::Center;
+    bool CurZeroEmpty = true;
+    std::optional<QFont> CurrencyFont;    // none: the grid's font
+    std::optional<QFont> CurNegativeFont; // none: the grid's font, in red
+};
+
+// The data grid of every list: a table view over a model (a DatasetModel in practice) with
+// the options menu, saved layouts, filter row, footers, alternate row colours, picture and
+// ledger cells. The model is shown through a sorting and filtering proxy.
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    using PrintHook = std::function<void(QAbstractItemModel *model, const QString &title)>;
+
+    explicit DataGrid(QWidget *parent = nullptr);
+    ~DataGrid() override;
+
+    void setModel(QAbstractItemModel *model) override;
+    QAbstractItemModel *sourceModel() const { return m_source; }
+    GridFilterModel *filterModel() const { return m_proxy; }
+
+    const GridSettings &settings() const { return m_settings; }
+    void setSettings(const GridSettings &settings);
+    // Sorting on a title click follows it.
+    void setAutoSort(bool on);
+    bool autoSort() const { return m_settings.SortOnColumnClick; }
+
+    // A read-only grid neither edits nor saves its layout.
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const;
+    // The data is there: an open dataset, or a model with columns.
+    bool isDataOpen() const;
+
+    // How each field of the data takes part in footers and pictures. The default asks the
+    // dataset (money, number, text; byte values are pictures); a window whose dataset has
+    // auto-increment or 64-bit keys says so here.
+    void setFieldKindFunction(std::function<FieldKind(const QString &field)> function);
+    FieldKind fieldKind(const QString &field) const;
+    // Field name of a model column.
+    QString fieldName(int modelColumn) const;
+    int modelColumnOf(const QString &field) const;
+    // Every field the data offers, also those without a column.
+    QStringList dataFields() const;
+
+    // The columns in display order with the operator's current widths and visibility.
+    QList<GridColumn> columns() const;
+    // Rebuilds the columns; a field the model lacks is added to it when the dataset has it.
+    void setColumns(const QList<GridColumn> &columns);
+    const GridColumn *columnForModelColumn(int modelColumn) const;
+
+    QMenu *optionsMenu() const { return m_menu; }
+    void setPrintHook(PrintHook hook) { m_printHook = std::move(hook); }
+    // Layouts go to this INI file instead of the user's settings (tests, portable set-ups).
+    void setLayoutFile(const QString &path) { m_layoutFile = path; }
+    std::unique_ptr<QSettings> layoutSettings() const;
+
+    bool isFilterRowVisible() const;
+    void setFilterRowVisible(bool visible);
+    void setFilterText(int modelColumn, const QString &text);
+    void clearFilter();
+    QString footerText(int modelColumn) const;
+
+    // The ledger settings the cells are drawn with, refreshed from the grid's settings.
+    TEhCurrencyEdit &currencySettings() { return m_currency; }
+
+    // The columns as the export writes them: visible ones, in display order, with captions.
+    QList<ExportColumn> exportColumns() const;
+
+    // The options menu actions; each ends by telling afterGridMenu.
+    void OptionsMenuPrint();
+    void OptionsMenuRestore();
+    void OptionsMenuSave();
+    void OptionsMenuColumns();
+    void OptionsMenuFilterRow();
+    void OptionsMenuClearFilter();
+
+    // Decides and opens the options menu for a click; true when it opened.
+    bool handleMenuClick(GridClickPlace place, Qt::MouseButton button, const QPoint &globalPos);
+
+signals:
+    // After an options-menu item has run, with its caption.
+    void afterGridMenu(const QString &itemCaption);
+
+protected:
+    void updateGeometries() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    class FilterBar;
+    class FooterBar;
+
+    void buildMenu();
+    void addMenuAction(const QString &caption, void (DataGrid::*action)());
+    void defaultColumns();
+    void applyColumns();
+    void refreshFooters();
+    void refreshCurrencySettings();
+    int footerHeight() const;
+
+    QPointer<QAbstractItemModel> m_source;
+    GridFilterModel *m_proxy = nullptr;
+    GridSettings m_settings;
+    TEhCurrencyEdit m_currency;
+    QList<GridColumn> m_columns;
+    QHash<int, QString> m_footerTexts;
+    std::function<FieldKind(const QString &)> m_fieldKind;
+    bool m_readOnly = false;
+    QMenu *m_menu = nullptr;
+    QToolButton *m_corner = nullptr;
+    FilterBar *m_filterBar = nullptr;
+    FooterBar *m_footerBar = nullptr;
+    PrintHook m_printHook;
+    QString m_layoutFile;
+};
+
+// Saved layouts of a grid; an empty key name means GridLayoutKeyName of the grid.
+void SaveGridLayout(DataGrid *grid, const QString &keyName = {});
+void RestoreGridLayout(DataGrid *grid, const QString &keyName = {});
+bool HasSavedGridLayout(DataGrid *grid, const QString &keyName = {});

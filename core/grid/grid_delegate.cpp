@@ -1,0 +1,79 @@
+#include "core/grid/grid_delegate.h"
+
+#include "core/grid/data_grid.h"
+#include "core/grid/grid_values.h"
+#include "core/text/jpeg.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+DataGridDelegate::DataGridDelegate(DataGrid *grid)
+    : QStyledItemDelegate(grid)
+    , m_grid(grid)
+{
+}
+
+void DataGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    const GridColumn *column = m_grid->columnForModelColumn(index.column());
+    if (column && column->color)
+        option->backgroundBrush = *column->color;
+    const GridSettings &settings = m_grid->settings();
+    if (settings.RowColorFlag) {
+        // Record numbers count from 1, so the first row is an odd one.
+        const bool odd = index.row() % 2 == 0;
+        const QColor one = settings.RowOneColor.isValid() ? settings.RowOneColor
+                                                          : m_grid->palette().color(QPalette::Base);
+        option->backgroundBrush = odd ? one : settings.RowTwoColor;
+    }
+    if (column && !column->displayFormat.isEmpty())
+        option->text = FormatDisplayValue(index.data(Qt::EditRole), column->displayFormat);
+}
+
+void DataGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                             const QModelIndex &index) const
+{
+    const GridColumn *column = m_grid->columnForModelColumn(index.column());
+    const GridSettings &settings = m_grid->settings();
+    const QString field = m_grid->fieldName(index.column());
+
+    if (settings.CurrencyDraw && column && column->IsCurrency) {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        TEhCurrencyEdit &currency = m_grid->currencySettings();
+        const QString gridSymbol = settings.CurrencySymBol.trimmed();
+        const QString ownSymbol = column->CurSymbol.trimmed();
+        currency.CurrencySymbol =
+            !gridSymbol.isEmpty() && !ownSymbol.isEmpty() ? ownSymbol : settings.CurrencySymBol;
+        currency.setDecimalNumber(std::max(column->CurDeciNumBer, settings.CurDeciNumber));
+        currency.Color = cell.backgroundBrush.style() != Qt::NoBrush
+                             ? cell.backgroundBrush.color()
+                             : m_grid->palette().color(QPalette::Base);
+        const Money value = CellNumber(index.data(Qt::EditRole)).value_or(Money()).rounded(4);
+        DrawCurrencyCell(painter, option.rect, currency, value);
+        if (option.state & QStyle::State_Selected)
+            painter->fillRect(option.rect, QColor(0, 0, 255, 40));
+        return;
+    }
+
+    if (settings.ShowImage && m_grid->fieldKind(field) == FieldKind::Picture) {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QStyle *style = cell.widget ? cell.widget->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, painter, cell.widget);
+        const QByteArray blob = index.data(Qt::EditRole).toByteArray();
+        const qsizetype start = FindJpegStart(blob);
+        const QImage image = QImage::fromData(start > 0 ? blob.mid(start) : blob);
+        if (!image.isNull()) {
+            const QImage scaled =
+                image.scaled(option.rect.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            const QPoint at(option.rect.left() + (option.rect.width() - scaled.width()) / 2,
+                            option.rect.top() + (option.rect.height() - scaled.height()) / 2);
+            painter->drawImage(at, scaled);
+        }
+        return;
+    }
+    QStyledItemDelegate::paint(painter, option, index);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class DataGrid;
+
+// Draws the grid's cells: alternate row colours, column colours, display formats, ledger
+// cells for money columns and pictures stored in byte fields.
+class DataGridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit DataGridDelegate(DataGrid *grid);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
+private:
+    DataGrid *m_grid;
+};

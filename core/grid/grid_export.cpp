@@ -1,0 +1,317 @@
+#include "core/grid/grid_export.h"
+
+#include "core/app/messages.h"
+#include "core/data/dataset.h"
+#include "core/data/dataset_model.h"
+#include "core/grid/grid_values.h"
+
+#include <QAbstractProxyModel>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QTemporaryFile>
+#include <QTextStream>
+
+#include <xlsxwriter.h>
+
+#include <filesystem>
+
+namespace {
+
+constexpr int ProgressStep = 500;
+constexpr qsizetype MaxCellCharacters = 32767;
+
+const DatasetModel *DatasetModelBehind(const QAbstractItemModel *model)
+{
+    // Sorting and filtering proxies keep the columns of the model they show.
+    while (const auto *proxy = qobject_cast<const QAbstractProxyModel *>(model))
+        model = proxy->sourceModel();
+    return qobject_cast<const DatasetModel *>(model);
+}
+
+bool ReportProgress(const ExportProgress &progress, qint64 done, qint64 total)
+{
+    return !progress || progress(done, total);
+}
+
+class XlsxWriter {
+public:
+    explicit XlsxWriter(const QString &path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        lxw_workbook_options options{};
+        // Rows go straight to disk, so memory stays flat however long the grid is.
+        options.constant_memory = LXW_TRUE;
+        m_book = workbook_new_opt(name.constData(), &options);
+        if (!m_book)
+            return;
+        m_sheet = workbook_add_worksheet(m_book, "Sheet1");
+        m_header = workbook_add_format(m_book);
+        format_set_bold(m_header);
+        m_money = workbook_add_format(m_book);
+        format_set_num_format(m_money, "0.00");
+    }
+    ~XlsxWriter()
+    {
+        if (m_book)
+            lxw_workbook_free(m_book);
+    }
+    bool isOpen() const { return m_sheet != nullptr; }
+
+    void text(int row, int column, const QString &value, lxw_format *format = nullptr)
+    {
+        const QByteArray utf8 = value.left(MaxCellCharacters).toUtf8();
+        keep(worksheet_write_string(m_sheet, row, lxw_col_t(column), utf8.constData(), format));
+    }
+    // A spreadsheet cell holds a double by definition; the exact amount is turned into one
+    // only here, at the edge of the file.
+    void number(int row, int column, Money value, bool money)
+    {
+        keep(worksheet_write_number(m_sheet, row, lxw_col_t(column),
+                                    double(value.units()) / double(Money::Scale),
+                                    money ? m_money : nullptr));
+    }
+    lxw_format *header() const { return m_header; }
+
+    QString close()
+    {
+        const lxw_error result = workbook_close(m_book);
+        m_book = nullptr;
+        if (result != LXW_NO_ERROR)
+            return QString::fromUtf8(lxw_strerror(result));
+        return m_error;
+    }
+
+private:
+    void keep(lxw_error result)
+    {
+        if (result != LXW_NO_ERROR && m_error.isEmpty())
+            m_error = QString::fromUtf8(lxw_strerror(result));
+    }
+
+    lxw_workbook *m_book = nullptr;
+    lxw_worksheet *m_sheet = nullptr;
+    lxw_format *m_header = nullptr;
+    lxw_format *m_money = nullptr;
+    QString m_error;
+};
+
+ExportOutcome WriteSpreadsheet(const QAbstractItemModel &model, const QList<ExportColumn> &columns,
+                               const QString &path, const ExportProgress &progress)
+{
+    const int rows = model.rowCount();
+    if (rows + 1 > LXW_ROW_MAX)
+        return {ExportStatus::Failed, QStringLiteral("表格行数超出电子表格的上限")};
+    XlsxWriter book(path);
+    if (!book.isOpen())
+        return {ExportStatus::Failed, QStringLiteral("无法创建文件 %1").arg(path)};
+    for (int c = 0; c < columns.size(); ++c)
+        book.text(0, c, columns[c].caption, book.header());
+    for (int row = 0; row < rows; ++row) {
+        if (row % ProgressStep == 0 && !ReportProgress(progress, row, rows))
+            return {ExportStatus::Cancelled, {}};
+        for (int c = 0; c < columns.size(); ++c) {
+            const ExportColumn &column = columns[c];
+            const QModelIndex index = model.index(row, column.modelColumn);
+            if (column.type != ExportCellType::Text) {
+                const QVariant value = index.data(Qt::EditRole);
+                if (value.isNull() || value.toString().isEmpty())
+                    continue;
+                if (const std::optional<Money> number = CellNumber(value)) {
+                    book.number(row + 1, c, *number, column.type == ExportCellType::Money);
+                    continue;
+                }
+            }
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (!text.isEmpty())
+                book.text(row + 1, c, text);
+        }
+    }
+    if (!ReportProgress(progress, rows, rows))
+        return {ExportStatus::Cancelled, {}};
+    if (const QString error = book.close(); !error.isEmpty())
+        return {ExportStatus::Failed, error};
+    return {};
+}
+
+ExportOutcome WriteWebPage(const QAbstractItemModel &model, const QList<ExportColumn> &columns,
+                           const QString &path, const QString &title,
+                           const ExportProgress &progress)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return {ExportStatus::Failed, file.errorString()};
+    QTextStream out(&file);
+    out.setEncoding(QStringConverter::Utf8);
+    out << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
+        << "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n<title>"
+        << title.toHtmlEscaped() << "</title>\n</head>\n<body>\n<table border=\"1\">\n<tr>";
+    for (const ExportColumn &column : columns)
+        out << "<th>" << column.caption.toHtmlEscaped() << "</th>";
+    out << "</tr>\n";
+    const int rows = model.rowCount();
+    for (int row = 0; row < rows; ++row) {
+        if (row % ProgressStep == 0 && !ReportProgress(progress, row, rows))
+            return {ExportStatus::Cancelled, {}};
+        out << "<tr>";
+        for (const ExportColumn &column : columns) {
+            const QModelIndex index = model.index(row, column.modelColumn);
+            QString text = index.data(Qt::DisplayRole).toString();
+            if (column.type == ExportCellType::Money) {
+                if (const auto number = CellNumber(index.data(Qt::EditRole)))
+                    text = number->toString(2);
+            }
+            out << (column.type == ExportCellType::Text ? "<td>" : "<td align=\"right\">")
+                << text.toHtmlEscaped() << "</td>";
+        }
+        out << "</tr>\n";
+    }
+    out << "</table>\n</body>\n</html>\n";
+    out.flush();
+    if (!ReportProgress(progress, rows, rows))
+        return {ExportStatus::Cancelled, {}};
+    if (file.error() != QFileDevice::NoError)
+        return {ExportStatus::Failed, file.errorString()};
+    return {};
+}
+
+} // namespace
+
+std::optional<ExportTarget> ExportTargetFor(int kind, const QString &baseName,
+                                            const QString &todayText)
+{
+    ExportTarget target;
+    if (kind == int(ExportKind::Spreadsheet)) {
+        target.kind = ExportKind::Spreadsheet;
+        target.defaultExtension = QStringLiteral("xlsx");
+        target.filter = QStringLiteral("Microsoft Excel Workbook (*.xlsx)");
+    } else if (kind == int(ExportKind::WebPage)) {
+        target.kind = ExportKind::WebPage;
+        target.defaultExtension = QStringLiteral("htm");
+        target.filter = QStringLiteral("HTML File (*.htm *.html)");
+    } else {
+        return std::nullopt;
+    }
+    target.proposedFileName = baseName + todayText + QLatin1Char('.') + target.defaultExtension;
+    return target;
+}
+
+QString WithDefaultExtension(const QString &fileName, const QString &extension)
+{
+    if (fileName.isEmpty() || !QFileInfo(fileName).suffix().isEmpty())
+        return fileName;
+    return fileName + QLatin1Char('.') + extension;
+}
+
+QList<ExportColumn> ExportColumnsOf(const QAbstractItemModel &model)
+{
+    const DatasetModel *datasetModel = DatasetModelBehind(&model);
+    const Dataset *dataset = datasetModel ? datasetModel->dataset() : nullptr;
+    QList<ExportColumn> columns;
+    for (int c = 0; c < model.columnCount(); ++c) {
+        ExportColumn column;
+        column.modelColumn = c;
+        column.caption = model.headerData(c, Qt::Horizontal).toString();
+        if (dataset) {
+            const QString field = datasetModel->columnField(c);
+            column.type = dataset->isMoneyField(field)     ? ExportCellType::Money
+                          : dataset->isNumericField(field) ? ExportCellType::Number
+                                                           : ExportCellType::Text;
+        } else if (model.rowCount() > 0) {
+            const QVariant first = model.index(0, c).data(Qt::EditRole);
+            const bool number = first.typeId() == QMetaType::Int ||
+                                first.typeId() == QMetaType::LongLong ||
+                                first.typeId() == QMetaType::Double;
+            column.type = number ? ExportCellType::Number : ExportCellType::Text;
+        }
+        columns << column;
+    }
+    return columns;
+}
+
+ExportOutcome ExportModelToFile(const QAbstractItemModel &model, const QList<ExportColumn> &columns,
+                                ExportKind kind, const QString &path,
+                                const ExportProgress &progress)
+{
+    const QFileInfo target(path);
+    QTemporaryFile part(
+        target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(target.fileName())));
+    if (!part.open())
+        return {ExportStatus::Failed, part.errorString()};
+    part.close();
+    const ExportOutcome outcome =
+        kind == ExportKind::Spreadsheet
+            ? WriteSpreadsheet(model, columns, part.fileName(), progress)
+            : WriteWebPage(model, columns, part.fileName(), target.completeBaseName(), progress);
+    if (outcome.status != ExportStatus::Done)
+        return outcome; // the temporary file goes with `part`
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(part.fileName()).toStdString(),
+                            QFile::encodeName(target.absoluteFilePath()).toStdString(), error);
+    if (error)
+        return {ExportStatus::Failed, QString::fromStdString(error.message())};
+    part.setAutoRemove(false);
+    return outcome;
+}
+
+ExportInteraction InteractiveExport(QWidget *parent, Messages *messages)
+{
+    ExportInteraction interaction;
+    interaction.messages = messages;
+    interaction.askFileName = [parent](const ExportTarget &target) {
+        QFileDialog dialog(parent);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter(target.filter);
+        dialog.setDefaultSuffix(target.defaultExtension);
+        dialog.selectFile(target.proposedFileName);
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                   ? dialog.selectedFiles().constFirst()
+                   : QString();
+    };
+    interaction.startProgress = [parent](qint64 total) -> ExportProgress {
+        auto dialog =
+            std::make_shared<QProgressDialog>(QStringLiteral("正在导出..."), QStringLiteral("取消"),
+                                              0, int(std::min<qint64>(total, INT_MAX)), parent);
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->setMinimumDuration(500);
+        return [dialog](qint64 done, qint64) {
+            dialog->setValue(int(std::min<qint64>(done, dialog->maximum())));
+            return !dialog->wasCanceled();
+        };
+    };
+    return interaction;
+}
+
+QString RunSaveDialog(const QString &defaultExtension, const QString &filter, ExportKind exporter,
+                      const QAbstractItemModel &model, const QList<ExportColumn> &columns,
+                      const QString &defaultFileName, const ExportInteraction &interaction)
+{
+    ExportTarget target;
+    target.kind = exporter;
+    target.defaultExtension = defaultExtension;
+    target.filter = filter;
+    target.proposedFileName = defaultFileName;
+    const QString chosen = interaction.askFileName ? interaction.askFileName(target) : QString();
+    const QString path = WithDefaultExtension(chosen, defaultExtension);
+    if (path.isEmpty())
+        return QString();
+    const ExportProgress progress =
+        interaction.startProgress ? interaction.startProgress(model.rowCount()) : ExportProgress();
+    const ExportOutcome outcome = ExportModelToFile(model, columns, exporter, path, progress);
+    if (outcome.status == ExportStatus::Failed && interaction.messages)
+        interaction.messages->ShowInfo(QStringLiteral("导出失败：%1").arg(outcome.error));
+    return outcome.status == ExportStatus::Done ? path : QString();
+}
+
+QString ExportGrid(const QAbstractItemModel &model, const QList<ExportColumn> &columns, int kind,
+                   const QString &baseName, const QString &todayText,
+                   const ExportInteraction &interaction)
+{
+    const std::optional<ExportTarget> target = ExportTargetFor(kind, baseName, todayText);
+    if (!target)
+        return QString();
+    return RunSaveDialog(target->defaultExtension, target->filter, target->kind, model, columns,
+                         target->proposedFileName, interaction);
+}

@@ -1,0 +1,145 @@
+#include "core/grid/grid_export.h"
+
+#include "core/app/messages.h"
+#include "core/data/dataset.h"
+#include "core/data/dataset_model.h"
+#include "tests/support/test_databases.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Unzip(const QString &archive, const QString &member)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, member});
+    unzip.waitForFinished();
+    return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
+class GridExportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db = openEmptyDatabase(Engine::SQLite);
+        db->execDirect(QStringLiteral(
+            "CREATE TABLE 货品 (编号 INTEGER, 名称 VARCHAR(20), 价格 NUMERIC(19,4))"));
+        db->execDirect(QStringLiteral("INSERT INTO 货品 VALUES (1, 'A<B & C', 1.5), "
+                                      "(2, '橙子', 12.3456), (3, NULL, -3)"));
+        dataset = std::make_unique<Dataset>(db);
+        dataset->setSql(QStringLiteral("SELECT 编号, 名称, 价格 FROM 货品 ORDER BY 编号"));
+        dataset->setDisplayLabel(QStringLiteral("名称"), QStringLiteral("品名"));
+        model = std::make_unique<DatasetModel>(dataset.get());
+        dataset->open();
+    }
+
+    QStringList FilesIn() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir dir;
+    DatabasePtr db;
+    std::unique_ptr<Dataset> dataset;
+    std::unique_ptr<DatasetModel> model;
+};
+
+TEST(ExportTarget, ProposesBaseNamePlusTodayWithTheKindsExtension)
+{
+    const auto spreadsheet =
+        ExportTargetFor(1, QStringLiteral("销售单"), QStringLiteral("2024-1-15"));
+    ASSERT_TRUE(spreadsheet);
+    EXPECT_EQ(spreadsheet->proposedFileName, QStringLiteral("销售单2024-1-15.xlsx"));
+    EXPECT_EQ(spreadsheet->defaultExtension, QStringLiteral("xlsx"));
+    const auto page = ExportTargetFor(2, QStringLiteral("销售单"), QStringLiteral("2024-1-15"));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->proposedFileName, QStringLiteral("销售单2024-1-15.htm"));
+    EXPECT_EQ(page->filter, QStringLiteral("HTML File (*.htm *.html)"));
+    EXPECT_FALSE(ExportTargetFor(3, QStringLiteral("x"), QString()));
+    EXPECT_EQ(WithDefaultExtension(QStringLiteral("/t/a"), QStringLiteral("htm")),
+              QStringLiteral("/t/a.htm"));
+    EXPECT_EQ(WithDefaultExtension(QStringLiteral("/t/a.html"), QStringLiteral("htm")),
+              QStringLiteral("/t/a.html"));
+}
+
+TEST_F(GridExportTest, SpreadsheetHoldsEveryRowWithNumbersAsNumbers)
+{
+    ExportInteraction interaction;
+    interaction.askFileName = [&](const ExportTarget &target) {
+        EXPECT_EQ(target.proposedFileName, QStringLiteral("货品2024-1-15.xlsx"));
+        return dir.filePath(QStringLiteral("货品"));
+    };
+    const QString written = ExportGrid(*model, ExportColumnsOf(*model), 1, QStringLiteral("货品"),
+                                       QStringLiteral("2024-1-15"), interaction);
+    ASSERT_EQ(written, dir.filePath(QStringLiteral("货品.xlsx")));
+    EXPECT_EQ(FilesIn(), QStringList{QStringLiteral("货品.xlsx")}); // no temporary file left
+
+    const QString sheet = Unzip(written, QStringLiteral("xl/worksheets/sheet1.xml"));
+    const QString strings = Unzip(written, QStringLiteral("xl/sharedStrings.xml"));
+    const QString text = sheet + strings;
+    EXPECT_EQ(sheet.count(QStringLiteral("<row ")), 4); // header + all three rows
+    EXPECT_TRUE(text.contains(QStringLiteral("品名")));
+    EXPECT_TRUE(text.contains(QStringLiteral("A&lt;B &amp; C")));
+    EXPECT_TRUE(text.contains(QStringLiteral("橙子")));
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("r=\"C3\"[^>]*><v>12.3456</v>"))));
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("r=\"C4\"[^>]*><v>-3</v>"))));
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("r=\"A2\"[^>]*><v>1</v>"))));
+    // Money cells carry the two-decimal number format.
+    const QString styles = Unzip(written, QStringLiteral("xl/styles.xml"));
+    EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"0.00\"")));
+}
+
+TEST_F(GridExportTest, CancelledOrFailedExportLeavesNoFile)
+{
+    const QString target = dir.filePath(QStringLiteral("out.xlsx"));
+    for (const ExportKind kind : {ExportKind::Spreadsheet, ExportKind::WebPage}) {
+        const ExportOutcome outcome = ExportModelToFile(
+            *model, ExportColumnsOf(*model), kind, target, [](qint64, qint64) { return false; });
+        EXPECT_EQ(outcome.status, ExportStatus::Cancelled);
+        EXPECT_TRUE(FilesIn().isEmpty()) << FilesIn().join(QLatin1Char(',')).toStdString();
+    }
+    // Cancelling late (after the last row) still writes nothing.
+    const ExportOutcome late =
+        ExportModelToFile(*model, ExportColumnsOf(*model), ExportKind::Spreadsheet, target,
+                          [](qint64 done, qint64 total) { return done < total; });
+    EXPECT_EQ(late.status, ExportStatus::Cancelled);
+    EXPECT_TRUE(FilesIn().isEmpty());
+
+    RecordedMessages messages;
+    ExportInteraction interaction;
+    interaction.messages = &messages;
+    interaction.askFileName = [&](const ExportTarget &) {
+        return dir.filePath(QStringLiteral("missing/folder/out.htm"));
+    };
+    EXPECT_TRUE(
+        ExportGrid(*model, ExportColumnsOf(*model), 2, QStringLiteral("x"), QString(), interaction)
+            .isEmpty());
+    EXPECT_EQ(messages.shown.size(), 1);
+    interaction.askFileName = [](const ExportTarget &) { return QString(); };
+    EXPECT_TRUE(
+        ExportGrid(*model, ExportColumnsOf(*model), 1, QStringLiteral("x"), QString(), interaction)
+            .isEmpty());
+    EXPECT_TRUE(FilesIn().isEmpty());
+}
+
+TEST_F(GridExportTest, WebPageEscapesTextAndDeclaresUtf8)
+{
+    const QString target = dir.filePath(QStringLiteral("out.htm"));
+    ASSERT_EQ(
+        ExportModelToFile(*model, ExportColumnsOf(*model), ExportKind::WebPage, target).status,
+        ExportStatus::Done);
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("<meta charset=\"utf-8\">")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<td>A&lt;B &amp; C</td>")));
+    EXPECT_FALSE(html.contains(QStringLiteral("A<B")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<th>品名</th>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<td align=\"right\">12.35</td>")));
+    EXPECT_EQ(html.count(QStringLiteral("<tr>")), 4);
+}
+
+} // namespace
