@@ -39,9 +39,9 @@ void moveIdentitySequences(Database &db)
 {
     if (db.engine() != Engine::PostgreSQL)
         return;
-    QSqlQuery columns = db.exec(QStringLiteral(
-        "select table_name, column_name from information_schema.columns "
-        "where table_schema = current_schema() and is_identity = 'YES'"));
+    QSqlQuery columns =
+        db.exec(QStringLiteral("select table_name, column_name from information_schema.columns "
+                               "where table_schema = current_schema() and is_identity = 'YES'"));
     QStringList statements;
     while (columns.next()) {
         const QString table = columns.value(0).toString();

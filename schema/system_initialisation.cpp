@@ -7,15 +7,29 @@ const QStringList &BusinessDocumentTables()
 {
     static const QStringList tables = {
         // Postings that follow from documents.
-        QStringLiteral("商品流通表"), QStringLiteral("仓库库存"), QStringLiteral("财_审核"),
-        QStringLiteral("财_借贷表"), QStringLiteral("财_现金流量表"),
+        QStringLiteral("商品流通表"),
+        QStringLiteral("仓库库存"),
+        QStringLiteral("财_审核"),
+        QStringLiteral("财_借贷表"),
+        QStringLiteral("财_现金流量表"),
         // Purchase, sales and till documents.
-        QStringLiteral("进货订单明细"), QStringLiteral("进货订单主表"), QStringLiteral("进货明细"),
-        QStringLiteral("进货主表"), QStringLiteral("进货退货明细"), QStringLiteral("进货退货主表"),
-        QStringLiteral("销售订单明细"), QStringLiteral("销售订单主表"), QStringLiteral("销售明细"),
-        QStringLiteral("销售主表"), QStringLiteral("销售退货明细"), QStringLiteral("销售退货主表"),
-        QStringLiteral("企业销售明细"), QStringLiteral("pos销售"), QStringLiteral("销售POS主表"),
-        QStringLiteral("业务报价表"), QStringLiteral("Zorvik_业务报价主表"),
+        QStringLiteral("进货订单明细"),
+        QStringLiteral("进货订单主表"),
+        QStringLiteral("进货明细"),
+        QStringLiteral("进货主表"),
+        QStringLiteral("进货退货明细"),
+        QStringLiteral("进货退货主表"),
+        QStringLiteral("销售订单明细"),
+        QStringLiteral("销售订单主表"),
+        QStringLiteral("销售明细"),
+        QStringLiteral("销售主表"),
+        QStringLiteral("销售退货明细"),
+        QStringLiteral("销售退货主表"),
+        QStringLiteral("企业销售明细"),
+        QStringLiteral("pos销售"),
+        QStringLiteral("销售POS主表"),
+        QStringLiteral("业务报价表"),
+        QStringLiteral("Zorvik_业务报价主表"),
     };
     return tables;
 }

@@ -19,8 +19,8 @@ namespace {
 void requireValidCode(const QString &code)
 {
     if (!IsValidAccountSetCode(code))
-        throw DbError(QStringLiteral("账套代码“%1”不正确：只能用字母、数字和下划线，最多30位。")
-                          .arg(code));
+        throw DbError(
+            QStringLiteral("账套代码“%1”不正确：只能用字母、数字和下划线，最多30位。").arg(code));
 }
 
 } // namespace
@@ -49,7 +49,8 @@ void SqliteAccountSetServer::dropDatabase(const QString &code)
 }
 
 PostgresAccountSetServer::PostgresAccountSetServer(ConnectionSpec maintenance)
-    : m_spec(std::move(maintenance)), m_admin(Database::open(m_spec))
+    : m_spec(std::move(maintenance))
+    , m_admin(Database::open(m_spec))
 {
 }
 
@@ -89,9 +90,10 @@ void CreateAccountSet(Database &catalog, AccountSetServer &server, const NewAcco
                            "IP地址=:address where 账套代码=:code"),
             params);
         if (updated.numRowsAffected() == 0)
-            catalog.exec(QStringLiteral("insert into SJKNAME(账套代码,账套名称,建账日期,类别,IP地址) "
-                                        "values (:code,:name,:day,:kind,:address)"),
-                         params);
+            catalog.exec(
+                QStringLiteral("insert into SJKNAME(账套代码,账套名称,建账日期,类别,IP地址) "
+                               "values (:code,:name,:day,:kind,:address)"),
+                params);
         transaction.commit();
     } catch (...) {
         db.reset();

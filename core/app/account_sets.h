@@ -17,7 +17,10 @@ public:
 
 class SqliteAccountSetServer : public AccountSetServer {
 public:
-    explicit SqliteAccountSetServer(QString dataFolder) : m_folder(std::move(dataFolder)) {}
+    explicit SqliteAccountSetServer(QString dataFolder)
+        : m_folder(std::move(dataFolder))
+    {
+    }
     DatabasePtr createDatabase(const QString &code) override;
     void dropDatabase(const QString &code) override;
     QString fileOf(const QString &code) const;

@@ -59,12 +59,12 @@ ConnectionPlan planConnections(const LocalSettings &settings, const QString &dep
             plan.hostedFlag = internetHost->category == u"SaaS" ? 1 : 0;
             plan.accountSetHost = plan.hostedFlag ? settings.web6 : internetHost->address;
         }
-        plan.business = postgresAt(plan.accountSetHost, plan.accountSetCode, settings.web2,
-                                   settings.web3);
+        plan.business =
+            postgresAt(plan.accountSetHost, plan.accountSetCode, settings.web2, settings.web3);
         plan.checkedHost = plan.business.host;
         plan.catalog = remoteCatalogSpec(settings.web6, remoteUser, remotePassword);
-        plan.productLibrary = postgresAt(settings.web6, ProductLibraryDatabase, remoteUser,
-                                         remotePassword);
+        plan.productLibrary =
+            postgresAt(settings.web6, ProductLibraryDatabase, remoteUser, remotePassword);
         return plan;
     }
 

@@ -16,7 +16,9 @@ void define(Dataset &dataset, const char *sql, const char *filter = nullptr)
 } // namespace
 
 DataModule::DataModule(Session &session, DatabasePtr business, DatabasePtr local)
-    : m_session(session), m_business(std::move(business)), m_local(std::move(local))
+    : m_session(session)
+    , m_business(std::move(business))
+    , m_local(std::move(local))
 {
     define(Q_Customer,
            "select 编号,名称,联系人,类别,电话,地址,卡号,停用 from Zorvik_客户资料 "
@@ -43,8 +45,7 @@ DataModule::DataModule(Session &session, DatabasePtr business, DatabasePtr local
     define(Q_Custype, "select * from 公共数据表 where 类别=14 order by 排列编号");
     define(Q_Yhk, "select * from 公共数据表 where 类别=17 order by 排列编号");
     define(Q_Subject, "select * from 财_会计科目");
-    define(Q_Expenses,
-           "select * from 财_会计科目 where cast(科目编号 as varchar(20)) like '508%'");
+    define(Q_Expenses, "select * from 财_会计科目 where cast(科目编号 as varchar(20)) like '508%'");
     define(Q_Incom, "select * from 财_会计科目 where cast(科目编号 as varchar(20)) like '502%'");
     define(Q_Loanout, "select * from 财_会计科目 where 所属科目=11001");
     define(Q_Loanin, "select * from 财_会计科目 where 所属科目=21501");
@@ -64,11 +65,11 @@ DataModule::~DataModule() = default;
 
 QList<Dataset *> DataModule::businessDatasets()
 {
-    return {&Query,      &Q_Customer, &Q_MCustomer, &Q_Phone,    &Q_Employee, &Q_Product,
+    return {&Query,      &Q_Customer, &Q_MCustomer,  &Q_Phone,    &Q_Employee,  &Q_Product,
             &Q_foundpro, &Q_unit,     &Q_Department, &Q_Provider, &Q_Warehouse, &Q_Bank,
-            &Q_Billtype, &Q_Gather,   &Q_Paytype,   &Q_Inctype,  &Q_Bjlb,     &Q_Custype,
-            &Q_Yhk,      &Q_Subject,  &Q_Expenses,  &Q_Incom,    &Q_Loanout,  &Q_Loanin,
-            &Q_user,     &Q_qyjg,     &Q_Gz,        &Q_Gzjw,     &Q_gzgz,     &Q_Gzkflb,
+            &Q_Billtype, &Q_Gather,   &Q_Paytype,    &Q_Inctype,  &Q_Bjlb,      &Q_Custype,
+            &Q_Yhk,      &Q_Subject,  &Q_Expenses,   &Q_Incom,    &Q_Loanout,   &Q_Loanin,
+            &Q_user,     &Q_qyjg,     &Q_Gz,         &Q_Gzjw,     &Q_gzgz,      &Q_Gzkflb,
             &Q_Gzjjlb};
 }
 
@@ -115,20 +116,20 @@ void DataModule::ReopenLookupsAndLast(Dataset &dataset)
 int DataModule::LookupInt(const QString &field, const QString &table, const QString &keyField,
                           const QString &key)
 {
-    const QVariant value = m_business->scalar(QStringLiteral("select %1 from %2 where %3=:a")
-                                                  .arg(SqlName(field), SqlName(table),
-                                                       SqlName(keyField)),
-                                              {{"a", key}});
+    const QVariant value =
+        m_business->scalar(QStringLiteral("select %1 from %2 where %3=:a")
+                               .arg(SqlName(field), SqlName(table), SqlName(keyField)),
+                           {{"a", key}});
     return value.isValid() ? value.toInt() : 0;
 }
 
-QString DataModule::LookupStr(const QString &field, const QString &table,
-                              const QString &keyField, int key)
+QString DataModule::LookupStr(const QString &field, const QString &table, const QString &keyField,
+                              int key)
 {
-    const QVariant value = m_business->scalar(QStringLiteral("select %1 from %2 where %3=:a")
-                                                  .arg(SqlName(field), SqlName(table),
-                                                       SqlName(keyField)),
-                                              {{"a", key}});
+    const QVariant value =
+        m_business->scalar(QStringLiteral("select %1 from %2 where %3=:a")
+                               .arg(SqlName(field), SqlName(table), SqlName(keyField)),
+                           {{"a", key}});
     return value.isValid() ? value.toString() : QStringLiteral("-");
 }
 
@@ -183,7 +184,8 @@ bool DataModule::LoadUnitPrice(int productId)
     if (productId == 0)
         return false;
     QSqlQuery row = m_business->exec(
-        QStringLiteral("select 销售价,单位,编号,比例 from 商品价格 where 商品编号=:a and 默认单位=:b"),
+        QStringLiteral(
+            "select 销售价,单位,编号,比例 from 商品价格 where 商品编号=:a and 默认单位=:b"),
         {{"a", productId}, {"b", 1}});
     if (!row.next())
         return false;
@@ -198,9 +200,9 @@ bool DataModule::LoadProductCost(int productId)
 {
     if (productId == 0)
         return false;
-    QSqlQuery row = m_business->exec(
-        QStringLiteral("select 品名,进价,平均价 from 商品资料 where 商品编号=:a"),
-        {{"a", productId}});
+    QSqlQuery row =
+        m_business->exec(QStringLiteral("select 品名,进价,平均价 from 商品资料 where 商品编号=:a"),
+                         {{"a", productId}});
     if (!row.next())
         return false;
     m_session.ProductNameText = row.value(0).toString();
@@ -250,13 +252,14 @@ bool DataModule::SearchProducts(const QString &text)
         return false;
     // The LIKE conditions read every row anyway; ordering by an expression keeps the planner
     // from walking the category index row by row instead of sorting the few matches.
-    RunSql(Q_foundpro,
-           QStringLiteral("select 商品编号,条码助记,品名,类别,规格,产地,停用,进价,平均价,报价,贵宾价,"
-                          "一级价,单位,散单位,散比例,现有库存,保修备注,关联商品,条形码 from 商品资料 "
-                          "where 停用=0 and (条形码=:code or 条码助记 like :part%1 or 品名 like "
-                          ":part%1) order by 类别||'',品名")
-               .arg(Dialect::likeEscape()),
-           {{"code", text}, {"part", Dialect::likeContains(text)}});
+    RunSql(
+        Q_foundpro,
+        QStringLiteral("select 商品编号,条码助记,品名,类别,规格,产地,停用,进价,平均价,报价,贵宾价,"
+                       "一级价,单位,散单位,散比例,现有库存,保修备注,关联商品,条形码 from 商品资料 "
+                       "where 停用=0 and (条形码=:code or 条码助记 like :part%1 or 品名 like "
+                       ":part%1) order by 类别||'',品名")
+            .arg(Dialect::likeEscape()),
+        {{"code", text}, {"part", Dialect::likeContains(text)}});
     if (!Q_foundpro.isEmpty()) {
         Q_foundpro.first();
         m_session.FoundLinkedProduct = Q_foundpro.asInt(QStringLiteral("关联商品"));
@@ -281,10 +284,10 @@ void DataModule::OpenAllLookups()
 {
     OpenCoreLookups();
     for (Dataset *lookup :
-         {&Q_Customer, &Q_Bjlb,    &Q_Product, &Q_Phone,   &Q_Provider,  &Q_Paytype,
-          &Q_Inctype,  &Q_Gather,  &Q_unit,    &Q_Expenses, &Q_Incom,    &Q_Subject,
-          &Q_Loanout,  &Q_Loanin,  &Q_Custype, &Q_Yhk,     &Q_MCustomer, &Q_Gzjw,
-          &Q_Gz,       &Q_gzgz,    &Q_Gzkflb,  &Q_Gzjjlb})
+         {&Q_Customer, &Q_Bjlb,   &Q_Product, &Q_Phone,    &Q_Provider,  &Q_Paytype,
+          &Q_Inctype,  &Q_Gather, &Q_unit,    &Q_Expenses, &Q_Incom,     &Q_Subject,
+          &Q_Loanout,  &Q_Loanin, &Q_Custype, &Q_Yhk,      &Q_MCustomer, &Q_Gzjw,
+          &Q_Gz,       &Q_gzgz,   &Q_Gzkflb,  &Q_Gzjjlb})
         lookup->open();
 }
 

@@ -22,9 +22,9 @@ public:
 
     // Look-up lists; closed until login opens them.
     Dataset Q_Customer, Q_MCustomer, Q_Phone, Q_Employee, Q_Product, Q_foundpro, Q_unit,
-        Q_Department, Q_Provider, Q_Warehouse, Q_Bank, Q_Billtype, Q_Gather, Q_Paytype,
-        Q_Inctype, Q_Bjlb, Q_Custype, Q_Yhk, Q_Subject, Q_Expenses, Q_Incom, Q_Loanout,
-        Q_Loanin, Q_user, Q_qyjg, Q_Gz, Q_Gzjw, Q_gzgz, Q_Gzkflb, Q_Gzjjlb;
+        Q_Department, Q_Provider, Q_Warehouse, Q_Bank, Q_Billtype, Q_Gather, Q_Paytype, Q_Inctype,
+        Q_Bjlb, Q_Custype, Q_Yhk, Q_Subject, Q_Expenses, Q_Incom, Q_Loanout, Q_Loanin, Q_user,
+        Q_qyjg, Q_Gz, Q_Gzjw, Q_gzgz, Q_Gzkflb, Q_Gzjjlb;
 
     // Closes the dataset, sets its text and opens it.
     void RunSql(Dataset &query, const QString &sql, const SqlParams &params = {});
@@ -37,8 +37,7 @@ public:
     // `field` of the row whose `keyField` equals the key: 0 / "-" when there is none.
     int LookupInt(const QString &field, const QString &table, const QString &keyField,
                   const QString &key);
-    QString LookupStr(const QString &field, const QString &table, const QString &keyField,
-                      int key);
+    QString LookupStr(const QString &field, const QString &table, const QString &keyField, int key);
     bool RowExists(const QString &table, const QString &field, int value);
 
     void ClearTable(const QString &table);

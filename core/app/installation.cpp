@@ -7,8 +7,8 @@
 Installation Installation::current()
 {
     const QString home = QString::fromLocal8Bit(qgetenv("QOLN_HOME"));
-    return Installation(QDir::cleanPath(home.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                       : home));
+    return Installation(
+        QDir::cleanPath(home.isEmpty() ? QCoreApplication::applicationDirPath() : home));
 }
 
 QString Installation::accountSetFile(const QString &code) const

@@ -7,7 +7,10 @@
 class Installation {
 public:
     static Installation current();
-    explicit Installation(QString root) : m_root(std::move(root)) {}
+    explicit Installation(QString root)
+        : m_root(std::move(root))
+    {
+    }
 
     QString root() const { return m_root; }
     QString pritFiles() const { return m_root + QStringLiteral("/PritFiles"); }

@@ -24,18 +24,18 @@ ConnectionSpec sqliteSpec(const QString &path)
 const QStringList &LocalSettingsFile::scratchTables()
 {
     static const QStringList tables = {
-        QStringLiteral("进货订单明细"),   QStringLiteral("进货明细"),
-        QStringLiteral("进货退货明细"),   QStringLiteral("销售订单明细"),
-        QStringLiteral("销售明细"),       QStringLiteral("销售退货明细"),
-        QStringLiteral("企业销售明细"),   QStringLiteral("pos销售"),
-        QStringLiteral("业务报价表"),     QStringLiteral("仓库进仓明细"),
-        QStringLiteral("仓库盘点明细"),   QStringLiteral("仓库调拨明细"),
-        QStringLiteral("仓库领料明细"),   QStringLiteral("仓库退料明细"),
-        QStringLiteral("产品报损溢明细"), QStringLiteral("产品拆分明细"),
-        QStringLiteral("产品组装明细"),   QStringLiteral("生产管理明细"),
-        QStringLiteral("成品配方明细"),   QStringLiteral("成品计算明细"),
+        QStringLiteral("进货订单明细"),    QStringLiteral("进货明细"),
+        QStringLiteral("进货退货明细"),    QStringLiteral("销售订单明细"),
+        QStringLiteral("销售明细"),        QStringLiteral("销售退货明细"),
+        QStringLiteral("企业销售明细"),    QStringLiteral("pos销售"),
+        QStringLiteral("业务报价表"),      QStringLiteral("仓库进仓明细"),
+        QStringLiteral("仓库盘点明细"),    QStringLiteral("仓库调拨明细"),
+        QStringLiteral("仓库领料明细"),    QStringLiteral("仓库退料明细"),
+        QStringLiteral("产品报损溢明细"),  QStringLiteral("产品拆分明细"),
+        QStringLiteral("产品组装明细"),    QStringLiteral("生产管理明细"),
+        QStringLiteral("成品配方明细"),    QStringLiteral("成品计算明细"),
         QStringLiteral("Zorvik_销售明细"), QStringLiteral("财_结算明细"),
-        QStringLiteral("财_收支明细"),    QStringLiteral("客户业务往来"),
+        QStringLiteral("财_收支明细"),     QStringLiteral("客户业务往来"),
         QStringLiteral("临时重量计算表"),
     };
     return tables;
@@ -46,8 +46,9 @@ DatabasePtr LocalSettingsFile::open(const Installation &installation)
     const QString path = installation.localSettingsFile();
     const QFileInfo info(path);
     if (!info.exists())
-        throw LocalSettingsError(
-            QStringLiteral("找不到本机设置文件 %1，请先运行安装设置程序。").arg(path).toStdString());
+        throw LocalSettingsError(QStringLiteral("找不到本机设置文件 %1，请先运行安装设置程序。")
+                                     .arg(path)
+                                     .toStdString());
     if (!info.isReadable() || !info.isWritable())
         throw LocalSettingsError(
             QStringLiteral("不能读写本机设置文件 %1，请检查文件权限。").arg(path).toStdString());
@@ -111,16 +112,26 @@ LocalSettings LocalSettingsFile::read(Database &local)
 
 void LocalSettingsFile::write(Database &local, const LocalSettings &s)
 {
-    local.exec(QStringLiteral(
-                   "update 一般数据表 set web1=:w1, web2=:w2, web3=:w3, web4=:w4, web5=:w5, "
-                   "web6=:w6, type=:type, bbid=:bbid, comid=:comid, postmid=:postmid, "
-                   "posdyid=:posdyid, posdycs=:posdycs, bankid=:bankid, wareid=:wareid, "
-                   "cusid=:cusid where 编号=1"),
-               {{"w1", SqlText(s.web1)},       {"w2", SqlText(s.web2)},       {"w3", SqlText(s.web3)},
-                {"w4", SqlText(s.web4)},       {"w5", SqlText(s.web5)},       {"w6", SqlText(s.web6)},
-                {"type", SqlText(s.type)},     {"bbid", s.bbid},     {"comid", s.comid},
-                {"postmid", s.postmid}, {"posdyid", s.posdyid}, {"posdycs", s.posdycs},
-                {"bankid", s.bankid}, {"wareid", s.wareid}, {"cusid", s.cusid}});
+    local.exec(
+        QStringLiteral("update 一般数据表 set web1=:w1, web2=:w2, web3=:w3, web4=:w4, web5=:w5, "
+                       "web6=:w6, type=:type, bbid=:bbid, comid=:comid, postmid=:postmid, "
+                       "posdyid=:posdyid, posdycs=:posdycs, bankid=:bankid, wareid=:wareid, "
+                       "cusid=:cusid where 编号=1"),
+        {{"w1", SqlText(s.web1)},
+         {"w2", SqlText(s.web2)},
+         {"w3", SqlText(s.web3)},
+         {"w4", SqlText(s.web4)},
+         {"w5", SqlText(s.web5)},
+         {"w6", SqlText(s.web6)},
+         {"type", SqlText(s.type)},
+         {"bbid", s.bbid},
+         {"comid", s.comid},
+         {"postmid", s.postmid},
+         {"posdyid", s.posdyid},
+         {"posdycs", s.posdycs},
+         {"bankid", s.bankid},
+         {"wareid", s.wareid},
+         {"cusid", s.cusid}});
 }
 
 void LocalSettingsFile::setDeploymentType(Database &local, const QString &type)

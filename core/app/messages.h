@@ -51,8 +51,8 @@ public:
         return answers.isEmpty() ? Answer::Yes : answers.takeFirst();
     }
 
-    QStringList shown;        // information texts
-    QStringList asked;        // question texts
-    QList<Shown> log;         // everything, in order, with captions
-    QList<Answer> answers;    // the script
+    QStringList shown;     // information texts
+    QStringList asked;     // question texts
+    QList<Shown> log;      // everything, in order, with captions
+    QList<Answer> answers; // the script
 };

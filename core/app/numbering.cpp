@@ -8,9 +8,9 @@ namespace {
 QString machinePart(const Session &session)
 {
     if (session.MachineNo < 1 || session.MachineNo > 99)
-        throw NumberingError(
-            QStringLiteral("本机机器号%1不在1到99之间，不能产生单据编号。").arg(session.MachineNo)
-                .toStdString());
+        throw NumberingError(QStringLiteral("本机机器号%1不在1到99之间，不能产生单据编号。")
+                                 .arg(session.MachineNo)
+                                 .toStdString());
     return QStringLiteral("%1").arg(session.MachineNo, 2, 10, QLatin1Char('0'));
 }
 
@@ -34,9 +34,9 @@ QString largestWithStem(Database &db, const QString &table, const QString &colum
 QString nextNumber(Database &db, const QString &table, const QString &column, const QString &stem,
                    int serialWidth, int firstSerial)
 {
-    const QString largest =
-        largestWithStem(db, table, column, stem, stem.size() + serialWidth);
-    const qlonglong serial = largest.isEmpty() ? firstSerial : largest.mid(stem.size()).toLongLong() + 1;
+    const QString largest = largestWithStem(db, table, column, stem, stem.size() + serialWidth);
+    const qlonglong serial =
+        largest.isEmpty() ? firstSerial : largest.mid(stem.size()).toLongLong() + 1;
     const QString text = QString::number(serial);
     if (text.size() > serialWidth)
         throw NumberingError(QStringLiteral("编号%1的流水号已经用完。").arg(stem).toStdString());
@@ -50,8 +50,8 @@ QString billStem(const Session &session, const QString &prefix)
 
 } // namespace
 
-QString NewBillNo(Database &db, const Session &session, const QString &prefix,
-                  const QString &table, const QString &column)
+QString NewBillNo(Database &db, const Session &session, const QString &prefix, const QString &table,
+                  const QString &column)
 {
     return nextNumber(db, table, column, billStem(session, prefix), 4, 1001);
 }
@@ -60,22 +60,23 @@ QString ConfirmBillNo(Database &db, const Session &session, const QString &propo
                       const QString &prefix, const QString &table, const QString &column)
 {
     const bool taken =
-        db.scalar(QStringLiteral("select 1 from %1 where %2=:a").arg(SqlName(table), SqlName(column)),
-                  {{"a", proposed}})
+        db.scalar(
+              QStringLiteral("select 1 from %1 where %2=:a").arg(SqlName(table), SqlName(column)),
+              {{"a", proposed}})
             .isValid();
     return taken ? NewBillNo(db, session, prefix, table, column) : proposed;
 }
 
-QString NewCodeNo(Database &db, const Session &session, const QString &prefix,
-                  const QString &table, const QString &column)
+QString NewCodeNo(Database &db, const Session &session, const QString &prefix, const QString &table,
+                  const QString &column)
 {
     return nextNumber(db, table, column, prefix + machinePart(session), 8, 10000001);
 }
 
 int NextIntId(Database &db, const QString &table, const QString &column)
 {
-    const QVariant largest = db.scalar(
-        QStringLiteral("select max(%1) from %2").arg(SqlName(column), SqlName(table)));
+    const QVariant largest =
+        db.scalar(QStringLiteral("select max(%1) from %2").arg(SqlName(column), SqlName(table)));
     return largest.isNull() || !largest.isValid() ? 1 : largest.toInt() + 1;
 }
 

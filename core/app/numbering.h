@@ -14,14 +14,14 @@ public:
 // Document number: prefix, two-digit machine, yyyymmdd and a daily serial from 1001
 // (X03202401151001). Only numbers that start with this prefix, machine and day count, so
 // another machine's number that merely contains the same digits is never taken for ours.
-QString NewBillNo(Database &db, const Session &session, const QString &prefix,
-                  const QString &table, const QString &column);
+QString NewBillNo(Database &db, const Session &session, const QString &prefix, const QString &table,
+                  const QString &column);
 // Inside a saving transaction: the proposed number when it is still free, else the next one.
 QString ConfirmBillNo(Database &db, const Session &session, const QString &proposed,
                       const QString &prefix, const QString &table, const QString &column);
 // Running code: two-letter prefix, machine and an 8-digit serial from 10000001.
-QString NewCodeNo(Database &db, const Session &session, const QString &prefix,
-                  const QString &table, const QString &column);
+QString NewCodeNo(Database &db, const Session &session, const QString &prefix, const QString &table,
+                  const QString &column);
 // Largest value plus one, 1 for an empty table.
 int NextIntId(Database &db, const QString &table, const QString &column);
 // One row of the operation log: operator, the action cut to 40 GBK bytes, the clock's time.

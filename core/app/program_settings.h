@@ -6,7 +6,7 @@
 
 // The client settings file userfile.ini: what kind of client this computer is.
 struct ClientSettings {
-    QString clientKind;             // "互联网客户端", "局域网客户端" or empty
+    QString clientKind; // "互联网客户端", "局域网客户端" or empty
     QString internetAccountSetCode;
     // A missing file or entry keeps the value already held.
     void readFrom(const Installation &installation);

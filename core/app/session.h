@@ -11,21 +11,21 @@
 // logged-in operator. One object, built by start-up and login; tests build their own.
 struct Session {
     // Connection and machine (local settings and start-up).
-    QString DeploymentType;        // "单机", "局域网" or "互联网"
-    QString ServerName;            // database server (web1; this computer when stand-alone)
-    QString SqlUserName;           // web2
-    QString SqlPassword;           // web3; never logged or shown
-    QString DatabaseName;          // web4: the account-set code
-    QString LoginNoticeText;       // web5
+    QString DeploymentType;  // "单机", "局域网" or "互联网"
+    QString ServerName;      // database server (web1; this computer when stand-alone)
+    QString SqlUserName;     // web2
+    QString SqlPassword;     // web3; never logged or shown
+    QString DatabaseName;    // web4: the account-set code
+    QString LoginNoticeText; // web5
     QString ComputerName;
-    QString RemoteHost;            // web6
+    QString RemoteHost; // web6
     QString RemoteServerAddress;
     QString InternetAccountSetCode;
     int HostedFlag = 0;
     QString AccountSetHost;
     QString HelpPageName;
-    int SettingsEditionCode = 0;   // bbid
-    int MachineNo = 1;             // comid (1 when stand-alone)
+    int SettingsEditionCode = 0; // bbid
+    int MachineNo = 1;           // comid (1 when stand-alone)
     int MachineBankId = 0;
     int MachineWarehouseId = 0;
     int MachineCustomerId = 0;
@@ -36,7 +36,7 @@ struct Session {
     // Clock values: set before login and refreshed by the main window's clock.
     QDate CurrentDate;
     QTime CurrentTime;
-    QString TodayText;             // "yyyy-M-d": safe in file names
+    QString TodayText; // "yyyy-M-d": safe in file names
     QDate MonthStartDate;
 
     QString NowTimeText;
@@ -79,7 +79,7 @@ struct Session {
 
     // Results of the goods look-ups of the data module.
     Money UnitSalePrice;
-    QString ScratchText2;          // unit name
+    QString ScratchText2; // unit name
     int UnitPriceId = 0;
     Money UnitRatio;
     Money ProductBuyPrice;

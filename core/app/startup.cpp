@@ -31,8 +31,10 @@ StartUpEnvironment StartUpEnvironment::system()
 
 StartUp::StartUp(Installation installation, Session &session, Messages &messages,
                  StartUpEnvironment environment)
-    : m_installation(std::move(installation)), m_session(session), m_messages(messages),
-      m_env(std::move(environment))
+    : m_installation(std::move(installation))
+    , m_session(session)
+    , m_messages(messages)
+    , m_env(std::move(environment))
 {
 }
 
@@ -51,8 +53,8 @@ bool StartUp::run()
     m_session.RemoteHost = settings.web6;
     m_session.RemoteServerAddress = settings.web6;
     m_session.DeploymentType = settings.type;
-    m_session.HelpPageName = settings.type == Internet ? QStringLiteral("hell.htm")
-                                                       : QStringLiteral("108.htm");
+    m_session.HelpPageName =
+        settings.type == Internet ? QStringLiteral("hell.htm") : QStringLiteral("108.htm");
     m_session.SettingsEditionCode = settings.bbid;
 
     const ProgramSettings program = ProgramSettings::read(m_installation);
@@ -60,10 +62,9 @@ bool StartUp::run()
     if (settings.type == Internet)
         internetHost = lookUpInternetHost(program);
 
-    m_plan = planConnections(settings, settings.type, m_session.ComputerName,
-                             m_client.internetAccountSetCode, internetHost,
-                             program.remoteCatalogUser, program.remoteCatalogPassword,
-                             m_installation);
+    m_plan = planConnections(
+        settings, settings.type, m_session.ComputerName, m_client.internetAccountSetCode,
+        internetHost, program.remoteCatalogUser, program.remoteCatalogPassword, m_installation);
     m_session.ServerName = m_plan.serverName;
     m_session.MachineNo = m_plan.machineNo;
     m_session.HostedFlag = m_plan.hostedFlag;
@@ -106,8 +107,8 @@ bool StartUp::readLocalSettings(LocalSettings &settings)
         return false;
     }
     if (settings.type != StandAlone && settings.type != Lan && settings.type != Internet) {
-        m_messages.ShowInfo(
-            QStringLiteral("本机设置的部署类型“%1”不正确，请用设置程序重新设置。").arg(settings.type));
+        m_messages.ShowInfo(QStringLiteral("本机设置的部署类型“%1”不正确，请用设置程序重新设置。")
+                                .arg(settings.type));
         return false;
     }
     return true;
@@ -132,14 +133,13 @@ std::optional<CatalogHost> StartUp::lookUpInternetHost(const ProgramSettings &pr
 bool StartUp::openBusinessConnection()
 {
     if (m_session.DeploymentType == StandAlone && m_plan.business.sqlitePath.isEmpty()) {
-        m_messages.ShowInfo(
-            QStringLiteral("账套代码“%1”不正确，请用设置程序重新设置。").arg(m_session.DatabaseName));
+        m_messages.ShowInfo(QStringLiteral("账套代码“%1”不正确，请用设置程序重新设置。")
+                                .arg(m_session.DatabaseName));
         return false;
     }
-    if (m_session.DeploymentType == StandAlone &&
-        !QFileInfo::exists(m_plan.business.sqlitePath)) {
-        m_messages.ShowInfo(QStringLiteral("找不到账套“%1”的数据库，请先建立账套。")
-                                .arg(m_session.DatabaseName));
+    if (m_session.DeploymentType == StandAlone && !QFileInfo::exists(m_plan.business.sqlitePath)) {
+        m_messages.ShowInfo(
+            QStringLiteral("找不到账套“%1”的数据库，请先建立账套。").arg(m_session.DatabaseName));
         return false;
     }
     try {

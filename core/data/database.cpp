@@ -33,7 +33,9 @@ QVariant toSqlValue(const QVariant &value)
 }
 
 Database::Database(const ConnectionSpec &spec, QString name)
-    : m_spec(spec), m_dialect(spec.engine), m_name(std::move(name))
+    : m_spec(spec)
+    , m_dialect(spec.engine)
+    , m_name(std::move(name))
 {
 }
 

@@ -23,7 +23,8 @@ struct Condition {
     std::optional<Money> number; // set for an unquoted literal
 };
 
-bool isIntegerType(int typeId) {
+bool isIntegerType(int typeId)
+{
     switch (typeId) {
     case QMetaType::Short:
     case QMetaType::UShort:
@@ -38,7 +39,8 @@ bool isIntegerType(int typeId) {
 }
 
 // A value read as an exact number when it is one; keys, prices and quantities all fit.
-std::optional<Money> asNumber(const QVariant &value) {
+std::optional<Money> asNumber(const QVariant &value)
+{
     if (value.isNull())
         return std::nullopt;
     if (isIntegerType(value.typeId()) || value.typeId() == QMetaType::Double)
@@ -46,7 +48,8 @@ std::optional<Money> asNumber(const QVariant &value) {
     return Money::parse(value.toString());
 }
 
-int compareValues(const QVariant &value, const QString &text, std::optional<Money> number) {
+int compareValues(const QVariant &value, const QString &text, std::optional<Money> number)
+{
     if (number) {
         if (const auto own = asNumber(value))
             return *own < *number ? -1 : (*own > *number ? 1 : 0);
@@ -54,11 +57,13 @@ int compareValues(const QVariant &value, const QString &text, std::optional<Mone
     return value.toString().compare(text);
 }
 
-bool sameValue(const QVariant &a, const QVariant &b) {
+bool sameValue(const QVariant &a, const QVariant &b)
+{
     return compareValues(a, b.toString(), asNumber(b)) == 0;
 }
 
-bool holds(Op op, int comparison) {
+bool holds(Op op, int comparison)
+{
     switch (op) {
     case Op::Equal:
         return comparison == 0;
@@ -79,9 +84,12 @@ bool holds(Op op, int comparison) {
 class FilterParser {
 public:
     explicit FilterParser(const QString &text)
-        : m_text(text) {}
+        : m_text(text)
+    {
+    }
 
-    std::vector<Condition> parse() {
+    std::vector<Condition> parse()
+    {
         std::vector<Condition> conditions;
         skipSpaces();
         while (m_pos < m_text.size()) {
@@ -94,18 +102,21 @@ public:
     }
 
 private:
-    [[noreturn]] void fail() const {
+    [[noreturn]] void fail() const
+    {
         throw DbError(QStringLiteral("The filter \"%1\" cannot be read.").arg(m_text));
     }
 
     bool atEnd() const { return m_pos >= m_text.size(); }
 
-    void skipSpaces() {
+    void skipSpaces()
+    {
         while (!atEnd() && m_text[m_pos].isSpace())
             ++m_pos;
     }
 
-    void expectAnd() {
+    void expectAnd()
+    {
         if (QStringView(m_text).mid(m_pos, 3).compare(u"and", Qt::CaseInsensitive) != 0 ||
             m_pos + 3 >= m_text.size() || !m_text[m_pos + 3].isSpace())
             fail();
@@ -113,7 +124,8 @@ private:
         skipSpaces();
     }
 
-    Condition condition() {
+    Condition condition()
+    {
         Condition c;
         const int start = m_pos;
         while (!atEnd() && !m_text[m_pos].isSpace() &&
@@ -139,7 +151,8 @@ private:
         return c;
     }
 
-    Op readOperator() {
+    Op readOperator()
+    {
         static const std::pair<QStringView, Op> tokens[] = {
             {u"<>", Op::NotEqual}, {u"<=", Op::LessEqual}, {u">=", Op::GreaterEqual},
             {u"=", Op::Equal},     {u"<", Op::Less},       {u">", Op::Greater},
@@ -153,7 +166,8 @@ private:
         fail();
     }
 
-    QString quoted() {
+    QString quoted()
+    {
         QString value;
         for (++m_pos; !atEnd(); ++m_pos) {
             if (m_text[m_pos] != u'\'') {
@@ -192,7 +206,9 @@ struct Dataset::Private {
     };
 
     explicit Private(Dataset &owner)
-        : q(owner) {}
+        : q(owner)
+    {
+    }
 
     Dataset &q;
     QVector<Column> columns;
@@ -217,18 +233,21 @@ struct Dataset::Private {
     int fieldCount() const { return columns.size() + extras.size(); }
     bool isColumn(int index) const { return index >= 0 && index < columns.size(); }
 
-    const Extra *extra(int index) const {
+    const Extra *extra(int index) const
+    {
         return index >= columns.size() ? &extras[index - columns.size()] : nullptr;
     }
 
-    int requireField(const QString &name) const {
+    int requireField(const QString &name) const
+    {
         const int index = q.fieldIndex(name);
         if (index < 0)
             throw DbError(QStringLiteral("The field %1 does not exist.").arg(name));
         return index;
     }
 
-    void readColumns(const QSqlRecord &record, Engine engine) {
+    void readColumns(const QSqlRecord &record, Engine engine)
+    {
         columns.clear();
         for (int i = 0; i < record.count(); ++i) {
             const QSqlField field = record.field(i);
@@ -240,14 +259,16 @@ struct Dataset::Private {
         }
     }
 
-    bool matches(const Row &row, const std::vector<Condition> &filter) const {
+    bool matches(const Row &row, const std::vector<Condition> &filter) const
+    {
         return std::all_of(filter.begin(), filter.end(), [&](const Condition &c) {
             const QVariant value = q.fieldValue(row, requireField(c.field));
             return holds(c.op, compareValues(value, c.text, c.number));
         });
     }
 
-    QVector<Row *> select(const std::vector<Condition> &filter) const {
+    QVector<Row *> select(const std::vector<Condition> &filter) const
+    {
         QVector<Row *> result;
         for (const auto &row : rows) {
             if (matches(*row, filter))
@@ -256,7 +277,8 @@ struct Dataset::Private {
         return result;
     }
 
-    QString identityColumn() const {
+    QString identityColumn() const
+    {
         Database &db = *q.m_db;
         const SqlParams table{{QStringLiteral("t"), q.m_updateTable}};
         if (db.engine() == Engine::PostgreSQL) {
@@ -278,7 +300,8 @@ struct Dataset::Private {
         return query.next() ? QString() : name;
     }
 
-    void describeTable() {
+    void describeTable()
+    {
         if (q.m_updateTable.isEmpty())
             throw DbError(QStringLiteral("The dataset has no update table."));
         if (!tableColumns.isEmpty())
@@ -303,11 +326,13 @@ struct Dataset::Private {
             tableColumns.insert(record.fieldName(i).toLower(), record.fieldName(i));
     }
 
-    QString tableColumn(int index) const {
+    QString tableColumn(int index) const
+    {
         return tableColumns.value(columns[index].name.toLower());
     }
 
-    QString keyCondition(const Row &row, SqlParams &params) const {
+    QString keyCondition(const Row &row, SqlParams &params) const
+    {
         QStringList parts;
         for (int k = 0; k < keys.size(); ++k) {
             const int index = q.fieldIndex(keys[k]);
@@ -322,7 +347,8 @@ struct Dataset::Private {
     }
 
     // The columns set by the caller that the table has, as "column" and ":placeholder".
-    QVector<std::pair<QString, QString>> assignments(const Row &row, SqlParams &params) const {
+    QVector<std::pair<QString, QString>> assignments(const Row &row, SqlParams &params) const
+    {
         QVector<std::pair<QString, QString>> result;
         for (int i = 0; i < columns.size(); ++i) {
             const QString column = tableColumn(i);
@@ -335,12 +361,14 @@ struct Dataset::Private {
         return result;
     }
 
-    static void requireOneRow(const QSqlQuery &query) {
+    static void requireOneRow(const QSqlQuery &query)
+    {
         if (query.numRowsAffected() == 0)
             throw DbError(QStringLiteral("The row was changed or deleted by another user."));
     }
 
-    void writeInsert(Row &row) {
+    void writeInsert(Row &row)
+    {
         SqlParams params;
         QStringList names, values;
         bool identitySet = false;
@@ -365,7 +393,8 @@ struct Dataset::Private {
             returning ? (query.next() ? query.value(0) : QVariant()) : query.lastInsertId();
     }
 
-    void writeUpdate(const Row &row) {
+    void writeUpdate(const Row &row)
+    {
         SqlParams params;
         QStringList sets;
         for (const auto &[column, placeholder] : assignments(row, params))
@@ -378,7 +407,8 @@ struct Dataset::Private {
                                    params));
     }
 
-    void writeDelete(const Row &row) {
+    void writeDelete(const Row &row)
+    {
         SqlParams params;
         const QString where = keyCondition(row, params);
         requireOneRow(
@@ -389,32 +419,39 @@ struct Dataset::Private {
 Dataset::Dataset(DatabasePtr db, QObject *parent)
     : QObject(parent)
     , d(std::make_unique<Private>(*this))
-    , m_db(std::move(db)) {}
+    , m_db(std::move(db))
+{
+}
 
 Dataset::~Dataset() = default;
 
-void Dataset::setConnection(DatabasePtr db) {
+void Dataset::setConnection(DatabasePtr db)
+{
     close();
     m_db = std::move(db);
     d->tableColumns.clear();
 }
 
-void Dataset::setSql(const QString &sql, const SqlParams &params) {
+void Dataset::setSql(const QString &sql, const SqlParams &params)
+{
     m_sql = sql;
     m_params = params;
 }
 
-void Dataset::setParam(const QString &name, const QVariant &value) {
+void Dataset::setParam(const QString &name, const QVariant &value)
+{
     m_params.insert(name, value);
 }
 
-void Dataset::setUpdateTable(const QString &table, const QStringList &keyFields) {
+void Dataset::setUpdateTable(const QString &table, const QStringList &keyFields)
+{
     m_updateTable = table;
     d->keyFieldsGiven = keyFields;
     d->tableColumns.clear();
 }
 
-void Dataset::open() {
+void Dataset::open()
+{
     if (!m_db)
         throw DbError(QStringLiteral("The dataset has no connection."));
     QSqlQuery query = m_db->exec(m_sql, m_params);
@@ -440,7 +477,8 @@ void Dataset::open() {
     moveTo(isEmpty() ? -1 : 0, true, isEmpty());
 }
 
-void Dataset::close() {
+void Dataset::close()
+{
     dropEdit();
     d->rows.clear();
     d->visible.clear();
@@ -452,7 +490,8 @@ void Dataset::close() {
     emit rowsReset();
 }
 
-void Dataset::refresh() {
+void Dataset::refresh()
+{
     requireOpen();
     leaveRow();
     QVariant key;
@@ -467,17 +506,20 @@ void Dataset::refresh() {
         setRecNo(row);
 }
 
-void Dataset::first() {
+void Dataset::first()
+{
     leaveRow();
     moveTo(isEmpty() ? -1 : 0, true, isEmpty());
 }
 
-void Dataset::last() {
+void Dataset::last()
+{
     leaveRow();
     moveTo(recordCount() - 1, isEmpty(), true);
 }
 
-void Dataset::next() {
+void Dataset::next()
+{
     leaveRow();
     if (m_eof)
         moveTo(m_current, m_bof, m_eof);
@@ -487,7 +529,8 @@ void Dataset::next() {
         moveTo(m_current, false, true);
 }
 
-void Dataset::prior() {
+void Dataset::prior()
+{
     leaveRow();
     if (m_bof)
         moveTo(m_current, m_bof, m_eof);
@@ -497,17 +540,20 @@ void Dataset::prior() {
         moveTo(m_current, true, false);
 }
 
-int Dataset::recordCount() const {
+int Dataset::recordCount() const
+{
     return d->visible.size();
 }
 
-void Dataset::setRecNo(int visibleRow) {
+void Dataset::setRecNo(int visibleRow)
+{
     leaveRow();
     if (!isEmpty())
         moveTo(std::clamp(visibleRow, 0, recordCount() - 1), false, false);
 }
 
-bool Dataset::locate(const QString &field, const QVariant &value) {
+bool Dataset::locate(const QString &field, const QVariant &value)
+{
     const int index = d->requireField(field);
     leaveRow();
     for (int i = 0; i < recordCount(); ++i) {
@@ -519,7 +565,8 @@ bool Dataset::locate(const QString &field, const QVariant &value) {
     return false;
 }
 
-QStringList Dataset::fieldNames() const {
+QStringList Dataset::fieldNames() const
+{
     QStringList names;
     for (const auto &column : d->columns)
         names << column.name;
@@ -528,7 +575,8 @@ QStringList Dataset::fieldNames() const {
     return names;
 }
 
-int Dataset::fieldIndex(const QString &name) const {
+int Dataset::fieldIndex(const QString &name) const
+{
     for (int i = 0; i < d->columns.size(); ++i) {
         if (d->columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return i;
@@ -540,15 +588,18 @@ int Dataset::fieldIndex(const QString &name) const {
     return -1;
 }
 
-void Dataset::setDisplayLabel(const QString &field, const QString &label) {
+void Dataset::setDisplayLabel(const QString &field, const QString &label)
+{
     d->labels.insert(field.toLower(), label);
 }
 
-QString Dataset::displayLabel(const QString &field) const {
+QString Dataset::displayLabel(const QString &field) const
+{
     return d->labels.value(field.toLower(), field);
 }
 
-bool Dataset::isNumericField(const QString &field) const {
+bool Dataset::isNumericField(const QString &field) const
+{
     const int index = fieldIndex(field);
     if (d->isColumn(index))
         return d->columns[index].numeric;
@@ -556,7 +607,8 @@ bool Dataset::isNumericField(const QString &field) const {
     return extra && extra->lookup && extra->lookup->isNumericField(extra->resultField);
 }
 
-bool Dataset::isMoneyField(const QString &field) const {
+bool Dataset::isMoneyField(const QString &field) const
+{
     const int index = fieldIndex(field);
     if (d->isColumn(index))
         return d->columns[index].money;
@@ -564,18 +616,21 @@ bool Dataset::isMoneyField(const QString &field) const {
     return extra && extra->lookup && extra->lookup->isMoneyField(extra->resultField);
 }
 
-QVariant Dataset::value(const QString &field) const {
+QVariant Dataset::value(const QString &field) const
+{
     const int index = d->requireField(field);
     if (d->reading)
         return fieldValue(*d->reading, index);
     return m_current < 0 ? QVariant() : fieldValue(currentRow(), index);
 }
 
-QVariant Dataset::valueAt(int visibleRow, const QString &field) const {
+QVariant Dataset::valueAt(int visibleRow, const QString &field) const
+{
     return valueAt(visibleRow, d->requireField(field));
 }
 
-QVariant Dataset::valueAt(int visibleRow, int fieldIndex) const {
+QVariant Dataset::valueAt(int visibleRow, int fieldIndex) const
+{
     if (fieldIndex < 0 || fieldIndex >= d->fieldCount())
         throw DbError(QStringLiteral("The field number %1 does not exist.").arg(fieldIndex));
     if (visibleRow < 0 || visibleRow >= recordCount())
@@ -583,7 +638,8 @@ QVariant Dataset::valueAt(int visibleRow, int fieldIndex) const {
     return fieldValue(*d->visible[visibleRow], fieldIndex);
 }
 
-void Dataset::setValue(const QString &field, const QVariant &value) {
+void Dataset::setValue(const QString &field, const QVariant &value)
+{
     const int index = d->requireField(field);
     if (!isEditing())
         throw DbError(QStringLiteral("The dataset is not being edited."));
@@ -596,15 +652,18 @@ void Dataset::setValue(const QString &field, const QVariant &value) {
     emit rowChanged(m_current);
 }
 
-void Dataset::append() {
+void Dataset::append()
+{
     insertRow(true);
 }
 
-void Dataset::insert() {
+void Dataset::insert()
+{
     insertRow(false);
 }
 
-void Dataset::edit() {
+void Dataset::edit()
+{
     requireOpen();
     if (isEditing())
         return;
@@ -615,7 +674,8 @@ void Dataset::edit() {
     m_state = State::Edit;
 }
 
-void Dataset::post() {
+void Dataset::post()
+{
     if (!isEditing())
         return;
     d->describeTable();
@@ -628,7 +688,8 @@ void Dataset::post() {
     emit afterPost();
 }
 
-void Dataset::cancel() {
+void Dataset::cancel()
+{
     if (!isEditing())
         return;
     const bool inserting = m_state == State::Insert;
@@ -642,7 +703,8 @@ void Dataset::cancel() {
     emit afterCancel();
 }
 
-void Dataset::remove() {
+void Dataset::remove()
+{
     if (m_state == State::Insert) {
         cancel();
         return;
@@ -659,39 +721,46 @@ void Dataset::remove() {
     moveTo(m_current, isEmpty(), isEmpty());
 }
 
-void Dataset::addCalculatedField(const QString &name, Calculation calculation) {
+void Dataset::addCalculatedField(const QString &name, Calculation calculation)
+{
     d->extras.push_back({name, std::move(calculation), {}, nullptr, {}, {}});
 }
 
 void Dataset::addLookupField(const QString &name, const QString &keyField, const Dataset *lookup,
-                             const QString &lookupKeyField, const QString &resultField) {
+                             const QString &lookupKeyField, const QString &resultField)
+{
     d->extras.push_back({name, {}, keyField, lookup, lookupKeyField, resultField});
 }
 
-void Dataset::setFilter(const QString &expression) {
+void Dataset::setFilter(const QString &expression)
+{
     if (m_filtered)
         applyFilter(expression, true);
     else
         m_filter = expression;
 }
 
-void Dataset::setFiltered(bool on) {
+void Dataset::setFiltered(bool on)
+{
     applyFilter(m_filter, on);
 }
 
-void Dataset::leaveRow() {
+void Dataset::leaveRow()
+{
     if (isEditing())
         post();
 }
 
-void Dataset::moveTo(int visibleRow, bool bof, bool eof) {
+void Dataset::moveTo(int visibleRow, bool bof, bool eof)
+{
     m_current = visibleRow;
     m_bof = bof;
     m_eof = eof;
     emit afterScroll();
 }
 
-void Dataset::dropEdit() {
+void Dataset::dropEdit()
+{
     if (m_state == State::Insert)
         removeCurrentRow();
     else if (m_state == State::Edit)
@@ -700,14 +769,16 @@ void Dataset::dropEdit() {
         m_state = State::Browse;
 }
 
-void Dataset::removeCurrentRow() {
+void Dataset::removeCurrentRow()
+{
     const Row *row = d->visible.takeAt(m_current);
     d->rows.erase(std::find_if(d->rows.begin(), d->rows.end(),
                                [row](const auto &held) { return held.get() == row; }));
     m_current = std::min(m_current, recordCount() - 1);
 }
 
-void Dataset::insertRow(bool atEnd) {
+void Dataset::insertRow(bool atEnd)
+{
     requireOpen();
     leaveRow();
     const int position = atEnd || isEmpty() ? recordCount() : m_current;
@@ -725,7 +796,8 @@ void Dataset::insertRow(bool atEnd) {
     moveTo(position, false, false);
 }
 
-void Dataset::applyFilter(const QString &expression, bool on) {
+void Dataset::applyFilter(const QString &expression, bool on)
+{
     std::vector<Condition> conditions;
     if (on)
         conditions = FilterParser(expression).parse();
@@ -741,16 +813,19 @@ void Dataset::applyFilter(const QString &expression, bool on) {
     moveTo(isEmpty() ? -1 : 0, true, isEmpty());
 }
 
-void Dataset::requireOpen() const {
+void Dataset::requireOpen() const
+{
     if (!isOpen())
         throw DbError(QStringLiteral("The dataset is not open."));
 }
 
-Dataset::Row &Dataset::currentRow() const {
+Dataset::Row &Dataset::currentRow() const
+{
     return *d->visible[m_current];
 }
 
-QVariant Dataset::fieldValue(const Row &row, int fieldIndex) const {
+QVariant Dataset::fieldValue(const Row &row, int fieldIndex) const
+{
     const Private::Extra *extra = d->extra(fieldIndex);
     if (!extra)
         return row[fieldIndex];

@@ -5,19 +5,22 @@
 
 DatasetModel::DatasetModel(Dataset *dataset, QObject *parent)
     : QAbstractTableModel(parent)
-    , m_dataset(dataset) {
+    , m_dataset(dataset)
+{
     connect(dataset, &Dataset::rowsReset, this, &DatasetModel::reset);
     connect(dataset, &Dataset::rowChanged, this,
             [this](int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); });
     reset();
 }
 
-void DatasetModel::setColumnFields(const QStringList &fields) {
+void DatasetModel::setColumnFields(const QStringList &fields)
+{
     m_wanted = fields;
     reset();
 }
 
-void DatasetModel::reset() {
+void DatasetModel::reset()
+{
     beginResetModel();
     m_columns.clear();
     if (m_dataset) {
@@ -32,15 +35,18 @@ void DatasetModel::reset() {
     endResetModel();
 }
 
-int DatasetModel::rowCount(const QModelIndex &parent) const {
+int DatasetModel::rowCount(const QModelIndex &parent) const
+{
     return parent.isValid() || !m_dataset ? 0 : m_dataset->recordCount();
 }
 
-int DatasetModel::columnCount(const QModelIndex &parent) const {
+int DatasetModel::columnCount(const QModelIndex &parent) const
+{
     return parent.isValid() ? 0 : m_columns.size();
 }
 
-QVariant DatasetModel::data(const QModelIndex &index, int role) const {
+QVariant DatasetModel::data(const QModelIndex &index, int role) const
+{
     if (!checkIndex(index, CheckIndexOption::IndexIsValid) || !m_dataset ||
         (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
@@ -53,7 +59,8 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const {
     return m_dataset->isMoneyField(field) ? Money::fromSql(value).toString(2) : value.toString();
 }
 
-QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Vertical)
@@ -63,14 +70,16 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
                : QVariant();
 }
 
-Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const {
+Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const
+{
     Qt::ItemFlags result = QAbstractTableModel::flags(index);
     if (index.isValid() && !m_readOnly)
         result |= Qt::ItemIsEditable;
     return result;
 }
 
-bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int role) {
+bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
     if (role != Qt::EditRole || m_readOnly || !m_dataset ||
         !checkIndex(index, CheckIndexOption::IndexIsValid))
         return false;

@@ -9,8 +9,9 @@
 class DbError : public std::runtime_error {
 public:
     DbError(const QString &engineText, const QString &statement = {})
-        : std::runtime_error(engineText.toStdString()), m_engineText(engineText),
-          m_statement(statement)
+        : std::runtime_error(engineText.toStdString())
+        , m_engineText(engineText)
+        , m_statement(statement)
     {
     }
     QString engineText() const { return m_engineText; }

@@ -8,7 +8,10 @@ enum class Engine { SQLite, PostgreSQL };
 // the portable subset.
 class Dialect {
 public:
-    explicit Dialect(Engine engine) : m_engine(engine) {}
+    explicit Dialect(Engine engine)
+        : m_engine(engine)
+    {
+    }
 
     Engine engine() const { return m_engine; }
     QString driverName() const;

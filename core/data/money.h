@@ -35,8 +35,16 @@ public:
     constexpr Money operator-() const { return Money(-m_units); }
     constexpr Money operator+(Money o) const { return Money(m_units + o.m_units); }
     constexpr Money operator-(Money o) const { return Money(m_units - o.m_units); }
-    Money &operator+=(Money o) { m_units += o.m_units; return *this; }
-    Money &operator-=(Money o) { m_units -= o.m_units; return *this; }
+    Money &operator+=(Money o)
+    {
+        m_units += o.m_units;
+        return *this;
+    }
+    Money &operator-=(Money o)
+    {
+        m_units -= o.m_units;
+        return *this;
+    }
     constexpr Money operator*(int64_t factor) const { return Money(m_units * factor); }
     // Product of two fixed-point values (a price times a quantity), rounded to four decimals.
     Money times(Money factor) const;
@@ -44,7 +52,10 @@ public:
     constexpr auto operator<=>(const Money &) const = default;
 
 private:
-    constexpr explicit Money(int64_t units) : m_units(units) {}
+    constexpr explicit Money(int64_t units)
+        : m_units(units)
+    {
+    }
     int64_t m_units = 0;
 };
 

@@ -8,7 +8,11 @@
 // rolls the whole unit back.
 class Transaction {
 public:
-    explicit Transaction(Database &db) : m_db(db) { m_db.begin(); }
+    explicit Transaction(Database &db)
+        : m_db(db)
+    {
+        m_db.begin();
+    }
     ~Transaction()
     {
         if (!m_done)

@@ -10,7 +10,8 @@ namespace {
 class GbkEncoder {
 public:
     GbkEncoder()
-        : m_cd(iconv_open("GBK", "UTF-8")) {
+        : m_cd(iconv_open("GBK", "UTF-8"))
+    {
         if (m_cd == invalid())
             throw std::runtime_error("GBK conversion is not available (iconv)");
     }
@@ -18,7 +19,8 @@ public:
     GbkEncoder(const GbkEncoder &) = delete;
     GbkEncoder &operator=(const GbkEncoder &) = delete;
 
-    QByteArray encode(QByteArray utf8) {
+    QByteArray encode(QByteArray utf8)
+    {
         char out[8];
         char *in = utf8.data();
         size_t inLeft = utf8.size();
@@ -34,21 +36,24 @@ private:
     iconv_t m_cd;
 };
 
-int byteWidth(QStringView character) {
+int byteWidth(QStringView character)
+{
     const qsizetype size = GbkCode(character).size();
     return size == 0 ? 2 : static_cast<int>(size);
 }
 
 } // namespace
 
-qsizetype CharacterSize(QStringView text, qsizetype position) {
+qsizetype CharacterSize(QStringView text, qsizetype position)
+{
     return text[position].isHighSurrogate() && position + 1 < text.size() &&
                    text[position + 1].isLowSurrogate()
                ? 2
                : 1;
 }
 
-QByteArray GbkCode(QStringView character) {
+QByteArray GbkCode(QStringView character)
+{
     if (character.size() == 1) {
         const char16_t unit = character.front().unicode();
         if (unit < 0x80)
@@ -61,7 +66,8 @@ QByteArray GbkCode(QStringView character) {
     return encoder.encode(character.toUtf8());
 }
 
-int GbkByteLength(const QString &text) {
+int GbkByteLength(const QString &text)
+{
     int bytes = 0;
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype size = CharacterSize(text, i);
@@ -71,7 +77,8 @@ int GbkByteLength(const QString &text) {
     return bytes;
 }
 
-QString CutToGbkBytes(const QString &text, int maxBytes) {
+QString CutToGbkBytes(const QString &text, int maxBytes)
+{
     int bytes = 0;
     qsizetype end = 0;
     while (end < text.size()) {

@@ -1,5 +1,6 @@
 #include "core/text/jpeg.h"
 
-qsizetype FindJpegStart(const QByteArray &blob) {
+qsizetype FindJpegStart(const QByteArray &blob)
+{
     return blob.indexOf(QByteArrayView("\xFF\xD8", 2));
 }

@@ -20,7 +20,8 @@ constexpr LetterRun LetterRuns[] = {
     {4557, 'T'}, {4683, 'W'}, {4924, 'X'}, {5248, 'Y'}, {5589, 'Z'},
 };
 
-std::optional<char> initialOf(int code) {
+std::optional<char> initialOf(int code)
+{
     if (code < FirstLevelStart)
         return std::nullopt;
     for (const LetterRun &run : LetterRuns) {
@@ -31,7 +32,8 @@ std::optional<char> initialOf(int code) {
 }
 
 // GB2312 characters are the GBK codes whose both bytes lie in 0xA1..0xFE.
-std::optional<int> gb2312Code(const QByteArray &gbk) {
+std::optional<int> gb2312Code(const QByteArray &gbk)
+{
     if (gbk.size() != 2)
         return std::nullopt;
     const auto lead = static_cast<unsigned char>(gbk[0]);
@@ -43,7 +45,8 @@ std::optional<int> gb2312Code(const QByteArray &gbk) {
 
 } // namespace
 
-void GetPinyinInitials(const QString &text, QString &result) {
+void GetPinyinInitials(const QString &text, QString &result)
+{
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype size = CharacterSize(text, i);
         const QStringView character = QStringView(text).sliced(i, size);
@@ -58,7 +61,8 @@ void GetPinyinInitials(const QString &text, QString &result) {
     }
 }
 
-QString pinyinInitials(const QString &text) {
+QString pinyinInitials(const QString &text)
+{
     QString result;
     GetPinyinInitials(text, result);
     return result;

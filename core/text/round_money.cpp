@@ -1,5 +1,6 @@
 #include "core/text/round_money.h"
 
-Money RoundMoney(Money value) {
+Money RoundMoney(Money value)
+{
     return value.rounded(2);
 }

@@ -8,8 +8,12 @@
 #include <QTimer>
 
 MainWindow::MainWindow(Session &session, QString imagesFolder, QWidget *parent)
-    : QMainWindow(parent), m_session(session), m_area(new QMdiArea(this)),
-      m_operator(new QLabel(this)), m_clock(new QLabel(this)), m_timer(new QTimer(this))
+    : QMainWindow(parent)
+    , m_session(session)
+    , m_area(new QMdiArea(this))
+    , m_operator(new QLabel(this))
+    , m_clock(new QLabel(this))
+    , m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("TMainfrm"));
     setWindowTitle(QStringLiteral("【ERP管理系统2.0】"));

@@ -50,7 +50,8 @@ TEST_P(AccountSetSchemaTest, NewAccountSetHoldsItsSystemRows)
 TEST_P(AccountSetSchemaTest, RowsTheProgramAddsAreDeletableAndIdsFollowTheSeed)
 {
     DatabasePtr db = openTestAccountSet(GetParam());
-    db->exec(QStringLiteral("insert into 部门资料(部门名称,shopid) values (:a,1)"), {{"a", "销售部"}});
+    db->exec(QStringLiteral("insert into 部门资料(部门名称,shopid) values (:a,1)"),
+             {{"a", "销售部"}});
     db->exec(QStringLiteral("insert into 工作职务(职务) values (:a)"), {{"a", "店长"}});
     db->exec(QStringLiteral("insert into 公共数据表(类别,类别名字,排列编号) values (14,:a,1)"),
              {{"a", "零售"}});
@@ -68,8 +69,10 @@ TEST_P(AccountSetSchemaTest, MachineRegisterIsUniqueByNameAndNumber)
 {
     DatabasePtr db = openTestAccountSet(GetParam());
     db->exec(QStringLiteral("insert into jywjh(jqname,autoid) values ('pc-a',1)"));
-    EXPECT_ANY_THROW(db->exec(QStringLiteral("insert into jywjh(jqname,autoid) values ('pc-a',2)")));
-    EXPECT_ANY_THROW(db->exec(QStringLiteral("insert into jywjh(jqname,autoid) values ('pc-b',1)")));
+    EXPECT_ANY_THROW(
+        db->exec(QStringLiteral("insert into jywjh(jqname,autoid) values ('pc-a',2)")));
+    EXPECT_ANY_THROW(
+        db->exec(QStringLiteral("insert into jywjh(jqname,autoid) values ('pc-b',1)")));
 }
 
 TEST_P(AccountSetSchemaTest, CatalogAndLocalSettingsCreateOnEitherEngine)

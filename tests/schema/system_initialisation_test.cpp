@@ -13,7 +13,8 @@ TEST_P(SystemInitialisationTest, OnlyOpeningTheBooksClearsTheDocuments)
         int from, to;
         bool clears;
     };
-    const Case cases[] = {{0, -1, true}, {0, 1, true}, {-1, 0, false}, {-1, -1, false}, {0, 0, false}};
+    const Case cases[] = {
+        {0, -1, true}, {0, 1, true}, {-1, 0, false}, {-1, -1, false}, {0, 0, false}};
     for (const Case &c : cases) {
         DatabasePtr db = openTestAccountSet(GetParam());
         db->exec(QStringLiteral("update 基本资料 set 系统初始=:a"), {{"a", c.from}});

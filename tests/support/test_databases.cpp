@@ -23,8 +23,7 @@ DatabasePtr pgAdmin()
 
 QString newPgDatabase(const QString &templateName = {})
 {
-    const QString name =
-        QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
+    const QString name = QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
     QString sql = QStringLiteral("CREATE DATABASE ") + name;
     if (!templateName.isEmpty())
         sql += QStringLiteral(" TEMPLATE ") + templateName;
@@ -61,8 +60,8 @@ ConnectionSpec testPgSpec(const QString &database)
     spec.engine = Engine::PostgreSQL;
     spec.host = env("QOLN_TEST_PG_HOST");
     spec.port = env("QOLN_TEST_PG_PORT").isEmpty() ? 5432 : env("QOLN_TEST_PG_PORT").toInt();
-    spec.user = env("QOLN_TEST_PG_USER").isEmpty() ? QStringLiteral("postgres")
-                                                   : env("QOLN_TEST_PG_USER");
+    spec.user =
+        env("QOLN_TEST_PG_USER").isEmpty() ? QStringLiteral("postgres") : env("QOLN_TEST_PG_USER");
     spec.database = database;
     return spec;
 }

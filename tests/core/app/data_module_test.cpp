@@ -20,14 +20,15 @@ protected:
     void addGoods(int id, const char *barcode, const char *mnemonic, const char *name,
                   int disabled = 0, int linked = 0)
     {
-        business->exec(QStringLiteral("insert into 商品资料(商品编号,条形码,条码助记,品名,停用,关联商品,"
-                                      "类别) values (:id,:b,:m,:n,:d,:l,'A')"),
-                       {{"id", id},
-                        {"b", QString::fromUtf8(barcode)},
-                        {"m", QString::fromUtf8(mnemonic)},
-                        {"n", QString::fromUtf8(name)},
-                        {"d", disabled},
-                        {"l", linked}});
+        business->exec(
+            QStringLiteral("insert into 商品资料(商品编号,条形码,条码助记,品名,停用,关联商品,"
+                           "类别) values (:id,:b,:m,:n,:d,:l,'A')"),
+            {{"id", id},
+             {"b", QString::fromUtf8(barcode)},
+             {"m", QString::fromUtf8(mnemonic)},
+             {"n", QString::fromUtf8(name)},
+             {"d", disabled},
+             {"l", linked}});
     }
     std::set<int> found()
     {
@@ -57,9 +58,10 @@ TEST_P(DataModuleTest, LookupsAnswerZeroOrDashForAMissingKey)
     EXPECT_EQ(dm->LookupStr(QStringLiteral("操作员"), QStringLiteral("操作员"),
                             QStringLiteral("编号"), 4711),
               QStringLiteral("-"));
-    EXPECT_EQ(dm->LookupStr(QStringLiteral("shop"), QStringLiteral("企业体系"),
-                            QStringLiteral("autoid"), 1),
-              business->scalar(QStringLiteral("select shop from 企业体系 where autoid=1")).toString());
+    EXPECT_EQ(
+        dm->LookupStr(QStringLiteral("shop"), QStringLiteral("企业体系"), QStringLiteral("autoid"),
+                      1),
+        business->scalar(QStringLiteral("select shop from 企业体系 where autoid=1")).toString());
     EXPECT_TRUE(dm->RowExists(QStringLiteral("操作员"), QStringLiteral("编号"), 1000));
     EXPECT_FALSE(dm->RowExists(QStringLiteral("操作员"), QStringLiteral("编号"), 4711));
     // Names are pasted into the statement, so anything but a plain name is refused.
@@ -81,8 +83,8 @@ TEST_P(DataModuleTest, GoodsSearchFindsWhatWasTyped)
     addGoods(9, "3", "", "C\\D");
 
     const std::pair<const char *, std::set<int>> cases[] = {
-        {"12", {1, 2, 3}}, {"%", {5}}, {"_", {7}}, {"'", {6}}, {"O'Neil", {6}},
-        {"\\", {9}},       {"AxB", {8}}, {"无", {}},
+        {"12", {1, 2, 3}}, {"%", {5}},  {"_", {7}},   {"'", {6}},
+        {"O'Neil", {6}},   {"\\", {9}}, {"AxB", {8}}, {"无", {}},
     };
     for (const auto &[text, expected] : cases) {
         EXPECT_TRUE(dm->SearchProducts(QString::fromUtf8(text))) << text;
@@ -99,7 +101,8 @@ TEST_P(DataModuleTest, GoodsSearchFindsWhatWasTyped)
 TEST_P(DataModuleTest, PriceAndCostLookupsReportNotFoundAndKeepTheirResults)
 {
     addGoods(1, "1", "", "螺丝");
-    business->exec(QStringLiteral("update 商品资料 set 进价='1.2345', 平均价='1.5' where 商品编号=1"));
+    business->exec(
+        QStringLiteral("update 商品资料 set 进价='1.2345', 平均价='1.5' where 商品编号=1"));
     business->exec(QStringLiteral("insert into 商品价格(商品编号,单位,比例,销售价,默认单位) values "
                                   "(1,'个',1,'2.3456',1)"));
     addGoods(2, "2", "", "螺母"); // no default-unit row
@@ -123,12 +126,14 @@ TEST_P(DataModuleTest, CopyLinesStartAtTheCurrentRowWithTheNamedColumns)
     const QString lines = QStringLiteral(
         "(编号 @IDENTITY@, 单号 VARCHAR(20), 商品编号 INTEGER, 数量 NUMERIC(18,4), 单位编号 "
         "INTEGER, 商品价格 NUMERIC(19,4), 进价 NUMERIC(19,4), 商品备注 VARCHAR(40))");
-    local->execDirect(local->dialect().applyTokens(QStringLiteral("CREATE TABLE 草稿明细 ") + lines));
+    local->execDirect(
+        local->dialect().applyTokens(QStringLiteral("CREATE TABLE 草稿明细 ") + lines));
     business->execDirect(
         business->dialect().applyTokens(QStringLiteral("CREATE TABLE 测试明细 ") + lines));
     for (int i = 1; i <= 3; ++i)
-        local->exec(QStringLiteral("insert into 草稿明细(单号,商品编号,数量,单位编号,商品价格,进价,商品备注) "
-                                   "values ('X1',:g,'1.5',1,'9.8765','1.0001','备注')"),
+        local->exec(QStringLiteral(
+                        "insert into 草稿明细(单号,商品编号,数量,单位编号,商品价格,进价,商品备注) "
+                        "values ('X1',:g,'1.5',1,'9.8765','1.0001','备注')"),
                     {{"g", i}});
     Dataset source(local), target(business);
     source.setSql(QStringLiteral("select * from 草稿明细 order by 编号"));
@@ -140,8 +145,9 @@ TEST_P(DataModuleTest, CopyLinesStartAtTheCurrentRowWithTheNamedColumns)
     source.next(); // from the second line on
     dm->CopyLines7(source, target);
     EXPECT_EQ(visible(target, QStringLiteral("商品编号")), (std::set<int>{2, 3}));
-    EXPECT_EQ(business->scalar(QStringLiteral("select count(*) from 测试明细 where 商品价格='9.8765' "
-                                              "and 进价='1.0001' and 商品备注='备注'"))
+    EXPECT_EQ(business
+                  ->scalar(QStringLiteral("select count(*) from 测试明细 where 商品价格='9.8765' "
+                                          "and 进价='1.0001' and 商品备注='备注'"))
                   .toInt(),
               2);
 
@@ -152,7 +158,8 @@ TEST_P(DataModuleTest, CopyLinesStartAtTheCurrentRowWithTheNamedColumns)
 
     source.first();
     dm->CopyLines5(source, target);
-    EXPECT_EQ(business->scalar(QStringLiteral("select count(*) from 测试明细 where 进价 is null")).toInt(),
+    EXPECT_EQ(business->scalar(QStringLiteral("select count(*) from 测试明细 where 进价 is null"))
+                  .toInt(),
               3); // CopyLines5 leaves 进价 alone
 }
 
@@ -184,7 +191,8 @@ TEST_P(DataModuleTest, BranchFiltersShowOneBranchUnlessAllAreAllowed)
 TEST_P(DataModuleTest, ListsReadTheirOwnRowsInOrder)
 {
     dm->OpenAllLookups(); // every look-up's table and columns exist in a new account set
-    business->exec(QStringLiteral("insert into 公共数据表(类别,类别名字,排列编号) values (17,'临时卡',0)"));
+    business->exec(
+        QStringLiteral("insert into 公共数据表(类别,类别名字,排列编号) values (17,'临时卡',0)"));
     dm->Q_Yhk.close();
     dm->Q_Yhk.open();
     EXPECT_EQ(dm->Q_Yhk.asString(QStringLiteral("类别名字")), QStringLiteral("临时卡"));

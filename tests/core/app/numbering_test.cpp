@@ -96,8 +96,8 @@ TEST_P(NumberingTest, LogKeepsFortyGbkBytesAndTheClockTime)
     const QString thirty = QString(30, QChar(0x5355)); // 30 × 单
     LogOperation(*db, session, thirty);
     LogOperation(*db, session, QStringLiteral("审核业务单据-X03202401151001"));
-    QSqlQuery rows = db->exec(
-        QStringLiteral("select 操作员,操作流程,操作时间 from 操作流程 order by 自动编号"));
+    QSqlQuery rows =
+        db->exec(QStringLiteral("select 操作员,操作流程,操作时间 from 操作流程 order by 自动编号"));
     ASSERT_TRUE(rows.next());
     EXPECT_EQ(rows.value(0).toString(), QStringLiteral("张三"));
     EXPECT_EQ(rows.value(1).toString(), thirty.left(20));

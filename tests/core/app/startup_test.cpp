@@ -47,7 +47,8 @@ TEST(ConnectionRules, FollowTheDeploymentType)
     EXPECT_EQ(lan.checkedHost, QStringLiteral("db-server"));
 
     const ConnectionPlan hosted =
-        plan(Internet, QStringLiteral("NET1"), CatalogHost{QStringLiteral("SaaS"), QStringLiteral("10.9.9.9")});
+        plan(Internet, QStringLiteral("NET1"),
+             CatalogHost{QStringLiteral("SaaS"), QStringLiteral("10.9.9.9")});
     EXPECT_EQ(hosted.hostedFlag, 1);
     EXPECT_EQ(hosted.business.host, QStringLiteral("remote.example"));
     EXPECT_EQ(hosted.business.database, QStringLiteral("net1")); // one code everywhere
@@ -55,7 +56,8 @@ TEST(ConnectionRules, FollowTheDeploymentType)
     EXPECT_EQ(hosted.catalog.user, QStringLiteral("ru"));
     EXPECT_EQ(hosted.productLibrary.host, QStringLiteral("remote.example"));
 
-    const ConnectionPlan own = plan(Internet, {}, CatalogHost{QString(), QStringLiteral("shop-db")});
+    const ConnectionPlan own =
+        plan(Internet, {}, CatalogHost{QString(), QStringLiteral("shop-db")});
     EXPECT_EQ(own.hostedFlag, 0);
     EXPECT_EQ(own.business.host, QStringLiteral("shop-db"));
     EXPECT_EQ(own.accountSetCode, QStringLiteral("SHOP"));
@@ -75,7 +77,8 @@ protected:
             resolved << host;
             return host == u"db-server" || host == u"shop-db";
         };
-        env.lookUpHost = [](const ConnectionSpec &, const QString &code) -> std::optional<CatalogHost> {
+        env.lookUpHost = [](const ConnectionSpec &,
+                            const QString &code) -> std::optional<CatalogHost> {
             if (code != u"SHOP")
                 throw DbError(QStringLiteral("not listed"));
             return CatalogHost{QString(), QStringLiteral("shop-db")};
@@ -98,10 +101,7 @@ protected:
         business = startUp.businessConnection();
         return ok;
     }
-    void makeStandalone()
-    {
-        ASSERT_TRUE(CreateStandaloneInstallation(*installation));
-    }
+    void makeStandalone() { ASSERT_TRUE(CreateStandaloneInstallation(*installation)); }
     void setSettings(const QString &type)
     {
         DatabasePtr local = LocalSettingsFile::open(*installation);
@@ -148,7 +148,8 @@ TEST_P(StartUpTest, StandAloneOpensTheLocalAccountSetAsMachineOne)
     EXPECT_EQ(session.MonthStartDate, QDate(2024, 3, 1));
     EXPECT_TRUE(resolved.isEmpty()); // no server check on a stand-alone installation
     ASSERT_TRUE(business);
-    EXPECT_EQ(business->scalar(QStringLiteral("select count(*) from 操作员 where 编号=1000")).toInt(), 1);
+    EXPECT_EQ(
+        business->scalar(QStringLiteral("select count(*) from 操作员 where 编号=1000")).toInt(), 1);
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
@@ -191,7 +192,10 @@ TEST_P(StartUpTest, ServerProblemsEndStartUpWithOneMessage)
     const QString hostError = QStringLiteral("获取主机错误~!请联系我们技术人员。");
     const Case cases[] = {
         {"LAN server refuses", Lan, {}, true, {ServerUnreachableText}},
-        {"internet set not listed", Internet, QStringLiteral("OTHER"), false,
+        {"internet set not listed",
+         Internet,
+         QStringLiteral("OTHER"),
+         false,
          {hostError, ServerUnreachableText}},
     };
     for (const Case &c : cases) {
@@ -227,7 +231,7 @@ TEST_P(StartUpTest, MissingOrBrokenSettingsFileEndsCleanlyAndIsLeftAlone)
     EXPECT_FALSE(start());
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_FALSE(QFile::exists(installation->localSettingsFile())); // nothing created
-    EXPECT_EQ(session.TodayText, QStringLiteral("2024-3-15")); // the clock is set regardless
+    EXPECT_EQ(session.TodayText, QStringLiteral("2024-3-15"));      // the clock is set regardless
 
     QDir().mkpath(installation->pritFiles());
     const QByteArray garbage("this is not a database file, just some bytes of junk");
@@ -262,8 +266,9 @@ TEST(StandaloneInstallation, IsMadeOnceWithAnOwnerOnlySettingsFile)
     ConnectionSpec catalogSpec;
     catalogSpec.sqlitePath = installation.catalogFile();
     DatabasePtr catalog = Database::open(catalogSpec);
-    EXPECT_EQ(catalog->scalar(QStringLiteral("select count(*) from SJKNAME where 账套代码=:a"),
-                              {{"a", MainAccountSetCode}})
+    EXPECT_EQ(catalog
+                  ->scalar(QStringLiteral("select count(*) from SJKNAME where 账套代码=:a"),
+                           {{"a", MainAccountSetCode}})
                   .toInt(),
               1);
 }

@@ -9,7 +9,8 @@ namespace {
 
 class DatasetModelTest : public ::testing::TestWithParam<Engine> {};
 
-TEST_P(DatasetModelTest, ShowsTheDatasetAndPostsWhenMovingRows) {
+TEST_P(DatasetModelTest, ShowsTheDatasetAndPostsWhenMovingRows)
+{
     DatabasePtr db = openEmptyDatabase(GetParam());
     db->execDirect(db->dialect().applyTokens(QStringLiteral(
         "CREATE TABLE 货品 (编号 @IDENTITY@, 名称 VARCHAR(20), 价格 NUMERIC(19,4))")));

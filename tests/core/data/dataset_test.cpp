@@ -11,7 +11,8 @@ const QString GoodsSql = QStringLiteral("SELECT 编号, 名称, shopid, 价格 F
 
 class DatasetTest : public ::testing::TestWithParam<Engine> {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         db = openEmptyDatabase(GetParam());
         db->execDirect(db->dialect().applyTokens(
             QStringLiteral("CREATE TABLE 货品 (编号 @IDENTITY@, 名称 VARCHAR(20), shopid INTEGER, "
@@ -26,7 +27,8 @@ protected:
         }
     }
 
-    std::unique_ptr<Dataset> goods(const QString &sql = GoodsSql) {
+    std::unique_ptr<Dataset> goods(const QString &sql = GoodsSql)
+    {
         auto dataset = std::make_unique<Dataset>(db);
         dataset->setSql(sql);
         dataset->setUpdateTable(QStringLiteral("货品"));
@@ -34,14 +36,16 @@ protected:
         return dataset;
     }
 
-    static QStringList names(const Dataset &dataset) {
+    static QStringList names(const Dataset &dataset)
+    {
         QStringList result;
         for (int i = 0; i < dataset.recordCount(); ++i)
             result << dataset.valueAt(i, QStringLiteral("名称")).toString();
         return result;
     }
 
-    QStringList storedNames() {
+    QStringList storedNames()
+    {
         QStringList result;
         QSqlQuery query = db->exec(QStringLiteral("SELECT 名称 FROM 货品 ORDER BY 编号"));
         while (query.next())
@@ -49,7 +53,8 @@ protected:
         return result;
     }
 
-    QVariant stored(const QString &column, const QString &name) {
+    QVariant stored(const QString &column, const QString &name)
+    {
         return db->scalar(QStringLiteral("SELECT %1 FROM 货品 WHERE 名称 = :n").arg(column),
                           {{"n", name}});
     }
@@ -57,11 +62,13 @@ protected:
     DatabasePtr db;
 };
 
-QStringList split(const char *text) {
+QStringList split(const char *text)
+{
     return QString::fromUtf8(text).split(u',', Qt::SkipEmptyParts);
 }
 
-TEST_P(DatasetTest, OpensWithFieldsTypesAndSignals) {
+TEST_P(DatasetTest, OpensWithFieldsTypesAndSignals)
+{
     Dataset dataset(db);
     QStringList events;
     const std::pair<void (Dataset::*)(), const char *> watched[] = {
@@ -97,7 +104,8 @@ TEST_P(DatasetTest, OpensWithFieldsTypesAndSignals) {
     EXPECT_EQ(dataset.recordCount(), 0);
 }
 
-TEST_P(DatasetTest, EmptyResultKnowsItsFieldsAndSitsOnBofAndEof) {
+TEST_P(DatasetTest, EmptyResultKnowsItsFieldsAndSitsOnBofAndEof)
+{
     auto dataset = goods(QStringLiteral("SELECT 编号, 名称, shopid, 价格 FROM 货品 WHERE 1 = 0"));
     EXPECT_TRUE(dataset->isEmpty());
     EXPECT_TRUE(dataset->isMoneyField(QStringLiteral("价格")));
@@ -113,7 +121,8 @@ TEST_P(DatasetTest, EmptyResultKnowsItsFieldsAndSitsOnBofAndEof) {
     EXPECT_THROW(dataset->remove(), DbError);
 }
 
-TEST_P(DatasetTest, NavigatesWithBofAndEof) {
+TEST_P(DatasetTest, NavigatesWithBofAndEof)
+{
     auto dataset = goods();
     int scrolls = 0;
     QObject::connect(dataset.get(), &Dataset::afterScroll, [&] { ++scrolls; });
@@ -154,7 +163,8 @@ TEST_P(DatasetTest, NavigatesWithBofAndEof) {
     EXPECT_EQ(dataset->recNo(), 2);
 }
 
-TEST_P(DatasetTest, FiltersByExpression) {
+TEST_P(DatasetTest, FiltersByExpression)
+{
     const std::pair<const char *, const char *> cases[] = {
         {"shopid=2", "香蕉,橙子"},    {"  SHOPID = 2 AND 名称<>'香蕉' ", "橙子"},
         {"价格>2", "香蕉,橙子"},      {"价格>=2.25", "香蕉,橙子"},
@@ -176,7 +186,8 @@ TEST_P(DatasetTest, FiltersByExpression) {
     EXPECT_EQ(dataset->recordCount(), 4);
 }
 
-TEST_P(DatasetTest, RefusesBadFilters) {
+TEST_P(DatasetTest, RefusesBadFilters)
+{
     auto dataset = goods();
     for (const char *bad : {"shopid=", "shopid 2", "名称='abc", "shopid=2 or shopid=3",
                             "shopid=2and", "=2", "shopid=abc", "无此=1"}) {
@@ -192,7 +203,8 @@ TEST_P(DatasetTest, RefusesBadFilters) {
     EXPECT_EQ(dataset->recordCount(), 2);
 }
 
-TEST_P(DatasetTest, AppendPostsAndReadsBackIdentityAndExactMoney) {
+TEST_P(DatasetTest, AppendPostsAndReadsBackIdentityAndExactMoney)
+{
     auto dataset = goods();
     QStringList events;
     QObject::connect(dataset.get(), &Dataset::afterPost, [&] { events << "post"; });
@@ -218,7 +230,8 @@ TEST_P(DatasetTest, AppendPostsAndReadsBackIdentityAndExactMoney) {
               *Money::parse("12.3456"));
 }
 
-TEST_P(DatasetTest, InsertGoesBeforeTheCurrentRowAndKeepsAGivenKey) {
+TEST_P(DatasetTest, InsertGoesBeforeTheCurrentRowAndKeepsAGivenKey)
+{
     auto dataset = goods();
     dataset->setRecNo(2);
     dataset->insert();
@@ -230,7 +243,8 @@ TEST_P(DatasetTest, InsertGoesBeforeTheCurrentRowAndKeepsAGivenKey) {
     EXPECT_EQ(stored(QStringLiteral("编号"), QStringLiteral("芒果")).toInt(), 40);
 }
 
-TEST_P(DatasetTest, UpdateWritesOnlyChangedColumnsByOriginalKey) {
+TEST_P(DatasetTest, UpdateWritesOnlyChangedColumnsByOriginalKey)
+{
     auto dataset = goods();
     dataset->setUpdateTable(QStringLiteral("货品"), {QStringLiteral("名称")});
     dataset->setRecNo(1);
@@ -245,7 +259,8 @@ TEST_P(DatasetTest, UpdateWritesOnlyChangedColumnsByOriginalKey) {
     EXPECT_EQ(dataset->recNo(), 2);
 }
 
-TEST_P(DatasetTest, ExpressionColumnsAreNeverWritten) {
+TEST_P(DatasetTest, ExpressionColumnsAreNeverWritten)
+{
     auto dataset =
         goods(QStringLiteral("SELECT 编号, 名称, 价格 * 2 AS 双价 FROM 货品 ORDER BY 编号"));
     dataset->edit();
@@ -258,7 +273,8 @@ TEST_P(DatasetTest, ExpressionColumnsAreNeverWritten) {
     EXPECT_EQ(storedNames(), split("青苹果,香蕉,橙子,梨'子") << QString());
 }
 
-TEST_P(DatasetTest, CancelRestoresTheRowOrDropsTheNewOne) {
+TEST_P(DatasetTest, CancelRestoresTheRowOrDropsTheNewOne)
+{
     auto dataset = goods();
     int cancels = 0;
     QObject::connect(dataset.get(), &Dataset::afterCancel, [&] { ++cancels; });
@@ -290,7 +306,8 @@ TEST_P(DatasetTest, CancelRestoresTheRowOrDropsTheNewOne) {
     EXPECT_EQ(names(*dataset), split("苹果,香蕉,橙子,梨'子"));
 }
 
-TEST_P(DatasetTest, RemoveDeletesAndStaysAtTheSameIndex) {
+TEST_P(DatasetTest, RemoveDeletesAndStaysAtTheSameIndex)
+{
     auto dataset = goods();
     int deletes = 0;
     QObject::connect(dataset.get(), &Dataset::afterDelete, [&] { ++deletes; });
@@ -306,7 +323,8 @@ TEST_P(DatasetTest, RemoveDeletesAndStaysAtTheSameIndex) {
     EXPECT_EQ(names(*dataset), split("苹果,橙子"));
 }
 
-TEST_P(DatasetTest, AppendedRowStaysVisibleUnderAFilter) {
+TEST_P(DatasetTest, AppendedRowStaysVisibleUnderAFilter)
+{
     auto dataset = goods();
     dataset->setFilter(QStringLiteral("shopid=2"));
     dataset->setFiltered(true);
@@ -318,7 +336,8 @@ TEST_P(DatasetTest, AppendedRowStaysVisibleUnderAFilter) {
     EXPECT_EQ(names(*dataset), split("香蕉,橙子"));
 }
 
-TEST_P(DatasetTest, RefusesWhatCannotBeDone) {
+TEST_P(DatasetTest, RefusesWhatCannotBeDone)
+{
     auto dataset = goods();
     EXPECT_THROW(dataset->setValue(QStringLiteral("名称"), QStringLiteral("x")), DbError);
     dataset->edit();
@@ -334,7 +353,8 @@ TEST_P(DatasetTest, RefusesWhatCannotBeDone) {
     EXPECT_EQ(scratch.state(), Dataset::State::Edit);
 }
 
-TEST_P(DatasetTest, RowDeletedBehindOurBackKeepsTheEdit) {
+TEST_P(DatasetTest, RowDeletedBehindOurBackKeepsTheEdit)
+{
     auto dataset = goods();
     dataset->setRecNo(1);
     dataset->edit();
@@ -349,7 +369,8 @@ TEST_P(DatasetTest, RowDeletedBehindOurBackKeepsTheEdit) {
     EXPECT_THROW(dataset->remove(), DbError);
 }
 
-TEST_P(DatasetTest, RefreshStaysOnTheSameKey) {
+TEST_P(DatasetTest, RefreshStaysOnTheSameKey)
+{
     auto dataset = goods();
     dataset->setRecNo(2);
     db->exec(QStringLiteral("DELETE FROM 货品 WHERE 名称 = '苹果'"));
@@ -360,7 +381,8 @@ TEST_P(DatasetTest, RefreshStaysOnTheSameKey) {
     EXPECT_EQ(dataset->asMoney(QStringLiteral("价格")), Money::fromInt(7));
 }
 
-TEST_P(DatasetTest, CalculatedAndLookupFields) {
+TEST_P(DatasetTest, CalculatedAndLookupFields)
+{
     db->execDirect(QStringLiteral("CREATE TABLE 门店 (shopid INTEGER, 店名 VARCHAR(20))"));
     db->execDirect(QStringLiteral("INSERT INTO 门店 VALUES (1, '总店'), (2, '分店')"));
     Dataset shops(db);
@@ -399,7 +421,8 @@ TEST_P(DatasetTest, CalculatedAndLookupFields) {
     EXPECT_EQ(names(*dataset), split("香蕉,橙子"));
 }
 
-TEST_P(DatasetTest, SwitchingConnectionCloses) {
+TEST_P(DatasetTest, SwitchingConnectionCloses)
+{
     auto dataset = goods();
     DatabasePtr other = openEmptyDatabase(GetParam());
     dataset->setConnection(other);

@@ -12,10 +12,13 @@ struct ParseCase {
 TEST(Money, ParsesDecimalTextExactly)
 {
     const ParseCase cases[] = {
-        {"12.345", 123450},   {"-0.5", -5000},     {"+3", 30000},     {"0.00005", 1},
-        {"-0.00005", -1},     {"0.00004", 0},      {" 7.1 ", 71000},  {".5", 5000},
-        {"1e2", std::nullopt}, {"", std::nullopt}, {"1.2.3", std::nullopt},
-        {"abc", std::nullopt}, {"-", std::nullopt}, {"99999999999999999999", std::nullopt},
+        {"12.345", 123450},      {"-0.5", -5000},
+        {"+3", 30000},           {"0.00005", 1},
+        {"-0.00005", -1},        {"0.00004", 0},
+        {" 7.1 ", 71000},        {".5", 5000},
+        {"1e2", std::nullopt},   {"", std::nullopt},
+        {"1.2.3", std::nullopt}, {"abc", std::nullopt},
+        {"-", std::nullopt},     {"99999999999999999999", std::nullopt},
     };
     for (const auto &c : cases) {
         const auto parsed = Money::parse(QString::fromUtf8(c.text));
@@ -28,7 +31,7 @@ TEST(Money, ParsesDecimalTextExactly)
 TEST(Money, RoundsHalfAwayFromZeroToTwoDecimals)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"12.344", "12.34"}, {"12.345", "12.35"}, {"-12.345", "-12.35"}, {"12.34", "12.34"},
+        {"12.344", "12.34"}, {"12.345", "12.35"}, {"-12.345", "-12.35"},       {"12.34", "12.34"},
         {"0.005", "0.01"},   {"-0.004", "0.00"},  {"1234567.8", "1234567.80"},
     };
     for (const auto &[in, out] : cases)

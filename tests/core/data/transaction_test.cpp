@@ -11,12 +11,14 @@ namespace {
 
 class TransactionTest : public ::testing::TestWithParam<Engine> {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         db = openEmptyDatabase(GetParam());
         db->execDirect(QStringLiteral("CREATE TABLE 流水 (名称 VARCHAR(20))"));
     }
 
-    void add(const QString &name) {
+    void add(const QString &name)
+    {
         db->exec(QStringLiteral("INSERT INTO 流水 (名称) VALUES (:n)"), {{"n", name}});
     }
 
@@ -25,7 +27,8 @@ protected:
     DatabasePtr db;
 };
 
-TEST_P(TransactionTest, CommitSaves) {
+TEST_P(TransactionTest, CommitSaves)
+{
     Transaction transaction(*db);
     add(QStringLiteral("甲"));
     transaction.commit();
@@ -33,7 +36,8 @@ TEST_P(TransactionTest, CommitSaves) {
     EXPECT_EQ(db->transactionDepth(), 0);
 }
 
-TEST_P(TransactionTest, ExceptionRollsBack) {
+TEST_P(TransactionTest, ExceptionRollsBack)
+{
     try {
         Transaction transaction(*db);
         add(QStringLiteral("甲"));
@@ -44,7 +48,8 @@ TEST_P(TransactionTest, ExceptionRollsBack) {
     EXPECT_EQ(db->transactionDepth(), 0);
 }
 
-TEST_P(TransactionTest, NestedTransactionJoinsTheOuterOne) {
+TEST_P(TransactionTest, NestedTransactionJoinsTheOuterOne)
+{
     Transaction outer(*db);
     add(QStringLiteral("甲"));
     {
@@ -58,7 +63,8 @@ TEST_P(TransactionTest, NestedTransactionJoinsTheOuterOne) {
     EXPECT_EQ(count(), 2);
 }
 
-TEST_P(TransactionTest, FailedNestedStepMakesTheOuterCommitThrow) {
+TEST_P(TransactionTest, FailedNestedStepMakesTheOuterCommitThrow)
+{
     {
         Transaction outer(*db);
         add(QStringLiteral("甲"));

@@ -4,11 +4,13 @@
 
 namespace {
 
-QString u8(const char *text) {
+QString u8(const char *text)
+{
     return QString::fromUtf8(text);
 }
 
-TEST(Gbk, EncodesCharactersAsTheCodePageDoes) {
+TEST(Gbk, EncodesCharactersAsTheCodePageDoes)
+{
     const std::pair<const char *, QByteArray> cases[] = {
         {"a", "a"},    {"7", "7"},         {"张", "\xD5\xC5"}, {"，", "\xA3\xAC"},
         {"€", "\x80"}, {"丟", "\x81\x47"}, {"𠀀", ""},         {"😀", ""},
@@ -18,7 +20,8 @@ TEST(Gbk, EncodesCharactersAsTheCodePageDoes) {
     EXPECT_EQ(GbkCode(QString(QChar(0xD800))), QByteArray());
 }
 
-TEST(Gbk, KeepsSurrogatePairsTogether) {
+TEST(Gbk, KeepsSurrogatePairsTogether)
+{
     const QString text = u8("a𠀀b");
     EXPECT_EQ(CharacterSize(text, 0), 1);
     EXPECT_EQ(CharacterSize(text, 1), 2);
@@ -27,7 +30,8 @@ TEST(Gbk, KeepsSurrogatePairsTogether) {
     EXPECT_EQ(CharacterSize(lone, 0), 1);
 }
 
-TEST(Gbk, CountsBytes) {
+TEST(Gbk, CountsBytes)
+{
     const std::pair<const char *, int> cases[] = {
         {"", 0},   {"abc", 3}, {"张三", 4}, {"张三ab", 6}, {"，。", 4},
         {"丟", 2}, {"𠀀", 2},  {"a😀b", 4},  {"€1", 2},
@@ -42,7 +46,8 @@ struct CutCase {
     const char *expected;
 };
 
-TEST(Gbk, CutsOnlyAtWholeCharacters) {
+TEST(Gbk, CutsOnlyAtWholeCharacters)
+{
     const CutCase cases[] = {
         {"ab张", 3, "ab"}, {"ab张", 4, "ab张"}, {"ab张", 100, "ab张"}, {"张三李四", 5, "张三"},
         {"a张b", 2, "a"},  {"a张b", 3, "a张"},  {"x𠀀y", 2, "x"},      {"x𠀀y", 3, "x𠀀"},
@@ -53,14 +58,16 @@ TEST(Gbk, CutsOnlyAtWholeCharacters) {
             << c.text << " / " << c.maxBytes;
 }
 
-TEST(Gbk, CutsALogTextOfThirtyChineseCharactersToItsFirstTwenty) {
+TEST(Gbk, CutsALogTextOfThirtyChineseCharactersToItsFirstTwenty)
+{
     const QString text = u8("审核业务单据审核业务单据审核业务单据审核业务单据审核业务单据");
     ASSERT_EQ(text.size(), 30);
     EXPECT_EQ(CutToGbkBytes(text, 40), text.first(20));
     EXPECT_EQ(GbkByteLength(CutToGbkBytes(text, 40)), 40);
 }
 
-TEST(Gbk, CutsAMixedLogTextBeforeAHalfCharacter) {
+TEST(Gbk, CutsAMixedLogTextBeforeAHalfCharacter)
+{
     // An odd number of ASCII bytes puts byte 40 in the middle of a Chinese character.
     const QString text = u8("审核业务单据-X03202401151001 审核业务单据");
     ASSERT_EQ(GbkByteLength(text), 41);

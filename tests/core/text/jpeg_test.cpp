@@ -4,7 +4,8 @@
 
 namespace {
 
-TEST(Jpeg, FindsTheFirstStartMarker) {
+TEST(Jpeg, FindsTheFirstStartMarker)
+{
     const std::pair<QByteArray, qsizetype> cases[] = {
         {QByteArray("\xFF\xD8\xFF\xE0", 4), 0},
         {QByteArray("BM\x00\x00\x12\xFF\xD8\xFF", 8), 5},

@@ -6,7 +6,8 @@
 
 namespace {
 
-QString u8(const char *text) {
+QString u8(const char *text)
+{
     return QString::fromUtf8(text);
 }
 
@@ -16,7 +17,8 @@ struct BoundaryCase {
     const char *initial;
 };
 
-int areaCode(const QString &character) {
+int areaCode(const QString &character)
+{
     const QByteArray gbk = GbkCode(character);
     if (gbk.size() != 2)
         return -1;
@@ -25,7 +27,8 @@ int areaCode(const QString &character) {
 }
 
 // The first and the last character of every letter's run of first-level codes.
-TEST(Pinyin, GivesTheLetterAtBothEndsOfEveryRun) {
+TEST(Pinyin, GivesTheLetterAtBothEndsOfEveryRun)
+{
     const BoundaryCase cases[] = {
         {"啊", 1601, "A"}, {"澳", 1636, "A"}, {"芭", 1637, "B"}, {"怖", 1832, "B"},
         {"擦", 1833, "C"}, {"错", 2077, "C"}, {"搭", 2078, "D"}, {"堕", 2273, "D"},
@@ -47,7 +50,8 @@ TEST(Pinyin, GivesTheLetterAtBothEndsOfEveryRun) {
     }
 }
 
-TEST(Pinyin, TurnsTextIntoInitials) {
+TEST(Pinyin, TurnsTextIntoInitials)
+{
     const std::pair<const char *, const char *> cases[] = {
         {"张三ab", "ZSab"},
         {"", ""},
@@ -68,7 +72,8 @@ TEST(Pinyin, TurnsTextIntoInitials) {
 }
 
 // GBK characters outside GB2312 and characters GBK cannot write add nothing, not even a byte.
-TEST(Pinyin, IgnoresCharactersOutsideGb2312) {
+TEST(Pinyin, IgnoresCharactersOutsideGb2312)
+{
     const std::pair<const char *, QByteArray> cases[] = {
         {"丟", "\x81\x47"}, // lead byte below 0xA1
         {"錒", "\xE5\x48"}, // trail byte below 0xA1
@@ -83,7 +88,8 @@ TEST(Pinyin, IgnoresCharactersOutsideGb2312) {
     EXPECT_EQ(pinyinInitials(QString(QChar(0xDC00)) + u8("三")), u8("S"));
 }
 
-TEST(Pinyin, AppendsToTheGivenResult) {
+TEST(Pinyin, AppendsToTheGivenResult)
+{
     QString result = u8("X:");
     GetPinyinInitials(u8("张三"), result);
     EXPECT_EQ(result, u8("X:ZS"));

@@ -4,7 +4,8 @@
 
 namespace {
 
-TEST(RoundMoney, RoundsToCentsHalfAwayFromZero) {
+TEST(RoundMoney, RoundsToCentsHalfAwayFromZero)
+{
     const std::pair<const char *, int64_t> cases[] = {
         {"12.344", 123400},   {"12.345", 123500},
         {"-12.345", -123500}, {"-12.344", -123400},
