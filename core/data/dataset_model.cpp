@@ -47,10 +47,14 @@ int DatasetModel::columnCount(const QModelIndex &parent) const
 
 QVariant DatasetModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || !m_dataset ||
-        (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || !m_dataset)
         return {};
     const QString &field = m_columns[index.column()];
+    if (role == Qt::TextAlignmentRole) // figures line up on their last digit
+        return m_dataset->isNumericField(field) ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                                : QVariant();
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
     const QVariant value = m_dataset->valueAt(index.row(), field);
     if (role == Qt::EditRole)
         return value;

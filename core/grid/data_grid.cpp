@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSettings>
 #include <QToolButton>
@@ -473,6 +474,12 @@ int DataGrid::footerHeight() const
 
 void DataGrid::updateGeometries()
 {
+    // The table view sets the margins for its headers alone; the filter row and the footer take
+    // more. Changing them resizes the viewport, which lands here again: that call must not put
+    // the table's own margins back.
+    if (m_placingBars)
+        return;
+    const QScopedValueRollback placing(m_placingBars, true);
     QTableView::updateGeometries();
     if (!m_corner)
         return; // still being built
@@ -483,6 +490,10 @@ void DataGrid::updateGeometries()
     margins.setBottom(footer);
     setViewportMargins(margins);
     const QRect area = viewport()->geometry();
+    // The row titles start under the filter row, level with the first row.
+    if (verticalHeader()->isVisible())
+        verticalHeader()->setGeometry(area.left() - margins.left(), area.top(), margins.left(),
+                                      area.height());
     m_filterBar->setGeometry(area.left(), area.top() - filterHeight, area.width(), filterHeight);
     int footerTop = area.bottom() + 1;
     if (m_settings.FooterDisplayStyle && m_proxy->rowCount() > 0) {

@@ -159,6 +159,7 @@ private:
     bool m_readOnly = false;
     QMenu *m_menu = nullptr;
     QToolButton *m_corner = nullptr;
+    bool m_placingBars = false; // our margin change resizes the viewport, which calls back
     FilterBar *m_filterBar = nullptr;
     FooterBar *m_footerBar = nullptr;
     PrintHook m_printHook;

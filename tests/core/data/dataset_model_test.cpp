@@ -31,6 +31,10 @@ TEST_P(DatasetModelTest, ShowsTheDatasetAndPostsWhenMovingRows)
     EXPECT_EQ(model.data(model.index(1, 2)).toString(), QStringLiteral("12.35"));
     EXPECT_EQ(Money::fromSql(model.data(model.index(1, 2), Qt::EditRole)),
               *Money::parse("12.3456"));
+    // Figures line up on their last digit; texts keep the grid's own alignment.
+    EXPECT_EQ(model.data(model.index(0, 2), Qt::TextAlignmentRole).toInt(),
+              int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_FALSE(model.data(model.index(0, 1), Qt::TextAlignmentRole).isValid());
 
     model.setColumnFields({QStringLiteral("价格"), QStringLiteral("名称")});
     ASSERT_EQ(model.columnCount(), 2);

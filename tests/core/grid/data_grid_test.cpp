@@ -224,4 +224,16 @@ TEST_F(DataGridTest, FilterRowTogglesAndTitleClickSortsNumbersAsNumbers)
     EXPECT_EQ(grid->model()->index(0, 1).data().toString(), QStringLiteral("香蕉"));
 }
 
+TEST_F(DataGridTest, RowsStayVisibleUnderTheFilterRowAndBesideTheirTitles)
+{
+    dataset->open();
+    grid->setFilterRowVisible(true);
+    QCoreApplication::processEvents();
+    const QRect rows = grid->viewport()->geometry();
+    EXPECT_GE(rows.top(), grid->horizontalHeader()->geometry().bottom());
+    EXPECT_GT(rows.height(), 3 * grid->rowHeight(0));
+    EXPECT_EQ(grid->verticalHeader()->geometry().top(), rows.top());
+    EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(2, 0))));
+}
+
 } // namespace
