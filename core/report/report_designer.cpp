@@ -21,6 +21,8 @@ namespace {
 
 constexpr int bandRole = Qt::UserRole;
 constexpr int itemRole = Qt::UserRole + 1;
+// The property table shows captions; the editor is addressed by the key kept beside them.
+constexpr int keyRole = Qt::UserRole;
 constexpr double previewPixelsPerMm = 3;
 
 QPushButton *button(const QString &text, QWidget *parent, QBoxLayout *layout)
@@ -47,12 +49,14 @@ ReportDesigner::ReportDesigner(Report &report, QWidget *parent)
     connect(button(QStringLiteral("保存"), this, tools), &QPushButton::clicked, this,
             &ReportDesigner::saveTemplate);
     m_bandKind = new QComboBox(this);
-    m_bandKind->addItems(BandKindNames());
+    for (const QString &kind : BandKindNames())
+        m_bandKind->addItem(TemplateEditor::caption(kind));
     tools->addWidget(m_bandKind);
     connect(button(QStringLiteral("添加区域"), this, tools), &QPushButton::clicked, this,
             &ReportDesigner::addBand);
     m_itemKind = new QComboBox(this);
-    m_itemKind->addItems(ItemKindNames());
+    for (const QString &kind : ItemKindNames())
+        m_itemKind->addItem(TemplateEditor::caption(kind));
     tools->addWidget(m_itemKind);
     connect(button(QStringLiteral("添加项目"), this, tools), &QPushButton::clicked, this,
             &ReportDesigner::addItem);
@@ -132,13 +136,13 @@ void ReportDesigner::rebuildTree()
 {
     const auto [band, item] = selection();
     m_tree->clear();
-    auto *page = new QTreeWidgetItem(m_tree, {QStringLiteral("页面")});
+    auto *page = new QTreeWidgetItem(m_tree, {TemplateEditor::caption(QStringLiteral("page"))});
     page->setData(0, bandRole, -1);
     page->setData(0, itemRole, -1);
     const ReportTemplate &report = m_editor.layoutTemplate();
     for (int b = 0; b < report.bands.size(); ++b) {
         const ReportBand &reportBand = report.bands[b];
-        QString label = BandKindName(reportBand.kind);
+        QString label = TemplateEditor::caption(BandKindName(reportBand.kind));
         if (!reportBand.dataset.isEmpty())
             label += QStringLiteral(" [") + reportBand.dataset + QLatin1Char(']');
         auto *bandNode = new QTreeWidgetItem(m_tree, {label});
@@ -150,7 +154,8 @@ void ReportDesigner::rebuildTree()
                                    : !reportItem.variable.isEmpty() ? reportItem.variable
                                                                     : reportItem.text;
             auto *itemNode = new QTreeWidgetItem(
-                bandNode, {ItemKindName(reportItem.kind) + QStringLiteral(": ") + detail});
+                bandNode, {TemplateEditor::caption(ItemKindName(reportItem.kind)) +
+                           QStringLiteral(": ") + detail});
             itemNode->setData(0, bandRole, b);
             itemNode->setData(0, itemRole, i);
         }
@@ -166,7 +171,8 @@ void ReportDesigner::showProperties()
     const auto properties = m_editor.properties(band, item);
     m_properties->setRowCount(int(properties.size()));
     for (int row = 0; row < properties.size(); ++row) {
-        auto *name = new QTableWidgetItem(properties[row].first);
+        auto *name = new QTableWidgetItem(TemplateEditor::caption(properties[row].first));
+        name->setData(keyRole, properties[row].first);
         name->setFlags(Qt::ItemIsEnabled);
         m_properties->setItem(row, 0, name);
         auto *value = new QTableWidgetItem(properties[row].second);
@@ -182,9 +188,10 @@ void ReportDesigner::propertyEdited(int row, int column)
     if (m_filling || column != 1)
         return;
     const auto [band, item] = selection();
-    const QString name = m_properties->item(row, 0)->text();
-    if (!m_editor.setProperty(band, item, name, m_properties->item(row, 1)->text()))
-        QtMessages(this).ShowInfo(QStringLiteral("属性值无效: ") + name);
+    const QTableWidgetItem *name = m_properties->item(row, 0);
+    if (!m_editor.setProperty(band, item, name->data(keyRole).toString(),
+                              m_properties->item(row, 1)->text()))
+        QtMessages(this).ShowInfo(QStringLiteral("属性值无效: ") + name->text());
     changed();
 }
 

@@ -1,6 +1,80 @@
 #include "core/report/template_editor.h"
 
+#include <QHash>
+
 namespace {
+
+// Shop staff read only Chinese, while stored templates must keep their English keys.
+const QHash<QString, QString> captions = {
+    {QStringLiteral("page"), QStringLiteral("页面")},
+    {QStringLiteral("reportHeader"), QStringLiteral("报表头")},
+    {QStringLiteral("pageHeader"), QStringLiteral("页眉")},
+    {QStringLiteral("groupHeader"), QStringLiteral("分组头")},
+    {QStringLiteral("detail"), QStringLiteral("明细")},
+    {QStringLiteral("groupFooter"), QStringLiteral("分组尾")},
+    {QStringLiteral("pageFooter"), QStringLiteral("页脚")},
+    {QStringLiteral("summary"), QStringLiteral("报表尾")},
+    {QStringLiteral("text"), QStringLiteral("文本")},
+    {QStringLiteral("field"), QStringLiteral("字段")},
+    {QStringLiteral("variable"), QStringLiteral("变量")},
+    {QStringLiteral("expression"), QStringLiteral("表达式")},
+    {QStringLiteral("line"), QStringLiteral("线")},
+    {QStringLiteral("box"), QStringLiteral("框")},
+    {QStringLiteral("picture"), QStringLiteral("图片")},
+    {QStringLiteral("barcode"), QStringLiteral("条码")},
+    {QStringLiteral("variableList"), QStringLiteral("变量列表")},
+    {QStringLiteral("title"), QStringLiteral("标题")},
+    {QStringLiteral("size"), QStringLiteral("纸张")},
+    {QStringLiteral("landscape"), QStringLiteral("横向")},
+    {QStringLiteral("width"), QStringLiteral("宽度")},
+    {QStringLiteral("height"), QStringLiteral("高度")},
+    {QStringLiteral("marginLeft"), QStringLiteral("左边距")},
+    {QStringLiteral("marginTop"), QStringLiteral("上边距")},
+    {QStringLiteral("marginRight"), QStringLiteral("右边距")},
+    {QStringLiteral("marginBottom"), QStringLiteral("下边距")},
+    {QStringLiteral("fontFamily"), QStringLiteral("字体")},
+    {QStringLiteral("fontSize"), QStringLiteral("字号")},
+    {QStringLiteral("kind"), QStringLiteral("类型")},
+    {QStringLiteral("dataset"), QStringLiteral("数据集")},
+    {QStringLiteral("groupField"), QStringLiteral("分组字段")},
+    {QStringLiteral("autoColumns"), QStringLiteral("自动列")},
+    {QStringLiteral("x"), QStringLiteral("左位置")},
+    {QStringLiteral("y"), QStringLiteral("上位置")},
+    {QStringLiteral("aggregate"), QStringLiteral("汇总")},
+    {QStringLiteral("file"), QStringLiteral("图片文件")},
+    {QStringLiteral("format"), QStringLiteral("格式")},
+    {QStringLiteral("symbology"), QStringLiteral("条码类型")},
+    {QStringLiteral("bold"), QStringLiteral("粗体")},
+    {QStringLiteral("italic"), QStringLiteral("斜体")},
+    {QStringLiteral("align"), QStringLiteral("对齐")},
+    {QStringLiteral("border"), QStringLiteral("边框")},
+    {QStringLiteral("penWidth"), QStringLiteral("线宽")},
+    {QStringLiteral("sum"), QStringLiteral("合计")},
+    {QStringLiteral("count"), QStringLiteral("计数")},
+    {QStringLiteral("avg"), QStringLiteral("平均")},
+    {QStringLiteral("left"), QStringLiteral("靠左")},
+    {QStringLiteral("center"), QStringLiteral("居中")},
+    {QStringLiteral("right"), QStringLiteral("靠右")},
+    {QStringLiteral("false"), QStringLiteral("否")},
+    {QStringLiteral("true"), QStringLiteral("是")},
+};
+
+// Enum-like values in enum order, so a key's index is the value it stands for.
+const QStringList flagKeys = {QStringLiteral("false"), QStringLiteral("true")};
+const QStringList alignKeys = {QStringLiteral("left"), QStringLiteral("center"),
+                               QStringLiteral("right")};
+constexpr Qt::AlignmentFlag alignFlags[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+const QStringList aggregateKeys = {QStringLiteral("sum"), QStringLiteral("count"),
+                                   QStringLiteral("avg")};
+
+// Index of the key among keys whose caption the operator typed, or -1.
+qsizetype captionIndex(const QStringList &keys, const QString &text)
+{
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        if (TemplateEditor::caption(keys[i]) == text)
+            return i;
+    return -1;
+}
 
 QString number(double value)
 {
@@ -8,18 +82,14 @@ QString number(double value)
 }
 QString flag(bool value)
 {
-    return value ? QStringLiteral("1") : QStringLiteral("0");
+    return TemplateEditor::caption(flagKeys.at(int(value)));
 }
 
 QString alignText(Qt::Alignment align)
 {
-    if (align & Qt::AlignRight)
-        return QStringLiteral("right");
-    return align & Qt::AlignHCenter ? QStringLiteral("center") : QStringLiteral("left");
+    const int index = align & Qt::AlignRight ? 2 : align & Qt::AlignHCenter ? 1 : 0;
+    return TemplateEditor::caption(alignKeys.at(index));
 }
-
-const QStringList aggregateTexts = {QStringLiteral("sum"), QStringLiteral("count"),
-                                    QStringLiteral("avg")};
 
 } // namespace
 
@@ -92,6 +162,11 @@ bool TemplateEditor::resizeItem(int band, int index, double dw, double dh)
     return true;
 }
 
+QString TemplateEditor::caption(const QString &key)
+{
+    return captions.value(key, key);
+}
+
 ReportItem *TemplateEditor::item(int band, int index)
 {
     if (band < 0 || band >= m_report.bands.size())
@@ -120,13 +195,13 @@ QList<QPair<QString, QString>> TemplateEditor::properties(int band, int index) c
         return {};
     const ReportBand &b = m_report.bands[band];
     if (index < 0 || index >= b.items.size())
-        return {{"kind", BandKindName(b.kind)},
+        return {{"kind", caption(BandKindName(b.kind))},
                 {"height", number(b.height)},
                 {"dataset", b.dataset},
                 {"groupField", b.groupField},
                 {"autoColumns", flag(b.autoColumns)}};
     const ReportItem &i = b.items[index];
-    return {{"kind", ItemKindName(i.kind)},
+    return {{"kind", caption(ItemKindName(i.kind))},
             {"x", number(i.rect.x())},
             {"y", number(i.rect.y())},
             {"width", number(i.rect.width())},
@@ -135,7 +210,7 @@ QList<QPair<QString, QString>> TemplateEditor::properties(int band, int index) c
             {"dataset", i.dataset},
             {"field", i.field},
             {"variable", i.variable},
-            {"aggregate", aggregateTexts.at(int(i.aggregate))},
+            {"aggregate", caption(aggregateKeys.at(int(i.aggregate)))},
             {"file", i.file},
             {"format", i.format},
             {"symbology", i.symbology},
@@ -153,8 +228,11 @@ bool TemplateEditor::setProperty(int band, int index, const QString &name, const
     bool ok = true;
     const double n = value.toDouble(&ok);
     const bool isNumber = ok && n >= 0;
-    const bool isFlag = value == QLatin1String("0") || value == QLatin1String("1");
-    const bool on = value == QLatin1String("1");
+    const qsizetype flagIndex = captionIndex(flagKeys, value);
+    const bool isFlag = flagIndex >= 0;
+    const bool on = flagIndex == 1;
+    const qsizetype alignIndex = captionIndex(alignKeys, value);
+    const qsizetype aggregateIndex = captionIndex(aggregateKeys, value);
     if (band < 0) {
         ReportPage &page = m_report.page;
         QMarginsF &m = page.margins;
@@ -217,8 +295,8 @@ bool TemplateEditor::setProperty(int band, int index, const QString &name, const
         i->field = value;
     else if (name == QLatin1String("variable"))
         i->variable = value;
-    else if (name == QLatin1String("aggregate") && aggregateTexts.contains(value))
-        i->aggregate = Aggregate(aggregateTexts.indexOf(value));
+    else if (name == QLatin1String("aggregate") && aggregateIndex >= 0)
+        i->aggregate = Aggregate(aggregateIndex);
     else if (name == QLatin1String("file"))
         i->file = value;
     else if (name == QLatin1String("format"))
@@ -233,12 +311,8 @@ bool TemplateEditor::setProperty(int band, int index, const QString &name, const
         i->font.bold = on;
     else if (name == QLatin1String("italic") && isFlag)
         i->font.italic = on;
-    else if (name == QLatin1String("align") &&
-             (value == QLatin1String("left") || value == QLatin1String("center") ||
-              value == QLatin1String("right")))
-        i->align = value == QLatin1String("right")    ? Qt::AlignRight | Qt::AlignVCenter
-                   : value == QLatin1String("center") ? Qt::AlignHCenter | Qt::AlignVCenter
-                                                      : Qt::AlignLeft | Qt::AlignVCenter;
+    else if (name == QLatin1String("align") && alignIndex >= 0)
+        i->align = alignFlags[alignIndex] | Qt::AlignVCenter;
     else if (name == QLatin1String("border") && isFlag)
         i->border = on;
     else if (name == QLatin1String("penWidth") && isNumber)

@@ -24,10 +24,16 @@ public:
     bool moveItem(int band, int item, double dx, double dy);
     bool resizeItem(int band, int item, double dw, double dh);
 
-    // Property names and values as text, in the order the designer lists them.
+    // Property keys as the template file spells them, with their values as the operator reads
+    // them (yes/no, alignments and aggregates in Chinese), in the order the designer lists them.
     QList<QPair<QString, QString>> properties(int band, int item) const;
-    // False when the value does not fit the property; the template is then unchanged.
+    // The value is taken as properties() shows it. False when it does not fit the property; the
+    // template is then unchanged.
     bool setProperty(int band, int item, const QString &name, const QString &value);
+
+    // The Chinese the operator reads for a key of the template file: band and item kinds, the
+    // page, property names and the words of enum-like values. The file itself keeps the keys.
+    static QString caption(const QString &key);
 
 private:
     ReportItem *item(int band, int item);

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -148,19 +149,50 @@ TEST(TemplateEditor, ItemsAreAddedMovedResizedEditedAndDeleted)
     EXPECT_TRUE(editor.moveItem(1, item, 5, 2));
     EXPECT_TRUE(editor.resizeItem(1, item, 10, 1));
     EXPECT_TRUE(editor.setProperty(1, item, QStringLiteral("field"), QStringLiteral("金额")));
-    EXPECT_TRUE(editor.setProperty(1, item, QStringLiteral("align"), QStringLiteral("right")));
+    EXPECT_TRUE(editor.setProperty(1, item, QStringLiteral("align"), QStringLiteral("靠右")));
     EXPECT_FALSE(editor.setProperty(1, item, QStringLiteral("width"), QStringLiteral("abc")));
-    EXPECT_FALSE(editor.setProperty(1, item, QStringLiteral("align"), QStringLiteral("up")));
+    EXPECT_FALSE(editor.setProperty(1, item, QStringLiteral("align"), QStringLiteral("right")))
+        << "the operator types what the table shows";
     const ReportItem &edited = editor.layoutTemplate().bands[1].items[0];
     EXPECT_EQ(edited.rect, QRectF(5, 2, 50, 7));
     EXPECT_EQ(edited.field, QStringLiteral("金额"));
     EXPECT_TRUE(edited.align & Qt::AlignRight);
-    EXPECT_TRUE(editor.setProperty(-1, -1, QStringLiteral("landscape"), QStringLiteral("1")));
+    EXPECT_TRUE(editor.setProperty(1, item, QStringLiteral("aggregate"), QStringLiteral("平均")));
+    EXPECT_EQ(editor.layoutTemplate().bands[1].items[0].aggregate, Aggregate::Avg);
+    EXPECT_TRUE(editor.setProperty(-1, -1, QStringLiteral("landscape"), QStringLiteral("是")));
     EXPECT_TRUE(editor.layoutTemplate().page.landscape);
+    EXPECT_FALSE(editor.setProperty(-1, -1, QStringLiteral("landscape"), QStringLiteral("1")));
     EXPECT_TRUE(editor.removeItem(1, item));
     EXPECT_TRUE(editor.layoutTemplate().bands[1].items.isEmpty());
     EXPECT_TRUE(editor.removeBand(0));
     EXPECT_EQ(editor.layoutTemplate().bands.size(), 1);
+}
+
+TEST(TemplateEditor, EverythingTheOperatorSeesIsInChinese)
+{
+    const QRegularExpression chinese(QStringLiteral("^\\p{Han}+$"));
+    QStringList keys = BandKindNames() + ItemKindNames() + QStringList{QStringLiteral("page")};
+    TemplateEditor editor;
+    const int band = editor.addBand(BandKind::Detail);
+    const int item = editor.addItem(band, ItemKind::Expression);
+    for (const auto &[key, value] :
+         editor.properties(-1, -1) + editor.properties(band, -1) + editor.properties(band, item))
+        keys << key;
+    for (const QString &key : keys)
+        EXPECT_TRUE(chinese.match(TemplateEditor::caption(key)).hasMatch()) << key.toStdString();
+
+    const auto shown = [&editor](int b, int i, const char *key) {
+        for (const auto &[name, value] : editor.properties(b, i))
+            if (name == QLatin1String(key))
+                return value;
+        return QString();
+    };
+    EXPECT_EQ(shown(-1, -1, "landscape"), QStringLiteral("否"));
+    EXPECT_EQ(shown(band, -1, "kind"), QStringLiteral("明细"));
+    EXPECT_EQ(shown(band, item, "kind"), QStringLiteral("表达式"));
+    EXPECT_EQ(shown(band, item, "align"), QStringLiteral("靠左"));
+    EXPECT_EQ(shown(band, item, "aggregate"), QStringLiteral("合计"));
+    EXPECT_EQ(shown(band, item, "bold"), QStringLiteral("否"));
 }
 
 } // namespace
