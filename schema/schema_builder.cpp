@@ -12,6 +12,8 @@ namespace {
 const QStringList accountSetFiles = {QStringLiteral("core.sql"), QStringLiteral("masterdata.sql")};
 const QStringList accountSetSeedFiles = {QStringLiteral("core_seed.sql"),
                                          QStringLiteral("rights_seed.sql")};
+// Indexes that only PostgreSQL can build, and only with an extension the server may lack.
+const QString postgresAccelerators = QStringLiteral("postgres_search.sql");
 
 bool isView(const QString &statement)
 {
@@ -32,6 +34,20 @@ void run(Database &db, const QStringList &statements)
 {
     for (const QString &statement : statements)
         db.execDirect(db.dialect().applyTokens(statement));
+}
+
+// Each statement is tried on its own; one the server refuses is left out and the rest goes on.
+void runOptional(Database &db, const QStringList &statements)
+{
+    for (const QString &statement : statements) {
+        db.execDirect(QStringLiteral("SAVEPOINT optional_step"));
+        try {
+            db.execDirect(statement);
+            db.execDirect(QStringLiteral("RELEASE SAVEPOINT optional_step"));
+        } catch (const DbError &) {
+            db.execDirect(QStringLiteral("ROLLBACK TO SAVEPOINT optional_step"));
+        }
+    }
 }
 
 // Seed rows may carry explicit identity values; PostgreSQL's sequences must move past them.
@@ -94,6 +110,8 @@ void SchemaBuilder::createAccountSet(Database &db)
         }
     }
     run(db, views);
+    if (db.engine() == Engine::PostgreSQL)
+        runOptional(db, statementsOf(postgresAccelerators));
     for (const QString &file : accountSetSeedFiles)
         run(db, statementsOf(file));
     moveIdentitySequences(db);

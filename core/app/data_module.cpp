@@ -256,9 +256,9 @@ bool DataModule::SearchProducts(const QString &text)
         Q_foundpro,
         QStringLiteral("select 商品编号,条码助记,品名,类别,规格,产地,停用,进价,平均价,报价,贵宾价,"
                        "一级价,单位,散单位,散比例,现有库存,保修备注,关联商品,条形码 from 商品资料 "
-                       "where 停用=0 and (条形码=:code or 条码助记 like :part%1 or 品名 like "
-                       ":part%1) order by 类别||'',品名")
-            .arg(Dialect::likeEscape()),
+                       "where 停用=0 and (条形码=:code or 条码助记 %1 :part%2 or 品名 %1 "
+                       ":part%2) order by 类别||'',品名")
+            .arg(m_business->dialect().caseInsensitiveLike(), Dialect::likeEscape()),
         {{"code", text}, {"part", Dialect::likeContains(text)}});
     if (!Q_foundpro.isEmpty()) {
         Q_foundpro.first();

@@ -43,6 +43,11 @@ QString Dialect::likePrefix(const QString &text)
     return escapeLike(text) + u'%';
 }
 
+QString Dialect::caseInsensitiveLike() const
+{
+    return m_engine == Engine::SQLite ? QStringLiteral("like") : QStringLiteral("ilike");
+}
+
 QString Dialect::databaseName(const QString &code) const
 {
     return m_engine == Engine::PostgreSQL ? code.toLower() : code;

@@ -24,6 +24,9 @@ public:
     static QString likeContains(const QString &text);
     static QString likePrefix(const QString &text);
     static QString likeEscape() { return QStringLiteral(" escape '\\'"); }
+    // LIKE that ignores letter case, as search boxes expect ("zs" finds the mnemonic "ZS"):
+    // SQLite's LIKE already does for ASCII, PostgreSQL's needs ILIKE.
+    QString caseInsensitiveLike() const;
 
     // The name a database is created and opened under (PostgreSQL folds unquoted names).
     QString databaseName(const QString &code) const;

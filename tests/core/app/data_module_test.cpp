@@ -83,8 +83,8 @@ TEST_P(DataModuleTest, GoodsSearchFindsWhatWasTyped)
     addGoods(9, "3", "", "C\\D");
 
     const std::pair<const char *, std::set<int>> cases[] = {
-        {"12", {1, 2, 3}}, {"%", {5}},  {"_", {7}},   {"'", {6}},
-        {"O'Neil", {6}},   {"\\", {9}}, {"AxB", {8}}, {"无", {}},
+        {"12", {1, 2, 3}}, {"%", {5}},   {"_", {7}}, {"'", {6}},   {"O'Neil", {6}},
+        {"\\", {9}},       {"AxB", {8}}, {"无", {}}, {"abc", {1}}, {"axb", {8}},
     };
     for (const auto &[text, expected] : cases) {
         EXPECT_TRUE(dm->SearchProducts(QString::fromUtf8(text))) << text;
