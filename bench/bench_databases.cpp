@@ -1,28 +1,13 @@
 #include "bench/bench_databases.h"
 
+#include "tests/support/test_databases.h"
+
 #include <QTemporaryDir>
 #include <QUuid>
 
 #include <vector>
 
 namespace {
-
-QString env(const char *name)
-{
-    return QString::fromLocal8Bit(qgetenv(name));
-}
-
-ConnectionSpec pgSpec(const QString &database)
-{
-    ConnectionSpec spec;
-    spec.engine = Engine::PostgreSQL;
-    spec.host = env("QOLN_TEST_PG_HOST");
-    spec.port = env("QOLN_TEST_PG_PORT").isEmpty() ? 5432 : env("QOLN_TEST_PG_PORT").toInt();
-    spec.user =
-        env("QOLN_TEST_PG_USER").isEmpty() ? QStringLiteral("postgres") : env("QOLN_TEST_PG_USER");
-    spec.database = database;
-    return spec;
-}
 
 std::vector<std::function<void()>> &cleanups()
 {
@@ -34,7 +19,7 @@ DatabasePtr &pgAdmin()
 {
     static DatabasePtr admin;
     if (!admin) {
-        admin = Database::open(pgSpec(QStringLiteral("postgres")));
+        admin = Database::open(testPgSpec(QStringLiteral("postgres")));
         atBenchExit([] { pgAdmin().reset(); });
     }
     return admin;
@@ -55,16 +40,17 @@ QString uniqueName(const QString &prefix)
 
 bool benchPgAvailable()
 {
-    return !env("QOLN_TEST_PG_HOST").isEmpty();
+    return !qEnvironmentVariableIsEmpty("QOLN_TEST_PG_HOST");
 }
 
 DatabasePtr openNewSqliteFile(QString *path)
 {
-    ConnectionSpec spec;
-    spec.sqlitePath = tempDir().filePath(uniqueName(QStringLiteral("b_")) + QStringLiteral(".db"));
+    ConnectionSpec target;
+    target.sqlitePath =
+        tempDir().filePath(uniqueName(QStringLiteral("b_")) + QStringLiteral(".db"));
     if (path)
-        *path = spec.sqlitePath;
-    return Database::open(spec);
+        *path = target.sqlitePath;
+    return Database::open(target);
 }
 
 DatabasePtr openNewPgDatabase(QString *name)
@@ -73,7 +59,7 @@ DatabasePtr openNewPgDatabase(QString *name)
     pgAdmin()->execDirect(QStringLiteral("CREATE DATABASE ") + database);
     if (name)
         *name = database;
-    return Database::open(pgSpec(database));
+    return Database::open(testPgSpec(database));
 }
 
 void dropPgDatabase(const QString &name)

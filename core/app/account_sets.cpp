@@ -37,9 +37,9 @@ DatabasePtr SqliteAccountSetServer::createDatabase(const QString &code)
     const QString path = fileOf(code);
     if (QFile::exists(path))
         throw DbError(QStringLiteral("账套“%1”的数据库已经存在。").arg(code));
-    ConnectionSpec spec;
-    spec.sqlitePath = path;
-    return Database::open(spec);
+    ConnectionSpec target;
+    target.sqlitePath = path;
+    return Database::open(target);
 }
 
 void SqliteAccountSetServer::dropDatabase(const QString &code)
@@ -60,9 +60,9 @@ DatabasePtr PostgresAccountSetServer::createDatabase(const QString &code)
     const QString name = m_admin->dialect().databaseName(code);
     // The code is checked above; CREATE DATABASE takes no parameters.
     m_admin->execDirect(QStringLiteral("CREATE DATABASE ") + name);
-    ConnectionSpec spec = m_spec;
-    spec.database = name;
-    return Database::open(spec);
+    ConnectionSpec target = m_spec;
+    target.database = name;
+    return Database::open(target);
 }
 
 void PostgresAccountSetServer::dropDatabase(const QString &code)

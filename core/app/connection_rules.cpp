@@ -10,17 +10,17 @@ const QString ProductLibraryDatabase = QStringLiteral("qoln");
 ConnectionSpec postgresAt(const QString &server, const QString &database, const QString &user,
                           const QString &password)
 {
-    ConnectionSpec spec;
-    spec.engine = Engine::PostgreSQL;
+    ConnectionSpec target;
+    target.engine = Engine::PostgreSQL;
     const int colon = server.lastIndexOf(u':');
     bool numeric = false;
     const int port = colon > 0 ? server.mid(colon + 1).toInt(&numeric) : 0;
-    spec.host = numeric ? server.left(colon) : server;
-    spec.port = numeric ? port : 5432;
-    spec.database = Dialect(Engine::PostgreSQL).databaseName(database);
-    spec.user = user;
-    spec.password = password;
-    return spec;
+    target.host = numeric ? server.left(colon) : server;
+    target.port = numeric ? port : 5432;
+    target.database = Dialect(Engine::PostgreSQL).databaseName(database);
+    target.user = user;
+    target.password = password;
+    return target;
 }
 
 ConnectionSpec remoteCatalogSpec(const QString &remoteHost, const QString &remoteUser,

@@ -13,10 +13,10 @@ namespace {
 
 ConnectionSpec sqliteSpec(const QString &path)
 {
-    ConnectionSpec spec;
-    spec.engine = Engine::SQLite;
-    spec.sqlitePath = path;
-    return spec;
+    ConnectionSpec target;
+    target.engine = Engine::SQLite;
+    target.sqlitePath = path;
+    return target;
 }
 
 } // namespace

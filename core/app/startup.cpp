@@ -25,7 +25,7 @@ StartUpEnvironment StartUpEnvironment::system()
             throw DbError(QStringLiteral("account set %1 is not in the remote catalog").arg(code));
         return CatalogHost{row.value(0).toString().trimmed(), row.value(1).toString().trimmed()};
     };
-    env.connect = [](const ConnectionSpec &spec) { return Database::open(spec); };
+    env.connect = [](const ConnectionSpec &target) { return Database::open(target); };
     return env;
 }
 

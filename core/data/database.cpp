@@ -32,9 +32,9 @@ QVariant toSqlValue(const QVariant &value)
     return value;
 }
 
-Database::Database(const ConnectionSpec &spec, QString name)
-    : m_spec(spec)
-    , m_dialect(spec.engine)
+Database::Database(const ConnectionSpec &target, QString name)
+    : m_spec(target)
+    , m_dialect(target.engine)
     , m_name(std::move(name))
 {
 }
@@ -52,28 +52,28 @@ Database::~Database()
     QSqlDatabase::removeDatabase(m_name);
 }
 
-std::shared_ptr<Database> Database::open(const ConnectionSpec &spec)
+std::shared_ptr<Database> Database::open(const ConnectionSpec &target)
 {
     const QString name = nextConnectionName();
-    std::shared_ptr<Database> result(new Database(spec, name));
+    std::shared_ptr<Database> result(new Database(target, name));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(result->m_dialect.driverName(), name);
-        if (spec.engine == Engine::SQLite) {
-            db.setDatabaseName(spec.sqlitePath);
+        if (target.engine == Engine::SQLite) {
+            db.setDatabaseName(target.sqlitePath);
             db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         } else {
-            db.setHostName(spec.host);
-            db.setPort(spec.port);
-            db.setDatabaseName(spec.database);
-            db.setUserName(spec.user);
-            db.setPassword(spec.password);
+            db.setHostName(target.host);
+            db.setPort(target.port);
+            db.setDatabaseName(target.database);
+            db.setUserName(target.user);
+            db.setPassword(target.password);
             db.setConnectOptions(
-                QStringLiteral("connect_timeout=%1").arg(spec.connectTimeoutSeconds));
+                QStringLiteral("connect_timeout=%1").arg(target.connectTimeoutSeconds));
         }
         if (!db.open())
             throw DbError(errorText(db.lastError()));
     }
-    if (spec.engine == Engine::SQLite) {
+    if (target.engine == Engine::SQLite) {
         result->execDirect(QStringLiteral("PRAGMA journal_mode=WAL"));
         result->execDirect(QStringLiteral("PRAGMA synchronous=NORMAL"));
     }

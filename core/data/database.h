@@ -28,14 +28,14 @@ using SqlParams = QVariantMap;
 // is bound, never pasted into the text.
 class Database {
 public:
-    static std::shared_ptr<Database> open(const ConnectionSpec &spec);
+    static std::shared_ptr<Database> open(const ConnectionSpec &target);
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
     Engine engine() const { return m_dialect.engine(); }
     const Dialect &dialect() const { return m_dialect; }
-    const ConnectionSpec &spec() const { return m_spec; }
+    const ConnectionSpec &target() const { return m_spec; }
     QSqlDatabase handle() const { return QSqlDatabase::database(m_name, false); }
 
     // Prepares, binds and runs one statement; the returned query is positioned before the
@@ -52,7 +52,7 @@ public:
 
 private:
     friend class Transaction;
-    Database(const ConnectionSpec &spec, QString name);
+    Database(const ConnectionSpec &target, QString name);
     void begin();
     void commit();
     void rollback();

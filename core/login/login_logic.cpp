@@ -39,10 +39,10 @@ ConnectionSpec existingSqliteFile(const QString &path, const QString &missingTex
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
         throw DbError(missingText);
-    ConnectionSpec spec;
-    spec.engine = Engine::SQLite;
-    spec.sqlitePath = path;
-    return spec;
+    ConnectionSpec target;
+    target.engine = Engine::SQLite;
+    target.sqlitePath = path;
+    return target;
 }
 
 QString deploymentLabel(const QString &type)
@@ -80,7 +80,7 @@ LoginEnvironment LoginEnvironment::system()
         const QByteArray id = QSysInfo::machineUniqueId();
         return id.isEmpty() ? QSysInfo::machineHostName() : QString::fromLatin1(id);
     };
-    env.connect = [](const ConnectionSpec &spec) { return Database::open(spec); };
+    env.connect = [](const ConnectionSpec &target) { return Database::open(target); };
     return env;
 }
 
@@ -205,12 +205,12 @@ ConnectionSpec LoginLogic::businessSpec(const QString &code) const
     return postgresAt(host, code, m_session.SqlUserName, m_session.SqlPassword);
 }
 
-DatabasePtr LoginLogic::connectTo(const ConnectionSpec &spec)
+DatabasePtr LoginLogic::connectTo(const ConnectionSpec &target)
 {
     const DatabasePtr current = m_dm.Connection1();
-    if (current && sameTarget(current->spec(), spec))
+    if (current && sameTarget(current->target(), target))
         return current;
-    return m_env.connect(spec);
+    return m_env.connect(target);
 }
 
 bool LoginLogic::checkServerDate(Database &catalog, const QString &first, const QString &second)

@@ -111,7 +111,7 @@ private:
     bool loadOperators();
     ConnectionSpec catalogSpec() const;
     ConnectionSpec businessSpec(const QString &code) const;
-    DatabasePtr connectTo(const ConnectionSpec &spec);
+    DatabasePtr connectTo(const ConnectionSpec &target);
     bool checkServerDate(Database &catalog, const QString &first, const QString &second);
     void fillSessionFromBranch(Session &next);
     QString reportFolder(const Session &next) const;

@@ -56,22 +56,22 @@ std::string engineName(Engine engine)
 
 ConnectionSpec testPgSpec(const QString &database)
 {
-    ConnectionSpec spec;
-    spec.engine = Engine::PostgreSQL;
-    spec.host = env("QOLN_TEST_PG_HOST");
-    spec.port = env("QOLN_TEST_PG_PORT").isEmpty() ? 5432 : env("QOLN_TEST_PG_PORT").toInt();
-    spec.user =
+    ConnectionSpec target;
+    target.engine = Engine::PostgreSQL;
+    target.host = env("QOLN_TEST_PG_HOST");
+    target.port = env("QOLN_TEST_PG_PORT").isEmpty() ? 5432 : env("QOLN_TEST_PG_PORT").toInt();
+    target.user =
         env("QOLN_TEST_PG_USER").isEmpty() ? QStringLiteral("postgres") : env("QOLN_TEST_PG_USER");
-    spec.database = database;
-    return spec;
+    target.database = database;
+    return target;
 }
 
 DatabasePtr openEmptyDatabase(Engine engine)
 {
     if (engine == Engine::SQLite) {
-        ConnectionSpec spec;
-        spec.sqlitePath = QStringLiteral(":memory:");
-        return Database::open(spec);
+        ConnectionSpec target;
+        target.sqlitePath = QStringLiteral(":memory:");
+        return Database::open(target);
     }
     return Database::open(testPgSpec(newPgDatabase()));
 }

@@ -84,10 +84,10 @@ protected:
             return CatalogHost{QString(), QStringLiteral("shop-db")};
         };
         // Network deployments reach a test account set of the engine under test.
-        env.connect = [this](const ConnectionSpec &spec) {
-            connected.push_back(spec);
-            if (spec.engine == Engine::SQLite)
-                return Database::open(spec);
+        env.connect = [this](const ConnectionSpec &target) {
+            connected.push_back(target);
+            if (target.engine == Engine::SQLite)
+                return Database::open(target);
             if (refuseServer)
                 throw DbError(QStringLiteral("could not connect to server"));
             return openTestAccountSet(GetParam());

@@ -73,15 +73,15 @@ public:
             return remoteAnswers;
         };
         env.machineId = [] { return QStringLiteral("machine-A"); };
-        env.connect = [this](const ConnectionSpec &spec) { return connect(spec); };
+        env.connect = [this](const ConnectionSpec &target) { return connect(target); };
     }
 
-    DatabasePtr connect(const ConnectionSpec &spec)
+    DatabasePtr connect(const ConnectionSpec &target)
     {
-        connected.push_back(spec);
-        const QString name = spec.engine == Engine::SQLite
-                                 ? QFileInfo(spec.sqlitePath).completeBaseName().toLower()
-                                 : spec.database.toLower();
+        connected.push_back(target);
+        const QString name = target.engine == Engine::SQLite
+                                 ? QFileInfo(target.sqlitePath).completeBaseName().toLower()
+                                 : target.database.toLower();
         if (name == u"qosx") {
             if (catalogDown)
                 throw DbError(QStringLiteral("catalog down"));
