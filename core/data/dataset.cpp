@@ -1,6 +1,7 @@
 #include "core/data/dataset.h"
 
 #include "core/data/db_error.h"
+#include "core/data/value_types.h"
 
 #include <QScopeGuard>
 #include <QSqlField>
@@ -23,27 +24,12 @@ struct Condition {
     std::optional<Money> number; // set for an unquoted literal
 };
 
-bool isIntegerType(int typeId)
-{
-    switch (typeId) {
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A value read as an exact number when it is one; keys, prices and quantities all fit.
 std::optional<Money> asNumber(const QVariant &value)
 {
     if (value.isNull())
         return std::nullopt;
-    if (isIntegerType(value.typeId()) || value.typeId() == QMetaType::Double)
+    if (IsIntegerType(value.typeId()) || value.typeId() == QMetaType::Double)
         return Money::fromSql(value);
     return Money::parse(value.toString());
 }
@@ -255,7 +241,7 @@ struct Dataset::Private {
                                      ? field.typeID() == PgNumericOid
                                      : field.metaType().id() == QMetaType::Double;
             columns.push_back(
-                {field.name(), decimal || isIntegerType(field.metaType().id()), decimal});
+                {field.name(), decimal || IsIntegerType(field.metaType().id()), decimal});
         }
     }
 

@@ -1,25 +1,11 @@
 #include "core/grid/grid_values.h"
 
+#include "core/data/value_types.h"
+
 #include <QAbstractItemModel>
 #include <QDateTime>
 
 namespace {
-
-bool IsNumberType(int typeId)
-{
-    switch (typeId) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // "1234567.5" → "1,234,567.5"
 QString GroupThousands(const QString &text)

@@ -1,6 +1,7 @@
 #include "core/report/report_engine.h"
 
 #include "core/data/money.h"
+#include "core/data/value_types.h"
 #include "core/report/barcode.h"
 #include "core/text/jpeg.h"
 
@@ -83,26 +84,11 @@ QString moneyText(Money value, const QString &format, int defaultDecimals)
     return format.contains(QLatin1Char(',')) ? groupThousands(text) : text;
 }
 
-bool isPlainNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 std::optional<Money> toMoney(const QVariant &value)
 {
     if (value.metaType() == QMetaType::fromType<Money>())
         return value.value<Money>();
-    if (isPlainNumber(value))
+    if (IsNumberType(value.typeId()))
         return Money::fromSql(value);
     return Money::parse(value.toString().trimmed());
 }
@@ -128,8 +114,8 @@ QString FormatReportValue(const QVariant &value, bool money, const QString &form
 {
     if (value.isNull() || !value.isValid())
         return {};
-    if (money || (isNumberFormat(format) &&
-                  (isPlainNumber(value) || value.metaType() == QMetaType::fromType<Money>()))) {
+    if (money || (isNumberFormat(format) && (IsNumberType(value.typeId()) ||
+                                             value.metaType() == QMetaType::fromType<Money>()))) {
         const auto amount = toMoney(value);
         return amount ? moneyText(*amount, format, 2) : value.toString();
     }
