@@ -9,6 +9,8 @@
 #include "core/ui/qt_messages.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
@@ -19,6 +21,11 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QOLN"));
     QApplication::setApplicationDisplayName(QStringLiteral("【ERP管理系统2.0】"));
+    // Qt's own buttons and dialogs (确定, 取消, 是, 否, the print and file dialogs) in Chinese.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
 
     const Installation installation = Installation::current();
     Session session;
