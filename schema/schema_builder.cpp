@@ -12,8 +12,12 @@ namespace {
 const QStringList accountSetFiles = {QStringLiteral("core.sql"), QStringLiteral("masterdata.sql")};
 const QStringList accountSetSeedFiles = {QStringLiteral("core_seed.sql"),
                                          QStringLiteral("rights_seed.sql")};
-// Indexes that only PostgreSQL can build, and only with an extension the server may lack.
-const QString postgresAccelerators = QStringLiteral("postgres_search.sql");
+// Search indexes each engine builds its own way, where the server or library offers them.
+QString searchIndexFile(Engine engine)
+{
+    return engine == Engine::PostgreSQL ? QStringLiteral("postgres_search.sql")
+                                        : QStringLiteral("sqlite_search.sql");
+}
 
 bool isView(const QString &statement)
 {
@@ -110,8 +114,7 @@ void SchemaBuilder::createAccountSet(Database &db)
         }
     }
     run(db, views);
-    if (db.engine() == Engine::PostgreSQL)
-        runOptional(db, statementsOf(postgresAccelerators));
+    runOptional(db, statementsOf(searchIndexFile(db.engine())));
     for (const QString &file : accountSetSeedFiles)
         run(db, statementsOf(file));
     moveIdentitySequences(db);

@@ -73,9 +73,18 @@ QList<Dataset *> DataModule::businessDatasets()
             &Q_Gzjjlb};
 }
 
+bool DataModule::hasGoodsSearchIndex()
+{
+    if (!m_goodsSearchIndex)
+        m_goodsSearchIndex =
+            m_business->handle().tables().contains(QStringLiteral("商品搜索"), Qt::CaseInsensitive);
+    return *m_goodsSearchIndex;
+}
+
 void DataModule::setBusinessConnection(DatabasePtr business)
 {
     m_business = std::move(business);
+    m_goodsSearchIndex.reset();
     for (Dataset *dataset : businessDatasets())
         dataset->setConnection(m_business);
 }
@@ -250,16 +259,29 @@ bool DataModule::SearchProducts(const QString &text)
 {
     if (text.isEmpty())
         return false;
-    // The LIKE conditions read every row anyway; ordering by an expression keeps the planner
-    // from walking the category index row by row instead of sorting the few matches.
+    // A "contains" test reads every goods row unless the engine's search index can answer it;
+    // ordering by an expression keeps the planner from walking the category index row by row
+    // instead of sorting the few matches.
+    const Dialect &dialect = m_business->dialect();
+    SqlParams params{{"code", text}};
+    QString contains = hasGoodsSearchIndex()
+                           ? dialect.indexedContainsFilter(QStringLiteral("商品搜索"),
+                                                           QStringLiteral("商品编号"), text)
+                           : QString();
+    if (contains.isEmpty()) {
+        contains = QStringLiteral("条码助记 %1 :part%2 or 品名 %1 :part%2")
+                       .arg(dialect.caseInsensitiveLike(), Dialect::likeEscape());
+        params.insert(QStringLiteral("part"), Dialect::likeContains(text));
+    } else {
+        params.insert(QStringLiteral("indexed"), Dialect::indexedContainsValue(text));
+    }
     RunSql(
         Q_foundpro,
         QStringLiteral("select 商品编号,条码助记,品名,类别,规格,产地,停用,进价,平均价,报价,贵宾价,"
                        "一级价,单位,散单位,散比例,现有库存,保修备注,关联商品,条形码 from 商品资料 "
-                       "where 停用=0 and (条形码=:code or 条码助记 %1 :part%2 or 品名 %1 "
-                       ":part%2) order by 类别||'',品名")
-            .arg(m_business->dialect().caseInsensitiveLike(), Dialect::likeEscape()),
-        {{"code", text}, {"part", Dialect::likeContains(text)}});
+                       "where 停用=0 and (条形码=:code or %1) order by 类别||'',品名")
+            .arg(contains),
+        params);
     if (!Q_foundpro.isEmpty()) {
         Q_foundpro.first();
         m_session.FoundLinkedProduct = Q_foundpro.asInt(QStringLiteral("关联商品"));

@@ -4,6 +4,7 @@
 #include "core/data/dataset.h"
 
 #include <memory>
+#include <optional>
 
 // The shared data routines and look-up lists every window uses (TDM). It owns the business
 // connection (Connection1) and the local settings file (Connection2).
@@ -80,8 +81,11 @@ private:
     QList<Dataset *> businessDatasets();
     void copyLines(Dataset &source, Dataset &target, const QStringList &fields);
     void filterLookup(Dataset &lookup, const QString &expression, int allBranches);
+    // Whether the account set has the optional goods search index (per connection).
+    bool hasGoodsSearchIndex();
 
     Session &m_session;
     DatabasePtr m_business;
     DatabasePtr m_local;
+    std::optional<bool> m_goodsSearchIndex;
 };

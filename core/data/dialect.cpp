@@ -48,6 +48,21 @@ QString Dialect::caseInsensitiveLike() const
     return m_engine == Engine::SQLite ? QStringLiteral("like") : QStringLiteral("ilike");
 }
 
+QString Dialect::indexedContainsFilter(const QString &indexTable, const QString &key,
+                                       const QString &text) const
+{
+    if (m_engine != Engine::SQLite || text.size() < 3)
+        return {};
+    return QStringLiteral("%1 in (select rowid from %2 where %2 match :indexed)")
+        .arg(key, indexTable);
+}
+
+QString Dialect::indexedContainsValue(const QString &text)
+{
+    // One quoted phrase: the text is matched as it stands, quotes included.
+    return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
 QString Dialect::databaseName(const QString &code) const
 {
     return m_engine == Engine::PostgreSQL ? code.toLower() : code;

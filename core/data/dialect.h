@@ -28,6 +28,14 @@ public:
     // SQLite's LIKE already does for ASCII, PostgreSQL's needs ILIKE.
     QString caseInsensitiveLike() const;
 
+    // A "contains" test answered by a trigram full-text table (SQLite's optional search index
+    // `indexTable` over rows keyed by `key`): the filter text, and the value to bind to
+    // :indexed for the searched text. Empty where the engine searches with LIKE itself, or
+    // for a text shorter than the three characters an index entry holds.
+    QString indexedContainsFilter(const QString &indexTable, const QString &key,
+                                  const QString &text) const;
+    static QString indexedContainsValue(const QString &text);
+
     // The name a database is created and opened under (PostgreSQL folds unquoted names).
     QString databaseName(const QString &code) const;
 

@@ -98,6 +98,26 @@ TEST_P(DataModuleTest, GoodsSearchFindsWhatWasTyped)
     EXPECT_EQ(found(), (std::set<int>{1, 2, 3})); // an empty text leaves the last result
 }
 
+TEST_P(DataModuleTest, GoodsSearchFollowsRenamedAndDeletedGoods)
+{
+    addGoods(1, "1", "LSD", "十字螺丝刀");
+    addGoods(2, "2", "", "100%纯棉手套");
+    const auto finds = [&](const char *text) {
+        dm->SearchProducts(QString::fromUtf8(text));
+        return found();
+    };
+    EXPECT_EQ(finds("螺丝刀"), std::set<int>{1});
+    EXPECT_EQ(finds("0%纯"), std::set<int>{2}); // a "%" typed is a "%" found
+    EXPECT_EQ(finds("lsd"), std::set<int>{1});
+
+    business->exec(
+        QStringLiteral("update 商品资料 set 品名='一字螺丝刀', 条码助记='YZ' where 商品编号=1"));
+    EXPECT_EQ(finds("一字螺"), std::set<int>{1});
+    EXPECT_EQ(finds("lsd"), std::set<int>{});
+    business->exec(QStringLiteral("delete from 商品资料 where 商品编号=1"));
+    EXPECT_EQ(finds("螺丝刀"), std::set<int>{});
+}
+
 TEST_P(DataModuleTest, PriceAndCostLookupsReportNotFoundAndKeepTheirResults)
 {
     addGoods(1, "1", "", "螺丝");
