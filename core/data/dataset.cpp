@@ -24,20 +24,10 @@ struct Condition {
     std::optional<Money> number; // set for an unquoted literal
 };
 
-// A value read as an exact number when it is one; keys, prices and quantities all fit.
-std::optional<Money> asNumber(const QVariant &value)
-{
-    if (value.isNull())
-        return std::nullopt;
-    if (IsIntegerType(value.typeId()) || value.typeId() == QMetaType::Double)
-        return Money::fromSql(value);
-    return Money::parse(value.toString());
-}
-
 int compareValues(const QVariant &value, const QString &text, std::optional<Money> number)
 {
     if (number) {
-        if (const auto own = asNumber(value))
+        if (const auto own = Money::fromValue(value))
             return *own < *number ? -1 : (*own > *number ? 1 : 0);
     }
     return value.toString().compare(text);
@@ -45,7 +35,7 @@ int compareValues(const QVariant &value, const QString &text, std::optional<Mone
 
 bool sameValue(const QVariant &a, const QVariant &b)
 {
-    return compareValues(a, b.toString(), asNumber(b)) == 0;
+    return compareValues(a, b.toString(), Money::fromValue(b)) == 0;
 }
 
 bool holds(Op op, int comparison)

@@ -1,5 +1,8 @@
 #include "core/data/money.h"
 
+#include "core/data/db_error.h"
+#include "core/data/value_types.h"
+
 namespace {
 
 int64_t pow10(int n)
@@ -58,25 +61,38 @@ std::optional<Money> Money::parse(const QString &text)
         scaled += fraction * pow10(4 - kept);
     else
         scaled += divideRounded(fraction, pow10(kept - 4));
+    if (scaled > INT64_MAX) // the fraction can carry a whole part that just fits over the edge
+        return std::nullopt;
     return Money(static_cast<int64_t>(negative ? -scaled : scaled));
+}
+
+std::optional<Money> Money::fromValue(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return std::nullopt;
+    if (value.metaType() == QMetaType::fromType<Money>())
+        return value.value<Money>();
+    if (IsIntegerType(value.typeId())) {
+        const qlonglong whole = value.toLongLong();
+        if (whole > INT64_MAX / Scale || whole < INT64_MIN / Scale)
+            return std::nullopt;
+        return fromInt(whole);
+    }
+    if (IsNumberType(value.typeId())) // SQLite hands back decimals as REAL; exact to 4 places
+        return parse(QString::number(value.toDouble(), 'f', 6));
+    return parse(value.toString());
 }
 
 Money Money::fromSql(const QVariant &value)
 {
-    if (value.isNull() || !value.isValid())
+    if (value.isNull() || !value.isValid() ||
+        (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty()))
         return Money();
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return fromInt(value.toLongLong());
-    case QMetaType::Double:
-        // SQLite hands back decimals as REAL; its shortest round-trip text is exact to 4 places.
-        return parse(QString::number(value.toDouble(), 'f', 6)).value_or(Money());
-    default:
-        return parse(value.toString()).value_or(Money());
-    }
+    // A stored amount that is no amount, or too large, must not read as zero.
+    const std::optional<Money> money = fromValue(value);
+    if (!money)
+        throw DbError(QStringLiteral("“%1”不是有效的金额或超出范围").arg(value.toString()));
+    return *money;
 }
 
 Money Money::rounded(int decimals) const

@@ -19,8 +19,12 @@ public:
     // Parses decimal text such as "12.345", "-0.5" or "1e2" is refused. More than four
     // decimals are rounded half away from zero.
     static std::optional<Money> parse(const QString &text);
-    // Reads a database value (text, integer or high-precision numeric); null reads as zero.
+    // Reads a database value (text, integer or high-precision numeric); null or empty reads
+    // as zero; anything else that is no amount, or one out of range, throws DbError.
     static Money fromSql(const QVariant &value);
+    // Any value that holds an exact amount (Money, integer, decimal, numeric text); nothing for
+    // other values or amounts out of range.
+    static std::optional<Money> fromValue(const QVariant &value);
 
     constexpr int64_t units() const { return m_units; }
     constexpr bool isZero() const { return m_units == 0; }

@@ -51,7 +51,7 @@ void DataGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         currency.Color = cell.backgroundBrush.style() != Qt::NoBrush
                              ? cell.backgroundBrush.color()
                              : m_grid->palette().color(QPalette::Base);
-        const Money value = CellNumber(index.data(Qt::EditRole)).value_or(Money()).rounded(4);
+        const Money value = Money::fromValue(index.data(Qt::EditRole)).value_or(Money()).rounded(4);
         DrawCurrencyCell(painter, option.rect, currency, value);
         if (option.state & QStyle::State_Selected)
             painter->fillRect(option.rect, QColor(0, 0, 255, 40));

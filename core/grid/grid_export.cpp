@@ -119,7 +119,7 @@ ExportOutcome WriteSpreadsheet(const QAbstractItemModel &model, const QList<Expo
                 const QVariant value = index.data(Qt::EditRole);
                 if (value.isNull() || value.toString().isEmpty())
                     continue;
-                if (const std::optional<Money> number = CellNumber(value)) {
+                if (const std::optional<Money> number = Money::fromValue(value)) {
                     book.number(row + 1, c, *number, column.type == ExportCellType::Money);
                     continue;
                 }
@@ -160,7 +160,7 @@ ExportOutcome WriteWebPage(const QAbstractItemModel &model, const QList<ExportCo
             const QModelIndex index = model.index(row, column.modelColumn);
             QString text = index.data(Qt::DisplayRole).toString();
             if (column.type == ExportCellType::Money) {
-                if (const auto number = CellNumber(index.data(Qt::EditRole)))
+                if (const auto number = Money::fromValue(index.data(Qt::EditRole)))
                     text = number->toString(2);
             }
             out << (column.type == ExportCellType::Text ? "<td>" : "<td align=\"right\">")

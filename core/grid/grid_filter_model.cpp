@@ -72,8 +72,8 @@ bool GridFilterModel::lessThan(const QModelIndex &left, const QModelIndex &right
 {
     const QVariant a = left.data(Qt::EditRole);
     const QVariant b = right.data(Qt::EditRole);
-    const std::optional<Money> x = CellNumber(a);
-    const std::optional<Money> y = CellNumber(b);
+    const std::optional<Money> x = Money::fromValue(a);
+    const std::optional<Money> y = Money::fromValue(b);
     if (x && y)
         return *x < *y;
     if (x.has_value() != y.has_value())

@@ -72,15 +72,6 @@ QString QtDateFormat(const QString &format)
 
 } // namespace
 
-std::optional<Money> CellNumber(const QVariant &value)
-{
-    if (value.isNull() || !value.isValid())
-        return std::nullopt;
-    if (IsNumberType(value.typeId()))
-        return Money::fromSql(value);
-    return Money::parse(value.toString().trimmed());
-}
-
 QString FormatDisplayValue(const QVariant &value, const QString &format)
 {
     if (value.isNull() || !value.isValid())
@@ -91,7 +82,7 @@ QString FormatDisplayValue(const QVariant &value, const QString &format)
         return value.toDate().toString(QtDateFormat(format));
     if (value.typeId() == QMetaType::QDateTime)
         return value.toDateTime().toString(QtDateFormat(format));
-    if (const std::optional<Money> number = CellNumber(value)) {
+    if (const std::optional<Money> number = Money::fromValue(value)) {
         if (const std::optional<QString> text = FormatNumber(*number, format))
             return *text;
     }
@@ -128,7 +119,8 @@ QString FooterText(const QAbstractItemModel &model, int footerColumn, const Grid
     Money sum;
     int counted = 0;
     for (int row = 0; row < rows; ++row) {
-        if (const auto number = CellNumber(model.index(row, footerColumn).data(Qt::EditRole))) {
+        if (const auto number =
+                Money::fromValue(model.index(row, footerColumn).data(Qt::EditRole))) {
             sum += *number;
             ++counted;
         }

@@ -10,10 +10,6 @@
 
 class QAbstractItemModel;
 
-// The exact number a cell holds (integers, database decimals, decimal text); none for text
-// that is not a number and for empty cells.
-std::optional<Money> CellNumber(const QVariant &value);
-
 // A cell value shown through a column's display format. Number formats: "0", "0.00",
 // "#,##0.00" (decimals from the zeros after ".", thousands groups when "," appears). Date
 // formats use y, m, d, h, n (minutes) and s, as older layouts wrote them. Anything else, or no

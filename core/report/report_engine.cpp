@@ -84,15 +84,6 @@ QString moneyText(Money value, const QString &format, int defaultDecimals)
     return format.contains(QLatin1Char(',')) ? groupThousands(text) : text;
 }
 
-std::optional<Money> toMoney(const QVariant &value)
-{
-    if (value.metaType() == QMetaType::fromType<Money>())
-        return value.value<Money>();
-    if (IsNumberType(value.typeId()))
-        return Money::fromSql(value);
-    return Money::parse(value.toString().trimmed());
-}
-
 // Sum or average without decimals when every value was whole and nothing asks for decimals.
 QString numberText(Money value, bool money, const QString &format)
 {
@@ -116,7 +107,7 @@ QString FormatReportValue(const QVariant &value, bool money, const QString &form
         return {};
     if (money || (isNumberFormat(format) && (IsNumberType(value.typeId()) ||
                                              value.metaType() == QMetaType::fromType<Money>()))) {
-        const auto amount = toMoney(value);
+        const auto amount = Money::fromValue(value);
         return amount ? moneyText(*amount, format, 2) : value.toString();
     }
     if (value.typeId() == QMetaType::QDate)
@@ -569,7 +560,7 @@ private:
             return {};
         Money sum;
         for (int row = scope.from; row < scope.to; ++row)
-            sum += toMoney(scope.source->value(row, field)).value_or(Money());
+            sum += Money::fromValue(scope.source->value(row, field)).value_or(Money());
         const bool money = scope.source->isMoneyField(field);
         if (item.aggregate == Aggregate::Sum)
             return numberText(sum, money, item.format);

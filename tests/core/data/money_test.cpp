@@ -1,5 +1,7 @@
 #include "core/data/money.h"
 
+#include "core/data/db_error.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,6 +47,10 @@ TEST(Money, ReadsEveryShapeADatabaseHandsBack)
     EXPECT_EQ(Money::fromSql(QVariant(qlonglong(5))).units(), 50000);
     EXPECT_EQ(Money::fromSql(QVariant(12.3456)).units(), 123456);
     EXPECT_EQ(Money::fromSql(QVariant(QStringLiteral("12.3400"))).units(), 123400);
+    EXPECT_EQ(Money::fromSql(QVariant(QStringLiteral(""))).units(), 0);
+    // An amount the database holds but Money cannot must not read as zero.
+    EXPECT_THROW(Money::fromSql(QVariant(1e20)), DbError);
+    EXPECT_THROW(Money::fromSql(QVariant(QStringLiteral("abc"))), DbError);
 }
 
 TEST(Money, MultipliesPriceByQuantityWithoutDouble)
