@@ -70,13 +70,26 @@ bool OperatorManagement::ChangePassword(PasswordBoxes &boxes, Box &focus)
     return true;
 }
 
+QString OperatorNameRefusal(const QString &trimmedName)
+{
+    if (trimmedName.isEmpty())
+        return QStringLiteral("请输入新操作员名字!");
+    if (trimmedName.size() > 10)
+        return QStringLiteral("操作员名字不能超过10个字!");
+    return {};
+}
+
 bool OperatorManagement::AddOperator(NewOperatorBoxes &boxes, Box &focus)
 {
     focus = Box::None;
     if (boxes.branchName.isEmpty())
         return refuse("请选择所属企业机构名称!", Box::Branch, focus);
-    if (boxes.name.isEmpty())
-        return refuse("请输入新操作员名字!", Box::Name, focus);
+    boxes.name = boxes.name.trimmed();
+    if (const QString refusal = OperatorNameRefusal(boxes.name); !refusal.isEmpty()) {
+        m_messages.ShowInfo(refusal);
+        focus = Box::Name;
+        return false;
+    }
     if (boxes.password.isEmpty())
         return refuse("请输入操作员口令!", Box::Password, focus);
     if (boxes.confirmPassword.isEmpty())

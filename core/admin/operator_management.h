@@ -11,6 +11,10 @@ class DataModule;
 // The operator dialog "操作员管理": an operator changes the own password (FormMode 1) or an
 // administrator adds an operator (FormMode 2). The dialog's boxes are handed in and cleared
 // here as the rules say; `focus` names the box the operator should type into next.
+// Login names are compared as typed after trimming, so a name is stored trimmed; an empty or
+// overlong name is refused. The refusal text, or nothing when the name can be stored.
+QString OperatorNameRefusal(const QString &trimmedName);
+
 class OperatorManagement {
 public:
     enum class Page { ChangePassword = 1, NewOperator = 2 };

@@ -1,5 +1,7 @@
 #include "core/admin/operator_rights.h"
 
+#include "core/admin/operator_management.h"
+
 #include "core/app/data_module.h"
 #include "core/app/numbering.h"
 #include "core/app/passwords.h"
@@ -198,15 +200,12 @@ bool OperatorRights::PostModify()
 {
     if (!m_modifying)
         return false;
-    const QString name = operators.asString(QStringLiteral("操作员"));
-    if (name.isEmpty()) {
-        m_messages.ShowInfo(QStringLiteral("请输入新操作员名字!"));
+    const QString name = operators.asString(QStringLiteral("操作员")).trimmed();
+    if (const QString refusal = OperatorNameRefusal(name); !refusal.isEmpty()) {
+        m_messages.ShowInfo(refusal);
         return false;
     }
-    if (name.size() > 10) {
-        m_messages.ShowInfo(QStringLiteral("操作员名字不能超过10个字!"));
-        return false;
-    }
+    operators.setValue(QStringLiteral("操作员"), name);
     // Login finds the operator by name, so a rename must not take another operator's name.
     if (db().scalar(QStringLiteral("select 编号 from 操作员 where 操作员=:name and 编号<>:id"),
                     {{"name", name}, {"id", operators.asInt(QStringLiteral("编号"))}})

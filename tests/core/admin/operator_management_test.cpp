@@ -103,6 +103,12 @@ TEST_P(OperatorManagementTest, NewOperatorChecksInOrderAndRefusesADuplicateName)
          Box::Name, "", ""},
         {"duplicate name", "第一分店", "张三", "p", "p", "操作员名字相同，请重新更改!", Box::Name,
          "p", "p"},
+        // Login trims what it is given, so "张三 " would be a second 张三 nobody can log in as.
+        {"duplicate once trimmed", "第一分店", " 张三 ", "p", "p", "操作员名字相同，请重新更改!",
+         Box::Name, "p", "p"},
+        {"blank name", "第一分店", "   ", "p", "p", "请输入新操作员名字!", Box::Name, "p", "p"},
+        {"name too long", "第一分店", "一二三四五六七八九十一", "p", "p",
+         "操作员名字不能超过10个字!", Box::Name, "p", "p"},
         {"unknown branch", "无此机构", "李四", "p", "p", "请选择所属企业机构名称!", Box::Branch,
          "p", "p"},
     };

@@ -261,7 +261,9 @@ TEST_P(OperatorRightsTest, RenameIsCheckedForUniquenessWhenPosted)
 
     const std::pair<const char *, const char *> refused[] = {
         {"李四", "操作员名字相同，请重新更改!"},
+        {" 李四 ", "操作员名字相同，请重新更改!"},
         {"", "请输入新操作员名字!"},
+        {"  ", "请输入新操作员名字!"},
     };
     for (const auto &[name, message] : refused) {
         messages = RecordedMessages();
@@ -272,7 +274,7 @@ TEST_P(OperatorRightsTest, RenameIsCheckedForUniquenessWhenPosted)
     }
     EXPECT_EQ(storedText("操作员", id), QStringLiteral("张三"));
 
-    window->operators.setValue(QStringLiteral("操作员"), QStringLiteral("张三丰"));
+    window->operators.setValue(QStringLiteral("操作员"), QStringLiteral(" 张三丰 "));
     window->operators.setValue(QStringLiteral("停用"), 1);
     EXPECT_TRUE(window->PostModify());
     EXPECT_FALSE(window->isModifying());
