@@ -93,8 +93,8 @@ void TLoginChangeFrm::showEvent(QShowEvent *event)
         try {
             a0->clear();
             a0->addItems(m_logic.branchNames());
-        } catch (const DbError &error) {
-            m_messages.ShowInfo(error.engineText());
+        } catch (const std::exception &error) {
+            m_messages.ShowError(error);
         }
         a0->setFocus();
     } else {
@@ -110,8 +110,8 @@ void TLoginChangeFrm::confirm()
             addOperator();
         else
             changePassword();
-    } catch (const DbError &error) {
-        m_messages.ShowInfo(error.engineText());
+    } catch (const std::exception &error) {
+        m_messages.ShowError(error);
     }
 }
 

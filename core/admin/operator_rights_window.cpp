@@ -201,8 +201,8 @@ void Tuserqxfrm::guarded(const std::function<void()> &action)
 {
     try {
         action();
-    } catch (const DbError &error) {
-        m_messages.ShowInfo(error.engineText());
+    } catch (const std::exception &error) {
+        m_messages.ShowError(error);
     }
 }
 

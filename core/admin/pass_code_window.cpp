@@ -60,7 +60,7 @@ void TBmsrfrm::confirm()
     try {
         if (m_logic.Confirm(e2->text()))
             accept();
-    } catch (const DbError &error) {
-        m_messages.ShowInfo(error.engineText());
+    } catch (const std::exception &error) {
+        m_messages.ShowError(error);
     }
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
+
 // Every message box goes through this interface: the Qt implementation shows a QMessageBox,
 // tests answer from a script and read what was shown.
 class Messages {
@@ -24,6 +26,9 @@ public:
     {
         return Ask(text, QStringLiteral("操作提示")) == Answer::No;
     }
+    // What went wrong in an action the operator started (the engine's text for a database
+    // error), so that no exception leaves a button's handler.
+    void ShowError(const std::exception &error) { ShowInfo(QString::fromUtf8(error.what())); }
     // Deletion question with the caption "警告!"; true when the operator answered Yes.
     bool ConfirmDelete(const QString &text)
     {

@@ -362,8 +362,8 @@ bool LoginLogic::pickOperator(const QString &name)
         const int branch = row.value(1).toInt();
         row.finish();
         m_picked = Picked{trimmed, id, ReadBranchScope(*m_candidate, id, branch)};
-    } catch (const DbError &error) {
-        m_messages.ShowInfo(error.engineText());
+    } catch (const std::exception &error) {
+        m_messages.ShowError(error);
         return false;
     }
     m_prompt = trimmed + QStringLiteral("所属机构：") + m_picked.scope.branchName;
@@ -384,8 +384,8 @@ LoginLogic::PassCode LoginLogic::lookUpPassCode(const QString &code)
                 {{QStringLiteral("a"), code}});
             if (row.next())
                 name = row.value(0).toString().trimmed();
-        } catch (const DbError &error) {
-            m_messages.ShowInfo(error.engineText());
+        } catch (const std::exception &error) {
+            m_messages.ShowError(error);
             return PassCode::NotFound;
         }
     }
@@ -486,23 +486,49 @@ LoginLogic::Result LoginLogic::logIn(const QString &operatorName, const QString 
             next.MachineNo = *machineNo;
         }
 
+        switchLookupsTo(m_candidate, next.DeploymentType);
         m_mainCaption =
             MainWindowCaption(next.CurrentBranchName, next.EditionName, next.DeploymentType);
         m_statusText = QStringLiteral("     登陆用户: ") + name;
         m_session = next;
         m_everLoggedIn = true;
-        if (m_dm.Connection1() != m_candidate)
-            m_dm.setBusinessConnection(m_candidate);
-        if (m_session.DeploymentType == Internet)
-            m_dm.OpenCoreLookups();
-        else
-            m_dm.OpenAllLookups();
-    } catch (const DbError &error) {
-        m_messages.ShowInfo(error.engineText());
+    } catch (const std::exception &error) {
+        m_messages.ShowError(error);
         return Result::Refused;
     }
     m_picked = {};
     return Result::LoggedIn;
+}
+
+void LoginLogic::switchLookupsTo(const DatabasePtr &business, const QString &deploymentType)
+{
+    const DatabasePtr previous = m_dm.Connection1();
+    try {
+        if (previous != business)
+            m_dm.setBusinessConnection(business);
+        openLookups(deploymentType);
+    } catch (const DbError &) {
+        // The login fails as a whole: the windows go on with the account set they had.
+        if (previous != business) {
+            m_dm.setBusinessConnection(previous);
+            if (m_everLoggedIn) {
+                try {
+                    openLookups(m_session.DeploymentType);
+                } catch (const DbError &) {
+                    // They open again at their next use; the login's own error is the one shown.
+                }
+            }
+        }
+        throw;
+    }
+}
+
+void LoginLogic::openLookups(const QString &deploymentType)
+{
+    if (deploymentType == Internet)
+        m_dm.OpenCoreLookups();
+    else
+        m_dm.OpenAllLookups();
 }
 
 void LoginLogic::cancel()

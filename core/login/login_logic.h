@@ -99,6 +99,9 @@ public:
     void cancel();
 
 private:
+    // The data module's look-ups on the chosen account set; on failure everything is as before.
+    void switchLookupsTo(const DatabasePtr &business, const QString &deploymentType);
+    void openLookups(const QString &deploymentType);
     struct Picked {
         QString name;
         int id = 0;

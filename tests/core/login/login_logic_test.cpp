@@ -309,6 +309,17 @@ TEST_P(LoginLogicTest, MachineRegisterFullRefusesTheLoginAndKeepsTheSession)
     EXPECT_EQ(f->logic().caption(), LoginCaption);
 }
 
+TEST_P(LoginLogicTest, AccountSetThatCannotOpenItsListsLeavesSessionAndConnection)
+{
+    f->sets["shop2"]->execDirect(QStringLiteral("DROP TABLE 工序价格")); // a look-up's table
+    ASSERT_EQ(f->logic().show(), Prepared::Ready);
+    f->logic().pickAccountSet(1);
+    EXPECT_EQ(f->logic().logIn(QStringLiteral("clerk"), QStringLiteral("pw")), Result::Refused);
+    EXPECT_TRUE(f->session.OperatorName.isEmpty());
+    EXPECT_EQ(f->dm->Connection1(), f->sets["qoln"]);
+    EXPECT_EQ(f->logic().caption(), LoginCaption);
+}
+
 TEST(ReportFolderRule, SharedFolderOnlyForALanClientThatIsNotTheServer)
 {
     struct Case {
