@@ -1,5 +1,7 @@
 #include "core/grid/grid_export.h"
 
+#include "core/app/whole_file.h"
+
 #include "core/app/messages.h"
 #include "core/data/dataset.h"
 #include "core/data/dataset_model.h"
@@ -11,12 +13,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QProgressDialog>
-#include <QTemporaryFile>
 #include <QTextStream>
 
 #include <xlsxwriter.h>
-
-#include <filesystem>
 
 namespace {
 
@@ -235,24 +234,20 @@ ExportOutcome ExportModelToFile(const QAbstractItemModel &model, const QList<Exp
                                 ExportKind kind, const QString &path,
                                 const ExportProgress &progress)
 {
-    const QFileInfo target(path);
-    QTemporaryFile part(
-        target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(target.fileName())));
-    if (!part.open())
-        return {ExportStatus::Failed, part.errorString()};
-    part.close();
-    const ExportOutcome outcome =
-        kind == ExportKind::Spreadsheet
-            ? WriteSpreadsheet(model, columns, part.fileName(), progress)
-            : WriteWebPage(model, columns, part.fileName(), target.completeBaseName(), progress);
-    if (outcome.status != ExportStatus::Done)
-        return outcome; // the temporary file goes with `part`
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(part.fileName()).toStdString(),
-                            QFile::encodeName(target.absoluteFilePath()).toStdString(), error);
-    if (error)
-        return {ExportStatus::Failed, QString::fromStdString(error.message())};
-    part.setAutoRemove(false);
+    ExportOutcome outcome;
+    QString error;
+    const bool written = WriteWholeFile(
+        path,
+        [&](const QString &temporaryPath, QString *) {
+            outcome = kind == ExportKind::Spreadsheet
+                          ? WriteSpreadsheet(model, columns, temporaryPath, progress)
+                          : WriteWebPage(model, columns, temporaryPath,
+                                         QFileInfo(path).completeBaseName(), progress);
+            return outcome.status == ExportStatus::Done;
+        },
+        &error);
+    if (!written && outcome.status == ExportStatus::Done) // the file could not be put in place
+        outcome = {ExportStatus::Failed, error};
     return outcome;
 }
 

@@ -1,5 +1,6 @@
 #include "core/report/report_engine.h"
 
+#include "core/app/whole_file.h"
 #include "core/data/money.h"
 #include "core/data/value_types.h"
 #include "core/report/barcode.h"
@@ -13,7 +14,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 
 const ReportSource *ReportData::source(const QString &name) const
 {
@@ -690,32 +690,20 @@ bool RenderReport(const ReportLayout &layout, QPagedPaintDevice *device,
 bool WriteReportPdf(const ReportLayout &layout, const QString &path, const ReportProgress &progress,
                     QString *error)
 {
-    QTemporaryFile part(QFileInfo(path).absolutePath() + QStringLiteral("/.XXXXXX.part"));
-    if (!part.open()) {
-        if (error)
-            *error = part.errorString();
-        return false;
-    }
-    part.close();
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(part.fileName());
-        printer.setCreator(QStringLiteral("QOLN"));
-        if (!RenderReport(layout, &printer, progress)) {
-            if (error)
-                *error = QStringLiteral("已取消");
+    return WriteWholeFile(
+        path,
+        [&](const QString &temporaryPath, QString *failure) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(temporaryPath);
+            printer.setCreator(QStringLiteral("QOLN"));
+            if (RenderReport(layout, &printer, progress))
+                return true;
+            if (failure)
+                *failure = QStringLiteral("已取消");
             return false;
-        }
-    }
-    QFile::remove(path);
-    if (!part.rename(path)) {
-        if (error)
-            *error = part.errorString();
-        return false;
-    }
-    part.setAutoRemove(false);
-    return true;
+        },
+        error);
 }
 
 QImage RenderPageImage(const ReportLayout &layout, int page, double pixelsPerMm)

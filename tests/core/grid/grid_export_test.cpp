@@ -76,6 +76,8 @@ TEST_F(GridExportTest, SpreadsheetHoldsEveryRowWithNumbersAsNumbers)
                                        QStringLiteral("2024-1-15"), interaction);
     ASSERT_EQ(written, dir.filePath(QStringLiteral("货品.xlsx")));
     EXPECT_EQ(FilesIn(), QStringList{QStringLiteral("货品.xlsx")}); // no temporary file left
+    // A saved export is for others to open too, not owner-only like the temporary file.
+    EXPECT_TRUE(QFile::permissions(written) & QFileDevice::ReadOther);
 
     const QString sheet = Unzip(written, QStringLiteral("xl/worksheets/sheet1.xml"));
     const QString strings = Unzip(written, QStringLiteral("xl/sharedStrings.xml"));
