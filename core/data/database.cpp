@@ -6,6 +6,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -108,6 +109,28 @@ void Database::execDirect(const QString &sql)
         throw DbError(errorText(query.lastError()), sql);
 }
 
+void Database::enlist(TransactionParticipant *participant)
+{
+    if (m_depth == 0)
+        throw DbError(QStringLiteral("enlist() outside a transaction"));
+    if (std::find(m_participants.begin(), m_participants.end(), participant) ==
+        m_participants.end())
+        m_participants.push_back(participant);
+}
+
+void Database::delist(TransactionParticipant *participant)
+{
+    std::erase(m_participants, participant);
+}
+
+void Database::endTransaction(bool committed)
+{
+    // A participant may start the next transaction from its handler; it gets a fresh list.
+    const std::vector<TransactionParticipant *> participants = std::exchange(m_participants, {});
+    for (TransactionParticipant *participant : participants)
+        participant->transactionEnded(committed);
+}
+
 void Database::begin()
 {
     if (m_depth++ > 0)
@@ -125,13 +148,16 @@ void Database::commit()
         return;
     if (m_rollbackOnly) {
         handle().rollback();
+        endTransaction(false);
         throw DbError(QStringLiteral("a nested step failed; nothing was saved"));
     }
     if (!handle().commit()) {
         const QString text = errorText(handle().lastError());
         handle().rollback();
+        endTransaction(false);
         throw DbError(text);
     }
+    endTransaction(true);
 }
 
 void Database::rollback()
@@ -141,4 +167,5 @@ void Database::rollback()
         return;
     }
     handle().rollback();
+    endTransaction(false);
 }

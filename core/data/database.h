@@ -8,6 +8,7 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <vector>
 
 // Where a connection goes. For SQLite only `sqlitePath` counts.
 struct ConnectionSpec {
@@ -19,6 +20,16 @@ struct ConnectionSpec {
     QString user;
     QString password; // never logged or shown
     int connectTimeoutSeconds = 10;
+};
+
+// Keeps state held in memory in step with a transaction it wrote in (a dataset's rows): told
+// once when the outermost transaction has committed or rolled back. Must not throw.
+class TransactionParticipant {
+public:
+    virtual void transactionEnded(bool committed) = 0;
+
+protected:
+    ~TransactionParticipant() = default;
 };
 
 // Named parameters of a statement, keyed without the colon: {{"a", 1}} binds ":a".
@@ -49,6 +60,10 @@ public:
 
     // Transactions are counted so that nested helpers join the outermost one (see Transaction).
     int transactionDepth() const { return m_depth; }
+    // Inside a transaction: the participant hears how the outermost one ends. Enlisting twice
+    // counts once; delist() before the participant goes away.
+    void enlist(TransactionParticipant *participant);
+    void delist(TransactionParticipant *participant);
 
 private:
     friend class Transaction;
@@ -56,12 +71,14 @@ private:
     void begin();
     void commit();
     void rollback();
+    void endTransaction(bool committed);
 
     ConnectionSpec m_spec;
     Dialect m_dialect;
     QString m_name;
     int m_depth = 0;
     bool m_rollbackOnly = false;
+    std::vector<TransactionParticipant *> m_participants;
 };
 
 using DatabasePtr = std::shared_ptr<Database>;
