@@ -1,182 +1,24 @@
 #include "core/data/dataset.h"
 
+#include "core/data/dataset_filter.h"
 #include "core/data/db_error.h"
-#include "core/data/value_types.h"
+#include "core/data/result_columns.h"
+#include "core/data/transaction.h"
 
 #include <QScopeGuard>
-#include <QSqlField>
 #include <QSqlIndex>
 #include <QSqlRecord>
 
 #include <algorithm>
-
-namespace {
-
-// PostgreSQL's type id of NUMERIC; its float types share the same QMetaType and are not money.
-constexpr int PgNumericOid = 1700;
-
-enum class Op { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };
-
-struct Condition {
-    QString field;
-    Op op = Op::Equal;
-    QString text;
-    std::optional<Money> number; // set for an unquoted literal
-};
-
-int compareValues(const QVariant &value, const QString &text, std::optional<Money> number)
-{
-    if (number) {
-        if (const auto own = Money::fromValue(value))
-            return *own < *number ? -1 : (*own > *number ? 1 : 0);
-    }
-    return value.toString().compare(text);
-}
-
-bool sameValue(const QVariant &a, const QVariant &b)
-{
-    return compareValues(a, b.toString(), Money::fromValue(b)) == 0;
-}
-
-bool holds(Op op, int comparison)
-{
-    switch (op) {
-    case Op::Equal:
-        return comparison == 0;
-    case Op::NotEqual:
-        return comparison != 0;
-    case Op::Less:
-        return comparison < 0;
-    case Op::LessEqual:
-        return comparison <= 0;
-    case Op::Greater:
-        return comparison > 0;
-    case Op::GreaterEqual:
-        return comparison >= 0;
-    }
-    return false;
-}
-
-class FilterParser {
-public:
-    explicit FilterParser(const QString &text)
-        : m_text(text)
-    {
-    }
-
-    std::vector<Condition> parse()
-    {
-        std::vector<Condition> conditions;
-        skipSpaces();
-        while (m_pos < m_text.size()) {
-            if (!conditions.empty())
-                expectAnd();
-            conditions.push_back(condition());
-            skipSpaces();
-        }
-        return conditions;
-    }
-
-private:
-    [[noreturn]] void fail() const
-    {
-        throw DbError(QStringLiteral("The filter \"%1\" cannot be read.").arg(m_text));
-    }
-
-    bool atEnd() const { return m_pos >= m_text.size(); }
-
-    void skipSpaces()
-    {
-        while (!atEnd() && m_text[m_pos].isSpace())
-            ++m_pos;
-    }
-
-    void expectAnd()
-    {
-        if (QStringView(m_text).mid(m_pos, 3).compare(u"and", Qt::CaseInsensitive) != 0 ||
-            m_pos + 3 >= m_text.size() || !m_text[m_pos + 3].isSpace())
-            fail();
-        m_pos += 3;
-        skipSpaces();
-    }
-
-    Condition condition()
-    {
-        Condition c;
-        const int start = m_pos;
-        while (!atEnd() && !m_text[m_pos].isSpace() &&
-               !QStringView(u"=<>'").contains(m_text[m_pos]))
-            ++m_pos;
-        c.field = m_text.mid(start, m_pos - start);
-        skipSpaces();
-        c.op = readOperator();
-        if (c.field.isEmpty())
-            fail();
-        skipSpaces();
-        if (!atEnd() && m_text[m_pos] == u'\'') {
-            c.text = quoted();
-        } else {
-            const int from = m_pos;
-            while (!atEnd() && !m_text[m_pos].isSpace())
-                ++m_pos;
-            c.text = m_text.mid(from, m_pos - from);
-            c.number = Money::parse(c.text);
-            if (!c.number)
-                fail();
-        }
-        return c;
-    }
-
-    Op readOperator()
-    {
-        static const std::pair<QStringView, Op> tokens[] = {
-            {u"<>", Op::NotEqual}, {u"<=", Op::LessEqual}, {u">=", Op::GreaterEqual},
-            {u"=", Op::Equal},     {u"<", Op::Less},       {u">", Op::Greater},
-        };
-        for (const auto &[token, kind] : tokens) {
-            if (QStringView(m_text).mid(m_pos).startsWith(token)) {
-                m_pos += token.size();
-                return kind;
-            }
-        }
-        fail();
-    }
-
-    QString quoted()
-    {
-        QString value;
-        for (++m_pos; !atEnd(); ++m_pos) {
-            if (m_text[m_pos] != u'\'') {
-                value += m_text[m_pos];
-            } else if (m_pos + 1 < m_text.size() && m_text[m_pos + 1] == u'\'') {
-                value += u'\'';
-                ++m_pos;
-            } else {
-                ++m_pos;
-                return value;
-            }
-        }
-        fail();
-    }
-
-    const QString &m_text;
-    int m_pos = 0;
-};
-
-} // namespace
+#include <unordered_map>
 
 struct Dataset::Private {
-    struct Column {
-        QString name;
-        bool numeric = false;
-        bool money = false;
-    };
     // A calculated field (calculation set) or a lookup field.
     struct Extra {
         QString name;
         Calculation calculation;
         QString keyField;
-        const Dataset *lookup = nullptr;
+        const LookupSource *lookup = nullptr;
         QString lookupKeyField;
         QString resultField;
     };
@@ -187,12 +29,13 @@ struct Dataset::Private {
     }
 
     Dataset &q;
-    QVector<Column> columns;
+    QVector<ResultColumn> columns;
     QVector<Extra> extras;
     std::vector<std::unique_ptr<Row>> rows; // every row read, in the query's order
     QVector<Row *> visible;
-    QHash<QString, QString> labels; // by lower-case field name
-    std::vector<Condition> conditions;
+    QHash<QString, QString> labels;       // by lower-case field name
+    QHash<QString, FieldType> typesGiven; // by lower-case field name
+    std::vector<FilterCondition> conditions;
 
     Row original;          // the row as it was when edit() began
     QVector<bool> changed; // columns set since edit() or append()
@@ -200,18 +43,24 @@ struct Dataset::Private {
     // The row a calculated field is computed for; value() reads it instead of the current row.
     mutable const Row *reading = nullptr;
 
-    // The update table as the database describes it, read at the first write.
+    // The update table as the database describes it, read at the first open or write.
     QStringList keyFieldsGiven;
     QHash<QString, QString> tableColumns; // lower-case name → the table's spelling
     QStringList keys;
     QString identity;
+
+    // Lookup indexes by key field; dropped whenever rows change.
+    mutable QHash<int, QHash<QString, const Row *>> keyIndexes;
+
+    std::unique_ptr<Journal> journal;
 
     int fieldCount() const { return columns.size() + extras.size(); }
     bool isColumn(int index) const { return index >= 0 && index < columns.size(); }
 
     const Extra *extra(int index) const
     {
-        return index >= columns.size() ? &extras[index - columns.size()] : nullptr;
+        return index >= columns.size() && index < fieldCount() ? &extras[index - columns.size()]
+                                                               : nullptr;
     }
 
     int requireField(const QString &name) const
@@ -222,30 +71,17 @@ struct Dataset::Private {
         return index;
     }
 
-    void readColumns(const QSqlRecord &record, Engine engine)
+    bool matches(const Row &row, const std::vector<FilterCondition> &filter) const
     {
-        columns.clear();
-        for (int i = 0; i < record.count(); ++i) {
-            const QSqlField field = record.field(i);
-            const bool decimal = engine == Engine::PostgreSQL
-                                     ? field.typeID() == PgNumericOid
-                                     : field.metaType().id() == QMetaType::Double;
-            columns.push_back(
-                {field.name(), decimal || IsIntegerType(field.metaType().id()), decimal});
-        }
-    }
-
-    bool matches(const Row &row, const std::vector<Condition> &filter) const
-    {
-        return std::all_of(filter.begin(), filter.end(), [&](const Condition &c) {
-            const QVariant value = q.fieldValue(row, requireField(c.field));
-            return holds(c.op, compareValues(value, c.text, c.number));
+        return std::all_of(filter.begin(), filter.end(), [&](const FilterCondition &c) {
+            return c.holdsFor(q.fieldValue(row, requireField(c.field)));
         });
     }
 
-    QVector<Row *> select(const std::vector<Condition> &filter) const
+    QVector<Row *> select(const std::vector<FilterCondition> &filter) const
     {
         QVector<Row *> result;
+        result.reserve(int(rows.size()));
         for (const auto &row : rows) {
             if (matches(*row, filter))
                 result.push_back(row.get());
@@ -292,14 +128,22 @@ struct Dataset::Private {
             for (int i = 0; i < primary.count(); ++i)
                 keys << primary.fieldName(i);
         }
-        if (keys.isEmpty())
-            keys << record.fieldName(0);
         const QString numbered = identityColumn();
         identity = keys.size() == 1 && keys[0].compare(numbered, Qt::CaseInsensitive) == 0
                        ? numbered
                        : QString();
         for (int i = 0; i < record.count(); ++i)
             tableColumns.insert(record.fieldName(i).toLower(), record.fieldName(i));
+    }
+
+    // Writing needs a key: without one an UPDATE or DELETE could reach other rows.
+    void describeTableForWriting()
+    {
+        describeTable();
+        if (keys.isEmpty())
+            throw DbError(QStringLiteral("The table %1 has no primary key and the dataset names "
+                                         "no key fields: its rows cannot be written.")
+                              .arg(q.m_updateTable));
     }
 
     QString tableColumn(int index) const
@@ -337,13 +181,24 @@ struct Dataset::Private {
         return result;
     }
 
-    static void requireOneRow(const QSqlQuery &query)
+    // Runs an UPDATE or DELETE by key in a transaction of its own (or the caller's), which
+    // is undone unless exactly one row was touched.
+    void writeOneRow(const QString &sql, const SqlParams &params)
     {
-        if (query.numRowsAffected() == 0)
+        Transaction transaction(*q.m_db);
+        const int touched = q.m_db->exec(sql, params).numRowsAffected();
+        if (touched == 0)
             throw DbError(QStringLiteral("The row was changed or deleted by another user."));
+        if (touched != 1)
+            throw DbError(QStringLiteral("Writing one row of %1 would have changed %2 rows; "
+                                         "nothing was changed.")
+                              .arg(q.m_updateTable)
+                              .arg(touched));
+        transaction.commit();
     }
 
-    void writeInsert(Row &row)
+    // Returns the identity value the database gave the new row, when the caller set none.
+    std::optional<QVariant> writeInsert(const Row &row)
     {
         SqlParams params;
         QStringList names, values;
@@ -364,9 +219,8 @@ struct Dataset::Private {
             sql += QStringLiteral(" RETURNING ") + identity;
         QSqlQuery query = q.m_db->exec(sql, params);
         if (!isColumn(identityIndex))
-            return;
-        row[identityIndex] =
-            returning ? (query.next() ? query.value(0) : QVariant()) : query.lastInsertId();
+            return std::nullopt;
+        return returning ? (query.next() ? query.value(0) : QVariant()) : query.lastInsertId();
     }
 
     void writeUpdate(const Row &row)
@@ -377,19 +231,50 @@ struct Dataset::Private {
             sets << column + QStringLiteral(" = ") + placeholder;
         if (sets.isEmpty())
             return;
-        requireOneRow(q.m_db->exec(QStringLiteral("UPDATE ") + q.m_updateTable +
-                                       QStringLiteral(" SET ") + sets.join(u", ") +
-                                       keyCondition(original, params),
-                                   params));
+        writeOneRow(QStringLiteral("UPDATE ") + q.m_updateTable + QStringLiteral(" SET ") +
+                        sets.join(u", ") + keyCondition(original, params),
+                    params);
     }
 
     void writeDelete(const Row &row)
     {
         SqlParams params;
         const QString where = keyCondition(row, params);
-        requireOneRow(
-            q.m_db->exec(QStringLiteral("DELETE FROM ") + q.m_updateTable + where, params));
+        writeOneRow(QStringLiteral("DELETE FROM ") + q.m_updateTable + where, params);
     }
+
+    const QHash<QString, const Row *> &keyIndex(int field) const
+    {
+        auto found = keyIndexes.constFind(field);
+        if (found != keyIndexes.constEnd())
+            return *found;
+        QHash<QString, const Row *> index;
+        index.reserve(int(rows.size()));
+        // Walked backwards so that the first row of equal keys is the one kept.
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+            index.insert(FieldValueKey(q.fieldValue(**it, field)), it->get());
+        return *keyIndexes.insert(field, std::move(index));
+    }
+};
+
+// What a rollback returns the dataset to: its state from before the transaction's first
+// change. Rows are shared with the dataset; only the values of rows changed in place are kept
+// as they were, and rows taken out wait here until the transaction ends.
+struct Dataset::Journal {
+    State state;
+    int current;
+    bool bof;
+    bool eof;
+    Row original;
+    QVector<bool> changed;
+    QVector<ResultColumn> columns;
+    std::vector<Row *> rows;
+    QVector<Row *> visible;
+    std::vector<FilterCondition> conditions;
+    QString filter;
+    bool filtered;
+    std::unordered_map<const Row *, Row> valuesBefore;
+    std::vector<std::unique_ptr<Row>> released;
 };
 
 Dataset::Dataset(DatabasePtr db, QObject *parent)
@@ -399,11 +284,20 @@ Dataset::Dataset(DatabasePtr db, QObject *parent)
 {
 }
 
-Dataset::~Dataset() = default;
+Dataset::~Dataset()
+{
+    if (d->journal && m_db)
+        m_db->delist(this);
+}
 
 void Dataset::setConnection(DatabasePtr db)
 {
     close();
+    // Rows of another connection cannot come back with its rollback.
+    if (d->journal) {
+        m_db->delist(this);
+        d->journal.reset();
+    }
     m_db = std::move(db);
     d->tableColumns.clear();
 }
@@ -430,14 +324,23 @@ void Dataset::open()
 {
     if (!m_db)
         throw DbError(QStringLiteral("The dataset has no connection."));
+    // The update table tells which column is its identity; a table that is not there (yet)
+    // only matters when the dataset writes, which then says so.
+    if (!m_updateTable.isEmpty()) {
+        try {
+            d->describeTable();
+        } catch (const DbError &) {
+        }
+    }
     QSqlQuery query = m_db->exec(m_sql, m_params);
+    joinTransaction();
     dropEdit();
-    const QSqlRecord record = query.record();
-    d->readColumns(record, m_db->engine());
-    d->rows.clear();
+    releaseRows();
+    d->columns = DescribeResult(query, m_db->engine());
+    const int count = d->columns.size();
     while (query.next()) {
-        auto row = std::make_unique<Row>(record.count());
-        for (int i = 0; i < record.count(); ++i)
+        auto row = std::make_unique<Row>(count);
+        for (int i = 0; i < count; ++i)
             (*row)[i] = query.value(i);
         d->rows.push_back(std::move(row));
     }
@@ -455,8 +358,9 @@ void Dataset::open()
 
 void Dataset::close()
 {
+    joinTransaction();
     dropEdit();
-    d->rows.clear();
+    releaseRows();
     d->visible.clear();
     d->columns.clear();
     m_state = State::Inactive;
@@ -533,7 +437,7 @@ bool Dataset::locate(const QString &field, const QVariant &value)
     const int index = d->requireField(field);
     leaveRow();
     for (int i = 0; i < recordCount(); ++i) {
-        if (sameValue(fieldValue(*d->visible[i], index), value)) {
+        if (SameFieldValue(fieldValue(*d->visible[i], index), value)) {
             moveTo(i, false, false);
             return true;
         }
@@ -574,22 +478,34 @@ QString Dataset::displayLabel(const QString &field) const
     return d->labels.value(field.toLower(), field);
 }
 
-bool Dataset::isNumericField(const QString &field) const
+FieldType Dataset::fieldType(const QString &field) const
 {
-    const int index = fieldIndex(field);
-    if (d->isColumn(index))
-        return d->columns[index].numeric;
-    const Private::Extra *extra = index < 0 ? nullptr : d->extra(index);
-    return extra && extra->lookup && extra->lookup->isNumericField(extra->resultField);
+    return fieldType(fieldIndex(field));
 }
 
-bool Dataset::isMoneyField(const QString &field) const
+FieldType Dataset::fieldType(int fieldIndex) const
 {
-    const int index = fieldIndex(field);
-    if (d->isColumn(index))
-        return d->columns[index].money;
-    const Private::Extra *extra = index < 0 ? nullptr : d->extra(index);
-    return extra && extra->lookup && extra->lookup->isMoneyField(extra->resultField);
+    if (fieldIndex < 0 || fieldIndex >= d->fieldCount())
+        return {};
+    const QString &name =
+        d->isColumn(fieldIndex) ? d->columns[fieldIndex].name : d->extra(fieldIndex)->name;
+    if (!d->typesGiven.isEmpty()) {
+        if (const auto given = d->typesGiven.constFind(name.toLower());
+            given != d->typesGiven.cend())
+            return *given;
+    }
+    if (d->isColumn(fieldIndex)) {
+        if (!d->identity.isEmpty() && name.compare(d->identity, Qt::CaseInsensitive) == 0)
+            return {FieldType::Kind::AutoIncrement, 0};
+        return d->columns[fieldIndex].type;
+    }
+    const Private::Extra *extra = d->extra(fieldIndex);
+    return extra->lookup ? extra->lookup->lookupFieldType(extra->resultField) : FieldType();
+}
+
+void Dataset::setFieldType(const QString &field, FieldType type)
+{
+    d->typesGiven.insert(field.toLower(), type);
 }
 
 QVariant Dataset::value(const QString &field) const
@@ -621,8 +537,9 @@ void Dataset::setValue(const QString &field, const QVariant &value)
         throw DbError(QStringLiteral("The dataset is not being edited."));
     if (!d->isColumn(index))
         throw DbError(QStringLiteral("The field %1 is computed and cannot be set.").arg(field));
+    joinTransaction();
     // Money is kept as its exact text, the way numeric columns arrive from the database.
-    currentRow()[index] = toSqlValue(value);
+    changeRow(currentRow())[index] = toSqlValue(value);
     d->changed[index] = true;
     emit fieldChanged(d->columns[index].name);
     emit rowChanged(m_current);
@@ -645,6 +562,7 @@ void Dataset::edit()
         return;
     if (isEmpty())
         throw DbError(QStringLiteral("There is no row to edit."));
+    joinTransaction();
     d->original = currentRow();
     d->changed.fill(false, d->columns.size());
     m_state = State::Edit;
@@ -654,11 +572,20 @@ void Dataset::post()
 {
     if (!isEditing())
         return;
-    d->describeTable();
-    if (m_state == State::Insert)
-        d->writeInsert(currentRow());
-    else
-        d->writeUpdate(currentRow());
+    runHook(m_beforePost);
+    d->describeTableForWriting();
+    joinTransaction();
+    std::optional<QVariant> identity;
+    {
+        Transaction transaction(*m_db);
+        if (m_state == State::Insert)
+            identity = d->writeInsert(currentRow());
+        else
+            d->writeUpdate(currentRow());
+        transaction.commit();
+    }
+    if (identity)
+        changeRow(currentRow())[fieldIndex(d->identity)] = *identity;
     m_state = State::Browse;
     emit rowChanged(m_current);
     emit afterPost();
@@ -668,14 +595,11 @@ void Dataset::cancel()
 {
     if (!isEditing())
         return;
+    joinTransaction();
     const bool inserting = m_state == State::Insert;
     dropEdit();
-    if (inserting) {
-        emit rowsReset();
+    if (inserting)
         moveTo(m_current, isEmpty(), isEmpty());
-    } else {
-        emit rowChanged(m_current);
-    }
     emit afterCancel();
 }
 
@@ -686,14 +610,15 @@ void Dataset::remove()
         return;
     }
     requireOpen();
-    dropEdit();
     if (isEmpty())
         throw DbError(QStringLiteral("There is no row to delete."));
-    d->describeTable();
+    runHook(m_beforeDelete);
+    d->describeTableForWriting();
+    joinTransaction();
+    dropEdit();
     d->writeDelete(currentRow());
     removeCurrentRow();
     emit afterDelete();
-    emit rowsReset();
     moveTo(m_current, isEmpty(), isEmpty());
 }
 
@@ -702,10 +627,20 @@ void Dataset::addCalculatedField(const QString &name, Calculation calculation)
     d->extras.push_back({name, std::move(calculation), {}, nullptr, {}, {}});
 }
 
-void Dataset::addLookupField(const QString &name, const QString &keyField, const Dataset *lookup,
-                             const QString &lookupKeyField, const QString &resultField)
+void Dataset::addLookupField(const QString &name, const QString &keyField,
+                             const LookupSource *lookup, const QString &lookupKeyField,
+                             const QString &resultField)
 {
     d->extras.push_back({name, {}, keyField, lookup, lookupKeyField, resultField});
+}
+
+QVariant Dataset::lookupValue(const QString &keyField, const QVariant &key,
+                              const QString &resultField) const
+{
+    if (!isOpen() || key.isNull())
+        return {};
+    const Row *row = d->keyIndex(d->requireField(keyField)).value(FieldValueKey(key));
+    return row ? fieldValue(*row, d->requireField(resultField)) : QVariant();
 }
 
 void Dataset::setFilter(const QString &expression)
@@ -739,24 +674,35 @@ void Dataset::dropEdit()
 {
     if (m_state == State::Insert)
         removeCurrentRow();
-    else if (m_state == State::Edit)
-        currentRow() = d->original;
+    else if (m_state == State::Edit) {
+        changeRow(currentRow()) = d->original;
+        emit rowChanged(m_current);
+    }
     if (isEditing())
         m_state = State::Browse;
 }
 
 void Dataset::removeCurrentRow()
 {
-    const Row *row = d->visible.takeAt(m_current);
-    d->rows.erase(std::find_if(d->rows.begin(), d->rows.end(),
-                               [row](const auto &held) { return held.get() == row; }));
+    const int position = m_current;
+    emit rowAboutToBeRemoved(position);
+    const Row *row = d->visible.takeAt(position);
+    const auto held = std::find_if(d->rows.begin(), d->rows.end(),
+                                   [row](const auto &owned) { return owned.get() == row; });
+    if (d->journal)
+        d->journal->released.push_back(std::move(*held));
+    d->rows.erase(held);
+    d->keyIndexes.clear();
     m_current = std::min(m_current, recordCount() - 1);
+    emit rowRemoved(position);
 }
 
 void Dataset::insertRow(bool atEnd)
 {
     requireOpen();
     leaveRow();
+    runHook(m_beforeInsert);
+    joinTransaction();
     const int position = atEnd || isEmpty() ? recordCount() : m_current;
     auto row = std::make_unique<Row>(d->columns.size());
     const auto before =
@@ -764,20 +710,25 @@ void Dataset::insertRow(bool atEnd)
             ? std::find_if(d->rows.begin(), d->rows.end(),
                            [&](const auto &held) { return held.get() == d->visible[position]; })
             : d->rows.end();
+    emit rowAboutToBeInserted(position);
     d->visible.insert(position, row.get());
     d->rows.insert(before, std::move(row));
+    d->keyIndexes.clear();
     d->changed.fill(false, d->columns.size());
     m_state = State::Insert;
-    emit rowsReset();
+    emit rowInserted(position);
     moveTo(position, false, false);
+    if (m_onNewRecord)
+        m_onNewRecord(*this);
 }
 
 void Dataset::applyFilter(const QString &expression, bool on)
 {
-    std::vector<Condition> conditions;
+    std::vector<FilterCondition> conditions;
     if (on)
-        conditions = FilterParser(expression).parse();
+        conditions = ParseFilter(expression);
     leaveRow();
+    joinTransaction();
     if (isOpen())
         d->visible = d->select(conditions);
     m_filter = expression;
@@ -795,6 +746,12 @@ void Dataset::requireOpen() const
         throw DbError(QStringLiteral("The dataset is not open."));
 }
 
+void Dataset::runHook(const Hook &hook)
+{
+    if (hook && !hook(*this))
+        throw DatasetAbort();
+}
+
 Dataset::Row &Dataset::currentRow() const
 {
     return *d->visible[m_current];
@@ -810,15 +767,83 @@ QVariant Dataset::fieldValue(const Row &row, int fieldIndex) const
         const auto restore = qScopeGuard([&] { d->reading = outer; });
         return extra->calculation(*this);
     }
-    const Dataset *lookup = extra->lookup;
     const QVariant key = fieldValue(row, d->requireField(extra->keyField));
-    if (!lookup || !lookup->isOpen() || key.isNull())
+    if (!extra->lookup || key.isNull())
         return {};
-    const int lookupKey = lookup->d->requireField(extra->lookupKeyField);
-    const int result = lookup->d->requireField(extra->resultField);
-    for (const auto &candidate : lookup->d->rows) {
-        if (sameValue(lookup->fieldValue(*candidate, lookupKey), key))
-            return lookup->fieldValue(*candidate, result);
+    return extra->lookup->lookupValue(extra->lookupKeyField, key, extra->resultField);
+}
+
+void Dataset::joinTransaction()
+{
+    if (d->journal || !m_db || m_db->transactionDepth() == 0)
+        return;
+    auto journal = std::make_unique<Journal>(Journal{m_state,
+                                                     m_current,
+                                                     m_bof,
+                                                     m_eof,
+                                                     d->original,
+                                                     d->changed,
+                                                     d->columns,
+                                                     {},
+                                                     d->visible,
+                                                     d->conditions,
+                                                     m_filter,
+                                                     m_filtered,
+                                                     {},
+                                                     {}});
+    journal->rows.reserve(d->rows.size());
+    for (const auto &row : d->rows)
+        journal->rows.push_back(row.get());
+    m_db->enlist(this);
+    d->journal = std::move(journal);
+}
+
+Dataset::Row &Dataset::changeRow(Row &row)
+{
+    if (d->journal)
+        d->journal->valuesBefore.try_emplace(&row, row);
+    d->keyIndexes.clear();
+    return row;
+}
+
+void Dataset::releaseRows()
+{
+    if (d->journal) {
+        for (auto &row : d->rows)
+            d->journal->released.push_back(std::move(row));
     }
-    return {};
+    d->rows.clear();
+    d->keyIndexes.clear();
+}
+
+void Dataset::transactionEnded(bool committed)
+{
+    std::unique_ptr<Journal> journal = std::move(d->journal);
+    if (committed || !journal)
+        return;
+    // Every row the dataset held before is either still held or was released meanwhile.
+    std::unordered_map<const Row *, std::unique_ptr<Row>> owned;
+    for (auto &row : d->rows)
+        owned.emplace(row.get(), std::move(row));
+    for (auto &row : journal->released)
+        owned.emplace(row.get(), std::move(row));
+    d->rows.clear();
+    for (Row *row : journal->rows) {
+        std::unique_ptr<Row> &held = owned.at(row);
+        if (const auto before = journal->valuesBefore.find(row);
+            before != journal->valuesBefore.end())
+            *held = std::move(before->second);
+        d->rows.push_back(std::move(held));
+    }
+    d->keyIndexes.clear();
+    d->columns = std::move(journal->columns);
+    d->visible = std::move(journal->visible);
+    d->conditions = std::move(journal->conditions);
+    d->original = std::move(journal->original);
+    d->changed = std::move(journal->changed);
+    m_filter = journal->filter;
+    m_filtered = journal->filtered;
+    m_state = journal->state;
+    emit rowsReset();
+    moveTo(journal->current, journal->bof, journal->eof);
 }

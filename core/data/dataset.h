@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/database.h"
+#include "core/data/field_type.h"
 #include "core/data/money.h"
 
 #include <QObject>
@@ -10,13 +11,37 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
+#include <stdexcept>
+
+// A hook refused the operation (beforePost, beforeDelete, beforeInsert answered false). The
+// hook has told the operator why, so a window stops its action without another message.
+class DatasetAbort : public std::runtime_error {
+public:
+    DatasetAbort()
+        : std::runtime_error("operation refused")
+    {
+    }
+};
+
+// Where a lookup field finds its values: the row whose key field equals a key.
+class LookupSource {
+public:
+    virtual ~LookupSource() = default;
+    // `resultField` of the row whose `keyField` equals the key; null when there is none.
+    virtual QVariant lookupValue(const QString &keyField, const QVariant &key,
+                                 const QString &resultField) const = 0;
+    virtual FieldType lookupFieldType(const QString &resultField) const = 0;
+};
 
 // A query result held in memory with a current row, the way the windows work with their
 // data: browse, edit and insert states; Append/Edit/Post/Cancel/Delete writing the update
 // table by key; calculated and lookup fields; a client-side filter; First/Last/Prior/Next with
 // Bof/Eof. Field names are matched without regard to case (PostgreSQL folds ASCII names).
-class Dataset : public QObject {
+//
+// Writes made inside a Transaction become final only when it commits: when it rolls back, the
+// dataset returns to its rows, current row, state and edit buffer from before the transaction,
+// so the operator can correct the input and save again.
+class Dataset : public QObject, public LookupSource, private TransactionParticipant {
     Q_OBJECT
 public:
     enum class State { Inactive, Browse, Edit, Insert };
@@ -34,8 +59,9 @@ public:
     void setParam(const QString &name, const QVariant &value);
 
     // The table Post and Delete write, and the columns that identify a row in it. Without
-    // key fields the table's identity column (or its first column) is the key. Fields of the
-    // result that are not columns of the table (joins, expressions) are never written.
+    // key fields the table's primary key is the key; a table without either is never
+    // written. Fields of the result that are not columns of the table (joins, expressions)
+    // are never written.
     void setUpdateTable(const QString &table, const QStringList &keyFields = {});
     QString updateTable() const { return m_updateTable; }
 
@@ -68,8 +94,18 @@ public:
     bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
     void setDisplayLabel(const QString &field, const QString &label);
     QString displayLabel(const QString &field) const;
-    bool isNumericField(const QString &field) const;
-    bool isMoneyField(const QString &field) const;
+    // The field's type: from the column's declaration, from the lookup source, or as set.
+    // Unknown field → Text.
+    FieldType fieldType(const QString &field) const;
+    FieldType fieldType(int fieldIndex) const;
+    // Overrides the type of a field (an expression whose values are quantities, a calculated
+    // field); kept across open().
+    void setFieldType(const QString &field, FieldType type);
+    bool isNumericField(const QString &field) const { return fieldType(field).isNumber(); }
+    bool isMoneyField(const QString &field) const
+    {
+        return fieldType(field).kind == FieldType::Kind::Money;
+    }
 
     // The current row's value (the edit buffer while editing). Unknown field → DbError.
     QVariant value(const QString &field) const;
@@ -88,18 +124,38 @@ public:
     void insert();
     void edit();
     // Writes the row (INSERT or UPDATE of the changed columns by key), reads back an identity
-    // value, returns to browse and emits afterPost. A database error leaves the edit state.
+    // value, returns to browse and emits afterPost. A database error keeps the edit state.
+    // An UPDATE or DELETE must touch exactly one row, else it is undone and DbError thrown.
     void post();
     void cancel();
     // Deletes the current row from the table and the dataset.
     void remove();
 
+    // Hooks the windows set, one each. A refusing hook (false) makes the operation throw
+    // DatasetAbort and leaves the dataset as it was. beforePost runs before the row is
+    // written, beforeDelete before it is deleted, beforeInsert before append()/insert() add a
+    // row; onNewRecord fills the defaults of a row just added (what it sets is written).
+    using Hook = std::function<bool(Dataset &)>;
+    void setBeforePost(Hook hook) { m_beforePost = std::move(hook); }
+    void setBeforeDelete(Hook hook) { m_beforeDelete = std::move(hook); }
+    void setBeforeInsert(Hook hook) { m_beforeInsert = std::move(hook); }
+    void setOnNewRecord(std::function<void(Dataset &)> hook) { m_onNewRecord = std::move(hook); }
+
     using Calculation = std::function<QVariant(const Dataset &)>;
     void addCalculatedField(const QString &name, Calculation calculation);
-    // A field whose value is `resultField` of the row of `lookup` whose `lookupKeyField`
-    // equals this dataset's `keyField`.
-    void addLookupField(const QString &name, const QString &keyField, const Dataset *lookup,
+    // A field whose value is `resultField` of the source's row whose `lookupKeyField` equals
+    // this dataset's `keyField`.
+    void addLookupField(const QString &name, const QString &keyField, const LookupSource *lookup,
                         const QString &lookupKeyField, const QString &resultField);
+
+    // As a lookup source: found through an index on the key field, over every row read
+    // (also those the filter hides).
+    QVariant lookupValue(const QString &keyField, const QVariant &key,
+                         const QString &resultField) const override;
+    FieldType lookupFieldType(const QString &resultField) const override
+    {
+        return fieldType(resultField);
+    }
 
     // Client filter of simple comparisons joined by "and": field=value, field<>value, with
     // numbers or quoted texts ("shopid=2 and 标志=1", "名称='现金'"). A filter that cannot be
@@ -118,25 +174,39 @@ signals:
     void afterDelete();
     // A field of the current row changed in the edit buffer.
     void fieldChanged(const QString &field);
-    // The set of visible rows changed (open, close, filter, insert, delete): grids reset.
+    // The set of visible rows changed as a whole (open, close, filter, rollback): grids reset.
     void rowsReset();
+    // One visible row is about to be added or removed at this index, and has been.
+    void rowAboutToBeInserted(int visibleRow);
+    void rowInserted(int visibleRow);
+    void rowAboutToBeRemoved(int visibleRow);
+    void rowRemoved(int visibleRow);
     // One visible row's values changed (post, cancel, setValue).
     void rowChanged(int visibleRow);
 
 private:
     using Row = QVector<QVariant>;
     struct Private;
+    struct Journal;
     // Posts a pending edit: the current row may only change once the edit is written.
     void leaveRow();
     void moveTo(int visibleRow, bool bof, bool eof);
-    // Forgets an edit without writing it or telling anyone.
+    // Forgets an edit without writing it or telling anyone but the grids.
     void dropEdit();
     void removeCurrentRow();
     void insertRow(bool atEnd);
     void applyFilter(const QString &expression, bool on);
     void requireOpen() const;
+    void runHook(const Hook &hook);
     Row &currentRow() const;
     QVariant fieldValue(const Row &row, int fieldIndex) const;
+
+    // Inside a transaction, the first change remembers the state to return to on rollback.
+    void joinTransaction();
+    void transactionEnded(bool committed) override;
+    // Every change of a row's values in place goes through here (rollback restores them).
+    Row &changeRow(Row &row);
+    void releaseRows();
 
     std::unique_ptr<Private> d;
     DatabasePtr m_db;
@@ -149,4 +219,8 @@ private:
     int m_current = -1;
     bool m_bof = true;
     bool m_eof = true;
+    Hook m_beforePost;
+    Hook m_beforeDelete;
+    Hook m_beforeInsert;
+    std::function<void(Dataset &)> m_onNewRecord;
 };

@@ -8,6 +8,14 @@ DatasetModel::DatasetModel(Dataset *dataset, QObject *parent)
     , m_dataset(dataset)
 {
     connect(dataset, &Dataset::rowsReset, this, &DatasetModel::reset);
+    // Single rows come and go without a reset, so a grid keeps its scroll position and
+    // selection while lines are entered.
+    connect(dataset, &Dataset::rowAboutToBeInserted, this,
+            [this](int row) { beginInsertRows({}, row, row); });
+    connect(dataset, &Dataset::rowInserted, this, [this] { endInsertRows(); });
+    connect(dataset, &Dataset::rowAboutToBeRemoved, this,
+            [this](int row) { beginRemoveRows({}, row, row); });
+    connect(dataset, &Dataset::rowRemoved, this, [this] { endRemoveRows(); });
     connect(dataset, &Dataset::rowChanged, this,
             [this](int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); });
     reset();

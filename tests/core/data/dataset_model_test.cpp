@@ -3,6 +3,8 @@
 #include "core/data/dataset.h"
 #include "tests/support/test_databases.h"
 
+#include <QAbstractItemModelTester>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,6 +66,40 @@ TEST_P(DatasetModelTest, ShowsTheDatasetAndPostsWhenMovingRows)
 
     dataset.close();
     EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST_P(DatasetModelTest, LinesComeAndGoWithoutResettingTheGrid)
+{
+    DatabasePtr db = openEmptyDatabase(GetParam());
+    db->execDirect(db->dialect().applyTokens(
+        QStringLiteral("CREATE TABLE 明细 (编号 @IDENTITY@, 名称 VARCHAR(20))")));
+    db->execDirect(QStringLiteral("INSERT INTO 明细 (名称) VALUES ('甲'), ('乙')"));
+    Dataset lines(db);
+    lines.setSql(QStringLiteral("SELECT 编号, 名称 FROM 明细 ORDER BY 编号"));
+    lines.setUpdateTable(QStringLiteral("明细"));
+    DatasetModel model(&lines);
+    // Qt's own checker aborts the test on any inconsistent notification.
+    QAbstractItemModelTester checker(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    lines.open();
+
+    QStringList events;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { events << "reset"; });
+    QObject::connect(
+        &model, &QAbstractItemModel::rowsInserted,
+        [&](const QModelIndex &, int first) { events << QString::number(first) + "+"; });
+    QObject::connect(&model, &QAbstractItemModel::rowsRemoved, [&](const QModelIndex &, int first) {
+        events << QString::number(first) + "-";
+    });
+    lines.append();
+    lines.setValue(QStringLiteral("名称"), QStringLiteral("丙"));
+    lines.post();
+    lines.first();
+    lines.insert();
+    lines.cancel();
+    lines.remove();
+    EXPECT_EQ(events, QString::fromUtf8("2+,0+,0-,0-").split(u','));
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("乙"));
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DatasetModelTest);

@@ -1,6 +1,7 @@
 #include "core/data/dataset.h"
 
 #include "core/data/db_error.h"
+#include "core/data/transaction.h"
 #include "tests/support/test_databases.h"
 
 #include <gtest/gtest.h>
@@ -431,6 +432,247 @@ TEST_P(DatasetTest, SwitchingConnectionCloses)
     dataset->setSql(QStringLiteral("SELECT 1 AS 一"));
     dataset->open();
     EXPECT_EQ(dataset->asInt(QStringLiteral("一")), 1);
+}
+
+TEST_P(DatasetTest, TypesComeFromTheDeclaredColumns)
+{
+    db->execDirect(db->dialect().applyTokens(QStringLiteral(
+        "CREATE TABLE 库存 (编号 @IDENTITY@, 名称 VARCHAR(20), 金额 NUMERIC(19,4), "
+        "数量 NUMERIC(18,4), 散比例 NUMERIC(18,2), 件数 INTEGER, 折扣 REAL, 日期 DATE, "
+        "时间 TIMESTAMP)")));
+    db->execDirect(QStringLiteral("INSERT INTO 库存 (名称, 金额, 数量, 散比例, 件数, 折扣) "
+                                  "VALUES ('甲', 1.5, 0.125, 2.5, 3, 0.8)"));
+    Dataset dataset(db);
+    dataset.setSql(QStringLiteral("SELECT k.*, k.数量 AS 库存量, sum(数量) AS 合计, "
+                                  "count(*) AS 笔数 FROM 库存 k GROUP BY k.编号, k.名称, k.金额, "
+                                  "k.数量, k.散比例, k.件数, k.折扣, k.日期, k.时间"));
+    dataset.setUpdateTable(QStringLiteral("库存"));
+    dataset.open();
+    using Kind = FieldType::Kind;
+    const std::pair<const char *, FieldType> cases[] = {
+        {"编号", {Kind::AutoIncrement, 0}},
+        {"名称", {}},
+        {"金额", FieldType::money()},
+        {"数量", FieldType::quantity(4)},
+        {"散比例", FieldType::quantity(2)},
+        {"件数", {Kind::Integer, 0}},
+        {"折扣", {Kind::Ratio, 0}},
+        {"日期", {Kind::Date, 0}},
+        {"时间", {Kind::DateTime, 0}},
+        {"库存量", FieldType::quantity(4)},
+        {"合计", FieldType::money()},
+        {"笔数", {Kind::Integer, 0}},
+        {"无此", {}},
+    };
+    for (const auto &[field, type] : cases)
+        EXPECT_EQ(dataset.fieldType(QString::fromUtf8(field)), type) << field;
+    // A window that knows better says so; it holds across reopening.
+    dataset.setFieldType(QStringLiteral("合计"), FieldType::quantity(4));
+    dataset.open();
+    EXPECT_EQ(dataset.fieldType(QStringLiteral("合计")), FieldType::quantity(4));
+    EXPECT_FALSE(dataset.isMoneyField(QStringLiteral("合计")));
+}
+
+TEST_P(DatasetTest, KeylessTableIsNeverWritten)
+{
+    db->execDirect(QStringLiteral("CREATE TABLE 权限 (gyno INTEGER, qxno INTEGER)"));
+    db->execDirect(QStringLiteral("INSERT INTO 权限 VALUES (7, 1), (7, 2), (7, 3)"));
+    Dataset rights(db);
+    rights.setSql(QStringLiteral("SELECT gyno, qxno FROM 权限 ORDER BY qxno"));
+    rights.setUpdateTable(QStringLiteral("权限"));
+    rights.open();
+    rights.edit();
+    rights.setValue(QStringLiteral("qxno"), 9);
+    try {
+        rights.post();
+        ADD_FAILURE() << "posted through a table without a key";
+    } catch (const DbError &error) {
+        EXPECT_TRUE(error.engineText().contains(QStringLiteral("权限")));
+    }
+    rights.cancel();
+    EXPECT_THROW(rights.remove(), DbError);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM 权限 WHERE gyno = 7")).toInt(), 3);
+
+    // Key fields the window names make it writable, one row at a time.
+    rights.setUpdateTable(QStringLiteral("权限"), {QStringLiteral("gyno"), QStringLiteral("qxno")});
+    rights.setRecNo(1);
+    rights.remove();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM 权限")).toInt(), 2);
+}
+
+TEST_P(DatasetTest, WriteTouchingMoreThanOneRowIsUndone)
+{
+    auto dataset = goods();
+    dataset->setUpdateTable(QStringLiteral("货品"), {QStringLiteral("shopid")});
+    dataset->setRecNo(1); // 香蕉 shares shopid 2 with 橙子
+    dataset->edit();
+    dataset->setValue(QStringLiteral("名称"), QStringLiteral("改"));
+    EXPECT_THROW(dataset->post(), DbError);
+    EXPECT_EQ(dataset->state(), Dataset::State::Edit);
+    dataset->cancel();
+    EXPECT_THROW(dataset->remove(), DbError);
+    EXPECT_EQ(storedNames(), split("苹果,香蕉,橙子,梨'子"));
+    EXPECT_EQ(names(*dataset), split("苹果,香蕉,橙子,梨'子"));
+    EXPECT_EQ(db->transactionDepth(), 0);
+}
+
+// Everything the operator sees of a dataset, to compare before and after a rollback.
+struct Picture {
+    Dataset::State state;
+    int recNo;
+    bool bof;
+    bool eof;
+    QList<QVariantList> rows;
+
+    static Picture of(const Dataset &dataset)
+    {
+        Picture p{dataset.state(), dataset.recNo(), dataset.bof(), dataset.eof(), {}};
+        for (int row = 0; row < dataset.recordCount(); ++row) {
+            QVariantList values;
+            for (const QString &field : dataset.fieldNames())
+                values << dataset.valueAt(row, field).toString();
+            p.rows << values;
+        }
+        return p;
+    }
+    bool operator==(const Picture &) const = default;
+};
+
+TEST_P(DatasetTest, RollbackReturnsEveryTouchedDatasetToWhereItWas)
+{
+    db->execDirect(db->dialect().applyTokens(QStringLiteral(
+        "CREATE TABLE 单头 (流水号 @IDENTITY@, 单号 VARCHAR(15) NOT NULL UNIQUE, 客户 INTEGER)")));
+    Dataset header(db);
+    header.setSql(QStringLiteral("SELECT 流水号, 单号, 客户 FROM 单头 ORDER BY 流水号"));
+    header.setUpdateTable(QStringLiteral("单头"));
+    header.open();
+    header.append();
+    header.setValue(QStringLiteral("单号"), QStringLiteral("X01202401151001"));
+    header.setValue(QStringLiteral("客户"), 7);
+    auto lines = goods();
+    lines->setRecNo(2);
+    lines->edit();
+    lines->setValue(QStringLiteral("名称"), QStringLiteral("编辑中"));
+    const Picture headerBefore = Picture::of(header);
+    const Picture linesBefore = Picture::of(*lines);
+
+    try {
+        Transaction transaction(*db);
+        header.post();
+        EXPECT_FALSE(header.value(QStringLiteral("流水号")).isNull());
+        lines->post();
+        lines->append();
+        lines->setValue(QStringLiteral("名称"), QStringLiteral("新行"));
+        lines->post();
+        lines->first();
+        lines->remove();
+        lines->setFilter(QStringLiteral("shopid=2"));
+        lines->setFiltered(true);
+        throw std::runtime_error("the postings failed");
+    } catch (const std::runtime_error &) {
+    }
+
+    EXPECT_EQ(db->transactionDepth(), 0);
+    EXPECT_EQ(Picture::of(header), headerBefore);
+    EXPECT_EQ(Picture::of(*lines), linesBefore);
+    EXPECT_FALSE(lines->filtered());
+    EXPECT_EQ(storedNames(), split("苹果,香蕉,橙子,梨'子"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM 单头")).toInt(), 0);
+
+    // The operator corrects and saves again: the same rows are written once.
+    header.setValue(QStringLiteral("客户"), 8);
+    lines->post();
+    {
+        Transaction transaction(*db);
+        header.post();
+        transaction.commit();
+    }
+    EXPECT_EQ(header.state(), Dataset::State::Browse);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT 客户 FROM 单头")).toInt(), 8);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT 流水号 FROM 单头")),
+              header.value(QStringLiteral("流水号")));
+    EXPECT_EQ(storedNames(), split("苹果,香蕉,编辑中,梨'子"));
+}
+
+TEST_P(DatasetTest, CommittedRowsStayAndTheNextRollbackStartsFromThem)
+{
+    auto dataset = goods();
+    {
+        Transaction transaction(*db);
+        dataset->append();
+        dataset->setValue(QStringLiteral("名称"), QStringLiteral("桃"));
+        dataset->post();
+        transaction.commit();
+    }
+    const Picture saved = Picture::of(*dataset);
+    try {
+        Transaction transaction(*db);
+        dataset->remove();
+        throw std::runtime_error("stop");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_EQ(Picture::of(*dataset), saved);
+    EXPECT_EQ(storedNames(), split("苹果,香蕉,橙子,梨'子,桃"));
+}
+
+TEST_P(DatasetTest, RefusingHooksLeaveTheDatasetAsItWas)
+{
+    auto dataset = goods();
+    bool allow = false;
+    const auto gate = [&](Dataset &) { return allow; };
+    dataset->setBeforePost(gate);
+    dataset->setBeforeDelete(gate);
+    dataset->setBeforeInsert(gate);
+    dataset->setOnNewRecord([](Dataset &row) { row.setValue(QStringLiteral("shopid"), 5); });
+
+    dataset->edit();
+    dataset->setValue(QStringLiteral("名称"), QStringLiteral("改"));
+    EXPECT_THROW(dataset->post(), DatasetAbort);
+    EXPECT_THROW(dataset->next(), DatasetAbort);
+    EXPECT_EQ(dataset->state(), Dataset::State::Edit);
+    EXPECT_EQ(dataset->recNo(), 0);
+    dataset->cancel();
+    EXPECT_THROW(dataset->remove(), DatasetAbort);
+    EXPECT_THROW(dataset->append(), DatasetAbort);
+    EXPECT_EQ(dataset->state(), Dataset::State::Browse);
+    EXPECT_EQ(names(*dataset), split("苹果,香蕉,橙子,梨'子"));
+    EXPECT_EQ(storedNames(), split("苹果,香蕉,橙子,梨'子"));
+
+    allow = true;
+    dataset->append();
+    EXPECT_EQ(dataset->asInt(QStringLiteral("shopid")), 5);
+    dataset->setValue(QStringLiteral("名称"), QStringLiteral("桃"));
+    dataset->post();
+    EXPECT_EQ(stored(QStringLiteral("shopid"), QStringLiteral("桃")).toInt(), 5);
+    dataset->remove();
+    EXPECT_EQ(storedNames(), split("苹果,香蕉,橙子,梨'子"));
+}
+
+TEST_P(DatasetTest, LookupFollowsTheSourceAsItChanges)
+{
+    Dataset shops(db);
+    db->execDirect(db->dialect().applyTokens(
+        QStringLiteral("CREATE TABLE 门店 (编号 @IDENTITY@, shopid INTEGER, 店名 VARCHAR(20))")));
+    db->execDirect(
+        QStringLiteral("INSERT INTO 门店 (shopid, 店名) VALUES (2, '分店'), (2, '重复')"));
+    shops.setSql(QStringLiteral("SELECT 编号, shopid, 店名 FROM 门店 ORDER BY 编号"));
+    shops.setUpdateTable(QStringLiteral("门店"));
+    shops.open();
+    auto dataset = goods();
+    dataset->addLookupField(QStringLiteral("店名"), QStringLiteral("shopid"), &shops,
+                            QStringLiteral("shopid"), QStringLiteral("店名"));
+    EXPECT_EQ(dataset->valueAt(1, QStringLiteral("店名")).toString(), QStringLiteral("分店"));
+    EXPECT_TRUE(dataset->valueAt(0, QStringLiteral("店名")).isNull());
+
+    shops.append();
+    shops.setValue(QStringLiteral("shopid"), QStringLiteral("1"));
+    shops.setValue(QStringLiteral("店名"), QStringLiteral("总店"));
+    shops.post();
+    EXPECT_EQ(dataset->valueAt(0, QStringLiteral("店名")).toString(), QStringLiteral("总店"));
+    shops.first();
+    shops.remove();
+    EXPECT_EQ(dataset->valueAt(1, QStringLiteral("店名")).toString(), QStringLiteral("重复"));
+    EXPECT_EQ(dataset->fieldType(QStringLiteral("店名")), FieldType());
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DatasetTest);

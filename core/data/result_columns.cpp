@@ -1,0 +1,117 @@
+#include "core/data/result_columns.h"
+
+#include "core/data/value_types.h"
+
+#include <QRegularExpression>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+
+#include <sqlite3.h>
+
+namespace {
+
+using Kind = FieldType::Kind;
+
+FieldType decimal(int precision, int scale)
+{
+    if (precision < 0 || (precision == 19 && scale == 4))
+        return FieldType::money();
+    return FieldType::quantity(std::clamp(scale, 0, 4));
+}
+
+// Typed by the value the driver gives: what an expression without a declared type holds.
+FieldType typeOfValues(const QSqlField &field)
+{
+    const int id = field.metaType().id();
+    if (IsIntegerType(id))
+        return {Kind::Integer, 0};
+    if (IsNumberType(id))
+        return FieldType::money();
+    if (id == QMetaType::QDate)
+        return {Kind::Date, 0};
+    if (id == QMetaType::QDateTime)
+        return {Kind::DateTime, 0};
+    if (id == QMetaType::QByteArray)
+        return {Kind::Bytes, 0};
+    return {};
+}
+
+// PostgreSQL type ids (pg_type.oid) of the types the schema uses.
+FieldType postgresType(const QSqlField &field)
+{
+    switch (field.typeID()) {
+    case 1700: // numeric: the driver reports precision as length and scale as precision
+        return decimal(field.length(), field.precision());
+    case 20:
+    case 21:
+    case 23:
+        return {Kind::Integer, 0};
+    case 700:
+    case 701:
+        return {Kind::Ratio, 0};
+    case 1082:
+        return {Kind::Date, 0};
+    case 1114:
+    case 1184:
+        return {Kind::DateTime, 0};
+    case 17:
+        return {Kind::Bytes, 0};
+    default:
+        return typeOfValues(field);
+    }
+}
+
+sqlite3_stmt *sqliteStatement(const QSqlQuery &query)
+{
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt *const *>(handle.constData());
+}
+
+} // namespace
+
+FieldType FieldTypeOfDeclaration(const QString &declaration)
+{
+    static const QRegularExpression decimalPattern(
+        QStringLiteral("^(?:NUMERIC|DECIMAL)\\s*\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)$"));
+    const QString type = declaration.trimmed().toUpper();
+    if (const QRegularExpressionMatch match = decimalPattern.match(type); match.hasMatch())
+        return decimal(match.captured(1).toInt(), match.captured(2).toInt());
+    if (type == u"NUMERIC" || type == u"DECIMAL")
+        return FieldType::money();
+    if (type.contains(u"INT"))
+        return {Kind::Integer, 0};
+    if (type.startsWith(u"REAL") || type.startsWith(u"DOUBLE") || type.startsWith(u"FLOAT"))
+        return {Kind::Ratio, 0};
+    if (type == u"DATE")
+        return {Kind::Date, 0};
+    if (type.startsWith(u"TIMESTAMP") || type == u"DATETIME")
+        return {Kind::DateTime, 0};
+    if (type == u"BLOB" || type == u"BYTEA")
+        return {Kind::Bytes, 0};
+    return {};
+}
+
+QVector<ResultColumn> DescribeResult(const QSqlQuery &query, Engine engine)
+{
+    const QSqlRecord record = query.record();
+    sqlite3_stmt *statement = engine == Engine::SQLite ? sqliteStatement(query) : nullptr;
+    QVector<ResultColumn> columns;
+    columns.reserve(record.count());
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlField field = record.field(i);
+        FieldType type;
+        if (engine == Engine::PostgreSQL) {
+            type = postgresType(field);
+        } else {
+            const char *declared = statement ? sqlite3_column_decltype(statement, i) : nullptr;
+            type = declared ? FieldTypeOfDeclaration(QString::fromUtf8(declared))
+                            : typeOfValues(field);
+        }
+        columns.push_back({field.name(), type});
+    }
+    return columns;
+}
