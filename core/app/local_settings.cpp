@@ -1,6 +1,7 @@
 #include "core/app/local_settings.h"
 
 #include "core/data/db_error.h"
+#include "core/data/sql_name.h"
 #include "core/data/transaction.h"
 #include "schema/schema_builder.h"
 
@@ -151,14 +152,31 @@ QString LocalSettingsFile::resellerSite(Database &local)
 
 void LocalSettingsFile::createScratchTables(Database &local)
 {
-    const QStringList existing = local.handle().tables();
+    createScratchTables(local, scratchTables());
+}
+
+void LocalSettingsFile::createScratchTables(Database &local, const QStringList &tables)
+{
     Transaction transaction(local);
-    for (const QString &table : scratchTables()) {
-        if (existing.contains(table, Qt::CaseInsensitive))
-            continue;
+    for (const QString &table : tables) {
         const QString definition = SchemaBuilder::accountSetTableDefinition(table);
-        if (!definition.isEmpty())
-            local.execDirect(local.dialect().applyTokens(definition));
+        if (definition.isEmpty())
+            continue;
+        const QString wanted = local.dialect().applyTokens(definition);
+        // The local file is always SQLite, whose catalogue keeps each table's CREATE text.
+        const QString stored =
+            local
+                .scalar(QStringLiteral("select sql from sqlite_master where type='table' and "
+                                       "name=:t collate nocase"),
+                        {{"t", table}})
+                .toString();
+        if (stored == wanted)
+            continue;
+        // Made by an older version from another definition of its twin: its lines belong to
+        // no saved bill, so it is dropped and made again.
+        if (!stored.isEmpty())
+            local.execDirect(QStringLiteral("DROP TABLE ") + SqlName(table));
+        local.execDirect(wanted);
     }
     transaction.commit();
 }

@@ -47,6 +47,9 @@ public:
     // Scratch line tables emptied by ClearScratch. Each has the columns of its line table in
     // the account set; a table whose line table does not exist yet is left out until it does.
     static const QStringList &scratchTables();
-    // Creates the scratch tables that are missing (a file made by an older version).
+    // Makes each scratch table an empty copy of its twin where it is missing or was made from
+    // another definition of the twin (a file made by an older version); others keep their rows.
     static void createScratchTables(Database &local);
+    // The same for the given tables, each named as its twin in the account set.
+    static void createScratchTables(Database &local, const QStringList &tables);
 };

@@ -17,11 +17,11 @@ CREATE TABLE 操作员 (
 CREATE TABLE gyqxmx (
     gyno INTEGER NOT NULL,
     qxno INTEGER NOT NULL,
-    UNIQUE (gyno, qxno)
+    PRIMARY KEY (gyno, qxno)
 );
 
 CREATE TABLE 权限明细 (
-    编号 INTEGER NOT NULL UNIQUE,
+    编号 INTEGER NOT NULL PRIMARY KEY,
     明细 VARCHAR(30) NOT NULL DEFAULT '',
     说明 VARCHAR(40) NOT NULL DEFAULT '',
     组别 INTEGER NOT NULL DEFAULT 0,
@@ -29,7 +29,7 @@ CREATE TABLE 权限明细 (
 );
 
 CREATE TABLE 权限类别 (
-    权限组别 INTEGER NOT NULL UNIQUE,
+    权限组别 INTEGER NOT NULL PRIMARY KEY,
     组别名称 VARCHAR(30) NOT NULL DEFAULT '',
     排列 INTEGER NOT NULL DEFAULT 0
 );
@@ -60,6 +60,7 @@ CREATE TABLE 企业体系 (
 );
 
 CREATE TABLE 基本资料 (
+    自动编号 @IDENTITY@,
     公司 VARCHAR(12) NOT NULL DEFAULT '',
     地址 VARCHAR(100) NOT NULL DEFAULT '',
     电话 VARCHAR(30) NOT NULL DEFAULT '',
@@ -70,7 +71,7 @@ CREATE TABLE 基本资料 (
 );
 
 CREATE TABLE jywjh (
-    jqname VARCHAR(100) NOT NULL UNIQUE,
+    jqname VARCHAR(100) NOT NULL PRIMARY KEY,
     autoid INTEGER NOT NULL UNIQUE
 );
 
@@ -98,6 +99,7 @@ CREATE INDEX ix_common_data_list ON 公共数据表 (类别, 排列编号);
 -- Navigation dashboard work tables --------------------------------------------------
 
 CREATE TABLE jdlsb (
+    autoid @IDENTITY@,
     l1 INTEGER NOT NULL DEFAULT 0,
     l2 INTEGER NOT NULL DEFAULT 0,
     l3 INTEGER NOT NULL DEFAULT 0,
@@ -109,6 +111,7 @@ CREATE TABLE jdlsb (
 );
 
 CREATE TABLE showrunning (
+    autoid @IDENTITY@,
     showid INTEGER NOT NULL DEFAULT 0,
     shopid INTEGER NOT NULL DEFAULT 0
 );
@@ -133,7 +136,7 @@ CREATE TABLE 工作职务 (
 );
 
 CREATE TABLE 财_账户 (
-    账户编号 INTEGER NOT NULL UNIQUE,
+    账户编号 INTEGER NOT NULL PRIMARY KEY,
     账户名称 VARCHAR(50) NOT NULL DEFAULT '',
     账户号码 VARCHAR(50) NOT NULL DEFAULT '',
     账户说明 VARCHAR(100) NOT NULL DEFAULT '',
@@ -142,7 +145,7 @@ CREATE TABLE 财_账户 (
 );
 
 CREATE TABLE 财_会计科目 (
-    科目编号 INTEGER NOT NULL UNIQUE,
+    科目编号 INTEGER NOT NULL PRIMARY KEY,
     科目名称 VARCHAR(40) NOT NULL DEFAULT '',
     所属科目 INTEGER NOT NULL DEFAULT -1,
     说明 VARCHAR(50) NOT NULL DEFAULT '',
@@ -208,6 +211,7 @@ CREATE INDEX ix_cashflow_code ON 财_现金流量表 (类别编号);
 CREATE INDEX ix_cashflow_operator ON 财_现金流量表 (操作员编号);
 
 CREATE TABLE 财_借贷表 (
+    自动编号 @IDENTITY@,
     单号 VARCHAR(15) NOT NULL,
     项目 INTEGER NOT NULL DEFAULT 0,
     借款 NUMERIC(19,4) NOT NULL DEFAULT 0,

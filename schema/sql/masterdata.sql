@@ -155,7 +155,7 @@ CREATE TABLE 联系记录 (
 -- Employees and payroll catalogue -------------------------------------------------------
 
 CREATE TABLE 雇员资料 (
-    编号 INTEGER NOT NULL UNIQUE,
+    编号 INTEGER NOT NULL PRIMARY KEY,
     名字 VARCHAR(10) NOT NULL DEFAULT '',
     性别 VARCHAR(2) NOT NULL DEFAULT '-',
     婚姻状况 VARCHAR(4) NOT NULL DEFAULT '未婚',
@@ -210,7 +210,7 @@ CREATE TABLE 工序价格 (
 );
 
 CREATE TABLE 工资分类表 (
-    编号 INTEGER NOT NULL UNIQUE,
+    编号 INTEGER NOT NULL PRIMARY KEY,
     类别 VARCHAR(30) NOT NULL DEFAULT '',
     奖罚 INTEGER NOT NULL DEFAULT 0
 );

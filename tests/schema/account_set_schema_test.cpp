@@ -1,6 +1,8 @@
 #include "schema/schema_builder.h"
 #include "tests/support/test_databases.h"
 
+#include <QMap>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,6 +87,48 @@ TEST_P(AccountSetSchemaTest, CatalogAndLocalSettingsCreateOnEitherEngine)
     SchemaBuilder::createLocalSettings(*local);
     EXPECT_EQ(count(*local, QStringLiteral("select count(*) from 一般数据表 where 编号=1")), 1);
     EXPECT_EQ(count(*local, QStringLiteral("select count(*) from dlzl where 编号=2")), 1);
+}
+
+// Every table of the database, as the engine's own catalogue names it, with whether it has a
+// primary key. SQLite's internal tables and the virtual search table are not ours to key.
+QMap<QString, bool> tablesAndKeys(Database &db)
+{
+    const QString sql =
+        db.engine() == Engine::PostgreSQL
+            ? QStringLiteral("select t.table_name, exists (select 1 from "
+                             "information_schema.table_constraints c where c.table_schema = "
+                             "t.table_schema and c.table_name = t.table_name and "
+                             "c.constraint_type = 'PRIMARY KEY') from information_schema.tables t "
+                             "where t.table_schema = current_schema() and t.table_type = 'BASE "
+                             "TABLE'")
+            : QStringLiteral("select m.name, exists (select 1 from pragma_table_info(m.name) "
+                             "where pk > 0) from sqlite_master m where m.type = 'table' and "
+                             "substr(m.name, 1, 7) <> 'sqlite_' and m.sql not like 'CREATE "
+                             "VIRTUAL TABLE%'");
+    QMap<QString, bool> tables;
+    QSqlQuery query = db.exec(sql);
+    while (query.next())
+        tables.insert(query.value(0).toString().toLower(), query.value(1).toBool());
+    return tables;
+}
+
+TEST_P(AccountSetSchemaTest, EveryTableHasAPrimaryKey)
+{
+    DatabasePtr accountSet = openTestAccountSet(GetParam());
+    DatabasePtr catalog = openEmptyDatabase(GetParam());
+    SchemaBuilder::createCatalog(*catalog);
+    DatabasePtr local = openEmptyDatabase(GetParam());
+    SchemaBuilder::createLocalSettings(*local);
+
+    const QMap<QString, bool> accountSetTables = tablesAndKeys(*accountSet);
+    for (const QString &table : SchemaBuilder::accountSetTables())
+        EXPECT_TRUE(accountSetTables.contains(table.toLower())) << table.toStdString();
+    for (Database *db : {accountSet.get(), catalog.get(), local.get()}) {
+        const QMap<QString, bool> tables = tablesAndKeys(*db);
+        EXPECT_FALSE(tables.isEmpty());
+        for (auto it = tables.cbegin(); it != tables.cend(); ++it)
+            EXPECT_TRUE(it.value()) << it.key().toStdString() << " has no primary key";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AccountSetSchemaTest, ::testing::ValuesIn(testEngines()),
