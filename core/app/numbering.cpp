@@ -1,6 +1,7 @@
 #include "core/app/numbering.h"
 
 #include "core/data/sql_name.h"
+#include "core/data/transaction.h"
 #include "core/text/gbk.h"
 
 namespace {
@@ -67,6 +68,27 @@ QString ConfirmBillNo(Database &db, const Session &session, const QString &propo
     return taken ? NewBillNo(db, session, prefix, table, column) : proposed;
 }
 
+void RunNumberedSave(Database &db, const std::function<void()> &save)
+{
+    constexpr int attempts = 5;
+    // A joined transaction is already doomed by the failure (PostgreSQL refuses every further
+    // statement in it), so only the outermost one starts over.
+    const bool outermost = db.transactionDepth() == 0;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Transaction transaction(db);
+            save();
+            transaction.commit();
+            return;
+        } catch (const DbError &error) {
+            const bool collision = error.kind() == DbError::Kind::UniqueViolation ||
+                                   error.kind() == DbError::Kind::SerializationFailure;
+            if (!collision || !outermost || attempt == attempts)
+                throw;
+        }
+    }
+}
+
 QString NewCodeNo(Database &db, const Session &session, const QString &prefix, const QString &table,
                   const QString &column)
 {
@@ -83,7 +105,7 @@ int NextIntId(Database &db, const QString &table, const QString &column)
 void LogOperation(Database &db, const Session &session, const QString &action)
 {
     db.exec(QStringLiteral("insert into 操作流程(操作员,操作流程,操作时间) values (:a,:b,:c)"),
-            {{"a", session.OperatorName},
+            {{"a", SqlText(session.OperatorName)},
              {"b", CutToGbkBytes(action, 40)},
              {"c", session.currentDateTime()}});
 }

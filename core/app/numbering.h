@@ -3,6 +3,7 @@
 #include "core/app/session.h"
 #include "core/data/database.h"
 
+#include <functional>
 #include <stdexcept>
 
 // A number cannot be given (machine number outside 1..99, the day's serials used up).
@@ -19,10 +20,18 @@ QString NewBillNo(Database &db, const Session &session, const QString &prefix, c
 // Inside a saving transaction: the proposed number when it is still free, else the next one.
 QString ConfirmBillNo(Database &db, const Session &session, const QString &proposed,
                       const QString &prefix, const QString &table, const QString &column);
+// Runs a whole numbered save in one Transaction. When it fails because another saver took the
+// same number first (a unique violation) or the engine gave this transaction up in a conflict
+// or deadlock, the save runs again from the start, at most five times in all; `save` must take
+// its number with ConfirmBillNo inside, so each attempt gets the next free one. Any other
+// failure, or the last attempt's, is thrown. Inside an open transaction nothing can be retried:
+// the save runs once, joining it.
+void RunNumberedSave(Database &db, const std::function<void()> &save);
 // Running code: two-letter prefix, machine and an 8-digit serial from 10000001.
 QString NewCodeNo(Database &db, const Session &session, const QString &prefix, const QString &table,
                   const QString &column);
 // Largest value plus one, 1 for an empty table.
 int NextIntId(Database &db, const QString &table, const QString &column);
-// One row of the operation log: operator, the action cut to 40 GBK bytes, the clock's time.
+// One row of the operation log: operator (empty before login), the action cut to 40 GBK bytes,
+// the clock's time.
 void LogOperation(Database &db, const Session &session, const QString &action);

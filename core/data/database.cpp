@@ -3,13 +3,21 @@
 #include "core/data/db_error.h"
 #include "core/data/money.h"
 
+#include <QDateTime>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <atomic>
 
 namespace {
+
+// How long a SQLite statement waits for another connection's write lock before it fails as
+// Busy. A save here holds the lock for well under a second, so 5 s outlasts any queue of
+// savers on one file, yet an operator whose file is held much longer (a backup, a stuck
+// program) hears of it soon. A constant: nobody has reason to tune it.
+constexpr int SqliteBusyTimeoutMs = 5000;
 
 QString nextConnectionName()
 {
@@ -24,12 +32,40 @@ QString errorText(const QSqlError &error)
     return db.isEmpty() ? driver : db;
 }
 
+// The server's own date functions (current_date, the schema's @TODAY@) answer for the
+// operator's zone, as SQLite's date('now','localtime') does, whatever zone the server runs in.
+// Stored date-times do not depend on it: they are bound as wall-clock text.
+void useClientTimeZone(Database &db)
+{
+    try {
+        db.exec(QStringLiteral("select set_config('TimeZone',:zone,false)"),
+                {{"zone", QString::fromLatin1(QTimeZone::systemTimeZoneId())}});
+    } catch (const DbError &) {
+        // A zone name the server does not know: its offset today (ISO sign, east positive).
+        const int minutes = QDateTime::currentDateTime().offsetFromUtc() / 60;
+        db.execDirect(QStringLiteral("SET TIME ZONE INTERVAL '%1%2:%3' HOUR TO MINUTE")
+                          .arg(minutes < 0 ? u'-' : u'+')
+                          .arg(qAbs(minutes) / 60, 2, 10, QLatin1Char('0'))
+                          .arg(qAbs(minutes) % 60, 2, 10, QLatin1Char('0')));
+    }
+}
+
 } // namespace
 
 QVariant toSqlValue(const QVariant &value)
 {
     if (value.userType() == qMetaTypeId<Money>())
         return value.value<Money>().toSqlText();
+    // Dates and date-times go in as the wall-clock text the operator saw, the form SQLite's
+    // literals and date functions use. A QDateTime would be shifted to UTC by the PostgreSQL
+    // driver and then into the server's zone, and stored with milliseconds and a "T" by SQLite.
+    if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate) {
+        const bool dateOnly = value.typeId() == QMetaType::QDate;
+        const QString text =
+            dateOnly ? value.toDate().toString(QStringLiteral("yyyy-MM-dd"))
+                     : value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
+    }
     return value;
 }
 
@@ -61,7 +97,8 @@ std::shared_ptr<Database> Database::open(const ConnectionSpec &target)
         QSqlDatabase db = QSqlDatabase::addDatabase(result->m_dialect.driverName(), name);
         if (target.engine == Engine::SQLite) {
             db.setDatabaseName(target.sqlitePath);
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+            db.setConnectOptions(
+                QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(SqliteBusyTimeoutMs));
         } else {
             db.setHostName(target.host);
             db.setPort(target.port);
@@ -77,6 +114,8 @@ std::shared_ptr<Database> Database::open(const ConnectionSpec &target)
     if (target.engine == Engine::SQLite) {
         result->execDirect(QStringLiteral("PRAGMA journal_mode=WAL"));
         result->execDirect(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    } else {
+        useClientTimeZone(*result);
     }
     return result;
 }
@@ -88,11 +127,11 @@ QSqlQuery Database::exec(const QString &sql, const SqlParams &params)
     // Results are read once, front to back; a forward-only query is not cached twice.
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw DbError(errorText(query.lastError()), sql);
+        throw failure(query.lastError(), sql);
     for (auto it = params.constBegin(); it != params.constEnd(); ++it)
         query.bindValue(u':' + it.key(), toSqlValue(it.value()));
     if (!query.exec())
-        throw DbError(errorText(query.lastError()), sql);
+        throw failure(query.lastError(), sql);
     return query;
 }
 
@@ -106,7 +145,24 @@ void Database::execDirect(const QString &sql)
 {
     QSqlQuery query(handle());
     if (!query.exec(sql))
-        throw DbError(errorText(query.lastError()), sql);
+        throw failure(query.lastError(), sql);
+}
+
+DbError Database::failure(const QSqlError &error, const QString &sql) const
+{
+    return DbError(errorText(error), sql, m_dialect.errorKind(error.nativeErrorCode()));
+}
+
+QSqlError Database::startTransaction()
+{
+    if (engine() == Engine::PostgreSQL)
+        return handle().transaction() ? QSqlError() : handle().lastError();
+    // SQLite's plain BEGIN takes the write lock only at the first write; a saver that read
+    // first and then finds another writer ahead fails at once ("database is locked"), without
+    // waiting. IMMEDIATE takes the lock at the start, so savers queue under the busy timeout.
+    // COMMIT and ROLLBACK stay the driver's: they are the same statements.
+    QSqlQuery query(handle());
+    return query.exec(QStringLiteral("BEGIN IMMEDIATE")) ? QSqlError() : query.lastError();
 }
 
 void Database::enlist(TransactionParticipant *participant)
@@ -136,9 +192,9 @@ void Database::begin()
     if (m_depth++ > 0)
         return;
     m_rollbackOnly = false;
-    if (!handle().transaction()) {
+    if (const QSqlError error = startTransaction(); error.isValid()) {
         m_depth = 0;
-        throw DbError(errorText(handle().lastError()));
+        throw failure(error);
     }
 }
 

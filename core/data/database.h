@@ -3,6 +3,7 @@
 #include "core/data/dialect.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantMap>
@@ -68,6 +69,8 @@ public:
 private:
     friend class Transaction;
     Database(const ConnectionSpec &target, QString name);
+    DbError failure(const QSqlError &error, const QString &sql = {}) const;
+    QSqlError startTransaction();
     void begin();
     void commit();
     void rollback();
@@ -83,7 +86,9 @@ private:
 
 using DatabasePtr = std::shared_ptr<Database>;
 
-// Binds a value, turning Money into exact decimal text.
+// Binds a value: Money as exact decimal text, QDate as "yyyy-MM-dd", QDateTime as its own wall
+// time "yyyy-MM-dd HH:mm:ss" (whole seconds, its zone ignored). Read back, a DATE or TIMESTAMP
+// is a QDate/QDateTime on PostgreSQL and that text on SQLite; toDate()/toDateTime() read both.
 QVariant toSqlValue(const QVariant &value);
 
 // A text for a NOT NULL column: a null QString would be bound as NULL.

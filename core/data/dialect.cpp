@@ -1,5 +1,7 @@
 #include "core/data/dialect.h"
 
+#include "core/data/sql_name.h"
+
 namespace {
 
 QString escapeLike(const QString &text)
@@ -66,4 +68,86 @@ QString Dialect::indexedContainsValue(const QString &text)
 QString Dialect::databaseName(const QString &code) const
 {
     return m_engine == Engine::PostgreSQL ? code.toLower() : code;
+}
+
+DbError::Kind Dialect::errorKind(const QString &nativeCode) const
+{
+    using Kind = DbError::Kind;
+    if (m_engine == Engine::PostgreSQL) {
+        // SQLSTATE: unique_violation; serialization_failure, deadlock_detected;
+        // lock_not_available.
+        if (nativeCode == u"23505")
+            return Kind::UniqueViolation;
+        if (nativeCode == u"40001" || nativeCode == u"40P01")
+            return Kind::SerializationFailure;
+        if (nativeCode == u"55P03")
+            return Kind::Busy;
+        return Kind::Other;
+    }
+    // SQLite's extended result codes: SQLITE_CONSTRAINT_UNIQUE, SQLITE_CONSTRAINT_PRIMARYKEY;
+    // any SQLITE_BUSY or SQLITE_LOCKED variant (the low byte is the primary code).
+    bool ok = false;
+    const int code = nativeCode.toInt(&ok);
+    if (!ok)
+        return Kind::Other;
+    if (code == 2067 || code == 1555)
+        return Kind::UniqueViolation;
+    if ((code & 0xff) == 5 || (code & 0xff) == 6)
+        return Kind::Busy;
+    return Kind::Other;
+}
+
+QString Dialect::dayRange(const QString &column, const QString &param)
+{
+    return QStringLiteral("%1>=:%2From and %1<:%2To").arg(column, param);
+}
+
+QVariantMap Dialect::dayRangeParams(const QDate &from, const QDate &to, const QString &param)
+{
+    // Up to the start of the next day, so every time of the end day is inside.
+    return {{param + QLatin1String("From"), from}, {param + QLatin1String("To"), to.addDays(1)}};
+}
+
+QString Dialect::datePart(DatePart part, const QString &expression) const
+{
+    if (m_engine == Engine::SQLite) {
+        const char *format = part == DatePart::Year ? "%Y" : part == DatePart::Month ? "%m" : "%d";
+        return QStringLiteral("CAST(strftime('%1',%2) AS INTEGER)")
+            .arg(QLatin1String(format), expression);
+    }
+    const char *field = part == DatePart::Year ? "YEAR" : part == DatePart::Month ? "MONTH" : "DAY";
+    return QStringLiteral("CAST(EXTRACT(%1 FROM CAST(%2 AS DATE)) AS INTEGER)")
+        .arg(QLatin1String(field), expression);
+}
+
+QString Dialect::addDays(const QString &expression, const QString &days) const
+{
+    if (m_engine == Engine::SQLite)
+        return QStringLiteral("date(%1,(%2)||' days')").arg(expression, days);
+    return QStringLiteral("(CAST(%1 AS DATE)+CAST(%2 AS INTEGER))").arg(expression, days);
+}
+
+QString Dialect::upsert(const QString &table, const QStringList &keys, const QStringList &values)
+{
+    QStringList columns;
+    QStringList placeholders;
+    for (const QString &column : keys + values) {
+        placeholders << QStringLiteral(":u%1").arg(columns.size());
+        columns << SqlName(column);
+    }
+    QStringList updates;
+    for (const QString &column : values)
+        updates << QStringLiteral("%1=excluded.%1").arg(column);
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT (%4) DO %5")
+        .arg(SqlName(table), columns.join(u','), placeholders.join(u','), keys.join(u','),
+             updates.isEmpty() ? QStringLiteral("NOTHING")
+                               : QStringLiteral("UPDATE SET ") + updates.join(u','));
+}
+
+QVariantMap Dialect::upsertParams(const QVariantList &keysThenValues)
+{
+    QVariantMap params;
+    for (int i = 0; i < keysThenValues.size(); ++i)
+        params.insert(QStringLiteral("u%1").arg(i), keysThenValues[i]);
+    return params;
 }

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "core/data/db_error.h"
+
+#include <QDate>
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
 
 enum class Engine { SQLite, PostgreSQL };
 
@@ -38,6 +43,30 @@ public:
 
     // The name a database is created and opened under (PostgreSQL folds unquoted names).
     QString databaseName(const QString &code) const;
+
+    // What a failure was, from the engine's own code (QSqlError::nativeErrorCode()).
+    DbError::Kind errorKind(const QString &nativeCode) const;
+
+    // Dates from `from` through `to`, the end day whole: a TIMESTAMP at 23:59:59 of `to` is
+    // inside. `column` is a DATE or TIMESTAMP column (or expression) of the program's own text;
+    // the condition reads :<param>From and :<param>To, whose values dayRangeParams gives.
+    static QString dayRange(const QString &column, const QString &param = QStringLiteral("day"));
+    static QVariantMap dayRangeParams(const QDate &from, const QDate &to,
+                                      const QString &param = QStringLiteral("day"));
+
+    // The year, month or day of a DATE or TIMESTAMP expression, as an integer.
+    enum class DatePart { Year, Month, Day };
+    QString datePart(DatePart part, const QString &expression) const;
+    // The date `days` days after a DATE or TIMESTAMP expression (`days`: an integer expression,
+    // negative for earlier), as a DATE.
+    QString addDays(const QString &expression, const QString &days) const;
+
+    // One statement that adds a row or, where a row with the same `keys` exists, overwrites its
+    // `values` columns (the keys must be a primary key or UNIQUE constraint). Names go through
+    // SqlName. Placeholders must be ASCII, so the statement reads :u0, :u1, … in the order of
+    // `keys` then `values`; upsertParams numbers the values that way.
+    static QString upsert(const QString &table, const QStringList &keys, const QStringList &values);
+    static QVariantMap upsertParams(const QVariantList &keysThenValues);
 
 private:
     Engine m_engine;

@@ -76,6 +76,15 @@ DatabasePtr openEmptyDatabase(Engine engine)
     return Database::open(testPgSpec(newPgDatabase()));
 }
 
+DatabasePtr openEmptySharedDatabase(Engine engine, const QString &folder)
+{
+    if (engine == Engine::PostgreSQL)
+        return openEmptyDatabase(engine);
+    ConnectionSpec target;
+    target.sqlitePath = folder + QStringLiteral("/test.db");
+    return Database::open(target);
+}
+
 DatabasePtr openTestAccountSet(Engine engine)
 {
     if (engine == Engine::SQLite) {

@@ -16,6 +16,10 @@ ConnectionSpec testPgSpec(const QString &database);
 // A fresh, empty database: SQLite in memory, or a new PostgreSQL database.
 DatabasePtr openEmptyDatabase(Engine engine);
 
+// A fresh, empty database that other connections can open too (Database::open(db->target())):
+// SQLite in a file `test.db` under `folder`, or a new PostgreSQL database.
+DatabasePtr openEmptySharedDatabase(Engine engine, const QString &folder);
+
 // A fresh account set with the full schema and seed rows. PostgreSQL copies a template built
 // once per test binary, so each test starts from the same state quickly.
 DatabasePtr openTestAccountSet(Engine engine);

@@ -1,7 +1,15 @@
 #include "core/app/numbering.h"
 #include "tests/support/test_databases.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <latch>
+#include <set>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -104,6 +112,59 @@ TEST_P(NumberingTest, LogKeepsFortyGbkBytesAndTheClockTime)
     EXPECT_EQ(rows.value(2).toDateTime(), QDateTime(QDate(2024, 1, 15), QTime(9, 30, 5)));
     ASSERT_TRUE(rows.next());
     EXPECT_EQ(rows.value(1).toString(), QStringLiteral("审核业务单据-X03202401151001"));
+}
+
+TEST_P(NumberingTest, LogBeforeLoginHasAnEmptyOperator)
+{
+    ASSERT_TRUE(session.OperatorName.isNull());
+    LogOperation(*db, session, QStringLiteral("登录"));
+    EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from 操作流程 where 操作员=''")).toInt(),
+              1);
+}
+
+TEST_P(NumberingTest, SaversOfOneProposedNumberBothSaveWithDistinctNumbers)
+{
+    // Two connections need a database both can reach.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    db = openEmptySharedDatabase(GetParam(), folder.path());
+    db->execDirect(db->dialect().applyTokens(QStringLiteral(
+        "CREATE TABLE 测试主表 (流水号 @IDENTITY@, 单号 VARCHAR(20) UNIQUE, 输入日期 DATE)")));
+    const QString proposed = next();
+    std::latch bothConfirmed(2);
+    std::atomic<int> attempts = 0;
+    const auto saver = [&](QString &saved, std::string &error) {
+        try {
+            DatabasePtr connection = Database::open(db->target());
+            RunNumberedSave(*connection, [&] {
+                saved = ConfirmBillNo(*connection, session, proposed, QStringLiteral("X"),
+                                      QStringLiteral("测试主表"), QStringLiteral("单号"));
+                // On PostgreSQL both confirm the free number before either inserts it, so one of
+                // them collides. SQLite savers queue at BEGIN IMMEDIATE instead: the second one
+                // confirms after the first has committed.
+                if (attempts++ < 2 && GetParam() == Engine::PostgreSQL)
+                    bothConfirmed.arrive_and_wait();
+                connection->exec(
+                    QStringLiteral("insert into 测试主表(单号,输入日期) values (:a,:b)"),
+                    {{"a", saved}, {"b", session.CurrentDate}});
+            });
+        } catch (const std::exception &e) {
+            error = e.what();
+        }
+    };
+    QString first, second;
+    std::string firstError, secondError;
+    {
+        std::jthread a(saver, std::ref(first), std::ref(firstError));
+        std::jthread b(saver, std::ref(second), std::ref(secondError));
+    }
+    EXPECT_EQ(firstError, "");
+    EXPECT_EQ(secondError, "");
+    EXPECT_EQ((std::set<QString>{first, second}),
+              (std::set<QString>{proposed, QStringLiteral("X03202401151002")}));
+    EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from 测试主表")).toInt(), 2);
+    if (GetParam() == Engine::PostgreSQL)
+        EXPECT_EQ(attempts, 3); // the loser started over once
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, NumberingTest, ::testing::ValuesIn(testEngines()),

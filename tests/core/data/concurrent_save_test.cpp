@@ -1,0 +1,81 @@
+#include "core/data/transaction.h"
+
+#include "tests/support/test_databases.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <latch>
+#include <string>
+#include <thread>
+
+namespace {
+
+class ConcurrentSaveTest : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        db = openEmptySharedDatabase(GetParam(), folder.path());
+        db->execDirect(
+            QStringLiteral("CREATE TABLE 流水 (序号 INTEGER PRIMARY KEY, 来源 VARCHAR(10))"));
+    }
+
+    // A save that reads before it writes: the next number after the largest one.
+    static int saveNext(Database &connection, const QString &source,
+                        const std::function<void()> &beforeWrite = {})
+    {
+        Transaction transaction(connection);
+        const int next =
+            connection.scalar(QStringLiteral("SELECT COALESCE(MAX(序号), 0) + 1 FROM 流水"))
+                .toInt();
+        if (beforeWrite)
+            beforeWrite();
+        connection.exec(QStringLiteral("INSERT INTO 流水 (序号, 来源) VALUES (:n, :s)"),
+                        {{"n", next}, {"s", source}});
+        transaction.commit();
+        return next;
+    }
+
+    QTemporaryDir folder;
+    DatabasePtr db;
+};
+
+TEST_P(ConcurrentSaveTest, SqliteSaversOnOneFileWaitForEachOther)
+{
+    if (GetParam() != Engine::SQLite)
+        GTEST_SKIP() << "PostgreSQL savers do not lock each other out; their collisions are "
+                        "retried (RunNumberedSave)";
+    std::latch secondStarting(1);
+    int second = 0;
+    std::string secondError;
+    std::jthread other;
+    const int first = saveNext(*db, QStringLiteral("first"), [&] {
+        // The second saver starts while the first is between its read and its write.
+        other = std::jthread([&] {
+            try {
+                DatabasePtr connection = Database::open(db->target());
+                secondStarting.count_down();
+                second = saveNext(*connection, QStringLiteral("second"));
+            } catch (const std::exception &error) {
+                secondError = error.what();
+            }
+        });
+        secondStarting.wait();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    });
+    other.join();
+    EXPECT_EQ(secondError, "");
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 2); // it read after the first one's commit
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM 流水")).toInt(), 2);
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ConcurrentSaveTest);
+INSTANTIATE_TEST_SUITE_P(Engines, ConcurrentSaveTest, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
+
+} // namespace

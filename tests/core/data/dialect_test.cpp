@@ -1,0 +1,149 @@
+#include "core/data/database.h"
+#include "tests/support/test_databases.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DialectTest : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override { db = openEmptyDatabase(GetParam()); }
+    const Dialect &dialect() const { return db->dialect(); }
+    QStringList column(const QString &sql, const SqlParams &params = {})
+    {
+        QStringList values;
+        QSqlQuery rows = db->exec(sql, params);
+        while (rows.next())
+            values << rows.value(0).toString();
+        return values;
+    }
+
+    DatabasePtr db;
+};
+
+TEST_P(DialectTest, DayRangeIncludesTheWholeEndDay)
+{
+    db->execDirect(
+        QStringLiteral("CREATE TABLE 流水 (名称 VARCHAR(10), 时间 TIMESTAMP, 日期 DATE)"));
+    const struct {
+        const char *name;
+        QDateTime time;
+    } rows[] = {
+        {"before", QDateTime(QDate(2024, 1, 14), QTime(23, 59, 59))},
+        {"first", QDateTime(QDate(2024, 1, 15), QTime(0, 0))},
+        {"last", QDateTime(QDate(2024, 1, 16), QTime(23, 59, 59))},
+        {"after", QDateTime(QDate(2024, 1, 17), QTime(0, 0))},
+    };
+    for (const auto &row : rows)
+        db->exec(QStringLiteral("INSERT INTO 流水 VALUES (:n, :t, :d)"),
+                 {{"n", QString::fromLatin1(row.name)}, {"t", row.time}, {"d", row.time.date()}});
+
+    const SqlParams range = Dialect::dayRangeParams(QDate(2024, 1, 15), QDate(2024, 1, 16));
+    for (const QString &dateColumn : {QStringLiteral("时间"), QStringLiteral("日期")})
+        EXPECT_EQ(column(QStringLiteral("SELECT 名称 FROM 流水 WHERE ") +
+                             Dialect::dayRange(dateColumn) + QStringLiteral(" ORDER BY 时间"),
+                         range),
+                  QStringList({QStringLiteral("first"), QStringLiteral("last")}))
+            << dateColumn.toStdString();
+}
+
+TEST_P(DialectTest, DatePartsAndDayArithmetic)
+{
+    db->execDirect(QStringLiteral("CREATE TABLE 流水 (时间 TIMESTAMP, 日期 DATE)"));
+    db->exec(QStringLiteral("INSERT INTO 流水 VALUES (:t, :d)"),
+             {{"t", QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59))}, {"d", QDate(2024, 3, 5)}});
+    using Part = Dialect::DatePart;
+    const struct {
+        QString expression;
+        SqlParams params;
+        int year, month, day;
+    } parts[] = {
+        {QStringLiteral("日期"), {}, 2024, 3, 5},
+        {QStringLiteral("时间"), {}, 2024, 12, 31},
+        {dialect().addDays(QStringLiteral("日期"), QStringLiteral("-5")), {}, 2024, 2, 29},
+        {dialect().addDays(QStringLiteral("时间"), QStringLiteral(":days")),
+         {{"days", 30}},
+         2025,
+         1,
+         30},
+    };
+    for (const auto &c : parts) {
+        QSqlQuery row = db->exec(QStringLiteral("SELECT %1, %2, %3 FROM 流水")
+                                     .arg(dialect().datePart(Part::Year, c.expression),
+                                          dialect().datePart(Part::Month, c.expression),
+                                          dialect().datePart(Part::Day, c.expression)),
+                                 c.params);
+        ASSERT_TRUE(row.next());
+        EXPECT_EQ(row.value(0).toInt(), c.year) << c.expression.toStdString();
+        EXPECT_EQ(row.value(1).toInt(), c.month) << c.expression.toStdString();
+        EXPECT_EQ(row.value(2).toInt(), c.day) << c.expression.toStdString();
+    }
+    // A shifted date reads as a date and compares with a bound one.
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ") +
+                         dialect().addDays(QStringLiteral("日期"), QStringLiteral("30")) +
+                         QStringLiteral(" FROM 流水"))
+                  .toDate(),
+              QDate(2024, 4, 4));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM 流水 WHERE %1=:d AND %2=3")
+                             .arg(dialect().addDays(QStringLiteral("日期"), QStringLiteral("1")),
+                                  dialect().datePart(Part::Month, QStringLiteral("日期"))),
+                         {{"d", QDate(2024, 3, 6)}})
+                  .toInt(),
+              1);
+}
+
+TEST_P(DialectTest, UpsertAddsOrOverwritesByKey)
+{
+    db->execDirect(QStringLiteral("CREATE TABLE 价格 (商品 VARCHAR(10) NOT NULL, 单位 VARCHAR(10) "
+                                  "NOT NULL, 价格 NUMERIC(19,4), 名称 VARCHAR(20), "
+                                  "UNIQUE (商品, 单位))"));
+    const QString upsert =
+        Dialect::upsert(QStringLiteral("价格"), {QStringLiteral("商品"), QStringLiteral("单位")},
+                        {QStringLiteral("价格"), QStringLiteral("名称")});
+    const auto save = [&](const char *goods, const char *unit, const char *price,
+                          const char *name) {
+        db->exec(upsert,
+                 Dialect::upsertParams({QString::fromUtf8(goods), QString::fromUtf8(unit),
+                                        QString::fromUtf8(price), QString::fromUtf8(name)}));
+    };
+    save("A", "箱", "12.5", "旧");
+    save("A", "个", "1", "个装");
+    save("A", "箱", "13", "新");
+    // Keys only: an existing row stays as it is.
+    db->exec(Dialect::upsert(QStringLiteral("价格"),
+                             {QStringLiteral("商品"), QStringLiteral("单位")}, {}),
+             Dialect::upsertParams({QStringLiteral("A"), QStringLiteral("箱")}));
+    EXPECT_EQ(column(QStringLiteral("SELECT 单位 || '=' || CAST(价格 AS INTEGER) || 名称 FROM 价格 "
+                                    "ORDER BY 价格")),
+              QStringList({QStringLiteral("个=1个装"), QStringLiteral("箱=13新")}));
+    EXPECT_THROW(Dialect::upsert(QStringLiteral("价格;drop"), {QStringLiteral("商品")}, {}),
+                 DbError);
+}
+
+TEST_P(DialectTest, FailuresSayWhatKindTheyAre)
+{
+    db->execDirect(QStringLiteral("CREATE TABLE 单据 (单号 VARCHAR(20) NOT NULL UNIQUE)"));
+    const QString insert = QStringLiteral("INSERT INTO 单据 (单号) VALUES (:a)");
+    db->exec(insert, {{"a", QStringLiteral("X1")}});
+    const struct {
+        QVariant number;
+        DbError::Kind kind;
+    } cases[] = {{QStringLiteral("X1"), DbError::Kind::UniqueViolation},
+                 {QVariant(QMetaType::fromType<QString>()), DbError::Kind::Other}};
+    for (const auto &c : cases) {
+        try {
+            db->exec(insert, {{"a", c.number}});
+            ADD_FAILURE() << "saved " << c.number.toString().toStdString();
+        } catch (const DbError &error) {
+            EXPECT_EQ(error.kind(), c.kind) << error.what();
+        }
+    }
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DialectTest);
+INSTANTIATE_TEST_SUITE_P(Engines, DialectTest, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
+
+} // namespace
