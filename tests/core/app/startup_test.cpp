@@ -2,6 +2,7 @@
 
 #include "core/app/standalone_installation.h"
 #include "core/data/db_error.h"
+#include "tests/support/recorded_messages.h"
 #include "tests/support/test_databases.h"
 
 #include <QFile>
