@@ -1,7 +1,7 @@
 #include "core/report/grid_print.h"
 
-#include "core/app/messages.h"
 #include "core/data/money.h"
+#include "tests/support/recorded_messages.h"
 
 #include <QStandardItemModel>
 #include <QTemporaryDir>

@@ -51,6 +51,7 @@ ConnectionPlan planConnections(const LocalSettings &settings, const QString &dep
         return plan;
     }
 
+    QString businessServer = settings.web1;
     if (deploymentType == Internet) {
         // One code names the account set everywhere: the client file's, else web4.
         if (!internetAccountSetCode.isEmpty())
@@ -59,17 +60,15 @@ ConnectionPlan planConnections(const LocalSettings &settings, const QString &dep
             plan.hostedFlag = internetHost->category == u"SaaS" ? 1 : 0;
             plan.accountSetHost = plan.hostedFlag ? settings.web6 : internetHost->address;
         }
-        plan.business =
-            postgresAt(plan.accountSetHost, plan.accountSetCode, settings.web2, settings.web3);
-        plan.checkedHost = plan.business.host;
+        businessServer = plan.accountSetHost;
         plan.catalog = remoteCatalogSpec(settings.web6, remoteUser, remotePassword);
         plan.productLibrary =
             postgresAt(settings.web6, ProductLibraryDatabase, remoteUser, remotePassword);
-        return plan;
+    } else {
+        plan.catalog = postgresAt(settings.web1, CatalogDatabase, settings.web2, settings.web3);
     }
-
-    plan.business = postgresAt(settings.web1, plan.accountSetCode, settings.web2, settings.web3);
+    plan.business = postgresAt(businessServer, plan.accountSetCode, settings.web2, settings.web3);
+    plan.business.connectTimeoutSeconds = BusinessConnectTimeoutSeconds;
     plan.checkedHost = plan.business.host;
-    plan.catalog = postgresAt(settings.web1, CatalogDatabase, settings.web2, settings.web3);
     return plan;
 }

@@ -10,6 +10,10 @@ inline const QString StandAlone = QStringLiteral("单机");
 inline const QString Lan = QStringLiteral("局域网");
 inline const QString Internet = QStringLiteral("互联网");
 
+// How long the start waits for the business server: a slow internet link may need most of a
+// minute, and the wait ends as soon as the server answers or refuses.
+constexpr int BusinessConnectTimeoutSeconds = 60;
+
 // An internet account set's row in the remote catalog.
 struct CatalogHost {
     QString category; // 类别: "SaaS" when the remote catalog server hosts the set itself

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <exception>
 
@@ -34,30 +32,4 @@ public:
     {
         return Ask(text, QStringLiteral("警告!")) == Answer::Yes;
     }
-};
-
-// Records what would have been shown and answers questions from a script (Yes when the
-// script has run out).
-class RecordedMessages : public Messages {
-public:
-    struct Shown {
-        QString text;
-        QString caption;
-    };
-    void Inform(const QString &text, const QString &caption) override
-    {
-        shown << text;
-        log << Shown{text, caption};
-    }
-    Answer Ask(const QString &text, const QString &caption) override
-    {
-        asked << text;
-        log << Shown{text, caption};
-        return answers.isEmpty() ? Answer::Yes : answers.takeFirst();
-    }
-
-    QStringList shown;     // information texts
-    QStringList asked;     // question texts
-    QList<Shown> log;      // everything, in order, with captions
-    QList<Answer> answers; // the script
 };

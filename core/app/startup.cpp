@@ -3,8 +3,10 @@
 #include "core/data/db_error.h"
 
 #include <QHostInfo>
+#include <QLocalSocket>
 #include <QSqlQuery>
 #include <QSysInfo>
+#include <QTcpSocket>
 
 StartUpEnvironment StartUpEnvironment::system()
 {
@@ -15,6 +17,19 @@ StartUpEnvironment StartUpEnvironment::system()
         if (host.trimmed().isEmpty())
             return false; // an empty name would resolve to this computer and prove nothing
         return QHostInfo::fromName(host).error() == QHostInfo::NoError;
+    };
+    env.serverAnswers = [](const ConnectionSpec &server) {
+        const int waitMs = server.connectTimeoutSeconds * 1000;
+        // As for libpq, a host that starts with "/" is the folder of the server's Unix socket.
+        if (server.host.startsWith(u'/')) {
+            QLocalSocket socket;
+            socket.connectToServer(
+                QStringLiteral("%1/.s.PGSQL.%2").arg(server.host).arg(server.port));
+            return socket.waitForConnected(waitMs);
+        }
+        QTcpSocket socket;
+        socket.connectToHost(server.host, static_cast<quint16>(server.port));
+        return socket.waitForConnected(waitMs);
     };
     env.lookUpHost = [](const ConnectionSpec &remoteCatalog,
                         const QString &code) -> std::optional<CatalogHost> {
@@ -27,6 +42,13 @@ StartUpEnvironment StartUpEnvironment::system()
     };
     env.connect = [](const ConnectionSpec &target) { return Database::open(target); };
     return env;
+}
+
+QString ServerRefusalText(const QString &engineText, const QString &password)
+{
+    if (engineText.isEmpty() || (!password.isEmpty() && engineText.contains(password)))
+        return ServerUnreachableText;
+    return ServerUnreachableText + u'\n' + engineText;
 }
 
 StartUp::StartUp(Installation installation, Session &session, Messages &messages,
@@ -80,8 +102,11 @@ bool StartUp::run()
     m_session.MachineWarehouseId = settings.wareid;
     m_session.MachineCustomerId = settings.cusid;
 
-    // The check runs on the configured server, once the settings are known.
-    if (settings.type != StandAlone && !m_env.resolveHost(m_plan.checkedHost)) {
+    // The check runs on the configured server, once the settings are known. A server that
+    // answers and still fails the connection refused it, and says why (see ServerRefusalText);
+    // the engine's texts for "not there" differ by language and are not read.
+    if (settings.type != StandAlone &&
+        (!m_env.resolveHost(m_plan.checkedHost) || !m_env.serverAnswers(m_plan.business))) {
         m_messages.ShowInfo(ServerUnreachableText);
         return false;
     }
@@ -149,7 +174,7 @@ bool StartUp::openBusinessConnection()
         m_business.reset();
         m_messages.ShowInfo(m_session.DeploymentType == StandAlone
                                 ? QStringLiteral("不能打开账套数据库：") + error.engineText()
-                                : ServerUnreachableText);
+                                : ServerRefusalText(error.engineText(), m_plan.business.password));
         return false;
     }
     return true;

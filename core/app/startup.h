@@ -14,6 +14,9 @@ struct StartUpEnvironment {
     std::function<QString()> computerName;
     std::function<QDateTime()> now;
     std::function<bool(const QString &host)> resolveHost;
+    // Whether anything accepts connections where the server listens (its TCP port, or its Unix
+    // socket when the host is a folder), waiting at most the connection's timeout.
+    std::function<bool(const ConnectionSpec &server)> serverAnswers;
     // Reads the internet account set's row from the remote catalog; throws on any failure.
     std::function<std::optional<CatalogHost>(const ConnectionSpec &remoteCatalog,
                                              const QString &accountSetCode)>
@@ -55,3 +58,8 @@ private:
 
 // Shown when the database server cannot be reached.
 inline const QString ServerUnreachableText = QStringLiteral("不能联上服务器，程序将会停止运行!");
+
+// Shown when the server answered but refused the start (a wrong login, a missing database, no
+// right to it): ServerUnreachableText with the engine's text on a second line. The engine's text
+// is left out when it holds the password (a user named like the password, say).
+QString ServerRefusalText(const QString &engineText, const QString &password);

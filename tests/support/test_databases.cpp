@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <QUuid>
 
-#include <cstdlib>
+#include <cstdio>
 
 namespace {
 
@@ -31,22 +31,52 @@ QString newPgDatabase(const QString &templateName = {})
     return name;
 }
 
+EngineSelection environmentSelection()
+{
+    return selectTestEngines(env("QOLN_TEST_ENGINES"), !env("QOLN_TEST_PG_HOST").isEmpty());
+}
+
 } // namespace
+
+EngineSelection selectTestEngines(const QString &wanted, bool pgConfigured)
+{
+    const QString defaults = pgConfigured ? QStringLiteral("sqlite,pg") : QStringLiteral("sqlite");
+    const QString names = wanted.trimmed().isEmpty() ? defaults : wanted;
+    EngineSelection selection;
+    for (const QString &part : names.split(u',')) {
+        const QString name = part.trimmed();
+        if (name.isEmpty())
+            continue;
+        if (name == u"sqlite")
+            selection.engines.push_back(Engine::SQLite);
+        else if (name == u"pg" && pgConfigured)
+            selection.engines.push_back(Engine::PostgreSQL);
+        else if (name == u"pg")
+            return {{},
+                    QStringLiteral("QOLN_TEST_ENGINES asks for pg but QOLN_TEST_PG_HOST is not set "
+                                   "(scripts/test starts a cluster and sets it)")};
+        else
+            return {{},
+                    QStringLiteral("QOLN_TEST_ENGINES names an unknown engine \"%1\" (known: "
+                                   "sqlite, pg)")
+                        .arg(name)};
+    }
+    if (selection.engines.empty())
+        selection.error = QStringLiteral("QOLN_TEST_ENGINES \"%1\" selects no engine").arg(wanted);
+    return selection;
+}
 
 std::vector<Engine> testEngines()
 {
-    QString wanted = env("QOLN_TEST_ENGINES");
-    if (wanted.isEmpty())
-        wanted = env("QOLN_TEST_PG_HOST").isEmpty() ? QStringLiteral("sqlite")
-                                                    : QStringLiteral("sqlite,pg");
-    std::vector<Engine> engines;
-    for (const QString &part : wanted.split(u',', Qt::SkipEmptyParts)) {
-        if (part.trimmed() == u"sqlite")
-            engines.push_back(Engine::SQLite);
-        else if (part.trimmed() == u"pg")
-            engines.push_back(Engine::PostgreSQL);
-    }
-    return engines;
+    return environmentSelection().engines;
+}
+
+bool testEngineSelectionUsable()
+{
+    const QString error = environmentSelection().error;
+    if (!error.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+    return error.isEmpty();
 }
 
 std::string engineName(Engine engine)

@@ -5,9 +5,22 @@
 #include <string>
 #include <vector>
 
-// The engines a test binary runs on: QOLN_TEST_ENGINES is "sqlite", "pg" or both
-// ("sqlite,pg", the default when a PostgreSQL test cluster is configured).
+// The engines a selection names: "sqlite", "pg" or both ("sqlite,pg"); an empty selection
+// means "sqlite", and both when a PostgreSQL test cluster is configured. `error` says why the
+// selection cannot run (an unknown name, no engine, "pg" without a cluster) so that a misspelt
+// selection never passes by running nothing.
+struct EngineSelection {
+    std::vector<Engine> engines;
+    QString error;
+};
+EngineSelection selectTestEngines(const QString &wanted, bool pgConfigured);
+
+// The engines a test binary runs on, from QOLN_TEST_ENGINES and QOLN_TEST_PG_HOST; none when
+// the selection cannot run.
 std::vector<Engine> testEngines();
+// False, with the reason on stderr, when the environment's selection cannot run; test mains then
+// end with a non-zero code before running any test.
+bool testEngineSelectionUsable();
 std::string engineName(Engine engine);
 
 // Connection to the test PostgreSQL cluster (QOLN_TEST_PG_HOST/_PORT/_USER) for a database.

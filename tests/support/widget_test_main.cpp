@@ -1,3 +1,5 @@
+#include "tests/support/test_databases.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -9,5 +11,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    if (!testEngineSelectionUsable())
+        return 2;
     return RUN_ALL_TESTS();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/app/data_module.h"
-#include "core/app/messages.h"
 #include "core/app/session.h"
+#include "tests/support/recorded_messages.h"
 #include "tests/support/test_databases.h"
 
 #include <gtest/gtest.h>

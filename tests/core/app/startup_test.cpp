@@ -2,6 +2,7 @@
 
 #include "core/app/standalone_installation.h"
 #include "core/data/db_error.h"
+#include "tests/support/recorded_messages.h"
 #include "tests/support/test_databases.h"
 
 #include <QFile>
@@ -45,6 +46,7 @@ TEST(ConnectionRules, FollowTheDeploymentType)
     EXPECT_EQ(lan.business.user, QStringLiteral("user"));
     EXPECT_EQ(lan.catalog.database, QStringLiteral("qosx"));
     EXPECT_EQ(lan.checkedHost, QStringLiteral("db-server"));
+    EXPECT_EQ(lan.business.connectTimeoutSeconds, 60);
 
     const ConnectionPlan hosted =
         plan(Internet, QStringLiteral("NET1"),
@@ -63,6 +65,7 @@ TEST(ConnectionRules, FollowTheDeploymentType)
     EXPECT_EQ(own.accountSetCode, QStringLiteral("SHOP"));
     EXPECT_EQ(own.machineNo, 7);
     EXPECT_EQ(own.checkedHost, QStringLiteral("shop-db"));
+    EXPECT_EQ(own.business.connectTimeoutSeconds, 60);
 }
 
 class StartUpTest : public ::testing::TestWithParam<Engine> {
@@ -83,13 +86,12 @@ protected:
                 throw DbError(QStringLiteral("not listed"));
             return CatalogHost{QString(), QStringLiteral("shop-db")};
         };
+        env.serverAnswers = [this](const ConnectionSpec &) { return !refuseServer; };
         // Network deployments reach a test account set of the engine under test.
         env.connect = [this](const ConnectionSpec &target) {
             connected.push_back(target);
             if (target.engine == Engine::SQLite)
                 return Database::open(target);
-            if (refuseServer)
-                throw DbError(QStringLiteral("could not connect to server"));
             return openTestAccountSet(GetParam());
         };
     }
@@ -102,7 +104,7 @@ protected:
         return ok;
     }
     void makeStandalone() { ASSERT_TRUE(CreateStandaloneInstallation(*installation)); }
-    void setSettings(const QString &type)
+    void setSettings(const QString &type, const std::function<void(LocalSettings &)> &adjust = {})
     {
         DatabasePtr local = LocalSettingsFile::open(*installation);
         LocalSettings s = LocalSettingsFile::read(*local);
@@ -111,6 +113,8 @@ protected:
         s.web4 = QStringLiteral("SHOP");
         s.web6 = QStringLiteral("remote.example");
         s.comid = 5;
+        if (adjust)
+            adjust(s);
         LocalSettingsFile::write(*local, s);
     }
     void setClientKind(const QString &kind)
@@ -191,7 +195,7 @@ TEST_P(StartUpTest, ServerProblemsEndStartUpWithOneMessage)
     };
     const QString hostError = QStringLiteral("获取主机错误~!请联系我们技术人员。");
     const Case cases[] = {
-        {"LAN server refuses", Lan, {}, true, {ServerUnreachableText}},
+        {"LAN server does not answer", Lan, {}, true, {ServerUnreachableText}},
         {"internet set not listed",
          Internet,
          QStringLiteral("OTHER"),
@@ -224,6 +228,70 @@ TEST_P(StartUpTest, ServerProblemsEndStartUpWithOneMessage)
     EXPECT_FALSE(start());
     EXPECT_EQ(messages.shown, QStringList{ServerUnreachableText});
     EXPECT_TRUE(connected.empty());
+}
+
+// On the real server: one that cannot be reached gives the one message; one that answers but
+// refuses the start says why on a second line, and the password is never shown.
+TEST_P(StartUpTest, ServerFailuresSayWhatFailedButNeverThePassword)
+{
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "needs the PostgreSQL test cluster";
+    const StartUpEnvironment system = StartUpEnvironment::system();
+    env.resolveHost = [](const QString &) { return true; };
+    env.serverAnswers = system.serverAnswers;
+    env.connect = system.connect;
+    const ConnectionSpec cluster = testPgSpec({});
+    const QString server = cluster.host + u':' + QString::number(cluster.port);
+    const QString password = QStringLiteral("Pw-4711-secret");
+    struct Case {
+        const char *name;
+        QString server;
+        QString user;
+        QString accountSet;
+        QString engineTextMentions; // empty: the message is ServerUnreachableText alone
+    };
+    const Case cases[] = {
+        {"missing database", server, cluster.user, QStringLiteral("NOSUCHSET"),
+         QStringLiteral("\"nosuchset\"")},
+        {"unknown user", server, QStringLiteral("nobody_here"), QStringLiteral("SHOP"),
+         QStringLiteral("\"nobody_here\"")},
+        {"engine text holding the password", server, password, QStringLiteral("SHOP"), {}},
+        {"no server on that port",
+         cluster.host + QStringLiteral(":1"),
+         cluster.user,
+         QStringLiteral("SHOP"),
+         {}},
+        {"no such socket folder",
+         QStringLiteral("/nonexistent-qoln-socket-folder:5432"),
+         cluster.user,
+         QStringLiteral("SHOP"),
+         {}},
+        {"TCP connection refused",
+         QStringLiteral("127.0.0.1:1"),
+         cluster.user,
+         QStringLiteral("SHOP"),
+         {}},
+    };
+    makeStandalone();
+    for (const Case &c : cases) {
+        setSettings(Lan, [&](LocalSettings &s) {
+            s.web1 = c.server;
+            s.web2 = c.user;
+            s.web3 = password;
+            s.web4 = c.accountSet;
+        });
+        messages.shown.clear();
+        EXPECT_FALSE(start()) << c.name;
+        ASSERT_EQ(messages.shown.size(), 1) << c.name;
+        const QString shown = messages.shown.first();
+        if (c.engineTextMentions.isEmpty()) {
+            EXPECT_EQ(shown, ServerUnreachableText) << c.name;
+        } else {
+            EXPECT_TRUE(shown.startsWith(ServerUnreachableText + u'\n')) << c.name;
+            EXPECT_TRUE(shown.contains(c.engineTextMentions)) << shown.toStdString();
+        }
+        EXPECT_FALSE(shown.contains(password)) << c.name;
+    }
 }
 
 TEST_P(StartUpTest, MissingOrBrokenSettingsFileEndsCleanlyAndIsLeftAlone)

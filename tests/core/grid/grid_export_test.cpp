@@ -1,8 +1,8 @@
 #include "core/grid/grid_export.h"
 
-#include "core/app/messages.h"
 #include "core/data/dataset.h"
 #include "core/data/dataset_model.h"
+#include "tests/support/recorded_messages.h"
 #include "tests/support/test_databases.h"
 
 #include <QDir>

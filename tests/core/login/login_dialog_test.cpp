@@ -1,6 +1,7 @@
 #include "core/app/standalone_installation.h"
 #include "core/app/startup.h"
 #include "core/login/login_dialog.h"
+#include "tests/support/recorded_messages.h"
 
 #include <QComboBox>
 #include <QLineEdit>

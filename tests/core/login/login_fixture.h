@@ -7,6 +7,7 @@
 #include "core/data/db_error.h"
 #include "core/login/login_logic.h"
 #include "schema/schema_builder.h"
+#include "tests/support/recorded_messages.h"
 #include "tests/support/test_databases.h"
 
 #include <QDir>

@@ -5,6 +5,7 @@
 #include "core/login/check_password.h"
 #include "core/login/machine_number.h"
 #include "core/login/rights.h"
+#include "tests/support/recorded_messages.h"
 #include "tests/support/test_databases.h"
 
 #include <QTemporaryDir>

@@ -2,8 +2,8 @@
 
 #include "pdf_text.h"
 
-#include "core/app/messages.h"
 #include "core/data/money.h"
+#include "tests/support/recorded_messages.h"
 
 #include <QStandardItemModel>
 #include <QTemporaryDir>

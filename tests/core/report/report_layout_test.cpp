@@ -2,7 +2,7 @@
 #include "core/report/report.h"
 #include "core/report/report_designer.h"
 
-#include "core/app/messages.h"
+#include "tests/support/recorded_messages.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>

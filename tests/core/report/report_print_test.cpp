@@ -3,9 +3,9 @@
 
 #include "pdf_text.h"
 
-#include "core/app/messages.h"
 #include "core/app/session.h"
 #include "core/data/money.h"
+#include "tests/support/recorded_messages.h"
 
 #include <QCheckBox>
 #include <QDir>
