@@ -538,8 +538,11 @@ void Dataset::setValue(const QString &field, const QVariant &value)
     if (!d->isColumn(index))
         throw DbError(QStringLiteral("The field %1 is computed and cannot be set.").arg(field));
     joinTransaction();
-    // Money is kept as its exact text, the way numeric columns arrive from the database.
-    changeRow(currentRow())[index] = toSqlValue(value);
+    // Money is kept as its exact text, the way numeric columns arrive from the database; other
+    // values keep their type (a date stays a QDate) and are turned into SQL text when written.
+    changeRow(currentRow())[index] = value.metaType() == QMetaType::fromType<Money>()
+                                         ? QVariant(value.value<Money>().toSqlText())
+                                         : value;
     d->changed[index] = true;
     emit fieldChanged(d->columns[index].name);
     emit rowChanged(m_current);

@@ -473,6 +473,26 @@ TEST_P(DatasetTest, TypesComeFromTheDeclaredColumns)
     EXPECT_FALSE(dataset.isMoneyField(QStringLiteral("合计")));
 }
 
+TEST_P(DatasetTest, DatesKeepTheirTypeInTheRowAndAreStoredAsGiven)
+{
+    db->execDirect(db->dialect().applyTokens(
+        QStringLiteral("CREATE TABLE 日程 (编号 @IDENTITY@, 日期 DATE, 时间 TIMESTAMP)")));
+    Dataset dataset(db);
+    dataset.setSql(QStringLiteral("SELECT 编号, 日期, 时间 FROM 日程"));
+    dataset.setUpdateTable(QStringLiteral("日程"));
+    dataset.open();
+    const QDate day(2024, 1, 31);
+    const QDateTime moment(day, QTime(23, 59, 59));
+    dataset.append();
+    dataset.setValue(QStringLiteral("日期"), day);
+    dataset.setValue(QStringLiteral("时间"), moment);
+    EXPECT_EQ(dataset.value(QStringLiteral("日期")).typeId(), QMetaType::QDate);
+    dataset.post();
+    dataset.open();
+    EXPECT_EQ(dataset.value(QStringLiteral("日期")).toDate(), day);
+    EXPECT_EQ(dataset.value(QStringLiteral("时间")).toDateTime(), moment);
+}
+
 TEST_P(DatasetTest, KeylessTableIsNeverWritten)
 {
     db->execDirect(QStringLiteral("CREATE TABLE 权限 (gyno INTEGER, qxno INTEGER)"));
