@@ -351,9 +351,9 @@ void Dataset::open()
         close();
         throw;
     }
+    m_current = isEmpty() ? -1 : 0;
     emit afterOpen();
-    emit rowsReset();
-    moveTo(isEmpty() ? -1 : 0, true, isEmpty());
+    showRows(m_current, true, isEmpty());
 }
 
 void Dataset::close()
@@ -673,6 +673,16 @@ void Dataset::moveTo(int visibleRow, bool bof, bool eof)
     emit afterScroll();
 }
 
+void Dataset::showRows(int visibleRow, bool bof, bool eof)
+{
+    // The position is set first: grids and controls read the current row when told.
+    m_current = visibleRow;
+    m_bof = bof;
+    m_eof = eof;
+    emit rowsReset();
+    emit afterScroll();
+}
+
 void Dataset::dropEdit()
 {
     if (m_state == State::Insert)
@@ -737,10 +747,8 @@ void Dataset::applyFilter(const QString &expression, bool on)
     m_filter = expression;
     m_filtered = on;
     d->conditions = std::move(conditions);
-    if (!isOpen())
-        return;
-    emit rowsReset();
-    moveTo(isEmpty() ? -1 : 0, true, isEmpty());
+    if (isOpen())
+        showRows(isEmpty() ? -1 : 0, true, isEmpty());
 }
 
 void Dataset::requireOpen() const
@@ -847,6 +855,5 @@ void Dataset::transactionEnded(bool committed)
     m_filter = journal->filter;
     m_filtered = journal->filtered;
     m_state = journal->state;
-    emit rowsReset();
-    moveTo(journal->current, journal->bof, journal->eof);
+    showRows(journal->current, journal->bof, journal->eof);
 }

@@ -191,6 +191,8 @@ private:
     // Posts a pending edit: the current row may only change once the edit is written.
     void leaveRow();
     void moveTo(int visibleRow, bool bof, bool eof);
+    // After the visible rows changed as a whole: grids reset, then the new current row.
+    void showRows(int visibleRow, bool bof, bool eof);
     // Forgets an edit without writing it or telling anyone but the grids.
     void dropEdit();
     void removeCurrentRow();

@@ -104,5 +104,7 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
     } catch (const DbError &error) {
         emit editFailed(error.engineText());
         return false;
+    } catch (const DatasetAbort &) {
+        return false; // the refusing hook has told the operator why
     }
 }

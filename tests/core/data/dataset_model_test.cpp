@@ -100,6 +100,13 @@ TEST_P(DatasetModelTest, LinesComeAndGoWithoutResettingTheGrid)
     EXPECT_EQ(events, QString::fromUtf8("2+,0+,0-,0-").split(u','));
     EXPECT_EQ(model.rowCount(), 2);
     EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("乙"));
+
+    // A hook that refuses to post keeps the grid on its row; nothing escapes into Qt.
+    lines.setBeforePost([](Dataset &) { return false; });
+    EXPECT_TRUE(model.setData(model.index(0, 1), QStringLiteral("丁")));
+    EXPECT_FALSE(model.setData(model.index(1, 1), QStringLiteral("戊")));
+    EXPECT_EQ(lines.recNo(), 0);
+    EXPECT_EQ(lines.state(), Dataset::State::Edit);
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DatasetModelTest);

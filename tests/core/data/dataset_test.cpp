@@ -175,6 +175,11 @@ TEST_P(DatasetTest, FiltersByExpression)
         {"", "苹果,香蕉,橙子,梨'子"},
     };
     auto dataset = goods();
+    // Grids read the current row when they reset: it is already one of the new rows.
+    QObject::connect(dataset.get(), &Dataset::rowsReset, [&] {
+        EXPECT_LT(dataset->recNo(), dataset->recordCount());
+        dataset->value(QStringLiteral("名称"));
+    });
     dataset->setFiltered(true);
     for (const auto &[expression, expected] : cases) {
         dataset->setFilter(QString::fromUtf8(expression));
