@@ -1,10 +1,10 @@
 #include "core/admin/operator_rights_window.h"
 
-#include "core/admin/grid_binding.h"
 #include "core/admin/operator_management_window.h"
 #include "core/admin/pass_code_window.h"
 #include "core/data/dataset_model.h"
 #include "core/data/db_error.h"
+#include "core/grid/data_grid.h"
 #include "core/ui/form_helpers.h"
 
 #include <QCheckBox>
@@ -14,7 +14,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QSplitter>
-#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -43,13 +42,16 @@ private:
     const OperatorRights &m_logic;
 };
 
-QTableView *grid(const char *name)
+DataGrid *grid(const char *name, DatasetModel *model)
 {
-    auto *view = new QTableView;
+    auto *view = new DataGrid;
     view->setObjectName(QString::fromLatin1(name));
     view->verticalHeader()->hide();
     view->horizontalHeader()->setStretchLastSection(true);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setModel(model);
     return view;
 }
 
@@ -104,21 +106,18 @@ Tuserqxfrm::Tuserqxfrm(Session &session, DataModule &dm, Messages &messages, QSt
     m_logic.rights.setDisplayLabel(QStringLiteral("权限明细"),
                                    QStringLiteral("操作员现有权限明细"));
 
-    g1 = grid("g1");
     m_operatorModel = new OperatorListModel(&m_logic.operators, m_logic, this);
     m_operatorModel->setColumnFields(
         {QStringLiteral("停用"), QStringLiteral("编号"), QStringLiteral("操作员")});
-    BindGridToDataset(g1, m_operatorModel, [this] { return !m_logic.isModifying(); });
-    G_1 = grid("G_1");
-    BindGridToDataset(G_1, readOnlyModel(&m_logic.groups, {QStringLiteral("组别名称")}, this));
-    DBGridEh3 = grid("DBGridEh3");
-    BindGridToDataset(DBGridEh3, readOnlyModel(&m_logic.catalogue,
-                                               {QStringLiteral("编号"), QStringLiteral("明细"),
-                                                QStringLiteral("说明"), QStringLiteral("排列")},
-                                               this));
-    DBGridEh2 = grid("DBGridEh2");
-    BindGridToDataset(
-        DBGridEh2,
+    g1 = grid("g1", m_operatorModel);
+    g1->setMayLeaveRow([this] { return !m_logic.isModifying(); });
+    G_1 = grid("G_1", readOnlyModel(&m_logic.groups, {QStringLiteral("组别名称")}, this));
+    DBGridEh3 = grid("DBGridEh3", readOnlyModel(&m_logic.catalogue,
+                                                {QStringLiteral("编号"), QStringLiteral("明细"),
+                                                 QStringLiteral("说明"), QStringLiteral("排列")},
+                                                this));
+    DBGridEh2 = grid(
+        "DBGridEh2",
         readOnlyModel(&m_logic.rights, {QStringLiteral("排列"), QStringLiteral("权限明细")}, this));
 
     m_operatorLabel = new QLabel;

@@ -6,11 +6,11 @@
 
 #include <functional>
 
+class DataGrid;
 class DatasetModel;
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QTableView;
 class QToolButton;
 
 // "操作员权限": operators of a branch on the left, the right catalogue and the selected
@@ -46,7 +46,7 @@ private:
     OperatorRights m_logic;
     bool m_opened = false;
 
-    QTableView *g1, *G_1, *DBGridEh3, *DBGridEh2;
+    DataGrid *g1, *G_1, *DBGridEh3, *DBGridEh2;
     DatasetModel *m_operatorModel;
     QLabel *m_operatorLabel;
     QComboBox *e1;

@@ -3,6 +3,7 @@
 #include "core/data/dataset.h"
 #include "core/data/dataset_model.h"
 #include "core/grid/column_chooser.h"
+#include "core/grid/grid_binding.h"
 #include "core/grid/grid_delegate.h"
 #include "core/grid/grid_filter_model.h"
 #include "core/grid/grid_layout.h"
@@ -196,6 +197,11 @@ void DataGrid::setModel(QAbstractItemModel *model)
     m_columns.clear();
     m_proxy->clearFilterTexts();
     m_proxy->setSourceModel(model);
+    delete m_binding;
+    m_binding = nullptr;
+    if (auto *datasetModel = qobject_cast<DatasetModel *>(model))
+        m_binding = new GridBinding(this, m_proxy, datasetModel,
+                                    [this] { return !m_mayLeaveRow || m_mayLeaveRow(); });
     defaultColumns();
     applyColumns();
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class GridBinding;
 class GridFilterModel;
 class QMenu;
 class QSettings;
@@ -58,7 +59,8 @@ struct GridSettings {
 
 // The data grid of every list: a table view over a model (a DatasetModel in practice) with
 // the options menu, saved layouts, filter row, footers, alternate row colours, picture and
-// ledger cells. The model is shown through a sorting and filtering proxy.
+// ledger cells. The model is shown through a sorting and filtering proxy. Over a DatasetModel
+// the grid's current row and the dataset's are one (see GridBinding).
 class DataGrid : public QTableView {
     Q_OBJECT
 public:
@@ -70,6 +72,9 @@ public:
     void setModel(QAbstractItemModel *model) override;
     QAbstractItemModel *sourceModel() const { return m_source; }
     GridFilterModel *filterModel() const { return m_proxy; }
+    // While this answers false the operator cannot move the grid off the dataset's current row
+    // (a row being modified may not be left).
+    void setMayLeaveRow(std::function<bool()> check) { m_mayLeaveRow = std::move(check); }
 
     const GridSettings &settings() const { return m_settings; }
     void setSettings(const GridSettings &settings);
@@ -151,6 +156,8 @@ private:
 
     QPointer<QAbstractItemModel> m_source;
     GridFilterModel *m_proxy = nullptr;
+    GridBinding *m_binding = nullptr;
+    std::function<bool()> m_mayLeaveRow;
     GridSettings m_settings;
     TEhCurrencyEdit m_currency;
     QList<GridColumn> m_columns;
