@@ -54,14 +54,25 @@ QString LegacyDigest(const QString &prefix, const QString &password)
         QCryptographicHash::hash(gbkBytes(prefix + password), QCryptographicHash::Md5).toHex());
 }
 
+namespace {
+PasswordHashCost hashCost = PasswordHashCost::Interactive;
+}
+
+void SetPasswordHashCost(PasswordHashCost cost)
+{
+    hashCost = cost;
+}
+
 QString HashPassword(const QString &password)
 {
     ensureSodium();
     const QByteArray utf8 = password.toUtf8();
+    const bool minimal = hashCost == PasswordHashCost::Minimal;
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+                          minimal ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          minimal ? crypto_pwhash_MEMLIMIT_MIN
+                                  : crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
         throw std::runtime_error("out of memory while hashing a password");
     return QString::fromLatin1(out);
 }

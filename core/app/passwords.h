@@ -15,6 +15,12 @@ QString LegacyDigest(const QString &prefix, const QString &password);
 // A fresh Argon2id string (libsodium, interactive limits) for the password.
 QString HashPassword(const QString &password);
 
+// The work a new hash costs. The program always uses the interactive limits; the test
+// programs, which hash and verify passwords hundreds of times, lower it for their own process
+// (a stored hash carries its limits, so verifying follows whatever made it).
+enum class PasswordHashCost { Interactive, Minimal };
+void SetPasswordHashCost(PasswordHashCost cost);
+
 // True when `typed` matches `stored`: an Argon2id string, a legacy 32-hex digest under
 // `legacyPrefix`, or an empty text ("default password, not yet set"). An empty typed password
 // counts as DefaultPassword. *needsRehash is set when the caller must store HashPassword(typed)

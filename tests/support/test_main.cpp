@@ -1,3 +1,4 @@
+#include "core/app/passwords.h"
 #include "tests/support/test_databases.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // Fixtures hash and verify passwords hundreds of times; what is tested is the same.
+    SetPasswordHashCost(PasswordHashCost::Minimal);
     if (!testEngineSelectionUsable())
         return 2;
     return RUN_ALL_TESTS();
