@@ -93,10 +93,11 @@ void BM_VerifyPassword(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(VerifyPassword(stored, QStringLiteral("pw"), {}));
 }
-BENCHMARK(BM_VerifyPassword)->Unit(benchmark::kMillisecond);
+// A second or so each: a few iterations even out a busy machine.
+BENCHMARK(BM_VerifyPassword)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 #define QOLN_LOGIN_BENCHES(engineName, engine)                                                     \
-    BENCHMARK_CAPTURE(BM_Login, engineName, engine)->Unit(benchmark::kMillisecond);                \
+    BENCHMARK_CAPTURE(BM_Login, engineName, engine)->Unit(benchmark::kMillisecond)->Iterations(5); \
     BENCHMARK_CAPTURE(BM_OpenAllLookups, engineName, engine)->Unit(benchmark::kMillisecond)
 
 QOLN_LOGIN_BENCHES(SQLite, Engine::SQLite);
