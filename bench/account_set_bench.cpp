@@ -35,10 +35,8 @@ BENCHMARK(BM_CreateAccountSet_SQLite)->Unit(benchmark::kMillisecond);
 // server goes through them; without it only the schema is timed.
 void createPgAccountSets(benchmark::State &state, bool withDatabase)
 {
-    if (!benchPgAvailable()) {
-        state.SkipWithError("QOLN_TEST_PG_HOST is not set (run through scripts/bench)");
+    if (!benchEngineAvailable(state, Engine::PostgreSQL))
         return;
-    }
     try {
         for (auto _ : state) {
             if (!withDatabase)

@@ -38,9 +38,12 @@ QString uniqueName(const QString &prefix)
 
 } // namespace
 
-bool benchPgAvailable()
+bool benchEngineAvailable(benchmark::State &state, Engine engine)
 {
-    return !qEnvironmentVariableIsEmpty("QOLN_TEST_PG_HOST");
+    if (engine == Engine::SQLite || !qEnvironmentVariableIsEmpty("QOLN_TEST_PG_HOST"))
+        return true;
+    state.SkipWithError("QOLN_TEST_PG_HOST is not set (run through scripts/bench)");
+    return false;
 }
 
 DatabasePtr openNewSqliteFile(QString *path)

@@ -2,14 +2,16 @@
 
 #include "core/data/database.h"
 
+#include <benchmark/benchmark.h>
+
 #include <functional>
 
 // Databases for the benchmarks: SQLite files in one temporary folder per process (a real file,
 // as an installation has, not memory) and databases on the PostgreSQL cluster named by
 // QOLN_TEST_PG_HOST/_PORT/_USER (scripts/pg-cluster).
 
-// True when a PostgreSQL cluster is configured.
-bool benchPgAvailable();
+// False, with the benchmark skipped, for PostgreSQL when no cluster is configured.
+bool benchEngineAvailable(benchmark::State &state, Engine engine);
 
 // A connection to a new SQLite file in the process's temporary folder.
 DatabasePtr openNewSqliteFile(QString *path = nullptr);

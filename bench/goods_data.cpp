@@ -1,10 +1,13 @@
 #include "bench/goods_data.h"
 
+#include "bench/bench_databases.h"
 #include "core/data/transaction.h"
+#include "schema/schema_builder.h"
 
 #include <QStringList>
 
 #include <array>
+#include <map>
 #include <random>
 
 namespace {
@@ -187,4 +190,61 @@ GoodsSample fillGoods(Database &db, int count, quint32 seed)
     }
     transaction.commit();
     return sample;
+}
+
+GoodsAccountSet &goodsAccountSet(Engine engine, int count)
+{
+    static std::map<std::pair<Engine, int>, std::unique_ptr<GoodsAccountSet>> cache;
+    auto &slot = cache[{engine, count}];
+    if (slot)
+        return *slot;
+
+    auto set = std::make_unique<GoodsAccountSet>();
+    set->business =
+        engine == Engine::SQLite ? openNewSqliteFile() : openNewPgDatabase(&set->pgName);
+    SchemaBuilder::createAccountSet(*set->business);
+    set->sample = fillGoods(*set->business, count);
+    // The autovacuum daemon would have analysed a table this size long before anyone uses it.
+    if (engine == Engine::PostgreSQL)
+        set->business->execDirect(QStringLiteral("ANALYZE 商品资料"));
+    ConnectionSpec localSpec;
+    localSpec.sqlitePath = QStringLiteral(":memory:");
+    set->local = Database::open(localSpec);
+    set->dm = std::make_unique<DataModule>(set->session, set->business, set->local);
+
+    GoodsAccountSet *raw = set.get();
+    atBenchExit([raw, engine, count] {
+        const QString pgName = raw->pgName;
+        cache.erase({engine, count});
+        if (!pgName.isEmpty())
+            dropPgDatabase(pgName);
+    });
+    slot = std::move(set);
+    return *slot;
+}
+
+void createBenchDocumentTables(Database &db)
+{
+    for (const char *sql : {
+             "CREATE TABLE 基准单据 (编号 @IDENTITY@, 单号 VARCHAR(20) NOT NULL UNIQUE, 日期 "
+             "DATE, 客户 INTEGER NOT NULL DEFAULT 0, 金额 NUMERIC(19,4) NOT NULL DEFAULT 0, 备注 "
+             "VARCHAR(40) NOT NULL DEFAULT '')",
+             "CREATE TABLE 基准明细 (编号 @IDENTITY@, 单号 VARCHAR(20) NOT NULL, 商品编号 INTEGER "
+             "NOT NULL, 数量 NUMERIC(18,4) NOT NULL DEFAULT 0, 单价 NUMERIC(19,4) NOT NULL "
+             "DEFAULT 0, 金额 NUMERIC(19,4) NOT NULL DEFAULT 0)",
+             "CREATE INDEX ix_bench_lines_number ON 基准明细 (单号)",
+         })
+        db.execDirect(db.dialect().applyTokens(QString::fromUtf8(sql)));
+}
+
+void fillBenchLines(Database &db, const QString &number, int lines, int goodsCount, quint32 seed)
+{
+    Dice dice(seed);
+    Transaction transaction(db);
+    for (int line = 0; line < lines; ++line) {
+        db.exec(QStringLiteral("insert into 基准明细(单号,商品编号,数量,单价,金额) values "
+                               "(:n,:g,1,'9.5','9.5')"),
+                {{"n", number}, {"g", 1 + dice.roll(goodsCount)}});
+    }
+    transaction.commit();
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/app/data_module.h"
+#include "core/app/session.h"
 #include "core/data/database.h"
 
 #include <QString>
+
+#include <memory>
 
 // What a filled goods table holds, so that searches can ask for something that exists.
 struct GoodsSample {
@@ -15,3 +19,23 @@ struct GoodsSample {
 // shop's catalogue: names made of brand, model, goods word and size, pinyin-initial mnemonics,
 // 13-digit barcodes, about 30 categories and 2% disabled. The same seed gives the same rows.
 GoodsSample fillGoods(Database &db, int count, quint32 seed = 20240611);
+
+// An account set (a file on SQLite, a database on PostgreSQL) with `count` goods, analysed,
+// and a data module on it. Filling 100,000 goods takes seconds, so every benchmark of a
+// process shares one per engine and size.
+struct GoodsAccountSet {
+    Session session;
+    DatabasePtr business;
+    DatabasePtr local;
+    std::unique_ptr<DataModule> dm;
+    GoodsSample sample;
+    QString pgName;
+};
+GoodsAccountSet &goodsAccountSet(Engine engine, int count);
+
+// A document header 基准单据 (identity 编号, UNIQUE 单号) and its lines 基准明细 (identity
+// 编号, 单号, 商品编号, 数量, 单价, 金额), as the benchmarks' stand-in for a document kind.
+void createBenchDocumentTables(Database &db);
+// Adds `lines` lines to document `number`, with goods keys spread over 1..goodsCount.
+void fillBenchLines(Database &db, const QString &number, int lines, int goodsCount,
+                    quint32 seed = 20240611);

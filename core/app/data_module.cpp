@@ -27,10 +27,10 @@ DataModule::DataModule(Session &session, DatabasePtr business, DatabasePtr local
     define(Q_MCustomer, "select 编号,名称 from Zorvik_客户资料 order by 公私 desc,名称");
     define(Q_Phone, "select * from 联系记录");
     define(Q_Employee, "select * from 雇员资料 order by shopid,名字", "标志=1 and 离职=0");
-    define(Q_Product,
-           "select 商品编号,条码助记,条形码,品名,规格,类别,进价,平均价,单位,报价,一级价,二级价,"
-           "贵宾价,现有库存,条码库存,上限,下限,报价类别 from 商品资料",
-           "停用=0");
+    Q_Product.setSql(
+        QStringLiteral("select 商品编号,条码助记,条形码,品名,规格,类别,进价,平均价,单位,报价,"
+                       "一级价,二级价,贵宾价,现有库存,条码库存,上限,下限,报价类别 from 商品资料"),
+        QStringLiteral("商品编号"), QStringLiteral("停用=0"));
     define(Q_foundpro, "select * from 商品资料");
     define(Q_unit, "select * from 商品价格");
     define(Q_Department, "select * from 部门资料");
@@ -65,12 +65,11 @@ DataModule::~DataModule() = default;
 
 QList<Dataset *> DataModule::businessDatasets()
 {
-    return {&Query,      &Q_Customer, &Q_MCustomer,  &Q_Phone,    &Q_Employee,  &Q_Product,
-            &Q_foundpro, &Q_unit,     &Q_Department, &Q_Provider, &Q_Warehouse, &Q_Bank,
-            &Q_Billtype, &Q_Gather,   &Q_Paytype,    &Q_Inctype,  &Q_Bjlb,      &Q_Custype,
-            &Q_Yhk,      &Q_Subject,  &Q_Expenses,   &Q_Incom,    &Q_Loanout,   &Q_Loanin,
-            &Q_user,     &Q_qyjg,     &Q_Gz,         &Q_Gzjw,     &Q_gzgz,      &Q_Gzkflb,
-            &Q_Gzjjlb};
+    return {&Query,     &Q_Customer,   &Q_MCustomer, &Q_Phone,     &Q_Employee, &Q_foundpro,
+            &Q_unit,    &Q_Department, &Q_Provider,  &Q_Warehouse, &Q_Bank,     &Q_Billtype,
+            &Q_Gather,  &Q_Paytype,    &Q_Inctype,   &Q_Bjlb,      &Q_Custype,  &Q_Yhk,
+            &Q_Subject, &Q_Expenses,   &Q_Incom,     &Q_Loanout,   &Q_Loanin,   &Q_user,
+            &Q_qyjg,    &Q_Gz,         &Q_Gzjw,      &Q_gzgz,      &Q_Gzkflb,   &Q_Gzjjlb};
 }
 
 bool DataModule::hasGoodsSearchIndex()
@@ -87,6 +86,7 @@ void DataModule::setBusinessConnection(DatabasePtr business)
     m_goodsSearchIndex.reset();
     for (Dataset *dataset : businessDatasets())
         dataset->setConnection(m_business);
+    Q_Product.setConnection(m_business);
 }
 
 void DataModule::RunSql(Dataset &query, const QString &sql, const SqlParams &params)
@@ -113,7 +113,8 @@ void DataModule::ExecInTransaction(const QString &sql, const SqlParams &params)
 
 void DataModule::ReopenLookupsAndLast(Dataset &dataset)
 {
-    for (Dataset *lookup : {&Q_Product, &Q_Employee, &Q_Customer, &Q_Provider}) {
+    Q_Product.open(); // forgets the goods read so far
+    for (Dataset *lookup : {&Q_Employee, &Q_Customer, &Q_Provider}) {
         lookup->close();
         lookup->open();
     }
@@ -306,11 +307,11 @@ void DataModule::OpenAllLookups()
 {
     OpenCoreLookups();
     for (Dataset *lookup :
-         {&Q_Customer, &Q_Bjlb,   &Q_Product, &Q_Phone,    &Q_Provider,  &Q_Paytype,
-          &Q_Inctype,  &Q_Gather, &Q_unit,    &Q_Expenses, &Q_Incom,     &Q_Subject,
-          &Q_Loanout,  &Q_Loanin, &Q_Custype, &Q_Yhk,      &Q_MCustomer, &Q_Gzjw,
-          &Q_Gz,       &Q_gzgz,   &Q_Gzkflb,  &Q_Gzjjlb})
+         {&Q_Customer, &Q_Bjlb,      &Q_Phone, &Q_Provider, &Q_Paytype, &Q_Inctype, &Q_Gather,
+          &Q_unit,     &Q_Expenses,  &Q_Incom, &Q_Subject,  &Q_Loanout, &Q_Loanin,  &Q_Custype,
+          &Q_Yhk,      &Q_MCustomer, &Q_Gzjw,  &Q_Gz,       &Q_gzgz,    &Q_Gzkflb,  &Q_Gzjjlb})
         lookup->open();
+    Q_Product.open();
 }
 
 void DataModule::filterLookup(Dataset &lookup, const QString &expression, int allBranches)

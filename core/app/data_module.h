@@ -2,6 +2,7 @@
 
 #include "core/app/session.h"
 #include "core/data/dataset.h"
+#include "core/data/keyed_lookup.h"
 
 #include <memory>
 #include <optional>
@@ -22,10 +23,13 @@ public:
     Dataset Query, Query2, Q1;
 
     // Look-up lists; closed until login opens them.
-    Dataset Q_Customer, Q_MCustomer, Q_Phone, Q_Employee, Q_Product, Q_foundpro, Q_unit,
-        Q_Department, Q_Provider, Q_Warehouse, Q_Bank, Q_Billtype, Q_Gather, Q_Paytype, Q_Inctype,
-        Q_Bjlb, Q_Custype, Q_Yhk, Q_Subject, Q_Expenses, Q_Incom, Q_Loanout, Q_Loanin, Q_user,
-        Q_qyjg, Q_Gz, Q_Gzjw, Q_gzgz, Q_Gzkflb, Q_Gzjjlb;
+    Dataset Q_Customer, Q_MCustomer, Q_Phone, Q_Employee, Q_foundpro, Q_unit, Q_Department,
+        Q_Provider, Q_Warehouse, Q_Bank, Q_Billtype, Q_Gather, Q_Paytype, Q_Inctype, Q_Bjlb,
+        Q_Custype, Q_Yhk, Q_Subject, Q_Expenses, Q_Incom, Q_Loanout, Q_Loanin, Q_user, Q_qyjg, Q_Gz,
+        Q_Gzjw, Q_gzgz, Q_Gzkflb, Q_Gzjjlb;
+    // The enabled goods by 商品编号 for lookup fields, read by key when first asked for: a
+    // shop's catalogue is too large to load at login. Browsing goods is SearchProducts's job.
+    KeyedLookup Q_Product;
 
     // Closes the dataset, sets its text and opens it.
     void RunSql(Dataset &query, const QString &sql, const SqlParams &params = {});

@@ -222,6 +222,35 @@ TEST_P(DataModuleTest, ListsReadTheirOwnRowsInOrder)
     EXPECT_GT(dm->Q_Incom.recordCount(), 0);
 }
 
+TEST_P(DataModuleTest, GoodsLookupFindsEnabledGoodsAndTheirNewValuesAfterAReopen)
+{
+    addGoods(1, "1", "LS", "螺丝");
+    addGoods(2, "2", "", "停用螺母", 1);
+    business->exec(QStringLiteral("update 商品资料 set 报价='2.5', 现有库存='3.25', 报价类别=2 "
+                                  "where 商品编号=1"));
+    dm->OpenAllLookups();
+    Dataset goods(business);
+    goods.setSql(QStringLiteral("select * from 商品资料"));
+    goods.open();
+
+    const QString key = QStringLiteral("商品编号");
+    for (const char *field : {"品名", "条形码", "报价", "现有库存", "报价类别"}) {
+        const QString name = QString::fromUtf8(field);
+        EXPECT_EQ(dm->Q_Product.lookupValue(key, 1, name), goods.lookupValue(key, 1, name))
+            << field;
+        EXPECT_EQ(dm->Q_Product.lookupFieldType(name), goods.fieldType(name)) << field;
+        EXPECT_TRUE(dm->Q_Product.lookupValue(key, 2, name).isNull()) << field; // disabled
+    }
+
+    business->exec(QStringLiteral("update 商品资料 set 品名='新螺丝', 停用=0 where 商品编号 in "
+                                  "(1,2)"));
+    dm->ReopenLookupsAndLast(goods);
+    EXPECT_EQ(dm->Q_Product.lookupValue(key, 1, QStringLiteral("品名")).toString(),
+              QStringLiteral("新螺丝"));
+    EXPECT_EQ(dm->Q_Product.lookupValue(key, 2, QStringLiteral("品名")).toString(),
+              QStringLiteral("新螺丝"));
+}
+
 TEST_P(DataModuleTest, AFailedStatementLeavesNoTransactionOpen)
 {
     EXPECT_THROW(dm->ExecInTransaction(QStringLiteral("update 无此表 set a=1")), DbError);
