@@ -61,9 +61,9 @@ void BM_ExportSpreadsheet(benchmark::State &state)
 {
     const SalesRows model(int(state.range(0)));
     QList<ExportColumn> columns = ExportColumnsOf(model);
-    columns[2].type = ExportCellType::Number;
-    columns[3].type = ExportCellType::Money;
-    columns[4].type = ExportCellType::Money;
+    columns[2].type = {FieldType::Kind::Integer, 0};
+    columns[3].type = FieldType::money();
+    columns[4].type = FieldType::money();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("sales.xlsx"));
     const long before = PeakResidentKb();

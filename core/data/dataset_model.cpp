@@ -2,6 +2,7 @@
 
 #include "core/data/dataset.h"
 #include "core/data/db_error.h"
+#include "core/data/field_format.h"
 
 DatasetModel::DatasetModel(Dataset *dataset, QObject *parent)
     : QAbstractTableModel(parent)
@@ -63,12 +64,16 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
                                                 : QVariant();
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
-    const QVariant value = m_dataset->valueAt(index.row(), field);
-    if (role == Qt::EditRole)
-        return value;
-    if (value.isNull())
-        return QString();
-    return m_dataset->isMoneyField(field) ? Money::fromSql(value).toString(2) : value.toString();
+    // Qt's views cannot carry exceptions: a value that cannot be had (a calculated field that
+    // fails) shows the mark, and reads as one, so totals and exports see it too.
+    try {
+        const QVariant value = m_dataset->valueAt(index.row(), field);
+        if (role == Qt::EditRole)
+            return value;
+        return FormatFieldValue(value, m_dataset->fieldType(field));
+    } catch (const std::exception &) {
+        return UnreadableMark();
+    }
 }
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const

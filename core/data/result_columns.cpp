@@ -1,6 +1,6 @@
 #include "core/data/result_columns.h"
 
-#include "core/data/value_types.h"
+#include "core/data/field_format.h"
 
 #include <QRegularExpression>
 #include <QSqlField>
@@ -22,20 +22,11 @@ FieldType decimal(int precision, int scale)
 }
 
 // Typed by the value the driver gives: what an expression without a declared type holds.
+// SQLite hands back such decimals as REAL: they are amounts.
 FieldType typeOfValues(const QSqlField &field)
 {
-    const int id = field.metaType().id();
-    if (IsIntegerType(id))
-        return {Kind::Integer, 0};
-    if (IsNumberType(id))
-        return FieldType::money();
-    if (id == QMetaType::QDate)
-        return {Kind::Date, 0};
-    if (id == QMetaType::QDateTime)
-        return {Kind::DateTime, 0};
-    if (id == QMetaType::QByteArray)
-        return {Kind::Bytes, 0};
-    return {};
+    const FieldType type = FieldTypeOfValues(field.metaType());
+    return type.kind == Kind::Ratio ? FieldType::money() : type;
 }
 
 // PostgreSQL type ids (pg_type.oid) of the types the schema uses.

@@ -2,6 +2,7 @@
 
 #include "core/data/dataset.h"
 #include "core/data/dataset_model.h"
+#include "core/data/field_format.h"
 #include "core/grid/column_chooser.h"
 #include "core/grid/grid_binding.h"
 #include "core/grid/grid_delegate.h"
@@ -292,39 +293,20 @@ bool DataGrid::isDataOpen() const
     return m_source && m_source->columnCount() > 0;
 }
 
-void DataGrid::setFieldKindFunction(std::function<FieldKind(const QString &)> function)
+std::optional<FieldType> DataGrid::fieldType(const QString &field) const
 {
-    m_fieldKind = std::move(function);
-}
-
-FieldKind DataGrid::fieldKind(const QString &field) const
-{
-    if (m_fieldKind)
-        return m_fieldKind(field);
     if (const DatasetModel *datasetModel = AsDatasetModel(m_source)) {
         const Dataset *dataset = datasetModel->dataset();
         if (!dataset || !dataset->hasField(field))
-            return FieldKind::Missing;
-        if (dataset->isMoneyField(field))
-            return FieldKind::Money;
-        if (dataset->isNumericField(field))
-            return FieldKind::Number;
-        if (dataset->isOpen() && dataset->recordCount() > 0 &&
-            dataset->valueAt(0, field).typeId() == QMetaType::QByteArray)
-            return FieldKind::Picture;
-        return FieldKind::Text;
+            return std::nullopt;
+        return dataset->fieldType(field);
     }
     const int column = modelColumnOf(field);
     if (column < 0)
-        return FieldKind::Missing;
-    if (m_source->rowCount() > 0) {
-        const QVariant first = m_source->index(0, column).data(Qt::EditRole);
-        if (first.typeId() == QMetaType::QByteArray)
-            return FieldKind::Picture;
-        if (first.typeId() == QMetaType::Int || first.typeId() == QMetaType::Double)
-            return FieldKind::Number;
-    }
-    return FieldKind::Text;
+        return std::nullopt;
+    if (m_source->rowCount() == 0)
+        return FieldType();
+    return FieldTypeOfValues(m_source->index(0, column).data(Qt::EditRole).metaType());
 }
 
 QString DataGrid::fieldName(int modelColumn) const
@@ -466,8 +448,9 @@ void DataGrid::refreshFooters()
             const QString field = gridColumn->footerFieldName.isEmpty()
                                       ? gridColumn->fieldName
                                       : gridColumn->footerFieldName;
-            m_footerTexts.insert(column, FooterText(*m_proxy, modelColumnOf(field), *gridColumn,
-                                                    fieldKind(field), current));
+            m_footerTexts.insert(column,
+                                 FooterText(*m_proxy, modelColumnOf(field), *gridColumn,
+                                            fieldType(field).value_or(FieldType()), current));
         }
     }
     m_footerBar->update();
@@ -545,11 +528,8 @@ QList<ExportColumn> DataGrid::exportColumns() const
         ExportColumn exportColumn;
         exportColumn.modelColumn = logical;
         exportColumn.caption = column.shownCaption();
-        const FieldKind kind = fieldKind(column.fieldName);
-        exportColumn.type = kind == FieldKind::Money     ? ExportCellType::Money
-                            : kind == FieldKind::Text    ? ExportCellType::Text
-                            : kind == FieldKind::Picture ? ExportCellType::Text
-                                                         : ExportCellType::Number;
+        exportColumn.type = fieldType(column.fieldName).value_or(FieldType());
+        exportColumn.displayFormat = column.displayFormat;
         result << exportColumn;
     }
     return result;
@@ -673,7 +653,7 @@ void RestoreGridLayout(DataGrid *grid, const QString &keyName)
     context.hasFooter = grid->settings().FooterRowCount > 0;
     context.AutoSetFooterWhenRestore = grid->settings().AutoSetFooterWhenRestore;
     context.SumFieldNotInclude = grid->settings().SumFieldNotInclude;
-    context.fieldKind = [grid](const QString &field) { return grid->fieldKind(field); };
+    context.fieldType = [grid](const QString &field) { return grid->fieldType(field); };
     context.gridColor = grid->palette().color(QPalette::Base);
     context.windowColor = QApplication::palette().color(QPalette::Base);
     QList<GridColumn> restored = RestoreColumns(values, context);

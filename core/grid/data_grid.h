@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/field_type.h"
 #include "core/grid/currency_cell.h"
 #include "core/grid/grid_column.h"
 #include "core/grid/grid_export.h"
@@ -88,11 +89,9 @@ public:
     // The data is there: an open dataset, or a model with columns.
     bool isDataOpen() const;
 
-    // How each field of the data takes part in footers and pictures. The default asks the
-    // dataset (money, number, text; byte values are pictures); a window whose dataset has
-    // auto-increment or 64-bit keys says so here.
-    void setFieldKindFunction(std::function<FieldKind(const QString &field)> function);
-    FieldKind fieldKind(const QString &field) const;
+    // The type of a field of the data, for footers, formats and pictures: the dataset's, or
+    // for other models that of the first row's value. None for a field the data lacks.
+    std::optional<FieldType> fieldType(const QString &field) const;
     // Field name of a model column.
     QString fieldName(int modelColumn) const;
     int modelColumnOf(const QString &field) const;
@@ -162,7 +161,6 @@ private:
     TEhCurrencyEdit m_currency;
     QList<GridColumn> m_columns;
     QHash<int, QString> m_footerTexts;
-    std::function<FieldKind(const QString &)> m_fieldKind;
     bool m_readOnly = false;
     QMenu *m_menu = nullptr;
     QToolButton *m_corner = nullptr;

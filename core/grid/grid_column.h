@@ -18,15 +18,6 @@ enum class FooterAlignment { Left = 0, Right = 1, Center = 2 };
 // Kept for saved layouts written by older versions; our cells edit through the delegate.
 enum class EditButtonStyle { Auto = 0, Ellipsis = 1, None = 2, UpDown = 3, DropDown = 4 };
 
-// How a field of the grid's data takes part in footers. Auto-increment keys and 64-bit
-// integers are numbers to the database but never totals to the operator.
-enum class FieldKind { Missing, Text, Number, Money, AutoIncrement, LargeInteger, Picture };
-
-inline bool IsSumFieldKind(FieldKind kind)
-{
-    return kind == FieldKind::Number || kind == FieldKind::Money;
-}
-
 // One column of a data grid as the operator arranged it: the part of the grid that saved
 // layouts carry, plus the ledger-cell settings of money columns.
 struct GridColumn {

@@ -1,5 +1,6 @@
 #include "core/grid/grid_delegate.h"
 
+#include "core/data/field_format.h"
 #include "core/grid/data_grid.h"
 #include "core/grid/grid_values.h"
 #include "core/text/jpeg.h"
@@ -28,8 +29,11 @@ void DataGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QMode
                                                           : m_grid->palette().color(QPalette::Base);
         option->backgroundBrush = odd ? one : settings.RowTwoColor;
     }
-    if (column && !column->displayFormat.isEmpty())
-        option->text = FormatDisplayValue(index.data(Qt::EditRole), column->displayFormat);
+    if (column && !column->displayFormat.isEmpty()) {
+        const FieldType type =
+            m_grid->fieldType(m_grid->fieldName(index.column())).value_or(FieldType());
+        option->text = GridCellText(index, type, column->displayFormat);
+    }
 }
 
 void DataGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -40,25 +44,32 @@ void DataGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const QString field = m_grid->fieldName(index.column());
 
     if (settings.CurrencyDraw && column && column->IsCurrency) {
-        QStyleOptionViewItem cell = option;
-        initStyleOption(&cell, index);
-        TEhCurrencyEdit &currency = m_grid->currencySettings();
-        const QString gridSymbol = settings.CurrencySymBol.trimmed();
-        const QString ownSymbol = column->CurSymbol.trimmed();
-        currency.CurrencySymbol =
-            !gridSymbol.isEmpty() && !ownSymbol.isEmpty() ? ownSymbol : settings.CurrencySymBol;
-        currency.setDecimalNumber(std::max(column->CurDeciNumBer, settings.CurDeciNumber));
-        currency.Color = cell.backgroundBrush.style() != Qt::NoBrush
-                             ? cell.backgroundBrush.color()
-                             : m_grid->palette().color(QPalette::Base);
-        const Money value = Money::fromValue(index.data(Qt::EditRole)).value_or(Money()).rounded(4);
-        DrawCurrencyCell(painter, option.rect, currency, value);
-        if (option.state & QStyle::State_Selected)
-            painter->fillRect(option.rect, QColor(0, 0, 255, 40));
-        return;
+        // An amount that cannot be read has no boxes to go in: it is drawn as an ordinary cell,
+        // which shows the mark.
+        const QVariant value = index.data(Qt::EditRole);
+        const std::optional<Money> amount =
+            IsEmptyFieldValue(value) ? std::optional(Money()) : Money::fromValue(value);
+        if (amount) {
+            QStyleOptionViewItem cell = option;
+            initStyleOption(&cell, index);
+            TEhCurrencyEdit &currency = m_grid->currencySettings();
+            const QString gridSymbol = settings.CurrencySymBol.trimmed();
+            const QString ownSymbol = column->CurSymbol.trimmed();
+            currency.CurrencySymbol =
+                !gridSymbol.isEmpty() && !ownSymbol.isEmpty() ? ownSymbol : settings.CurrencySymBol;
+            currency.setDecimalNumber(std::max(column->CurDeciNumBer, settings.CurDeciNumber));
+            currency.Color = cell.backgroundBrush.style() != Qt::NoBrush
+                                 ? cell.backgroundBrush.color()
+                                 : m_grid->palette().color(QPalette::Base);
+            DrawCurrencyCell(painter, option.rect, currency, amount->rounded(4));
+            if (option.state & QStyle::State_Selected)
+                painter->fillRect(option.rect, QColor(0, 0, 255, 40));
+            return;
+        }
     }
 
-    if (settings.ShowImage && m_grid->fieldKind(field) == FieldKind::Picture) {
+    if (settings.ShowImage &&
+        m_grid->fieldType(field).value_or(FieldType()).kind == FieldType::Kind::Bytes) {
         QStyleOptionViewItem cell = option;
         initStyleOption(&cell, index);
         const QStyle *style = cell.widget ? cell.widget->style() : QApplication::style();

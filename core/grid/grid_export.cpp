@@ -5,6 +5,8 @@
 #include "core/app/messages.h"
 #include "core/data/dataset.h"
 #include "core/data/dataset_model.h"
+#include "core/data/field_format.h"
+#include "core/data/value_types.h"
 #include "core/grid/grid_values.h"
 
 #include <QAbstractProxyModel>
@@ -49,8 +51,6 @@ public:
         m_sheet = workbook_add_worksheet(m_book, "Sheet1");
         m_header = workbook_add_format(m_book);
         format_set_bold(m_header);
-        m_money = workbook_add_format(m_book);
-        format_set_num_format(m_money, "0.00");
     }
     ~XlsxWriter()
     {
@@ -64,15 +64,25 @@ public:
         const QByteArray utf8 = value.left(MaxCellCharacters).toUtf8();
         keep(worksheet_write_string(m_sheet, row, lxw_col_t(column), utf8.constData(), format));
     }
-    // A spreadsheet cell holds a double by definition; the exact amount is turned into one
+    // A spreadsheet cell holds a double by definition; the exact number is turned into one
     // only here, at the edge of the file.
-    void number(int row, int column, Money value, bool money)
+    void number(int row, int column, double value, lxw_format *format)
     {
-        keep(worksheet_write_number(m_sheet, row, lxw_col_t(column),
-                                    double(value.units()) / double(Money::Scale),
-                                    money ? m_money : nullptr));
+        keep(worksheet_write_number(m_sheet, row, lxw_col_t(column), value, format));
     }
     lxw_format *header() const { return m_header; }
+    // None for the spreadsheet's general format.
+    lxw_format *numberFormat(const QString &pattern)
+    {
+        if (pattern.isEmpty())
+            return nullptr;
+        lxw_format *&format = m_numberFormats[pattern];
+        if (!format) {
+            format = workbook_add_format(m_book);
+            format_set_num_format(format, pattern.toLatin1().constData());
+        }
+        return format;
+    }
 
     QString close()
     {
@@ -93,9 +103,42 @@ private:
     lxw_workbook *m_book = nullptr;
     lxw_worksheet *m_sheet = nullptr;
     lxw_format *m_header = nullptr;
-    lxw_format *m_money = nullptr;
+    QHash<QString, lxw_format *> m_numberFormats;
     QString m_error;
 };
+
+// Texts hold anything; a value of any other type must read as that type.
+bool IsReadable(const QVariant &value, FieldType type)
+{
+    return type.kind == FieldType::Kind::Text || FieldValueText(value, type).has_value();
+}
+
+ExportOutcome Unreadable(int row, const ExportColumn &column, const QVariant &value)
+{
+    return {ExportStatus::Failed, UnreadableValueText(row + 1, column.caption, value)};
+}
+
+// The spreadsheet's number format of a number column: a display format that is a number format,
+// else two decimals for money and the scale for quantities; integers and ratios as they are.
+QString SpreadsheetNumberFormat(const ExportColumn &column)
+{
+    if (IsNumberFormat(column.displayFormat))
+        return column.displayFormat;
+    if (column.type.kind == FieldType::Kind::Money)
+        return QStringLiteral("0.00");
+    if (column.type.kind != FieldType::Kind::Quantity)
+        return QString();
+    return column.type.scale > 0 ? QStringLiteral("0.") + QString(column.type.scale, u'0')
+                                 : QStringLiteral("0");
+}
+
+// A readable number: integers as they are, anything else exactly through Money.
+double SpreadsheetNumber(const QVariant &value)
+{
+    if (IsIntegerType(value.typeId()))
+        return double(value.toLongLong());
+    return double(Money::fromValue(value).value_or(Money()).units()) / double(Money::Scale);
+}
 
 ExportOutcome WriteSpreadsheet(const QAbstractItemModel &model, const QList<ExportColumn> &columns,
                                const QString &path, const ExportProgress &progress)
@@ -106,24 +149,26 @@ ExportOutcome WriteSpreadsheet(const QAbstractItemModel &model, const QList<Expo
     XlsxWriter book(path);
     if (!book.isOpen())
         return {ExportStatus::Failed, QStringLiteral("无法创建文件 %1").arg(path)};
-    for (int c = 0; c < columns.size(); ++c)
+    QList<lxw_format *> numberFormats;
+    for (int c = 0; c < columns.size(); ++c) {
         book.text(0, c, columns[c].caption, book.header());
+        numberFormats << book.numberFormat(SpreadsheetNumberFormat(columns[c]));
+    }
     for (int row = 0; row < rows; ++row) {
         if (row % ProgressStep == 0 && !ReportProgress(progress, row, rows))
             return {ExportStatus::Cancelled, {}};
         for (int c = 0; c < columns.size(); ++c) {
             const ExportColumn &column = columns[c];
             const QModelIndex index = model.index(row, column.modelColumn);
-            if (column.type != ExportCellType::Text) {
-                const QVariant value = index.data(Qt::EditRole);
-                if (value.isNull() || value.toString().isEmpty())
-                    continue;
-                if (const std::optional<Money> number = Money::fromValue(value)) {
-                    book.number(row + 1, c, *number, column.type == ExportCellType::Money);
-                    continue;
-                }
+            const QVariant value = index.data(Qt::EditRole);
+            if (!IsReadable(value, column.type))
+                return Unreadable(row, column, value);
+            if (column.type.isNumber()) {
+                if (!IsEmptyFieldValue(value))
+                    book.number(row + 1, c, SpreadsheetNumber(value), numberFormats[c]);
+                continue;
             }
-            const QString text = index.data(Qt::DisplayRole).toString();
+            const QString text = GridCellText(index, column.type, column.displayFormat);
             if (!text.isEmpty())
                 book.text(row + 1, c, text);
         }
@@ -157,12 +202,10 @@ ExportOutcome WriteWebPage(const QAbstractItemModel &model, const QList<ExportCo
         out << "<tr>";
         for (const ExportColumn &column : columns) {
             const QModelIndex index = model.index(row, column.modelColumn);
-            QString text = index.data(Qt::DisplayRole).toString();
-            if (column.type == ExportCellType::Money) {
-                if (const auto number = Money::fromValue(index.data(Qt::EditRole)))
-                    text = number->toString(2);
-            }
-            out << (column.type == ExportCellType::Text ? "<td>" : "<td align=\"right\">")
+            if (const QVariant value = index.data(Qt::EditRole); !IsReadable(value, column.type))
+                return Unreadable(row, column, value);
+            const QString text = GridCellText(index, column.type, column.displayFormat);
+            out << (column.type.isNumber() ? "<td align=\"right\">" : "<td>")
                 << text.toHtmlEscaped() << "</td>";
         }
         out << "</tr>\n";
@@ -213,18 +256,10 @@ QList<ExportColumn> ExportColumnsOf(const QAbstractItemModel &model)
         ExportColumn column;
         column.modelColumn = c;
         column.caption = model.headerData(c, Qt::Horizontal).toString();
-        if (dataset) {
-            const QString field = datasetModel->columnField(c);
-            column.type = dataset->isMoneyField(field)     ? ExportCellType::Money
-                          : dataset->isNumericField(field) ? ExportCellType::Number
-                                                           : ExportCellType::Text;
-        } else if (model.rowCount() > 0) {
-            const QVariant first = model.index(0, c).data(Qt::EditRole);
-            const bool number = first.typeId() == QMetaType::Int ||
-                                first.typeId() == QMetaType::LongLong ||
-                                first.typeId() == QMetaType::Double;
-            column.type = number ? ExportCellType::Number : ExportCellType::Text;
-        }
+        if (dataset)
+            column.type = dataset->fieldType(datasetModel->columnField(c));
+        else if (model.rowCount() > 0)
+            column.type = FieldTypeOfValues(model.index(0, c).data(Qt::EditRole).metaType());
         columns << column;
     }
     return columns;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data/field_type.h"
+
 #include <QList>
 #include <QString>
 
@@ -27,14 +29,15 @@ std::optional<ExportTarget> ExportTargetFor(int kind, const QString &baseName,
 // The chosen name with the default extension added when it has none.
 QString WithDefaultExtension(const QString &fileName, const QString &extension);
 
-enum class ExportCellType { Text, Number, Money };
+// Number columns go to a spreadsheet as numbers, everything else as the text the grid shows.
 struct ExportColumn {
     int modelColumn = 0;
     QString caption;
-    ExportCellType type = ExportCellType::Text;
+    FieldType type;
+    QString displayFormat; // the grid column's, as its cells show it
 };
-// Every column of the model with its header caption; number and money columns are found
-// through the dataset behind the model, else from the values of the first row.
+// Every column of the model with its header caption; the types come from the dataset behind
+// the model, else from the values of the first row.
 QList<ExportColumn> ExportColumnsOf(const QAbstractItemModel &model);
 
 // Called every few hundred rows with the rows written so far; false cancels the export.
@@ -48,7 +51,8 @@ struct ExportOutcome {
 
 // Writes the file. Everything goes to a temporary file in the same folder that replaces the
 // target only when complete, so a cancelled or failed export leaves no half file behind and
-// an older file of that name stays as it was.
+// an older file of that name stays as it was. A value that cannot be read as its column's
+// type fails the export, naming its row and column.
 ExportOutcome ExportModelToFile(const QAbstractItemModel &model, const QList<ExportColumn> &columns,
                                 ExportKind kind, const QString &path,
                                 const ExportProgress &progress = {});

@@ -1,6 +1,6 @@
 #include "core/grid/grid_filter_model.h"
 
-#include "core/grid/grid_values.h"
+#include "core/data/money.h"
 
 GridFilterModel::GridFilterModel(QObject *parent)
     : QSortFilterProxyModel(parent)

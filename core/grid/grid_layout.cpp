@@ -1,5 +1,6 @@
 #include "core/grid/grid_layout.h"
 
+#include "core/data/field_format.h"
 #include "core/text/gbk.h"
 
 #include <QMetaObject>
@@ -128,8 +129,9 @@ QList<GridColumn> RestoreColumns(const QStringList &values, const LayoutRestoreC
     const int widest = context.gridWidth - 6;
     for (const QString &value : values) {
         const QString field = GetLayoutField(value, 0);
-        const FieldKind kind = context.fieldKind ? context.fieldKind(field) : FieldKind::Text;
-        if (field.isEmpty() || (context.datasetOpen && kind == FieldKind::Missing))
+        const std::optional<FieldType> type =
+            context.fieldType ? context.fieldType(field) : std::optional(FieldType());
+        if (field.isEmpty() || (context.datasetOpen && !type))
             continue;
         GridColumn column;
         column.fieldName = field;
@@ -161,8 +163,8 @@ QList<GridColumn> RestoreColumns(const QStringList &values, const LayoutRestoreC
         if (const QString format = GetLayoutField(value, 12); !format.isEmpty())
             column.displayFormat = format;
         if (context.hasFooter) {
-            const bool sums = context.AutoSetFooterWhenRestore && context.datasetOpen &&
-                              IsSumFieldKind(kind) &&
+            const bool sums = context.AutoSetFooterWhenRestore && context.datasetOpen && type &&
+                              IsTotalledField(*type) &&
                               !context.SumFieldNotInclude.contains(field, Qt::CaseInsensitive);
             if (sums) {
                 column.footerFieldName = field;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/field_type.h"
 #include "core/grid/grid_column.h"
 
 #include <QDateTime>
@@ -7,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QObject;
 class QSettings;
@@ -49,8 +51,8 @@ struct LayoutRestoreContext {
     bool hasFooter = false;
     bool AutoSetFooterWhenRestore = true;
     QStringList SumFieldNotInclude;
-    // Missing for a field the open dataset does not have.
-    std::function<FieldKind(const QString &field)> fieldKind;
+    // None for a field the open dataset does not have.
+    std::function<std::optional<FieldType>(const QString &field)> fieldType;
     std::optional<QColor> gridColor;
     QColor windowColor;
 };

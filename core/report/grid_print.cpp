@@ -1,5 +1,7 @@
 #include "core/report/grid_print.h"
 
+#include "core/data/field_format.h"
+
 #include <QAbstractItemModel>
 #include <QBuffer>
 
@@ -33,7 +35,8 @@ QList<double> columnWeights(const ReportSource &source, const GridPrintOptions &
         }
         qsizetype width = source.caption(f).size() * 2;
         for (int r = 0; r < std::min(source.rowCount(), 50); ++r)
-            width = std::max(width, source.value(r, f).toString().size());
+            width =
+                std::max(width, FormatFieldValue(source.value(r, f), source.fieldType(f)).size());
         weights << std::clamp<double>(double(width), 4, 40);
     }
     return weights;
@@ -66,8 +69,9 @@ ReportTemplate GridReportTemplate(const ReportSource &source, const GridPrintOpt
     double x = 0;
     for (int f = 0; f < fields.size(); ++f) {
         const double w = total > 0 ? width * weights[f] / total : 0;
-        const Qt::Alignment align = source.isNumericField(f) ? Qt::AlignRight | Qt::AlignVCenter
-                                                             : Qt::AlignLeft | Qt::AlignVCenter;
+        const FieldType type = source.fieldType(f);
+        const Qt::Alignment align =
+            type.isNumber() ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter;
         ReportItem caption;
         caption.rect = {x, titleHeight, w, rowHeight};
         caption.text = source.caption(f);
@@ -82,7 +86,7 @@ ReportTemplate GridReportTemplate(const ReportSource &source, const GridPrintOpt
         cell.rect.moveTop(0);
         cell.font = report.font;
         detail.items << cell;
-        if (source.isMoneyField(f)) {
+        if (type.isDecimal()) {
             ReportItem sum = cell;
             sum.kind = ItemKind::Expression;
             sum.aggregate = Aggregate::Sum;

@@ -16,7 +16,8 @@ struct GridPrintOptions {
 QString GridTitleText(const QString &title, const QString &todayText);
 
 // A generated layout: the title and the column captions on every page, one line per row
-// (numbers and money right-aligned, money with two decimals), sums of money columns at the end.
+// (numbers right-aligned, each shown as its type shows it), sums of money and quantity columns
+// at the end.
 ReportTemplate GridReportTemplate(const ReportSource &source, const GridPrintOptions &options);
 
 // Puts the generated layout and the model's rows into the report.

@@ -137,6 +137,18 @@ ReportLayout Report::layout(const ReportProgress &progress) const
     return LayoutReport(m_template, m_data, progress);
 }
 
+std::optional<ReportLayout> Report::printableLayout(const ReportProgress &progress) const
+{
+    ReportLayout pages = layout(progress);
+    if (pages.cancelled)
+        return std::nullopt;
+    if (!pages.problem.isEmpty()) {
+        m_messages.ShowInfo(QStringLiteral("无法打印：") + pages.problem);
+        return std::nullopt;
+    }
+    return pages;
+}
+
 static ReportOutput &outputOf(ReportOutput *chosen, std::unique_ptr<ReportOutput> &own)
 {
     if (chosen)
@@ -166,9 +178,9 @@ void Report::design()
 bool Report::writePdf(const QString &path, const ReportProgress &progress, QString *error) const
 {
     const ReportLayout pages = layout(progress);
-    if (pages.cancelled) {
+    if (pages.cancelled || !pages.problem.isEmpty()) {
         if (error)
-            *error = QStringLiteral("已取消");
+            *error = pages.cancelled ? QStringLiteral("已取消") : pages.problem;
         return false;
     }
     return WriteReportPdf(pages, path, progress, error);

@@ -59,11 +59,15 @@ public:
 
     const ReportData &data() const { return m_data; }
     ReportLayout layout(const ReportProgress &progress = {}) const;
+    // The pages to print or preview; none when the operator cancelled, or when the data holds a
+    // value that cannot be printed, which is told once.
+    std::optional<ReportLayout> printableLayout(const ReportProgress &progress = {}) const;
 
     // Nothing happens when no template is loaded.
     bool print(bool withDialog = true);
     void preview();
     void design();
+    // A value that cannot be printed fails it with the problem as the error.
     bool writePdf(const QString &path, const ReportProgress &progress = {},
                   QString *error = nullptr) const;
 

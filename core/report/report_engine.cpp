@@ -1,12 +1,10 @@
 #include "core/report/report_engine.h"
 
 #include "core/app/whole_file.h"
-#include "core/data/money.h"
-#include "core/data/value_types.h"
+#include "core/data/field_format.h"
 #include "core/report/barcode.h"
 #include "core/text/jpeg.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -48,89 +46,6 @@ QString ReportFolderFile(const QString &folder, const QString &name)
     if (!real.isEmpty() && !real.startsWith(realRoot + QLatin1Char('/')))
         return {};
     return path;
-}
-
-namespace {
-
-bool isNumberFormat(const QString &format)
-{
-    static const QRegularExpression pattern(QStringLiteral("^[#,0]*(\\.0+)?$"));
-    return !format.isEmpty() && pattern.match(format).hasMatch();
-}
-
-int formatDecimals(const QString &format, int fallback)
-{
-    if (!isNumberFormat(format))
-        return fallback;
-    const qsizetype dot = format.indexOf(QLatin1Char('.'));
-    return dot < 0 ? 0 : int(format.size() - dot - 1);
-}
-
-QString groupThousands(QString text)
-{
-    const qsizetype start = text.startsWith(QLatin1Char('-')) ? 1 : 0;
-    qsizetype end = text.indexOf(QLatin1Char('.'));
-    if (end < 0)
-        end = text.size();
-    for (qsizetype i = end - 3; i > start; i -= 3)
-        text.insert(i, QLatin1Char(','));
-    return text;
-}
-
-QString moneyText(Money value, const QString &format, int defaultDecimals)
-{
-    const int decimals = std::clamp(formatDecimals(format, defaultDecimals), 0, 4);
-    const QString text = value.toString(decimals);
-    return format.contains(QLatin1Char(',')) ? groupThousands(text) : text;
-}
-
-// Sum or average without decimals when every value was whole and nothing asks for decimals.
-QString numberText(Money value, bool money, const QString &format)
-{
-    if (money || isNumberFormat(format))
-        return moneyText(value, format, 2);
-    QString text = value.toString(4);
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    return text;
-}
-
-} // namespace
-
-QString FormatReportValue(const QVariant &value, bool money, const QString &format)
-{
-    if (value.isNull() || !value.isValid())
-        return {};
-    if (money || (isNumberFormat(format) && (IsNumberType(value.typeId()) ||
-                                             value.metaType() == QMetaType::fromType<Money>()))) {
-        const auto amount = Money::fromValue(value);
-        return amount ? moneyText(*amount, format, 2) : value.toString();
-    }
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate().toString(format.isEmpty() ? QStringLiteral("yyyy-MM-dd") : format);
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime().toString(format.isEmpty() ? QStringLiteral("yyyy-MM-dd hh:mm:ss")
-                                                            : format);
-    if (value.metaType() == QMetaType::fromType<Money>())
-        return value.value<Money>().toString(2);
-    if (isNumberFormat(format)) {
-        const auto amount = Money::parse(value.toString().trimmed());
-        if (amount)
-            return moneyText(*amount, format, 2);
-    } else if (format.contains(QLatin1String("yy"))) {
-        const QString text = value.toString();
-        const QDateTime dateTime = QDateTime::fromString(text, Qt::ISODate);
-        if (dateTime.isValid())
-            return dateTime.toString(format);
-        const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
-        if (date.isValid())
-            return date.toString(format);
-    }
-    return value.toString();
 }
 
 namespace {
@@ -334,8 +249,9 @@ private:
         double x = 0;
         for (int f = 0; f < fields.size(); ++f) {
             const double width = m_body.width() * weights[f] / total;
-            const Qt::Alignment align = source.isNumericField(f) ? Qt::AlignRight | Qt::AlignVCenter
-                                                                 : Qt::AlignLeft | Qt::AlignVCenter;
+            const Qt::Alignment align = source.fieldType(f).isNumber()
+                                            ? Qt::AlignRight | Qt::AlignVCenter
+                                            : Qt::AlignLeft | Qt::AlignVCenter;
             ReportItem caption;
             caption.rect = {x, 0, width, heading->height};
             caption.text = source.caption(f);
@@ -403,7 +319,7 @@ private:
         QStringList lines;
         for (const auto &[name, value] : m_data.variables)
             if (!unlistedVariables.contains(name))
-                lines << name + QStringLiteral("：") + FormatReportValue(value, false, {});
+                lines << name + QStringLiteral("：") + FormatFieldValue(value, FieldType());
         return lines;
     }
 
@@ -493,7 +409,10 @@ private:
 
     struct FieldValue {
         QVariant value;
-        bool money = false;
+        FieldType type;
+        const ReportSource *source = nullptr;
+        int row = 0;
+        int field = 0;
     };
 
     // Nothing when the dataset, the row or the field is missing: the item prints empty.
@@ -505,10 +424,18 @@ private:
         const int field = scope.source->fieldIndex(item.field);
         if (field < 0)
             return std::nullopt;
-        return FieldValue{scope.source->value(scope.row, field), scope.source->isMoneyField(field)};
+        return FieldValue{scope.source->value(scope.row, field), scope.source->fieldType(field),
+                          scope.source, scope.row, field};
     }
 
-    QString itemText(const ReportItem &item, const Scope &bandScope) const
+    // The page shows the mark; the first such value is what the operator is told.
+    void noteProblem(const QString &problem)
+    {
+        if (m_layout.problem.isEmpty())
+            m_layout.problem = problem;
+    }
+
+    QString itemText(const ReportItem &item, const Scope &bandScope)
     {
         switch (item.kind) {
         case ItemKind::Field:
@@ -519,10 +446,16 @@ private:
                            ? m_data.variable(item.variable).toString()
                            : substitute(item.text);
             const auto value = fieldValue(item, bandScope);
-            return value ? FormatReportValue(value->value, value->money, item.format) : QString();
+            if (!value)
+                return QString();
+            if (const auto text = FieldValueText(value->value, value->type, item.format))
+                return *text;
+            noteProblem(UnreadableValueText(value->row + 1, value->source->caption(value->field),
+                                            value->value));
+            return UnreadableMark();
         }
         case ItemKind::Variable:
-            return FormatReportValue(m_data.variable(item.variable), false, item.format);
+            return FormatFieldValue(m_data.variable(item.variable), FieldType(), item.format);
         case ItemKind::Expression:
             return aggregate(item, itemScope(item, bandScope));
         default:
@@ -542,37 +475,33 @@ private:
         for (auto it = name.globalMatch(text); it.hasNext();) {
             const auto match = it.next();
             result += text.mid(last, match.capturedStart() - last);
-            result += FormatReportValue(m_data.variable(match.captured(1)), false, {});
+            result += FormatFieldValue(m_data.variable(match.captured(1)), FieldType());
             last = match.capturedEnd();
         }
         return result + text.mid(last);
     }
 
-    QString aggregate(const ReportItem &item, const Scope &scope) const
+    QString aggregate(const ReportItem &item, const Scope &scope)
     {
         if (!scope.source)
             return {};
-        const int count = scope.to - scope.from;
         if (item.aggregate == Aggregate::Count)
-            return QString::number(count);
+            return QString::number(scope.to - scope.from);
         const int field = scope.source->fieldIndex(item.field);
         if (field < 0)
             return {};
-        Money sum;
-        for (int row = scope.from; row < scope.to; ++row)
-            sum += Money::fromValue(scope.source->value(row, field)).value_or(Money());
-        const bool money = scope.source->isMoneyField(field);
-        if (item.aggregate == Aggregate::Sum)
-            return numberText(sum, money, item.format);
-        if (count == 0)
-            return {};
-        // Half away from zero, as every other rounding of money.
-        const int64_t units = sum.units();
-        const int64_t quotient = units / count;
-        const int64_t remainder = units % count;
-        const int64_t adjust = 2 * std::abs(remainder) >= count ? (units < 0 ? -1 : 1) : 0;
-        return numberText(Money::fromUnits(quotient + adjust), money,
-                          item.format.isEmpty() ? QStringLiteral("0.00") : item.format);
+        const FieldType type = scope.source->fieldType(field);
+        FieldTotal total(type);
+        for (int row = scope.from; row < scope.to && total.isReadable(); ++row) {
+            const QVariant value = scope.source->value(row, field);
+            if (!total.add(value))
+                noteProblem(UnreadableValueText(row + 1, scope.source->caption(field), value));
+        }
+        if (!total.isReadable())
+            noteProblem(QStringLiteral("“%1”的合计超出范围").arg(scope.source->caption(field)));
+        return FormatFieldTotal(
+            total, item.aggregate == Aggregate::Sum ? TotalKind::Sum : TotalKind::Average, type,
+            item.format);
     }
 
     QImage picture(const ReportItem &item, const Scope &bandScope) const
@@ -614,7 +543,15 @@ private:
 ReportLayout LayoutReport(const ReportTemplate &report, const ReportData &data,
                           const ReportProgress &progress)
 {
-    return Layouter(report, data, progress).run();
+    // A source may throw while reading (a calculated field that fails); the layout is called
+    // from menus and paint events, where an exception would end the program.
+    try {
+        return Layouter(report, data, progress).run();
+    } catch (const std::exception &error) {
+        ReportLayout failed;
+        failed.problem = QString::fromUtf8(error.what());
+        return failed;
+    }
 }
 
 void RenderPage(QPainter &painter, const QList<PlacedElement> &page)

@@ -47,8 +47,12 @@ struct ReportLayout {
     QPageLayout pageLayout;
     QList<QList<PlacedElement>> pages;
     bool cancelled = false;
+    // The first value that could not be read as its field's type (the pages show the mark in
+    // its place), or why reading the data failed. Such a layout is not printed.
+    QString problem;
 };
 
+// Never throws: data that fails to be read ends the run with the problem.
 ReportLayout LayoutReport(const ReportTemplate &report, const ReportData &data,
                           const ReportProgress &progress = {});
 
@@ -67,10 +71,6 @@ bool WriteReportPdf(const ReportLayout &layout, const QString &path,
 
 // One page as a picture for previews in the designer.
 QImage RenderPageImage(const ReportLayout &layout, int page, double pixelsPerMm);
-
-// A value as an item prints it: money always exactly, with the decimals of the format (two when
-// none); numbers and dates by the format.
-QString FormatReportValue(const QVariant &value, bool money, const QString &format);
 
 // A file named by a template, inside the report folder; empty when the name leaves it.
 QString ReportFolderFile(const QString &folder, const QString &name);

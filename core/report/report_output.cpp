@@ -14,31 +14,31 @@ public:
     bool print(Report &report, bool withDialog) override
     {
         ReportProgressDialog progress(QStringLiteral("正在打印..."));
-        const ReportLayout layout = report.layout(progress.callback());
-        if (layout.cancelled)
+        const std::optional<ReportLayout> layout = report.printableLayout(progress.callback());
+        if (!layout)
             return false;
         QPrinter printer(QPrinter::HighResolution);
-        printer.setPageLayout(layout.pageLayout);
+        printer.setPageLayout(layout->pageLayout);
         if (withDialog) {
             QPrintDialog dialog(&printer);
             if (dialog.exec() != QDialog::Accepted)
                 return false;
         }
-        return RenderReport(layout, &printer, progress.callback());
+        return RenderReport(*layout, &printer, progress.callback());
     }
 
     void preview(Report &report) override
     {
         ReportProgressDialog progress(QStringLiteral("正在生成预览..."));
-        const ReportLayout layout = report.layout(progress.callback());
-        if (layout.cancelled)
+        const std::optional<ReportLayout> layout = report.printableLayout(progress.callback());
+        if (!layout)
             return;
         QPrinter printer(QPrinter::HighResolution);
-        printer.setPageLayout(layout.pageLayout);
+        printer.setPageLayout(layout->pageLayout);
         QPrintPreviewDialog dialog(&printer);
         dialog.setWindowTitle(QStringLiteral("打印预览"));
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                         [&layout](QPrinter *target) { RenderReport(layout, target); });
+                         [&layout](QPrinter *target) { RenderReport(*layout, target); });
         dialog.resize(1000, 760);
         dialog.exec();
     }

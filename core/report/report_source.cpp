@@ -2,7 +2,7 @@
 
 #include "core/data/dataset.h"
 #include "core/data/dataset_model.h"
-#include "core/data/money.h"
+#include "core/data/field_format.h"
 
 #include <QAbstractProxyModel>
 
@@ -23,25 +23,25 @@ public:
         : m_dataset(dataset)
     {
         m_fields = dataset->fieldNames();
-        for (const QString &field : std::as_const(m_fields)) {
-            m_money << dataset->isMoneyField(field);
-            m_numeric << dataset->isNumericField(field);
-        }
+        for (const QString &field : std::as_const(m_fields))
+            m_types << dataset->fieldType(field);
     }
     int rowCount() const override { return m_dataset ? m_dataset->recordCount() : 0; }
     QStringList fieldNames() const override { return m_fields; }
-    QVariant value(int row, int field) const override { return m_dataset->valueAt(row, field); }
-    bool isMoneyField(int field) const override { return m_money.value(field); }
-    bool isNumericField(int field) const override { return m_numeric.value(field); }
+    QVariant value(int row, int field) const override
+    {
+        return m_dataset ? m_dataset->valueAt(row, field) : QVariant();
+    }
+    FieldType fieldType(int field) const override { return m_types.value(field); }
     QString caption(int field) const override
     {
-        return m_dataset->displayLabel(m_fields.value(field));
+        return m_dataset ? m_dataset->displayLabel(m_fields.value(field)) : m_fields.value(field);
     }
 
 private:
     QPointer<const Dataset> m_dataset;
     QStringList m_fields;
-    QList<bool> m_money, m_numeric;
+    QList<FieldType> m_types;
 };
 
 // Through proxies (filters, sorting) down to the dataset a grid shows, if there is one.
@@ -70,47 +70,42 @@ public:
             // Captions may repeat or be empty, so fields are named by column.
             m_fields << QStringLiteral("#%1").arg(column);
             m_captions << model->headerData(column, Qt::Horizontal).toString();
-            m_money << columnIsMoney(column);
-            m_numeric << (m_money.last() || columnIsNumeric(column));
+            describeColumn(column);
         }
     }
     int rowCount() const override { return m_model ? m_model->rowCount() : 0; }
     QStringList fieldNames() const override { return m_fields; }
     QVariant value(int row, int field) const override
     {
-        return m_model->data(m_model->index(row, m_columns.at(field)));
+        if (!m_model)
+            return {};
+        return m_model->data(m_model->index(row, m_columns.at(field)), m_roles.at(field));
     }
-    bool isMoneyField(int field) const override { return m_money.value(field); }
-    bool isNumericField(int field) const override { return m_numeric.value(field); }
+    FieldType fieldType(int field) const override { return m_types.value(field); }
     QString caption(int field) const override { return m_captions.value(field); }
 
 private:
-    bool columnIsMoney(int column) const
+    void describeColumn(int column)
     {
         int sourceColumn = column;
-        if (m_model->rowCount() > 0) {
-            if (const DatasetModel *datasetModel = underlyingDatasetModel(m_model, &sourceColumn))
-                return datasetModel->dataset() && datasetModel->dataset()->isMoneyField(
-                                                      datasetModel->columnField(sourceColumn));
+        const DatasetModel *datasetModel =
+            m_model->rowCount() > 0 ? underlyingDatasetModel(m_model, &sourceColumn) : nullptr;
+        if (datasetModel && datasetModel->dataset()) {
+            m_types << datasetModel->dataset()->fieldType(datasetModel->columnField(sourceColumn));
+            m_roles << Qt::EditRole;
+            return;
         }
-        return m_model->rowCount() > 0 &&
-               m_model->data(m_model->index(0, column), Qt::EditRole).metaType() ==
-                   QMetaType::fromType<Money>();
-    }
-    bool columnIsNumeric(int column) const
-    {
-        const QVariant align = m_model->data(m_model->index(0, column), Qt::TextAlignmentRole);
-        if (align.isValid())
-            return Qt::Alignment(align.toInt()) & Qt::AlignRight;
-        const QMetaType type = m_model->data(m_model->index(0, column), Qt::EditRole).metaType();
-        return type == QMetaType::fromType<int>() || type == QMetaType::fromType<qlonglong>() ||
-               type == QMetaType::fromType<double>();
+        m_types << (m_model->rowCount() > 0
+                        ? FieldTypeOfValues(m_model->data(m_model->index(0, column)).metaType())
+                        : FieldType());
+        m_roles << Qt::DisplayRole;
     }
 
     QPointer<const QAbstractItemModel> m_model;
     QList<int> m_columns;
     QStringList m_fields, m_captions;
-    QList<bool> m_money, m_numeric;
+    QList<FieldType> m_types;
+    QList<int> m_roles; // stored values of a dataset, else what the model shows
 };
 
 } // namespace
@@ -123,4 +118,12 @@ ReportSourcePtr DatasetSource(const Dataset *dataset)
 ReportSourcePtr ModelSource(const QAbstractItemModel *model, const QList<int> &columns)
 {
     return std::make_shared<ModelReportSource>(model, columns);
+}
+
+FieldType TableSource::fieldType(int field) const
+{
+    if (field < m_types.size())
+        return m_types.at(field);
+    return m_rows.isEmpty() ? FieldType()
+                            : FieldTypeOfValues(m_rows.first().value(field).metaType());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data/field_type.h"
+
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -17,12 +19,11 @@ public:
     virtual ~ReportSource() = default;
     virtual int rowCount() const = 0;
     virtual QStringList fieldNames() const = 0;
+    // The stored value, which the report formats by the field's type.
     virtual QVariant value(int row, int field) const = 0;
-    virtual bool isMoneyField(int field) const = 0;
+    virtual FieldType fieldType(int field) const = 0;
     // Caption for a column heading.
     virtual QString caption(int field) const { return fieldNames().value(field); }
-    // Right-aligned columns: money and other numbers.
-    virtual bool isNumericField(int field) const { return isMoneyField(field); }
     int fieldIndex(const QString &name) const;
 };
 
@@ -32,25 +33,27 @@ using ReportSourcePtr = std::shared_ptr<const ReportSource>;
 ReportSourcePtr DatasetSource(const Dataset *dataset);
 
 // The given columns of a model (all when empty), as the grid shows them; fields are named
-// "#<column>" and captioned by the model's headers.
+// "#<column>" and captioned by the model's headers. Columns of a dataset behind the model give
+// their stored values and types; other models their display values, typed by the first row.
 ReportSourcePtr ModelSource(const QAbstractItemModel *model, const QList<int> &columns = {});
 
-// Rows built in code, for generated layouts and tests.
+// Rows built in code, for generated layouts and tests. A field without a type given is typed
+// by its value in the first row.
 class TableSource : public ReportSource {
 public:
-    TableSource(QStringList fields, QList<QVariantList> rows, QList<bool> money = {})
+    TableSource(QStringList fields, QList<QVariantList> rows, QList<FieldType> types = {})
         : m_fields(std::move(fields))
         , m_rows(std::move(rows))
-        , m_money(std::move(money))
+        , m_types(std::move(types))
     {
     }
     int rowCount() const override { return int(m_rows.size()); }
     QStringList fieldNames() const override { return m_fields; }
     QVariant value(int row, int field) const override { return m_rows.at(row).value(field); }
-    bool isMoneyField(int field) const override { return m_money.value(field); }
+    FieldType fieldType(int field) const override;
 
 private:
     QStringList m_fields;
     QList<QVariantList> m_rows;
-    QList<bool> m_money;
+    QList<FieldType> m_types;
 };

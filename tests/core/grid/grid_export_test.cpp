@@ -1,5 +1,8 @@
 #include "core/grid/grid_export.h"
 
+#include "unzip.h"
+
+#include "core/app/messages.h"
 #include "core/data/dataset.h"
 #include "core/data/dataset_model.h"
 #include "tests/support/recorded_messages.h"
@@ -7,21 +10,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString Unzip(const QString &archive, const QString &member)
-{
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, member});
-    unzip.waitForFinished();
-    return QString::fromUtf8(unzip.readAllStandardOutput());
-}
 
 class GridExportTest : public ::testing::Test {
 protected:

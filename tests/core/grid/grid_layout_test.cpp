@@ -78,16 +78,16 @@ TEST(GridLayoutRestore, FollowsTheRestoreRules)
     context.SumFieldNotInclude = {QStringLiteral("NoSum")};
     context.gridColor = QColor(Qt::white);
     context.windowColor = QColor(Qt::white);
-    context.fieldKind = [](const QString &field) {
+    context.fieldType = [](const QString &field) -> std::optional<FieldType> {
         if (field == QLatin1String("gone"))
-            return FieldKind::Missing;
+            return std::nullopt;
         if (field == QLatin1String("id"))
-            return FieldKind::AutoIncrement;
-        if (field == QLatin1String("big"))
-            return FieldKind::LargeInteger;
+            return FieldType{FieldType::Kind::AutoIncrement, 0};
+        if (field == QLatin1String("qty"))
+            return FieldType::quantity(3);
         if (field == QLatin1String("amount") || field == QLatin1String("NoSum"))
-            return FieldKind::Money;
-        return FieldKind::Text;
+            return FieldType::money();
+        return FieldType();
     };
     const auto record = [](const QString &field, const QString &width, const QString &color,
                            const QString &footerType) {
@@ -106,7 +106,7 @@ TEST(GridLayoutRestore, FollowsTheRestoreRules)
                QStringLiteral("5")),
         record(QStringLiteral("id"), QStringLiteral("50"), QStringLiteral("-16777211"),
                QStringLiteral("q")),
-        record(QStringLiteral("big"), QStringLiteral("50"), QString(), QStringLiteral("5")),
+        record(QStringLiteral("qty"), QStringLiteral("50"), QString(), QStringLiteral("5")),
         record(QString(), QStringLiteral("50"), QString(), QStringLiteral("1")),
     };
     const QList<GridColumn> columns = RestoreColumns(values, context);
@@ -125,8 +125,7 @@ TEST(GridLayoutRestore, FollowsTheRestoreRules)
         {QStringLiteral("NoSum"), 70, std::nullopt, FooterValueType::StaticText,
          FooterAlignment::Left},
         {QStringLiteral("id"), 50, std::nullopt, FooterValueType::None, FooterAlignment::Left},
-        {QStringLiteral("big"), 50, std::nullopt, FooterValueType::StaticText,
-         FooterAlignment::Left},
+        {QStringLiteral("qty"), 50, std::nullopt, FooterValueType::Sum, FooterAlignment::Right},
     };
     ASSERT_EQ(columns.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
@@ -154,7 +153,7 @@ TEST(GridLayoutRestore, KeepsSavedFootersWhenTheGridHasNoFooterRowOrAutoSumIsOff
     LayoutRestoreContext context;
     context.gridWidth = 600;
     context.datasetOpen = true;
-    context.fieldKind = [](const QString &) { return FieldKind::Money; };
+    context.fieldType = [](const QString &) { return std::optional(FieldType::money()); };
     context.hasFooter = false;
     EXPECT_EQ(RestoreColumns({value}, context)[0].footerType, FooterValueType::None);
     context.hasFooter = true;

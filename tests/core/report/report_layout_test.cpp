@@ -36,8 +36,7 @@ ReportSourcePtr stockLines()
     return std::make_shared<TableSource>(
         QStringList{QStringLiteral("类别"), QStringLiteral("数量")},
         QList<QVariantList>{
-            {QStringLiteral("纸"), 1}, {QStringLiteral("纸"), 2}, {QStringLiteral("笔"), 4}},
-        QList<bool>{false, false});
+            {QStringLiteral("纸"), 1}, {QStringLiteral("纸"), 2}, {QStringLiteral("笔"), 4}});
 }
 
 TEST(ReportLayout, GroupBandsCarryTheirGroupsTotals)
@@ -65,7 +64,7 @@ TEST(ReportLayout, GroupBandsCarryTheirGroupsTotals)
     ReportData data;
     data.items = {{QStringLiteral("库存"), stockLines()}};
     EXPECT_EQ(texts(LayoutReport(report, data)),
-              (QStringList{"纸", "1", "2", "3", "1.50", "笔", "4", "4", "4.00", "3"}));
+              (QStringList{"纸", "1", "2", "3", "1.5", "笔", "4", "4", "4", "3"}));
 }
 
 TEST(ReportLayout, PicturesComeFromBlobsWithAHeaderAndBarcodesFromZint)

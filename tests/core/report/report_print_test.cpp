@@ -104,7 +104,7 @@ ReportSourcePtr orderLines()
         QList<QVariantList>{{QStringLiteral("打印纸A4"), QStringLiteral("0.10")},
                             {QStringLiteral("墨盒黑色"), QStringLiteral("0.20")},
                             {QStringLiteral("订书机"), QStringLiteral("1234.5678")}},
-        QList<bool>{false, true});
+        QList<FieldType>{{}, FieldType::money()});
 }
 
 Session printSession(const QString &folder)

@@ -2,9 +2,6 @@
 #include "core/report/report_template.h"
 #include "core/report/template_editor.h"
 
-#include "core/data/money.h"
-
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -87,34 +84,6 @@ TEST(ReportTemplate, PageSizesFollowOrientation)
     report.page.landscape = true;
     EXPECT_NEAR(report.paperSize().width(), 297, 0.5);
     EXPECT_NEAR(report.bodySize().height(), 190, 0.5);
-}
-
-TEST(ReportValues, PrintedTextFollowsTheItemFormat)
-{
-    const struct {
-        QVariant value;
-        bool money;
-        QString format;
-        QString expected;
-    } cases[] = {
-        {QStringLiteral("1234.5"), true, {}, QStringLiteral("1234.50")},
-        {QStringLiteral("1234567.005"), true, QStringLiteral("#,##0.00"),
-         QStringLiteral("1,234,567.01")},
-        {QVariant::fromValue(Money::fromUnits(-12345)), true, {}, QStringLiteral("-1.23")},
-        {QStringLiteral("0.125"), true, QStringLiteral("0.0"), QStringLiteral("0.1")},
-        {7, false, {}, QStringLiteral("7")},
-        {7, false, QStringLiteral("0.00"), QStringLiteral("7.00")},
-        {2.675, false, QStringLiteral("0.00"), QStringLiteral("2.68")},
-        {QDate(2024, 1, 5), false, {}, QStringLiteral("2024-01-05")},
-        {QDate(2024, 1, 5), false, QStringLiteral("yyyy年M月d日"), QStringLiteral("2024年1月5日")},
-        {QStringLiteral("2024-01-05"), false, QStringLiteral("yyyy/M/d"),
-         QStringLiteral("2024/1/5")},
-        {QStringLiteral("abc"), false, QStringLiteral("0.00"), QStringLiteral("abc")},
-        {QVariant(), true, {}, QString()},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(FormatReportValue(c.value, c.money, c.format), c.expected)
-            << c.value.toString().toStdString() << " " << c.format.toStdString();
 }
 
 TEST(ReportFolderFiles, PicturesAreReadFromInsideTheReportFolderOnly)

@@ -1,0 +1,223 @@
+#include "core/data/field_format.h"
+
+#include "core/data/value_types.h"
+
+#include <QDateTime>
+
+namespace {
+
+using Kind = FieldType::Kind;
+
+// "1234567.5" → "1,234,567.5"
+QString GroupThousands(QString text)
+{
+    const qsizetype start = text.startsWith(u'-') ? 1 : 0;
+    qsizetype end = text.indexOf(u'.');
+    if (end < 0)
+        end = text.size();
+    for (qsizetype i = end - 3; i > start; i -= 3)
+        text.insert(i, u',');
+    return text;
+}
+
+QString NumberFormatText(Money value, const QString &format)
+{
+    const qsizetype dot = format.indexOf(u'.');
+    const int decimals = dot < 0 ? 0 : int(format.size() - dot - 1);
+    QString text = value.toString(std::min(decimals, 4));
+    if (decimals > 4) // Money holds four; the rest can only be zeros
+        text += QString(decimals - 4, u'0');
+    return format.contains(u',') ? GroupThousands(text) : text;
+}
+
+// Rounded to the decimals, then without trailing zeros.
+QString TrimmedNumberText(Money value, int decimals)
+{
+    QString text = value.toString(std::clamp(decimals, 0, 4));
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text;
+}
+
+// Dates and date-times as the engines hand them back: typed, or ISO text on SQLite.
+std::optional<QDateTime> ReadDateTime(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        if (const QDateTime moment = value.toDateTime(); moment.isValid())
+            return moment;
+        break;
+    case QMetaType::QDate:
+        if (const QDate day = value.toDate(); day.isValid())
+            return day.startOfDay();
+        break;
+    case QMetaType::QString: {
+        const QString text = value.toString().trimmed();
+        if (const QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
+            moment.isValid())
+            return moment;
+        if (const QDate day = QDate::fromString(text, Qt::ISODate); day.isValid())
+            return day.startOfDay();
+        break;
+    }
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> NumberText(const QVariant &value, int decimals, bool trimmed)
+{
+    const std::optional<Money> number = Money::fromValue(value);
+    if (!number)
+        return std::nullopt;
+    return trimmed ? TrimmedNumberText(*number, decimals) : number->toString(decimals);
+}
+
+} // namespace
+
+bool IsNumberFormat(const QString &format)
+{
+    if (format.isEmpty())
+        return false;
+    for (const QChar c : format) {
+        if (c != u'0' && c != u'#' && c != u',' && c != u'.')
+            return false;
+    }
+    return true;
+}
+
+QString UnreadableMark()
+{
+    return QStringLiteral("#####");
+}
+
+QString UnreadableValueText(int row, const QString &field, const QVariant &value)
+{
+    return QStringLiteral("第%1行“%2”的值“%3”无法读取或超出范围")
+        .arg(row)
+        .arg(field, value.toString());
+}
+
+bool IsEmptyFieldValue(const QVariant &value)
+{
+    return value.isNull() || !value.isValid() ||
+           (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty());
+}
+
+FieldType FieldTypeOfValues(QMetaType valueType)
+{
+    const int id = valueType.id();
+    if (valueType == QMetaType::fromType<Money>())
+        return FieldType::money();
+    if (IsIntegerType(id))
+        return {Kind::Integer, 0};
+    if (IsNumberType(id))
+        return {Kind::Ratio, 0};
+    if (id == QMetaType::QDate)
+        return {Kind::Date, 0};
+    if (id == QMetaType::QDateTime)
+        return {Kind::DateTime, 0};
+    if (id == QMetaType::QByteArray)
+        return {Kind::Bytes, 0};
+    return {};
+}
+
+std::optional<QString> FieldValueText(const QVariant &value, FieldType type, const QString &format)
+{
+    if (IsEmptyFieldValue(value))
+        return QString();
+    if (type.kind == Kind::Text && value.typeId() != QMetaType::QString) {
+        if (const FieldType own = FieldTypeOfValues(value.metaType()); own.kind != Kind::Text)
+            type = own;
+    }
+    if (IsNumberFormat(format)) {
+        if (const std::optional<Money> number = Money::fromValue(value))
+            return NumberFormatText(*number, format);
+    } else if (!format.isEmpty()) {
+        if (const std::optional<QDateTime> moment = ReadDateTime(value))
+            return moment->toString(format);
+    }
+    switch (type.kind) {
+    case Kind::Text:
+        return value.toString();
+    case Kind::Bytes:
+        return QString();
+    case Kind::Integer:
+    case Kind::AutoIncrement:
+        // Keys and counts beyond Money's range are still whole numbers.
+        if (IsIntegerType(value.typeId()))
+            return value.toString();
+        return NumberText(value, 4, true);
+    case Kind::Money:
+        return NumberText(value, 2, false);
+    case Kind::Quantity:
+        return NumberText(value, type.scale, true);
+    case Kind::Ratio:
+        return NumberText(value, type.scale > 0 ? type.scale : 4, true);
+    case Kind::Date:
+        if (const std::optional<QDateTime> moment = ReadDateTime(value))
+            return moment->date().toString(QStringLiteral("yyyy-MM-dd"));
+        return std::nullopt;
+    case Kind::DateTime:
+        if (const std::optional<QDateTime> moment = ReadDateTime(value))
+            return moment->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return std::nullopt;
+    }
+    return value.toString();
+}
+
+QString FormatFieldValue(const QVariant &value, FieldType type, const QString &format)
+{
+    return FieldValueText(value, type, format).value_or(UnreadableMark());
+}
+
+bool IsTotalledField(FieldType type)
+{
+    return type.isNumber() && type.kind != Kind::AutoIncrement;
+}
+
+bool FieldTotal::add(const QVariant &value)
+{
+    if (IsEmptyFieldValue(value))
+        return true;
+    const std::optional<Money> number = Money::fromValue(value);
+    if (!number) {
+        if (!m_numbersOnly)
+            return true;
+        m_readable = false;
+        return false;
+    }
+    ++m_count;
+    if (__builtin_add_overflow(m_units, number->units(), &m_units))
+        m_readable = false;
+    return true;
+}
+
+std::optional<Money> FieldTotal::average() const
+{
+    if (m_count == 0)
+        return std::nullopt;
+    const int64_t quotient = m_units / m_count;
+    const int64_t remainder = m_units % m_count;
+    const int64_t away = 2 * std::abs(remainder) >= m_count ? (m_units < 0 ? -1 : 1) : 0;
+    return Money::fromUnits(quotient + away);
+}
+
+QString FormatFieldTotal(const FieldTotal &total, TotalKind kind, FieldType type,
+                         const QString &format)
+{
+    if (!total.isReadable())
+        return UnreadableMark();
+    const std::optional<Money> value = kind == TotalKind::Sum ? total.sum() : total.average();
+    if (!value)
+        return QString();
+    const bool keepsType =
+        type.kind == Kind::Money || type.kind == Kind::Quantity || type.kind == Kind::Ratio;
+    return FormatFieldValue(QVariant::fromValue(*value), keepsType ? type : FieldType::quantity(4),
+                            format);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+// One member of a zip archive (a spreadsheet's sheet or styles) as text.
+inline QString Unzip(const QString &archive, const QString &member)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, member});
+    unzip.waitForFinished();
+    return QString::fromUtf8(unzip.readAllStandardOutput());
+}
