@@ -2,7 +2,6 @@
 
 #include "unzip.h"
 
-#include "core/app/messages.h"
 #include "core/data/dataset.h"
 #include "core/data/dataset_model.h"
 #include "tests/support/recorded_messages.h"

@@ -3,11 +3,11 @@
 #include "tests/core/report/pdf_text.h"
 #include "unzip.h"
 
-#include "core/app/messages.h"
 #include "core/data/dataset.h"
 #include "core/data/dataset_model.h"
 #include "core/data/field_format.h"
 #include "core/report/grid_print_widget.h"
+#include "tests/support/recorded_messages.h"
 #include "tests/support/test_databases.h"
 
 #include <QFile>
