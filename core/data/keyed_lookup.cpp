@@ -10,10 +10,27 @@ KeyedLookup::KeyedLookup(DatabasePtr db, int capacity)
 {
 }
 
+KeyedLookup::~KeyedLookup()
+{
+    if (m_enlisted)
+        m_db->delist(this);
+}
+
 void KeyedLookup::setConnection(DatabasePtr db)
 {
     close();
+    if (m_enlisted) {
+        m_db->delist(this);
+        m_enlisted = false;
+    }
     m_db = std::move(db);
+}
+
+void KeyedLookup::transactionEnded(bool committed)
+{
+    m_enlisted = false;
+    if (!committed)
+        invalidate();
 }
 
 void KeyedLookup::setSql(const QString &select, const QString &keyColumn, const QString &condition)
@@ -151,6 +168,11 @@ void KeyedLookup::store(const QString &key, std::optional<Row> row) const
 
 void KeyedLookup::fetch(const QVariantList &keys) const
 {
+    if (!m_enlisted && m_db->transactionDepth() > 0) {
+        // The cache is this object's memory of the table, not its logical state.
+        m_db->enlist(const_cast<KeyedLookup *>(this));
+        m_enlisted = true;
+    }
     for (qsizetype start = 0; start < keys.size(); start += BatchSize) {
         SqlParams params;
         QStringList placeholders;

@@ -15,13 +15,16 @@
 // when first asked for and kept in a bounded cache, the least recently used going first. It
 // answers what a Dataset of the same select text, holding only the rows that meet the
 // condition, would answer: the same values, typed from the columns' declarations.
-class KeyedLookup : public LookupSource {
+class KeyedLookup : public LookupSource, private TransactionParticipant {
 public:
     static constexpr int DefaultCapacity = 4096;
     // Keys bound in one statement: well under every engine's limit of bound values.
     static constexpr int BatchSize = 500;
 
     explicit KeyedLookup(DatabasePtr db = {}, int capacity = DefaultCapacity);
+    ~KeyedLookup() override;
+    KeyedLookup(const KeyedLookup &) = delete;
+    KeyedLookup &operator=(const KeyedLookup &) = delete;
 
     // Switches to another connection; the lookup is closed.
     void setConnection(DatabasePtr db);
@@ -68,6 +71,8 @@ private:
         QString keyField;
     };
 
+    // Rows read inside a transaction may be ones it wrote: a rollback forgets them all.
+    void transactionEnded(bool committed) override;
     QString whereClause(const QString &test) const;
     int columnIndex(const QString &name) const;
     // The value bound for a key; nothing when no row can have it (a text for a number key).
@@ -95,4 +100,5 @@ private:
     mutable std::list<Entry> m_entries;
     mutable QHash<QString, std::list<Entry>::iterator> m_index;
     mutable int m_statements = 0;
+    mutable bool m_enlisted = false;
 };

@@ -1,6 +1,7 @@
 #include "core/data/keyed_lookup.h"
 
 #include "core/data/db_error.h"
+#include "core/data/transaction.h"
 #include "tests/support/test_databases.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,17 @@ TEST_P(KeyedLookupTest, RowsReadStayUntilInvalidatedOrReopened)
     EXPECT_EQ(name(*lookup, 1).toString(), QStringLiteral("新名"));
     rename("再改");
     lookup->open();
+    EXPECT_EQ(name(*lookup, 1).toString(), QStringLiteral("再改"));
+
+    // What a rolled-back save wrote and the lookup read meanwhile is forgotten with it.
+    try {
+        Transaction transaction(*db);
+        rename("未存");
+        lookup->invalidate();
+        EXPECT_EQ(name(*lookup, 1).toString(), QStringLiteral("未存"));
+        throw std::runtime_error("stop");
+    } catch (const std::runtime_error &) {
+    }
     EXPECT_EQ(name(*lookup, 1).toString(), QStringLiteral("再改"));
 
     lookup->setConnection(openEmptyDatabase(GetParam()));
