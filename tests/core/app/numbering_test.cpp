@@ -1,4 +1,5 @@
 #include "core/app/numbering.h"
+#include "tests/support/rendezvous.h"
 #include "tests/support/test_databases.h"
 
 #include <QTemporaryDir>
@@ -6,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <latch>
 #include <set>
 #include <string>
 #include <thread>
@@ -131,7 +131,7 @@ TEST_P(NumberingTest, SaversOfOneProposedNumberBothSaveWithDistinctNumbers)
     db->execDirect(db->dialect().applyTokens(QStringLiteral(
         "CREATE TABLE 测试主表 (流水号 @IDENTITY@, 单号 VARCHAR(20) UNIQUE, 输入日期 DATE)")));
     const QString proposed = next();
-    std::latch bothConfirmed(2);
+    Rendezvous bothConfirmed(2);
     std::atomic<int> attempts = 0;
     const auto saver = [&](QString &saved, std::string &error) {
         try {
@@ -143,7 +143,7 @@ TEST_P(NumberingTest, SaversOfOneProposedNumberBothSaveWithDistinctNumbers)
                 // them collides. SQLite savers queue at BEGIN IMMEDIATE instead: the second one
                 // confirms after the first has committed.
                 if (attempts++ < 2 && GetParam() == Engine::PostgreSQL)
-                    bothConfirmed.arrive_and_wait();
+                    bothConfirmed.arriveAndWait();
                 connection->exec(
                     QStringLiteral("insert into 测试主表(单号,输入日期) values (:a,:b)"),
                     {{"a", saved}, {"b", session.CurrentDate}});

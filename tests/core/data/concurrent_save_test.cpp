@@ -1,5 +1,6 @@
 #include "core/data/transaction.h"
 
+#include "tests/support/rendezvous.h"
 #include "tests/support/test_databases.h"
 
 #include <QTemporaryDir>
@@ -8,7 +9,6 @@
 
 #include <chrono>
 #include <functional>
-#include <latch>
 #include <string>
 #include <thread>
 
@@ -49,7 +49,7 @@ TEST_P(ConcurrentSaveTest, SqliteSaversOnOneFileWaitForEachOther)
     if (GetParam() != Engine::SQLite)
         GTEST_SKIP() << "PostgreSQL savers do not lock each other out; their collisions are "
                         "retried (RunNumberedSave)";
-    std::latch secondStarting(1);
+    Rendezvous secondStarting(1);
     int second = 0;
     std::string secondError;
     std::jthread other;
@@ -58,10 +58,11 @@ TEST_P(ConcurrentSaveTest, SqliteSaversOnOneFileWaitForEachOther)
         other = std::jthread([&] {
             try {
                 DatabasePtr connection = Database::open(db->target());
-                secondStarting.count_down();
+                secondStarting.arrive();
                 second = saveNext(*connection, QStringLiteral("second"));
             } catch (const std::exception &error) {
                 secondError = error.what();
+                secondStarting.arrive();
             }
         });
         secondStarting.wait();
