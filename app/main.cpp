@@ -20,7 +20,6 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QOLN"));
-    QApplication::setApplicationDisplayName(QStringLiteral("【ERP管理系统2.0】"));
     // Qt's own buttons and dialogs (确定, 取消, 是, 否, the print and file dialogs) in Chinese.
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
