@@ -1,11 +1,11 @@
 #include "core/app/local_settings.h"
 
+#include "core/app/owner_only.h"
 #include "core/data/db_error.h"
 #include "core/data/sql_name.h"
 #include "core/data/transaction.h"
 #include "schema/schema_builder.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlRecord>
@@ -68,16 +68,9 @@ DatabasePtr LocalSettingsFile::create(const Installation &installation,
                                       const LocalSettings &initial)
 {
     const QString path = installation.localSettingsFile();
-    QDir().mkpath(installation.pritFiles());
-    {
-        // Created empty with owner-only rights before SQLite writes anything: the file
-        // holds the database login.
-        QFile file(path);
-        if (file.exists() || !file.open(QIODevice::WriteOnly))
-            throw LocalSettingsError(
-                QStringLiteral("不能建立本机设置文件 %1").arg(path).toStdString());
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
+    // Database::open makes the new file owner-only: it holds the database login.
+    if (!MakeOwnerOnlyFolder(installation.pritFiles()) || QFile::exists(path))
+        throw LocalSettingsError(QStringLiteral("不能建立本机设置文件 %1").arg(path).toStdString());
     DatabasePtr local = Database::open(sqliteSpec(path));
     SchemaBuilder::createLocalSettings(*local);
     createScratchTables(*local);

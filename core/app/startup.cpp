@@ -1,5 +1,6 @@
 #include "core/app/startup.h"
 
+#include "core/app/owner_only.h"
 #include "core/data/db_error.h"
 
 #include <QHostInfo>
@@ -67,6 +68,10 @@ bool StartUp::run()
     m_session.setClock(m_env.now());
     m_session.MonthStartDate = MonthStart(m_session.CurrentDate);
     m_session.ComputerName = m_env.computerName();
+
+    // Installations made by older versions under a lax umask: their data become owner-only.
+    RestrictToOwner(m_installation.dataFolder());
+    RestrictToOwner(m_installation.pritFiles());
 
     LocalSettings settings;
     if (!readLocalSettings(settings))
