@@ -1,5 +1,6 @@
 // qoln-install: makes a stand-alone installation in $QOLN_HOME (or the program's folder).
 #include "core/app/installation.h"
+#include "core/app/program_start.h"
 #include "core/app/standalone_installation.h"
 #include "core/data/db_error.h"
 
@@ -9,6 +10,7 @@
 
 int main(int argc, char *argv[])
 {
+    PrepareProgram(QStringLiteral("qoln-install"));
     QCoreApplication app(argc, argv);
     const bool onlyIfMissing = app.arguments().contains(QStringLiteral("--if-missing"));
     const Installation installation = Installation::current();

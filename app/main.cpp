@@ -1,6 +1,7 @@
 // QOLN: the business program.
 #include "core/app/data_module.h"
 #include "core/app/installation.h"
+#include "core/app/program_start.h"
 #include "core/app/single_instance.h"
 #include "core/app/startup.h"
 #include "core/login/login_dialog.h"
@@ -12,15 +13,26 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
+    PrepareProgram(QStringLiteral("QOLN"));
+    // Qt would abort with a core dump; a user who started the program without a display gets
+    // one line instead.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (!HasGraphicalSession(arguments, QProcessEnvironment::systemEnvironment())) {
+        std::fprintf(stderr, "%s\n", NoGraphicalSessionText);
+        return 1;
+    }
+
     SingleInstance instance;
     if (instance.acquire() == SingleInstance::Result::HeldElsewhere)
         return 0; // another copy runs on this computer: leave without a word
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("QOLN"));
-    QApplication::setApplicationDisplayName(QStringLiteral("【ERP管理系统2.0】"));
     // Qt's own buttons and dialogs (确定, 取消, 是, 否, the print and file dialogs) in Chinese.
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),

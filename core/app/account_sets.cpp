@@ -1,5 +1,6 @@
 #include "core/app/account_sets.h"
 
+#include "core/app/owner_only.h"
 #include "core/data/db_error.h"
 #include "core/data/transaction.h"
 #include "schema/schema_builder.h"
@@ -33,7 +34,7 @@ QString SqliteAccountSetServer::fileOf(const QString &code) const
 DatabasePtr SqliteAccountSetServer::createDatabase(const QString &code)
 {
     requireValidCode(code);
-    QDir().mkpath(m_folder);
+    MakeOwnerOnlyFolder(m_folder);
     const QString path = fileOf(code);
     if (QFile::exists(path))
         throw DbError(QStringLiteral("账套“%1”的数据库已经存在。").arg(code));

@@ -1,13 +1,13 @@
 #include "core/app/local_settings.h"
 
+#include "core/app/database_file.h"
+#include "core/app/owner_only.h"
 #include "core/data/db_error.h"
 #include "core/data/sql_name.h"
 #include "core/data/transaction.h"
 #include "schema/schema_builder.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSqlRecord>
 
 namespace {
@@ -44,23 +44,15 @@ const QStringList &LocalSettingsFile::scratchTables()
 
 DatabasePtr LocalSettingsFile::open(const Installation &installation)
 {
-    const QString path = installation.localSettingsFile();
-    const QFileInfo info(path);
-    if (!info.exists())
-        throw LocalSettingsError(QStringLiteral("找不到本机设置文件 %1，请先运行安装设置程序。")
-                                     .arg(path)
-                                     .toStdString());
-    if (!info.isReadable() || !info.isWritable())
-        throw LocalSettingsError(
-            QStringLiteral("不能读写本机设置文件 %1，请检查文件权限。").arg(path).toStdString());
+    const DatabaseFile file = DatabaseFile::localSettings(installation);
+    if (const QString why = file.whyUnusable(); !why.isEmpty())
+        throw LocalSettingsError(why.toStdString());
     try {
-        DatabasePtr local = Database::open(sqliteSpec(path));
+        DatabasePtr local = Database::open(sqliteSpec(file.path()));
         local->exec(QStringLiteral("select 编号 from 一般数据表 where 编号=1"));
         return local;
     } catch (const DbError &error) {
-        throw LocalSettingsError(QStringLiteral("本机设置文件 %1 已损坏，不能读取：%2")
-                                     .arg(path, error.engineText())
-                                     .toStdString());
+        throw LocalSettingsError(file.problem(error).toStdString());
     }
 }
 
@@ -68,16 +60,9 @@ DatabasePtr LocalSettingsFile::create(const Installation &installation,
                                       const LocalSettings &initial)
 {
     const QString path = installation.localSettingsFile();
-    QDir().mkpath(installation.pritFiles());
-    {
-        // Created empty with owner-only rights before SQLite writes anything: the file
-        // holds the database login.
-        QFile file(path);
-        if (file.exists() || !file.open(QIODevice::WriteOnly))
-            throw LocalSettingsError(
-                QStringLiteral("不能建立本机设置文件 %1").arg(path).toStdString());
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
+    // Database::open makes the new file owner-only: it holds the database login.
+    if (!MakeOwnerOnlyFolder(installation.pritFiles()) || QFile::exists(path))
+        throw LocalSettingsError(QStringLiteral("不能建立本机设置文件 %1").arg(path).toStdString());
     DatabasePtr local = Database::open(sqliteSpec(path));
     SchemaBuilder::createLocalSettings(*local);
     createScratchTables(*local);

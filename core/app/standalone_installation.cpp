@@ -3,18 +3,23 @@
 #include "core/app/account_sets.h"
 #include "core/app/connection_rules.h"
 #include "core/app/local_settings.h"
+#include "core/app/owner_only.h"
 #include "schema/schema_builder.h"
 
-#include <QDir>
 #include <QFile>
+
+#include <stdexcept>
 
 bool CreateStandaloneInstallation(const Installation &installation)
 {
     if (QFile::exists(installation.localSettingsFile()))
         return false;
+    // The folders (the installation's own too, when this makes it) are owner-only; the
+    // databases are made so by Database::open.
     for (const QString &folder :
          {installation.pritFiles(), installation.images(), installation.dataFolder()})
-        QDir().mkpath(folder);
+        if (!MakeOwnerOnlyFolder(folder))
+            throw std::runtime_error("cannot create the folder " + folder.toStdString());
 
     ConnectionSpec catalogSpec;
     catalogSpec.sqlitePath = installation.catalogFile();

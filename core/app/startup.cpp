@@ -1,5 +1,7 @@
 #include "core/app/startup.h"
 
+#include "core/app/database_file.h"
+#include "core/app/owner_only.h"
 #include "core/data/db_error.h"
 
 #include <QHostInfo>
@@ -68,6 +70,10 @@ bool StartUp::run()
     m_session.MonthStartDate = MonthStart(m_session.CurrentDate);
     m_session.ComputerName = m_env.computerName();
 
+    // Installations made by older versions under a lax umask: their data become owner-only.
+    RestrictToOwner(m_installation.dataFolder());
+    RestrictToOwner(m_installation.pritFiles());
+
     LocalSettings settings;
     if (!readLocalSettings(settings))
         return false;
@@ -128,12 +134,11 @@ bool StartUp::readLocalSettings(LocalSettings &settings)
         m_messages.ShowInfo(QString::fromStdString(error.what()));
         return false;
     } catch (const DbError &error) {
-        m_messages.ShowInfo(QStringLiteral("不能读取本机设置文件：") + error.engineText());
+        m_messages.ShowInfo(DatabaseFile::localSettings(m_installation).problem(error));
         return false;
     }
     if (settings.type != StandAlone && settings.type != Lan && settings.type != Internet) {
-        m_messages.ShowInfo(QStringLiteral("本机设置的部署类型“%1”不正确，请用设置程序重新设置。")
-                                .arg(settings.type));
+        m_messages.ShowInfo(wrongSetting(QStringLiteral("部署类型"), settings.type));
         return false;
     }
     return true;
@@ -155,16 +160,23 @@ std::optional<CatalogHost> StartUp::lookUpInternetHost(const ProgramSettings &pr
     }
 }
 
+QString StartUp::wrongSetting(const QString &name, const QString &value) const
+{
+    const DatabaseFile file = DatabaseFile::localSettings(m_installation);
+    return file.wrongContent(
+        QStringLiteral("本机设置文件 %1 中的%2“%3”不正确。").arg(file.path(), name, value));
+}
+
 bool StartUp::openBusinessConnection()
 {
-    if (m_session.DeploymentType == StandAlone && m_plan.business.sqlitePath.isEmpty()) {
-        m_messages.ShowInfo(QStringLiteral("账套代码“%1”不正确，请用设置程序重新设置。")
-                                .arg(m_session.DatabaseName));
+    const bool standAlone = m_session.DeploymentType == StandAlone;
+    if (standAlone && m_plan.business.sqlitePath.isEmpty()) {
+        m_messages.ShowInfo(wrongSetting(QStringLiteral("账套代码"), m_session.DatabaseName));
         return false;
     }
-    if (m_session.DeploymentType == StandAlone && !QFileInfo::exists(m_plan.business.sqlitePath)) {
-        m_messages.ShowInfo(
-            QStringLiteral("找不到账套“%1”的数据库，请先建立账套。").arg(m_session.DatabaseName));
+    const DatabaseFile file = DatabaseFile::accountSet(m_installation, m_session.DatabaseName);
+    if (const QString why = standAlone ? file.whyUnusable() : QString(); !why.isEmpty()) {
+        m_messages.ShowInfo(why);
         return false;
     }
     try {
@@ -172,8 +184,8 @@ bool StartUp::openBusinessConnection()
         m_business->exec(QStringLiteral("select * from 基本资料"));
     } catch (const DbError &error) {
         m_business.reset();
-        m_messages.ShowInfo(m_session.DeploymentType == StandAlone
-                                ? QStringLiteral("不能打开账套数据库：") + error.engineText()
+        m_messages.ShowInfo(standAlone
+                                ? file.problem(error)
                                 : ServerRefusalText(error.engineText(), m_plan.business.password));
         return false;
     }

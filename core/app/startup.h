@@ -45,6 +45,8 @@ private:
     bool readLocalSettings(LocalSettings &settings);
     std::optional<CatalogHost> lookUpInternetHost(const ProgramSettings &program);
     bool openBusinessConnection();
+    // A value of the local settings that cannot be right, named, with what helps.
+    QString wrongSetting(const QString &name, const QString &value) const;
 
     Installation m_installation;
     Session &m_session;

@@ -4,6 +4,7 @@
 #include "core/data/money.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QTimeZone>
@@ -50,6 +51,31 @@ void useClientTimeZone(Database &db)
     }
 }
 
+// Readies a SQLite file before SQLite touches it. A new file is made owner-only (it holds
+// password hashes and business data, whatever the umask); SQLite gives the -wal, -shm and
+// journal files it creates later the mode of the database file. A new file starts without the
+// -wal, -shm and journal left by a file of that name that was moved away: SQLite would replay
+// them into it. An existing file that is empty or does not start with SQLite's header is
+// refused as SQLite itself would refuse it, but untouched: SQLite would turn an empty file
+// into a new database at the first write.
+void prepareSqliteFile(const QString &path)
+{
+    if (path.isEmpty() || path == u":memory:")
+        return;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        for (const char *suffix : {"-wal", "-shm", "-journal"})
+            QFile::remove(path + QLatin1String(suffix));
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly))
+        return; // missing folder or no access: SQLite tells which
+    static const QByteArray header("SQLite format 3", 16); // with its closing NUL
+    if (file.read(header.size()) != header)
+        throw DbError(QStringLiteral("file is not a database"), {}, DbError::Kind::Damaged);
+}
+
 } // namespace
 
 QVariant toSqlValue(const QVariant &value)
@@ -91,6 +117,8 @@ Database::~Database()
 
 std::shared_ptr<Database> Database::open(const ConnectionSpec &target)
 {
+    if (target.engine == Engine::SQLite)
+        prepareSqliteFile(target.sqlitePath);
     const QString name = nextConnectionName();
     std::shared_ptr<Database> result(new Database(target, name));
     {
@@ -109,7 +137,7 @@ std::shared_ptr<Database> Database::open(const ConnectionSpec &target)
                 QStringLiteral("connect_timeout=%1").arg(target.connectTimeoutSeconds));
         }
         if (!db.open())
-            throw DbError(errorText(db.lastError()));
+            throw result->failure(db.lastError());
     }
     if (target.engine == Engine::SQLite) {
         result->execDirect(QStringLiteral("PRAGMA journal_mode=WAL"));

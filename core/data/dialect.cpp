@@ -85,15 +85,26 @@ DbError::Kind Dialect::errorKind(const QString &nativeCode) const
         return Kind::Other;
     }
     // SQLite's extended result codes: SQLITE_CONSTRAINT_UNIQUE, SQLITE_CONSTRAINT_PRIMARYKEY;
-    // any SQLITE_BUSY or SQLITE_LOCKED variant (the low byte is the primary code).
+    // any SQLITE_BUSY or SQLITE_LOCKED variant (the low byte is the primary code); SQLITE_CORRUPT,
+    // SQLITE_NOTADB; SQLITE_PERM, SQLITE_READONLY, SQLITE_CANTOPEN.
     bool ok = false;
     const int code = nativeCode.toInt(&ok);
     if (!ok)
         return Kind::Other;
     if (code == 2067 || code == 1555)
         return Kind::UniqueViolation;
-    if ((code & 0xff) == 5 || (code & 0xff) == 6)
+    switch (code & 0xff) {
+    case 5:
+    case 6:
         return Kind::Busy;
+    case 11:
+    case 26:
+        return Kind::Damaged;
+    case 3:
+    case 8:
+    case 14:
+        return Kind::NoAccess;
+    }
     return Kind::Other;
 }
 

@@ -39,6 +39,7 @@ TLoginFrm::TLoginFrm(LoginLogic &logic, QWidget *parent)
     e_dm->setEchoMode(QLineEdit::Password);
     e_dm->setMaxLength(25);
     SB1->setText(QStringLiteral("检查"));
+    SB1->setFocusPolicy(Qt::NoFocus); // Enter in the pass-code box does the same
     Button2->setAutoDefault(false);
     XPButton2->setAutoDefault(false);
 
@@ -47,6 +48,7 @@ TLoginFrm::TLoginFrm(LoginLogic &logic, QWidget *parent)
     g4->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g4->setSelectionBehavior(QAbstractItemView::SelectRows);
     g4->setSelectionMode(QAbstractItemView::SingleSelection);
+    g4->setTabKeyNavigation(false); // Tab leaves the list; the arrows move in it
     g4->verticalHeader()->hide();
     g4->horizontalHeader()->setStretchLastSection(true);
 
@@ -72,6 +74,13 @@ TLoginFrm::TLoginFrm(LoginLogic &logic, QWidget *parent)
     layout->addWidget(new QLabel(
         QStringLiteral("系统管理员的默认通行代码是 1000，请登陆后及时修改密码和通行代码。"), this));
     layout->addLayout(buttons);
+
+    // The order a login is typed in; the account-set list, picked by mouse, comes last.
+    setTabOrder(e_dm, e_username);
+    setTabOrder(e_username, e_password);
+    setTabOrder(e_password, Button2);
+    setTabOrder(Button2, XPButton2);
+    setTabOrder(XPButton2, g4);
 
     connect(e_username, &QComboBox::currentTextChanged, this, &TLoginFrm::operatorPicked);
     connect(e_username, &QComboBox::activated, this, [this] { e_password->setFocus(); });

@@ -1,6 +1,7 @@
 #include "core/login/login_logic.h"
 
 #include "core/app/connection_rules.h"
+#include "core/app/database_file.h"
 #include "core/app/program_settings.h"
 #include "core/data/dataset.h"
 #include "core/data/db_error.h"
@@ -8,7 +9,6 @@
 #include "core/login/machine_number.h"
 
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSettings>
@@ -34,14 +34,13 @@ bool sameTarget(const ConnectionSpec &a, const ConnectionSpec &b)
     return a.host == b.host && a.port == b.port && a.database == b.database && a.user == b.user;
 }
 
-// A stand-alone database is a file: opening a missing one would make an empty database.
-ConnectionSpec existingSqliteFile(const QString &path, const QString &missingText)
+// A stand-alone database is a file: SQLite would make a missing one an empty database.
+ConnectionSpec existingSqliteFile(const DatabaseFile &file)
 {
-    if (path.isEmpty() || !QFileInfo::exists(path))
-        throw DbError(missingText);
+    file.requireUsable();
     ConnectionSpec target;
     target.engine = Engine::SQLite;
-    target.sqlitePath = path;
+    target.sqlitePath = file.path();
     return target;
 }
 
@@ -188,8 +187,7 @@ void LoginLogic::pickAccountSet(int row)
 ConnectionSpec LoginLogic::catalogSpec() const
 {
     if (m_session.DeploymentType == StandAlone)
-        return existingSqliteFile(m_installation.catalogFile(),
-                                  QStringLiteral("找不到账套目录，请先用设置程序建立账套。"));
+        return existingSqliteFile(DatabaseFile::catalog(m_installation));
     return postgresAt(m_session.ServerName, CatalogDatabase, m_session.SqlUserName,
                       m_session.SqlPassword);
 }
@@ -197,9 +195,7 @@ ConnectionSpec LoginLogic::catalogSpec() const
 ConnectionSpec LoginLogic::businessSpec(const QString &code) const
 {
     if (m_session.DeploymentType == StandAlone)
-        return existingSqliteFile(
-            m_installation.accountSetFile(code),
-            QStringLiteral("找不到账套“%1”的数据库，请先建立账套。").arg(code));
+        return existingSqliteFile(DatabaseFile::accountSet(m_installation, code));
     const QString host =
         m_session.DeploymentType == Internet ? m_accountSetHost : m_session.ServerName;
     return postgresAt(host, code, m_session.SqlUserName, m_session.SqlPassword);
@@ -241,9 +237,21 @@ bool LoginLogic::loadOperators()
     return true;
 }
 
+QString LoginLogic::connectionFailureText(const QString &code, const DbError &error) const
+{
+    if (m_session.DeploymentType != StandAlone)
+        return (code.isEmpty() ? QStringLiteral("不能连接账套目录：")
+                               : QStringLiteral("不能连接账套数据库：")) +
+               error.engineText();
+    return (code.isEmpty() ? DatabaseFile::catalog(m_installation)
+                           : DatabaseFile::accountSet(m_installation, code))
+        .problem(error);
+}
+
 LoginLogic::Prepared LoginLogic::prepareLocalLogin(const QString &wantedCode)
 {
     m_prompt = QStringLiteral("选择操作员、输入密码、进入系统");
+    QString failingCode; // empty while the catalog is read: the message names the right file
     try {
         DatabasePtr catalog = m_env.connect(catalogSpec());
         QSqlQuery rows =
@@ -268,19 +276,29 @@ LoginLogic::Prepared LoginLogic::prepareLocalLogin(const QString &wantedCode)
             m_accountSetCode = m_accountSets.first().code;
             m_accountSetName = m_accountSets.first().name;
         } else {
-            m_messages.ShowInfo(QStringLiteral("没有可用的账套，请先用设置程序建立账套。"));
+            m_messages.ShowInfo(
+                m_session.DeploymentType == StandAlone
+                    ? DatabaseFile::catalog(m_installation)
+                          .wrongContent(QStringLiteral("账套目录 %1 中没有可用的账套。")
+                                            .arg(m_installation.catalogFile()))
+                    : QStringLiteral("服务器的账套目录中没有可用的账套。"));
             return Prepared::Ready;
         }
         if (m_session.DeploymentType == Lan)
             checkServerDate(*catalog, QStringLiteral("主机服务器日期是:"),
                             QStringLiteral(" 两机日期不相符，"));
+        failingCode = m_accountSetCode;
         m_candidate = connectTo(businessSpec(m_accountSetCode));
         loadOperators();
         m_ready = true;
+    } catch (const DatabaseFileError &error) {
+        m_candidate.reset();
+        m_operators.clear();
+        m_messages.ShowInfo(QString::fromStdString(error.what()));
     } catch (const DbError &error) {
         m_candidate.reset();
         m_operators.clear();
-        m_messages.ShowInfo(QStringLiteral("不能连接账套数据库：") + error.engineText());
+        m_messages.ShowInfo(connectionFailureText(failingCode, error));
     }
     return Prepared::Ready;
 }

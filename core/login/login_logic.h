@@ -12,6 +12,8 @@
 
 #include <functional>
 
+class DbError;
+
 // What the login asks of the machine and the network; tests replace each of them.
 struct LoginEnvironment {
     std::function<QDateTime()> now;
@@ -115,6 +117,8 @@ private:
     ConnectionSpec catalogSpec() const;
     ConnectionSpec businessSpec(const QString &code) const;
     DatabasePtr connectTo(const ConnectionSpec &target);
+    // What the operator hears when the catalog (empty code) or an account set fails.
+    QString connectionFailureText(const QString &code, const DbError &error) const;
     bool checkServerDate(Database &catalog, const QString &first, const QString &second);
     void fillSessionFromBranch(Session &next);
     QString reportFolder(const Session &next) const;

@@ -16,7 +16,7 @@ MainWindow::MainWindow(Session &session, QString imagesFolder, QWidget *parent)
     , m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("TMainfrm"));
-    setWindowTitle(QStringLiteral("【ERP管理系统2.0】"));
+    setWindowTitle(ProductTitle);
     setCentralWidget(m_area);
     // The background is decoration: a missing or broken picture leaves the plain colour.
     const QImage background(imagesFolder + QStringLiteral("/FM.JPG"));
@@ -38,7 +38,7 @@ void MainWindow::startClock()
 
 void MainWindow::showLogin(const QString &caption, const QString &operatorText)
 {
-    setWindowTitle(caption);
+    setWindowTitle(caption + QStringLiteral(" — ") + ProductTitle);
     m_operator->setText(operatorText);
 }
 

@@ -8,6 +8,10 @@ class QLabel;
 class QMdiArea;
 class QTimer;
 
+// The product's name: the main window's title, and the end of its title after a login. Only the
+// main window carries it; dialogs and message boxes show their own caption alone.
+inline const QString ProductTitle = QStringLiteral("【ERP管理系统2.0】");
+
 // The main window (TMainfrm): the work area for child windows, the status line and the
 // one-second clock that keeps the session's date and time current.
 class MainWindow : public QMainWindow {
@@ -16,7 +20,8 @@ public:
     MainWindow(Session &session, QString imagesFolder, QWidget *parent = nullptr);
     QMdiArea *workArea() const { return m_area; }
     void startClock();
-    // After a login: the caption names the company and deployment, the status line the operator.
+    // After a login: the caption names the branch, edition and deployment (the product's name
+    // follows it), the status line the operator.
     void showLogin(const QString &caption, const QString &operatorText);
 
 private:

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,46 +14,77 @@
 
 namespace {
 
-// A new stand-alone installation: operator 1000 logs in through the real dialog with the
-// password box left empty, as the dialog's own label tells.
-TEST(LoginDialog, SystemOperatorLogsInWithAnEmptyPasswordOnANewInstallation)
-{
+// The login dialog of a new stand-alone installation, before anybody has logged in.
+class LoginDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CreateStandaloneInstallation(installation));
+        StartUp startUp(installation, session, messages);
+        ASSERT_TRUE(startUp.run()) << messages.shown.join(u'\n').toStdString();
+        dm = std::make_unique<DataModule>(session, startUp.businessConnection(),
+                                          startUp.localConnection());
+        LoginEnvironment env = LoginEnvironment::system();
+        env.machineId = [] { return QStringLiteral("test-machine"); };
+        logic = std::make_unique<LoginLogic>(installation, session, *dm, messages,
+                                             LoginSettings::read(installation), env);
+        dialog = std::make_unique<TLoginFrm>(*logic);
+    }
+
     QTemporaryDir dir;
-    const Installation installation(dir.path());
-    ASSERT_TRUE(CreateStandaloneInstallation(installation));
+    const Installation installation{dir.path()};
     Session session;
     RecordedMessages messages;
-    StartUp startUp(installation, session, messages);
-    ASSERT_TRUE(startUp.run()) << messages.shown.join(u'\n').toStdString();
-    DataModule dm(session, startUp.businessConnection(), startUp.localConnection());
-    LoginEnvironment env = LoginEnvironment::system();
-    env.machineId = [] { return QStringLiteral("test-machine"); };
-    LoginLogic logic(installation, session, dm, messages, LoginSettings::read(installation), env);
+    std::unique_ptr<DataModule> dm;
+    std::unique_ptr<LoginLogic> logic;
+    std::unique_ptr<TLoginFrm> dialog;
+};
 
-    TLoginFrm dialog(logic);
+// Operator 1000 logs in through the real dialog with the password box left empty, as the
+// dialog's own label tells.
+TEST_F(LoginDialogTest, SystemOperatorLogsInWithAnEmptyPasswordOnANewInstallation)
+{
     QString caption, status;
-    QObject::connect(&dialog, &TLoginFrm::loggedIn, [&](const QString &c, const QString &s) {
+    QObject::connect(dialog.get(), &TLoginFrm::loggedIn, [&](const QString &c, const QString &s) {
         caption = c;
         status = s;
     });
-    ASSERT_TRUE(dialog.prepare());
-    dialog.show();
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("操作员登陆系统"));
-    EXPECT_FALSE(dialog.Button2->isEnabled());
-    dialog.e_username->setCurrentText(QStringLiteral("系统管理员"));
-    EXPECT_TRUE(dialog.Button2->isEnabled());
-    EXPECT_TRUE(dialog.e_password->text().isEmpty());
-    QTest::mouseClick(dialog.Button2, Qt::LeftButton);
+    ASSERT_TRUE(dialog->prepare());
+    dialog->show();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("操作员登陆系统"));
+    EXPECT_FALSE(dialog->Button2->isEnabled());
+    dialog->e_username->setCurrentText(QStringLiteral("系统管理员"));
+    EXPECT_TRUE(dialog->Button2->isEnabled());
+    EXPECT_TRUE(dialog->e_password->text().isEmpty());
+    QTest::mouseClick(dialog->Button2, Qt::LeftButton);
 
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'\n').toStdString();
     EXPECT_EQ(session.CurrentOperatorId, 1000);
     EXPECT_EQ(session.OperatorName, QStringLiteral("系统管理员"));
     EXPECT_EQ(session.MachineNo, 1);
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("更换操作员"));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("更换操作员"));
     EXPECT_EQ(caption,
               QStringLiteral("【企业总部】") + session.EditionName + QStringLiteral("单机-"));
     EXPECT_EQ(status, QStringLiteral("     登陆用户: 系统管理员"));
+}
+
+// Tab follows the order a login is typed in: pass code, operator, password, OK, Cancel.
+TEST_F(LoginDialogTest, TabMovesThroughTheBoxesInTheOrderALoginIsTyped)
+{
+    ASSERT_TRUE(dialog->prepare());
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    dialog->e_username->setCurrentText(QStringLiteral("系统管理员")); // enables OK
+    dialog->e_dm->setFocus();
+
+    const QList<QWidget *> expected = {dialog->e_username, dialog->e_password, dialog->Button2,
+                                       dialog->XPButton2,  dialog->g4,         dialog->e_dm};
+    for (QWidget *next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    }
 }
 
 } // namespace

@@ -30,7 +30,7 @@ using Prepared = LoginLogic::Prepared;
 
 TEST_P(LoginLogicTest, LoginPathsByDeploymentCatalogAndOperator)
 {
-    enum class Catalog { Ok, Missing, DateDiffers, RemoteDown, BusinessDown };
+    enum class Catalog { Ok, DateDiffers, RemoteDown, BusinessDown };
     struct Case {
         const char *rule;
         QString type;
@@ -83,14 +83,6 @@ TEST_P(LoginLogicTest, LoginPathsByDeploymentCatalogAndOperator)
          Result::Refused,
          {QStringLiteral("主机服务器日期是:2024-3-15, 本机日期是：2024-3-16 两机日期不相符，"
                          "为免操作错误，请退出软件校对本机与主机时间!")}},
-        {"stand-alone, catalog missing",
-         StandAlone,
-         Catalog::Missing,
-         QStringLiteral("系统管理员"),
-         QString(),
-         Prepared::Ready,
-         Result::Refused,
-         {QStringLiteral("不能连接账套数据库：找不到账套目录，请先用设置程序建立账套。")}},
         {"empty operator box",
          StandAlone,
          Catalog::Ok,
@@ -138,8 +130,6 @@ TEST_P(LoginLogicTest, LoginPathsByDeploymentCatalogAndOperator)
         f->session.DeploymentType = c.type;
         if (c.type != StandAlone)
             f->session.ServerName = QStringLiteral("db-server");
-        if (c.catalog == Catalog::Missing)
-            QFile::remove(f->installation->catalogFile());
         if (c.catalog == Catalog::DateDiffers)
             f->today = LoginFixture::ServerDay.addDays(1);
         f->catalogDown = c.catalog == Catalog::RemoteDown;

@@ -23,4 +23,13 @@ TEST(MainWindow, OpensWithoutItsPicturesAndKeepsTheClock)
     EXPECT_EQ(session.MonthStartDate, MonthStart(QDate::currentDate()));
 }
 
+// Only the main window carries the product's name, after the caption a login gives it too.
+TEST(MainWindow, KeepsTheProductNameInItsTitleAfterALogin)
+{
+    Session session;
+    MainWindow window(session, QString());
+    window.showLogin(QStringLiteral("【企业总部】单机-"), QStringLiteral("登陆用户: 系统管理员"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("【企业总部】单机- — 【ERP管理系统2.0】"));
+}
+
 } // namespace
