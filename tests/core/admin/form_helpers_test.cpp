@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -172,6 +173,24 @@ TEST_P(AdminWidgets, RightsWindowOpensOnTheOwnBranchAndLocksTheListWhileModifyin
     EXPECT_TRUE(deleteButton->isEnabled());
     EXPECT_TRUE(window->close());
     delete window; // its deferred deletion would outlive the account set
+}
+
+TEST_P(AdminWidgets, EnterInThePassCodeDialogStoresTheTypedCodeAndNamesIt)
+{
+    const int id = addOperator(QStringLiteral("张三"), 1, {}, QStringLiteral("777"));
+    TBmsrfrm dialog(*dm, messages, id, QStringLiteral("张三"), QStringLiteral("777"));
+    dialog.show();
+    auto *code = dialog.findChild<QLineEdit *>(QStringLiteral("e2"));
+    code->clear();
+    QTest::keyClicks(code, QStringLiteral("4242"));
+    QTest::keyClick(code, Qt::Key_Return);
+    EXPECT_EQ(storedText("代码", id), QStringLiteral("4242"));
+    EXPECT_EQ(messages.asked,
+              QStringList{QStringLiteral("是否将操作员-张三 的操作通行代码修改为：4242 ？")});
+    EXPECT_EQ(messages.shown,
+              QStringList{QStringLiteral(
+                  "成功修改操作员-张三 的通行代码为：4242 ，请将新的通行代码告诉操作员！")});
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 TEST_P(AdminWidgets, PassCodeDialogShowsTheCodeAndProposesANewOne)
