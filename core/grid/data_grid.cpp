@@ -359,8 +359,10 @@ QList<GridColumn> DataGrid::columns() const
         const int logical = modelColumnOf(column.fieldName);
         if (logical < 0)
             continue;
-        column.width = header->sectionSize(logical);
         column.visible = !header->isSectionHidden(logical);
+        // A hidden section measures 0: the column keeps the width it is shown with again.
+        if (column.visible)
+            column.width = header->sectionSize(logical);
     }
     std::stable_sort(result.begin(), result.end(), [&](const GridColumn &a, const GridColumn &b) {
         return header->visualIndex(modelColumnOf(a.fieldName)) <
@@ -372,6 +374,10 @@ QList<GridColumn> DataGrid::columns() const
 void DataGrid::setColumns(const QList<GridColumn> &columns)
 {
     m_columns = columns;
+    for (GridColumn &column : m_columns) {
+        if (column.width <= 0)
+            column.width = horizontalHeader()->defaultSectionSize();
+    }
     auto *datasetModel = qobject_cast<DatasetModel *>(m_source.data());
     if (datasetModel && datasetModel->dataset()) {
         QStringList shown;

@@ -98,9 +98,11 @@ public:
     // Every field the data offers, also those without a column.
     QStringList dataFields() const;
 
-    // The columns in display order with the operator's current widths and visibility.
+    // The columns in display order with the operator's current widths and visibility; a hidden
+    // column has the width it had when shown.
     QList<GridColumn> columns() const;
-    // Rebuilds the columns; a field the model lacks is added to it when the dataset has it.
+    // Rebuilds the columns; a field the model lacks is added to it when the dataset has it. A
+    // column without a width (0 or less) gets the grid's default width.
     void setColumns(const QList<GridColumn> &columns);
     const GridColumn *columnForModelColumn(int modelColumn) const;
 
