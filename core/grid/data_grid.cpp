@@ -437,6 +437,50 @@ void DataGrid::applyColumns()
     viewport()->update();
 }
 
+bool DataGrid::mayEnter(const QModelIndex &index) const
+{
+    if (!index.isValid() || !m_mayLeaveRow)
+        return true;
+    if (currentIndex().isValid() && index.row() == currentIndex().row())
+        return true;
+    return m_mayLeaveRow();
+}
+
+void DataGrid::mousePressEvent(QMouseEvent *event)
+{
+    m_pressRefused = !mayEnter(indexAt(event->position().toPoint()));
+    if (!m_pressRefused)
+        QTableView::mousePressEvent(event);
+}
+
+void DataGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    const bool dragging = event->buttons() & Qt::LeftButton;
+    if (dragging && (m_pressRefused || !mayEnter(indexAt(event->position().toPoint()))))
+        return;
+    QTableView::mouseMoveEvent(event);
+}
+
+void DataGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!std::exchange(m_pressRefused, false))
+        QTableView::mouseReleaseEvent(event);
+}
+
+void DataGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second release follows: it belongs to this refused click too.
+    m_pressRefused = !mayEnter(indexAt(event->position().toPoint()));
+    if (!m_pressRefused)
+        QTableView::mouseDoubleClickEvent(event);
+}
+
+QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex target = QTableView::moveCursor(action, modifiers);
+    return mayEnter(target) ? target : currentIndex();
+}
+
 QString DataGrid::footerText(int modelColumn) const
 {
     return m_footerTexts.value(modelColumn);

@@ -142,6 +142,13 @@ signals:
 protected:
     void updateGeometries() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // While the current row may not be left, a click, a drag or a key into another row does
+    // nothing: the other row is neither highlighted nor made current.
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     class FilterBar;
@@ -151,6 +158,8 @@ private:
     void addMenuAction(const QString &caption, void (DataGrid::*action)());
     void defaultColumns();
     void applyColumns();
+    // False for a cell of another row while the current row may not be left.
+    bool mayEnter(const QModelIndex &index) const;
     void refreshFooters();
     void refreshCurrencySettings();
     int footerHeight() const;
@@ -159,6 +168,7 @@ private:
     GridFilterModel *m_proxy = nullptr;
     GridBinding *m_binding = nullptr;
     std::function<bool()> m_mayLeaveRow;
+    bool m_pressRefused = false;
     GridSettings m_settings;
     TEhCurrencyEdit m_currency;
     QList<GridColumn> m_columns;
