@@ -114,11 +114,16 @@ Tuserqxfrm::Tuserqxfrm(Session &session, DataModule &dm, Messages &messages, QSt
     m_operatorModel->setColumnFields({DisabledField, QStringLiteral("编号"), NameField});
     g1 = grid("g1", m_operatorModel);
     g1->setMayLeaveRow([this] { return !m_logic.isModifying(); });
+    g1->setFillField(NameField);
     G_1 = grid("G_1", readOnlyModel(&m_logic.groups, {QStringLiteral("组别名称")}, this));
     DBGridEh3 = grid("DBGridEh3", readOnlyModel(&m_logic.catalogue,
                                                 {QStringLiteral("编号"), QStringLiteral("明细"),
                                                  QStringLiteral("说明"), QStringLiteral("排列")},
                                                 this));
+    DBGridEh3->setFillField(QStringLiteral("说明"));
+    // Each group brings texts of its own: the catalogue's columns follow them.
+    connect(DBGridEh3->model(), &QAbstractItemModel::modelReset, DBGridEh3,
+            &DataGrid::fitColumnsToContents);
     DBGridEh2 = grid(
         "DBGridEh2",
         readOnlyModel(&m_logic.rights, {QStringLiteral("排列"), QStringLiteral("权限明细")}, this));
@@ -184,6 +189,13 @@ Tuserqxfrm::Tuserqxfrm(Session &session, DataModule &dm, Messages &messages, QSt
             [this](const QString &message) { m_messages.ShowInfo(message); });
 }
 
+QSize Tuserqxfrm::sizeHint() const
+{
+    // Room for the rights tool bar and the longest description of a right, and still inside
+    // the main window's work area.
+    return {960, 580};
+}
+
 QToolButton *Tuserqxfrm::toolButton(const char *name, const char *caption)
 {
     auto *button = new QToolButton;
@@ -222,6 +234,8 @@ void Tuserqxfrm::showEvent(QShowEvent *event)
         e1->addItems(branches);
         e1->setCurrentText(m_session.CurrentBranchName);
     });
+    for (DataGrid *list : {g1, G_1, DBGridEh2})
+        list->fitColumnsToContents();
     showSelectedOperator();
 }
 

@@ -429,12 +429,49 @@ void DataGrid::applyColumns()
         if (column.readOnly)
             readOnly.insert(logical);
     }
+    if (!m_fillField.isEmpty()) {
+        for (int column = 0; column < count; ++column)
+            header->setSectionResizeMode(
+                column, fieldName(column).compare(m_fillField, Qt::CaseInsensitive) == 0
+                            ? QHeaderView::Stretch
+                            : QHeaderView::Interactive);
+    }
     m_proxy->setCaptions(captions);
     m_proxy->setReadOnlyColumns(readOnly);
     m_filterBar->rebuild();
     refreshFooters();
     updateGeometries();
     viewport()->update();
+}
+
+void DataGrid::setFillField(const QString &field)
+{
+    m_fillField = field;
+    horizontalHeader()->setStretchLastSection(false);
+    applyColumns();
+}
+
+void DataGrid::fitColumnsToContents()
+{
+    // Every row counts, not only those on screen (as the table view's own measure would have
+    // it), up to a limit that keeps long lists quick.
+    constexpr int MeasuredRows = 1000;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int rows = std::min(model()->rowCount(), MeasuredRows);
+    QList<GridColumn> fitted = columns();
+    for (GridColumn &column : fitted) {
+        const int logical = modelColumnOf(column.fieldName);
+        if (logical < 0 || !column.visible)
+            continue;
+        int width = horizontalHeader()->sectionSizeHint(logical);
+        for (int row = 0; row < rows; ++row) {
+            const QModelIndex index = model()->index(row, logical);
+            width = std::max(width, itemDelegateForIndex(index)->sizeHint(option, index).width());
+        }
+        column.width = width + (showGrid() ? 1 : 0);
+    }
+    setColumns(fitted);
 }
 
 bool DataGrid::mayEnter(const QModelIndex &index) const

@@ -105,6 +105,12 @@ public:
     // column without a width (0 or less) gets the grid's default width.
     void setColumns(const QList<GridColumn> &columns);
     const GridColumn *columnForModelColumn(int modelColumn) const;
+    // The column of this field takes the width the other columns leave (instead of the last
+    // column, as a grid that stretches its last section does).
+    void setFillField(const QString &field);
+    // Every shown column as wide as its title and its values need; the fill column still
+    // takes the rest. Windows call it once their data is open.
+    void fitColumnsToContents();
 
     QMenu *optionsMenu() const { return m_menu; }
     void setPrintHook(PrintHook hook) { m_printHook = std::move(hook); }
@@ -169,6 +175,7 @@ private:
     GridBinding *m_binding = nullptr;
     std::function<bool()> m_mayLeaveRow;
     bool m_pressRefused = false;
+    QString m_fillField;
     GridSettings m_settings;
     TEhCurrencyEdit m_currency;
     QList<GridColumn> m_columns;
