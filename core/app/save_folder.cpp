@@ -1,24 +1,15 @@
 #include "core/app/save_folder.h"
 
-#include <QCoreApplication>
+#include "core/app/user_settings.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
-#include <memory>
-
 namespace {
 
 const QString LastFolderKey = QStringLiteral("Files/LastSaveFolder");
-
-// The user's own settings, where the grid layouts are kept too.
-std::unique_ptr<QSettings> UserSettings()
-{
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                       QCoreApplication::organizationName(),
-                                       QCoreApplication::applicationName());
-}
 
 } // namespace
 

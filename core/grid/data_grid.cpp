@@ -1,5 +1,6 @@
 #include "core/grid/data_grid.h"
 
+#include "core/app/user_settings.h"
 #include "core/data/dataset.h"
 #include "core/data/dataset_model.h"
 #include "core/data/field_format.h"
@@ -626,9 +627,7 @@ std::unique_ptr<QSettings> DataGrid::layoutSettings() const
 {
     if (!m_layoutFile.isEmpty())
         return std::make_unique<QSettings>(m_layoutFile, QSettings::IniFormat);
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                       QCoreApplication::organizationName(),
-                                       QCoreApplication::applicationName());
+    return UserSettings();
 }
 
 bool DataGrid::handleMenuClick(GridClickPlace place, Qt::MouseButton button,
