@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,6 +97,19 @@ TLoginFrm::TLoginFrm(LoginLogic &logic, QWidget *parent)
         m_logic.pickAccountSet(index.row());
         fillControls();
     });
+}
+
+// Enter on a focused button presses it, as Space does. The buttons are no default buttons, so
+// that Enter in the pass-code box only checks the code.
+void TLoginFrm::keyPressEvent(QKeyEvent *event)
+{
+    auto *button = qobject_cast<QPushButton *>(focusWidget());
+    if (button && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        if (button->isEnabled())
+            button->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool TLoginFrm::prepare()

@@ -87,4 +87,27 @@ TEST_F(LoginDialogTest, TabMovesThroughTheBoxesInTheOrderALoginIsTyped)
     }
 }
 
+// Enter in the pass-code box checks the code and goes on to the password; Enter on the focused
+// OK button logs in.
+TEST_F(LoginDialogTest, EnterChecksThePassCodeAndPressesTheFocusedButton)
+{
+    ASSERT_TRUE(dialog->prepare());
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    dialog->e_dm->setFocus();
+    QTest::keyClicks(dialog->e_dm, QStringLiteral("1000"));
+    QTest::keyClick(dialog->e_dm, Qt::Key_Return);
+    EXPECT_EQ(dialog->e_username->currentText(), QStringLiteral("系统管理员"));
+    EXPECT_EQ(QApplication::focusWidget(), dialog->e_password);
+    EXPECT_EQ(dialog->result(), 0);
+    EXPECT_TRUE(dialog->isVisible());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), dialog->Button2);
+    QTest::keyClick(dialog->Button2, Qt::Key_Return);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(session.CurrentOperatorId, 1000);
+}
+
 } // namespace
