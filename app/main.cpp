@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QScreen>
 #include <QTranslator>
 
 #include <cstdio>
@@ -82,6 +83,8 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    // Filling the screen also where no window manager maximises it.
+    window.setGeometry(window.screen()->availableGeometry());
     window.showMaximized();
     window.startClock();
     return app.exec();
