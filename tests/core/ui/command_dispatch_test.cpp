@@ -49,6 +49,9 @@ TEST_P(CommandDispatchTest, EveryWindowCommandChecksItsRightThenOpensOneWindowOf
         messages = RecordedMessages();
         logInAs(clerk);
         db->exec(QStringLiteral("delete from gyqxmx"));
+        // The administrator's commands refuse a clerk whatever rights he holds.
+        if (!command.administratorRefusal.isEmpty())
+            grantEveryCommandRight(clerk);
         int *mode = command.mode.field ? &(session.*command.mode.field) : nullptr;
         const int wanted =
             command.mode.operatorBranch ? session.CurrentBranchId : command.mode.value;

@@ -42,16 +42,6 @@ protected:
             rows << query.value(0).toString() + QLatin1Char('/') + query.value(1).toString();
         return rows;
     }
-    // Rights of every command, so that a tile opens what its command opens.
-    void grantEveryRight()
-    {
-        QSet<int> rights;
-        for (const Command &command : Commands()) {
-            for (int right : command.rights)
-                rights.insert(right);
-        }
-        grant(clerk, rights.values());
-    }
 };
 
 // Each request is recorded with the page and the branch it counts for (0 for an operator who
@@ -149,7 +139,7 @@ TEST_P(NavigationTest, EveryTileRunsItsMenuCommandWithItsRights)
     RegisterCoreWindows(windows);
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1)
-            grantEveryRight();
+            grantEveryCommandRight(clerk);
         for (const NavigationPageSpec &spec : NavigationPages()) {
             std::unique_ptr<QWidget> page(windows.create(spec.windowClass, context()));
             for (int i = 0; i < spec.tiles.size(); ++i) {

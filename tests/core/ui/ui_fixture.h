@@ -4,6 +4,7 @@
 #include "core/app/session.h"
 #include "core/report/report.h"
 #include "core/ui/command_dispatch.h"
+#include "core/ui/command_table.h"
 #include "schema/schema_builder.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_databases.h"
@@ -116,6 +117,16 @@ protected:
         for (int right : rights)
             db->exec(QStringLiteral("insert into gyqxmx(gyno,qxno) values (:a,:b)"),
                      {{"a", id}, {"b", right}});
+    }
+    // Every right that a command of the table checks.
+    void grantEveryCommandRight(int id)
+    {
+        QSet<int> rights;
+        for (const Command &command : Commands()) {
+            for (int right : command.rights)
+                rights.insert(right);
+        }
+        grant(id, rights.values());
     }
     int count(const QString &sql, const SqlParams &params = {})
     {
