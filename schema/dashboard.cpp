@@ -20,10 +20,28 @@ constexpr const char *StockAnomalies =
 constexpr const char *StockOfBranch =
     " and 仓库编号 in (select 仓库编号 from 仓库资料 where shopid=:shop)";
 constexpr const char *OfBranch = " and shopid=:shop";
+// Open items not settled yet, by the kind of document that opened them: its number prefix
+// (a one-letter prefix makes a 15-character number, so "JC…" numbers are not receipts).
+constexpr const char *OpenSalesOut = "select count(*) from 财_借贷表 where 结算=0 and "
+                                     "length(单号)=15 and 单号 like 'X%'";
+constexpr const char *OpenSalesReturns = "select count(*) from 财_借贷表 where 结算=0 and "
+                                         "length(单号)=15 and 单号 like 'T%'";
+constexpr const char *OpenPurchaseReceipts = "select count(*) from 财_借贷表 where 结算=0 and "
+                                             "length(单号)=15 and 单号 like 'J%'";
+constexpr const char *OpenPurchaseReturns = "select count(*) from 财_借贷表 where 结算=0 and "
+                                            "length(单号)=15 and 单号 like 'L%'";
 
 const DashboardCount Counts[] = {
+    {1, "l3", "财_借贷表", OpenPurchaseReceipts, OfBranch},
+    {1, "l4", "财_借贷表", OpenPurchaseReturns, OfBranch},
     {1, "l5", "仓库库存", StockAnomalies, StockOfBranch},
+    {2, "l3", "财_借贷表", OpenSalesOut, OfBranch},
+    {2, "l4", "财_借贷表", OpenSalesReturns, OfBranch},
     {2, "l5", "仓库库存", StockAnomalies, StockOfBranch},
+    {4, "l1", "财_借贷表", OpenSalesOut, OfBranch},
+    {4, "l2", "财_借贷表", OpenSalesReturns, OfBranch},
+    {4, "l3", "财_借贷表", OpenPurchaseReceipts, OfBranch},
+    {4, "l4", "财_借贷表", OpenPurchaseReturns, OfBranch},
     // Stock documents waiting for approval, by their business code in the approval register.
     {3, "l2", "财_审核", "select count(*) from 财_审核 where 审核=0 and 业务编号=90402", OfBranch},
     {3, "l3", "财_审核", "select count(*) from 财_审核 where 审核=0 and 业务编号=90403", OfBranch},

@@ -33,6 +33,11 @@ protected:
             QStringLiteral("insert into 财_审核(单号,业务编号,shopid,审核) values ('A',:c,:s,:a)"),
             {{"c", QString::fromLatin1(code).toInt()}, {"s", shop}, {"a", approved}});
     }
+    void openItem(const char *number, int shop, int settled = 0)
+    {
+        db->exec(QStringLiteral("insert into 财_借贷表(单号,结算,shopid) values (:n,:s,:b)"),
+                 {{"n", QString::fromLatin1(number)}, {"s", settled}, {"b", shop}});
+    }
     QStringList requests()
     {
         QStringList rows;
@@ -78,6 +83,35 @@ TEST_P(NavigationTest, TheDashboardCountsForTheOperatorsBranchOrForAll)
     EXPECT_EQ(session.ScratchText, QStringLiteral("2"));
     EXPECT_EQ(LoadNavigationDashboard(session, *db, 2).value(QStringLiteral("l5")), 1);
     EXPECT_EQ(requests(), (QStringList{"3/0", "1/0", "3/2", "2/2"}));
+}
+
+// Unsettled open items count by the kind of document that opened them, on the purchase,
+// sales and finance pages alike.
+TEST_P(NavigationTest, OpenItemsCountByTheirDocumentKind)
+{
+    openItem("X01202403051001", 1);
+    openItem("X01202403051002", 2);
+    openItem("X01202403051003", 2, 1); // settled
+    openItem("T01202403051001", 2);
+    openItem("J01202403051001", 1);
+    openItem("L01202403051001", 2);
+    openItem("JC0110000001", 2); // not a purchase receipt
+
+    logInAs(SystemOperatorId);
+    const DashboardFigures purchase = LoadNavigationDashboard(session, *db, 1);
+    EXPECT_EQ(purchase.value(QStringLiteral("l3")), 1);
+    EXPECT_EQ(purchase.value(QStringLiteral("l4")), 1);
+    const DashboardFigures finance = LoadNavigationDashboard(session, *db, 4);
+    EXPECT_EQ(finance.value(QStringLiteral("l1")), 2);
+    EXPECT_EQ(finance.value(QStringLiteral("l2")), 1);
+    EXPECT_EQ(finance.value(QStringLiteral("l3")), 1);
+    EXPECT_EQ(finance.value(QStringLiteral("l4")), 1);
+    EXPECT_EQ(finance.value(QStringLiteral("l5")), 0); // customer debts are not built yet
+
+    logInAs(clerk);
+    const DashboardFigures sales = LoadNavigationDashboard(session, *db, 2);
+    EXPECT_EQ(sales.value(QStringLiteral("l3")), 1);
+    EXPECT_EQ(sales.value(QStringLiteral("l4")), 1);
 }
 
 // "item value unit", red exactly when the value is not 0.
