@@ -1,3 +1,4 @@
+#include "core/admin/admin_windows.h"
 #include "core/app/numbering.h"
 #include "core/login/rights.h"
 #include "core/ui/form_helpers.h"
@@ -11,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 namespace {
 
@@ -129,6 +131,24 @@ TEST_P(MainWindowTest, ClosingAsksEveryChildAndStaysOpenWhileOneIsEditing)
     customers->editing = false;
     window->commands().run(QStringLiteral("k1_13"));
     EXPECT_FALSE(window->isVisible());
+}
+
+// The operators' rights window, opened from its menu item, keeps the program open while an
+// operator is being modified, and says why.
+TEST_P(MainWindowTest, TheRightsWindowRefusesToCloseWhileAnOperatorIsModified)
+{
+    RegisterAdminWindows(windows);
+    window->commands().run(QStringLiteral("k1_4"));
+    ASSERT_EQ(openChildren().size(), 1);
+    auto *modify = openChildren()[0]->findChild<QToolButton *>(QStringLiteral("b3"));
+    ASSERT_TRUE(modify);
+    modify->click();
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(messages.shown.value(0), QStringLiteral("业务正在进行,请先保存或取消-操作员管理!"));
+    EXPECT_EQ(openChildren().size(), 1);
+
+    modify->click(); // 取消
+    EXPECT_TRUE(window->close());
 }
 
 TEST_P(MainWindowTest, WindowArrangementNeedsAnOpenChild)
