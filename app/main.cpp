@@ -5,12 +5,15 @@
 #include "core/app/single_instance.h"
 #include "core/app/startup.h"
 #include "core/login/login_dialog.h"
+#include "core/report/report.h"
 #include "core/report/report_files.h"
+#include "core/ui/core_windows.h"
 #include "core/ui/main_window.h"
 #include "core/ui/qt_messages.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QScreen>
 #include <QTranslator>
 
 #include <cstdio>
@@ -49,16 +52,29 @@ int main(int argc, char *argv[])
     // Default templates and stamps for whatever this installation lacks; never overwrites.
     InstallDefaultReportFiles(installation.pritFiles());
 
-    MainWindow window(session, installation.images());
-    messages.setParent(&window);
     DataModule dm(session, startUp.businessConnection(), startUp.localConnection());
+    Report report(messages); // Report1
+    // The window classes the commands open; each subsystem registers its own here.
+    WindowRegistry windows;
+    RegisterCoreWindows(windows);
 
     LoginLogic login(installation, session, dm, messages, LoginSettings::read(installation),
                      LoginEnvironment::system());
-    TLoginFrm loginDialog(login, &window);
-    QObject::connect(&loginDialog, &TLoginFrm::loggedIn, &window, &MainWindow::showLogin);
+    TLoginFrm *loginDialog = nullptr;
+    MainWindow window({session, dm, messages, report, installation,
+                       ProgramSettings::read(installation), windows, [&loginDialog] {
+                           // A login path that cannot go on ends the program.
+                           if (loginDialog->run() == TLoginFrm::Outcome::Terminate)
+                               QCoreApplication::exit(1);
+                       }});
+    messages.setParent(&window);
+    window.applyEdition(session.SettingsEditionCode);
+
+    TLoginFrm dialog(login, &window);
+    loginDialog = &dialog;
+    QObject::connect(&dialog, &TLoginFrm::loggedIn, &window, &MainWindow::showLogin);
     // Closing the dialog before anybody has logged in ends the program.
-    switch (loginDialog.run()) {
+    switch (dialog.run()) {
     case TLoginFrm::Outcome::LoggedIn:
         break;
     case TLoginFrm::Outcome::Cancelled:
@@ -67,7 +83,9 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    window.show();
+    // Filling the screen also where no window manager maximises it.
+    window.setGeometry(window.screen()->availableGeometry());
+    window.showMaximized();
     window.startClock();
     return app.exec();
 }

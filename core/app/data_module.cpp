@@ -303,6 +303,11 @@ void DataModule::OpenCoreLookups()
         EnsureOpen(*lookup);
 }
 
+void DataModule::RefreshSettings()
+{
+    Settings = LocalSettingsFile::read(*m_local);
+}
+
 void DataModule::OpenAllLookups()
 {
     OpenCoreLookups();

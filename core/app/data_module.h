@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/local_settings.h"
 #include "core/app/session.h"
 #include "core/data/dataset.h"
 #include "core/data/keyed_lookup.h"
@@ -21,6 +22,11 @@ public:
 
     // General queries: Query on the account set, Query2 on the local file, Q1 spare.
     Dataset Query, Query2, Q1;
+    // Row 1 of the local settings as last read; the main window's clock keeps it current, so
+    // no shared query has to hold it.
+    LocalSettings Settings;
+    // Reads row 1 of the local settings into Settings; throws as the read does.
+    void RefreshSettings();
 
     // Look-up lists; closed until login opens them.
     Dataset Q_Customer, Q_MCustomer, Q_Phone, Q_Employee, Q_foundpro, Q_unit, Q_Department,

@@ -1,6 +1,7 @@
 #include "core/app/program_settings.h"
 
 #include <QSettings>
+#include <QUrl>
 
 void ClientSettings::readFrom(const Installation &installation)
 {
@@ -24,5 +25,10 @@ ProgramSettings ProgramSettings::read(const Installation &installation)
     s.legacyDigestPrefix =
         ini.value(QStringLiteral("Passwords/LegacyDigestPrefix"), QStringLiteral("590417"))
             .toString();
+    // Only web pages are handed to the browser.
+    const QString site = ini.value(QStringLiteral("Web/HelpSite")).toString().trimmed();
+    const QString scheme = QUrl(site).scheme();
+    if (scheme == QStringLiteral("http") || scheme == QStringLiteral("https"))
+        s.helpSite = site;
     return s;
 }

@@ -18,5 +18,8 @@ struct ProgramSettings {
     QString remoteCatalogUser;
     QString remoteCatalogPassword; // never logged or shown
     QString legacyDigestPrefix;
+    // The maker's help and tutorial pages (an http or https address; anything else is ignored):
+    // help pages, tutorials and the navigation pages' links are pages under it.
+    QString helpSite;
     static ProgramSettings read(const Installation &installation);
 };

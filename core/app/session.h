@@ -71,6 +71,9 @@ struct Session {
 
     // Hand-over values between a window and the dialog or routine it opens next.
     int FormMode = 1;
+    int ReceiptWindowMode = 0; // the receipts window's page (2: from the menu)
+    int RefundWindowMode = 0;  // the refunds window: 2 purchase returns, 3 sales returns
+    int AnomalyBranchId = 0;   // the branch the stock anomaly window traces (0: none chosen)
     int ProductPickerMode = 0;
     QString ReportBranchFilter;
     int ScratchInt1 = 0, ScratchInt2 = 0;

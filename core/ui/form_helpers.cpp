@@ -18,6 +18,8 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 #include <cstring>
 #include <initializer_list>
@@ -99,12 +101,6 @@ bool loadPixmap(QPixmap &pixmap, const QString &imagesFolder, const QString &fil
     return !fileName.isEmpty() && pixmap.load(imagePath(imagesFolder, fileName));
 }
 
-bool isWebAddress(const QUrl &url)
-{
-    return url.isValid() &&
-           (url.scheme() == QStringLiteral("http") || url.scheme() == QStringLiteral("https"));
-}
-
 bool isHelpFile(const QString &path)
 {
     const QFileInfo info(path);
@@ -176,6 +172,12 @@ bool BringToFront(const QMetaObject &windowClass)
     return true;
 }
 
+QWidget *OpenWindowOf(const QMetaObject &windowClass)
+{
+    QWidget *content = nullptr;
+    return findOpenWindow(windowClass, &content) ? content : nullptr;
+}
+
 bool BringToFront(const QWidget *window)
 {
     return window && BringToFront(*window->metaObject());
@@ -197,23 +199,29 @@ void ClearStatusPanes(QWidget *mainWindow)
     }
 }
 
+bool IsWebAddress(const QUrl &url)
+{
+    return url.isValid() &&
+           (url.scheme() == QStringLiteral("http") || url.scheme() == QStringLiteral("https"));
+}
+
 QUrl HelpPageUrl(const QString &helpSite, const QString &pageName)
 {
     if (pageName.isEmpty())
         return {};
     const QUrl direct(pageName);
-    if (isWebAddress(direct))
+    if (IsWebAddress(direct))
         return direct;
     // A page name stays inside the help site: no climbing out of it, no other scheme.
     if (pageName.contains(QStringLiteral("..")) || pageName.contains(QLatin1Char(':')))
         return {};
     const QUrl site(helpSite);
-    if (isWebAddress(site)) {
+    if (IsWebAddress(site)) {
         QString base = helpSite;
         if (!base.endsWith(QLatin1Char('/')))
             base += QLatin1Char('/');
         const QUrl page(base + pageName);
-        return isWebAddress(page) ? page : QUrl();
+        return IsWebAddress(page) ? page : QUrl();
     }
     const QString path = QDir(helpSite).filePath(pageName);
     return isHelpFile(path) ? QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()) : QUrl();
@@ -306,4 +314,16 @@ void TileGraphic(QPainter &painter, const QRect &rect, const QPixmap &picture)
     if (picture.isNull() || rect.isEmpty())
         return;
     painter.drawTiledPixmap(rect, picture);
+}
+
+void ShowCentredContent(QWidget *window, QWidget *content)
+{
+    content->adjustSize();
+    auto *scroll = new QScrollArea(window);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    scroll->setWidget(content);
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 20, 0, 0);
+    layout->addWidget(scroll);
 }

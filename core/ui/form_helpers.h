@@ -45,6 +45,8 @@ SearchOutcome SearchBills(Messages &messages, DataModule &dm, QAbstractButton *s
 bool BringToFront(const QMetaObject &windowClass);
 // The same for the class of a window the caller still holds; false for none.
 bool BringToFront(const QWidget *window);
+// The open window of the class (as BringToFront finds it), or nullptr.
+QWidget *OpenWindowOf(const QMetaObject &windowClass);
 
 // Report scope of a window: ReportBranchFilter takes the branch filter, the label names the
 // branch (or all branches).
@@ -53,6 +55,8 @@ void ShowBranchScope(Session &session, QLabel *label);
 // Clears the texts of the status panes "s2" and "s3" of the main window.
 void ClearStatusPanes(QWidget *mainWindow);
 
+// An http or https address: the only addresses handed to the browser.
+bool IsWebAddress(const QUrl &url);
 // The address of a help page: `pageName` under `helpSite` (an http/https address or a local
 // folder), or `pageName` itself when it is a full http/https address. Only web addresses and
 // local .htm/.html files are ever opened; anything else gives an empty address.
@@ -76,6 +80,10 @@ bool LoadBackgroundPicture(QWidget *window, const QString &imagesFolder);
 bool LoadPictureFileIntoRecord(Messages &messages, Dataset &dataset, const QString &fileName);
 // The same after asking for the file; false, with nothing changed, when none is chosen.
 bool LoadPictureIntoRecord(QWidget *parent, Messages &messages, Dataset &dataset);
+
+// Fills the window with a scrolling view of `content`, centred horizontally and 20 pixels from
+// the top, as the navigation and guidance pages show their panels.
+void ShowCentredContent(QWidget *window, QWidget *content);
 
 // Covers the rectangle with copies of the picture from its top left corner.
 void TileGraphic(QPainter &painter, const QRect &rect, const QPixmap &picture);

@@ -1,33 +1,154 @@
 #include "core/ui/main_window.h"
 
-#include <QDateTime>
-#include <QImage>
+#include "core/ui/edition_menus.h"
+#include "core/ui/form_helpers.h"
+#include "core/ui/window_tiling.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
 
-MainWindow::MainWindow(Session &session, QString imagesFolder, QWidget *parent)
+namespace {
+
+QLabel *statusPane(const char *name, const QString &text, int width, QWidget *parent)
+{
+    auto *pane = new QLabel(text, parent);
+    pane->setObjectName(QString::fromLatin1(name));
+    pane->setMinimumWidth(width);
+    return pane;
+}
+
+} // namespace
+
+MainWindow::MainWindow(MainWindowServices services, QWidget *parent)
     : QMainWindow(parent)
-    , m_session(session)
+    , m_services(std::move(services))
+    , m_commands(m_services.session, m_services.dm, m_services.messages, *this,
+                 CommandPlaces{m_services.installation.root(), m_services.installation.images(),
+                               m_services.program.helpSite})
+    , m_context{m_services.session, m_services.dm,           m_services.messages, m_services.report,
+                m_commands,         m_services.installation, m_services.program}
+    , m_clock(m_services.session, m_services.dm, m_services.messages)
     , m_area(new QMdiArea(this))
-    , m_operator(new QLabel(this))
-    , m_clock(new QLabel(this))
     , m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("TMainfrm"));
     setWindowTitle(ProductTitle);
     setCentralWidget(m_area);
+    m_area->viewport()->installEventFilter(this);
     // The background is decoration: a missing or broken picture leaves the plain colour.
-    const QImage background(imagesFolder + QStringLiteral("/FM.JPG"));
-    if (!background.isNull())
-        m_area->setBackground(background);
-    m_operator->setMinimumWidth(217);
-    statusBar()->addWidget(m_operator);
-    statusBar()->addPermanentWidget(m_clock);
+    m_background = QImage(QDir(m_services.installation.images()).filePath(BackgroundPictureName));
+    buildMenus();
+    buildToolbar();
+    buildStatusBar();
+    refreshCommandStates();
+    connect(m_area, &QMdiArea::subWindowActivated, this, &MainWindow::refreshWindowActions);
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &MainWindow::tick);
     resize(1024, 700);
+}
+
+void MainWindow::buildMenus()
+{
+    QHash<QString, QMenu *> menus;
+    for (const MenuDefinition &definition : MainMenus()) {
+        QMenu *menu = definition.parent.isEmpty()
+                          ? menuBar()->addMenu(definition.caption)
+                          : menus.value(definition.parent)->addMenu(definition.caption);
+        menu->setObjectName(definition.name);
+        menu->menuAction()->setObjectName(definition.name);
+        menu->menuAction()->setVisible(!definition.hidden);
+        menus.insert(definition.name, menu);
+        m_actions.insert(definition.name, menu->menuAction());
+    }
+    for (const Command &command : Commands()) {
+        if (command.menu.isEmpty())
+            continue;
+        QAction *action = commandAction(command.name, command.caption, command.name);
+        action->setVisible(!command.hidden);
+        if (!command.shortcut.isEmpty())
+            action->setShortcut(QKeySequence(command.shortcut));
+        menus.value(command.menu)->addAction(action);
+        if (command.menu == QStringLiteral("M_window"))
+            m_windowActions.append(action);
+    }
+}
+
+void MainWindow::buildToolbar()
+{
+    QToolBar *bar = addToolBar(QStringLiteral("Toolbar1"));
+    bar->setObjectName(QStringLiteral("Toolbar1"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    for (const ToolbarButton &button : ToolbarButtons()) {
+        QAction *action = commandAction(button.name, button.caption, button.command);
+        action->setVisible(!button.hidden);
+        bar->addAction(action);
+        if (QWidget *widget = bar->widgetForAction(action))
+            widget->setMinimumSize(60, 40);
+    }
+}
+
+void MainWindow::buildStatusBar()
+{
+    m_operator = statusPane("s1", QStringLiteral("  登陆用户:"), 217, this);
+    m_clockPane = statusPane("s4", QString(), 0, this);
+    statusBar()->addPermanentWidget(m_operator);
+    statusBar()->addPermanentWidget(m_clockPane, 1);
+    statusBar()->addPermanentWidget(statusPane("s3", QString(), 248, this));
+    statusBar()->addPermanentWidget(statusPane("s2", QString(), 240, this));
+}
+
+QAction *MainWindow::commandAction(const QString &name, const QString &caption,
+                                   const QString &command)
+{
+    auto *action = new QAction(caption, this);
+    action->setObjectName(name);
+    action->setData(command);
+    connect(action, &QAction::triggered, this, [this, command] { m_commands.run(command); });
+    m_actions.insert(name, action);
+    return action;
+}
+
+void MainWindow::refreshCommandStates()
+{
+    for (QAction *action : std::as_const(m_actions)) {
+        if (action->menu())
+            continue;
+        action->setEnabled(m_commands.isAvailable(action->data().toString()));
+    }
+    refreshWindowActions();
+}
+
+void MainWindow::refreshWindowActions()
+{
+    bool anyOpen = false;
+    for (QMdiSubWindow *child : m_area->subWindowList())
+        anyOpen = anyOpen || child->isVisible();
+    for (QAction *action : std::as_const(m_windowActions))
+        action->setEnabled(anyOpen);
+}
+
+void MainWindow::applyEdition(int editionCode)
+{
+    const EditionMenus menus = ApplyEditionMenus(m_services.session, editionCode);
+    for (auto item = menus.visible.cbegin(); item != menus.visible.cend(); ++item) {
+        if (QAction *action = m_actions.value(item.key()))
+            action->setVisible(item.value());
+    }
+    m_actions.value(QStringLiteral("b20"))->setText(menus.helpButtonCaption);
+    // The sales-out window depends on the edition.
+    refreshCommandStates();
 }
 
 void MainWindow::startClock()
@@ -36,15 +157,181 @@ void MainWindow::startClock()
     m_timer->start();
 }
 
+void MainWindow::tick()
+{
+    m_clockPane->setText(m_clock.tick(m_services.now()));
+}
+
 void MainWindow::showLogin(const QString &caption, const QString &operatorText)
 {
     setWindowTitle(caption + QStringLiteral(" — ") + ProductTitle);
     m_operator->setText(operatorText);
 }
 
-void MainWindow::tick()
+void MainWindow::closeEvent(QCloseEvent *event)
 {
-    m_session.setClock(QDateTime::currentDateTime());
-    m_clock->setText(m_session.CurrentDate.toString(QStringLiteral("yyyy年M月d日 ")) +
-                     m_session.CurrentTime.toString(QStringLiteral("HH:mm:ss")));
+    const QList<QMdiSubWindow *> children = m_area->subWindowList();
+    for (QMdiSubWindow *child : children)
+        child->close();
+    const QList<QWidget *> windows = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *window : windows) {
+        if (window->isWindow() && window->isVisible())
+            window->close();
+    }
+    bool refused = false;
+    for (QMdiSubWindow *child : m_area->subWindowList())
+        refused = refused || child->isVisible();
+    for (QWidget *window : windows)
+        refused = refused || (window->isWindow() && window->isVisible());
+    if (refused) {
+        event->ignore();
+        return;
+    }
+    m_timer->stop();
+    event->accept();
+    QCoreApplication::quit();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_area->viewport() && event->type() == QEvent::Resize)
+        paintBackground();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::paintBackground()
+{
+    if (m_background.isNull())
+        return;
+    // Stretched over the whole work area.
+    m_area->setBackground(QPixmap::fromImage(m_background.scaled(
+        m_area->viewport()->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+}
+
+bool MainWindow::hasWindowClass(const QString &windowClass) const
+{
+    return m_services.windows.contains(windowClass);
+}
+
+bool MainWindow::bringToFront(const QString &windowClass)
+{
+    const QMetaObject *meta = m_services.windows.windowClass(windowClass);
+    return meta && BringToFront(*meta);
+}
+
+void MainWindow::openWindow(const QString &windowClass, WindowKind kind,
+                            const std::function<void()> &beforeShow)
+{
+    QWidget *window = m_services.windows.create(windowClass, m_context);
+    if (!window)
+        return;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    switch (kind) {
+    case WindowKind::Child: {
+        const bool maximized = window->windowState().testFlag(Qt::WindowMaximized);
+        QMdiSubWindow *child = m_area->addSubWindow(window);
+        child->setAttribute(Qt::WA_DeleteOnClose);
+        connect(child, &QObject::destroyed, this, &MainWindow::refreshWindowActions);
+        beforeShow();
+        if (maximized)
+            child->showMaximized();
+        else
+            child->show();
+        refreshWindowActions();
+        return;
+    }
+    case WindowKind::Modal:
+        window->setParent(this, window->windowFlags() | Qt::Dialog);
+        beforeShow();
+        if (auto *dialog = qobject_cast<QDialog *>(window)) {
+            dialog->exec();
+        } else {
+            window->setWindowModality(Qt::ApplicationModal);
+            window->show();
+        }
+        return;
+    case WindowKind::Shown:
+        window->setParent(this, window->windowFlags() | Qt::Window);
+        beforeShow();
+        window->show();
+        return;
+    case WindowKind::CreatedOnly:
+        window->setParent(this, window->windowFlags() | Qt::Window);
+        beforeShow();
+        return;
+    }
+}
+
+bool MainWindow::invokeOnWindow(const QString &windowClass, const char *method)
+{
+    const QMetaObject *meta = m_services.windows.windowClass(windowClass);
+    QWidget *window = meta ? OpenWindowOf(*meta) : nullptr;
+    return window && QMetaObject::invokeMethod(window, method);
+}
+
+void MainWindow::arrangeWindows(CommandAction arrangement)
+{
+    switch (arrangement) {
+    case CommandAction::Cascade:
+        m_area->cascadeSubWindows();
+        return;
+    case CommandAction::TileHorizontally:
+    case CommandAction::TileVertically:
+        tile(arrangement);
+        return;
+    case CommandAction::MinimiseAll:
+        for (QMdiSubWindow *child : m_area->subWindowList())
+            child->showMinimized();
+        return;
+    case CommandAction::CloseAll:
+        m_area->closeAllSubWindows();
+        return;
+    default:
+        return;
+    }
+}
+
+void MainWindow::tile(CommandAction arrangement)
+{
+    QList<QMdiSubWindow *> children;
+    for (QMdiSubWindow *child : m_area->subWindowList()) {
+        if (child->isVisible() && !child->isMinimized())
+            children.append(child);
+    }
+    const QRect area = m_area->viewport()->rect();
+    const QList<QRect> places = arrangement == CommandAction::TileHorizontally
+                                    ? TileHorizontally(area, int(children.size()))
+                                    : TileVertically(area, int(children.size()));
+    for (int i = 0; i < children.size(); ++i) {
+        children[i]->showNormal();
+        children[i]->setGeometry(places[i]);
+    }
+}
+
+QString MainWindow::choosePicture()
+{
+    return QFileDialog::getOpenFileName(this, QStringLiteral("更换软件背景图像"), QString(),
+                                        QStringLiteral("图像文件 (*.jpg *.jpeg *.JPG *.JPEG)"));
+}
+
+void MainWindow::showBackground(const QString &pictureFile)
+{
+    m_background = QImage(pictureFile);
+    paintBackground();
+}
+
+bool MainWindow::openUrl(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+void MainWindow::changeOperator()
+{
+    if (m_services.changeOperator)
+        m_services.changeOperator();
+}
+
+void MainWindow::closeProgram()
+{
+    close();
 }

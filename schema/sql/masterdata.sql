@@ -100,6 +100,17 @@ CREATE TABLE Zorvik_客户资料 (
 
 CREATE INDEX ix_customer_card ON Zorvik_客户资料 (卡号);
 
+-- Members' birthdays: one row per member (编号 = the member's Zorvik_客户资料.编号).
+CREATE TABLE 会员资料 (
+    编号 INTEGER NOT NULL PRIMARY KEY,
+    月 VARCHAR(2) NOT NULL DEFAULT '',
+    日 VARCHAR(2) NOT NULL DEFAULT '',
+    提示 VARCHAR(2) NOT NULL DEFAULT '是',
+    家庭 VARCHAR(50) NOT NULL DEFAULT ''
+);
+
+CREATE INDEX ix_member_birthday ON 会员资料 (月, 日);
+
 CREATE TABLE 供货商资料 (
     编号 @IDENTITY@,
     名称 VARCHAR(100) NOT NULL DEFAULT '',

@@ -1,0 +1,15 @@
+#include "core/admin/admin_windows.h"
+
+#include "core/admin/operator_management_window.h"
+#include "core/admin/operator_rights_window.h"
+#include "core/ui/window_registry.h"
+
+void RegisterAdminWindows(WindowRegistry &windows)
+{
+    windows.add<TLoginChangeFrm>([](const WindowContext &c) {
+        return new TLoginChangeFrm(c.session, c.dm, c.messages, c.program.legacyDigestPrefix);
+    });
+    windows.add<Tuserqxfrm>([](const WindowContext &c) {
+        return new Tuserqxfrm(c.session, c.dm, c.messages, c.program.legacyDigestPrefix);
+    });
+}

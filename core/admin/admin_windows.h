@@ -1,0 +1,6 @@
+#pragma once
+
+class WindowRegistry;
+
+// The administration windows the main menu opens: operators and passwords, operator rights.
+void RegisterAdminWindows(WindowRegistry &windows);

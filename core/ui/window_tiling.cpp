@@ -1,0 +1,33 @@
+#include "core/ui/window_tiling.h"
+
+namespace {
+
+// Splits `length` from `start` into `count` runs; the last one takes the remainder.
+QList<QPair<int, int>> split(int start, int length, int count)
+{
+    QList<QPair<int, int>> runs;
+    const int each = count > 0 ? length / count : 0;
+    for (int i = 0; i < count; ++i) {
+        const int size = i == count - 1 ? length - each * i : each;
+        runs.append({start + each * i, size});
+    }
+    return runs;
+}
+
+} // namespace
+
+QList<QRect> TileHorizontally(const QRect &area, int count)
+{
+    QList<QRect> places;
+    for (const auto &[top, height] : split(area.top(), area.height(), count))
+        places.append(QRect(area.left(), top, area.width(), height));
+    return places;
+}
+
+QList<QRect> TileVertically(const QRect &area, int count)
+{
+    QList<QRect> places;
+    for (const auto &[left, width] : split(area.left(), area.width(), count))
+        places.append(QRect(left, area.top(), width, area.height()));
+    return places;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+
+// Places for `count` windows in the work area. Tiled horizontally, each window is as wide as
+// the area and they stand one above the other; tiled vertically, each is as high as the area
+// and they stand side by side. The last window takes the pixels left over by the division.
+QList<QRect> TileHorizontally(const QRect &area, int count);
+QList<QRect> TileVertically(const QRect &area, int count);

@@ -1,0 +1,81 @@
+#include "schema/dashboard.h"
+
+#include "core/data/transaction.h"
+
+namespace {
+
+// One figure of a page. `sql` counts for every branch; `branchCondition` narrows it to the
+// branch :shop. A subsystem adds the counts of its documents here.
+struct DashboardCount {
+    int showId;
+    const char *column;
+    const char *table; // the count is 0 while this table does not exist
+    const char *sql;
+    const char *branchCondition;
+};
+
+// Goods whose stock in a warehouse went below zero, or that lie in no warehouse at all.
+constexpr const char *StockAnomalies =
+    "select count(distinct 商品编号) from 仓库库存 where (数量<0 or 仓库编号 is null)";
+constexpr const char *StockOfBranch =
+    " and 仓库编号 in (select 仓库编号 from 仓库资料 where shopid=:shop)";
+constexpr const char *OfBranch = " and shopid=:shop";
+// Open items not settled yet, by the kind of document that opened them: its number prefix
+// (a one-letter prefix makes a 15-character number, so "JC…" numbers are not receipts).
+constexpr const char *OpenSalesOut = "select count(*) from 财_借贷表 where 结算=0 and "
+                                     "length(单号)=15 and 单号 like 'X%'";
+constexpr const char *OpenSalesReturns = "select count(*) from 财_借贷表 where 结算=0 and "
+                                         "length(单号)=15 and 单号 like 'T%'";
+constexpr const char *OpenPurchaseReceipts = "select count(*) from 财_借贷表 where 结算=0 and "
+                                             "length(单号)=15 and 单号 like 'J%'";
+constexpr const char *OpenPurchaseReturns = "select count(*) from 财_借贷表 where 结算=0 and "
+                                            "length(单号)=15 and 单号 like 'L%'";
+
+const DashboardCount Counts[] = {
+    {1, "l3", "财_借贷表", OpenPurchaseReceipts, OfBranch},
+    {1, "l4", "财_借贷表", OpenPurchaseReturns, OfBranch},
+    {1, "l5", "仓库库存", StockAnomalies, StockOfBranch},
+    {2, "l3", "财_借贷表", OpenSalesOut, OfBranch},
+    {2, "l4", "财_借贷表", OpenSalesReturns, OfBranch},
+    {2, "l5", "仓库库存", StockAnomalies, StockOfBranch},
+    {4, "l1", "财_借贷表", OpenSalesOut, OfBranch},
+    {4, "l2", "财_借贷表", OpenSalesReturns, OfBranch},
+    {4, "l3", "财_借贷表", OpenPurchaseReceipts, OfBranch},
+    {4, "l4", "财_借贷表", OpenPurchaseReturns, OfBranch},
+    // Stock documents waiting for approval, by their business code in the approval register.
+    {3, "l2", "财_审核", "select count(*) from 财_审核 where 审核=0 and 业务编号=90402", OfBranch},
+    {3, "l3", "财_审核", "select count(*) from 财_审核 where 审核=0 and 业务编号=90403", OfBranch},
+    {3, "l4", "财_审核", "select count(*) from 财_审核 where 审核=0 and 业务编号=90404", OfBranch},
+    {3, "l5", "财_审核", "select count(*) from 财_审核 where 审核=0 and 业务编号=90405", OfBranch},
+    {3, "l6", "财_审核", "select count(*) from 财_审核 where 审核=0 and 业务编号=90406", OfBranch},
+    {3, "l7", "财_审核", "select count(*) from 财_审核 where 审核=0 and 业务编号=90407", OfBranch},
+    {3, "l8", "财_审核", "select count(*) from 财_审核 where 审核=0 and 业务编号=90408", OfBranch},
+};
+
+} // namespace
+
+DashboardFigures RequestDashboard(Database &db, int showId, int shopId)
+{
+    Transaction transaction(db);
+    db.exec(QStringLiteral("insert into showrunning (showid,shopid) values (:a,:b)"),
+            {{QStringLiteral("a"), showId}, {QStringLiteral("b"), shopId}});
+    const QStringList existing = db.handle().tables();
+    DashboardFigures figures;
+    for (const DashboardCount &count : Counts) {
+        if (count.showId != showId)
+            continue;
+        if (!existing.contains(QString::fromUtf8(count.table), Qt::CaseInsensitive)) {
+            figures.insert(QString::fromLatin1(count.column), 0);
+            continue;
+        }
+        QString sql = QString::fromUtf8(count.sql);
+        SqlParams params;
+        if (shopId != 0) {
+            sql += QString::fromUtf8(count.branchCondition);
+            params.insert(QStringLiteral("shop"), shopId);
+        }
+        figures.insert(QString::fromLatin1(count.column), db.scalar(sql, params).toInt());
+    }
+    transaction.commit();
+    return figures;
+}
