@@ -24,5 +24,11 @@ ProgramSettings ProgramSettings::read(const Installation &installation)
     s.legacyDigestPrefix =
         ini.value(QStringLiteral("Passwords/LegacyDigestPrefix"), QStringLiteral("590417"))
             .toString();
+    s.defaultServerName =
+        ini.value(QStringLiteral("Connection/DefaultServerName"), QStringLiteral("localhost"))
+            .toString();
+    s.installationGuideUrl = ini.value(QStringLiteral("Help/InstallationGuide")).toString();
+    s.serverNameGuideUrl = ini.value(QStringLiteral("Help/ServerNameGuide")).toString();
+    s.serverPasswordGuideUrl = ini.value(QStringLiteral("Help/ServerPasswordGuide")).toString();
     return s;
 }

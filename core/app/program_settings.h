@@ -18,5 +18,11 @@ struct ProgramSettings {
     QString remoteCatalogUser;
     QString remoteCatalogPassword; // never logged or shown
     QString legacyDigestPrefix;
+    // The server name an internet installation may not use (Quarnet refuses it there).
+    QString defaultServerName;
+    // Help pages the set-up tools open: installing, finding the server's name, its password.
+    QString installationGuideUrl;
+    QString serverNameGuideUrl;
+    QString serverPasswordGuideUrl;
     static ProgramSettings read(const Installation &installation);
 };
