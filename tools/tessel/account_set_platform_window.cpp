@@ -38,7 +38,6 @@ AccountSetPlatformWindow::AccountSetPlatformWindow(const Installation &installat
     , m_platform(installation, messages, *this, std::move(environment))
 {
     setWindowTitle(PlatformTitle);
-    setFixedSize(646, 303);
 
     g3 = new QTableWidget(0, 3);
     g3->setHorizontalHeaderLabels(
@@ -114,6 +113,9 @@ AccountSetPlatformWindow::AccountSetPlatformWindow(const Installation &installat
     layout->addWidget(left);
     layout->addLayout(right, 1);
 
+    // The window keeps one size: the classic 646 by 303, or what the texts need in this font.
+    setFixedSize(sizeHint().expandedTo(QSize(646, 303)));
+
     connect(B7, &QPushButton::clicked, this, [this] { run(&AccountSetPlatform::OpenList); });
     connect(XPButton4, &QPushButton::clicked, this, [this] { run(&AccountSetPlatform::NewSet); });
     connect(XPButton5, &QPushButton::clicked, this,
@@ -174,6 +176,7 @@ void AccountSetPlatformWindow::showList()
         g3->setItem(i, 1, cell(row.created.toString(QStringLiteral("yyyy-MM-dd"))));
         g3->setItem(i, 2, cell(row.code, Qt::AlignHCenter));
     }
+    g3->resizeColumnToContents(1); // a whole date, whatever the font
     if (m_platform.currentRow() >= 0)
         g3->selectRow(m_platform.currentRow());
 }
