@@ -4,9 +4,11 @@
 #include "core/data/transaction.h"
 #include "schema/schema_builder.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -139,26 +141,18 @@ Row makeRow(Dice &dice, int index)
     return row;
 }
 
-} // namespace
-
-GoodsSample fillGoods(Database &db, int count, quint32 seed)
+// Inserts `count` rows of `columns` into `table`, the values of each row from `rowValues` (called
+// in order), in one transaction. Many rows per statement: one round trip per batch instead of
+// per row matters on PostgreSQL, and stays well under SQLite's limit of bound values.
+void insertInBatches(Database &db, const QString &table, const QStringList &columns, int count,
+                     const std::function<QVariantList(int index)> &rowValues)
 {
-    // Many rows per statement: one round trip per batch instead of per goods matters on
-    // PostgreSQL, and stays well under SQLite's limit of bound values.
-    constexpr int kBatch = 200;
-    const QStringList columns{"品名", "条码助记", "条形码", "类别",   "规格", "产地",
-                              "单位", "停用",     "进价",   "平均价", "报价"};
-
-    Dice dice(seed);
-    GoodsSample sample;
-    sample.count = count;
-    const int sampleIndex = count / 2;
-
+    const int batch = 2200 / int(columns.size());
     Transaction transaction(db);
     QString batchSql;
     int batchSize = 0;
-    for (int start = 0; start < count; start += kBatch) {
-        const int rows = std::min(kBatch, count - start);
+    for (int start = 0; start < count; start += batch) {
+        const int rows = std::min(batch, count - start);
         if (rows != batchSize) {
             QStringList values;
             for (int r = 0; r < rows; ++r) {
@@ -167,29 +161,88 @@ GoodsSample fillGoods(Database &db, int count, quint32 seed)
                     placeholders << QStringLiteral(":p%1_%2").arg(r).arg(c);
                 values << u'(' + placeholders.join(u',') + u')';
             }
-            batchSql = QStringLiteral("insert into 商品资料(") + columns.join(u',') +
+            batchSql = QStringLiteral("insert into ") + table + u'(' + columns.join(u',') +
                        QStringLiteral(") values ") + values.join(u',');
             batchSize = rows;
         }
         SqlParams params;
         for (int r = 0; r < rows; ++r) {
-            Row row = makeRow(dice, start + r);
-            if (start + r == sampleIndex) {
-                row.disabled = 0; // the sample must be findable
-                sample.barcode = row.barcode;
-                // The last initial and two model digits: a fragment that few goods share.
-                sample.mnemonicPart = row.mnemonic.right(4).left(3);
-            }
-            const QVariantList values{row.name,     row.mnemonic, row.barcode,  row.category,
-                                      row.size,     row.origin,   row.unit,     row.disabled,
-                                      row.buyPrice, row.buyPrice, row.salePrice};
+            const QVariantList values = rowValues(start + r);
             for (int c = 0; c < columns.size(); ++c)
                 params.insert(QStringLiteral("p%1_%2").arg(r).arg(c), values.at(c));
         }
         db.exec(batchSql, params);
     }
     transaction.commit();
+}
+
+} // namespace
+
+GoodsSample fillGoods(Database &db, int count, quint32 seed)
+{
+    Dice dice(seed);
+    GoodsSample sample;
+    sample.count = count;
+    const int sampleIndex = count / 2;
+    insertInBatches(db, QStringLiteral("商品资料"),
+                    {"品名", "条码助记", "条形码", "类别", "规格", "产地", "单位", "停用", "进价",
+                     "平均价", "报价"},
+                    count, [&](int index) {
+                        Row row = makeRow(dice, index);
+                        if (index == sampleIndex) {
+                            row.disabled = 0; // the sample must be findable
+                            sample.barcode = row.barcode;
+                            // The last initial and two model digits: a fragment that few goods
+                            // share.
+                            sample.mnemonicPart = row.mnemonic.right(4).left(3);
+                        }
+                        return QVariantList{row.name,     row.mnemonic, row.barcode,  row.category,
+                                            row.size,     row.origin,   row.unit,     row.disabled,
+                                            row.buyPrice, row.buyPrice, row.salePrice};
+                    });
     return sample;
+}
+
+void fillGoodsFlow(Database &db, int rows, int goodsCount, quint32 seed)
+{
+    // Each document moves a few goods; its number is prefix, machine 01, day and serial.
+    constexpr int LinesPerDocument = 5;
+    const QDate firstDay(2024, 1, 1);
+    constexpr int Days = 730;
+    Dice dice(seed);
+    QString number;
+    QDateTime moment;
+    int in = 1;
+    const std::array<std::pair<const char *, int>, 4> kinds{
+        {{"采购进仓", 1}, {"销售出仓", 0}, {"销售退货", 1}, {"仓库调拨", 0}}};
+    QString kind;
+    insertInBatches(db, QStringLiteral("商品流通表"),
+                    {"单号", "日期", "类型", "进出仓", "商品编号", "进数量", "出数量", "价格"},
+                    rows, [&](int index) {
+                        const int document = index / LinesPerDocument;
+                        if (index % LinesPerDocument == 0) {
+                            const auto &[name, direction] = kinds[dice.roll(int(kinds.size()))];
+                            kind = QString::fromUtf8(name);
+                            in = direction;
+                            const QDate day =
+                                firstDay.addDays(document * Days / (rows / LinesPerDocument + 1));
+                            moment = QDateTime(day, QTime(8, 0).addSecs(dice.roll(36000)));
+                            number = (in ? u'J' : u'X') + QStringLiteral("01") +
+                                     day.toString(QStringLiteral("yyyyMMdd")) +
+                                     QString::number(1001 + document % 8999);
+                        }
+                        const QString quantity = QString::number(1 + dice.roll(20));
+                        const QString price =
+                            QString::number((50 + dice.roll(200000)) / 100.0, 'f', 2);
+                        return QVariantList{number,
+                                            moment,
+                                            kind,
+                                            in,
+                                            1 + dice.roll(goodsCount),
+                                            in ? quantity : QStringLiteral("0"),
+                                            in ? QStringLiteral("0") : quantity,
+                                            price};
+                    });
 }
 
 GoodsAccountSet &goodsAccountSet(Engine engine, int count)

@@ -20,6 +20,10 @@ struct GoodsSample {
 // 13-digit barcodes, about 30 categories and 2% disabled. The same seed gives the same rows.
 GoodsSample fillGoods(Database &db, int count, quint32 seed = 20240611);
 
+// Fills 商品流通表 with `rows` goods-flow rows of documents of five lines over two years, goods
+// keys spread over 1..goodsCount, purchases and returns in, sales and transfers out.
+void fillGoodsFlow(Database &db, int rows, int goodsCount, quint32 seed = 20240611);
+
 // An account set (a file on SQLite, a database on PostgreSQL) with `count` goods, analysed,
 // and a data module on it. Filling 100,000 goods takes seconds, so every benchmark of a
 // process shares one per engine and size.

@@ -1,13 +1,32 @@
 #include "core/app/account_sets.h"
 
-#include "core/app/owner_only.h"
+#include "core/app/connection_rules.h"
+#include "core/app/postgres_account_sets.h"
+#include "core/app/sqlite_account_sets.h"
 #include "core/data/db_error.h"
 #include "core/data/transaction.h"
 #include "schema/schema_builder.h"
 
-#include <QDir>
-#include <QFile>
 #include <QRegularExpression>
+
+namespace {
+
+// The schema and seed rows of a new account set in a new database; the database is dropped
+// again when any of it fails.
+void buildAccountSet(AccountSetServer &server, const QString &code, const QDate &created)
+{
+    DatabasePtr db = server.createDatabase(code);
+    try {
+        SchemaBuilder::createAccountSet(*db);
+        db->exec(QStringLiteral("update 基本资料 set 建账日期=:a"), {{"a", created}});
+    } catch (...) {
+        db.reset();
+        server.dropDatabase(code);
+        throw;
+    }
+}
+
+} // namespace
 
 bool IsValidAccountSetCode(const QString &code)
 {
@@ -15,71 +34,33 @@ bool IsValidAccountSetCode(const QString &code)
     return re.match(code).hasMatch();
 }
 
-namespace {
-
-void requireValidCode(const QString &code)
+void RequireValidAccountSetCode(const QString &code)
 {
     if (!IsValidAccountSetCode(code))
-        throw DbError(
+        throw AccountSetError(
             QStringLiteral("账套代码“%1”不正确：只能用字母、数字和下划线，最多30位。").arg(code));
 }
 
-} // namespace
-
-QString SqliteAccountSetServer::fileOf(const QString &code) const
+QString NewAccountSetCode(const QDate &created, qint64 id)
 {
-    return m_folder + u'/' + code + QStringLiteral(".db");
+    return u'N' + created.toString(QStringLiteral("yyyyMMdd")) + QString::number(id);
 }
 
-DatabasePtr SqliteAccountSetServer::createDatabase(const QString &code)
+bool IsAccountSet(Database &db)
 {
-    requireValidCode(code);
-    MakeOwnerOnlyFolder(m_folder);
-    const QString path = fileOf(code);
-    if (QFile::exists(path))
-        throw DbError(QStringLiteral("账套“%1”的数据库已经存在。").arg(code));
-    ConnectionSpec target;
-    target.sqlitePath = path;
-    return Database::open(target);
-}
-
-void SqliteAccountSetServer::dropDatabase(const QString &code)
-{
-    for (const char *suffix : {"", "-wal", "-shm"})
-        QFile::remove(fileOf(code) + QLatin1String(suffix));
-}
-
-PostgresAccountSetServer::PostgresAccountSetServer(ConnectionSpec maintenance)
-    : m_spec(std::move(maintenance))
-    , m_admin(Database::open(m_spec))
-{
-}
-
-DatabasePtr PostgresAccountSetServer::createDatabase(const QString &code)
-{
-    requireValidCode(code);
-    const QString name = m_admin->dialect().databaseName(code);
-    // The code is checked above; CREATE DATABASE takes no parameters.
-    m_admin->execDirect(QStringLiteral("CREATE DATABASE ") + name);
-    ConnectionSpec target = m_spec;
-    target.database = name;
-    return Database::open(target);
-}
-
-void PostgresAccountSetServer::dropDatabase(const QString &code)
-{
-    if (IsValidAccountSetCode(code))
-        m_admin->execDirect(QStringLiteral("DROP DATABASE IF EXISTS ") +
-                            m_admin->dialect().databaseName(code));
+    try {
+        db.exec(QStringLiteral("select count(*) from 基本资料"));
+        db.exec(QStringLiteral("select count(*) from 操作员"));
+        return true;
+    } catch (const DbError &) {
+        return false;
+    }
 }
 
 void CreateAccountSet(Database &catalog, AccountSetServer &server, const NewAccountSet &set)
 {
-    DatabasePtr db = server.createDatabase(set.code);
+    buildAccountSet(server, set.code, set.created);
     try {
-        SchemaBuilder::createAccountSet(*db);
-        db->exec(QStringLiteral("update 基本资料 set 建账日期=:a"), {{"a", set.created}});
-        db.reset();
         Transaction transaction(catalog);
         const SqlParams params{{"code", set.code},
                                {"name", SqlText(set.name)},
@@ -97,8 +78,75 @@ void CreateAccountSet(Database &catalog, AccountSetServer &server, const NewAcco
                 params);
         transaction.commit();
     } catch (...) {
-        db.reset();
         server.dropDatabase(set.code);
         throw;
     }
+}
+
+QString AddAccountSet(Database &catalog, AccountSetServer &server, const QString &name,
+                      const QDate &created)
+{
+    // The row and its code stay uncommitted until the database is complete, so neither another
+    // program nor a failure can leave a listed set without a database. The code comes from the
+    // key this insert was given, whatever other computers insert meanwhile.
+    Transaction transaction(catalog);
+    const qint64 id =
+        catalog
+            .scalar(QStringLiteral("insert into SJKNAME(账套名称,建账日期) values (:name,:day) "
+                                   "returning 编号"),
+                    {{"name", SqlText(name)}, {"day", created}})
+            .toLongLong();
+    const QString code = NewAccountSetCode(created, id);
+    catalog.exec(QStringLiteral("update SJKNAME set 账套代码=:code where 编号=:id"),
+                 {{"code", code}, {"id", id}});
+    buildAccountSet(server, code, created);
+    try {
+        transaction.commit();
+    } catch (...) {
+        server.dropDatabase(code);
+        throw;
+    }
+    return code;
+}
+
+void DeleteAccountSet(Database &catalog, AccountSetServer &server, const QString &code)
+{
+    server.setAside(code);
+    try {
+        Transaction transaction(catalog);
+        catalog.exec(QStringLiteral("delete from SJKNAME where 账套代码=:a"), {{"a", code}});
+        transaction.commit();
+    } catch (...) {
+        server.bringBack(code);
+        throw;
+    }
+    server.destroySetAside(code);
+}
+
+DatabasePtr EnsureCatalog(AccountSetServer &server)
+{
+    if (server.hasCatalog())
+        return server.openCatalog();
+    DatabasePtr catalog = server.createCatalogDatabase();
+    SchemaBuilder::createCatalog(*catalog);
+    return catalog;
+}
+
+std::unique_ptr<AccountSetServer> AccountSetServerFor(const Installation &installation,
+                                                      const LocalSettings &settings)
+{
+    if (settings.type == StandAlone)
+        return std::make_unique<SqliteAccountSetServer>(installation);
+    return std::make_unique<PostgresAccountSetServer>(
+        postgresAt(settings.web1, MaintenanceDatabaseName, settings.web2, settings.web3));
+}
+
+std::unique_ptr<AccountSetServer> AccountSetServerOf(const Installation &installation,
+                                                     const ConnectionSpec &accountSet)
+{
+    if (accountSet.engine == Engine::SQLite)
+        return std::make_unique<SqliteAccountSetServer>(installation);
+    ConnectionSpec maintenance = accountSet;
+    maintenance.database = MaintenanceDatabaseName;
+    return std::make_unique<PostgresAccountSetServer>(maintenance);
 }

@@ -2,10 +2,17 @@
 
 namespace {
 
-const QString CatalogDatabase = QStringLiteral("qosx");
 const QString ProductLibraryDatabase = QStringLiteral("qoln");
 
 } // namespace
+
+ConnectionSpec sqliteAt(const QString &path)
+{
+    ConnectionSpec target;
+    target.engine = Engine::SQLite;
+    target.sqlitePath = path;
+    return target;
+}
 
 ConnectionSpec postgresAt(const QString &server, const QString &database, const QString &user,
                           const QString &password)
@@ -26,7 +33,7 @@ ConnectionSpec postgresAt(const QString &server, const QString &database, const 
 ConnectionSpec remoteCatalogSpec(const QString &remoteHost, const QString &remoteUser,
                                  const QString &remotePassword)
 {
-    return postgresAt(remoteHost, CatalogDatabase, remoteUser, remotePassword);
+    return postgresAt(remoteHost, CatalogDatabaseName, remoteUser, remotePassword);
 }
 
 ConnectionPlan planConnections(const LocalSettings &settings, const QString &deploymentType,
@@ -65,7 +72,7 @@ ConnectionPlan planConnections(const LocalSettings &settings, const QString &dep
         plan.productLibrary =
             postgresAt(settings.web6, ProductLibraryDatabase, remoteUser, remotePassword);
     } else {
-        plan.catalog = postgresAt(settings.web1, CatalogDatabase, settings.web2, settings.web3);
+        plan.catalog = postgresAt(settings.web1, CatalogDatabaseName, settings.web2, settings.web3);
     }
     plan.business = postgresAt(businessServer, plan.accountSetCode, settings.web2, settings.web3);
     plan.business.connectTimeoutSeconds = BusinessConnectTimeoutSeconds;

@@ -10,6 +10,11 @@ inline const QString StandAlone = QStringLiteral("单机");
 inline const QString Lan = QStringLiteral("局域网");
 inline const QString Internet = QStringLiteral("互联网");
 
+// PostgreSQL databases every server has: the catalog of account sets, and the maintenance
+// database the set-up tools connect to while they create, rename and drop databases.
+inline const QString CatalogDatabaseName = QStringLiteral("qosx");
+inline const QString MaintenanceDatabaseName = QStringLiteral("postgres");
+
 // How long the start waits for the business server: a slow internet link may need most of a
 // minute, and the wait ends as soon as the server answers or refuses.
 constexpr int BusinessConnectTimeoutSeconds = 60;
@@ -34,6 +39,8 @@ struct ConnectionPlan {
     ConnectionSpec productLibrary; // remote goods library (internet installations)
 };
 
+// A stand-alone database file.
+ConnectionSpec sqliteAt(const QString &path);
 // A server text may carry a port: "host" or "host:port".
 ConnectionSpec postgresAt(const QString &server, const QString &database, const QString &user,
                           const QString &password);

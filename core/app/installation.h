@@ -22,6 +22,8 @@ public:
     // Keys and logins that used to be built in; their defaults keep the old values.
     QString programSettingsFile() const { return pritFiles() + QStringLiteral("/qoln.ini"); }
     QString catalogFile() const { return dataFolder() + QStringLiteral("/QOSX.db"); }
+    // Safety copies the set-up tools take of an account set before a restore replaces it.
+    QString backupFolder() const { return m_root + QStringLiteral("/Backup"); }
     QString accountSetFile(const QString &code) const;
     QString lockFile() const { return m_root + QStringLiteral("/qoln.lock"); }
 

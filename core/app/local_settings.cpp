@@ -1,5 +1,6 @@
 #include "core/app/local_settings.h"
 
+#include "core/app/connection_rules.h"
 #include "core/app/database_file.h"
 #include "core/app/owner_only.h"
 #include "core/data/db_error.h"
@@ -9,18 +10,6 @@
 
 #include <QFile>
 #include <QSqlRecord>
-
-namespace {
-
-ConnectionSpec sqliteSpec(const QString &path)
-{
-    ConnectionSpec target;
-    target.engine = Engine::SQLite;
-    target.sqlitePath = path;
-    return target;
-}
-
-} // namespace
 
 const QStringList &LocalSettingsFile::scratchTables()
 {
@@ -48,7 +37,7 @@ DatabasePtr LocalSettingsFile::open(const Installation &installation)
     if (const QString why = file.whyUnusable(); !why.isEmpty())
         throw LocalSettingsError(why.toStdString());
     try {
-        DatabasePtr local = Database::open(sqliteSpec(file.path()));
+        DatabasePtr local = Database::open(sqliteAt(file.path()));
         local->exec(QStringLiteral("select 编号 from 一般数据表 where 编号=1"));
         return local;
     } catch (const DbError &error) {
@@ -63,7 +52,7 @@ DatabasePtr LocalSettingsFile::create(const Installation &installation,
     // Database::open makes the new file owner-only: it holds the database login.
     if (!MakeOwnerOnlyFolder(installation.pritFiles()) || QFile::exists(path))
         throw LocalSettingsError(QStringLiteral("不能建立本机设置文件 %1").arg(path).toStdString());
-    DatabasePtr local = Database::open(sqliteSpec(path));
+    DatabasePtr local = Database::open(sqliteAt(path));
     SchemaBuilder::createLocalSettings(*local);
     createScratchTables(*local);
     write(*local, initial);

@@ -30,5 +30,11 @@ ProgramSettings ProgramSettings::read(const Installation &installation)
     const QString scheme = QUrl(site).scheme();
     if (scheme == QStringLiteral("http") || scheme == QStringLiteral("https"))
         s.helpSite = site;
+    s.defaultServerName =
+        ini.value(QStringLiteral("Connection/DefaultServerName"), QStringLiteral("localhost"))
+            .toString();
+    s.installationGuideUrl = ini.value(QStringLiteral("Help/InstallationGuide")).toString();
+    s.serverNameGuideUrl = ini.value(QStringLiteral("Help/ServerNameGuide")).toString();
+    s.serverPasswordGuideUrl = ini.value(QStringLiteral("Help/ServerPasswordGuide")).toString();
     return s;
 }

@@ -21,5 +21,11 @@ struct ProgramSettings {
     // The maker's help and tutorial pages (an http or https address; anything else is ignored):
     // help pages, tutorials and the navigation pages' links are pages under it.
     QString helpSite;
+    // The server name an internet installation may not use (Quarnet refuses it there).
+    QString defaultServerName;
+    // Help pages the set-up tools open: installing, finding the server's name, its password.
+    QString installationGuideUrl;
+    QString serverNameGuideUrl;
+    QString serverPasswordGuideUrl;
     static ProgramSettings read(const Installation &installation);
 };

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cstdio>
+
 #include <sys/stat.h>
 
 namespace {
@@ -76,5 +78,16 @@ bool HasGraphicalSession(const QStringList &arguments, const QProcessEnvironment
             return true; // draws without a display server
         }
     }
+    return false;
+}
+
+bool RequireGraphicalSession(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (HasGraphicalSession(arguments, QProcessEnvironment::systemEnvironment()))
+        return true;
+    std::fprintf(stderr, "%s\n", NoGraphicalSessionText);
     return false;
 }

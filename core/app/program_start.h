@@ -23,3 +23,6 @@ bool HasGraphicalSession(const QStringList &arguments, const QProcessEnvironment
 // The one line a graphical program prints, on stderr, when there is none; it then ends with 1.
 inline constexpr char NoGraphicalSessionText[] =
     "QOLN needs a graphical session: neither DISPLAY nor WAYLAND_DISPLAY is set.";
+// HasGraphicalSession for a program's own arguments and environment; without one it prints
+// NoGraphicalSessionText and answers false (before Qt could abort with a core dump).
+bool RequireGraphicalSession(int argc, char *argv[]);

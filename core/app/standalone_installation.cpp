@@ -4,7 +4,7 @@
 #include "core/app/connection_rules.h"
 #include "core/app/local_settings.h"
 #include "core/app/owner_only.h"
-#include "schema/schema_builder.h"
+#include "core/app/sqlite_account_sets.h"
 
 #include <QFile>
 
@@ -21,14 +21,8 @@ bool CreateStandaloneInstallation(const Installation &installation)
         if (!MakeOwnerOnlyFolder(folder))
             throw std::runtime_error("cannot create the folder " + folder.toStdString());
 
-    ConnectionSpec catalogSpec;
-    catalogSpec.sqlitePath = installation.catalogFile();
-    const bool newCatalog = !QFile::exists(catalogSpec.sqlitePath);
-    DatabasePtr catalog = Database::open(catalogSpec);
-    if (newCatalog)
-        SchemaBuilder::createCatalog(*catalog);
-
-    SqliteAccountSetServer server(installation.dataFolder());
+    SqliteAccountSetServer server(installation);
+    const DatabasePtr catalog = EnsureCatalog(server);
     if (!QFile::exists(server.fileOf(MainAccountSetCode)))
         CreateAccountSet(*catalog, server, {MainAccountSetCode, MainAccountSetName, {}, {}});
 
