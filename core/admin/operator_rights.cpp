@@ -232,8 +232,11 @@ void OperatorRights::leaveModify()
 {
     m_modifying = false;
     m_session.FormMode = 1;
-    // A disabled operator may have left the filtered list.
+    const QVariant edited = operators.value(QStringLiteral("编号"));
+    // A disabled operator may have left the filtered list. Otherwise the edited operator stays
+    // selected, so that the next action (a password reset) is not aimed at another one.
     applyOperatorFilter();
+    operators.locate(QStringLiteral("编号"), edited);
 }
 
 bool OperatorRights::DeleteOperator()

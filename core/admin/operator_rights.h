@@ -52,9 +52,10 @@ public:
     void OperatorDialogClosed();
     // 修改: false when refused; the operator row is then being edited.
     bool BeginModify();
-    // 确定 while modifying: false, still modifying, when the row is refused.
+    // 确定 while modifying: false, still modifying, when the row is refused. The operator stays
+    // selected, unless being disabled took it out of the list.
     bool PostModify();
-    // 取消 while modifying.
+    // 取消 while modifying; the operator stays selected.
     void CancelModify();
     // 删除: true when the operator was deleted.
     bool DeleteOperator();

@@ -20,22 +20,26 @@
 
 namespace {
 
-// Only the row being modified can be typed into, and only its flag and name.
+const QString DisabledField = QStringLiteral("停用");
+const QString NameField = QStringLiteral("操作员");
+
+// Only the row being modified can be changed, and only its name and its 停用 tick box.
 class OperatorListModel : public DatasetModel {
 public:
     OperatorListModel(Dataset *dataset, const OperatorRights &logic, QObject *parent)
         : DatasetModel(dataset, parent)
         , m_logic(logic)
     {
+        setFlagFields({DisabledField});
     }
     Qt::ItemFlags flags(const QModelIndex &index) const override
     {
-        Qt::ItemFlags result = DatasetModel::flags(index) & ~Qt::ItemIsEditable;
+        const Qt::ItemFlags result = DatasetModel::flags(index);
         const QString field = columnField(index.column());
         if (m_logic.isModifying() && index.row() == dataset()->recNo() &&
-            (field == QStringLiteral("停用") || field == QStringLiteral("操作员")))
-            result |= Qt::ItemIsEditable;
-        return result;
+            (field == DisabledField || field == NameField))
+            return result;
+        return result & ~(Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
     }
 
 private:
@@ -107,15 +111,19 @@ Tuserqxfrm::Tuserqxfrm(Session &session, DataModule &dm, Messages &messages, QSt
                                    QStringLiteral("操作员现有权限明细"));
 
     m_operatorModel = new OperatorListModel(&m_logic.operators, m_logic, this);
-    m_operatorModel->setColumnFields(
-        {QStringLiteral("停用"), QStringLiteral("编号"), QStringLiteral("操作员")});
+    m_operatorModel->setColumnFields({DisabledField, QStringLiteral("编号"), NameField});
     g1 = grid("g1", m_operatorModel);
     g1->setMayLeaveRow([this] { return !m_logic.isModifying(); });
+    g1->setFillField(NameField);
     G_1 = grid("G_1", readOnlyModel(&m_logic.groups, {QStringLiteral("组别名称")}, this));
     DBGridEh3 = grid("DBGridEh3", readOnlyModel(&m_logic.catalogue,
                                                 {QStringLiteral("编号"), QStringLiteral("明细"),
                                                  QStringLiteral("说明"), QStringLiteral("排列")},
                                                 this));
+    DBGridEh3->setFillField(QStringLiteral("说明"));
+    // Each group brings texts of its own: the catalogue's columns follow them.
+    connect(DBGridEh3->model(), &QAbstractItemModel::modelReset, DBGridEh3,
+            &DataGrid::fitColumnsToContents);
     DBGridEh2 = grid(
         "DBGridEh2",
         readOnlyModel(&m_logic.rights, {QStringLiteral("排列"), QStringLiteral("权限明细")}, this));
@@ -181,6 +189,13 @@ Tuserqxfrm::Tuserqxfrm(Session &session, DataModule &dm, Messages &messages, QSt
             [this](const QString &message) { m_messages.ShowInfo(message); });
 }
 
+QSize Tuserqxfrm::sizeHint() const
+{
+    // Room for the rights tool bar and the longest description of a right, and still inside
+    // the main window's work area.
+    return {960, 580};
+}
+
 QToolButton *Tuserqxfrm::toolButton(const char *name, const char *caption)
 {
     auto *button = new QToolButton;
@@ -219,6 +234,8 @@ void Tuserqxfrm::showEvent(QShowEvent *event)
         e1->addItems(branches);
         e1->setCurrentText(m_session.CurrentBranchName);
     });
+    for (DataGrid *list : {g1, G_1, DBGridEh2})
+        list->fitColumnsToContents();
     showSelectedOperator();
 }
 
@@ -266,8 +283,7 @@ void Tuserqxfrm::assignPassCode()
             return;
         Dataset &row = m_logic.operators;
         TBmsrfrm dialog(m_dm, m_messages, row.asInt(QStringLiteral("编号")),
-                        row.asString(QStringLiteral("操作员")),
-                        row.asString(QStringLiteral("代码")), this);
+                        row.asString(NameField), row.asString(QStringLiteral("代码")), this);
         if (dialog.exec() == QDialog::Accepted)
             row.refresh();
     });

@@ -22,6 +22,8 @@ public:
                QWidget *parent = nullptr);
 
     OperatorRights &logic() { return m_logic; }
+    // The size the window opens with.
+    QSize sizeHint() const override;
 
 protected:
     void showEvent(QShowEvent *event) override;

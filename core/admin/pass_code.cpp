@@ -42,12 +42,15 @@ bool PassCode::Confirm(const QString &code)
         m_messages.ShowInfo(QStringLiteral("本操作代码已有操作员正在使用，请更换其它操作代码!"));
         return false;
     }
-    if (m_messages.AskYesNoIsNo(
-            QStringLiteral("是否修改操作员-%1 的操作通行代码？").arg(m_operatorName)))
+    // Both messages name the operator and the code, so the code handed out is the one stored.
+    if (m_messages.AskYesNoIsNo(QStringLiteral("是否将操作员-%1 的操作通行代码修改为：%2 ？")
+                                    .arg(m_operatorName, typed)))
         return false;
     m_dm.ExecInTransaction(QStringLiteral("update 操作员 set 代码=:code where 编号=:id"),
                            {{"code", typed}, {"id", m_operatorId}});
     m_currentCode = typed;
-    m_messages.ShowInfo(QStringLiteral("成功修改通行代码，请将新的通行代码告诉操作员！"));
+    m_messages.ShowInfo(
+        QStringLiteral("成功修改操作员-%1 的通行代码为：%2 ，请将新的通行代码告诉操作员！")
+            .arg(m_operatorName, typed));
     return true;
 }

@@ -27,7 +27,8 @@ public:
     // "随机生成": a new proposal.
     QString Generate();
     // "确定修改": true when the code was written (the dialog closes). A code held by any
-    // operator, this one included, is refused and nothing is written.
+    // operator, this one included, is refused and nothing is written. The question before and
+    // the message after name the operator and the code.
     bool Confirm(const QString &code);
 
 private:

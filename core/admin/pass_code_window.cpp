@@ -30,6 +30,10 @@ TBmsrfrm::TBmsrfrm(DataModule &dm, Messages &messages, int operatorId, QString o
     b1->setObjectName(QStringLiteral("b1"));
     b2 = new QPushButton(QStringLiteral("确定修改"));
     b2->setObjectName(QStringLiteral("b2"));
+    // Enter confirms the code in the box; it never replaces it with a random one, not even
+    // while 随机生成 has the focus.
+    b2->setDefault(true);
+    b1->setAutoDefault(false);
     b3 = new QPushButton(QStringLiteral("退出"));
     b3->setObjectName(QStringLiteral("b3"));
     auto *buttons = new QHBoxLayout;

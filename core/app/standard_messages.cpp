@@ -3,6 +3,8 @@
 #include "core/app/data_module.h"
 #include "core/data/dataset.h"
 
+#include <QDir>
+
 void MsgInProgress(Messages &messages)
 {
     messages.ShowInfo(QStringLiteral("业务正在进行中,请先保存单据!"));
@@ -36,6 +38,11 @@ void MsgDeleted(Messages &messages)
 void MsgUnsaved(Messages &messages)
 {
     messages.ShowInfo(QStringLiteral("尚有数据未保存，请先保存数据！"));
+}
+
+void MsgFileSaved(Messages &messages, const QString &path)
+{
+    messages.ShowInfo(QStringLiteral("文件已保存到：%1").arg(QDir::toNativeSeparators(path)));
 }
 
 bool ConfirmDeleteRecord(Messages &messages)

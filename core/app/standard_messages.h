@@ -18,6 +18,8 @@ void MsgPaid(Messages &messages);
 void MsgSystemData(Messages &messages);
 void MsgDeleted(Messages &messages);
 void MsgUnsaved(Messages &messages);
+// After a file was written (an export, a PDF, a print layout): where it went.
+void MsgFileSaved(Messages &messages, const QString &path);
 
 // The deletion question with its fixed text; true when the operator answered Yes.
 bool ConfirmDeleteRecord(Messages &messages);

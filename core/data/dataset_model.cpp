@@ -62,12 +62,15 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     if (role == Qt::TextAlignmentRole) // figures line up on their last digit
         return m_dataset->isNumericField(field) ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                                 : QVariant();
-    if (role != Qt::DisplayRole && role != Qt::EditRole)
+    const bool checkState = role == Qt::CheckStateRole && isFlagColumn(index.column());
+    if (role != Qt::DisplayRole && role != Qt::EditRole && !checkState)
         return {};
     // Qt's views cannot carry exceptions: a value that cannot be had (a calculated field that
     // fails) shows the mark, and reads as one, so totals and exports see it too.
     try {
         const QVariant value = m_dataset->valueAt(index.row(), field);
+        if (checkState)
+            return int(value.toLongLong() != 0 ? Qt::Checked : Qt::Unchecked);
         if (role == Qt::EditRole)
             return value;
         return FormatFieldValue(value, m_dataset->fieldType(field));
@@ -91,20 +94,28 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags result = QAbstractTableModel::flags(index);
     if (index.isValid() && !m_readOnly)
-        result |= Qt::ItemIsEditable;
+        result |= isFlagColumn(index.column()) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     return result;
+}
+
+bool DatasetModel::isFlagColumn(int column) const
+{
+    return m_flagFields.contains(m_columns.value(column), Qt::CaseInsensitive);
 }
 
 bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole || m_readOnly || !m_dataset ||
-        !checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (m_readOnly || !m_dataset || !checkIndex(index, CheckIndexOption::IndexIsValid))
+        return false;
+    const bool flag = isFlagColumn(index.column());
+    if (role != (flag ? Qt::CheckStateRole : Qt::EditRole))
         return false;
     try {
         if (m_dataset->recNo() != index.row())
             m_dataset->setRecNo(index.row());
         m_dataset->edit();
-        m_dataset->setValue(m_columns[index.column()], value);
+        m_dataset->setValue(m_columns[index.column()],
+                            flag ? QVariant(value.toInt() == Qt::Checked ? 1 : 0) : value);
         return true;
     } catch (const DbError &error) {
         emit editFailed(error.engineText());

@@ -19,6 +19,9 @@ public:
     QString columnField(int column) const { return m_columns.value(column); }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool isReadOnly() const { return m_readOnly; }
+    // Flags shown as tick boxes: ticked when the value is not 0. They are changed only by
+    // ticking, which stores 1 or 0; no text is ever typed into them.
+    void setFlagFields(const QStringList &fields) { m_flagFields = fields; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -35,9 +38,11 @@ signals:
 
 private:
     void reset();
+    bool isFlagColumn(int column) const;
 
     QPointer<Dataset> m_dataset;
     QStringList m_wanted;
     QStringList m_columns;
+    QStringList m_flagFields;
     bool m_readOnly = false;
 };

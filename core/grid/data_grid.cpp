@@ -1,5 +1,6 @@
 #include "core/grid/data_grid.h"
 
+#include "core/app/user_settings.h"
 #include "core/data/dataset.h"
 #include "core/data/dataset_model.h"
 #include "core/data/field_format.h"
@@ -359,8 +360,10 @@ QList<GridColumn> DataGrid::columns() const
         const int logical = modelColumnOf(column.fieldName);
         if (logical < 0)
             continue;
-        column.width = header->sectionSize(logical);
         column.visible = !header->isSectionHidden(logical);
+        // A hidden section measures 0: the column keeps the width it is shown with again.
+        if (column.visible)
+            column.width = header->sectionSize(logical);
     }
     std::stable_sort(result.begin(), result.end(), [&](const GridColumn &a, const GridColumn &b) {
         return header->visualIndex(modelColumnOf(a.fieldName)) <
@@ -372,6 +375,10 @@ QList<GridColumn> DataGrid::columns() const
 void DataGrid::setColumns(const QList<GridColumn> &columns)
 {
     m_columns = columns;
+    for (GridColumn &column : m_columns) {
+        if (column.width <= 0)
+            column.width = horizontalHeader()->defaultSectionSize();
+    }
     auto *datasetModel = qobject_cast<DatasetModel *>(m_source.data());
     if (datasetModel && datasetModel->dataset()) {
         QStringList shown;
@@ -423,12 +430,93 @@ void DataGrid::applyColumns()
         if (column.readOnly)
             readOnly.insert(logical);
     }
+    if (!m_fillField.isEmpty()) {
+        for (int column = 0; column < count; ++column)
+            header->setSectionResizeMode(
+                column, fieldName(column).compare(m_fillField, Qt::CaseInsensitive) == 0
+                            ? QHeaderView::Stretch
+                            : QHeaderView::Interactive);
+    }
     m_proxy->setCaptions(captions);
     m_proxy->setReadOnlyColumns(readOnly);
     m_filterBar->rebuild();
     refreshFooters();
     updateGeometries();
     viewport()->update();
+}
+
+void DataGrid::setFillField(const QString &field)
+{
+    m_fillField = field;
+    horizontalHeader()->setStretchLastSection(false);
+    applyColumns();
+}
+
+void DataGrid::fitColumnsToContents()
+{
+    // Every row counts, not only those on screen (as the table view's own measure would have
+    // it), up to a limit that keeps long lists quick.
+    constexpr int MeasuredRows = 1000;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int rows = std::min(model()->rowCount(), MeasuredRows);
+    QList<GridColumn> fitted = columns();
+    for (GridColumn &column : fitted) {
+        const int logical = modelColumnOf(column.fieldName);
+        if (logical < 0 || !column.visible)
+            continue;
+        int width = horizontalHeader()->sectionSizeHint(logical);
+        for (int row = 0; row < rows; ++row) {
+            const QModelIndex index = model()->index(row, logical);
+            width = std::max(width, itemDelegateForIndex(index)->sizeHint(option, index).width());
+        }
+        column.width = width + (showGrid() ? 1 : 0);
+    }
+    setColumns(fitted);
+}
+
+bool DataGrid::mayEnter(const QModelIndex &index) const
+{
+    if (!index.isValid() || !m_mayLeaveRow)
+        return true;
+    if (currentIndex().isValid() && index.row() == currentIndex().row())
+        return true;
+    return m_mayLeaveRow();
+}
+
+void DataGrid::mousePressEvent(QMouseEvent *event)
+{
+    m_pressRefused = !mayEnter(indexAt(event->position().toPoint()));
+    if (!m_pressRefused)
+        QTableView::mousePressEvent(event);
+}
+
+void DataGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    const bool dragging = event->buttons() & Qt::LeftButton;
+    if (dragging && (m_pressRefused || !mayEnter(indexAt(event->position().toPoint()))))
+        return;
+    QTableView::mouseMoveEvent(event);
+}
+
+void DataGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!std::exchange(m_pressRefused, false))
+        QTableView::mouseReleaseEvent(event);
+}
+
+void DataGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second release follows: it belongs to this refused click too.
+    m_pressRefused = !mayEnter(indexAt(event->position().toPoint()));
+    if (!m_pressRefused)
+        QTableView::mouseDoubleClickEvent(event);
+}
+
+QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex target = QTableView::moveCursor(action, modifiers);
+    return mayEnter(target) ? target : currentIndex();
 }
 
 QString DataGrid::footerText(int modelColumn) const
@@ -539,9 +627,7 @@ std::unique_ptr<QSettings> DataGrid::layoutSettings() const
 {
     if (!m_layoutFile.isEmpty())
         return std::make_unique<QSettings>(m_layoutFile, QSettings::IniFormat);
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                       QCoreApplication::organizationName(),
-                                       QCoreApplication::applicationName());
+    return UserSettings();
 }
 
 bool DataGrid::handleMenuClick(GridClickPlace place, Qt::MouseButton button,

@@ -98,11 +98,19 @@ public:
     // Every field the data offers, also those without a column.
     QStringList dataFields() const;
 
-    // The columns in display order with the operator's current widths and visibility.
+    // The columns in display order with the operator's current widths and visibility; a hidden
+    // column has the width it had when shown.
     QList<GridColumn> columns() const;
-    // Rebuilds the columns; a field the model lacks is added to it when the dataset has it.
+    // Rebuilds the columns; a field the model lacks is added to it when the dataset has it. A
+    // column without a width (0 or less) gets the grid's default width.
     void setColumns(const QList<GridColumn> &columns);
     const GridColumn *columnForModelColumn(int modelColumn) const;
+    // The column of this field takes the width the other columns leave (instead of the last
+    // column, as a grid that stretches its last section does).
+    void setFillField(const QString &field);
+    // Every shown column as wide as its title and its values need; the fill column still
+    // takes the rest. Windows call it once their data is open.
+    void fitColumnsToContents();
 
     QMenu *optionsMenu() const { return m_menu; }
     void setPrintHook(PrintHook hook) { m_printHook = std::move(hook); }
@@ -140,6 +148,13 @@ signals:
 protected:
     void updateGeometries() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // While the current row may not be left, a click, a drag or a key into another row does
+    // nothing: the other row is neither highlighted nor made current.
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     class FilterBar;
@@ -149,6 +164,8 @@ private:
     void addMenuAction(const QString &caption, void (DataGrid::*action)());
     void defaultColumns();
     void applyColumns();
+    // False for a cell of another row while the current row may not be left.
+    bool mayEnter(const QModelIndex &index) const;
     void refreshFooters();
     void refreshCurrencySettings();
     int footerHeight() const;
@@ -157,6 +174,8 @@ private:
     GridFilterModel *m_proxy = nullptr;
     GridBinding *m_binding = nullptr;
     std::function<bool()> m_mayLeaveRow;
+    bool m_pressRefused = false;
+    QString m_fillField;
     GridSettings m_settings;
     TEhCurrencyEdit m_currency;
     QList<GridColumn> m_columns;

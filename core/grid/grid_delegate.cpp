@@ -34,6 +34,11 @@ void DataGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QMode
             m_grid->fieldType(m_grid->fieldName(index.column())).value_or(FieldType());
         option->text = GridCellText(index, type, column->displayFormat);
     }
+    // A tick box is the cell's value: the number it stands for is not shown beside it.
+    if (option->features & QStyleOptionViewItem::HasCheckIndicator) {
+        option->features &= ~QStyleOptionViewItem::HasDisplay;
+        option->text.clear();
+    }
 }
 
 void DataGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,

@@ -3,6 +3,8 @@
 #include "core/app/whole_file.h"
 
 #include "core/app/messages.h"
+#include "core/app/save_folder.h"
+#include "core/app/standard_messages.h"
 #include "core/data/dataset.h"
 #include "core/data/dataset_model.h"
 #include "core/data/field_format.h"
@@ -295,10 +297,13 @@ ExportInteraction InteractiveExport(QWidget *parent, Messages *messages)
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setNameFilter(target.filter);
         dialog.setDefaultSuffix(target.defaultExtension);
+        dialog.setDirectory(SaveDialogFolder());
         dialog.selectFile(target.proposedFileName);
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-                   ? dialog.selectedFiles().constFirst()
-                   : QString();
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        const QString chosen = dialog.selectedFiles().constFirst();
+        RememberSaveFolder(chosen);
+        return chosen;
     };
     interaction.startProgress = [parent](qint64 total) -> ExportProgress {
         auto dialog =
@@ -332,6 +337,8 @@ QString RunSaveDialog(const QString &defaultExtension, const QString &filter, Ex
     const ExportOutcome outcome = ExportModelToFile(model, columns, exporter, path, progress);
     if (outcome.status == ExportStatus::Failed && interaction.messages)
         interaction.messages->ShowInfo(QStringLiteral("导出失败：%1").arg(outcome.error));
+    if (outcome.status == ExportStatus::Done && interaction.messages)
+        MsgFileSaved(*interaction.messages, path);
     return outcome.status == ExportStatus::Done ? path : QString();
 }
 

@@ -64,12 +64,13 @@ struct ExportInteraction {
     std::function<ExportProgress(qint64 total)> startProgress;
     Messages *messages = nullptr;
 };
-// The save dialog and a cancellable progress dialog over the parent window.
+// The save dialog (opening in SaveDialogFolder, remembering the chosen folder) and a
+// cancellable progress dialog over the parent window.
 ExportInteraction InteractiveExport(QWidget *parent, Messages *messages);
 
 // Runs the save dialog with the target's proposal and exports to the confirmed file. Returns
-// the file written; empty when the operator cancelled or the export failed (failures are told
-// through messages).
+// the file written, which the messages name; empty when the operator cancelled or the export
+// failed (failures are told through messages).
 QString RunSaveDialog(const QString &defaultExtension, const QString &filter, ExportKind exporter,
                       const QAbstractItemModel &model, const QList<ExportColumn> &columns,
                       const QString &defaultFileName, const ExportInteraction &interaction);

@@ -135,11 +135,17 @@ QList<GridColumn> RestoreColumns(const QStringList &values, const LayoutRestoreC
             continue;
         GridColumn column;
         column.fieldName = field;
-        column.width = IntOr(GetLayoutField(value, 1), 60);
+        column.width = IntOr(GetLayoutField(value, 1), DefaultLayoutColumnWidth);
+        column.visible = GetLayoutField(value, 2).toUpper() == QLatin1String("T");
+        // Earlier versions saved a column hidden and shown again with width 0: nothing of it
+        // showed, so it is read as hidden, with a width to show it with again.
+        if (column.width <= 0) {
+            column.width = DefaultLayoutColumnWidth;
+            column.visible = false;
+        }
         // A grid that has no size yet limits nothing.
         if (context.gridWidth > 6)
             column.width = std::min(column.width, widest);
-        column.visible = GetLayoutField(value, 2).toUpper() == QLatin1String("T");
         column.caption = GetLayoutField(value, 3);
         if (column.caption.isEmpty())
             column.caption = field;

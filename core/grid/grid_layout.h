@@ -20,6 +20,8 @@ class QSettings;
 
 inline constexpr int LayoutFieldCount = 13;
 inline constexpr int MaxLayoutColumns = 10000;
+// The width of a column whose record holds no usable width.
+inline constexpr int DefaultLayoutColumnWidth = 60;
 // The colour value the record carries for "the grid's own background" (the system window
 // colour as the older layouts wrote it).
 inline constexpr qint64 SystemWindowColorValue = -16777211;
@@ -59,7 +61,8 @@ struct LayoutRestoreContext {
 
 // The columns a grid gets from its saved records, following the restore rules: records of
 // unknown fields are dropped, bad numbers fall back to their defaults, invalid colours are
-// ignored and number columns may be turned into sum footers.
+// ignored and number columns may be turned into sum footers. Hidden columns keep their width
+// in the record; a width of 0 or less reads as hidden with the default width.
 QList<GridColumn> RestoreColumns(const QStringList &values, const LayoutRestoreContext &context);
 
 // The grid's key: its object name, behind the names of the named containers above it

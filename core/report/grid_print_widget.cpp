@@ -1,8 +1,11 @@
 #include "core/report/grid_print_widget.h"
 
+#include "core/app/save_folder.h"
+#include "core/app/standard_messages.h"
 #include "core/report/report_progress_dialog.h"
 #include "core/ui/qt_messages.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QTableView>
@@ -62,20 +65,25 @@ bool PrintGrid(QTableView *grid, const QString &title, const QString &todayText,
 
 bool SaveGridPdf(QTableView *grid, const QString &title, const QString &todayText, QString path)
 {
-    if (path.isEmpty())
-        path =
-            QFileDialog::getSaveFileName(grid, QStringLiteral("保存为PDF文件"),
-                                         GridTitleText(title, todayText) + QStringLiteral(".pdf"),
-                                         QStringLiteral("PDF 文件 (*.pdf)"));
-    if (path.isEmpty())
-        return false;
+    if (path.isEmpty()) {
+        path = QFileDialog::getSaveFileName(
+            grid, QStringLiteral("保存为PDF文件"),
+            QDir(SaveDialogFolder())
+                .filePath(GridTitleText(title, todayText) + QStringLiteral(".pdf")),
+            QStringLiteral("PDF 文件 (*.pdf)"));
+        if (path.isEmpty())
+            return false;
+        RememberSaveFolder(path);
+    }
     QtMessages messages(grid);
     Report report(messages);
     PrepareGridReport(report, grid->model(), GridViewOptions(grid, title, todayText));
     ReportProgressDialog progress(QStringLiteral("正在生成PDF文件..."), grid);
     QString error;
-    if (report.writePdf(path, progress.callback(), &error))
+    if (report.writePdf(path, progress.callback(), &error)) {
+        MsgFileSaved(messages, path);
         return true;
+    }
     if (error != QStringLiteral("已取消"))
         messages.ShowInfo(QStringLiteral("PDF文件保存失败: ") + error);
     return false;

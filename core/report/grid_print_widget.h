@@ -18,6 +18,7 @@ void PreviewForm(QWidget *control, const QString &title);
 
 bool PrintGrid(QTableView *grid, const QString &title, const QString &todayText,
                bool withDialog = true);
-// Asks for the file when path is empty; progress is shown and a cancelled run writes nothing.
+// Asks for the file when path is empty (see SaveDialogFolder); progress is shown and a
+// cancelled run writes nothing. A message names the file written.
 bool SaveGridPdf(QTableView *grid, const QString &title, const QString &todayText,
                  QString path = {});

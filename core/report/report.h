@@ -27,6 +27,7 @@ public:
     ~Report();
 
     void setOutput(ReportOutput *output);
+    Messages &messages() const { return m_messages; }
 
     // Discards the template, the data items and the variables.
     void reset();

@@ -1,5 +1,6 @@
 #include "core/report/report_designer.h"
 
+#include "core/app/standard_messages.h"
 #include "core/report/report.h"
 #include "core/ui/qt_messages.h"
 
@@ -258,9 +259,11 @@ bool ReportDesigner::saveTemplate()
 {
     m_report.setTemplate(m_editor.layoutTemplate());
     QString error;
-    if (m_report.save(&error))
+    if (m_report.save(&error)) {
+        MsgFileSaved(m_report.messages(), m_report.filePath());
         return true;
-    QtMessages(this).ShowInfo(QStringLiteral("打印格式保存失败: ") + error);
+    }
+    m_report.messages().ShowInfo(QStringLiteral("打印格式保存失败: ") + error);
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/report/report_engine.h"
 
+#include <QCoreApplication>
 #include <QProgressDialog>
 
 // Long runs show their progress and can be stopped between pages; short ones never show it.

@@ -1,6 +1,7 @@
 #include "core/admin/operator_rights_window.h"
 #include "core/admin/pass_code_window.h"
 #include "core/data/dataset.h"
+#include "core/grid/data_grid.h"
 #include "core/ui/form_helpers.h"
 #include "tests/core/admin/admin_fixture.h"
 
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -172,6 +174,71 @@ TEST_P(AdminWidgets, RightsWindowOpensOnTheOwnBranchAndLocksTheListWhileModifyin
     EXPECT_TRUE(deleteButton->isEnabled());
     EXPECT_TRUE(window->close());
     delete window; // its deferred deletion would outlive the account set
+}
+
+TEST_P(AdminWidgets, WhileModifyingOtherOperatorsCannotBeSelectedAndTheOperatorStaysSelected)
+{
+    addOperator(QStringLiteral("张三"));
+    addOperator(QStringLiteral("李四"));
+    auto *window = new Tuserqxfrm(session, *dm, messages, QStringLiteral("590417"));
+    window->resize(900, 600);
+    window->show();
+    auto *list = window->findChild<DataGrid *>(QStringLiteral("g1"));
+    ASSERT_NE(list, nullptr);
+    const auto rowOf = [list](const QString &name) {
+        const QModelIndexList found = list->model()->match(
+            list->model()->index(0, 2), Qt::DisplayRole, name, 1, Qt::MatchExactly);
+        return found.isEmpty() ? -1 : found[0].row();
+    };
+    const auto click = [list](int row, int column) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(row, column)).center());
+        QCoreApplication::processEvents(); // the dataset follows the grid after the event
+    };
+    const int zhang = rowOf(QStringLiteral("张三")), li = rowOf(QStringLiteral("李四"));
+    click(zhang, 2);
+    ASSERT_EQ(window->logic().selectedOperatorName(), QStringLiteral("张三"));
+
+    window->findChild<QToolButton *>(QStringLiteral("b3"))->click(); // 修改
+    click(li, 2);
+    EXPECT_EQ(list->currentIndex().row(), zhang);
+    EXPECT_EQ(list->selectionModel()->selectedRows(),
+              QModelIndexList{list->model()->index(zhang, 0)});
+    EXPECT_TRUE(list->viewport()->findChildren<QLineEdit *>().isEmpty()) << "no editor opened";
+
+    // 停用 is a tick box of the row being modified only, changed by ticking, not by typing.
+    const QModelIndex disabled = list->model()->index(zhang, 0);
+    EXPECT_EQ(disabled.data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_FALSE(disabled.flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(list->model()->index(li, 0).flags() & Qt::ItemIsUserCheckable);
+    list->setCurrentIndex(disabled);
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(window->logic().operators.asInt(QStringLiteral("停用")), 1);
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(window->logic().operators.asInt(QStringLiteral("停用")), 0);
+
+    window->findChild<QToolButton *>(QStringLiteral("b2"))->click(); // 确定
+    EXPECT_EQ(window->logic().selectedOperatorName(), QStringLiteral("张三"));
+    EXPECT_EQ(list->currentIndex().row(), zhang);
+    delete window;
+}
+
+TEST_P(AdminWidgets, EnterInThePassCodeDialogStoresTheTypedCodeAndNamesIt)
+{
+    const int id = addOperator(QStringLiteral("张三"), 1, {}, QStringLiteral("777"));
+    TBmsrfrm dialog(*dm, messages, id, QStringLiteral("张三"), QStringLiteral("777"));
+    dialog.show();
+    auto *code = dialog.findChild<QLineEdit *>(QStringLiteral("e2"));
+    code->clear();
+    QTest::keyClicks(code, QStringLiteral("4242"));
+    QTest::keyClick(code, Qt::Key_Return);
+    EXPECT_EQ(storedText("代码", id), QStringLiteral("4242"));
+    EXPECT_EQ(messages.asked,
+              QStringList{QStringLiteral("是否将操作员-张三 的操作通行代码修改为：4242 ？")});
+    EXPECT_EQ(messages.shown,
+              QStringList{QStringLiteral(
+                  "成功修改操作员-张三 的通行代码为：4242 ，请将新的通行代码告诉操作员！")});
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 TEST_P(AdminWidgets, PassCodeDialogShowsTheCodeAndProposesANewOne)

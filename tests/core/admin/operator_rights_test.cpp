@@ -285,6 +285,25 @@ TEST_P(OperatorRightsTest, RenameIsCheckedForUniquenessWhenPosted)
     EXPECT_TRUE(window->CanClose());
 }
 
+TEST_P(OperatorRightsTest, TheModifiedOperatorStaysSelectedAfterConfirmOrCancel)
+{
+    addOperator(QStringLiteral("张三"));
+    const int id = addOperator(QStringLiteral("李四"));
+    auto window = openWindow();
+    select(*window, id);
+    for (const bool confirm : {true, false}) {
+        ASSERT_TRUE(window->BeginModify());
+        window->operators.setValue(QStringLiteral("操作员"), QStringLiteral("李四四"));
+        if (confirm)
+            ASSERT_TRUE(window->PostModify());
+        else
+            window->CancelModify();
+        EXPECT_EQ(window->operators.asInt(QStringLiteral("编号")), id) << confirm;
+        EXPECT_EQ(window->selectedOperatorId(), id) << confirm;
+        EXPECT_EQ(window->selectedOperatorName(), QStringLiteral("李四四")) << confirm;
+    }
+}
+
 TEST_P(OperatorRightsTest, MachineNumbersAreClearedOnlyAfterTheQuestion)
 {
     for (auto [name, number] : {std::pair{"server", 0}, {"pc-1", 1}, {"pc-2", 2}})

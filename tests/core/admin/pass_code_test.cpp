@@ -43,14 +43,16 @@ TEST_P(PassCodeTest, NoWritesNothingAndYesWritesOnlyTheSelectedOperator)
 
     messages.answers << Messages::Answer::No;
     EXPECT_FALSE(logic.Confirm(QStringLiteral("999")));
-    EXPECT_EQ(messages.asked, QStringList{QStringLiteral("是否修改操作员-张三 的操作通行代码？")});
+    EXPECT_EQ(messages.asked,
+              QStringList{QStringLiteral("是否将操作员-张三 的操作通行代码修改为：999 ？")});
     EXPECT_EQ(storedText("代码", id), QStringLiteral("777"));
 
     messages = RecordedMessages();
     const QString proposal = logic.Generate();
     EXPECT_TRUE(logic.Confirm(proposal));
-    EXPECT_EQ(messages.shown,
-              QStringList{QStringLiteral("成功修改通行代码，请将新的通行代码告诉操作员！")});
+    EXPECT_EQ(messages.shown, QStringList{QStringLiteral("成功修改操作员-张三 的通行代码为：%1 ，"
+                                                         "请将新的通行代码告诉操作员！")
+                                              .arg(proposal)});
     EXPECT_EQ(storedText("代码", id), proposal);
     EXPECT_EQ(storedText("代码", other), QStringLiteral("888"));
     EXPECT_EQ(storedText("代码", 1000), QStringLiteral("1000"));

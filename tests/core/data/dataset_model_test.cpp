@@ -109,6 +109,43 @@ TEST_P(DatasetModelTest, LinesComeAndGoWithoutResettingTheGrid)
     EXPECT_EQ(lines.state(), Dataset::State::Edit);
 }
 
+TEST_P(DatasetModelTest, FlagsAreTickBoxesThatStoreOneOrZeroAndTakeNoText)
+{
+    DatabasePtr db = openEmptyDatabase(GetParam());
+    db->execDirect(db->dialect().applyTokens(
+        QStringLiteral("CREATE TABLE 人员 (编号 @IDENTITY@, 停用 INTEGER, 名称 VARCHAR(20))")));
+    db->execDirect(QStringLiteral("INSERT INTO 人员 (停用, 名称) VALUES (0, '甲'), (-1, '乙')"));
+    Dataset dataset(db);
+    dataset.setSql(QStringLiteral("SELECT 编号, 停用, 名称 FROM 人员 ORDER BY 编号"));
+    dataset.setUpdateTable(QStringLiteral("人员"));
+    DatasetModel model(&dataset);
+    model.setFlagFields({QStringLiteral("停用")});
+    dataset.open();
+
+    const QModelIndex first = model.index(0, 1), second = model.index(1, 1);
+    EXPECT_EQ(model.data(first, Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(model.data(second, Qt::CheckStateRole).toInt(), Qt::Checked); // read against 0
+    EXPECT_FALSE(model.data(model.index(0, 2), Qt::CheckStateRole).isValid());
+    EXPECT_TRUE(model.flags(first) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(model.flags(first) & Qt::ItemIsEditable);
+
+    EXPECT_FALSE(model.setData(first, QStringLiteral("abc")));
+    EXPECT_FALSE(model.setData(first, QStringLiteral("1")));
+    EXPECT_EQ(dataset.state(), Dataset::State::Browse);
+    EXPECT_TRUE(model.setData(first, Qt::Checked, Qt::CheckStateRole));
+    EXPECT_TRUE(model.setData(second, Qt::Unchecked, Qt::CheckStateRole)); // posts the first
+    dataset.post();
+    QSqlQuery stored = db->exec(QStringLiteral("SELECT 停用 FROM 人员 ORDER BY 编号"));
+    QList<int> flags;
+    while (stored.next())
+        flags << stored.value(0).toInt();
+    EXPECT_EQ(flags, QList<int>({1, 0}));
+
+    model.setReadOnly(true);
+    EXPECT_FALSE(model.flags(first) & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(model.data(first, Qt::CheckStateRole).toInt(), Qt::Checked) << "still shown";
+}
+
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DatasetModelTest);
 INSTANTIATE_TEST_SUITE_P(Engines, DatasetModelTest, ::testing::ValuesIn(testEngines()),
                          EngineParamName());

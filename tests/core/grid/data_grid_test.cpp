@@ -214,6 +214,35 @@ TEST_F(DataGridTest, ColumnChooserHidesRenamesAndAddsColumns)
     EXPECT_EQ(chooser.items().size(), 4);
 }
 
+TEST_F(DataGridTest, AColumnShownAgainGetsItsWidthBackAlsoThroughSaveAndRestore)
+{
+    dataset->open();
+    QHeaderView *header = grid->horizontalHeader();
+    header->resizeSection(1, 133); // the operator widens 名称
+    const auto choose = [this](bool shown) {
+        TFrmSetColumn chooser(grid);
+        chooser.columnList()->item(1)->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
+        chooser.confirm();
+    };
+    choose(false);
+    EXPECT_TRUE(header->isSectionHidden(1));
+    EXPECT_EQ(grid->columns()[1].width, 133);
+    choose(true);
+    EXPECT_FALSE(header->isSectionHidden(1));
+    EXPECT_EQ(header->sectionSize(1), 133);
+
+    choose(false);
+    SaveGridLayout(grid);
+    const QString saved = SavedRecords().value(1);
+    EXPECT_EQ(GetLayoutField(saved, 1), QStringLiteral("133"));
+    EXPECT_EQ(GetLayoutField(saved, 2), QStringLiteral("F"));
+    grid->setColumns({});
+    RestoreGridLayout(grid);
+    EXPECT_TRUE(header->isSectionHidden(1));
+    choose(true);
+    EXPECT_EQ(header->sectionSize(1), 133);
+}
+
 TEST_F(DataGridTest, FilterRowTogglesAndTitleClickSortsNumbersAsNumbers)
 {
     dataset->open();

@@ -60,7 +60,9 @@ TEST(ExportTarget, ProposesBaseNamePlusTodayWithTheKindsExtension)
 
 TEST_F(GridExportTest, SpreadsheetHoldsEveryRowWithNumbersAsNumbers)
 {
+    RecordedMessages messages;
     ExportInteraction interaction;
+    interaction.messages = &messages;
     interaction.askFileName = [&](const ExportTarget &target) {
         EXPECT_EQ(target.proposedFileName, QStringLiteral("货品2024-1-15.xlsx"));
         return dir.filePath(QStringLiteral("货品"));
@@ -68,6 +70,9 @@ TEST_F(GridExportTest, SpreadsheetHoldsEveryRowWithNumbersAsNumbers)
     const QString written = ExportGrid(*model, ExportColumnsOf(*model), 1, QStringLiteral("货品"),
                                        QStringLiteral("2024-1-15"), interaction);
     ASSERT_EQ(written, dir.filePath(QStringLiteral("货品.xlsx")));
+    EXPECT_EQ(
+        messages.shown,
+        QStringList{QStringLiteral("文件已保存到：%1").arg(QDir::toNativeSeparators(written))});
     EXPECT_EQ(FilesIn(), QStringList{QStringLiteral("货品.xlsx")}); // no temporary file left
     // A saved export is for others to open too, not owner-only like the temporary file.
     EXPECT_TRUE(QFile::permissions(written) & QFileDevice::ReadOther);

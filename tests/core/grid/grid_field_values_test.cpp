@@ -114,7 +114,10 @@ TEST_P(GridFieldValuesTest, QuantitiesKeepTheirScaleInFootersExportsAndPrint)
     const QString page = FileText(Export(ExportKind::WebPage, messages));
     for (const char *cell : {"1.50", "0.125", "5", "2.5"})
         EXPECT_TRUE(page.contains(QStringLiteral("<td align=\"right\">%1</td>").arg(cell))) << cell;
-    EXPECT_TRUE(messages.shown.isEmpty());
+    // Only where the two files went is told: nothing failed.
+    EXPECT_EQ(messages.shown.size(), 2);
+    for (const QString &shown : std::as_const(messages.shown))
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("文件已保存到："))) << shown.toStdString();
 
     Report report(messages);
     PrepareGridPrint(report);

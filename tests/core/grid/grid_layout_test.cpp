@@ -165,6 +165,31 @@ TEST(GridLayoutRestore, KeepsSavedFootersWhenTheGridHasNoFooterRowOrAutoSumIsOff
     EXPECT_EQ(column.caption, QStringLiteral("金额"));
 }
 
+TEST(GridLayoutRestore, AWidthOfZeroOrLessReadsAsHiddenWithTheDefaultWidth)
+{
+    LayoutRestoreContext context;
+    context.gridWidth = 600;
+    const struct {
+        const char *width, *shown;
+        int expectedWidth;
+        bool visible;
+    } cases[] = {
+        {"0", "T", DefaultLayoutColumnWidth, false}, // saved so by earlier versions
+        {"-4", "T", DefaultLayoutColumnWidth, false},
+        {"0", "F", DefaultLayoutColumnWidth, false},
+        {"90", "F", 90, false}, // a hidden column keeps its width
+        {"90", "T", 90, true},
+    };
+    for (const auto &c : cases) {
+        const QString value = Record(
+            {QStringLiteral("name"), QString::fromUtf8(c.width), QString::fromUtf8(c.shown)});
+        const QList<GridColumn> columns = RestoreColumns({value}, context);
+        ASSERT_EQ(columns.size(), 1);
+        EXPECT_EQ(columns[0].width, c.expectedWidth) << c.width << c.shown;
+        EXPECT_EQ(columns[0].visible, c.visible) << c.width << c.shown;
+    }
+}
+
 TEST(GridLayoutKey, IsWindowClassThenNamedContainersThenGridName)
 {
     QWidget window;

@@ -5,6 +5,7 @@
 #include "tests/support/recorded_messages.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -120,7 +121,10 @@ TEST(ReportDesigner, EditsShowInThePreviewAndAreSavedToTheTemplateFile)
     ASSERT_TRUE(saved);
     ASSERT_EQ(saved->bands[0].items.size(), 1);
     EXPECT_EQ(saved->bands[0].items[0].variable, QStringLiteral("标题"));
-    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(
+        messages.shown,
+        QStringList{
+            QStringLiteral("文件已保存到：%1").arg(QDir::toNativeSeparators(report.filePath()))});
 }
 
 } // namespace
