@@ -1,5 +1,7 @@
 #include "schema/posting_service.h"
 
+#include "schema/batch_insert.h"
+
 #include "core/data/db_error.h"
 #include "core/data/sql_name.h"
 #include "core/data/transaction.h"
@@ -10,10 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-// Rows per multi-row statement: one round trip for a whole document on PostgreSQL, and far
-// below SQLite's limit of bound values.
-constexpr int kBatchRows = 100;
 
 int64_t divideRounded(__int128 value, int64_t divisor)
 {
@@ -49,43 +47,14 @@ Money ratioOf(const QVariant &value)
     return ratio > Money() ? ratio : Money::fromInt(1);
 }
 
-QString placeholders(const QString &stem, int first, int count, SqlParams &params,
-                     const QVariantList &values)
-{
-    QStringList names;
-    for (int i = 0; i < count; ++i) {
-        const QString name = QStringLiteral("%1%2").arg(stem).arg(first + i);
-        names << u':' + name;
-        params.insert(name, values.at(i));
-    }
-    return names.join(u',');
-}
-
-// Runs `head` + "(…),(…)" over the rows in batches; each row is a list of values.
-void insertRows(Database &db, const QString &head, const QString &tail,
-                const QList<QVariantList> &rows)
-{
-    for (int start = 0; start < rows.size(); start += kBatchRows) {
-        const int count = std::min(kBatchRows, int(rows.size()) - start);
-        SqlParams params;
-        QStringList tuples;
-        for (int r = 0; r < count; ++r) {
-            const QVariantList &row = rows.at(start + r);
-            tuples << u'(' +
-                          placeholders(QStringLiteral("r%1_").arg(r), 0, int(row.size()), params,
-                                       row) +
-                          u')';
-        }
-        db.exec(head + tuples.join(u',') + tail, params);
-    }
-}
-
 QString inList(const QList<int> &values, SqlParams &params)
 {
-    QVariantList list;
-    for (int value : values)
-        list << value;
-    return u'(' + placeholders(QStringLiteral("in"), 0, int(list.size()), params, list) + u')';
+    QStringList names;
+    for (int i = 0; i < values.size(); ++i) {
+        names << QStringLiteral(":in%1").arg(i);
+        params.insert(QStringLiteral("in%1").arg(i), values[i]);
+    }
+    return u'(' + names.join(u',') + u')';
 }
 
 } // namespace
@@ -136,10 +105,11 @@ void PostingService::moveStock(const QMap<std::pair<int, int>, Money> &changes)
         if (!it.value().isZero())
             rows.append({it.key().first, it.key().second, it.value().toSqlText()});
     }
-    insertRows(m_db, QStringLiteral("insert into 仓库库存(商品编号,仓库编号,数量) values "),
+    InsertRows(m_db, QStringLiteral("仓库库存"),
+               {QStringLiteral("商品编号"), QStringLiteral("仓库编号"), QStringLiteral("数量")},
+               rows,
                QStringLiteral(" on conflict (商品编号,仓库编号) do update set "
-                              "数量=coalesce(仓库库存.数量,0)+excluded.数量"),
-               rows);
+                              "数量=coalesce(仓库库存.数量,0)+excluded.数量"));
 }
 
 void PostingService::addMovements(const QString &number, const QDateTime &moment,
@@ -174,10 +144,11 @@ void PostingService::addMovements(const QString &number, const QDateTime &moment
         flowRows.append({number, movement.goods, moment, movement.flowType, movement.warehouse,
                          movement.in.toSqlText(), movement.out.toSqlText(), price.toSqlText()});
     }
-    insertRows(m_db,
-               QStringLiteral("insert into 商品流通表(单号,商品编号,日期,类型,进出仓,进数量,出数量,"
-                              "价格) values "),
-               {}, flowRows);
+    InsertRows(m_db, QStringLiteral("商品流通表"),
+               {QStringLiteral("单号"), QStringLiteral("商品编号"), QStringLiteral("日期"),
+                QStringLiteral("类型"), QStringLiteral("进出仓"), QStringLiteral("进数量"),
+                QStringLiteral("出数量"), QStringLiteral("价格")},
+               flowRows);
     moveStock(stockChanges);
     writeGoods(states);
     transaction.commit();
