@@ -31,6 +31,7 @@ public:
     void setQuickSettlement(std::function<void()> show) { m_quickSettlement = std::move(show); }
 
     const DocumentDescriptor &kind() const { return m_kind; }
+    DataModule &dataModule() { return m_dm; }
     Dataset &header() { return *m_header; }
     Dataset &lines() { return *m_lines; }
     EditState editState() const { return m_state; }
