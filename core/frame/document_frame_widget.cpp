@@ -7,7 +7,9 @@
 #include "core/grid/control_binder.h"
 #include "core/grid/data_grid.h"
 #include "core/report/document_marks.h"
+#include "core/report/print_document.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
@@ -50,14 +52,16 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
     m_binder = new ControlBinder(&frame.header(), this);
 
     auto *bar = new QToolBar;
-    b1 = frameButton("b1", QStringLiteral("上一张"));
-    b2 = frameButton("b2", QStringLiteral("下一张"));
+    b1 = frameButton("b1", QStringLiteral("前单"));
+    b2 = frameButton("b2", QStringLiteral("后单"));
     b3 = frameButton("b3", QStringLiteral("新增"));
     b4 = frameButton("b4", QStringLiteral("修改"));
     b5 = frameButton("b5", QStringLiteral("删除"));
     b6 = frameButton("b6", QStringLiteral("打印"));
     b7 = frameButton("b7", QStringLiteral("查询"));
-    b8 = frameButton("b8", QStringLiteral("退出"));
+    b0 = frameButton("b0", QStringLiteral("退出"));
+    c2 = new QCheckBox(QStringLiteral("打印格式设计"));
+    c2->setObjectName(QStringLiteral("c2"));
     printFormat = new QComboBox;
     printFormat->setObjectName(QStringLiteral("printFormat"));
     for (const PrintFormat &format : frame.kind().printFormats)
@@ -66,13 +70,14 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
     E_found->setObjectName(QStringLiteral("E_found"));
     E_found->setEditable(true);
     E_found->setMinimumWidth(160);
-    for (QWidget *widget : std::initializer_list<QWidget *>{b1, b2, b3, b4, b5, printFormat, b6})
+    for (QWidget *widget :
+         std::initializer_list<QWidget *>{b1, b2, b3, b4, b5, printFormat, b6, c2})
         bar->addWidget(widget);
     bar->addSeparator();
     bar->addWidget(E_found);
     bar->addWidget(b7);
     bar->addSeparator();
-    bar->addWidget(b8);
+    bar->addWidget(b0);
 
     m_headerArea = new QWidget;
     m_headerArea->setObjectName(QStringLiteral("headerArea"));
@@ -106,9 +111,9 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
     e_quantity = panelBox("e_quantity", 60);
     e_unit = panelBox("e_unit", 40, true);
     e_price = panelBox("e_price", 70);
-    pickGoods = frameButton("pickGoods", QStringLiteral("..."));
-    addLine = frameButton("addLine", QStringLiteral("添加"));
-    deleteLine = frameButton("deleteLine", QStringLiteral("删除行"));
+    pickGoods = frameButton("SpeedButton2", QStringLiteral("..."));
+    addLine = frameButton("Bpos", QStringLiteral("提交"));
+    deleteLine = frameButton("MenuItem1", QStringLiteral("删行-删除本商品"));
     auto *panel = new QHBoxLayout(P_1);
     panel->setContentsMargins(0, 0, 0, 0);
     const QList<QPair<QString, QWidget *>> boxes = {
@@ -127,12 +132,11 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
     panel->addStretch();
 
     matches = new DataGrid;
-    matches->setObjectName(QStringLiteral("G_found"));
+    matches->setObjectName(QStringLiteral("g3"));
+    matches->setToolTip(QStringLiteral("双击表格可以关闭查询~！"));
     m_matchesModel = new DatasetModel(&frame.matches(), this);
     m_matchesModel->setColumnFields({QStringLiteral("商品编号"), QStringLiteral("品名"),
-                                     QStringLiteral("类别"), QStringLiteral("规格"),
-                                     QStringLiteral("产地"), QStringLiteral("单位"),
-                                     QStringLiteral("现有库存")});
+                                     QStringLiteral("类别"), QStringLiteral("进价")});
     m_matchesModel->setReadOnly(true);
     matches->setModel(m_matchesModel);
     matches->setReadOnly(true);
@@ -142,9 +146,7 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
     grid = new DataGrid;
     grid->setObjectName(QStringLiteral("g1"));
     m_linesModel = new DatasetModel(&frame.lines(), this);
-    m_linesModel->setReadOnly(true);
     grid->setModel(m_linesModel);
-    grid->setReadOnly(true);
     grid->setFillField(QStringLiteral("品名"));
     totals = new QLabel;
     totals->setObjectName(QStringLiteral("totals"));
@@ -175,12 +177,15 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
     });
     connect(b5, &QToolButton::clicked, this, [this] { m_frame.Delete(); });
     connect(b6, &QToolButton::clicked, this,
-            [this] { m_frame.Print(printFormat->currentIndex(), false); });
+            [this] { m_frame.Print(printFormat->currentIndex(), c2->isChecked()); });
+    connect(c2, &QCheckBox::toggled, this, [this] {
+        GuardReportDesignBox([this](int right) { return m_frame.checkRight(right); }, c2);
+    });
     connect(b7, &QToolButton::clicked, this, [this] {
         if (m_frame.Search(E_found->currentText()) == SearchOutcome::NeedsText)
             E_found->setFocus();
     });
-    connect(b8, &QToolButton::clicked, this, &QWidget::close);
+    connect(b0, &QToolButton::clicked, this, &QWidget::close);
     connect(E_tm, &QLineEdit::textEdited, this, [this](const QString &text) {
         m_frame.entry().goods = text;
         m_frame.GoodsTyped(text);
@@ -201,6 +206,8 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
         focusControl();
     });
     connect(deleteLine, &QToolButton::clicked, this, [this] { m_frame.DeleteLine(); });
+    E_tm->installEventFilter(this);
+    matches->installEventFilter(this);
     connect(matches, &QAbstractItemView::doubleClicked, this, [this] {
         m_frame.PickMatch();
         focusControl();
@@ -240,6 +247,8 @@ void DocumentFrameWidget::open()
         column.fieldName = QString::fromUtf8(field);
         column.caption = QString::fromUtf8(caption);
         column.width = width;
+        // While editing only the quantity and the price change in the grid.
+        column.readOnly = column.fieldName != u"数量" && column.fieldName != u"商品价格";
         columns << column;
     }
     grid->setColumns(columns);
@@ -256,6 +265,8 @@ void DocumentFrameWidget::showState()
     for (QWidget *widget : std::initializer_list<QWidget *>{b1, b2, b5, b6, b7, E_found})
         widget->setEnabled(!editing);
     m_headerArea->setEnabled(editing);
+    m_linesModel->setReadOnly(!editing);
+    grid->setReadOnly(!editing);
     P_1->setVisible(editing || m_frame.kind().linePanelInBrowse);
     P_1->setEnabled(editing);
     showTotals();
@@ -317,12 +328,32 @@ void DocumentFrameWidget::focusControl()
 
 bool DocumentFrameWidget::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonDblClick) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        (watched == auditMark || watched == settleMark)) {
         if (watched == auditMark)
             m_frame.AuditStamp();
-        else if (watched == settleMark)
+        else
             m_frame.SettleStamp();
         showStamps();
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    // Down from the goods box into its matches; Left back; Enter in the matches picks.
+    if (watched == E_tm && key == Qt::Key_Down && matches->isVisible() &&
+        !m_frame.matches().isEmpty()) {
+        matches->setFocus();
+        return true;
+    }
+    if (watched == matches && key == Qt::Key_Left) {
+        E_tm->setFocus();
+        return true;
+    }
+    if (watched == matches && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        m_frame.PickMatch();
+        focusControl();
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class ControlBinder;
+class QCheckBox;
 class DataGrid;
 class DatasetModel;
 class DocumentFrame;
@@ -44,8 +45,9 @@ private:
     DocumentFrame &m_frame;
     ControlBinder *m_binder = nullptr;
     QWidget *m_headerArea = nullptr;
-    QToolButton *b1 = nullptr, *b2 = nullptr, *b3 = nullptr, *b4 = nullptr, *b5 = nullptr,
-                *b6 = nullptr, *b7 = nullptr, *b8 = nullptr;
+    QToolButton *b0 = nullptr, *b1 = nullptr, *b2 = nullptr, *b3 = nullptr, *b4 = nullptr,
+                *b5 = nullptr, *b6 = nullptr, *b7 = nullptr;
+    QCheckBox *c2 = nullptr; // "打印格式设计"
     QComboBox *printFormat = nullptr;
     QComboBox *E_found = nullptr;
     QLineEdit *numberBox = nullptr;

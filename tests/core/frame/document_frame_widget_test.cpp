@@ -55,7 +55,7 @@ TEST_P(DocumentFrameWidgetTest, ShowsTheFrameAndPassesTheOperatorsActions)
     EXPECT_EQ(box("e_proname")->text(), QStringLiteral("螺丝"));
     EXPECT_EQ(box("e_unit")->text(), QStringLiteral("个"));
     box("e_quantity")->setText(QStringLiteral("3"));
-    button("addLine")->click();
+    button("Bpos")->click();
     EXPECT_EQ(frame->lines().recordCount(), 1);
     EXPECT_TRUE(box("e_proname")->text().isEmpty());
     EXPECT_TRUE(widget->findChild<QLabel *>(QStringLiteral("totals"))->text().contains(u"7.50"));
