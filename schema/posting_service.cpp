@@ -407,6 +407,26 @@ void PostingService::recomputeOrders(const PostingKind &kind, const QStringList 
     }
 }
 
+int RestoreApprovalRows(Database &db, const PostingKind &kind)
+{
+    if (kind.approvalCode == 0)
+        return 0;
+    Transaction transaction(db);
+    QSqlQuery made = db.exec(
+        QStringLiteral("insert into 财_审核(单号,业务编号,业务时间,说明,金额,操作员,shopid,审核,"
+                       "审核人) select h.%1,:code,h.%2,:title,%3,0,h.%4,0,0 from %5 h where not "
+                       "exists (select 1 from 财_审核 a where a.单号=h.%1)")
+            .arg(SqlName(kind.numberColumn), SqlName(kind.dateColumn),
+                 kind.approvalAmountColumn.isEmpty()
+                     ? QStringLiteral("0")
+                     : QStringLiteral("h.") + SqlName(kind.approvalAmountColumn),
+                 SqlName(kind.branchColumn), SqlName(kind.headerTable)),
+        {{"code", kind.approvalCode}, {"title", SqlText(kind.title).left(50)}});
+    const int rows = made.numRowsAffected();
+    transaction.commit();
+    return rows;
+}
+
 void WriteApprovalRow(Database &db, const ApprovalRow &row)
 {
     const SqlParams values{{"a", row.number},

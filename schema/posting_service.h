@@ -77,6 +77,10 @@ struct ApprovalRow {
     int branchId = 0; // shopid, written only with a new row
 };
 void WriteApprovalRow(Database &db, const ApprovalRow &row);
+// Repair for documents of `kind` left without an approval row (saved before the postings made
+// one with every header): gives each an open row from its header, as a save would, with
+// operator 0. Returns how many rows were made.
+int RestoreApprovalRows(Database &db, const PostingKind &kind);
 
 // 财_账户.金额 is the sum of 收入金额 − 支出金额 of the account's cash-flow rows: writers of
 // 财_现金流量表 move it by what they add or take away.

@@ -345,6 +345,25 @@ TEST_P(PostingTest, ApprovalRowOpenItemAndTotalFollowTheDocument)
     EXPECT_TRUE(documents->stock(1, 1).isZero());
 }
 
+// A document that lost its approval row could never be changed or deleted again: the repair
+// gives it an open one from its header, and leaves every other row alone.
+TEST_P(PostingTest, MissingApprovalRowsAreRestored)
+{
+    documents->save(sale, QStringLiteral("X1"), {{1, money("2"), money("3.5")}}, 1, 7, 2);
+    documents->save(sale, QStringLiteral("X2"), {{1, money("1"), money("1")}});
+    db->exec(QStringLiteral("update 财_审核 set 审核=-1 where 单号='X2'"));
+    db->exec(QStringLiteral("delete from 财_审核 where 单号='X1'"));
+    EXPECT_EQ(RestoreApprovalRows(*db, sale), 1);
+    EXPECT_EQ(RestoreApprovalRows(*db, sale), 0);
+    EXPECT_EQ(documents->count(QStringLiteral(
+                  "select count(*) from 财_审核 where 单号='X1' and 业务编号=90105 and 金额=7 and "
+                  "shopid=2 and 审核=0 and 业务时间 is not null")),
+              1);
+    EXPECT_EQ(documents->count(
+                  QStringLiteral("select count(*) from 财_审核 where 单号='X2' and 审核=-1")),
+              1);
+}
+
 TEST_P(PostingTest, ReceiptsFillTheLinesOfTheOrderTheyName)
 {
     createTestOrderLines(*db, QStringLiteral("测试订单明细"));
