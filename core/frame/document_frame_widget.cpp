@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -111,6 +112,10 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
     e_quantity = panelBox("e_quantity", 60);
     e_unit = panelBox("e_unit", 40, true);
     e_price = panelBox("e_price", 70);
+    // Blank allowed; two decimals for the quantity, four for the price.
+    for (const auto &[box, decimals] : {std::pair{e_quantity, 2}, std::pair{e_price, 4}})
+        box->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("-?\\d*(\\.\\d{0,%1})?").arg(decimals)), box));
     pickGoods = frameButton("SpeedButton2", QStringLiteral("..."));
     addLine = frameButton("Bpos", QStringLiteral("提交"));
     deleteLine = frameButton("MenuItem1", QStringLiteral("删行-删除本商品"));

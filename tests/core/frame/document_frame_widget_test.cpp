@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QValidator>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,17 @@ TEST_P(DocumentFrameWidgetTest, ShowsTheFrameAndPassesTheOperatorsActions)
     emit box("E_tm")->returnPressed();
     EXPECT_EQ(box("e_proname")->text(), QStringLiteral("螺丝"));
     EXPECT_EQ(box("e_unit")->text(), QStringLiteral("个"));
+    for (const auto &[name, text, acceptable] : {std::tuple{"e_quantity", "1.25", true},
+                                                 {"e_quantity", "1.255", false},
+                                                 {"e_quantity", "", true},
+                                                 {"e_price", "2.1234", true},
+                                                 {"e_price", "x", false}}) {
+        QString typed = QString::fromLatin1(text);
+        int position = 0;
+        EXPECT_EQ(box(name)->validator()->validate(typed, position) == QValidator::Acceptable,
+                  acceptable)
+            << name << ' ' << text;
+    }
     box("e_quantity")->setText(QStringLiteral("3"));
     button("Bpos")->click();
     EXPECT_EQ(frame->lines().recordCount(), 1);
