@@ -4,6 +4,7 @@
 #include "core/app/session.h"
 #include "core/data/dataset_model.h"
 #include "core/frame/document_frame.h"
+#include "core/frame/named_button.h"
 #include "core/grid/control_binder.h"
 #include "core/grid/data_grid.h"
 #include "core/report/document_marks.h"
@@ -23,15 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QToolButton *frameButton(const char *name, const QString &caption)
-{
-    auto *button = new QToolButton;
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return button;
-}
 
 QLineEdit *panelBox(const char *name, int width, bool readOnly = false)
 {
@@ -53,14 +45,14 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
     m_binder = new ControlBinder(&frame.header(), this);
 
     auto *bar = new QToolBar;
-    b1 = frameButton("b1", QStringLiteral("前单"));
-    b2 = frameButton("b2", QStringLiteral("后单"));
-    b3 = frameButton("b3", QStringLiteral("新增"));
-    b4 = frameButton("b4", QStringLiteral("修改"));
-    b5 = frameButton("b5", QStringLiteral("删除"));
-    b6 = frameButton("b6", QStringLiteral("打印"));
-    b7 = frameButton("b7", QStringLiteral("查询"));
-    b0 = frameButton("b0", QStringLiteral("退出"));
+    b1 = NamedToolButton("b1", QStringLiteral("前单"));
+    b2 = NamedToolButton("b2", QStringLiteral("后单"));
+    b3 = NamedToolButton("b3", QStringLiteral("新增"));
+    b4 = NamedToolButton("b4", QStringLiteral("修改"));
+    b5 = NamedToolButton("b5", QStringLiteral("删除"));
+    b6 = NamedToolButton("b6", QStringLiteral("打印"));
+    b7 = NamedToolButton("b7", QStringLiteral("查询"));
+    b0 = NamedToolButton("b0", QStringLiteral("退出"));
     c2 = new QCheckBox(QStringLiteral("打印格式设计"));
     c2->setObjectName(QStringLiteral("c2"));
     printFormat = new QComboBox;
@@ -116,9 +108,9 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
     for (const auto &[box, decimals] : {std::pair{e_quantity, 2}, std::pair{e_price, 4}})
         box->setValidator(new QRegularExpressionValidator(
             QRegularExpression(QStringLiteral("-?\\d*(\\.\\d{0,%1})?").arg(decimals)), box));
-    pickGoods = frameButton("SpeedButton2", QStringLiteral("..."));
-    addLine = frameButton("Bpos", QStringLiteral("提交"));
-    deleteLine = frameButton("MenuItem1", QStringLiteral("删行-删除本商品"));
+    pickGoods = NamedToolButton("SpeedButton2", QStringLiteral("..."));
+    addLine = NamedToolButton("Bpos", QStringLiteral("提交"));
+    deleteLine = NamedToolButton("MenuItem1", QStringLiteral("删行-删除本商品"));
     auto *panel = new QHBoxLayout(P_1);
     panel->setContentsMargins(0, 0, 0, 0);
     const QList<QPair<QString, QWidget *>> boxes = {

@@ -1,7 +1,5 @@
-#include "core/app/data_module.h"
 #include "core/frame/finder.h"
-#include "tests/support/recorded_messages.h"
-#include "tests/support/test_databases.h"
+#include "tests/core/frame/account_set_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +9,11 @@ using Into = HandBackValue::Into;
 
 // An account set with one row for each search kind; the order, sales and gift tables of later
 // subsystems are made here with the columns the finder reads.
-class FinderTest : public ::testing::TestWithParam<Engine> {
+class FinderTest : public AccountSetFixture {
 protected:
     void SetUp() override
     {
-        business = openTestAccountSet(GetParam());
-        local = openEmptyDatabase(Engine::SQLite);
+        AccountSetFixture::SetUp();
         const QString tables[] = {
             QStringLiteral(
                 "CREATE TABLE 销售主表 (销售单号 VARCHAR(15) PRIMARY KEY, 销售日期 DATE, "
@@ -67,15 +64,9 @@ protected:
         };
         for (const QString &sql : rows)
             business->exec(sql);
-        session.DeploymentType = QStringLiteral("单机");
-        dm = std::make_unique<DataModule>(session, business, local);
         finder = std::make_unique<Finder>(session, *dm, messages);
     }
 
-    Session session;
-    DatabasePtr business, local;
-    std::unique_ptr<DataModule> dm;
-    RecordedMessages messages;
     std::unique_ptr<Finder> finder;
 };
 

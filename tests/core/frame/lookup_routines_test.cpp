@@ -1,8 +1,6 @@
-#include "core/app/data_module.h"
 #include "core/frame/branch_picker.h"
 #include "core/frame/open_by_number.h"
-#include "tests/support/recorded_messages.h"
-#include "tests/support/test_databases.h"
+#include "tests/core/frame/account_set_fixture.h"
 
 #include <QMap>
 
@@ -10,20 +8,7 @@
 
 namespace {
 
-class LookupRoutinesTest : public ::testing::TestWithParam<Engine> {
-protected:
-    void SetUp() override
-    {
-        business = openTestAccountSet(GetParam());
-        local = openEmptyDatabase(Engine::SQLite);
-        dm = std::make_unique<DataModule>(session, business, local);
-    }
-
-    Session session;
-    DatabasePtr business, local;
-    std::unique_ptr<DataModule> dm;
-    RecordedMessages messages;
-};
+using LookupRoutinesTest = AccountSetFixture;
 
 // The document windows of the program, each with an edit state and a header query.
 class FakeWindows : public DocumentWindows {
