@@ -3,6 +3,7 @@
 #include "bench/bench_databases.h"
 #include "core/data/transaction.h"
 #include "schema/schema_builder.h"
+#include "tests/support/test_documents.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -274,6 +275,19 @@ GoodsAccountSet &goodsAccountSet(Engine engine, int count)
     });
     slot = std::move(set);
     return *slot;
+}
+
+GoodsAccountSet &receiptAccountSet(Engine engine, int goodsCount)
+{
+    GoodsAccountSet &set = goodsAccountSet(engine, goodsCount);
+    if (set.session.CurrentOperatorId != 1000) {
+        createTestDocumentTables(*set.business, kBenchReceiptHeader, kBenchReceiptLines);
+        createTestDocumentTables(*set.local, kBenchReceiptHeader, kBenchReceiptLines);
+        set.session.setClock(QDateTime(QDate(2024, 6, 11), QTime(10, 0)));
+        set.session.CurrentOperatorId = 1000;
+        set.session.OperatorName = QStringLiteral("系统管理员");
+    }
+    return set;
 }
 
 void createBenchDocumentTables(Database &db)

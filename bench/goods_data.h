@@ -43,3 +43,10 @@ void createBenchDocumentTables(Database &db);
 // Adds `lines` lines to document `number`, with goods keys spread over 1..goodsCount.
 void fillBenchLines(Database &db, const QString &number, int lines, int goodsCount,
                     quint32 seed = 20240611);
+
+// The posting benchmarks' document kind: a goods receipt (header 基准进仓单, lines 基准进仓明细
+// with their scratch twin in the local file) made once in an account set of goodsAccountSet,
+// whose session is then logged in as the administrator of branch 1 on 2024-06-11.
+inline const QString kBenchReceiptHeader = QStringLiteral("基准进仓单");
+inline const QString kBenchReceiptLines = QStringLiteral("基准进仓明细");
+GoodsAccountSet &receiptAccountSet(Engine engine, int goodsCount);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/document_guards.h"
 #include "core/app/local_settings.h"
 #include "core/app/session.h"
 #include "core/data/dataset.h"
@@ -55,8 +56,9 @@ public:
     // Empties a scratch line table of the local file.
     void ClearScratch(const QString &table);
     void DeleteWhere(const QString &table, const QString &field, const QString &value);
-    // Deletes the rows of `table` whose `field` equals the value one by one (on Query), so
-    // that each row's postings are reversed, all in one transaction.
+    // Deletes the rows of `table` whose `field` equals the value one by one (on Query), all in
+    // one transaction. A document's goods-flow rows are taken back through PostingService,
+    // which also takes back their stock, never through here.
     void DeleteRowsOf(const QString &table, const QString &field, const QVariant &value);
     void DeletePicture(const QString &ownerKind, const QString &pictureKey);
 
@@ -87,6 +89,9 @@ public:
     void FilterSupplierLookup(int allBranches);
     void FilterCustomerLookup(int allBranches);
 
+    // The guards, approval and cash-flow writers of documents.
+    DocumentGuards &Guards() { return m_guards; }
+
 private:
     QList<Dataset *> businessDatasets();
     void copyLines(Dataset &source, Dataset &target, const QStringList &fields);
@@ -98,4 +103,5 @@ private:
     DatabasePtr m_business;
     DatabasePtr m_local;
     std::optional<bool> m_goodsSearchIndex;
+    DocumentGuards m_guards{m_session, *this};
 };

@@ -49,6 +49,14 @@ QString billStem(const Session &session, const QString &prefix)
     return prefix + machinePart(session) + session.CurrentDate.toString(QStringLiteral("yyyyMMdd"));
 }
 
+bool numberTaken(Database &db, const QString &number, const QString &table, const QString &column)
+{
+    return db
+        .scalar(QStringLiteral("select 1 from %1 where %2=:a").arg(SqlName(table), SqlName(column)),
+                {{"a", number}})
+        .isValid();
+}
+
 } // namespace
 
 QString NewBillNo(Database &db, const Session &session, const QString &prefix, const QString &table,
@@ -60,12 +68,15 @@ QString NewBillNo(Database &db, const Session &session, const QString &prefix, c
 QString ConfirmBillNo(Database &db, const Session &session, const QString &proposed,
                       const QString &prefix, const QString &table, const QString &column)
 {
-    const bool taken =
-        db.scalar(
-              QStringLiteral("select 1 from %1 where %2=:a").arg(SqlName(table), SqlName(column)),
-              {{"a", proposed}})
-            .isValid();
-    return taken ? NewBillNo(db, session, prefix, table, column) : proposed;
+    return numberTaken(db, proposed, table, column) ? NewBillNo(db, session, prefix, table, column)
+                                                    : proposed;
+}
+
+QString ConfirmCodeNo(Database &db, const Session &session, const QString &proposed,
+                      const QString &prefix, const QString &table, const QString &column)
+{
+    return numberTaken(db, proposed, table, column) ? NewCodeNo(db, session, prefix, table, column)
+                                                    : proposed;
 }
 
 void RunNumberedSave(Database &db, const std::function<void()> &save)

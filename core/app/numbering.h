@@ -20,6 +20,9 @@ QString NewBillNo(Database &db, const Session &session, const QString &prefix, c
 // Inside a saving transaction: the proposed number when it is still free, else the next one.
 QString ConfirmBillNo(Database &db, const Session &session, const QString &proposed,
                       const QString &prefix, const QString &table, const QString &column);
+// The same for a running code (NewCodeNo).
+QString ConfirmCodeNo(Database &db, const Session &session, const QString &proposed,
+                      const QString &prefix, const QString &table, const QString &column);
 // Runs a whole numbered save in one Transaction. When it fails because another saver took the
 // same number first (a unique violation) or the engine gave this transaction up in a conflict
 // or deadlock, the save runs again from the start, at most five times in all; `save` must take

@@ -76,6 +76,9 @@ struct Session {
     int AnomalyBranchId = 0;   // the branch the stock anomaly window traces (0: none chosen)
     int ProductPickerMode = 0;
     QString ReportBranchFilter;
+    // Report scope: the branch chosen in the branch picker (0 all) and its label.
+    int ReportBranchId = 0;
+    QString ReportBranchLabel;
     int ScratchInt1 = 0, ScratchInt2 = 0;
     Money ScratchMoney1, ScratchMoney2, ScratchMoney3;
     QString ScratchText, ScratchText3, ScratchText4, ScratchText5;

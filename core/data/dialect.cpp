@@ -162,3 +162,8 @@ QVariantMap Dialect::upsertParams(const QVariantList &keysThenValues)
         params.insert(QStringLiteral("u%1").arg(i), keysThenValues[i]);
     return params;
 }
+
+QString Dialect::forUpdate() const
+{
+    return m_engine == Engine::PostgreSQL ? QStringLiteral(" for update") : QString();
+}

@@ -68,6 +68,11 @@ public:
     static QString upsert(const QString &table, const QStringList &keys, const QStringList &values);
     static QVariantMap upsertParams(const QVariantList &keysThenValues);
 
+    // Appended to a select that reads rows the transaction is about to change from what it
+    // read: PostgreSQL locks them (" for update") until the transaction ends; SQLite's
+    // BEGIN IMMEDIATE already keeps every other writer out, so there it is empty.
+    QString forUpdate() const;
+
 private:
     Engine m_engine;
 };

@@ -1,6 +1,4 @@
 -- Account set: application core (subsystem 1).
--- Tables whose home is a later subsystem (财_审核, 财_现金流量表, 财_借贷表) carry only the
--- columns the core and the master data windows use; their own subsystem completes them.
 
 -- Operators and rights -------------------------------------------------------------
 
@@ -165,67 +163,6 @@ CREATE TABLE 仓库资料 (
     仓管员 VARCHAR(20) NOT NULL DEFAULT '',
     shopid INTEGER NOT NULL DEFAULT 1
 );
-
--- Finance tables used by the core (completed by the finance subsystem) ---------------
-
-CREATE TABLE 财_审核 (
-    自动编号 @IDENTITY@,
-    单号 VARCHAR(15) NOT NULL,
-    业务编号 INTEGER NOT NULL DEFAULT 0,
-    业务时间 DATE,
-    说明 VARCHAR(50) NOT NULL DEFAULT '',
-    金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
-    操作员 INTEGER NOT NULL DEFAULT 0,
-    shopid INTEGER,
-    审核 INTEGER NOT NULL DEFAULT 0,
-    审核人 INTEGER NOT NULL DEFAULT 0
-);
-
-CREATE INDEX ix_audit_no ON 财_审核 (单号);
-
-CREATE INDEX ix_audit_time ON 财_审核 (业务时间);
-
-CREATE TABLE 财_现金流量表 (
-    自动编号 @IDENTITY@,
-    单号 VARCHAR(15) NOT NULL,
-    类别编号 INTEGER NOT NULL DEFAULT 0,
-    款项类别 VARCHAR(50) NOT NULL DEFAULT '',
-    款项说明 VARCHAR(30) NOT NULL DEFAULT '',
-    机号 INTEGER NOT NULL DEFAULT 0,
-    输入日期 DATE,
-    业务日期 DATE,
-    操作员编号 INTEGER NOT NULL DEFAULT 0,
-    操作员 VARCHAR(10) NOT NULL DEFAULT '',
-    收入金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
-    支出金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
-    账户 INTEGER NOT NULL DEFAULT 0,
-    结算 INTEGER NOT NULL DEFAULT 0
-);
-
-CREATE INDEX ix_cashflow_no ON 财_现金流量表 (单号);
-
-CREATE INDEX ix_cashflow_account ON 财_现金流量表 (账户);
-
-CREATE INDEX ix_cashflow_code ON 财_现金流量表 (类别编号);
-
-CREATE INDEX ix_cashflow_operator ON 财_现金流量表 (操作员编号);
-
-CREATE TABLE 财_借贷表 (
-    自动编号 @IDENTITY@,
-    单号 VARCHAR(15) NOT NULL,
-    项目 INTEGER NOT NULL DEFAULT 0,
-    借款 NUMERIC(19,4) NOT NULL DEFAULT 0,
-    贷款 NUMERIC(19,4) NOT NULL DEFAULT 0,
-    结算金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
-    结算 INTEGER NOT NULL DEFAULT 0,
-    类别 VARCHAR(2) NOT NULL DEFAULT '',
-    单位编号 INTEGER NOT NULL DEFAULT 0,
-    单位编号1 INTEGER NOT NULL DEFAULT 0,
-    业务日期 DATE,
-    shopid INTEGER
-);
-
-CREATE INDEX ix_openitem_no ON 财_借贷表 (单号);
 
 -- Views of subsystem 1 ----------------------------------------------------------------
 

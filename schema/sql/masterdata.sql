@@ -1,6 +1,6 @@
--- Account set: master data and the stock tables that the data module's lookups and
--- routines read. These tables are completed by their own subsystem later (goods, customers,
--- suppliers, contacts, employees, payroll, stock): add columns here, do not redefine them.
+-- Account set: master data that the data module's lookups and routines read. These tables are
+-- completed by their own subsystem later (goods, customers, suppliers, contacts, employees,
+-- payroll): add columns here, do not redefine them.
 
 -- Goods -------------------------------------------------------------------------------
 
@@ -58,6 +58,23 @@ CREATE TABLE 商品价格 (
 );
 
 CREATE INDEX ix_goods_price_goods ON 商品价格 (商品编号, 默认单位);
+
+-- One row per single item of a goods kept by serial number; 采购单号 is the document that
+-- brought it in, 销售单号 the one that took it out.
+CREATE TABLE 商品条码库 (
+    autoid @IDENTITY@,
+    条形码 VARCHAR(50) NOT NULL DEFAULT '',
+    商品编号 INTEGER NOT NULL,
+    采购单号 VARCHAR(15),
+    销售单号 VARCHAR(15),
+    完成 INTEGER NOT NULL DEFAULT 0
+);
+
+CREATE INDEX ix_serial_goods ON 商品条码库 (商品编号, 条形码);
+
+CREATE INDEX ix_serial_in ON 商品条码库 (采购单号);
+
+CREATE INDEX ix_serial_out ON 商品条码库 (销售单号);
 
 CREATE TABLE 图片库 (
     编号 @IDENTITY@,
@@ -225,31 +242,3 @@ CREATE TABLE 工资分类表 (
     类别 VARCHAR(30) NOT NULL DEFAULT '',
     奖罚 INTEGER NOT NULL DEFAULT 0
 );
-
--- Stock -------------------------------------------------------------------------------
-
-CREATE TABLE 商品流通表 (
-    编号 @IDENTITY@,
-    单号 VARCHAR(15) NOT NULL,
-    日期 TIMESTAMP,
-    类型 VARCHAR(10) NOT NULL DEFAULT '',
-    进出仓 INTEGER NOT NULL DEFAULT 0,
-    商品编号 INTEGER NOT NULL,
-    进数量 NUMERIC(18,4) NOT NULL DEFAULT 0,
-    出数量 NUMERIC(18,4) NOT NULL DEFAULT 0,
-    价格 NUMERIC(19,4) NOT NULL DEFAULT 0
-);
-
-CREATE INDEX ix_goods_flow_no ON 商品流通表 (单号);
-
-CREATE INDEX ix_goods_flow_goods ON 商品流通表 (商品编号, 进出仓, 日期);
-
-CREATE TABLE 仓库库存 (
-    编号 @IDENTITY@,
-    商品编号 INTEGER NOT NULL,
-    仓库编号 INTEGER,
-    数量 NUMERIC(18,4) DEFAULT 0,
-    UNIQUE (商品编号, 仓库编号)
-);
-
-CREATE INDEX ix_stock_warehouse ON 仓库库存 (仓库编号);

@@ -1,0 +1,706 @@
+#include "core/frame/document_frame.h"
+
+#include "core/app/data_module.h"
+#include "core/app/numbering.h"
+#include "core/data/db_error.h"
+#include "core/data/sql_name.h"
+#include "core/data/transaction.h"
+#include "core/login/rights.h"
+#include "core/report/document_marks.h"
+#include "core/report/report_source.h"
+#include "schema/batch_insert.h"
+#include "schema/posting_service.h"
+
+#include <QScopedValueRollback>
+
+namespace {
+
+const QString kUnitMissing = QStringLiteral("请重新选择产品或更新商品资料-没有商品主单位!");
+const QString kGoodsBox = QStringLiteral("E_tm");
+const QString kQuantityBox = QStringLiteral("e_quantity");
+
+} // namespace
+
+DocumentFrame::DocumentFrame(Session &session, DataModule &dm, Messages &messages,
+                             const DocumentDescriptor &kind, DocumentHooks &hooks, QObject *parent)
+    : QObject(parent)
+    , m_session(session)
+    , m_dm(dm)
+    , m_messages(messages)
+    , m_kind(kind)
+    , m_hooks(hooks)
+    , m_header(std::make_unique<Dataset>(dm.Connection1()))
+    , m_lines(std::make_unique<Dataset>(dm.Connection1()))
+{
+    m_header->setUpdateTable(kind.posting.headerTable);
+    m_lines->setUpdateTable(kind.posting.lineTable);
+    const QString goods = QStringLiteral("商品编号");
+    m_lines->addLookupField(QStringLiteral("品名"), goods, &dm.Q_Product, goods,
+                            QStringLiteral("品名"));
+    m_lines->addLookupField(QStringLiteral("商品类别"), goods, &dm.Q_Product, goods,
+                            QStringLiteral("类别"));
+    m_lines->addLookupField(QStringLiteral("单位"), QStringLiteral("单位编号"), &dm.Q_unit,
+                            QStringLiteral("编号"), QStringLiteral("单位"));
+    m_lines->addCalculatedField(QStringLiteral("小计"), [](const Dataset &line) {
+        return QVariant(line.asMoney(QStringLiteral("数量"))
+                            .times(line.asMoney(QStringLiteral("商品价格")))
+                            .toSqlText());
+    });
+    m_lines->setFieldType(QStringLiteral("小计"), FieldType::money());
+    dm.Q_Product.serve(*m_lines, goods);
+
+    connect(m_header.get(), &Dataset::afterScroll, this, &DocumentFrame::headerMoved);
+    connect(m_header.get(), &Dataset::fieldChanged, this, [this](const QString &field) {
+        if (field.compare(m_kind.posting.numberColumn, Qt::CaseInsensitive) == 0)
+            headerMoved();
+    });
+}
+
+DocumentFrame::~DocumentFrame() = default;
+
+bool DocumentFrame::checkRight(int right)
+{
+    return CheckRight(m_session, *m_dm.Connection1(), m_messages, right);
+}
+
+QString DocumentFrame::saveCaption() const
+{
+    return editing() ? QStringLiteral("确定") : QStringLiteral("新增");
+}
+
+QString DocumentFrame::modifyCaption() const
+{
+    return editing() ? QStringLiteral("取消") : QStringLiteral("修改");
+}
+
+QString DocumentFrame::number() const
+{
+    if (!m_header->isOpen() || m_header->recNo() < 0)
+        return {};
+    return m_header->asString(m_kind.posting.numberColumn);
+}
+
+void DocumentFrame::setState(EditState state)
+{
+    m_state = state;
+    // The shared mode tells SetEditButtons4 how to show the buttons: 0 editing, 1 browsing.
+    m_session.FormMode = state == EditState::Browse ? 1 : 0;
+    emit stateChanged();
+}
+
+// ---- 1. Opening, 2. lines follow the header --------------------------------------------
+
+QStringList DocumentFrame::Open()
+{
+    m_state = EditState::Browse;
+    m_dm.EnsureOpen(m_dm.Q_unit);
+    if (!m_dm.Q_Product.isOpen())
+        m_dm.Q_Product.open();
+    const QString table = SqlName(m_kind.posting.headerTable);
+    const bool internet = m_session.DeploymentType == QStringLiteral("互联网");
+    // The branch fragments carry only the branch number the login read.
+    m_dm.RunSql(*m_header,
+                internet ? QStringLiteral("select * from %1 where 流水号=0").arg(table)
+                         : QStringLiteral("select * from %1 where 流水号 in (select 流水号 from %1 "
+                                          "%2 order by 流水号 desc limit 30)%3 order by 流水号")
+                               .arg(table, m_session.BranchWhereFilter, m_session.BranchAndFilter));
+    m_header->last();
+    headerMoved();
+    emit stateChanged();
+    if (internet || m_kind.partnerListSql.isEmpty())
+        return {};
+    return FillCombo(m_dm, m_kind.partnerListSql, QStringLiteral("名称"));
+}
+
+QString DocumentFrame::initialSearchText() const
+{
+    return m_session.CurrentDate.toString(QStringLiteral("yyyyMM"));
+}
+
+void DocumentFrame::Prior()
+{
+    PriorRecord(m_messages, *m_header);
+}
+
+void DocumentFrame::Next()
+{
+    NextRecord(m_messages, *m_header);
+}
+
+void DocumentFrame::headerMoved()
+{
+    // While a save runs, the number may change and a rollback may move rows back: the lines
+    // being saved stay where they are.
+    if (m_saving)
+        return;
+    const QString current = number();
+    if (m_linesLoaded && current == m_loadedNumber)
+        return;
+    loadLines(current);
+}
+
+void DocumentFrame::loadLines(const QString &number)
+{
+    if (m_state == EditState::Browse) {
+        if (m_lines->connection() != m_dm.Connection1())
+            m_lines->setConnection(m_dm.Connection1());
+    } else if (m_state == EditState::New) {
+        if (m_lines->connection() != m_dm.Connection2())
+            m_lines->setConnection(m_dm.Connection2());
+        m_dm.ClearScratch(m_kind.posting.lineTable);
+    }
+    m_dm.RunSql(*m_lines,
+                QStringLiteral("select * from %1 where 单号=:a order by %2")
+                    .arg(SqlName(m_kind.posting.lineTable), SqlName(m_kind.lineOrderColumn)),
+                {{"a", number}});
+    m_loadedNumber = number;
+    m_linesLoaded = true;
+    emit linesLoaded();
+}
+
+// ---- 3. New ------------------------------------------------------------------------------
+
+QString DocumentFrame::newNumber()
+{
+    Database &db = *m_dm.Connection1();
+    const PostingKind &posting = m_kind.posting;
+    return m_kind.numberRoutine == NumberRoutine::BillNo
+               ? NewBillNo(db, m_session, m_kind.numberPrefix, posting.headerTable,
+                           posting.numberColumn)
+               : NewCodeNo(db, m_session, m_kind.numberPrefix, posting.headerTable,
+                           posting.numberColumn);
+}
+
+QString DocumentFrame::confirmNumber(const QString &proposed)
+{
+    Database &db = *m_dm.Connection1();
+    const PostingKind &posting = m_kind.posting;
+    return m_kind.numberRoutine == NumberRoutine::BillNo
+               ? ConfirmBillNo(db, m_session, proposed, m_kind.numberPrefix, posting.headerTable,
+                               posting.numberColumn)
+               : ConfirmCodeNo(db, m_session, proposed, m_kind.numberPrefix, posting.headerTable,
+                               posting.numberColumn);
+}
+
+bool DocumentFrame::New()
+{
+    if (editing() || !checkRight(m_kind.rights.create))
+        return false;
+    QString proposed;
+    try {
+        proposed = newNumber();
+    } catch (const std::exception &error) {
+        m_messages.ShowError(error);
+        return false;
+    }
+    m_state = EditState::New;
+    m_session.FormMode = 0;
+    m_header->append();
+    m_header->setValue(m_kind.posting.numberColumn, proposed);
+    for (const QString &column : m_kind.dateColumns)
+        m_header->setValue(column, m_session.CurrentDate);
+    stampEntry();
+    m_header->setValue(m_kind.posting.branchColumn, m_session.CurrentBranchId);
+    m_hooks.newDefaults(*m_header);
+    resetEntry();
+    m_focus = kGoodsBox;
+    emit stateChanged();
+    return true;
+}
+
+void DocumentFrame::stampEntry()
+{
+    if (!m_kind.entryDateColumn.isEmpty())
+        m_header->setValue(m_kind.entryDateColumn, m_session.CurrentDate);
+    if (!m_kind.operatorColumn.isEmpty())
+        m_header->setValue(m_kind.operatorColumn, SqlText(m_session.OperatorName));
+}
+
+// ---- 4. Goods lookup -------------------------------------------------------------------
+
+Dataset &DocumentFrame::matches()
+{
+    return m_dm.Q_foundpro;
+}
+
+void DocumentFrame::GoodsTyped(const QString &text)
+{
+    // On an internet connection every key would be a round trip: there only Enter searches.
+    if (text.isEmpty() || !editing() || m_session.DeploymentType == QStringLiteral("互联网"))
+        return;
+    m_dm.SearchProducts(text);
+    if (!m_matchesShown) {
+        m_matchesShown = true;
+        emit matchesShownChanged(true);
+    }
+}
+
+void DocumentFrame::GoodsEnter(const QString &text)
+{
+    if (text.isEmpty() || !editing())
+        return;
+    if (m_session.DeploymentType == QStringLiteral("互联网")) {
+        m_dm.SearchProducts(text);
+        m_matchesShown = true;
+        emit matchesShownChanged(true);
+        return;
+    }
+    if (!m_matchesShown)
+        return;
+    if (!m_dm.Q_foundpro.isEmpty())
+        PickMatch();
+    else
+        OpenQuickEditor();
+}
+
+void DocumentFrame::PickMatch()
+{
+    Dataset &found = m_dm.Q_foundpro;
+    if (!found.isOpen() || found.isEmpty())
+        return;
+    PickedGoods goods;
+    goods.id = found.asInt(QStringLiteral("商品编号"));
+    goods.name = found.asString(QStringLiteral("品名"));
+    goods.category = found.asString(QStringLiteral("类别"));
+    goods.origin = found.asString(QStringLiteral("产地"));
+    applyPicked(goods);
+}
+
+void DocumentFrame::HideMatches()
+{
+    if (!m_matchesShown)
+        return;
+    m_matchesShown = false;
+    emit matchesShownChanged(false);
+}
+
+void DocumentFrame::OpenGoodsPicker()
+{
+    if (!editing() || !m_picking)
+        return;
+    m_session.FormMode = m_kind.goodsPickerMode;
+    const std::optional<PickedGoods> goods = m_picking->pickGoods(m_kind.goodsPickerMode);
+    m_session.FormMode = 0;
+    if (goods)
+        applyPicked(*goods);
+}
+
+void DocumentFrame::OpenQuickEditor()
+{
+    if (!editing() || !m_picking || !checkRight(QuickGoodsEditRight))
+        return;
+    m_session.ProductPickerMode = m_kind.quickEditorMode;
+    if (const std::optional<PickedGoods> goods =
+            m_picking->editGoods(m_kind.quickEditorMode, m_entry.goods))
+        applyPicked(*goods);
+}
+
+void DocumentFrame::applyPicked(const PickedGoods &goods)
+{
+    m_entry.goods = QString::number(goods.id);
+    m_entry.name = goods.name;
+    m_entry.category = goods.category;
+    m_entry.origin = goods.origin;
+    m_entry.note = goods.note;
+    m_entry.cost = goods.averagePrice;
+    NameChanged();
+    m_focus = kQuantityBox;
+    HideMatches();
+}
+
+void DocumentFrame::NameChanged()
+{
+    if (m_entry.name.isEmpty()) {
+        m_entry = LineEntry{};
+        m_entry.price = Money().toString(4);
+    } else {
+        m_entry.price = m_dm.LoadProductCost(m_entry.goodsId())
+                            ? m_session.ProductBuyPrice.toString(4)
+                            : Money().toString(4);
+        if (m_dm.LoadUnitPrice(m_entry.goodsId())) {
+            m_entry.unit = m_session.ScratchText2;
+            m_entry.unitId = m_session.UnitPriceId;
+            m_entry.unitRatio = m_session.UnitRatio;
+        } else {
+            m_entry.unit.clear();
+            m_entry.unitId = 0;
+            m_entry.unitRatio = Money();
+        }
+        m_hooks.goodsChosen(m_entry);
+    }
+    emit entryChanged();
+}
+
+void DocumentFrame::resetEntry()
+{
+    m_entry.name.clear();
+    NameChanged();
+    HideMatches();
+}
+
+// ---- 5, 6, 7. Lines --------------------------------------------------------------------
+
+bool DocumentFrame::AddLine()
+{
+    if (!editing() || !m_lines->isOpen())
+        return false;
+    if (m_entry.name.isEmpty())
+        m_focus = kGoodsBox; // the unit check below refuses
+    const Money quantity = Money::parse(m_entry.quantity).value_or(Money()).rounded(2);
+    if (quantity.isZero()) {
+        m_messages.ShowInfo(m_kind.texts.noQuantity);
+        m_focus = kQuantityBox;
+        return false;
+    }
+    if (m_entry.unit.isEmpty()) {
+        m_messages.ShowInfo(kUnitMissing);
+        m_focus = kGoodsBox;
+        return false;
+    }
+    try {
+        m_lines->append();
+        m_lines->setValue(QStringLiteral("单号"), number());
+        m_lines->setValue(QStringLiteral("商品编号"), m_entry.goodsId());
+        m_lines->setValue(QStringLiteral("数量"), QVariant::fromValue(quantity));
+        m_lines->setValue(QStringLiteral("单位编号"), m_entry.unitId);
+        m_lines->setValue(QStringLiteral("商品价格"),
+                          QVariant::fromValue(Money::parse(m_entry.price).value_or(Money())));
+        m_hooks.newLineValues(*m_lines, m_entry);
+        m_lines->post();
+    } catch (const DatasetAbort &) {
+        return false;
+    } catch (const std::exception &error) {
+        m_lines->cancel();
+        m_messages.ShowError(error);
+        return false;
+    }
+    resetEntry();
+    m_focus = kGoodsBox;
+    return true;
+}
+
+bool DocumentFrame::DeleteLine()
+{
+    if (!editing() || IsEmptyData(m_messages, *m_lines))
+        return false;
+    if (m_kind.serialNumbers &&
+        m_dm.Guards().SerialLineGuard(m_messages, number(),
+                                      m_lines->asInt(QStringLiteral("商品编号"))))
+        return false;
+    try {
+        m_lines->remove();
+    } catch (const DatasetAbort &) {
+        return false;
+    } catch (const std::exception &error) {
+        m_messages.ShowError(error);
+        return false;
+    }
+    return true;
+}
+
+DocumentFrame::Totals DocumentFrame::totals() const
+{
+    Totals totals;
+    if (!m_lines->isOpen())
+        return totals;
+    for (int row = 0; row < m_lines->recordCount(); ++row) {
+        totals.amount += Money::fromSql(m_lines->valueAt(row, QStringLiteral("小计")));
+        totals.quantity += Money::fromSql(m_lines->valueAt(row, QStringLiteral("数量")));
+        ++totals.lines;
+    }
+    return totals;
+}
+
+// ---- 8. Save -----------------------------------------------------------------------------
+
+bool DocumentFrame::ask(const QString &question)
+{
+    if (m_kind.texts.questionWithNumber)
+        return !m_messages.AskYesNoIsNo(question + number());
+    return m_messages.Ask(question, QStringLiteral("询问!")) == Messages::Answer::Yes;
+}
+
+void DocumentFrame::storeScratchLines(const QString &number)
+{
+    QList<QVariantList> rows;
+    for (int row = 0; row < m_lines->recordCount(); ++row) {
+        QVariantList values;
+        for (const QString &column : m_kind.lineColumns) {
+            QVariant value = m_lines->valueAt(row, column);
+            // SQLite hands decimals back as floating values: they travel as exact text.
+            if (m_lines->fieldType(column).isDecimal())
+                value = Money::fromSql(value).toSqlText();
+            values << (column == u"单号" ? QVariant(number) : value);
+        }
+        rows.append(values);
+    }
+    InsertRows(*m_dm.Connection1(), m_kind.posting.lineTable, m_kind.lineColumns, rows);
+}
+
+bool DocumentFrame::Save()
+{
+    if (!editing())
+        return false;
+    if (m_lines->isEditing()) {
+        m_messages.ShowInfo(QStringLiteral("更改数据没有提交,请刷新修改数据!"));
+        return false;
+    }
+    if (m_lines->isEmpty()) {
+        m_messages.ShowInfo(m_kind.texts.noLines);
+        m_focus = kGoodsBox;
+        return false;
+    }
+    if (const std::optional<Refusal> refusal = m_hooks.validate(*m_header, *m_lines)) {
+        m_messages.ShowInfo(refusal->message);
+        m_focus = refusal->focus;
+        return false;
+    }
+    const bool creating = m_state == EditState::New;
+    if (!ask(creating ? m_kind.texts.newQuestion : m_kind.texts.modifyQuestion))
+        return false;
+
+    const QString proposed = number();
+    const Money total = totals().amount;
+    Database &db = *m_dm.Connection1();
+    PostingService postings(db);
+    QString saved;
+    try {
+        QScopedValueRollback saving(m_saving, true);
+        RunNumberedSave(db, [&] {
+            const PostingKind &posting = m_kind.posting;
+            saved = creating ? confirmNumber(proposed) : proposed;
+            if (saved != proposed)
+                m_header->setValue(posting.numberColumn, saved);
+            if (!m_kind.amountColumn.isEmpty())
+                m_header->setValue(m_kind.amountColumn, QVariant::fromValue(total));
+            m_hooks.writeAmounts(*m_header, total);
+            if (!creating) {
+                stampEntry();
+                postings.removeLines(posting, saved);
+            }
+            m_header->post();
+            LogOperation(db, m_session,
+                         (creating ? m_kind.texts.logNew : m_kind.texts.logModify) + saved);
+            storeScratchLines(saved);
+            postings.post(posting, saved, m_session.CurrentOperatorId);
+        });
+    } catch (const DatasetAbort &) {
+        return false;
+    } catch (const std::exception &error) {
+        // Everything of the save was rolled back and the header holds the operator's input.
+        m_messages.ShowError(error);
+        return false;
+    }
+    m_loadedNumber = saved;
+    returnToBrowse();
+    if (saved != proposed)
+        m_messages.ShowInfo(
+            QStringLiteral("单号%1已被其他单据使用，本单据已保存为%2。").arg(proposed, saved));
+    m_messages.ShowInfo(creating ? m_kind.texts.newSuccess : m_kind.texts.modifySuccess);
+    m_hooks.saved(saved);
+    return true;
+}
+
+// ---- 9. Modify, 10. Cancel, 11. Return to browse ------------------------------------------
+
+bool DocumentFrame::guardsRefuseChange(int right)
+{
+    if (IsEmptyData(m_messages, *m_header))
+        return true;
+    DocumentGuards &guards = m_dm.Guards();
+    const QString current = number();
+    return guards.BranchGuard(m_messages, *m_header) || !checkRight(right) ||
+           guards.AuditGuard(m_messages, current) ||
+           (m_kind.moneyBearing && guards.SettleGuard(m_messages, current));
+}
+
+void DocumentFrame::copyStoredLinesToScratch(const QString &number)
+{
+    QStringList columns;
+    for (const QString &column : m_kind.lineColumns)
+        columns << SqlName(column);
+    QSqlQuery stored =
+        m_dm.Connection1()->exec(QStringLiteral("select %1 from %2 where 单号=:a order by %3")
+                                     .arg(columns.join(u','), SqlName(m_kind.posting.lineTable),
+                                          SqlName(m_kind.lineOrderColumn)),
+                                 {{"a", number}});
+    QList<QVariantList> rows;
+    while (stored.next()) {
+        QVariantList values;
+        for (int i = 0; i < columns.size(); ++i)
+            values << stored.value(i);
+        rows.append(values);
+    }
+    Database &local = *m_dm.Connection2();
+    Transaction transaction(local);
+    m_dm.ClearScratch(m_kind.posting.lineTable);
+    InsertRows(local, m_kind.posting.lineTable, m_kind.lineColumns, rows);
+    transaction.commit();
+}
+
+bool DocumentFrame::Modify()
+{
+    if (editing())
+        return false;
+    if (guardsRefuseChange(m_kind.rights.modify) || m_hooks.refusesModify(m_messages, *m_header))
+        return false;
+    const QString current = number();
+    try {
+        copyStoredLinesToScratch(current);
+        m_lines->setConnection(m_dm.Connection2());
+        m_state = EditState::Modify;
+        loadLines(current);
+        m_header->edit();
+    } catch (const std::exception &error) {
+        m_state = EditState::Browse;
+        m_messages.ShowError(error);
+        loadLines(current);
+        return false;
+    }
+    resetEntry();
+    m_focus = kGoodsBox;
+    setState(EditState::Modify);
+    return true;
+}
+
+void DocumentFrame::Cancel()
+{
+    if (!editing())
+        return;
+    returnToBrowse();
+    // A new document's header row goes away: the neighbouring document becomes current and
+    // its stored lines load. A modified one keeps its row: its stored lines load again.
+    m_header->cancel();
+    if (m_lines->connection() != m_dm.Connection1()) {
+        m_linesLoaded = false;
+        headerMoved();
+    }
+    m_dm.ClearScratch(m_kind.posting.lineTable);
+}
+
+void DocumentFrame::returnToBrowse()
+{
+    m_entry = LineEntry{};
+    HideMatches();
+    setState(EditState::Browse);
+    emit entryChanged();
+}
+
+// ---- 12. Delete ------------------------------------------------------------------------
+
+bool DocumentFrame::Delete()
+{
+    if (editing() || guardsRefuseChange(m_kind.rights.remove))
+        return false;
+    const QString current = number();
+    if ((m_kind.serialNumbers && m_dm.Guards().SerialGuard(m_messages, current)) ||
+        m_hooks.refusesDelete(m_messages, *m_header) || !ConfirmDeleteRecord(m_messages))
+        return false;
+    Database &db = *m_dm.Connection1();
+    try {
+        Transaction transaction(db);
+        LogOperation(db, m_session, m_kind.texts.logDelete + current);
+        PostingService(db).removeDocument(m_kind.posting, current);
+        m_header->remove();
+        transaction.commit();
+    } catch (const DatasetAbort &) {
+        return false;
+    } catch (const std::exception &error) {
+        m_messages.ShowError(error);
+        return false;
+    }
+    MsgDeleted(m_messages);
+    return true;
+}
+
+// ---- 13. Print, 14. Search, 15. Stamps, 16. Closing --------------------------------------
+
+PrintOutcome DocumentFrame::Print(int format, bool design)
+{
+    if (!m_report || format < 0 || format >= m_kind.printFormats.size())
+        return PrintOutcome::NoTemplate;
+    const PrintFormat &chosen = m_kind.printFormats.at(format);
+    PrintJob job;
+    job.right = m_kind.rights.print;
+    job.templateName = chosen.templateName;
+    job.data.append({chosen.linesDataName, DatasetSource(m_lines.get())});
+    if (!chosen.headerDataName.isEmpty())
+        job.data.append({chosen.headerDataName, DatasetSource(m_header.get())});
+    job.variables = m_hooks.printVariables(*m_header);
+    job.variables.prepend({QStringLiteral("单据标题"), m_session.CompanyName + m_kind.texts.title});
+    job.design = design;
+    return PrintDocument(
+        *m_report, m_session, [this](int right) { return checkRight(right); }, job);
+}
+
+SearchOutcome DocumentFrame::Search(const QString &text)
+{
+    const PostingKind &posting = m_kind.posting;
+    const QString like = m_dm.Connection1()->dialect().caseInsensitiveLike();
+    QString condition = QStringLiteral("%1 %2 :t%3")
+                            .arg(SqlName(posting.numberColumn), like, Dialect::likeEscape());
+    if (!m_kind.partnerColumn.isEmpty())
+        condition += QStringLiteral(" or %1 in (select 编号 from %2 where 名称 %3 :t%4)")
+                         .arg(SqlName(m_kind.partnerColumn), SqlName(m_kind.partnerTable), like,
+                              Dialect::likeEscape());
+    try {
+        return SearchBills(
+            m_messages, m_dm, saveCaption(), text, *m_header,
+            QStringLiteral("select * from %1 where (%2)%3 order by 流水号")
+                .arg(SqlName(posting.headerTable), condition, m_session.BranchAndFilter),
+            {{"t", Dialect::likeContains(text)}});
+    } catch (const std::exception &error) {
+        m_messages.ShowError(error);
+        return SearchOutcome::NotFound;
+    }
+}
+
+DocumentGuards::Approval DocumentFrame::AuditStamp()
+{
+    return m_dm.Guards().AuditDocument(
+        m_messages, [this](int right) { return checkRight(right); }, number(), saveCaption());
+}
+
+bool DocumentFrame::SettleStamp()
+{
+    if (editing()) {
+        m_messages.Inform(QStringLiteral("业务正在进行,请先保存!"), QStringLiteral("操作提示!"));
+        return false;
+    }
+    if (m_kind.rights.settle == 0 || !checkRight(m_kind.rights.settle))
+        return false;
+    QSqlQuery item = m_dm.Connection1()->exec(
+        QStringLiteral("select %1,结算金额 from 财_借贷表 where 单号=:a and 结算=0")
+            .arg(SqlName(m_kind.settleAmountColumn)),
+        {{"a", number()}});
+    if (!item.next()) {
+        m_messages.ShowInfo(m_kind.texts.settled);
+        return false;
+    }
+    m_session.ScratchMoney1 = Money::fromSql(item.value(0));
+    m_session.ScratchMoney3 = Money::fromSql(item.value(1));
+    item.finish();
+    m_session.FormMode = m_kind.settleMode;
+    if (m_quickSettlement)
+        m_quickSettlement();
+    return true;
+}
+
+QString DocumentFrame::auditMarkPicture() const
+{
+    return AuditMarkPicture(*m_dm.Connection1(), number());
+}
+
+QString DocumentFrame::settleMarkPicture() const
+{
+    return SettleMarkPicture(*m_dm.Connection1(), number());
+}
+
+bool DocumentFrame::MayClose()
+{
+    if (!editing())
+        return true;
+    m_messages.ShowInfo(
+        QStringLiteral("业务正在进行,请先保存或取消-%1!").arg(m_kind.texts.caption));
+    return false;
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "core/app/document_guards.h"
+#include "core/app/standard_messages.h"
+#include "core/frame/document_kind.h"
+#include "core/report/print_document.h"
+
+#include <QObject>
+
+class DataModule;
+class Report;
+struct Session;
+
+// EditState of a document window: what its state buttons mean.
+enum class EditState { Browse = 0, New = 1, Modify = 2 };
+
+// The rules of every document window: browse, new and modify, the lines in the scratch table
+// of the local file while editing, and save, modify and delete each in one transaction with
+// the postings. A document supplies its descriptor and hooks; the thin widget shows what this
+// holds and calls its steps. No widget is known here.
+class DocumentFrame : public QObject {
+    Q_OBJECT
+public:
+    DocumentFrame(Session &session, DataModule &dm, Messages &messages,
+                  const DocumentDescriptor &kind, DocumentHooks &hooks, QObject *parent = nullptr);
+    ~DocumentFrame() override;
+
+    void setGoodsPicking(GoodsPicking *picking) { m_picking = picking; }
+    void setReport(Report *report) { m_report = report; }
+    // Shows the quick-settlement dialog (its window comes with the finance windows).
+    void setQuickSettlement(std::function<void()> show) { m_quickSettlement = std::move(show); }
+
+    const DocumentDescriptor &kind() const { return m_kind; }
+    DataModule &dataModule() { return m_dm; }
+    Dataset &header() { return *m_header; }
+    Dataset &lines() { return *m_lines; }
+    EditState editState() const { return m_state; }
+    bool editing() const { return m_state != EditState::Browse; }
+    // The captions of the state buttons b3 and b4.
+    QString saveCaption() const;
+    QString modifyCaption() const;
+    // The current document's number ("" without one).
+    QString number() const;
+    // The control (object name) the operator types into next: "E_tm", "e_quantity", or a
+    // header control named by a validator.
+    QString focus() const { return m_focus; }
+
+    // 1. Opening: the last 30 documents of the branch (none in an internet deployment), the
+    // newest current. Returns the partner names for the search box.
+    QStringList Open();
+    // The search box's text after opening: the current month, "yyyyMM".
+    QString initialSearchText() const;
+    void Prior();
+    void Next();
+
+    // 3. New document.
+    bool New();
+    // 4. Goods lookup in the line panel.
+    LineEntry &entry() { return m_entry; }
+    bool matchesShown() const { return m_matchesShown; }
+    // The goods the goods box found (the data module's goods search).
+    Dataset &matches();
+    void GoodsTyped(const QString &text); // every key released in the goods box
+    void GoodsEnter(const QString &text);
+    void PickMatch(); // the current row of the goods search
+    void HideMatches();
+    void OpenGoodsPicker();
+    void OpenQuickEditor();
+    void NameChanged(); // after the name box changed: fills or resets the rest of the panel
+    // 5, 6. Lines.
+    bool AddLine();
+    bool DeleteLine();
+    // 7. Totals of the lines shown.
+    struct Totals {
+        Money amount;   // sum of 小计
+        Money quantity; // sum of 数量
+        int lines = 0;
+    };
+    Totals totals() const;
+
+    // 8. Save (b3 while editing); 9. Modify; 10. Cancel; 12. Delete.
+    bool Save();
+    bool Modify();
+    void Cancel();
+    bool Delete();
+    // 13. Print with one of the print formats; `design` is the "打印格式设计" switch.
+    PrintOutcome Print(int format, bool design);
+    // 14. Search by number or partner name.
+    SearchOutcome Search(const QString &text);
+    // 15. Stamps.
+    DocumentGuards::Approval AuditStamp();
+    bool SettleStamp();
+    QString auditMarkPicture() const;
+    QString settleMarkPicture() const;
+    // 16. Closing: refused while a document is being entered or changed.
+    bool MayClose();
+
+    bool checkRight(int right);
+
+signals:
+    // The state changed: buttons, panel and header controls follow.
+    void stateChanged();
+    // The lines of another document (or of the scratch table) are shown: stamps follow.
+    void linesLoaded();
+    // The line panel's boxes changed.
+    void entryChanged();
+    void matchesShownChanged(bool shown);
+
+private:
+    void headerMoved();
+    void loadLines(const QString &number);
+    void setState(EditState state);
+    void returnToBrowse();
+    void applyPicked(const PickedGoods &goods);
+    void resetEntry();
+    // The entry date and operator of a new or changed document.
+    void stampEntry();
+    bool guardsRefuseChange(int right);
+    void copyStoredLinesToScratch(const QString &number);
+    void storeScratchLines(const QString &number);
+    QString newNumber();
+    QString confirmNumber(const QString &proposed);
+    bool ask(const QString &question);
+
+    Session &m_session;
+    DataModule &m_dm;
+    Messages &m_messages;
+    const DocumentDescriptor &m_kind;
+    DocumentHooks &m_hooks;
+    GoodsPicking *m_picking = nullptr;
+    Report *m_report = nullptr;
+    std::function<void()> m_quickSettlement;
+
+    std::unique_ptr<Dataset> m_header; // q1
+    std::unique_ptr<Dataset> m_lines;  // q2
+    EditState m_state = EditState::Browse;
+    QString m_loadedNumber;
+    bool m_linesLoaded = false;
+    bool m_saving = false;
+    LineEntry m_entry;
+    bool m_matchesShown = false;
+    QString m_focus;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QWidget>
+
+class ControlBinder;
+class QCheckBox;
+class DataGrid;
+class DatasetModel;
+class DocumentFrame;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+struct Session;
+
+// The window every document shows: tool bar, the document's header controls, the line-entry
+// panel, the lines grid with its totals and the stamps. It only shows what the DocumentFrame
+// holds and passes the operator's actions to it; the document adds its header controls to
+// headerArea() and binds them through binder().
+class DocumentFrameWidget : public QWidget {
+    Q_OBJECT
+public:
+    DocumentFrameWidget(Session &session, DocumentFrame &frame, QWidget *parent = nullptr);
+    ~DocumentFrameWidget() override;
+
+    QWidget *headerArea() const { return m_headerArea; }
+    ControlBinder &binder() { return *m_binder; }
+    // Opens the frame (the last documents of the branch) and fills the search box.
+    void open();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showState();
+    void showEntry();
+    void readEntry();
+    void showTotals();
+    void showStamps();
+    void showMatches(bool shown);
+    void focusControl();
+
+    Session &m_session;
+    DocumentFrame &m_frame;
+    ControlBinder *m_binder = nullptr;
+    QWidget *m_headerArea = nullptr;
+    QToolButton *b0 = nullptr, *b1 = nullptr, *b2 = nullptr, *b3 = nullptr, *b4 = nullptr,
+                *b5 = nullptr, *b6 = nullptr, *b7 = nullptr;
+    QCheckBox *c2 = nullptr; // "打印格式设计"
+    QComboBox *printFormat = nullptr;
+    QComboBox *E_found = nullptr;
+    QLineEdit *numberBox = nullptr;
+    QLabel *auditMark = nullptr, *settleMark = nullptr;
+    QWidget *P_1 = nullptr;
+    QLineEdit *E_tm = nullptr, *e_proname = nullptr, *e_type = nullptr, *e_cd = nullptr,
+              *e_bz = nullptr, *e_quantity = nullptr, *e_unit = nullptr, *e_price = nullptr;
+    QToolButton *addLine = nullptr, *deleteLine = nullptr, *pickGoods = nullptr;
+    DataGrid *grid = nullptr;
+    DataGrid *matches = nullptr;
+    DatasetModel *m_linesModel = nullptr;
+    DatasetModel *m_matchesModel = nullptr;
+    QLabel *totals = nullptr;
+};

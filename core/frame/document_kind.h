@@ -1,0 +1,190 @@
+#pragma once
+
+#include "core/data/money.h"
+#include "schema/posting_kind.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+class DataModule;
+class Dataset;
+class Messages;
+
+// What the goods picker or the quick goods editor hands back into a document's line panel.
+struct PickedGoods {
+    int id = 0;
+    QString name;
+    QString category;
+    QString origin;
+    QString note;         // 保修备注
+    Money averagePrice;   // 平均价
+    Money quotationPrice; // 报价
+};
+
+// How a document window reaches the goods picker and the quick goods editor. The windows of
+// both come with the master data; tests answer through a scripted picker.
+class GoodsPicking {
+public:
+    virtual ~GoodsPicking() = default;
+    // The goods picker opened for a window with its picker mode; nothing when it was closed
+    // without a pick.
+    virtual std::optional<PickedGoods> pickGoods(int pickerMode) = 0;
+    // The quick goods editor, for goods the search did not find (the typed text is its start).
+    virtual std::optional<PickedGoods> editGoods(int editorMode, const QString &typed) = 0;
+};
+
+// The boxes of the line-entry panel (P_1), as texts the way the operator sees them.
+struct LineEntry {
+    QString goods;                          // E_tm: goods number, mnemonic or barcode
+    QString name;                           // e_proname
+    QString category;                       // e_type
+    QString origin;                         // e_cd
+    QString note;                           // e_bz
+    QString quantity = QStringLiteral("1"); // e_quantity, two decimals, blank allowed
+    QString unit;                           // e_unit
+    int unitId = 0;                         // 商品价格.编号 of the chosen unit
+    Money unitRatio;                        // its 比例
+    QString price;                          // e_price, four decimals, blank allowed
+    Money cost; // the cost the window keeps for the goods being entered (平均价)
+
+    int goodsId() const { return goods.toInt(); }
+};
+
+// A refusal of the validator: its message and the control (object name) to focus.
+struct Refusal {
+    QString message;
+    QString focus;
+};
+
+// What a document supplies where its rules differ from the frame's. Every hook has a neutral
+// default, so a document overrides only its own.
+class DocumentHooks {
+public:
+    virtual ~DocumentHooks() = default;
+    // Values of a new header beyond its number, dates, operator and branch.
+    virtual void newDefaults(Dataset &header) { (void)header; }
+    // The checks of a save after the lines check, in their order; the first one that fails.
+    virtual std::optional<Refusal> validate(const Dataset &header, const Dataset &lines)
+    {
+        (void)header;
+        (void)lines;
+        return std::nullopt;
+    }
+    // Refusals of the document's own before modify and delete, after the frame's guards; true
+    // when refused (the hook has told the operator why).
+    virtual bool refusesModify(Messages &messages, const Dataset &header)
+    {
+        (void)messages;
+        (void)header;
+        return false;
+    }
+    virtual bool refusesDelete(Messages &messages, const Dataset &header)
+    {
+        (void)messages;
+        (void)header;
+        return false;
+    }
+    // A goods was chosen in the line panel: the document may replace the price (the frame
+    // puts its buy price there) or fill boxes of its own.
+    virtual void goodsChosen(LineEntry &entry) { (void)entry; }
+    // The document's own columns of a line being added.
+    virtual void newLineValues(Dataset &lines, const LineEntry &entry)
+    {
+        (void)lines;
+        (void)entry;
+    }
+    // Writes the amount columns at save from the lines' total (the frame has written the
+    // descriptor's amount column).
+    virtual void writeAmounts(Dataset &header, Money total)
+    {
+        (void)header;
+        (void)total;
+    }
+    // The document's own print variables.
+    virtual QList<QPair<QString, QVariant>> printVariables(const Dataset &header)
+    {
+        (void)header;
+        return {};
+    }
+    // After a save has committed (a document that prints or asks something next).
+    virtual void saved(const QString &number) { (void)number; }
+};
+
+enum class NumberRoutine { BillNo, CodeNo }; // NewBillNo (one letter) or NewCodeNo (two letters)
+
+struct DocumentRights {
+    int create = 0;
+    int modify = 0;
+    int remove = 0;
+    int print = 0;
+    int settle = 0; // quick settlement from the settle stamp; 0: the document has none
+};
+
+// Texts of a document quoted by its window's rules.
+struct DocumentTexts {
+    QString caption;                // the window's caption, named when it refuses to close
+    QString newQuestion;            // followed by the number when questionWithNumber
+    QString modifyQuestion;         // followed by the number
+    bool questionWithNumber = true; // else a fixed text in a box captioned "询问!"
+    QString newSuccess;
+    QString modifySuccess;
+    QString logNew; // log prefixes, followed by the number
+    QString logModify;
+    QString logDelete;
+    QString noLines;    // the validator's first check
+    QString noQuantity; // a line without quantity
+    QString settled;    // the settle stamp on a settled document
+    QString title;      // print title after the company name
+};
+
+struct PrintFormat {
+    QString name;         // the item of the print drop-down
+    QString templateName; // without ".apt"
+    QString linesDataName;
+    QString headerDataName; // empty: the header is not bound
+};
+
+// One document kind as the frame runs it: a row of data. Tables, number column, lines and
+// postings are the posting row's; the rest is what its window shows and asks.
+struct DocumentDescriptor {
+    QString windowClass;
+    PostingKind posting; // header table and number column, line table, postings
+    QString numberPrefix;
+    NumberRoutine numberRoutine = NumberRoutine::BillNo;
+    // The columns the copier carries between stored and scratch lines (单号 is rewritten).
+    QStringList lineColumns{QStringLiteral("单号"), QStringLiteral("商品编号"),
+                            QStringLiteral("数量"), QStringLiteral("单位编号"),
+                            QStringLiteral("商品价格")};
+    QString lineOrderColumn = QStringLiteral("自动编号");
+    // Header defaults of a new document: the entry date and these business date columns take
+    // today, the operator column the operator's name, the branch column the operator's
+    // branch. A modification writes the entry date and the operator again.
+    QString entryDateColumn = QStringLiteral("输入日期");
+    QStringList dateColumns;
+    QString operatorColumn;
+    // Header column that takes the lines' total at save; empty: none.
+    QString amountColumn;
+    // The search box finds a document by number or by the name of its partner.
+    QString partnerColumn;
+    QString partnerTable;
+    QString partnerListSql; // names for the search box's list
+    DocumentRights rights;
+    DocumentTexts texts;
+    bool moneyBearing = false;  // SettleGuard before modify and delete
+    bool serialNumbers = false; // SerialGuard before delete, SerialLineGuard before a line
+    int settleMode = 0;         // FormMode for quick settlement
+    QString settleAmountColumn = QStringLiteral("借款"); // 借款 or 贷款 of the open item
+    int goodsPickerMode = 0;
+    int quickEditorMode = 0;
+    bool linePanelInBrowse = false; // shown but disabled in browse, else hidden
+    QList<PrintFormat> printFormats;
+};
+
+// Right that lets an operator register goods in the quick goods editor.
+inline constexpr int QuickGoodsEditRight = 47;

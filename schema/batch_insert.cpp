@@ -1,0 +1,30 @@
+#include "schema/batch_insert.h"
+
+#include "core/data/sql_name.h"
+
+void InsertRows(Database &db, const QString &table, const QStringList &columns,
+                const QList<QVariantList> &rows, const QString &tail)
+{
+    constexpr int batchRows = 100;
+    QStringList names;
+    for (const QString &column : columns)
+        names << SqlName(column);
+    const QString head =
+        QStringLiteral("insert into %1(%2) values ").arg(SqlName(table), names.join(u','));
+    for (int start = 0; start < rows.size(); start += batchRows) {
+        const int count = std::min(batchRows, int(rows.size()) - start);
+        SqlParams params;
+        QStringList tuples;
+        for (int r = 0; r < count; ++r) {
+            const QVariantList &row = rows.at(start + r);
+            QStringList placeholders;
+            for (int c = 0; c < row.size(); ++c) {
+                const QString name = QStringLiteral("r%1_%2").arg(r).arg(c);
+                placeholders << u':' + name;
+                params.insert(name, row.at(c));
+            }
+            tuples << u'(' + placeholders.join(u',') + u')';
+        }
+        db.exec(head + tuples.join(u',') + tail, params);
+    }
+}

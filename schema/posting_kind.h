@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class Database;
+
+// How a goods-flow type moves stock. In and Out rows are written by the postings and change
+// 仓库库存 by 进数量 − 出数量; Recorded rows (stocktaking) are written by a window that has
+// set the stock itself, so writing or deleting them changes no stock.
+enum class StockDirection { In, Out, Recorded };
+
+struct FlowType {
+    QString word; // 商品流通表.类型
+    StockDirection direction;
+    // An incoming movement whose price is what the goods cost: it enters the moving average.
+    bool costBearing = false;
+};
+
+// The twenty flow types the goods-flow report offers, with their direction.
+const QList<FlowType> &FlowTypes();
+// Null for a word that is not a flow type.
+const FlowType *FindFlowType(const QString &word);
+
+// The open item (财_借贷表) a document leaves: a receivable '借' from a customer, a payable
+// '贷' to a supplier or a return debt '退', for the amount of a header column.
+struct OpenItemRule {
+    enum class Partner { Customer, Supplier }; // 单位编号 or 单位编号1; the other stays −1
+    enum class Side { Debit, Credit };         // 借款 (the partner owes) or 贷款 (owed to it)
+    QString category;                          // '借', '贷' or '退'
+    Side side = Side::Debit;
+    Partner partner = Partner::Customer;
+    QString partnerColumn; // header column holding the partner's 编号
+    QString amountColumn;  // header column holding the amount
+    int code = 0;          // 财_借贷表.项目: the business code
+};
+
+// Lines that name an order fill that order's lines: 完成数量 and 完成. An order line table has
+// 单号, 商品编号, 数量, 单位编号, 完成数量 and 完成; the received quantity of a goods is spread
+// over the order's lines of that goods in the order of `orderLineKey`, each filled to its
+// 数量, the last one taking any excess.
+struct OrderMatchRule {
+    QString lineOrderColumn; // column of the document's lines naming the order's 单号
+    QString orderLineTable;
+    QString orderLineKey;
+};
+
+// One document kind as the postings see it: where its header and lines are and what a saved
+// document of it posts. Lines always have 单号, 商品编号, 数量, 单位编号 and 商品价格.
+struct PostingKind {
+    QString title; // 财_审核.说明 of its approval rows, e.g. "采购进仓"
+    QString headerTable;
+    QString numberColumn;
+    QString lineTable;
+    QString dateColumn;                              // the business date in the header
+    QString branchColumn = QStringLiteral("shopid"); // the header's branch
+
+    // Stock: the flow type of every line, into or out of the header's warehouse. An empty
+    // flow type moves no stock.
+    QString flowType;
+    QString warehouseColumn;
+    // Lines in another unit than the main one count 数量 × 商品价格.比例 and cost
+    // 商品价格 ÷ 比例 per main unit.
+    bool convertUnits = true;
+
+    // Header column set to the sum of the lines' 数量 × 商品价格, rounded to cents; empty
+    // when the window writes its amounts itself.
+    QString totalColumn;
+    // 财_审核.业务编号 of the open approval row every saved document gets; 0: none.
+    int approvalCode = 0;
+    QString approvalAmountColumn; // header column shown as 财_审核.金额; empty: 0
+    std::optional<OpenItemRule> openItem;
+    std::optional<OrderMatchRule> orderMatch;
+
+    // A rule of this kind alone, run after the shared postings of a save.
+    std::function<void(Database &, const QString &number)> extraPosting;
+
+    bool movesStock() const { return !flowType.isEmpty(); }
+};
+
+// Every document kind that posts. Each subsystem adds the rows of its documents here.
+const QList<PostingKind> &PostingKinds();
+// The kind whose header table this is; null when none posts.
+const PostingKind *FindPostingKind(const QString &headerTable);

@@ -1,0 +1,475 @@
+#include "schema/posting_service.h"
+
+#include "schema/batch_insert.h"
+
+#include "core/data/db_error.h"
+#include "core/data/sql_name.h"
+#include "core/data/transaction.h"
+
+#include <QMap>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+int64_t divideRounded(__int128 value, int64_t divisor)
+{
+    __int128 quotient = value / divisor;
+    __int128 rest = value % divisor;
+    if (rest < 0)
+        rest = -rest;
+    if (2 * rest >= (divisor < 0 ? -__int128(divisor) : __int128(divisor)))
+        quotient += (value < 0) != (divisor < 0) ? -1 : 1;
+    return static_cast<int64_t>(quotient);
+}
+
+// value ÷ divisor for two fixed-point values of four decimals, rounded to four decimals.
+Money divided(Money value, Money divisor)
+{
+    return Money::fromUnits(divideRounded(__int128(value.units()) * Money::Scale, divisor.units()));
+}
+
+// Q·A ± q·p over Q ± q: the average of two stocks of known value.
+Money blended(Money stock, Money average, Money quantity, Money price, int sign, Money rest)
+{
+    const __int128 value = __int128(stock.units()) * average.units() +
+                           sign * __int128(quantity.units()) * price.units();
+    if (value < 0)
+        return average;
+    return Money::fromUnits(divideRounded(value, rest.units()));
+}
+
+// A unit's 比例 that cannot convert (missing, zero or negative) counts as the main unit.
+Money ratioOf(const QVariant &value)
+{
+    const Money ratio = Money::fromSql(value);
+    return ratio > Money() ? ratio : Money::fromInt(1);
+}
+
+QString inList(const QList<int> &values, SqlParams &params)
+{
+    QStringList names;
+    for (int i = 0; i < values.size(); ++i) {
+        names << QStringLiteral(":in%1").arg(i);
+        params.insert(QStringLiteral("in%1").arg(i), values[i]);
+    }
+    return u'(' + names.join(u',') + u')';
+}
+
+} // namespace
+
+PostingService::PostingService(Database &db)
+    : m_db(db)
+{
+}
+
+QHash<int, PostingService::GoodsState> PostingService::lockGoods(QList<int> goods)
+{
+    std::sort(goods.begin(), goods.end());
+    goods.erase(std::unique(goods.begin(), goods.end()), goods.end());
+    QHash<int, GoodsState> states;
+    if (goods.isEmpty())
+        return states;
+    // Every saver locks the goods rows it moves in goods order before it touches their stock
+    // rows, so two savers of the same goods queue instead of losing an update or deadlocking.
+    SqlParams params;
+    QSqlQuery rows = m_db.exec(
+        QStringLiteral("select 商品编号,现有库存,平均价 from 商品资料 where 商品编号 in ") +
+            inList(goods, params) + QStringLiteral(" order by 商品编号") +
+            m_db.dialect().forUpdate(),
+        params);
+    while (rows.next())
+        states.insert(rows.value(0).toInt(),
+                      {Money::fromSql(rows.value(1)), Money::fromSql(rows.value(2))});
+    return states;
+}
+
+void PostingService::writeGoods(const QHash<int, GoodsState> &goods)
+{
+    QList<int> keys = goods.keys();
+    std::sort(keys.begin(), keys.end());
+    for (int id : keys) {
+        const GoodsState &state = goods[id];
+        if (!state.changed)
+            continue;
+        m_db.exec(QStringLiteral("update 商品资料 set 现有库存=:q,平均价=:a where 商品编号=:g"),
+                  {{"q", state.stock.toSqlText()}, {"a", state.average.toSqlText()}, {"g", id}});
+    }
+}
+
+void PostingService::moveStock(const QMap<std::pair<int, int>, Money> &changes)
+{
+    QList<QVariantList> rows;
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+        if (!it.value().isZero())
+            rows.append({it.key().first, it.key().second, it.value().toSqlText()});
+    }
+    InsertRows(m_db, QStringLiteral("仓库库存"),
+               {QStringLiteral("商品编号"), QStringLiteral("仓库编号"), QStringLiteral("数量")},
+               rows,
+               QStringLiteral(" on conflict (商品编号,仓库编号) do update set "
+                              "数量=coalesce(仓库库存.数量,0)+excluded.数量"));
+}
+
+void PostingService::addMovements(const QString &number, const QDateTime &moment,
+                                  const QList<Movement> &movements)
+{
+    Transaction transaction(m_db);
+    QList<int> goods;
+    for (const Movement &movement : movements)
+        goods << movement.goods;
+    QHash<int, GoodsState> states = lockGoods(goods);
+    QMap<std::pair<int, int>, Money> stockChanges;
+    QList<QVariantList> flowRows;
+    for (const Movement &movement : movements) {
+        const FlowType *type = FindFlowType(movement.flowType);
+        if (!type)
+            throw DbError(QStringLiteral("“%1”不是商品流通类型").arg(movement.flowType));
+        GoodsState &state = states[movement.goods];
+        Money price = state.average;
+        if (type->costBearing && movement.in > Money()) {
+            price = movement.price;
+            state.average = state.stock > Money() ? blended(state.stock, state.average, movement.in,
+                                                            price, 1, state.stock + movement.in)
+                                                  : price;
+            state.changed = true;
+        }
+        if (type->direction != StockDirection::Recorded) {
+            const Money change = movement.in - movement.out;
+            state.stock += change;
+            state.changed = true;
+            stockChanges[{movement.goods, movement.warehouse}] += change;
+        }
+        flowRows.append({number, movement.goods, moment, movement.flowType, movement.warehouse,
+                         movement.in.toSqlText(), movement.out.toSqlText(), price.toSqlText()});
+    }
+    InsertRows(m_db, QStringLiteral("商品流通表"),
+               {QStringLiteral("单号"), QStringLiteral("商品编号"), QStringLiteral("日期"),
+                QStringLiteral("类型"), QStringLiteral("进出仓"), QStringLiteral("进数量"),
+                QStringLiteral("出数量"), QStringLiteral("价格")},
+               flowRows);
+    moveStock(stockChanges);
+    writeGoods(states);
+    transaction.commit();
+}
+
+void PostingService::removeFlows(const QString &number)
+{
+    Transaction transaction(m_db);
+    struct Row {
+        int goods, warehouse;
+        Money in, out, price;
+        QString type;
+    };
+    QList<Row> flows;
+    QList<int> goods;
+    QSqlQuery rows = m_db.exec(QStringLiteral("select 商品编号,进出仓,进数量,出数量,价格,类型 from "
+                                              "商品流通表 where 单号=:n order by 编号 desc"),
+                               {{"n", number}});
+    while (rows.next()) {
+        flows.append({rows.value(0).toInt(), rows.value(1).toInt(), Money::fromSql(rows.value(2)),
+                      Money::fromSql(rows.value(3)), Money::fromSql(rows.value(4)),
+                      rows.value(5).toString()});
+        goods << flows.last().goods;
+    }
+    if (flows.isEmpty())
+        return;
+    QHash<int, GoodsState> states = lockGoods(goods);
+    QMap<std::pair<int, int>, Money> stockChanges;
+    // Taken back newest first, the reverse of how they were posted.
+    for (const Row &flow : flows) {
+        const FlowType *type = FindFlowType(flow.type);
+        if (type && type->direction == StockDirection::Recorded)
+            continue;
+        GoodsState &state = states[flow.goods];
+        if (type && type->costBearing && flow.in > Money()) {
+            const Money rest = state.stock - flow.in;
+            if (rest > Money())
+                state.average = blended(state.stock, state.average, flow.in, flow.price, -1, rest);
+        }
+        const Money change = flow.out - flow.in;
+        state.stock += change;
+        state.changed = true;
+        stockChanges[{flow.goods, flow.warehouse}] += change;
+    }
+    m_db.exec(QStringLiteral("delete from 商品流通表 where 单号=:n"), {{"n", number}});
+    moveStock(stockChanges);
+    writeGoods(states);
+    transaction.commit();
+}
+
+void PostingService::post(const PostingKind &kind, const QString &number, int operatorId)
+{
+    Transaction transaction(m_db);
+    QStringList columns{SqlName(kind.dateColumn), SqlName(kind.branchColumn)};
+    for (const QString &column : {kind.warehouseColumn, kind.approvalAmountColumn,
+                                  kind.openItem ? kind.openItem->partnerColumn : QString(),
+                                  kind.openItem ? kind.openItem->amountColumn : QString()}) {
+        if (!column.isEmpty() && !columns.contains(column, Qt::CaseInsensitive))
+            columns << SqlName(column);
+    }
+    QSqlQuery headerRow = m_db.exec(
+        QStringLiteral("select %1 from %2 where %3=:n")
+            .arg(columns.join(u','), SqlName(kind.headerTable), SqlName(kind.numberColumn)),
+        {{"n", number}});
+    if (!headerRow.next())
+        throw DbError(QStringLiteral("单据%1不存在，无法过账").arg(number));
+    QVariantMap header;
+    for (int i = 0; i < columns.size(); ++i)
+        header.insert(columns[i].toLower(), headerRow.value(i));
+    // PostgreSQL streams a result: it must be done with before the next statement runs.
+    headerRow.finish();
+    const auto headerValue = [&](const QString &column) { return header.value(column.toLower()); };
+    const QDate date = headerValue(kind.dateColumn).toDate();
+
+    struct Line {
+        int goods;
+        Money quantity, price, ratio;
+    };
+    QList<Line> lines;
+    QSqlQuery lineRows = m_db.exec(
+        QStringLiteral("select l.商品编号,l.数量,l.商品价格,p.比例 from %1 l left join 商品价格 p "
+                       "on p.编号=l.单位编号 where l.单号=:n order by l.商品编号")
+            .arg(SqlName(kind.lineTable)),
+        {{"n", number}});
+    while (lineRows.next())
+        lines.append({lineRows.value(0).toInt(), Money::fromSql(lineRows.value(1)),
+                      Money::fromSql(lineRows.value(2)),
+                      kind.convertUnits ? ratioOf(lineRows.value(3)) : Money::fromInt(1)});
+
+    if (!kind.totalColumn.isEmpty()) {
+        Money total;
+        for (const Line &line : lines)
+            total += line.quantity.times(line.price);
+        total = total.rounded(2);
+        m_db.exec(QStringLiteral("update %1 set %2=:t where %3=:n")
+                      .arg(SqlName(kind.headerTable), SqlName(kind.totalColumn),
+                           SqlName(kind.numberColumn)),
+                  {{"t", total.toSqlText()}, {"n", number}});
+        header.insert(kind.totalColumn.toLower(), total.toSqlText());
+    }
+
+    if (kind.movesStock()) {
+        const int warehouse = headerValue(kind.warehouseColumn).toInt();
+        const bool incoming = FindFlowType(kind.flowType) &&
+                              FindFlowType(kind.flowType)->direction == StockDirection::In;
+        QList<Movement> movements;
+        for (const Line &line : lines) {
+            const Money quantity = line.quantity.times(line.ratio);
+            movements.append({line.goods, warehouse, incoming ? quantity : Money(),
+                              incoming ? Money() : quantity, divided(line.price, line.ratio),
+                              kind.flowType});
+        }
+        addMovements(number, QDateTime(date, QTime(0, 0)), movements);
+    }
+
+    const int branch = headerValue(kind.branchColumn).toInt();
+    if (kind.approvalCode != 0) {
+        WriteApprovalRow(m_db, {number, kind.approvalCode, date, kind.title,
+                                kind.approvalAmountColumn.isEmpty()
+                                    ? Money()
+                                    : Money::fromSql(headerValue(kind.approvalAmountColumn)),
+                                operatorId, branch});
+    }
+
+    if (kind.openItem) {
+        const OpenItemRule &rule = *kind.openItem;
+        const Money amount = Money::fromSql(headerValue(rule.amountColumn));
+        const int partner = headerValue(rule.partnerColumn).toInt();
+        const bool customer = rule.partner == OpenItemRule::Partner::Customer;
+        const bool debit = rule.side == OpenItemRule::Side::Debit;
+        m_db.exec(QStringLiteral("delete from 财_借贷表 where 单号=:n"), {{"n", number}});
+        m_db.exec(
+            QStringLiteral("insert into 财_借贷表(单号,项目,类别,单位编号,单位编号1,借款,贷款,"
+                           "业务日期,备注,shopid) values (:n,:c,:k,:u,:u1,:d,:cr,:date,:r,:s)"),
+            {{"n", number},
+             {"c", rule.code},
+             {"k", rule.category},
+             {"u", customer ? partner : -1},
+             {"u1", customer ? -1 : partner},
+             {"d", (debit ? amount : Money()).toSqlText()},
+             {"cr", (debit ? Money() : amount).toSqlText()},
+             {"date", date},
+             {"r", kind.title.left(30)},
+             {"s", branch}});
+    }
+
+    if (kind.orderMatch)
+        recomputeOrders(kind, ordersNamed(kind, number));
+    if (kind.extraPosting)
+        kind.extraPosting(m_db, number);
+    transaction.commit();
+}
+
+void PostingService::removeLines(const PostingKind &kind, const QString &number)
+{
+    Transaction transaction(m_db);
+    const QStringList orders = kind.orderMatch ? ordersNamed(kind, number) : QStringList();
+    if (kind.movesStock())
+        removeFlows(number);
+    if (kind.openItem)
+        m_db.exec(QStringLiteral("delete from 财_借贷表 where 单号=:n"), {{"n", number}});
+    m_db.exec(QStringLiteral("delete from %1 where 单号=:n").arg(SqlName(kind.lineTable)),
+              {{"n", number}});
+    recomputeOrders(kind, orders);
+    transaction.commit();
+}
+
+void PostingService::removeDocument(const PostingKind &kind, const QString &number)
+{
+    Transaction transaction(m_db);
+    removeLines(kind, number);
+    if (kind.approvalCode != 0)
+        m_db.exec(QStringLiteral("delete from 财_审核 where 单号=:n"), {{"n", number}});
+    transaction.commit();
+}
+
+QStringList PostingService::ordersNamed(const PostingKind &kind, const QString &number)
+{
+    QStringList orders;
+    QSqlQuery rows =
+        m_db.exec(QStringLiteral("select distinct %1 from %2 where 单号=:n")
+                      .arg(SqlName(kind.orderMatch->lineOrderColumn), SqlName(kind.lineTable)),
+                  {{"n", number}});
+    while (rows.next()) {
+        const QString order = rows.value(0).toString().trimmed();
+        // Windows write "-" for a line that names no order.
+        if (!order.isEmpty() && order != u"-")
+            orders << order;
+    }
+    std::sort(orders.begin(), orders.end());
+    return orders;
+}
+
+void PostingService::recomputeOrders(const PostingKind &kind, const QStringList &orders)
+{
+    if (!kind.orderMatch || orders.isEmpty())
+        return;
+    const OrderMatchRule &rule = *kind.orderMatch;
+    // Every kind whose lines fill the same order lines counts, this one too.
+    QList<const PostingKind *> sources{&kind};
+    for (const PostingKind &other : PostingKinds()) {
+        if (other.orderMatch && other.lineTable != kind.lineTable &&
+            other.orderMatch->orderLineTable.compare(rule.orderLineTable, Qt::CaseInsensitive) == 0)
+            sources << &other;
+    }
+    for (const QString &order : orders) {
+        // The order's lines are locked before the receipts are counted: a saver that counts
+        // after another one's commit sees its lines.
+        struct OrderLine {
+            QVariant key;
+            int goods;
+            Money quantity, ratio, done;
+            int complete;
+        };
+        QList<OrderLine> orderLines;
+        QSqlQuery rows = m_db.exec(
+            QStringLiteral("select o.%1,o.商品编号,o.数量,(select p.比例 from 商品价格 p where "
+                           "p.编号=o.单位编号),o.完成数量,o.完成 from %2 o where o.单号=:o order "
+                           "by o.商品编号,o.%1")
+                    .arg(SqlName(rule.orderLineKey), SqlName(rule.orderLineTable)) +
+                m_db.dialect().forUpdate(),
+            {{"o", order}});
+        while (rows.next())
+            orderLines.append({rows.value(0), rows.value(1).toInt(), Money::fromSql(rows.value(2)),
+                               ratioOf(rows.value(3)), Money::fromSql(rows.value(4)),
+                               rows.value(5).toInt()});
+        QHash<int, Money> received;
+        for (const PostingKind *source : sources) {
+            QSqlQuery lines = m_db.exec(
+                QStringLiteral("select l.商品编号,l.数量,p.比例 from %1 l left join 商品价格 p on "
+                               "p.编号=l.单位编号 where l.%2=:o")
+                    .arg(SqlName(source->lineTable), SqlName(source->orderMatch->lineOrderColumn)),
+                {{"o", order}});
+            while (lines.next())
+                received[lines.value(0).toInt()] +=
+                    Money::fromSql(lines.value(1)).times(ratioOf(lines.value(2)));
+        }
+        for (int i = 0; i < orderLines.size(); ++i) {
+            OrderLine &line = orderLines[i];
+            const bool lastOfGoods =
+                i + 1 == orderLines.size() || orderLines[i + 1].goods != line.goods;
+            const Money wanted = line.quantity.times(line.ratio);
+            Money &left = received[line.goods];
+            Money given = lastOfGoods ? left : std::min(left, wanted);
+            if (given < Money())
+                given = Money();
+            left -= given;
+            const Money done = divided(given, line.ratio);
+            const int complete = wanted > Money() && given >= wanted ? 1 : 0;
+            if (done == line.done && complete == line.complete)
+                continue;
+            m_db.exec(QStringLiteral("update %1 set 完成数量=:d,完成=:c where %2=:k")
+                          .arg(SqlName(rule.orderLineTable), SqlName(rule.orderLineKey)),
+                      {{"d", done.toSqlText()}, {"c", complete}, {"k", line.key}});
+        }
+    }
+}
+
+int RestoreApprovalRows(Database &db, const PostingKind &kind)
+{
+    if (kind.approvalCode == 0)
+        return 0;
+    Transaction transaction(db);
+    QSqlQuery made = db.exec(
+        QStringLiteral("insert into 财_审核(单号,业务编号,业务时间,说明,金额,操作员,shopid,审核,"
+                       "审核人) select h.%1,:code,h.%2,:title,%3,0,h.%4,0,0 from %5 h where not "
+                       "exists (select 1 from 财_审核 a where a.单号=h.%1)")
+            .arg(SqlName(kind.numberColumn), SqlName(kind.dateColumn),
+                 kind.approvalAmountColumn.isEmpty()
+                     ? QStringLiteral("0")
+                     : QStringLiteral("h.") + SqlName(kind.approvalAmountColumn),
+                 SqlName(kind.branchColumn), SqlName(kind.headerTable)),
+        {{"code", kind.approvalCode}, {"title", SqlText(kind.title).left(50)}});
+    const int rows = made.numRowsAffected();
+    transaction.commit();
+    return rows;
+}
+
+void WriteApprovalRow(Database &db, const ApprovalRow &row)
+{
+    const SqlParams values{{"a", row.number},
+                           {"b", row.code},
+                           {"c", row.date},
+                           {"d", SqlText(row.text).left(50)},
+                           {"e", row.amount.toSqlText()},
+                           {"f", row.operatorId}};
+    if (db.scalar(QStringLiteral("select 1 from 财_审核 where 单号=:a"), {{"a", row.number}})
+            .isValid()) {
+        db.exec(
+            QStringLiteral("update 财_审核 set 业务编号=:b,业务时间=:c,说明=:d,金额=:e,操作员=:f "
+                           "where 单号=:a"),
+            values);
+        return;
+    }
+    SqlParams insert = values;
+    insert.insert(QStringLiteral("i"), row.branchId);
+    db.exec(QStringLiteral("insert into 财_审核(单号,业务编号,业务时间,说明,金额,操作员,shopid) "
+                           "values (:a,:b,:c,:d,:e,:f,:i)"),
+            insert);
+}
+
+void MoveAccountBalance(Database &db, int account, Money change)
+{
+    if (change.isZero())
+        return;
+    db.exec(QStringLiteral("update 财_账户 set 金额=金额+:d where 账户编号=:a"),
+            {{"d", change.toSqlText()}, {"a", account}});
+}
+
+void RemoveCashFlow(Database &db, const QString &number)
+{
+    Transaction transaction(db);
+    QSqlQuery rows =
+        db.exec(QStringLiteral("select 账户,收入金额,支出金额 from 财_现金流量表 where 单号=:n"),
+                {{"n", number}});
+    QList<std::pair<int, Money>> changes;
+    while (rows.next())
+        changes.append(
+            {rows.value(0).toInt(), Money::fromSql(rows.value(2)) - Money::fromSql(rows.value(1))});
+    for (const auto &[account, change] : changes)
+        MoveAccountBalance(db, account, change);
+    db.exec(QStringLiteral("delete from 财_现金流量表 where 单号=:n"), {{"n", number}});
+    transaction.commit();
+}

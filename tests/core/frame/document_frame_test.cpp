@@ -1,0 +1,622 @@
+#include "core/data/db_error.h"
+#include "core/report/report.h"
+#include "core/report/report_template.h"
+#include "tests/core/frame/test_document_kind.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Answer = Messages::Answer;
+
+class DocumentFrameTest : public ::testing::TestWithParam<Engine>, public TestDocumentFixture {
+protected:
+    void SetUp() override
+    {
+        makeAccountSet(GetParam());
+        frame = std::make_unique<DocumentFrame>(session, *dm, messages, kind, hooks);
+        frame->setGoodsPicking(&picking);
+        frame->Open();
+    }
+    // Types "LS" into the goods box, takes the match (goods 1, unit 个) and adds it.
+    void addLine(const char *quantity = "2")
+    {
+        frame->GoodsTyped(QStringLiteral("LS"));
+        frame->GoodsEnter(QStringLiteral("LS"));
+        frame->entry().quantity = QString::fromLatin1(quantity);
+        ASSERT_TRUE(frame->AddLine());
+    }
+    void enterNew(int lines = 1, int supplier = 7)
+    {
+        ASSERT_TRUE(frame->New());
+        frame->header().setValue(QStringLiteral("客户编号"), supplier);
+        for (int i = 0; i < lines; ++i)
+            addLine();
+    }
+    QString saveNew(int lines = 1)
+    {
+        enterNew(lines);
+        messages.answers = {Answer::Yes};
+        EXPECT_TRUE(frame->Save());
+        return frame->number();
+    }
+    Money stock(int goods)
+    {
+        return Money::fromSql(business->scalar(
+            QStringLiteral("select sum(数量) from 仓库库存 where 商品编号=:g"), {{"g", goods}}));
+    }
+    QStringList lineGoods()
+    {
+        QStringList goods;
+        for (int row = 0; row < frame->lines().recordCount(); ++row)
+            goods << frame->lines().valueAt(row, QStringLiteral("商品编号")).toString() + u'×' +
+                         Money::fromSql(frame->lines().valueAt(row, QStringLiteral("数量")))
+                             .toString(0);
+        return goods;
+    }
+
+    DocumentDescriptor kind = testDocumentKind();
+    TestDocumentHooks hooks;
+    ScriptedGoodsPicking picking{session};
+    std::unique_ptr<DocumentFrame> frame;
+};
+
+// Starting from an empty list, one document goes through every transition: each row is an
+// action in the state the rows before left, with the refusals of rights and guards on the way.
+TEST_P(DocumentFrameTest, StateMachine)
+{
+    enum class Action { New, Save, Modify, Cancel, Delete, Close };
+    const QString denied = QStringLiteral("需增加权限");
+    QString number;
+    const auto approval = [&](int state) {
+        business->exec(QStringLiteral("update 财_审核 set 审核=:s"), {{"s", state}});
+    };
+    struct Row {
+        const char *name;
+        std::function<void()> arrange;
+        Action action;
+        QList<Answer> answers;
+        bool accepted;
+        EditState after;
+        QStringList shown;
+        int headers, lines, flows, approvals, log;
+    };
+    const QList<Row> rows = {
+        {"new without the right",
+         [&] { login(1001); },
+         Action::New,
+         {},
+         false,
+         EditState::Browse,
+         {denied},
+         0,
+         0,
+         0,
+         0,
+         0},
+        {"new", [&] { grant({7}); }, Action::New, {}, true, EditState::New, {}, 0, 0, 0, 0, 0},
+        {"save without lines",
+         [] {},
+         Action::Save,
+         {},
+         false,
+         EditState::New,
+         {kind.texts.noLines},
+         0,
+         0,
+         0,
+         0,
+         0},
+        {"save without supplier",
+         [&] { addLine(); },
+         Action::Save,
+         {},
+         false,
+         EditState::New,
+         {QStringLiteral("请选择供货商!")},
+         0,
+         0,
+         0,
+         0,
+         0},
+        {"save answered No",
+         [&] { frame->header().setValue(QStringLiteral("客户编号"), 7); },
+         Action::Save,
+         {Answer::No},
+         false,
+         EditState::New,
+         {},
+         0,
+         0,
+         0,
+         0,
+         0},
+        {"save",
+         [] {},
+         Action::Save,
+         {Answer::Yes},
+         true,
+         EditState::Browse,
+         {kind.texts.newSuccess},
+         1,
+         1,
+         1,
+         1,
+         1},
+        {"modify another branch's document",
+         [&] { session.CurrentBranchId = 2; },
+         Action::Modify,
+         {},
+         false,
+         EditState::Browse,
+         {QStringLiteral(
+             "当前操作人员不能操作非所属机构业务单据，请联系所属业务机构操作人员修改！")},
+         1,
+         1,
+         1,
+         1,
+         1},
+        {"modify without the right",
+         [&] { session.CurrentBranchId = 1; },
+         Action::Modify,
+         {},
+         false,
+         EditState::Browse,
+         {denied},
+         1,
+         1,
+         1,
+         1,
+         1},
+        {"modify an approved document",
+         [&] {
+             grant({8, 9});
+             approval(1);
+         },
+         Action::Modify,
+         {},
+         false,
+         EditState::Browse,
+         {QStringLiteral("业务已审核,不能更改或删除,如要继续操作,请先执行反审核~!")},
+         1,
+         1,
+         1,
+         1,
+         1},
+        {"modify a settled document",
+         [&] {
+             approval(0);
+             business->exec(QStringLiteral("insert into 财_结算明细(单号,单据号) values "
+                                           "('F1',:n)"),
+                            {{"n", number}});
+         },
+         Action::Modify,
+         {},
+         false,
+         EditState::Browse,
+         {QStringLiteral("本单据已收或付款,不能更改或删除,请与上级联系!")},
+         1,
+         1,
+         1,
+         1,
+         1},
+        {"modify refused by the document",
+         [&] {
+             business->exec(QStringLiteral("delete from 财_结算明细"));
+             hooks.refuse = true;
+         },
+         Action::Modify,
+         {},
+         false,
+         EditState::Browse,
+         {QStringLiteral("本单据已完成,不能修改!")},
+         1,
+         1,
+         1,
+         1,
+         1},
+        {"modify",
+         [&] { hooks.refuse = false; },
+         Action::Modify,
+         {},
+         true,
+         EditState::Modify,
+         {},
+         1,
+         1,
+         1,
+         1,
+         1},
+        {"close while editing",
+         [] {},
+         Action::Close,
+         {},
+         false,
+         EditState::Modify,
+         {QStringLiteral("业务正在进行,请先保存或取消-测试进仓!")},
+         1,
+         1,
+         1,
+         1,
+         1},
+        {"save the change",
+         [&] { addLine("3"); },
+         Action::Save,
+         {Answer::Yes},
+         true,
+         EditState::Browse,
+         {kind.texts.modifySuccess},
+         1,
+         2,
+         2,
+         1,
+         2},
+        {"delete with serial numbers booked",
+         [&] {
+             business->exec(QStringLiteral("insert into 商品条码库(商品编号,采购单号) values "
+                                           "(1,:n)"),
+                            {{"n", number}});
+         },
+         Action::Delete,
+         {},
+         false,
+         EditState::Browse,
+         {QStringLiteral(
+             "本单已录入序列号条形码,如要删除单据,请先进入序列条码库先行删除序列号条码记录~!")},
+         1,
+         2,
+         2,
+         1,
+         2},
+        {"delete answered No",
+         [&] { business->exec(QStringLiteral("delete from 商品条码库")); },
+         Action::Delete,
+         {Answer::No},
+         false,
+         EditState::Browse,
+         {},
+         1,
+         2,
+         2,
+         1,
+         2},
+        {"delete",
+         [] {},
+         Action::Delete,
+         {Answer::Yes},
+         true,
+         EditState::Browse,
+         {QStringLiteral("数据删除成功！")},
+         0,
+         0,
+         0,
+         0,
+         3},
+        {"new again", [] {}, Action::New, {}, true, EditState::New, {}, 0, 0, 0, 0, 3},
+        {"cancel",
+         [&] { addLine(); },
+         Action::Cancel,
+         {},
+         true,
+         EditState::Browse,
+         {},
+         0,
+         0,
+         0,
+         0,
+         3},
+        {"close", [] {}, Action::Close, {}, true, EditState::Browse, {}, 0, 0, 0, 0, 3},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        row.arrange();
+        messages.shown.clear();
+        messages.answers = row.answers;
+        bool accepted = true;
+        switch (row.action) {
+        case Action::New:
+            accepted = frame->New();
+            break;
+        case Action::Save:
+            accepted = frame->Save();
+            break;
+        case Action::Modify:
+            accepted = frame->Modify();
+            break;
+        case Action::Cancel:
+            frame->Cancel();
+            break;
+        case Action::Delete:
+            accepted = frame->Delete();
+            break;
+        case Action::Close:
+            accepted = frame->MayClose();
+            break;
+        }
+        if (row.action == Action::Save && accepted)
+            number = frame->number();
+        EXPECT_EQ(accepted, row.accepted);
+        EXPECT_EQ(frame->editState(), row.after);
+        EXPECT_EQ(session.FormMode, row.after == EditState::Browse ? 1 : 0);
+        EXPECT_EQ(frame->saveCaption(),
+                  row.after == EditState::Browse ? QStringLiteral("新增") : QStringLiteral("确定"));
+        ASSERT_EQ(messages.shown.size(), row.shown.size())
+            << messages.shown.join(u'|').toStdString();
+        for (int i = 0; i < row.shown.size(); ++i)
+            EXPECT_TRUE(messages.shown[i].startsWith(row.shown[i]))
+                << messages.shown[i].toStdString();
+        EXPECT_EQ(count(kTestHeader), row.headers);
+        EXPECT_EQ(count(kTestLines), row.lines);
+        EXPECT_EQ(count(QStringLiteral("商品流通表")), row.flows);
+        EXPECT_EQ(count(QStringLiteral("财_审核")), row.approvals);
+        EXPECT_EQ(count(QStringLiteral("操作流程")), row.log);
+        if (HasFailure())
+            return;
+    }
+    EXPECT_EQ(count(QStringLiteral("操作流程"),
+                    QStringLiteral("操作流程 in ('新增测试单-%1','修改测试单-%1','删除测试单-%1')")
+                        .arg(number)),
+              3);
+    EXPECT_TRUE(stock(1).isZero());
+}
+
+TEST_P(DocumentFrameTest, SaveWritesHeaderLinesAndPostingsInOneGo)
+{
+    const QString number = saveNew(2);
+    EXPECT_EQ(number, QStringLiteral("J01202406111001"));
+    EXPECT_EQ(hooks.savedNumbers, QStringList{number});
+    QSqlQuery header = business->exec(
+        QStringLiteral(
+            "select 日期,输入日期,开单人员,shopid,金额,客户编号 from 测试单主表 where 单号=:n"),
+        {{"n", number}});
+    ASSERT_TRUE(header.next());
+    EXPECT_EQ(header.value(0).toDate(), QDate(2024, 6, 11));
+    EXPECT_EQ(header.value(1).toDate(), QDate(2024, 6, 11));
+    EXPECT_EQ(header.value(2).toString(), QStringLiteral("系统管理员"));
+    EXPECT_EQ(header.value(3).toInt(), 1);
+    EXPECT_EQ(Money::fromSql(header.value(4)).toString(), QStringLiteral("10.00")); // 2 × 2 × 2.5
+    header.finish();
+    EXPECT_EQ(stock(1).toString(0), QStringLiteral("4"));
+    EXPECT_EQ(
+        count(QStringLiteral("财_借贷表"), QStringLiteral("类别='贷' and 贷款=10 and 单位编号=7")),
+        1);
+    // The grid keeps showing the saved lines until another document is current.
+    EXPECT_EQ(frame->lines().connection(), dm->Connection2());
+    EXPECT_EQ(lineGoods(), (QStringList{QStringLiteral("1×2"), QStringLiteral("1×2")}));
+    const QString second = saveNew(1);
+    frame->Prior();
+    EXPECT_EQ(frame->number(), number);
+    EXPECT_EQ(frame->lines().connection(), dm->Connection1());
+    EXPECT_EQ(frame->lines().recordCount(), 2);
+    EXPECT_EQ(frame->totals().amount.toString(), QStringLiteral("10.00"));
+    EXPECT_EQ(frame->totals().quantity.toString(0), QStringLiteral("4"));
+    frame->Next();
+    EXPECT_EQ(frame->number(), second);
+}
+
+TEST_P(DocumentFrameTest, FailedSaveLeavesNothingWrittenAndTheInputInPlace)
+{
+    bool fail = true;
+    kind.posting.extraPosting = [&](Database &, const QString &) {
+        if (fail)
+            throw DbError(QStringLiteral("磁盘已满"));
+    };
+    enterNew(2);
+    messages.answers = {Answer::Yes};
+    EXPECT_FALSE(frame->Save());
+    EXPECT_EQ(messages.shown, QStringList{QStringLiteral("磁盘已满")});
+    EXPECT_EQ(frame->editState(), EditState::New);
+    for (const QString table :
+         {kTestHeader, kTestLines, QStringLiteral("商品流通表"), QStringLiteral("仓库库存"),
+          QStringLiteral("财_审核"), QStringLiteral("财_借贷表"), QStringLiteral("操作流程")})
+        EXPECT_EQ(count(table), 0) << table.toStdString();
+    EXPECT_TRUE(Money::fromSql(business->scalar(QStringLiteral(
+                                   "select 现有库存 from 商品资料 where 商品编号=1")))
+                    .isZero());
+    EXPECT_EQ(frame->header().state(), Dataset::State::Insert);
+    EXPECT_EQ(frame->header().asInt(QStringLiteral("客户编号")), 7);
+    EXPECT_EQ(frame->lines().recordCount(), 2);
+
+    fail = false;
+    messages.answers = {Answer::Yes};
+    EXPECT_TRUE(frame->Save());
+    EXPECT_EQ(count(kTestHeader), 1);
+    EXPECT_EQ(count(kTestLines), 2);
+    EXPECT_EQ(stock(1).toString(0), QStringLiteral("4"));
+}
+
+TEST_P(DocumentFrameTest, ANumberTakenMeanwhileSavesUnderTheNextOne)
+{
+    enterNew();
+    const QString proposed = frame->number();
+    // Another window saved a document under the proposed number meanwhile.
+    business->exec(QStringLiteral("insert into 测试单主表(单号) values (:n)"), {{"n", proposed}});
+    messages.answers = {Answer::Yes};
+    ASSERT_TRUE(frame->Save());
+    EXPECT_EQ(frame->number(), QStringLiteral("J01202406111002"));
+    EXPECT_EQ(
+        messages.shown.first(),
+        QStringLiteral("单号J01202406111001已被其他单据使用，本单据已保存为J01202406111002。"));
+    EXPECT_EQ(count(kTestLines, QStringLiteral("单号='J01202406111002'")), 1);
+    EXPECT_EQ(count(QStringLiteral("商品流通表"), QStringLiteral("单号='J01202406111002'")), 1);
+}
+
+TEST_P(DocumentFrameTest, LinePanel)
+{
+    ASSERT_TRUE(frame->New());
+    // Nothing chosen: the unit check refuses and the goods box gets the focus.
+    EXPECT_FALSE(frame->AddLine());
+    EXPECT_EQ(messages.shown.last(),
+              QStringLiteral("请重新选择产品或更新商品资料-没有商品主单位!"));
+    EXPECT_EQ(frame->focus(), QStringLiteral("E_tm"));
+
+    frame->GoodsTyped(QStringLiteral("ls"));
+    EXPECT_TRUE(frame->matchesShown());
+    frame->GoodsEnter(QStringLiteral("ls"));
+    EXPECT_FALSE(frame->matchesShown());
+    const LineEntry &entry = frame->entry();
+    EXPECT_EQ(entry.goods, QStringLiteral("1"));
+    EXPECT_EQ(entry.name, QStringLiteral("螺丝"));
+    EXPECT_EQ(entry.category, QStringLiteral("五金"));
+    EXPECT_EQ(entry.origin, QStringLiteral("深圳"));
+    EXPECT_EQ(entry.unit, QStringLiteral("个"));
+    EXPECT_EQ(entry.unitId, 11);
+    EXPECT_EQ(entry.price, QStringLiteral("2.5000"));
+    EXPECT_EQ(frame->focus(), QStringLiteral("e_quantity"));
+    frame->entry().quantity.clear();
+    EXPECT_FALSE(frame->AddLine());
+    EXPECT_EQ(messages.shown.last(), kind.texts.noQuantity);
+    EXPECT_EQ(frame->focus(), QStringLiteral("e_quantity"));
+    frame->entry().quantity = QStringLiteral("1.255");
+    frame->entry().price = QStringLiteral("3");
+    ASSERT_TRUE(frame->AddLine());
+    EXPECT_TRUE(frame->entry().name.isEmpty());
+    EXPECT_EQ(frame->entry().quantity, QStringLiteral("1"));
+    EXPECT_EQ(frame->totals().amount.toString(4), QStringLiteral("3.7800")); // 1.26 × 3
+
+    // A goods the search does not know goes to the quick goods editor; the picker hands one
+    // back too. Goods 2 has no default unit.
+    picking.picks.enqueue(PickedGoods{2, QStringLiteral("螺母")});
+    picking.picks.enqueue(PickedGoods{1, QStringLiteral("螺丝")});
+    frame->GoodsTyped(QStringLiteral("无此物"));
+    frame->GoodsEnter(QStringLiteral("无此物"));
+    EXPECT_EQ(frame->entry().name, QStringLiteral("螺母"));
+    EXPECT_TRUE(frame->entry().unit.isEmpty());
+    EXPECT_FALSE(frame->AddLine());
+    frame->OpenGoodsPicker();
+    EXPECT_EQ(picking.asked,
+              (QStringList{QStringLiteral("editor 2 "), QStringLiteral("picker 2 mode 2")}));
+    ASSERT_TRUE(frame->AddLine());
+    EXPECT_EQ(frame->totals().lines, 2);
+
+    // Deleting a line whose goods has serial numbers booked on the document is refused.
+    business->exec(QStringLiteral("insert into 商品条码库(商品编号,采购单号) values (1,:n)"),
+                   {{"n", frame->number()}});
+    EXPECT_FALSE(frame->DeleteLine());
+    business->exec(QStringLiteral("delete from 商品条码库"));
+    EXPECT_TRUE(frame->DeleteLine());
+    EXPECT_EQ(frame->totals().lines, 1);
+}
+
+TEST_P(DocumentFrameTest, CancellingShowsTheStoredLinesAgain)
+{
+    const QString first = saveNew(2);
+    ASSERT_TRUE(frame->Modify());
+    EXPECT_EQ(frame->lines().connection(), dm->Connection2());
+    EXPECT_TRUE(frame->DeleteLine());
+    addLine("5");
+    frame->Cancel();
+    EXPECT_EQ(frame->lines().connection(), dm->Connection1());
+    EXPECT_EQ(lineGoods(), (QStringList{QStringLiteral("1×2"), QStringLiteral("1×2")}));
+    EXPECT_EQ(count(kTestLines), 2);
+
+    enterNew(1);
+    frame->Cancel();
+    EXPECT_EQ(frame->number(), first);
+    EXPECT_EQ(frame->lines().recordCount(), 2);
+    EXPECT_EQ(local->scalar(QStringLiteral("select count(*) from 测试单明细")).toInt(), 0);
+    EXPECT_EQ(count(kTestHeader), 1);
+}
+
+TEST_P(DocumentFrameTest, InternetOpensEmptyAndSearchFindsWhatWasTyped)
+{
+    saveNew();
+    enterNew();
+    frame->header().setValue(QStringLiteral("客户编号"), 8);
+    messages.answers = {Answer::Yes};
+    ASSERT_TRUE(frame->Save());
+    session.DeploymentType = QStringLiteral("互联网");
+    EXPECT_TRUE(frame->Open().isEmpty());
+    EXPECT_TRUE(frame->header().isEmpty());
+    EXPECT_EQ(frame->initialSearchText(), QStringLiteral("202406"));
+    struct Case {
+        const char *text;
+        SearchOutcome outcome;
+        int found;
+    };
+    for (const Case &c :
+         {Case{"202406", SearchOutcome::Found, 2}, Case{"甲公司", SearchOutcome::Found, 1},
+          Case{"s 100%", SearchOutcome::Found, 1}, Case{"50%", SearchOutcome::NotFound, 0},
+          Case{"", SearchOutcome::NeedsText, 0}}) {
+        EXPECT_EQ(frame->Search(QString::fromUtf8(c.text)), c.outcome) << c.text;
+        if (c.found)
+            EXPECT_EQ(frame->header().recordCount(), c.found) << c.text;
+    }
+    frame->Search(QStringLiteral("2024"));
+    frame->Prior();
+    EXPECT_EQ(frame->number(), QStringLiteral("J01202406111001"));
+    EXPECT_EQ(frame->lines().recordCount(), 1);
+    ASSERT_TRUE(frame->New());
+    EXPECT_EQ(frame->Search(QStringLiteral("2024")), SearchOutcome::RefusedWhileEditing);
+}
+
+TEST_P(DocumentFrameTest, StampsApproveAndSettle)
+{
+    const QString number = saveNew();
+    EXPECT_EQ(frame->auditMarkPicture(), QStringLiteral("wsk.bmp"));
+    messages.answers = {Answer::Yes};
+    EXPECT_EQ(frame->AuditStamp(), DocumentGuards::Approval::Approved);
+    EXPECT_EQ(frame->auditMarkPicture(), QStringLiteral("ysk.bmp"));
+    messages.answers = {Answer::Yes};
+    EXPECT_EQ(frame->AuditStamp(), DocumentGuards::Approval::Withdrawn);
+
+    int settlements = 0;
+    frame->setQuickSettlement([&] { ++settlements; });
+    business->exec(QStringLiteral("update 财_借贷表 set 结算金额=4"));
+    EXPECT_TRUE(frame->SettleStamp());
+    EXPECT_EQ(settlements, 1);
+    EXPECT_EQ(session.FormMode, 4);
+    EXPECT_EQ(session.ScratchMoney1.toString(), QStringLiteral("5.00"));
+    EXPECT_EQ(session.ScratchMoney3.toString(), QStringLiteral("4.00"));
+    business->exec(QStringLiteral("update 财_借贷表 set 结算=1"));
+    messages.shown.clear();
+    EXPECT_FALSE(frame->SettleStamp());
+    EXPECT_EQ(messages.shown, QStringList{kind.texts.settled});
+    ASSERT_TRUE(frame->New());
+    messages.log.clear();
+    EXPECT_FALSE(frame->SettleStamp());
+    ASSERT_EQ(messages.log.size(), 1);
+    EXPECT_EQ(messages.log[0].caption, QStringLiteral("操作提示!"));
+    EXPECT_EQ(frame->AuditStamp(), DocumentGuards::Approval::Refused);
+    EXPECT_EQ(settlements, 1);
+    (void)number;
+}
+
+class RecordingOutput : public ReportOutput {
+public:
+    bool print(Report &, bool) override { return ++prints > 0; }
+    void preview(Report &) override {}
+    void design(Report &) override { ++designs; }
+    int prints = 0;
+    int designs = 0;
+};
+
+TEST_P(DocumentFrameTest, PrintingBindsLinesHeaderAndTitle)
+{
+    saveNew(2);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(SaveTemplateFile(ReportTemplate{}, folder.filePath(QStringLiteral("测试单.apt"))));
+    session.ReportFolder = folder.path() + u'/';
+    RecordingOutput output;
+    Report report(messages, &output);
+    frame->setReport(&report);
+    EXPECT_EQ(frame->Print(0, false), PrintOutcome::Printed);
+    EXPECT_EQ(report.dataNames(),
+              (QStringList{QStringLiteral("测试明细"), QStringLiteral("测试主表")}));
+    EXPECT_EQ(report.variable(QStringLiteral("单据标题")).toString(),
+              QStringLiteral("测试公司测试进仓单"));
+    EXPECT_EQ(frame->Print(0, true), PrintOutcome::Designed);
+    EXPECT_EQ(output.prints, 1);
+    EXPECT_EQ(output.designs, 1);
+    login(1001);
+    EXPECT_EQ(frame->Print(0, false), PrintOutcome::Denied);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DocumentFrameTest, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DocumentFrameTest);
+
+} // namespace

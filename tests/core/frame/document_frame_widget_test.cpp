@@ -1,0 +1,88 @@
+#include "core/frame/document_frame_widget.h"
+#include "tests/core/frame/test_document_kind.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QValidator>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DocumentFrameWidgetTest : public ::testing::TestWithParam<Engine>,
+                                public TestDocumentFixture {
+protected:
+    void SetUp() override
+    {
+        makeAccountSet(GetParam());
+        frame = std::make_unique<DocumentFrame>(session, *dm, messages, kind, hooks);
+        widget = std::make_unique<DocumentFrameWidget>(session, *frame);
+        widget->open();
+    }
+    QToolButton *button(const char *name)
+    {
+        return widget->findChild<QToolButton *>(QString::fromLatin1(name));
+    }
+    QLineEdit *box(const char *name)
+    {
+        return widget->findChild<QLineEdit *>(QString::fromLatin1(name));
+    }
+
+    DocumentDescriptor kind = testDocumentKind();
+    TestDocumentHooks hooks;
+    std::unique_ptr<DocumentFrame> frame;
+    std::unique_ptr<DocumentFrameWidget> widget;
+};
+
+// The buttons and the line panel follow the frame; what is typed reaches it; a window that is
+// entering a document does not close.
+TEST_P(DocumentFrameWidgetTest, ShowsTheFrameAndPassesTheOperatorsActions)
+{
+    QWidget *panel = widget->findChild<QWidget *>(QStringLiteral("P_1"));
+    EXPECT_TRUE(panel->isHidden());
+    button("b3")->click();
+    ASSERT_EQ(frame->editState(), EditState::New);
+    EXPECT_EQ(button("b3")->text(), QStringLiteral("确定"));
+    EXPECT_EQ(button("b4")->text(), QStringLiteral("取消"));
+    EXPECT_FALSE(button("b5")->isEnabled());
+    EXPECT_FALSE(panel->isHidden());
+
+    box("E_tm")->setText(QStringLiteral("LS"));
+    emit box("E_tm")->textEdited(QStringLiteral("LS"));
+    emit box("E_tm")->returnPressed();
+    EXPECT_EQ(box("e_proname")->text(), QStringLiteral("螺丝"));
+    EXPECT_EQ(box("e_unit")->text(), QStringLiteral("个"));
+    for (const auto &[name, text, acceptable] : {std::tuple{"e_quantity", "1.25", true},
+                                                 {"e_quantity", "1.255", false},
+                                                 {"e_quantity", "", true},
+                                                 {"e_price", "2.1234", true},
+                                                 {"e_price", "x", false}}) {
+        QString typed = QString::fromLatin1(text);
+        int position = 0;
+        EXPECT_EQ(box(name)->validator()->validate(typed, position) == QValidator::Acceptable,
+                  acceptable)
+            << name << ' ' << text;
+    }
+    box("e_quantity")->setText(QStringLiteral("3"));
+    button("Bpos")->click();
+    EXPECT_EQ(frame->lines().recordCount(), 1);
+    EXPECT_TRUE(box("e_proname")->text().isEmpty());
+    EXPECT_TRUE(widget->findChild<QLabel *>(QStringLiteral("totals"))->text().contains(u"7.50"));
+
+    QCloseEvent close;
+    QApplication::sendEvent(widget.get(), &close);
+    EXPECT_FALSE(close.isAccepted());
+    button("b4")->click();
+    EXPECT_EQ(frame->editState(), EditState::Browse);
+    EXPECT_EQ(button("b3")->text(), QStringLiteral("新增"));
+    EXPECT_TRUE(button("b5")->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DocumentFrameWidgetTest, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DocumentFrameWidgetTest);
+
+} // namespace

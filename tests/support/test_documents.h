@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/data/database.h"
+#include "schema/posting_kind.h"
+
+#include <QString>
+
+// Document tables that tests create for a test document kind: a header with the usual
+// columns and lines as every document window has them, and an order's lines to fill.
+inline void createTestDocumentTables(Database &db, const QString &header, const QString &lines)
+{
+    const QString statements[] = {
+        QStringLiteral("CREATE TABLE %1 (流水号 @IDENTITY@, 单号 VARCHAR(15) NOT NULL UNIQUE, 日期 "
+                       "DATE, 输入日期 DATE, 仓库编号 INTEGER NOT NULL DEFAULT 1, 客户编号 INTEGER "
+                       "NOT NULL DEFAULT 0, 金额 NUMERIC(19,4) NOT NULL DEFAULT 0, 开单人员 "
+                       "VARCHAR(10) NOT NULL DEFAULT '', 备注 VARCHAR(40) NOT NULL DEFAULT '', "
+                       "shopid INTEGER NOT NULL DEFAULT 1)")
+            .arg(header),
+        QStringLiteral("CREATE INDEX ix_%1_day ON %1 (输入日期, 单号)").arg(header),
+        QStringLiteral("CREATE TABLE %1 (自动编号 @IDENTITY@, 单号 VARCHAR(15) NOT NULL, 商品编号 "
+                       "INTEGER NOT NULL, 数量 NUMERIC(8,2) NOT NULL DEFAULT 0, 单位编号 INTEGER "
+                       "NOT NULL DEFAULT 0, 商品价格 NUMERIC(19,4) NOT NULL DEFAULT 0, 订单号 "
+                       "VARCHAR(15) NOT NULL DEFAULT '-')")
+            .arg(lines),
+        QStringLiteral("CREATE INDEX ix_%1_no ON %1 (单号)").arg(lines),
+    };
+    for (const QString &sql : statements)
+        db.execDirect(db.dialect().applyTokens(sql));
+}
+
+inline void createTestOrderLines(Database &db, const QString &table)
+{
+    db.execDirect(db.dialect().applyTokens(
+        QStringLiteral("CREATE TABLE %1 (自动编号 @IDENTITY@, 单号 VARCHAR(15) NOT NULL, 商品编号 "
+                       "INTEGER NOT NULL, 数量 NUMERIC(8,2) NOT NULL DEFAULT 0, 单位编号 INTEGER "
+                       "NOT NULL DEFAULT 0, 完成数量 NUMERIC(8,2) NOT NULL DEFAULT 0, 完成 INTEGER "
+                       "NOT NULL DEFAULT 0)")
+            .arg(table)));
+}
+
+// A kind on tables made by createTestDocumentTables: lines of `flowType` into or out of the
+// header's warehouse, its total in 金额, an approval row with `approvalCode` and an open item
+// of `category` against the customer in 客户编号 (none when empty).
+inline PostingKind testPostingKind(const QString &header, const QString &lines,
+                                   const QString &flowType, int approvalCode = 90102,
+                                   const QString &category = QStringLiteral("贷"))
+{
+    PostingKind kind;
+    kind.title = flowType.isEmpty() ? QStringLiteral("测试单据") : flowType;
+    kind.headerTable = header;
+    kind.numberColumn = QStringLiteral("单号");
+    kind.lineTable = lines;
+    kind.dateColumn = QStringLiteral("日期");
+    kind.flowType = flowType;
+    kind.warehouseColumn = QStringLiteral("仓库编号");
+    kind.totalColumn = QStringLiteral("金额");
+    kind.approvalCode = approvalCode;
+    kind.approvalAmountColumn = QStringLiteral("金额");
+    if (!category.isEmpty())
+        kind.openItem = OpenItemRule{category,
+                                     category == QStringLiteral("借") ? OpenItemRule::Side::Debit
+                                                                      : OpenItemRule::Side::Credit,
+                                     OpenItemRule::Partner::Customer,
+                                     QStringLiteral("客户编号"),
+                                     QStringLiteral("金额"),
+                                     approvalCode};
+    return kind;
+}
