@@ -252,6 +252,9 @@ void PostingService::post(const PostingKind &kind, const QString &number, int op
 
     if (kind.movesStock()) {
         const int warehouse = headerValue(kind.warehouseColumn).toInt();
+        // Stock of no warehouse would be found by no stock list and no stocktaking.
+        if (warehouse <= 0 && !lines.isEmpty())
+            throw DbError(QStringLiteral("单据%1没有选择仓库，不能进出库存").arg(number));
         const bool incoming = FindFlowType(kind.flowType) &&
                               FindFlowType(kind.flowType)->direction == StockDirection::In;
         QList<Movement> movements;

@@ -34,13 +34,32 @@ BranchPicker::BranchPicker(Session &session, DataModule &dm, Messages &messages,
     , m_mode(mode)
 {
     m_session.FormMode = mode;
-    const bool every = mode == 200 || session.AllBranchesFlag == 1;
-    m_branches = every ? FillCombo(dm, QStringLiteral("select shop from 企业体系 order by autoid"),
-                                   QStringLiteral("shop"))
-                       : FillCombo(dm, QStringLiteral("select shop from 企业体系 where autoid=:b"),
-                                   QStringLiteral("shop"), {{"b", session.CurrentBranchId}});
-    if (every)
-        m_branches << kAllBranches;
+    // The supplier payments' picker follows the same rule: a clerk of one branch never
+    // reaches another branch's payments through it.
+    if (session.AllBranchesFlag == 1) {
+        m_branches = read(QStringLiteral("select shop,autoid from 企业体系 order by autoid"));
+        m_branches.append({kAllBranches, 0});
+    } else {
+        m_branches = read(QStringLiteral("select shop,autoid from 企业体系 where autoid=:b"),
+                          {{QStringLiteral("b"), session.CurrentBranchId}});
+    }
+}
+
+QList<BranchPicker::Item> BranchPicker::read(const QString &sql, const QVariantMap &params) const
+{
+    QList<Item> items;
+    QSqlQuery query = m_dm.Connection1()->exec(sql, params);
+    while (query.next())
+        items.append({query.value(0).toString(), query.value(1).toInt()});
+    return items;
+}
+
+QStringList BranchPicker::names(const QList<Item> &items)
+{
+    QStringList names;
+    for (const Item &item : items)
+        names << item.name;
+    return names;
 }
 
 QString BranchPicker::hint() const
@@ -49,65 +68,50 @@ QString BranchPicker::hint() const
                                : QStringLiteral("选择机构，便能查询各分支机构独立数据！");
 }
 
-void BranchPicker::ChooseBranch(const QString &branch)
+void BranchPicker::ChooseBranch(int index)
 {
-    if (branch.isEmpty())
+    if (index < 0 || index >= m_branches.size())
         return;
-    m_branch = branch;
-    m_branchPart.clear();
-    m_warehouse.clear();
-    m_warehousePart.clear();
+    m_branch = index;
+    m_warehouse = -1;
+    const int branch = m_branches[index].id;
     m_warehouses =
-        branch == kAllBranches
-            ? FillCombo(m_dm, QStringLiteral("select 仓库名字 from 仓库资料 order by shopid"),
-                        QStringLiteral("仓库名字"))
-            : FillCombo(m_dm,
-                        QStringLiteral("select 仓库名字 from 仓库资料 where shopid in (select "
-                                       "autoid from 企业体系 where shop=:b)"),
-                        QStringLiteral("仓库名字"), {{"b", branch}});
-    m_warehouses << kAllWarehouses;
-    const QVariant id = m_dm.Connection1()->scalar(
-        QStringLiteral("select autoid from 企业体系 where shop=:b"), {{"b", branch}});
-    if (id.isValid()) {
-        m_session.ReportBranchId = id.toInt();
-        m_session.ReportBranchLabel = bracketed(branch);
-        m_branchPart = QStringLiteral(" and shopid=%1").arg(id.toInt());
-    } else {
-        m_session.ReportBranchId = 0;
-        m_session.ReportBranchLabel = bracketed(kAllBranches);
-    }
+        branch == 0
+            ? read(
+                  QStringLiteral("select 仓库名字,仓库编号 from 仓库资料 order by shopid,仓库编号"))
+            : read(QStringLiteral("select 仓库名字,仓库编号 from 仓库资料 where shopid=:b order "
+                                  "by 仓库编号"),
+                   {{QStringLiteral("b"), branch}});
+    m_warehouses.append({kAllWarehouses, 0});
 }
 
-void BranchPicker::ChooseWarehouse(const QString &warehouse)
+void BranchPicker::ChooseWarehouse(int index)
 {
-    if (m_branch.isEmpty())
-        return;
-    m_warehouse = warehouse;
-    m_warehousePart.clear();
-    const QVariant id = m_dm.Connection1()->scalar(
-        QStringLiteral("select 仓库编号 from 仓库资料 where 仓库名字=:w"), {{"w", warehouse}});
-    if (id.isValid())
-        m_warehousePart = QStringLiteral(" =%1").arg(id.toInt());
+    if (m_branch >= 0 && index >= 0 && index < m_warehouses.size())
+        m_warehouse = index;
 }
 
 bool BranchPicker::Confirm(QString *label)
 {
-    if (m_branch.isEmpty()) {
+    if (m_branch < 0) {
         m_messages.ShowInfo(QStringLiteral("请先选择机构!"));
         return false;
     }
+    const Item &branch = m_branches[m_branch];
+    m_session.ReportBranchId = branch.id;
+    m_session.ReportBranchLabel = bracketed(branch.name);
     if (m_mode != 1 && m_mode != 2)
         return true;
-    const bool allWarehouses = m_warehouse.isEmpty() || m_warehouse == kAllWarehouses;
-    const QString warehousePart =
-        allWarehouses || m_warehousePart.isEmpty()
-            ? QString()
-            : (m_mode == 1 ? QStringLiteral(" and 销售仓库") : QStringLiteral(" and 仓库编号")) +
-                  m_warehousePart;
-    m_session.ReportBranchFilter =
-        (m_branch == kAllBranches ? QString() : m_branchPart) + warehousePart;
+    const Item warehouse = m_warehouse >= 0 ? m_warehouses[m_warehouse] : Item{};
+    QString filter = branch.id == 0 ? QString() : QStringLiteral(" and shopid=%1").arg(branch.id);
+    if (warehouse.id != 0)
+        filter +=
+            (m_mode == 1 ? QStringLiteral(" and 销售仓库") : QStringLiteral(" and 仓库编号")) +
+            QStringLiteral(" =%1").arg(warehouse.id);
+    m_session.ReportBranchFilter = filter;
     if (label)
-        *label = QStringLiteral("业务所属机构：") + bracketed(m_branch) +
-                 (allWarehouses ? QString() : QStringLiteral("仓库") + bracketed(m_warehouse));
+        *label =
+            QStringLiteral("业务所属机构：") + bracketed(branch.name) +
+            (warehouse.id == 0 ? QString() : QStringLiteral("仓库") + bracketed(warehouse.name));
     return true;
 }

@@ -674,7 +674,13 @@ bool DocumentFrame::SettleStamp()
             .arg(SqlName(m_kind.settleAmountColumn)),
         {{"a", number()}});
     if (!item.next()) {
-        m_messages.ShowInfo(m_kind.texts.settled);
+        item.finish();
+        // A document whose open item is missing altogether is not settled: say so.
+        const bool exists = m_dm.Connection1()
+                                ->scalar(QStringLiteral("select 单号 from 财_借贷表 where 单号=:a"),
+                                         {{"a", number()}})
+                                .isValid();
+        m_messages.ShowInfo(exists ? m_kind.texts.settled : NoOpenItemText);
         return false;
     }
     m_session.ScratchMoney1 = Money::fromSql(item.value(0));

@@ -11,6 +11,10 @@ class DataModule;
 class Report;
 struct Session;
 
+// The settle stamp on a document that has no open item at all (settled ones have one).
+inline const QString NoOpenItemText =
+    QStringLiteral("往来账中没有本业务单据的应收应付记录，不能结算，请检查~~！");
+
 // EditState of a document window: what its state buttons mean.
 enum class EditState { Browse = 0, New = 1, Modify = 2 };
 

@@ -176,14 +176,14 @@ BranchPickerDialog::BranchPickerDialog(Session &session, DataModule &dm, Message
     buttons->addWidget(b2);
     layout->addLayout(buttons);
 
-    connect(branches, &QComboBox::textActivated, this, [this](const QString &branch) {
+    connect(branches, &QComboBox::activated, this, [this](int branch) {
         m_picker->ChooseBranch(branch);
         warehouses->clear();
         warehouses->addItems(m_picker->warehouses());
         warehouses->setCurrentIndex(-1);
     });
-    connect(warehouses, &QComboBox::textActivated, this,
-            [this](const QString &warehouse) { m_picker->ChooseWarehouse(warehouse); });
+    connect(warehouses, &QComboBox::activated, this,
+            [this](int warehouse) { m_picker->ChooseWarehouse(warehouse); });
     connect(b1, &QToolButton::clicked, this, [this] {
         QString caption;
         if (!m_picker->Confirm(&caption)) {

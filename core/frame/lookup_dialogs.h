@@ -53,7 +53,7 @@ private:
 };
 
 // The branch and warehouse picker's window TSGsellfrm (caption "机构和仓库选择"). In modes 1
-// and 2 a confirmed choice is written into `scopeLabel`.
+// and 2 a confirmed choice is written into `scopeLabel`; "取消筛选" writes nothing.
 class BranchPickerDialog : public QDialog {
     Q_OBJECT
 public:

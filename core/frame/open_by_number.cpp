@@ -12,10 +12,11 @@ struct Row {
     const char *table;
     const char *column;
     int receiptsMode = 0;
+    bool onlyWhenStored = false;
 };
 
-// Assembling keeps "V" although loan settlement numbers start with it too: those are not
-// opened by number.
+// Loan settlements (财_借贷结算表.结算单号) are numbered "V" like assembling; they have no
+// window that opens by number, so a "V" number opens only when it is an assembling's.
 const QList<Row> &targets()
 {
     static const QList<Row> rows = {
@@ -32,7 +33,7 @@ const QList<Row> &targets()
         {"Y", "Tcktlfrm", "仓库退料主表", "单号"},
         {"M", "TWarebmlyfrm", "产品报损溢主表", "单号"},
         {"Q", "TSellPF_frm", "产品拆分主表", "单号"},
-        {"V", "TYsellpffrm", "产品组装主表", "单号"},
+        {"V", "TYsellpffrm", "产品组装主表", "单号", 0, true},
         {"S", "Tkfskfrm", "", "", 4},
         {"F", "Tkfskfrm", "", "", 5},
         {"4", "TKfgzfrm", "财_客户挂账", "单号"},
@@ -60,7 +61,7 @@ std::optional<BillTarget> BillTargetOf(const QString &number, const QString &edi
                           QString::fromUtf8(row.table),
                           QString::fromUtf8(row.column),
                           row.receiptsMode,
-                          prefix != u"W"};
+                          row.onlyWhenStored};
         if (prefix == u"X" && editionName == QStringLiteral("工厂企业管理"))
             target.windowClass = QStringLiteral("TSellQY_frm");
         return target;
@@ -68,13 +69,29 @@ std::optional<BillTarget> BillTargetOf(const QString &number, const QString &edi
     return std::nullopt;
 }
 
+namespace {
+
+// Whether the header table holds the number.
+bool stored(DataModule &dm, const BillTarget &target, const QString &number)
+{
+    const QString &column = SqlName(target.numberColumn);
+    return dm.Connection1()
+        ->scalar(QStringLiteral("select %1 from %2 where %1=:n")
+                     .arg(column, SqlName(target.headerTable)),
+                 {{"n", number}})
+        .isValid();
+}
+
+} // namespace
+
 void OpenBillByNumber(DataModule &dm, Messages &messages, DocumentWindows &windows,
                       const QString &editionName, const QString &number)
 {
     const std::optional<BillTarget> target = BillTargetOf(number, editionName);
-    if (!target)
+    if (!target || (target->onlyWhenStored && !stored(dm, *target, number)))
         return;
-    if (target->busyCheck && windows.editState(target->windowClass) != EditState::Browse) {
+    // Every window, the service window too: loading another document would drop the input.
+    if (windows.editState(target->windowClass) != EditState::Browse) {
         MsgInProgress(messages);
         return;
     }
@@ -82,8 +99,9 @@ void OpenBillByNumber(DataModule &dm, Messages &messages, DocumentWindows &windo
         windows.showReceipts(target->receiptsMode, number);
         return;
     }
-    dm.RunSql(windows.raise(target->windowClass),
-              QStringLiteral("select * from %1 where %2=:n")
-                  .arg(SqlName(target->headerTable), SqlName(target->numberColumn)),
-              {{"n", number}});
+    if (Dataset *header = windows.raise(target->windowClass))
+        dm.RunSql(*header,
+                  QStringLiteral("select * from %1 where %2=:n")
+                      .arg(SqlName(target->headerTable), SqlName(target->numberColumn)),
+                  {{"n", number}});
 }

@@ -14,8 +14,9 @@ public:
     virtual ~DocumentWindows() = default;
     // The EditState of the open window of that class; Browse when none is open.
     virtual EditState editState(const QString &windowClass) = 0;
-    // Brings the window to the front, creating it when it is not open; its header dataset.
-    virtual Dataset &raise(const QString &windowClass) = 0;
+    // Brings the window to the front, creating it when it is not open, as its menu command
+    // does (rights included); its header dataset, or null when no window came up.
+    virtual Dataset *raise(const QString &windowClass) = 0;
     // Shows the receipts and payments window modally in `mode` (4 receipt, 5 payment); it
     // loads the document `number` itself.
     virtual void showReceipts(int mode, const QString &number) = 0;
@@ -28,7 +29,8 @@ struct BillTarget {
     QString headerTable; // empty for the receipts and payments window
     QString numberColumn;
     int receiptsMode = 0; // 4 or 5 for the receipts and payments window
-    bool busyCheck = true;
+    // Another kind's numbers share the prefix: only a number the header table holds opens.
+    bool onlyWhenStored = false;
 };
 
 // The target of a number: the prefix is the first letter of a 15-character number or the
@@ -36,6 +38,6 @@ struct BillTarget {
 std::optional<BillTarget> BillTargetOf(const QString &number, const QString &editionName);
 
 // Opens the document in the window that owns its kind, unless that window is entering or
-// changing a document. Unknown numbers do nothing.
+// changing a document (whatever the kind). Unknown numbers do nothing.
 void OpenBillByNumber(DataModule &dm, Messages &messages, DocumentWindows &windows,
                       const QString &editionName, const QString &number);

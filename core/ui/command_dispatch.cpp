@@ -147,7 +147,17 @@ void CommandDispatch::setMode(const Command &command, ModeTiming timing)
     m_session.*mode.field = mode.operatorBranch ? m_session.CurrentBranchId : mode.value;
 }
 
-bool CommandDispatch::openWindow(const Command &command)
+bool CommandDispatch::openWindowClass(const QString &windowClass,
+                                      const std::function<void()> &prepare)
+{
+    for (const Command &command : Commands()) {
+        if (command.action == CommandAction::OpenWindow && windowClassOf(command) == windowClass)
+            return isAvailable(command.name) && openWindow(command, prepare);
+    }
+    return false;
+}
+
+bool CommandDispatch::openWindow(const Command &command, const std::function<void()> &prepare)
 {
     setMode(command, ModeTiming::Before);
     if (!mayRun(command))
@@ -155,8 +165,11 @@ bool CommandDispatch::openWindow(const Command &command)
     const QString windowClass = windowClassOf(command);
     if (m_host.bringToFront(windowClass))
         return true;
-    m_host.openWindow(windowClass, command.kind,
-                      [this, &command] { setMode(command, ModeTiming::After); });
+    m_host.openWindow(windowClass, command.kind, [this, &command, &prepare] {
+        setMode(command, ModeTiming::After);
+        if (prepare)
+            prepare();
+    });
     if (!command.helpPage.isEmpty())
         m_session.HelpPageName = command.helpPage;
     return true;

@@ -66,6 +66,11 @@ public:
     bool isAvailable(const QString &name) const;
     // The window class the command opens in the edition in use; empty for other commands.
     QString windowClassOf(const Command &command) const;
+    // Opens a window class as the first command that opens it in the edition in use does
+    // (its modes, rights, bring to front or make); `prepare` runs once a new window exists,
+    // after the command's own mode, before it is shown. False when no available command
+    // opens the class or its right check refused.
+    bool openWindowClass(const QString &windowClass, const std::function<void()> &prepare = {});
     // A page under the help site in the browser (the site itself for an empty name); the
     // operator is told when no help site is set.
     void openHelpPage(const QString &pageName);
@@ -74,7 +79,7 @@ private:
     bool mayRun(const Command &command);
     void setMode(const Command &command, ModeTiming timing);
     // False when the right check refused.
-    bool openWindow(const Command &command);
+    bool openWindow(const Command &command, const std::function<void()> &prepare = {});
     void removeStockAnomalies();
     void replaceBackground();
     void clearAccountSet();

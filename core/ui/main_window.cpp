@@ -36,8 +36,9 @@ MainWindow::MainWindow(MainWindowServices services, QWidget *parent)
     , m_commands(m_services.session, m_services.dm, m_services.messages, *this,
                  CommandPlaces{m_services.installation.root(), m_services.installation.images(),
                                m_services.program.helpSite})
-    , m_context{m_services.session, m_services.dm,           m_services.messages, m_services.report,
-                m_commands,         m_services.installation, m_services.program}
+    , m_documents(m_services.session, m_commands, m_services.windows)
+    , m_context{m_services.session, m_services.dm, m_services.messages,     m_services.report,
+                m_commands,         m_documents,   m_services.installation, m_services.program}
     , m_clock(m_services.session, m_services.dm, m_services.messages)
     , m_area(new QMdiArea(this))
     , m_timer(new QTimer(this))

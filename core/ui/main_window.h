@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/command_dispatch.h"
+#include "core/ui/document_windows.h"
 #include "core/ui/main_clock.h"
 #include "core/ui/window_registry.h"
 
@@ -43,6 +44,8 @@ public:
 
     QMdiArea *workArea() const { return m_area; }
     CommandDispatch &commands() { return m_commands; }
+    // The document windows for OpenBillByNumber.
+    DocumentWindows &documents() { return m_documents; }
     // A menu, menu item or tool-bar button by its name (A3, k3_4, b8); nullptr for none.
     QAction *action(const QString &name) const { return m_actions.value(name); }
 
@@ -86,6 +89,7 @@ private:
 
     MainWindowServices m_services;
     CommandDispatch m_commands;
+    MainDocumentWindows m_documents;
     WindowContext m_context;
     MainClock m_clock;
     QMdiArea *m_area;

@@ -10,6 +10,7 @@
 
 class CommandDispatch;
 class DataModule;
+class DocumentWindows;
 class Messages;
 class QWidget;
 class Report;
@@ -17,14 +18,16 @@ struct QMetaObject;
 struct Session;
 
 // What a window is made from: the session, the shared routines, the message boxes, the shared
-// report object (Report1) and the main window's commands, so that a window can run a menu
-// command itself (the sales window's settle stamp runs "收款业务").
+// report object (Report1), the main window's commands, so that a window can run a menu
+// command itself (the sales window's settle stamp runs "收款业务"), and its document windows,
+// so that a list can open the document of a number (OpenBillByNumber).
 struct WindowContext {
     Session &session;
     DataModule &dm;
     Messages &messages;
     Report &report;
     CommandDispatch &commands;
+    DocumentWindows &documents;
     Installation installation;
     ProgramSettings program;
 };

@@ -1,3 +1,4 @@
+#include "core/data/money.h"
 #include "schema/schema_builder.h"
 #include "tests/support/test_databases.h"
 
@@ -128,6 +129,31 @@ TEST_P(AccountSetSchemaTest, EveryTableHasAPrimaryKey)
         EXPECT_FALSE(tables.isEmpty());
         for (auto it = tables.cbegin(); it != tables.cend(); ++it)
             EXPECT_TRUE(it.value()) << it.key().toStdString() << " has no primary key";
+    }
+}
+
+// Writers leave these columns out and readers take 0 for open and −1 for no partner: a row
+// inserted with its number alone starts open, unsettled and without partners.
+TEST_P(AccountSetSchemaTest, MoneyRowsStartOpenWithoutTheColumnsGiven)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const struct {
+        const char *table;
+        const char *column;
+        int expected;
+    } cases[] = {
+        {"财_借贷表", "单位编号", -1}, {"财_借贷表", "单位编号1", -1}, {"财_借贷表", "结算", 0},
+        {"财_借贷表", "结算金额", 0},  {"财_借贷表", "借款", 0},       {"财_审核", "审核", 0},
+        {"财_现金流量表", "结算", 0},
+    };
+    for (const auto &c : cases) {
+        const QString table = QString::fromUtf8(c.table);
+        db->exec(QStringLiteral("delete from %1").arg(table));
+        db->exec(QStringLiteral("insert into %1(单号) values ('N1')").arg(table));
+        const QVariant value =
+            db->scalar(QStringLiteral("select %1 from %2").arg(QString::fromUtf8(c.column), table));
+        EXPECT_EQ(Money::fromSql(value).toString(0), QString::number(c.expected))
+            << c.table << "." << c.column;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "core/app/numbering.h"
+#include "core/data/db_error.h"
 #include "core/data/transaction.h"
 #include "schema/posting_service.h"
 #include "schema/schema_builder.h"
@@ -290,6 +291,28 @@ TEST_P(PostingTest, LinesInAnotherUnitMoveMainUnits)
     EXPECT_EQ(flow.value(3).toString(), QStringLiteral("采购进仓"));
     documents->save(sale, QStringLiteral("X1"), {{2, money("1"), money("40"), 102}}, 1);
     EXPECT_EQ(documents->stock(2, 1).toString(4), QStringLiteral("15.0000"));
+}
+
+// A stocktaking row records a count the window has already set: writing or deleting it moves
+// no stock. A document that would move stock of no warehouse is refused whole.
+TEST_P(PostingTest, StocktakingRowsMoveNoStockAndStockNeedsAWarehouse)
+{
+    documents->save(receipt, QStringLiteral("J1"), {{1, money("5"), money("2")}});
+    db->exec(QStringLiteral("update 仓库库存 set 数量=7 where 商品编号=1 and 仓库编号=1"));
+    const QDateTime moment(QDate(2024, 6, 12), QTime(0, 0));
+    documents->postings().addMovements(
+        QStringLiteral("G1"), moment,
+        {{1, 1, money("7"), money("5"), money("2"), QStringLiteral("仓库盘点")}});
+    EXPECT_EQ(documents->stock(1, 1).toString(4), QStringLiteral("7.0000"));
+    documents->postings().removeFlows(QStringLiteral("G1"));
+    EXPECT_EQ(documents->stock(1, 1).toString(4), QStringLiteral("7.0000"));
+
+    EXPECT_THROW(documents->save(receipt, QStringLiteral("J2"), {{1, money("1"), money("2")}}, 0),
+                 DbError);
+    EXPECT_EQ(documents->count(QStringLiteral("select count(*) from 测试进仓主表 where 单号='J2'")),
+              0);
+    EXPECT_EQ(documents->count(QStringLiteral("select count(*) from 仓库库存 where 仓库编号=0")),
+              0);
 }
 
 TEST_P(PostingTest, ApprovalRowOpenItemAndTotalFollowTheDocument)

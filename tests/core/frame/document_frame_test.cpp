@@ -360,6 +360,8 @@ TEST_P(DocumentFrameTest, StateMachine)
                         .arg(number)),
               3);
     EXPECT_TRUE(stock(1).isZero());
+    // What a document does after saving ran for the two saves alone, not for the No.
+    EXPECT_EQ(hooks.savedNumbers, QStringList(2, number));
 }
 
 TEST_P(DocumentFrameTest, SaveWritesHeaderLinesAndPostingsInOneGo)
@@ -424,6 +426,19 @@ TEST_P(DocumentFrameTest, FailedSaveLeavesNothingWrittenAndTheInputInPlace)
     EXPECT_TRUE(frame->Save());
     EXPECT_EQ(count(kTestHeader), 1);
     EXPECT_EQ(count(kTestLines), 2);
+    EXPECT_EQ(stock(1).toString(0), QStringLiteral("4"));
+
+    // A change that fails keeps the stored document, its postings and the operator's input.
+    ASSERT_TRUE(frame->Modify());
+    addLine("5");
+    fail = true;
+    messages.answers = {Answer::Yes};
+    EXPECT_FALSE(frame->Save());
+    EXPECT_EQ(frame->editState(), EditState::Modify);
+    EXPECT_EQ(frame->lines().recordCount(), 3);
+    EXPECT_EQ(count(kTestLines), 2);
+    EXPECT_EQ(count(QStringLiteral("商品流通表")), 2);
+    EXPECT_EQ(count(QStringLiteral("操作流程")), 1);
     EXPECT_EQ(stock(1).toString(0), QStringLiteral("4"));
 }
 
@@ -538,8 +553,8 @@ TEST_P(DocumentFrameTest, InternetOpensEmptyAndSearchFindsWhatWasTyped)
     };
     for (const Case &c :
          {Case{"202406", SearchOutcome::Found, 2}, Case{"甲公司", SearchOutcome::Found, 1},
-          Case{"s 100%", SearchOutcome::Found, 1}, Case{"50%", SearchOutcome::NotFound, 0},
-          Case{"", SearchOutcome::NeedsText, 0}}) {
+          Case{"s 100%", SearchOutcome::Found, 1}, Case{"乙's", SearchOutcome::Found, 1},
+          Case{"50%", SearchOutcome::NotFound, 0}, Case{"", SearchOutcome::NeedsText, 0}}) {
         EXPECT_EQ(frame->Search(QString::fromUtf8(c.text)), c.outcome) << c.text;
         if (c.found)
             EXPECT_EQ(frame->header().recordCount(), c.found) << c.text;
@@ -574,6 +589,11 @@ TEST_P(DocumentFrameTest, StampsApproveAndSettle)
     messages.shown.clear();
     EXPECT_FALSE(frame->SettleStamp());
     EXPECT_EQ(messages.shown, QStringList{kind.texts.settled});
+    // Without any open item the document is not called settled.
+    business->exec(QStringLiteral("delete from 财_借贷表"));
+    messages.shown.clear();
+    EXPECT_FALSE(frame->SettleStamp());
+    EXPECT_EQ(messages.shown, QStringList{NoOpenItemText});
     ASSERT_TRUE(frame->New());
     messages.log.clear();
     EXPECT_FALSE(frame->SettleStamp());

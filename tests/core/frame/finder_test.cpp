@@ -60,7 +60,8 @@ protected:
                 "1)"),
             QStringLiteral("insert into 成品配方 values ('PF0100000001','机箱',10,'2024-06-01',0,5,"
                            "'T-1')"),
-            QStringLiteral("insert into pos积分活动表 values (3,'水杯',80,3,'个',0)"),
+            QStringLiteral("insert into pos积分活动表 values (3,'水杯',80,3,'个',0),"
+                           "(4,'水壶',5,2,'个',0),(5,'水桶',7,2,'个',0)"),
         };
         for (const QString &sql : rows)
             business->exec(sql);
@@ -148,6 +149,17 @@ TEST_P(FinderTest, CallersHandBackTheirColumns)
         {47,
          "水杯",
          {box("e2", "水杯"), box("pointsPerUnit", 27), box("e5", 27), box("chosenGift", 3)},
+         "",
+         "e4"},
+        // Halves go to the even neighbour: 2.5 → 2, 3.5 → 4.
+        {47,
+         "水壶",
+         {box("e2", "水壶"), box("pointsPerUnit", 2), box("e5", 2), box("chosenGift", 4)},
+         "",
+         "e4"},
+        {47,
+         "水桶",
+         {box("e2", "水桶"), box("pointsPerUnit", 4), box("e5", 4), box("chosenGift", 5)},
          "",
          "e4"},
         {62, "88", {box("cb1", "甲公司")}},

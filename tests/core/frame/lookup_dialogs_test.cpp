@@ -72,17 +72,24 @@ TEST_P(LookupDialogsTest, BranchPickerDialogWritesTheScope)
     EXPECT_EQ(messages.shown, QStringList{QStringLiteral("请先选择机构!")});
     auto *branches = child<QComboBox>(dialog, "branches");
     auto *warehouses = child<QComboBox>(dialog, "warehouses");
-    emit branches->textActivated(QStringLiteral("企业总部"));
-    EXPECT_EQ(warehouses->count(), 2);
-    emit warehouses->textActivated(QStringLiteral("总仓"));
+    ASSERT_EQ(branches->itemText(0), QStringLiteral("企业总部"));
+    emit branches->activated(0);
+    ASSERT_EQ(warehouses->count(), 2);
+    emit warehouses->activated(0);
     confirm->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(session.ReportBranchFilter, QStringLiteral(" and shopid=1 and 仓库编号 =1"));
     EXPECT_EQ(scope.text(), QStringLiteral("业务所属机构：【企业总部】仓库【总仓】"));
 
+    // "取消筛选" after choosing a branch leaves the scope as it was.
     BranchPickerDialog report(session, *dm, messages, 100);
     EXPECT_FALSE(child<QComboBox>(report, "warehouses")->isEnabled());
     EXPECT_FALSE(child<QLabel>(report, "hint")->isHidden());
+    session.ReportBranchId = 0;
+    emit child<QComboBox>(report, "branches")->activated(0);
+    child<QToolButton>(report, "b2")->click();
+    EXPECT_EQ(report.result(), QDialog::Rejected);
+    EXPECT_EQ(session.ReportBranchId, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LookupDialogsTest, ::testing::ValuesIn(testEngines()),

@@ -21,13 +21,15 @@ public:
     {
         return states.value(windowClass, EditState::Browse);
     }
-    Dataset &raise(const QString &windowClass) override
+    Dataset *raise(const QString &windowClass) override
     {
         raised << windowClass;
+        if (refused.contains(windowClass))
+            return nullptr;
         auto &header = headers[windowClass];
         if (!header)
             header = std::make_shared<Dataset>(m_db);
-        return *header;
+        return header.get();
     }
     void showReceipts(int mode, const QString &number) override
     {
@@ -35,6 +37,7 @@ public:
     }
 
     QMap<QString, EditState> states;
+    QStringList refused; // the operator may not open these
     QMap<QString, std::shared_ptr<Dataset>> headers;
     QStringList raised;
 
@@ -107,6 +110,15 @@ TEST_P(LookupRoutinesTest, OpenBillByNumberOpensTheOwningWindow)
             business->exec(QStringLiteral("delete from %1").arg(table));
         }
     }
+    // A loan settlement's "V" number is no assembling: nothing opens.
+    FakeWindows windows(business);
+    OpenBillByNumber(*dm, messages, windows, {}, QStringLiteral("V01202406110002"));
+    EXPECT_TRUE(windows.raised.isEmpty());
+    // A window the operator may not open gets no query.
+    windows.refused = QStringList{QStringLiteral("TIn_profrm")};
+    OpenBillByNumber(*dm, messages, windows, {}, QStringLiteral("J01202406110001"));
+    EXPECT_EQ(windows.raised, QStringList{QStringLiteral("TIn_profrm")});
+    EXPECT_FALSE(windows.headers.contains(QStringLiteral("TIn_profrm")));
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
@@ -124,28 +136,28 @@ TEST_P(LookupRoutinesTest, OpenBillByNumberRefusesWhileTheWindowIsEditing)
         messages.shown.clear();
         for (const char *number : {"J01202406110001", "S01202406110001", "W01202406110001"})
             OpenBillByNumber(*dm, messages, windows, {}, QString::fromUtf8(number));
-        EXPECT_EQ(messages.shown, QStringList(2, QStringLiteral("业务正在进行中,请先保存单据!")));
-        // The service window has no such check: its header query is replaced.
-        EXPECT_EQ(windows.raised, QStringList{QStringLiteral("TZServicefrm")});
+        // The service window too: a ticket being entered is never replaced.
+        EXPECT_EQ(messages.shown, QStringList(3, QStringLiteral("业务正在进行中,请先保存单据!")));
+        EXPECT_TRUE(windows.raised.isEmpty());
     }
 }
 
 TEST_P(LookupRoutinesTest, BranchPickerScopesAndFilters)
 {
-    business->exec(
-        QStringLiteral("insert into 仓库资料(仓库编号,仓库名字,shopid) values (5,'分店仓',2)"));
+    // The branch has a "总仓" like the head office: the one chosen counts, not its name.
+    business->exec(QStringLiteral("insert into 仓库资料(仓库编号,仓库名字,shopid) values "
+                                  "(5,'分店仓',2),(6,'总仓',2)"));
     session.CurrentBranchId = 2;
     session.CurrentBranchName = QStringLiteral("第一分店");
 
     InitReportBranchScope(session);
     EXPECT_EQ(session.ReportBranchId, 2);
     EXPECT_EQ(session.ReportBranchLabel, QStringLiteral("【第一分店】"));
-    // Without the all-branches right only the own branch is offered, except in mode 200.
-    EXPECT_EQ(BranchPicker(session, *dm, messages, 100).branches(),
-              QStringList{QStringLiteral("第一分店")});
-    EXPECT_EQ(BranchPicker(session, *dm, messages, 200).branches(),
-              (QStringList{QStringLiteral("企业总部"), QStringLiteral("第一分店"),
-                           QStringLiteral("所有机构")}));
+    // Without the all-branches right only the own branch is offered, in every mode.
+    for (int mode : {1, 2, 100, 200})
+        EXPECT_EQ(BranchPicker(session, *dm, messages, mode).branches(),
+                  QStringList{QStringLiteral("第一分店")})
+            << mode;
     session.AllBranchesFlag = 1;
     InitReportBranchScope(session);
     EXPECT_EQ(session.ReportBranchId, 0);
@@ -154,7 +166,7 @@ TEST_P(LookupRoutinesTest, BranchPickerScopesAndFilters)
     struct Case {
         int mode;
         const char *branch;
-        const char *warehouse;
+        const char *warehouse; // "" none chosen
         const char *filter;
         const char *label;
         int branchId;
@@ -162,21 +174,24 @@ TEST_P(LookupRoutinesTest, BranchPickerScopesAndFilters)
     const QList<Case> cases = {
         {1, "第一分店", "分店仓", " and shopid=2 and 销售仓库 =5",
          "业务所属机构：【第一分店】仓库【分店仓】", 2},
-        {2, "第一分店", "分店仓", " and shopid=2 and 仓库编号 =5",
-         "业务所属机构：【第一分店】仓库【分店仓】", 2},
+        {2, "第一分店", "总仓", " and shopid=2 and 仓库编号 =6",
+         "业务所属机构：【第一分店】仓库【总仓】", 2},
         {2, "所有机构", "所有仓库", "", "业务所属机构：【所有机构】", 0},
         {1, "企业总部", "", " and shopid=1", "业务所属机构：【企业总部】", 1},
-        {2, "企业总部", "无此仓", " and shopid=1", "业务所属机构：【企业总部】仓库【无此仓】", 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.filter);
         BranchPicker picker(session, *dm, messages, c.mode);
         EXPECT_EQ(session.FormMode, c.mode);
         EXPECT_TRUE(picker.hint().isEmpty());
-        EXPECT_TRUE(picker.branches().contains(QStringLiteral("所有机构")));
-        picker.ChooseBranch(QString::fromUtf8(c.branch));
+        EXPECT_EQ(picker.branches(),
+                  (QStringList{QStringLiteral("企业总部"), QStringLiteral("第一分店"),
+                               QStringLiteral("所有机构")}));
+        picker.ChooseBranch(int(picker.branches().indexOf(QString::fromUtf8(c.branch))));
         EXPECT_EQ(picker.warehouses().last(), QStringLiteral("所有仓库"));
-        picker.ChooseWarehouse(QString::fromUtf8(c.warehouse));
+        if (*c.warehouse)
+            picker.ChooseWarehouse(
+                int(picker.warehouses().indexOf(QString::fromUtf8(c.warehouse))));
         QString label;
         ASSERT_TRUE(picker.Confirm(&label));
         EXPECT_EQ(session.ReportBranchFilter, QString::fromUtf8(c.filter));
@@ -184,19 +199,27 @@ TEST_P(LookupRoutinesTest, BranchPickerScopesAndFilters)
         EXPECT_EQ(session.ReportBranchId, c.branchId);
     }
 
-    // A report window's picker: the branch counts as soon as it is chosen, even when the
-    // operator then cancels; confirming without a branch is refused.
+    // A report window's picker: nothing counts before it is confirmed, and confirming without
+    // a branch is refused.
+    session.ReportBranchId = 0;
+    session.ReportBranchLabel = QStringLiteral("【所有机构】");
     session.ReportBranchFilter = QStringLiteral("unchanged");
+    {
+        BranchPicker cancelled(session, *dm, messages, 100);
+        cancelled.ChooseBranch(0);
+    }
+    EXPECT_EQ(session.ReportBranchId, 0);
+    EXPECT_EQ(session.ReportBranchLabel, QStringLiteral("【所有机构】"));
     BranchPicker report(session, *dm, messages, 100);
     EXPECT_EQ(report.hint(), QStringLiteral("选择机构，便能查询各分支机构独立数据！"));
     EXPECT_FALSE(report.Confirm());
     EXPECT_EQ(messages.shown, QStringList{QStringLiteral("请先选择机构!")});
-    report.ChooseBranch(QStringLiteral("企业总部"));
+    report.ChooseBranch(0);
     EXPECT_EQ(report.warehouses(),
               (QStringList{QStringLiteral("总仓"), QStringLiteral("所有仓库")}));
+    EXPECT_TRUE(report.Confirm());
     EXPECT_EQ(session.ReportBranchId, 1);
     EXPECT_EQ(session.ReportBranchLabel, QStringLiteral("【企业总部】"));
-    EXPECT_TRUE(report.Confirm());
     EXPECT_EQ(session.ReportBranchFilter, QStringLiteral("unchanged"));
 }
 

@@ -1,5 +1,6 @@
 #include "core/login/rights.h"
 #include "core/ui/core_windows.h"
+#include "core/ui/document_windows.h"
 #include "core/ui/guidance_page.h"
 #include "core/ui/guidance_steps.h"
 #include "core/ui/navigation_page_window.h"
@@ -21,10 +22,17 @@ protected:
             host.registered.insert(command.windowClass);
             host.registered.insert(command.factoryEditionWindowClass);
         }
+        documents = std::make_unique<MainDocumentWindows>(session, *dispatch, noWindows);
     }
     WindowContext context()
     {
-        return {session,          *dm, messages, *report, *dispatch, Installation(QString()),
+        return {session,
+                *dm,
+                messages,
+                *report,
+                *dispatch,
+                *documents,
+                Installation(QString()),
                 ProgramSettings()};
     }
     void audit(const char *code, int shop, int approved = 0)
@@ -47,6 +55,9 @@ protected:
             rows << query.value(0).toString() + QLatin1Char('/') + query.value(1).toString();
         return rows;
     }
+
+    WindowRegistry noWindows;
+    std::unique_ptr<MainDocumentWindows> documents;
 };
 
 // Each request is recorded with the page and the branch it counts for (0 for an operator who

@@ -1,0 +1,51 @@
+#include "core/ui/document_windows.h"
+
+#include "core/app/session.h"
+#include "core/ui/command_dispatch.h"
+#include "core/ui/form_helpers.h"
+#include "core/ui/window_registry.h"
+
+#include <QMetaObject>
+#include <QWidget>
+
+DocumentFrame *DocumentFrameOf(QWidget *window)
+{
+    return window ? window->findChild<DocumentFrame *>() : nullptr;
+}
+
+MainDocumentWindows::MainDocumentWindows(Session &session, CommandDispatch &commands,
+                                         const WindowRegistry &windows)
+    : m_session(session)
+    , m_commands(commands)
+    , m_windows(windows)
+{
+}
+
+QWidget *MainDocumentWindows::openWindow(const QString &windowClass) const
+{
+    const QMetaObject *meta = m_windows.windowClass(windowClass);
+    return meta ? OpenWindowOf(*meta) : nullptr;
+}
+
+EditState MainDocumentWindows::editState(const QString &windowClass)
+{
+    const DocumentFrame *frame = DocumentFrameOf(openWindow(windowClass));
+    return frame ? frame->editState() : EditState::Browse;
+}
+
+Dataset *MainDocumentWindows::raise(const QString &windowClass)
+{
+    if (!m_commands.openWindowClass(windowClass))
+        return nullptr;
+    DocumentFrame *frame = DocumentFrameOf(openWindow(windowClass));
+    return frame ? &frame->header() : nullptr;
+}
+
+void MainDocumentWindows::showReceipts(int mode, const QString &number)
+{
+    m_commands.openWindowClass(ReceiptsWindowClass, [this, mode, &number] {
+        m_session.ReceiptWindowMode = mode;
+        if (QWidget *window = openWindow(ReceiptsWindowClass))
+            QMetaObject::invokeMethod(window, "setBillNoToOpen", Q_ARG(QString, number));
+    });
+}
