@@ -131,6 +131,15 @@ void MainWindow::refreshCommandStates()
     refreshWindowActions();
 }
 
+// The work area and its windows are destroyed after this class is gone: their last signals
+// (a window destroyed, the active window changed) must not reach it.
+MainWindow::~MainWindow()
+{
+    for (QMdiSubWindow *child : m_area->subWindowList())
+        child->disconnect(this);
+    m_area->disconnect(this);
+}
+
 void MainWindow::refreshWindowActions()
 {
     bool anyOpen = false;

@@ -41,6 +41,7 @@ class MainWindow : public QMainWindow, private CommandHost {
     Q_OBJECT
 public:
     explicit MainWindow(MainWindowServices services, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     QMdiArea *workArea() const { return m_area; }
     CommandDispatch &commands() { return m_commands; }
