@@ -135,7 +135,8 @@ void MainWindow::refreshCommandStates()
 // (a window destroyed, the active window changed) must not reach it.
 MainWindow::~MainWindow()
 {
-    for (QMdiSubWindow *child : m_area->subWindowList())
+    // Also windows already closed and waiting for deletion, which the area no longer lists.
+    for (QMdiSubWindow *child : findChildren<QMdiSubWindow *>())
         child->disconnect(this);
     m_area->disconnect(this);
 }
