@@ -1,0 +1,194 @@
+#include "masterdata/organisation/register_rules.h"
+
+#include "core/app/data_module.h"
+#include "core/app/numbering.h"
+#include "core/app/standard_messages.h"
+#include "core/data/dialect.h"
+#include "core/data/sql_name.h"
+#include "core/data/transaction.h"
+
+RegisterRules::RegisterRules(Session &session, DataModule &dm, Messages &messages,
+                             RegisterKind kind)
+    : m_session(session)
+    , m_dm(dm)
+    , m_messages(messages)
+    , m_kind(std::move(kind))
+    , m_list(dm.Connection1())
+{
+    // PostgreSQL's catalogue holds ASCII names folded to lower case, where the dataset looks the
+    // update table up.
+    m_list.setUpdateTable(m_kind.table.toLower(), {m_kind.key});
+    m_list.setOnNewRecord([this](Dataset &row) { fillDefaults(row); });
+}
+
+void RegisterRules::fillDefaults(Dataset &row)
+{
+    row.setValue(QStringLiteral("停用"), 0);
+    row.setValue(QStringLiteral("shopid"), m_session.CurrentBranchId);
+}
+
+bool RegisterRules::checkRow(Dataset &, QString &)
+{
+    return true;
+}
+
+void RegisterRules::Open()
+{
+    m_dm.RunSql(m_list,
+                QStringLiteral("select * from %1 where 停用=0 %2%3 order by %4 desc limit 100")
+                    .arg(SqlName(m_kind.table), m_kind.shareFilter, m_kind.openingFilter,
+                         SqlName(m_kind.key)));
+}
+
+bool RegisterRules::Search(int searchKind, const QString &text, bool includeDisabled)
+{
+    if (isEditing()) {
+        MsgUnsaved(m_messages);
+        return false;
+    }
+    const RegisterSearch &search = m_kind.searches.at(searchKind);
+    const QString like = m_dm.Connection1()->dialect().caseInsensitiveLike();
+    QStringList matches;
+    for (const QString &column : search.textColumns)
+        matches
+            << QStringLiteral("%1 %2 :text%3").arg(SqlName(column), like, Dialect::likeEscape());
+    for (const QString &column : search.numberColumns)
+        matches << QStringLiteral("cast(%1 as varchar(20)) like :text%2")
+                       .arg(SqlName(column), Dialect::likeEscape());
+    QString sql = QStringLiteral("select * from %1 where (%2)")
+                      .arg(SqlName(m_kind.table), matches.join(QStringLiteral(" or ")));
+    if (search.shared)
+        sql += m_kind.shareFilter;
+    if (!includeDisabled)
+        sql += QStringLiteral(" and 停用=0");
+    if (!search.orderBy.isEmpty())
+        sql += QStringLiteral(" order by ") + search.orderBy;
+    m_dm.RunSql(m_list, sql, {{QStringLiteral("text"), Dialect::likeContains(text)}});
+    return true;
+}
+
+bool RegisterRules::New()
+{
+    if (isEditing())
+        return false;
+    if (!m_list.isOpen())
+        Open();
+    m_list.append();
+    m_state = State::New;
+    m_session.FormMode = 0;
+    return true;
+}
+
+bool RegisterRules::mayChangeCurrent()
+{
+    if (isEditing() || IsEmptyData(m_messages, m_list))
+        return false;
+    if (m_kind.systemRows && m_list.asInt(QStringLiteral("删除")) == 0) {
+        MsgSystemData(m_messages);
+        return false;
+    }
+    return true;
+}
+
+bool RegisterRules::Modify()
+{
+    if (!mayChangeCurrent())
+        return false;
+    m_list.edit();
+    m_state = State::Modify;
+    m_session.FormMode = 0;
+    return true;
+}
+
+bool RegisterRules::Save(QString &focus)
+{
+    if (!isEditing())
+        return false;
+    for (const RequiredField &required : m_kind.required) {
+        if (m_list.asString(required.field).trimmed().isEmpty()) {
+            m_messages.Inform(required.message, QStringLiteral("操作提示!"));
+            focus = required.field;
+            return false;
+        }
+    }
+    Database &db = *m_dm.Connection1();
+    {
+        Transaction transaction(db);
+        if (!checkRow(m_list, focus))
+            return false;
+        LogOperation(db, m_session, m_state == State::New ? m_kind.logNew : m_kind.logModify);
+        m_list.post();
+        transaction.commit();
+    }
+    const QVariant key = m_list.value(m_kind.key);
+    const bool added = m_state == State::New;
+    m_state = State::Browse;
+    m_session.FormMode = 1;
+    if (added) {
+        m_list.close();
+        m_list.open();
+        m_list.locate(m_kind.key, key);
+    }
+    reopenLookups();
+    return true;
+}
+
+void RegisterRules::Cancel()
+{
+    if (!isEditing())
+        return;
+    m_list.cancel();
+    m_state = State::Browse;
+    m_session.FormMode = 1;
+}
+
+bool RegisterRules::Delete()
+{
+    if (!mayChangeCurrent())
+        return false;
+    Database &db = *m_dm.Connection1();
+    const QVariant key = m_list.value(m_kind.key);
+    if (const UsageProbe *use = FindUsage(db, m_kind.usage, key)) {
+        if (use->refusal)
+            m_messages.ShowInfo(QString::fromUtf8(use->refusal));
+        else
+            MsgRecordUsed(m_messages);
+        return false;
+    }
+    if (!ConfirmDeleteRecord(m_messages))
+        return false;
+    {
+        Transaction transaction(db);
+        LogOperation(db, m_session, m_kind.logDelete);
+        if (!m_kind.pictureKind.isEmpty())
+            m_dm.DeletePicture(m_kind.pictureKind, key.toString());
+        m_list.remove();
+        transaction.commit();
+    }
+    MsgDeleted(m_messages);
+    reopenLookups();
+    return true;
+}
+
+QString RegisterRules::closingRefusal() const
+{
+    return isEditing() ? QStringLiteral("业务正在进行,请先保存或取消-%1!").arg(m_kind.busyName)
+                       : QString();
+}
+
+QStringList RegisterRules::Regions()
+{
+    return FillCombo(
+        m_dm,
+        QStringLiteral("select distinct 地区 from %1 order by 地区").arg(SqlName(m_kind.table)),
+        QStringLiteral("地区"));
+}
+
+void RegisterRules::reopenLookups()
+{
+    for (Dataset DataModule::*lookup : m_kind.lookups) {
+        Dataset &dataset = m_dm.*lookup;
+        dataset.close();
+        dataset.open();
+    }
+}

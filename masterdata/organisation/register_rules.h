@@ -1,0 +1,94 @@
+#pragma once
+
+#include "core/app/messages.h"
+#include "core/app/session.h"
+#include "core/data/dataset.h"
+#include "masterdata/organisation/usage_table.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class DataModule;
+
+// A required field and the text told when it is empty.
+struct RequiredField {
+    QString field;
+    QString message;
+};
+
+// One search kind of a register's search box: the columns that may contain the typed text
+// (integer columns are compared as text), whether the branch-sharing filter applies, and the
+// order of the result.
+struct RegisterSearch {
+    QStringList textColumns;
+    QStringList numberColumns;
+    bool shared = true;
+    QString orderBy;
+};
+
+// What a partner register is: its table, the checks of its save, the texts of its log rows and
+// the look-ups of the data module that show its rows elsewhere.
+struct RegisterKind {
+    QString table;
+    QString key = QStringLiteral("编号");
+    UsageKind usage = UsageKind::Customer;
+    QString pictureKind;
+    QList<RequiredField> required;
+    QString logNew, logModify, logDelete;
+    QString busyName;        // the name the closing refusal gives the window
+    bool systemRows = false; // rows with 删除=0 can be neither modified nor deleted
+    QString shareFilter;     // " and shopid=N" while the branch does not share these rows
+    QString openingFilter;   // further branch condition of the opening list only
+    QList<RegisterSearch> searches;
+    QList<Dataset DataModule::*> lookups;
+};
+
+// The rules of a register window (customers, suppliers, contacts): browse, new and modify
+// states over one list, the save with its log row and the delete with its usage checks, each in
+// one transaction, and the searches. The window binds its controls to list().
+class RegisterRules {
+public:
+    enum class State { Browse, New, Modify };
+
+    RegisterRules(Session &session, DataModule &dm, Messages &messages, RegisterKind kind);
+    virtual ~RegisterRules() = default;
+
+    const RegisterKind &kind() const { return m_kind; }
+    Dataset &list() { return m_list; }
+    State state() const { return m_state; }
+    bool isEditing() const { return m_state != State::Browse; }
+
+    // The newest 100 rows that are not disabled.
+    void Open();
+    // Reloads the list with the search kind's condition on the typed text; refused while editing.
+    bool Search(int searchKind, const QString &text, bool includeDisabled);
+    bool New();
+    bool Modify();
+    // True when saved. `focus` names the field whose check failed.
+    bool Save(QString &focus);
+    void Cancel();
+    bool Delete();
+    // The closing refusal while editing, or nothing when the window may close.
+    QString closingRefusal() const;
+    // The regions in use, for the region list.
+    QStringList Regions();
+
+protected:
+    virtual void fillDefaults(Dataset &row);
+    // Checks after the required fields, inside the save's transaction; false refuses.
+    virtual bool checkRow(Dataset &row, QString &focus);
+
+    Session &m_session;
+    DataModule &m_dm;
+    Messages &m_messages;
+
+private:
+    // Modify and delete: not while editing, not on an empty list, never a system row.
+    bool mayChangeCurrent();
+    void reopenLookups();
+
+    RegisterKind m_kind;
+    Dataset m_list;
+    State m_state = State::Browse;
+};

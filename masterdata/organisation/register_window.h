@@ -1,0 +1,71 @@
+#pragma once
+
+#include "masterdata/organisation/register_rules.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class ControlBinder;
+class DataGrid;
+class DatasetModel;
+class QCheckBox;
+class QFormLayout;
+class QGridLayout;
+class QLineEdit;
+class QRadioButton;
+class QToolButton;
+
+// One box of a register's detail panel.
+struct RegisterBox {
+    enum class Type { Line, ReadOnly, Flag, Choice };
+    QString caption;
+    QString field;
+    Type type = Type::Line;
+    Dataset *lookup = nullptr; // Choice: the rows offered, their key and shown field
+    QString keyField, displayField;
+};
+
+// The thin window of a register: state buttons b1–b4, the search row (e10, one radio button
+// per search kind, 包括停用 c3, cx1), the list and the detail panel of bound boxes. The rules
+// do the work; this window only shows their state.
+class RegisterWindow : public QWidget {
+    Q_OBJECT
+public:
+    RegisterWindow(Session &session, Messages &messages, std::unique_ptr<RegisterRules> rules,
+                   const QString &caption, const QStringList &searchCaptions,
+                   const QList<RegisterBox> &boxes, QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+
+    QToolButton *b1, *b2, *b3, *b4;
+    QLineEdit *e10;
+    QCheckBox *c3;
+    QToolButton *cx1;
+    DataGrid *grid;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    // The bound box of a field, for the window's own additions.
+    QWidget *box(const QString &field) const;
+    QGridLayout *detailLayout() const { return m_detail; }
+    ControlBinder *binder() const { return m_binder; }
+    RegisterRules &rules() const { return *m_rules; }
+    // Puts the buttons and boxes into the state of the rules.
+    virtual void showState();
+
+private:
+    void newOrSave();
+    void modifyOrCancel();
+    void runSearch();
+
+    Session &m_session;
+    Messages &m_messages;
+    std::unique_ptr<RegisterRules> m_rules;
+    ControlBinder *m_binder;
+    DatasetModel *m_model;
+    QGridLayout *m_detail;
+    QList<QRadioButton *> m_searchKinds;
+    QHash<QString, QWidget *> m_boxes;
+    QList<QWidget *> m_editable;
+};
