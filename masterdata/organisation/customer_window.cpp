@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -21,8 +20,7 @@ QList<RegisterBox> CustomerBoxes(DataModule &dm)
 {
     using T = RegisterBox::Type;
     auto text = [](const char *caption, const char *field, T type = T::Line) {
-        return RegisterBox{
-            QString::fromUtf8(caption), QString::fromUtf8(field), type, nullptr, {}, {}};
+        return RegisterBox::of(caption, field, type);
     };
     auto choice = [](const char *caption, const char *field, Dataset &lookup, const char *key,
                      const char *shown) {
@@ -59,7 +57,8 @@ QList<RegisterBox> CustomerBoxes(DataModule &dm)
 TCusfrm::TCusfrm(Session &session, DataModule &dm, Messages &messages, QWidget *parent)
     : RegisterWindow(session, messages, std::make_unique<CustomerRules>(session, dm, messages),
                      QStringLiteral("往来客商资料管理"),
-                     {QStringLiteral("名称、联系人、会员号"), QStringLiteral("地区、地址或电话")},
+                     {{QStringLiteral("c1"), QStringLiteral("名称、联系人、会员号")},
+                      {QStringLiteral("c2"), QStringLiteral("地区、地址或电话")}},
                      CustomerBoxes(dm), parent)
     , m_session(session)
     , m_dm(dm)
@@ -67,31 +66,7 @@ TCusfrm::TCusfrm(Session &session, DataModule &dm, Messages &messages, QWidget *
 {
     grid->setFillField(QStringLiteral("名称"));
     SpeedButton1 = NamedToolButton("SpeedButton1", QStringLiteral("..."));
-    e3 = NamedToolButton("e3", QStringLiteral("▼"));
-    e3->setPopupMode(QToolButton::InstantPopup);
-    auto *regions = new QMenu(e3);
-    e3->setMenu(regions);
-    // The regions in use, offered afresh each time the list drops down.
-    connect(regions, &QMenu::aboutToShow, this, [this, regions] {
-        regions->clear();
-        for (const QString &region : rules().Regions())
-            regions->addAction(region, this, [this, region] {
-                rules().list().setValue(QStringLiteral("地区"), region);
-            });
-    });
-    for (const auto &[field, button] : {std::pair{"类别", SpeedButton1}, std::pair{"地区", e3}}) {
-        QWidget *control = box(QString::fromUtf8(field));
-        const int index = detailLayout()->indexOf(control);
-        int row, column, rowSpan, columnSpan;
-        detailLayout()->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
-        auto *pair = new QWidget;
-        auto *pairLayout = new QHBoxLayout(pair);
-        pairLayout->setContentsMargins(0, 0, 0, 0);
-        detailLayout()->removeWidget(control);
-        pairLayout->addWidget(control, 1);
-        pairLayout->addWidget(button);
-        detailLayout()->addWidget(pair, row, column);
-    }
+    addButtonBeside(QStringLiteral("类别"), SpeedButton1);
     connect(SpeedButton1, &QToolButton::clicked, this, [this] {
         if (!CustomerTypeRules::MayOpen(m_session, m_messages))
             return;
@@ -106,7 +81,6 @@ void TCusfrm::showState()
 {
     RegisterWindow::showState();
     const bool editing = rules().isEditing();
-    e3->setEnabled(editing);
     // Only an operator of every branch moves a customer to another branch.
     if (QWidget *branch = box(QStringLiteral("shopid")))
         binder()->setReadOnly(branch, !editing || m_session.AllBranchesFlag != 1);

@@ -16,7 +16,6 @@ public:
     TCusfrm(Session &session, DataModule &dm, Messages &messages, QWidget *parent = nullptr);
 
     QToolButton *SpeedButton1; // the customer types
-    QToolButton *e3;           // the regions in use
 
 protected:
     void showState() override;

@@ -3,7 +3,6 @@
 #include "core/app/data_module.h"
 #include "core/app/standard_messages.h"
 #include "core/data/transaction.h"
-#include "core/text/pinyin.h"
 
 namespace {
 
@@ -21,6 +20,7 @@ RegisterKind CustomerKind(const Session &session)
     kind.logModify = QStringLiteral("修改客户资料");
     kind.logDelete = QStringLiteral("删除客户资料");
     kind.busyName = QStringLiteral("顾客管理");
+    kind.pinyinInitials = true;
     kind.shareFilter = session.CustomerShareFilter;
     const QString order = QStringLiteral("类别,公私");
     kind.searches = {
@@ -41,8 +41,6 @@ RegisterKind CustomerKind(const Session &session)
 CustomerRules::CustomerRules(Session &session, DataModule &dm, Messages &messages)
     : RegisterRules(session, dm, messages, CustomerKind(session))
 {
-    QObject::connect(&list(), &Dataset::fieldChanged,
-                     [this](const QString &field) { fieldChanged(field); });
 }
 
 QString CustomerRules::WebSearchCaption(const QString &name)
@@ -54,21 +52,6 @@ void CustomerRules::fillDefaults(Dataset &row)
 {
     RegisterRules::fillDefaults(row);
     row.setValue(QStringLiteral("付款"), QStringLiteral("现金"));
-}
-
-void CustomerRules::fieldChanged(const QString &field)
-{
-    if (!isEditing())
-        return;
-    Dataset &row = list();
-    if (field == QStringLiteral("名称")) {
-        const QString initials = pinyinInitials(row.asString(field));
-        if (row.asString(QStringLiteral("拼音助记")) != initials)
-            row.setValue(QStringLiteral("拼音助记"), initials);
-    } else if (field == QStringLiteral("地区")) {
-        if (row.asString(QStringLiteral("地址")).isEmpty())
-            row.setValue(QStringLiteral("地址"), row.asString(field));
-    }
 }
 
 bool CustomerRules::checkRow(Dataset &row, QString &focus)

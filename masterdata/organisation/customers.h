@@ -2,9 +2,8 @@
 
 #include "masterdata/organisation/register_rules.h"
 
-// The customer register "往来客商资料管理" (TCusfrm). Besides the register pattern: the pinyin
-// initials follow the name while editing, an empty address takes the region, and a member card
-// number other than 0 belongs to one customer only.
+// The customer register "往来客商资料管理" (TCusfrm). Besides the register pattern: a member
+// card number other than 0 belongs to one customer only.
 class CustomerRules : public RegisterRules {
 public:
     CustomerRules(Session &session, DataModule &dm, Messages &messages);
@@ -15,9 +14,6 @@ public:
 protected:
     void fillDefaults(Dataset &row) override;
     bool checkRow(Dataset &row, QString &focus) override;
-
-private:
-    void fieldChanged(const QString &field);
 };
 
 // The customer-type dialog "客户类型设置" (TGfbhsfrm): the rows of 公共数据表 with 类别 14 in the

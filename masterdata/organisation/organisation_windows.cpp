@@ -1,9 +1,15 @@
 #include "masterdata/organisation/organisation_windows.h"
 
+#include "masterdata/organisation/contact_window.h"
 #include "masterdata/organisation/customer_window.h"
+#include "masterdata/organisation/supplier_window.h"
 
 void RegisterOrganisationWindows(WindowRegistry &windows)
 {
     windows.add<TCusfrm>(
         [](const WindowContext &c) { return new TCusfrm(c.session, c.dm, c.messages); });
+    windows.add<TProVfrm>(
+        [](const WindowContext &c) { return new TProVfrm(c.session, c.dm, c.messages); });
+    windows.add<TPhofrm>(
+        [](const WindowContext &c) { return new TPhofrm(c.session, c.dm, c.messages); });
 }

@@ -6,6 +6,7 @@
 #include "core/data/dialect.h"
 #include "core/data/sql_name.h"
 #include "core/data/transaction.h"
+#include "core/text/pinyin.h"
 
 RegisterRules::RegisterRules(Session &session, DataModule &dm, Messages &messages,
                              RegisterKind kind)
@@ -19,6 +20,22 @@ RegisterRules::RegisterRules(Session &session, DataModule &dm, Messages &message
     // update table up.
     m_list.setUpdateTable(m_kind.table.toLower(), {m_kind.key});
     m_list.setOnNewRecord([this](Dataset &row) { fillDefaults(row); });
+    QObject::connect(&m_list, &Dataset::fieldChanged,
+                     [this](const QString &field) { fieldChanged(field); });
+}
+
+void RegisterRules::fieldChanged(const QString &field)
+{
+    if (!isEditing())
+        return;
+    if (field == QStringLiteral("名称") && m_kind.pinyinInitials) {
+        const QString initials = pinyinInitials(m_list.asString(field));
+        if (m_list.asString(QStringLiteral("拼音助记")) != initials)
+            m_list.setValue(QStringLiteral("拼音助记"), initials);
+    } else if (field == QStringLiteral("地区")) {
+        if (m_list.asString(QStringLiteral("地址")).isEmpty())
+            m_list.setValue(QStringLiteral("地址"), m_list.asString(field));
+    }
 }
 
 void RegisterRules::fillDefaults(Dataset &row)

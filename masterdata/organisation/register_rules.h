@@ -36,17 +36,20 @@ struct RegisterKind {
     QString pictureKind;
     QList<RequiredField> required;
     QString logNew, logModify, logDelete;
-    QString busyName;        // the name the closing refusal gives the window
-    bool systemRows = false; // rows with 删除=0 can be neither modified nor deleted
-    QString shareFilter;     // " and shopid=N" while the branch does not share these rows
-    QString openingFilter;   // further branch condition of the opening list only
+    QString busyName;            // the name the closing refusal gives the window
+    bool systemRows = false;     // rows with 删除=0 can be neither modified nor deleted
+    bool pinyinInitials = false; // 拼音助记 follows 名称 while editing
+    QString shareFilter;         // " and shopid=N" while the branch does not share these rows
+    QString openingFilter;       // further branch condition of the opening list only
     QList<RegisterSearch> searches;
     QList<Dataset DataModule::*> lookups;
 };
 
 // The rules of a register window (customers, suppliers, contacts): browse, new and modify
 // states over one list, the save with its log row and the delete with its usage checks, each in
-// one transaction, and the searches. The window binds its controls to list().
+// one transaction, and the searches. The window binds its controls to list(). While editing, the
+// pinyin initials follow the name (where the kind keeps them) and an empty address takes the
+// region.
 class RegisterRules {
 public:
     enum class State { Browse, New, Modify };
@@ -84,6 +87,8 @@ protected:
     Messages &m_messages;
 
 private:
+    // While editing: the initials follow the name; an empty address takes the region.
+    void fieldChanged(const QString &field);
     // Modify and delete: not while editing, not on an empty list, never a system row.
     bool mayChangeCurrent();
     void reopenLookups();

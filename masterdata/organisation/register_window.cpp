@@ -13,14 +13,30 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+RegisterBox RegisterBox::of(const char *caption, const char *field, Type type)
+{
+    return {QString::fromUtf8(caption), QString::fromUtf8(field), type, nullptr, {}, {}};
+}
+
+QList<RegisterBox> NumberedBoxes(CaptionsAndFields lines, CaptionsAndFields flags)
+{
+    QList<RegisterBox> boxes{RegisterBox::of("编号", "编号", RegisterBox::Type::ReadOnly)};
+    for (const auto &[caption, field] : lines)
+        boxes.append(RegisterBox::of(caption, field));
+    for (const auto &[caption, field] : flags)
+        boxes.append(RegisterBox::of(caption, field, RegisterBox::Type::Flag));
+    return boxes;
+}
+
 RegisterWindow::RegisterWindow(Session &session, Messages &messages,
                                std::unique_ptr<RegisterRules> rules, const QString &caption,
-                               const QStringList &searchCaptions, const QList<RegisterBox> &boxes,
-                               QWidget *parent)
+                               const QList<QPair<QString, QString>> &searchKinds,
+                               const QList<RegisterBox> &boxes, QWidget *parent)
     : QWidget(parent)
     , m_session(session)
     , m_messages(messages)
@@ -47,15 +63,15 @@ RegisterWindow::RegisterWindow(Session &session, Messages &messages,
     e10->setObjectName(QStringLiteral("e10"));
     searchRow->addWidget(new QLabel(QStringLiteral("查询")));
     searchRow->addWidget(e10, 1);
-    for (int i = 0; i < searchCaptions.size(); ++i) {
-        auto *kind = new QRadioButton(searchCaptions.at(i));
-        kind->setObjectName(QStringLiteral("c%1").arg(i == 2 ? 4 : i + 1));
-        kind->setChecked(i == 0);
+    for (const auto &[name, kindCaption] : searchKinds) {
+        auto *kind = new QRadioButton(kindCaption);
+        kind->setObjectName(name);
+        kind->setChecked(m_searchKinds.isEmpty());
         m_searchKinds << kind;
         searchRow->addWidget(kind);
     }
     c3 = new QCheckBox(QStringLiteral("包括停用"));
-    c3->setObjectName(QStringLiteral("c3"));
+    c3->setObjectName(QStringLiteral("includeDisabled"));
     cx1 = NamedToolButton("cx1", QStringLiteral("查询"));
     searchRow->addWidget(c3);
     searchRow->addWidget(cx1);
@@ -111,6 +127,8 @@ RegisterWindow::RegisterWindow(Session &session, Messages &messages,
         }
     }
 
+    e3 = addChoicesBeside(QStringLiteral("地区"), "e3", [this] { return m_rules->Regions(); });
+
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(bar);
     layout->addLayout(searchRow);
@@ -153,12 +171,48 @@ QWidget *RegisterWindow::box(const QString &field) const
     return m_boxes.value(field);
 }
 
+QToolButton *RegisterWindow::addChoicesBeside(const QString &field, const char *name,
+                                              std::function<QStringList()> choices)
+{
+    QToolButton *button = NamedToolButton(name, QStringLiteral("▼"));
+    button->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(button);
+    button->setMenu(menu);
+    // The values in use, offered afresh each time the list drops down.
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, field, choices] {
+        menu->clear();
+        for (const QString &choice : choices())
+            menu->addAction(choice, this,
+                            [this, field, choice] { m_rules->list().setValue(field, choice); });
+    });
+    addButtonBeside(field, button);
+    m_choiceButtons << button;
+    return button;
+}
+
+void RegisterWindow::addButtonBeside(const QString &field, QWidget *button)
+{
+    QWidget *control = box(field);
+    int row, column, rowSpan, columnSpan;
+    m_detail->getItemPosition(m_detail->indexOf(control), &row, &column, &rowSpan, &columnSpan);
+    auto *pair = new QWidget;
+    auto *pairLayout = new QHBoxLayout(pair);
+    pairLayout->setContentsMargins(0, 0, 0, 0);
+    m_detail->removeWidget(control);
+    pairLayout->addWidget(control, 1);
+    pairLayout->addWidget(button);
+    m_detail->addWidget(pair, row, column);
+}
+
 void RegisterWindow::showState()
 {
     const bool editing = m_rules->isEditing();
     SetEditButtons2(editing ? 0 : 1, b2, b3, grid, b4);
     for (QWidget *control : m_editable)
         m_binder->setReadOnly(control, !editing);
+    for (QToolButton *button : m_choiceButtons)
+        button->setEnabled(editing);
+    e10->setEnabled(!editing);
 }
 
 void RegisterWindow::newOrSave()

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class ControlBinder;
@@ -24,7 +25,13 @@ struct RegisterBox {
     Type type = Type::Line;
     Dataset *lookup = nullptr; // Choice: the rows offered, their key and shown field
     QString keyField, displayField;
+
+    static RegisterBox of(const char *caption, const char *field, Type type = Type::Line);
 };
+
+using CaptionsAndFields = std::initializer_list<std::pair<const char *, const char *>>;
+// The read-only number 编号, a text box for each of `lines` and a tick for each of `flags`.
+QList<RegisterBox> NumberedBoxes(CaptionsAndFields lines, CaptionsAndFields flags);
 
 // The thin window of a register: state buttons b1–b4, the search row (e10, one radio button
 // per search kind, 包括停用 c3, cx1), the list and the detail panel of bound boxes. The rules
@@ -32,8 +39,9 @@ struct RegisterBox {
 class RegisterWindow : public QWidget {
     Q_OBJECT
 public:
+    // `searchKinds`: object name and caption of each search kind's radio button.
     RegisterWindow(Session &session, Messages &messages, std::unique_ptr<RegisterRules> rules,
-                   const QString &caption, const QStringList &searchCaptions,
+                   const QString &caption, const QList<QPair<QString, QString>> &searchKinds,
                    const QList<RegisterBox> &boxes, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
@@ -42,13 +50,19 @@ public:
     QLineEdit *e10;
     QCheckBox *c3;
     QToolButton *cx1;
+    QToolButton *e3; // the regions in use, beside 地区
     DataGrid *grid;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     // The bound box of a field, for the window's own additions.
     QWidget *box(const QString &field) const;
-    QGridLayout *detailLayout() const { return m_detail; }
+    // A drop-down button beside the field's box that writes one of the choices into the field
+    // while editing.
+    QToolButton *addChoicesBeside(const QString &field, const char *name,
+                                  std::function<QStringList()> choices);
+    // Puts a button to the right of the field's box.
+    void addButtonBeside(const QString &field, QWidget *button);
     ControlBinder *binder() const { return m_binder; }
     RegisterRules &rules() const { return *m_rules; }
     // Puts the buttons and boxes into the state of the rules.
@@ -68,4 +82,5 @@ private:
     QList<QRadioButton *> m_searchKinds;
     QHash<QString, QWidget *> m_boxes;
     QList<QWidget *> m_editable;
+    QList<QToolButton *> m_choiceButtons;
 };
