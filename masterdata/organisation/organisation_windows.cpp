@@ -1,8 +1,10 @@
 #include "masterdata/organisation/organisation_windows.h"
 
+#include "masterdata/organisation/account_window.h"
 #include "masterdata/organisation/contact_window.h"
 #include "masterdata/organisation/customer_window.h"
 #include "masterdata/organisation/supplier_window.h"
+#include "masterdata/organisation/warehouse_window.h"
 
 void RegisterOrganisationWindows(WindowRegistry &windows)
 {
@@ -12,4 +14,8 @@ void RegisterOrganisationWindows(WindowRegistry &windows)
         [](const WindowContext &c) { return new TProVfrm(c.session, c.dm, c.messages); });
     windows.add<TPhofrm>(
         [](const WindowContext &c) { return new TPhofrm(c.session, c.dm, c.messages); });
+    windows.add<TWarefrm>(
+        [](const WindowContext &c) { return new TWarefrm(c.session, c.dm, c.messages); });
+    windows.add<TMBankfrm>(
+        [](const WindowContext &c) { return new TMBankfrm(c.session, c.dm, c.messages); });
 }

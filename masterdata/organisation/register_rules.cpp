@@ -15,6 +15,7 @@ RegisterRules::RegisterRules(Session &session, DataModule &dm, Messages &message
     , m_messages(messages)
     , m_kind(std::move(kind))
     , m_list(dm.Connection1())
+    , m_branches(dm.Connection1())
 {
     // PostgreSQL's catalogue holds ASCII names folded to lower case, where the dataset looks the
     // update table up.
@@ -40,8 +41,16 @@ void RegisterRules::fieldChanged(const QString &field)
 
 void RegisterRules::fillDefaults(Dataset &row)
 {
-    row.setValue(QStringLiteral("停用"), 0);
+    if (row.hasField(QStringLiteral("停用")))
+        row.setValue(QStringLiteral("停用"), 0);
     row.setValue(QStringLiteral("shopid"), m_session.CurrentBranchId);
+}
+
+void RegisterRules::startModify(Dataset &) {}
+
+bool RegisterRules::checkFirst(Dataset &, QString &)
+{
+    return true;
 }
 
 bool RegisterRules::checkRow(Dataset &, QString &)
@@ -49,12 +58,21 @@ bool RegisterRules::checkRow(Dataset &, QString &)
     return true;
 }
 
+void RegisterRules::numberRow(Dataset &) {}
+
+bool RegisterRules::mayDelete(Dataset &)
+{
+    return true;
+}
+
 void RegisterRules::Open()
 {
-    m_dm.RunSql(m_list,
-                QStringLiteral("select * from %1 where 停用=0 %2%3 order by %4 desc limit 100")
-                    .arg(SqlName(m_kind.table), m_kind.shareFilter, m_kind.openingFilter,
-                         SqlName(m_kind.key)));
+    m_dm.RunSql(m_list, !m_kind.openingSql.isEmpty()
+                            ? m_kind.openingSql
+                            : QStringLiteral("select * from %1 where 停用=0 %2%3 order by %4 desc "
+                                             "limit 100")
+                                  .arg(SqlName(m_kind.table), m_kind.shareFilter,
+                                       m_kind.openingFilter, SqlName(m_kind.key)));
 }
 
 bool RegisterRules::Search(int searchKind, const QString &text, bool includeDisabled)
@@ -111,6 +129,7 @@ bool RegisterRules::Modify()
 {
     if (!mayChangeCurrent())
         return false;
+    startModify(m_list);
     m_list.edit();
     m_state = State::Modify;
     m_session.FormMode = 0;
@@ -119,7 +138,7 @@ bool RegisterRules::Modify()
 
 bool RegisterRules::Save(QString &focus)
 {
-    if (!isEditing())
+    if (!isEditing() || !checkFirst(m_list, focus))
         return false;
     for (const RequiredField &required : m_kind.required) {
         if (m_list.asString(required.field).trimmed().isEmpty()) {
@@ -128,12 +147,17 @@ bool RegisterRules::Save(QString &focus)
             return false;
         }
     }
+    // Questions come before the transaction: no lock waits for the operator's answer. The
+    // unique keys refuse what another machine saved meanwhile.
+    if (!checkRow(m_list, focus))
+        return false;
     Database &db = *m_dm.Connection1();
     {
         Transaction transaction(db);
-        if (!checkRow(m_list, focus))
-            return false;
-        LogOperation(db, m_session, m_state == State::New ? m_kind.logNew : m_kind.logModify);
+        numberRow(m_list);
+        const QString &log = m_state == State::New ? m_kind.logNew : m_kind.logModify;
+        if (!log.isEmpty())
+            LogOperation(db, m_session, log);
         m_list.post();
         transaction.commit();
     }
@@ -161,7 +185,7 @@ void RegisterRules::Cancel()
 
 bool RegisterRules::Delete()
 {
-    if (!mayChangeCurrent())
+    if (!mayChangeCurrent() || !mayDelete(m_list))
         return false;
     Database &db = *m_dm.Connection1();
     const QVariant key = m_list.value(m_kind.key);
@@ -172,11 +196,16 @@ bool RegisterRules::Delete()
             MsgRecordUsed(m_messages);
         return false;
     }
-    if (!ConfirmDeleteRecord(m_messages))
+    const bool confirmed = m_kind.deleteQuestion.isEmpty()
+                               ? ConfirmDeleteRecord(m_messages)
+                               : m_messages.Ask(m_kind.deleteQuestion, QStringLiteral("询问!")) ==
+                                     Messages::Answer::Yes;
+    if (!confirmed)
         return false;
     {
         Transaction transaction(db);
-        LogOperation(db, m_session, m_kind.logDelete);
+        if (!m_kind.logDelete.isEmpty())
+            LogOperation(db, m_session, m_kind.logDelete);
         if (!m_kind.pictureKind.isEmpty())
             m_dm.DeletePicture(m_kind.pictureKind, key.toString());
         m_list.remove();
@@ -199,6 +228,19 @@ QStringList RegisterRules::Regions()
         m_dm,
         QStringLiteral("select distinct 地区 from %1 order by 地区").arg(SqlName(m_kind.table)),
         QStringLiteral("地区"));
+}
+
+Dataset &RegisterRules::branches()
+{
+    if (!m_branches.isOpen())
+        m_dm.RunSql(m_branches,
+                    QStringLiteral("select autoid,shop from 企业体系%1 order by autoid")
+                        .arg(m_session.AllBranchesFlag == 1 ? QString()
+                                                            : QStringLiteral(" where autoid=:own")),
+                    m_session.AllBranchesFlag == 1
+                        ? SqlParams{}
+                        : SqlParams{{QStringLiteral("own"), m_session.CurrentBranchId}});
+    return m_branches;
 }
 
 void RegisterRules::reopenLookups()

@@ -35,12 +35,14 @@ struct RegisterKind {
     UsageKind usage = UsageKind::Customer;
     QString pictureKind;
     QList<RequiredField> required;
-    QString logNew, logModify, logDelete;
+    QString logNew, logModify, logDelete; // empty: not logged
+    QString deleteQuestion;      // asked with the caption "询问!"; empty: the standard question
     QString busyName;            // the name the closing refusal gives the window
     bool systemRows = false;     // rows with 删除=0 can be neither modified nor deleted
     bool pinyinInitials = false; // 拼音助记 follows 名称 while editing
     QString shareFilter;         // " and shopid=N" while the branch does not share these rows
     QString openingFilter;       // further branch condition of the opening list only
+    QString openingSql;          // the whole opening list, where it is not the newest 100 enabled
     QList<RegisterSearch> searches;
     QList<Dataset DataModule::*> lookups;
 };
@@ -76,11 +78,22 @@ public:
     QString closingRefusal() const;
     // The regions in use, for the region list.
     QStringList Regions();
+    // The branches a row may be put in (autoid, shop): only the own one for an operator who
+    // does not see every branch.
+    Dataset &branches();
 
 protected:
     virtual void fillDefaults(Dataset &row);
-    // Checks after the required fields, inside the save's transaction; false refuses.
+    // When the current row is about to be modified.
+    virtual void startModify(Dataset &row);
+    // Checks before the required fields; false refuses.
+    virtual bool checkFirst(Dataset &row, QString &focus);
+    // Checks and questions after the required fields; false refuses.
     virtual bool checkRow(Dataset &row, QString &focus);
+    // Inside the save's transaction, before the row is written: numbers taken as max + 1.
+    virtual void numberRow(Dataset &row);
+    // The register's own refusals of a delete before the usage table; false refuses.
+    virtual bool mayDelete(Dataset &row);
 
     Session &m_session;
     DataModule &m_dm;
@@ -95,5 +108,6 @@ private:
 
     RegisterKind m_kind;
     Dataset m_list;
+    Dataset m_branches;
     State m_state = State::Browse;
 };

@@ -18,6 +18,11 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+double ChartValue(Money amount)
+{
+    return static_cast<double>(amount.units()) / Money::Scale;
+}
+
 RegisterBox RegisterBox::of(const char *caption, const char *field, Type type)
 {
     return {QString::fromUtf8(caption), QString::fromUtf8(field), type, nullptr, {}, {}};
@@ -58,7 +63,10 @@ RegisterWindow::RegisterWindow(Session &session, Messages &messages,
     bar->addSeparator();
     bar->addWidget(b1);
 
-    auto *searchRow = new QHBoxLayout;
+    auto *searchBar = new QWidget;
+    auto *searchRow = new QHBoxLayout(searchBar);
+    searchRow->setContentsMargins(0, 0, 0, 0);
+    searchBar->setVisible(!searchKinds.isEmpty());
     e10 = new QLineEdit;
     e10->setObjectName(QStringLiteral("e10"));
     searchRow->addWidget(new QLabel(QStringLiteral("查询")));
@@ -113,6 +121,13 @@ RegisterWindow::RegisterWindow(Session &session, Messages &messages,
             control = choice;
             break;
         }
+        case RegisterBox::Type::Branch: {
+            auto *choice = new QComboBox;
+            m_binder->bind(choice, spec.field, &m_rules->branches(), QStringLiteral("autoid"),
+                           QStringLiteral("shop"));
+            control = choice;
+            break;
+        }
         }
         control->setObjectName(spec.field);
         m_boxes.insert(spec.field, control);
@@ -127,11 +142,13 @@ RegisterWindow::RegisterWindow(Session &session, Messages &messages,
         }
     }
 
-    e3 = addChoicesBeside(QStringLiteral("地区"), "e3", [this] { return m_rules->Regions(); });
+    e3 = box(QStringLiteral("地区"))
+             ? addChoicesBeside(QStringLiteral("地区"), "e3", [this] { return m_rules->Regions(); })
+             : nullptr;
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(bar);
-    layout->addLayout(searchRow);
+    layout->addWidget(searchBar);
     layout->addWidget(grid, 1);
     layout->addWidget(detailPanel);
 
@@ -156,7 +173,11 @@ RegisterWindow::RegisterWindow(Session &session, Messages &messages,
             runSearch();
     });
 
-    m_rules->Open();
+    try {
+        m_rules->Open();
+    } catch (const std::exception &error) {
+        m_messages.ShowError(error);
+    }
     grid->fitColumnsToContents();
     showState();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/money.h"
 #include "masterdata/organisation/register_rules.h"
 
 #include <QWidget>
@@ -19,7 +20,8 @@ class QToolButton;
 
 // One box of a register's detail panel.
 struct RegisterBox {
-    enum class Type { Line, ReadOnly, Flag, Choice };
+    // Branch: the branches the rules offer (only the own one without every branch's right).
+    enum class Type { Line, ReadOnly, Flag, Choice, Branch };
     QString caption;
     QString field;
     Type type = Type::Line;
@@ -28,6 +30,9 @@ struct RegisterBox {
 
     static RegisterBox of(const char *caption, const char *field, Type type = Type::Line);
 };
+
+// An amount as a chart draws it; figures shown as text stay Money.
+double ChartValue(Money amount);
 
 using CaptionsAndFields = std::initializer_list<std::pair<const char *, const char *>>;
 // The read-only number 编号, a text box for each of `lines` and a tick for each of `flags`.
@@ -50,7 +55,7 @@ public:
     QLineEdit *e10;
     QCheckBox *c3;
     QToolButton *cx1;
-    QToolButton *e3; // the regions in use, beside 地区
+    QToolButton *e3; // the regions in use, beside 地区 (registers that have one)
     DataGrid *grid;
 
 protected:
@@ -65,6 +70,7 @@ protected:
     void addButtonBeside(const QString &field, QWidget *button);
     ControlBinder *binder() const { return m_binder; }
     RegisterRules &rules() const { return *m_rules; }
+    Messages &messages() const { return m_messages; }
     // Puts the buttons and boxes into the state of the rules.
     virtual void showState();
 

@@ -24,10 +24,10 @@ const std::vector<UsageProbe> &UsageProbes()
         {K::Subject, "财_会计科目", "所属科目", nullptr, "该科目有下级科目,不能删除!"},
         {K::Subject, "财_现金流量表", "类别编号"},
         {K::Subject, "财_审核", "业务编号"},
-        {K::Account, "财_现金流量表", "账户"},
+        {K::Account, "财_现金流量表", "账户", nullptr, "本账户已产生交易数据，不能删除！"},
         {K::Account, "企业体系", "bankid"},
         // A stock row blocks even at quantity 0: the goods' flow history names the warehouse.
-        {K::Warehouse, "仓库库存", "仓库编号"},
+        {K::Warehouse, "仓库库存", "仓库编号", nullptr, "本仓库已有数据,不可删除!"},
         {K::Warehouse, "企业体系", "wareid"},
     };
     return probes;

@@ -1,10 +1,17 @@
 #include "core/app/data_module.h"
 #include "core/grid/data_grid.h"
+#include "masterdata/organisation/account_window.h"
 #include "masterdata/organisation/customer_window.h"
+#include "masterdata/organisation/warehouse_window.h"
 #include "tests/core/frame/account_set_fixture.h"
 
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QPieSeries>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -43,6 +50,30 @@ TEST_P(CustomerWindowTest, ANewCustomerTypedIntoTheBoxesIsSavedAndTheWindowClose
         QStringLiteral("佛山"));
     EXPECT_EQ(dm->Q_Customer.recordCount(), 1);
     EXPECT_TRUE(window.close());
+}
+
+TEST_P(CustomerWindowTest, TheChartsShowTheBalancesAndTheStockValueTheirTitlesAddUp)
+{
+    business->exec(QStringLiteral("update 财_账户 set 金额=100.5 where 账户编号=1"));
+    business->exec(QStringLiteral("update 财_账户 set 金额=20.25 where 账户编号=2"));
+    TMBankfrm accounts(session, *dm, messages);
+    double slices = 0;
+    for (const QPieSlice *slice : accounts.balances->slices())
+        slices += slice->value();
+    EXPECT_DOUBLE_EQ(slices, 120.75);
+    EXPECT_EQ(accounts.chart->chart()->title(), QStringLiteral("账户现有资金总值：￥120.75"));
+
+    business->exec(QStringLiteral("insert into 商品资料(商品编号,品名,类别,平均价) values "
+                                  "(1,'螺丝','五金',0.5),(2,'电容','电子',2)"));
+    business->exec(
+        QStringLiteral("insert into 仓库库存(商品编号,仓库编号,数量) values (1,1,10),(2,1,3)"));
+    TWarefrm warehouses(session, *dm, messages);
+    ASSERT_EQ(warehouses.values->barSets().size(), 1);
+    const QBarSet *set = warehouses.values->barSets().first();
+    ASSERT_EQ(set->count(), 2);
+    EXPECT_DOUBLE_EQ(set->at(0), 6); // the most valuable category first
+    EXPECT_DOUBLE_EQ(set->at(0) + set->at(1), 11);
+    EXPECT_EQ(warehouses.chart->chart()->title(), QStringLiteral("仓库现有库存总值：￥11.00"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CustomerWindowTest, ::testing::ValuesIn(testEngines()),
