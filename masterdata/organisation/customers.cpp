@@ -74,9 +74,7 @@ bool CustomerRules::checkRow(Dataset &row, QString &focus)
 }
 
 CustomerTypeRules::CustomerTypeRules(Session &session, DataModule &dm, Messages &messages)
-    : m_session(session)
-    , m_dm(dm)
-    , m_messages(messages)
+    : ListRules(session, dm, messages, dm.Q_Custype)
 {
     list().setUpdateTable(QStringLiteral("公共数据表"), {QStringLiteral("编号")});
     m_dm.EnsureOpen(list());
@@ -90,32 +88,15 @@ bool CustomerTypeRules::MayOpen(const Session &session, Messages &messages)
     return false;
 }
 
-Dataset &CustomerTypeRules::list()
-{
-    return m_dm.Q_Custype;
-}
-
 void CustomerTypeRules::New()
 {
     const int order = m_dm.Connection1()
                           ->scalar(QStringLiteral(
                               "select coalesce(max(排列编号),0)+1 from 公共数据表 where 类别=14"))
                           .toInt();
-    list().append();
+    append();
     list().setValue(QStringLiteral("类别"), 14);
     list().setValue(QStringLiteral("排列编号"), order);
-    m_editing = true;
-    m_session.FormMode = 0;
-}
-
-bool CustomerTypeRules::Modify()
-{
-    if (IsEmptyData(m_messages, list()))
-        return false;
-    list().edit();
-    m_editing = true;
-    m_session.FormMode = 0;
-    return true;
 }
 
 bool CustomerTypeRules::Save()
@@ -124,17 +105,8 @@ bool CustomerTypeRules::Save()
         m_messages.ShowInfo(QStringLiteral("请输入排列编号!"));
         return false;
     }
-    list().post();
-    m_editing = false;
-    m_session.FormMode = 1;
+    post();
     return true;
-}
-
-void CustomerTypeRules::Cancel()
-{
-    list().cancel();
-    m_editing = false;
-    m_session.FormMode = 1;
 }
 
 bool CustomerTypeRules::Delete()

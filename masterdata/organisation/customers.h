@@ -18,25 +18,15 @@ protected:
 
 // The customer-type dialog "客户类型设置" (TGfbhsfrm): the rows of 公共数据表 with 类别 14 in the
 // data module's Q_Custype, for operator 1000 only.
-class CustomerTypeRules {
+class CustomerTypeRules : public ListRules {
 public:
     CustomerTypeRules(Session &session, DataModule &dm, Messages &messages);
 
     // False, after telling the operator, for anyone but operator 1000.
     static bool MayOpen(const Session &session, Messages &messages);
 
-    Dataset &list();
-    bool isEditing() const { return m_editing; }
     void New();
-    bool Modify();
     // False, with the focus to be put on the order number, when it is empty.
     bool Save();
-    void Cancel();
     bool Delete();
-
-private:
-    Session &m_session;
-    DataModule &m_dm;
-    Messages &m_messages;
-    bool m_editing = false;
 };

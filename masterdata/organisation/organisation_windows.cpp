@@ -3,6 +3,8 @@
 #include "masterdata/organisation/account_window.h"
 #include "masterdata/organisation/contact_window.h"
 #include "masterdata/organisation/customer_window.h"
+#include "masterdata/organisation/department_window.h"
+#include "masterdata/organisation/employee_window.h"
 #include "masterdata/organisation/supplier_window.h"
 #include "masterdata/organisation/warehouse_window.h"
 
@@ -14,6 +16,10 @@ void RegisterOrganisationWindows(WindowRegistry &windows)
         [](const WindowContext &c) { return new TProVfrm(c.session, c.dm, c.messages); });
     windows.add<TPhofrm>(
         [](const WindowContext &c) { return new TPhofrm(c.session, c.dm, c.messages); });
+    windows.add<TDeparfrm>(
+        [](const WindowContext &c) { return new TDeparfrm(c.session, c.dm, c.messages); });
+    windows.add<TEmpfrm>(
+        [](const WindowContext &c) { return new TEmpfrm(c.session, c.dm, c.messages); });
     windows.add<TWarefrm>(
         [](const WindowContext &c) { return new TWarefrm(c.session, c.dm, c.messages); });
     windows.add<TMBankfrm>(

@@ -8,6 +8,19 @@
 #include "core/data/transaction.h"
 #include "core/text/pinyin.h"
 
+namespace {
+
+// A column name, plain or qualified by a table alias ("m.名字").
+QString QualifiedName(const QString &column)
+{
+    QStringList parts = column.split(u'.');
+    for (QString &part : parts)
+        part = SqlName(part);
+    return parts.join(u'.');
+}
+
+} // namespace
+
 RegisterRules::RegisterRules(Session &session, DataModule &dm, Messages &messages,
                              RegisterKind kind)
     : m_session(session)
@@ -60,6 +73,11 @@ bool RegisterRules::checkRow(Dataset &, QString &)
 
 void RegisterRules::numberRow(Dataset &) {}
 
+bool RegisterRules::mayModify(Dataset &)
+{
+    return true;
+}
+
 bool RegisterRules::mayDelete(Dataset &)
 {
     return true;
@@ -85,17 +103,20 @@ bool RegisterRules::Search(int searchKind, const QString &text, bool includeDisa
     const QString like = m_dm.Connection1()->dialect().caseInsensitiveLike();
     QStringList matches;
     for (const QString &column : search.textColumns)
-        matches
-            << QStringLiteral("%1 %2 :text%3").arg(SqlName(column), like, Dialect::likeEscape());
+        matches << QStringLiteral("%1 %2 :text%3")
+                       .arg(QualifiedName(column), like, Dialect::likeEscape());
     for (const QString &column : search.numberColumns)
         matches << QStringLiteral("cast(%1 as varchar(20)) like :text%2")
-                       .arg(SqlName(column), Dialect::likeEscape());
-    QString sql = QStringLiteral("select * from %1 where (%2)")
-                      .arg(SqlName(m_kind.table), matches.join(QStringLiteral(" or ")));
+                       .arg(QualifiedName(column), Dialect::likeEscape());
+    QString sql = QStringLiteral("%1 where (%2)")
+                      .arg(m_kind.searchFrom.isEmpty()
+                               ? QStringLiteral("select * from ") + SqlName(m_kind.table)
+                               : m_kind.searchFrom,
+                           matches.join(QStringLiteral(" or ")));
     if (search.shared)
         sql += m_kind.shareFilter;
     if (!includeDisabled)
-        sql += QStringLiteral(" and 停用=0");
+        sql += QStringLiteral(" and ") + m_kind.enabledCondition;
     if (!search.orderBy.isEmpty())
         sql += QStringLiteral(" order by ") + search.orderBy;
     m_dm.RunSql(m_list, sql, {{QStringLiteral("text"), Dialect::likeContains(text)}});
@@ -127,7 +148,7 @@ bool RegisterRules::mayChangeCurrent()
 
 bool RegisterRules::Modify()
 {
-    if (!mayChangeCurrent())
+    if (!mayChangeCurrent() || !mayModify(m_list))
         return false;
     startModify(m_list);
     m_list.edit();
@@ -142,7 +163,7 @@ bool RegisterRules::Save(QString &focus)
         return false;
     for (const RequiredField &required : m_kind.required) {
         if (m_list.asString(required.field).trimmed().isEmpty()) {
-            m_messages.Inform(required.message, QStringLiteral("操作提示!"));
+            m_messages.Inform(required.message, m_kind.requiredCaption);
             focus = required.field;
             return false;
         }
@@ -152,15 +173,14 @@ bool RegisterRules::Save(QString &focus)
     if (!checkRow(m_list, focus))
         return false;
     Database &db = *m_dm.Connection1();
-    {
-        Transaction transaction(db);
+    // Started again when another machine took the number meanwhile: numberRow takes the next.
+    RunNumberedSave(db, [&] {
         numberRow(m_list);
         const QString &log = m_state == State::New ? m_kind.logNew : m_kind.logModify;
         if (!log.isEmpty())
             LogOperation(db, m_session, log);
         m_list.post();
-        transaction.commit();
-    }
+    });
     const QVariant key = m_list.value(m_kind.key);
     const bool added = m_state == State::New;
     m_state = State::Browse;
@@ -171,6 +191,8 @@ bool RegisterRules::Save(QString &focus)
         m_list.locate(m_kind.key, key);
     }
     reopenLookups();
+    if (!m_kind.savedText.isEmpty())
+        m_messages.ShowInfo(m_kind.savedText);
     return true;
 }
 
@@ -211,7 +233,10 @@ bool RegisterRules::Delete()
         m_list.remove();
         transaction.commit();
     }
-    MsgDeleted(m_messages);
+    if (m_kind.deletedText.isEmpty())
+        MsgDeleted(m_messages);
+    else
+        m_messages.ShowInfo(m_kind.deletedText);
     reopenLookups();
     return true;
 }
@@ -250,4 +275,44 @@ void RegisterRules::reopenLookups()
         dataset.close();
         dataset.open();
     }
+}
+
+ListRules::ListRules(Session &session, DataModule &dm, Messages &messages, Dataset &list)
+    : m_session(session)
+    , m_dm(dm)
+    , m_messages(messages)
+    , m_list(list)
+{
+}
+
+bool ListRules::Modify()
+{
+    if (IsEmptyData(m_messages, m_list))
+        return false;
+    m_list.edit();
+    m_session.FormMode = 0;
+    return true;
+}
+
+void ListRules::Cancel()
+{
+    m_list.cancel();
+    m_session.FormMode = 1;
+}
+
+void ListRules::append()
+{
+    m_list.append();
+    m_session.FormMode = 0;
+}
+
+void ListRules::post(const QString &log)
+{
+    Database &db = *m_dm.Connection1();
+    Transaction transaction(db);
+    if (!log.isEmpty())
+        LogOperation(db, m_session, log);
+    m_list.post();
+    transaction.commit();
+    m_session.FormMode = 1;
 }

@@ -35,6 +35,7 @@ struct RegisterKind {
     UsageKind usage = UsageKind::Customer;
     QString pictureKind;
     QList<RequiredField> required;
+    QString requiredCaption = QStringLiteral("操作提示!");
     QString logNew, logModify, logDelete; // empty: not logged
     QString deleteQuestion;      // asked with the caption "询问!"; empty: the standard question
     QString busyName;            // the name the closing refusal gives the window
@@ -44,6 +45,11 @@ struct RegisterKind {
     QString openingFilter;       // further branch condition of the opening list only
     QString openingSql;          // the whole opening list, where it is not the newest 100 enabled
     QList<RegisterSearch> searches;
+    // The rows a search reads ("select m.* from … m left join …"; columns may then be "m.名字")
+    // and the condition that leaves disabled rows out; the default is the table and 停用=0.
+    QString searchFrom;
+    QString enabledCondition = QStringLiteral("停用=0");
+    QString savedText, deletedText; // told after the commit; empty: nothing / MsgDeleted
     QList<Dataset DataModule::*> lookups;
 };
 
@@ -92,6 +98,8 @@ protected:
     virtual bool checkRow(Dataset &row, QString &focus);
     // Inside the save's transaction, before the row is written: numbers taken as max + 1.
     virtual void numberRow(Dataset &row);
+    // The register's own refusals of a modify; false refuses.
+    virtual bool mayModify(Dataset &row);
     // The register's own refusals of a delete before the usage table; false refuses.
     virtual bool mayDelete(Dataset &row);
 
@@ -110,4 +118,30 @@ private:
     Dataset m_list;
     Dataset m_branches;
     State m_state = State::Browse;
+};
+
+// A short list edited in place beside a register (customer types, positions): append or edit
+// the current row, post or cancel it.
+class ListRules {
+public:
+    ListRules(Session &session, DataModule &dm, Messages &messages, Dataset &list);
+    virtual ~ListRules() = default;
+
+    Dataset &list() { return m_list; }
+    bool isEditing() const { return m_list.isEditing(); }
+    bool Modify();
+    void Cancel();
+
+protected:
+    // Appends a row and enters the edit state.
+    void append();
+    // Posts the row; the log row, when given, is written in the same transaction.
+    void post(const QString &log = {});
+
+    Session &m_session;
+    DataModule &m_dm;
+    Messages &m_messages;
+
+private:
+    Dataset &m_list;
 };

@@ -133,8 +133,11 @@ RegisterWindow::RegisterWindow(Session &session, Messages &messages,
         m_boxes.insert(spec.field, control);
         if (spec.type != RegisterBox::Type::ReadOnly)
             m_editable << control;
-        if (spec.type != RegisterBox::Type::Flag)
-            m_detail->addWidget(new QLabel(spec.caption), row, column * 2);
+        if (spec.type != RegisterBox::Type::Flag) {
+            auto *caption = new QLabel(spec.caption);
+            m_captions.insert(spec.field, caption);
+            m_detail->addWidget(caption, row, column * 2);
+        }
         m_detail->addWidget(control, row, column * 2 + 1);
         if (++column == 3) {
             column = 0;
@@ -209,6 +212,19 @@ QToolButton *RegisterWindow::addChoicesBeside(const QString &field, const char *
     addButtonBeside(field, button);
     m_choiceButtons << button;
     return button;
+}
+
+void RegisterWindow::setListColumns(const QStringList &fields)
+{
+    m_model->setColumnFields(fields);
+    grid->fitColumnsToContents();
+}
+
+void RegisterWindow::setBoxVisible(const QString &field, bool visible)
+{
+    for (QWidget *widget : {box(field), m_captions.value(field)})
+        if (widget)
+            widget->setVisible(visible);
 }
 
 void RegisterWindow::addButtonBeside(const QString &field, QWidget *button)

@@ -66,11 +66,16 @@ protected:
     // while editing.
     QToolButton *addChoicesBeside(const QString &field, const char *name,
                                   std::function<QStringList()> choices);
+    // The fields the list shows, in order (all when never set).
+    void setListColumns(const QStringList &fields);
+    // Shows or hides a field's box with its caption.
+    void setBoxVisible(const QString &field, bool visible);
     // Puts a button to the right of the field's box.
     void addButtonBeside(const QString &field, QWidget *button);
     ControlBinder *binder() const { return m_binder; }
     RegisterRules &rules() const { return *m_rules; }
     Messages &messages() const { return m_messages; }
+    Session &session() const { return m_session; }
     // Puts the buttons and boxes into the state of the rules.
     virtual void showState();
 
@@ -87,6 +92,7 @@ private:
     QGridLayout *m_detail;
     QList<QRadioButton *> m_searchKinds;
     QHash<QString, QWidget *> m_boxes;
+    QHash<QString, QWidget *> m_captions;
     QList<QWidget *> m_editable;
     QList<QToolButton *> m_choiceButtons;
 };
