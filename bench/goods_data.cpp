@@ -285,28 +285,35 @@ void fillPartners(Database &db, int count, int openItems, quint32 seed)
                     });
 }
 
-GoodsAccountSet &partnerAccountSet(Engine engine, int customers)
+namespace {
+
+using AccountSetCache = std::map<std::pair<Engine, int>, std::unique_ptr<GoodsAccountSet>>;
+
+// The cached account set of the engine and size, made and filled by `fill` on first use;
+// `analysed` names what PostgreSQL analyses afterwards, as its autovacuum daemon would have
+// long before anyone works with tables this size.
+GoodsAccountSet &cachedAccountSet(AccountSetCache &cache, Engine engine, int size,
+                                  const QString &analysed,
+                                  const std::function<void(GoodsAccountSet &)> &fill)
 {
-    static std::map<std::pair<Engine, int>, std::unique_ptr<GoodsAccountSet>> cache;
-    auto &slot = cache[{engine, customers}];
+    auto &slot = cache[{engine, size}];
     if (slot)
         return *slot;
     auto set = std::make_unique<GoodsAccountSet>();
     set->business =
         engine == Engine::SQLite ? openNewSqliteFile() : openNewPgDatabase(&set->pgName);
     SchemaBuilder::createAccountSet(*set->business);
-    fillPartners(*set->business, customers, customers);
+    fill(*set);
     if (engine == Engine::PostgreSQL)
-        set->business->execDirect(QStringLiteral("ANALYZE"));
+        set->business->execDirect(QStringLiteral("ANALYZE ") + analysed);
     ConnectionSpec localSpec;
     localSpec.sqlitePath = QStringLiteral(":memory:");
     set->local = Database::open(localSpec);
     set->dm = std::make_unique<DataModule>(set->session, set->business, set->local);
-    set->session.CurrentOperatorId = 1000;
     GoodsAccountSet *raw = set.get();
-    atBenchExit([raw, engine, customers] {
+    atBenchExit([raw, &cache, engine, size] {
         const QString pgName = raw->pgName;
-        cache.erase({engine, customers});
+        cache.erase({engine, size});
         if (!pgName.isEmpty())
             dropPgDatabase(pgName);
     });
@@ -314,35 +321,23 @@ GoodsAccountSet &partnerAccountSet(Engine engine, int customers)
     return *slot;
 }
 
+} // namespace
+
+GoodsAccountSet &partnerAccountSet(Engine engine, int customers)
+{
+    static AccountSetCache cache;
+    return cachedAccountSet(cache, engine, customers, {}, [customers](GoodsAccountSet &set) {
+        fillPartners(*set.business, customers, customers);
+        set.session.CurrentOperatorId = 1000;
+    });
+}
+
 GoodsAccountSet &goodsAccountSet(Engine engine, int count)
 {
-    static std::map<std::pair<Engine, int>, std::unique_ptr<GoodsAccountSet>> cache;
-    auto &slot = cache[{engine, count}];
-    if (slot)
-        return *slot;
-
-    auto set = std::make_unique<GoodsAccountSet>();
-    set->business =
-        engine == Engine::SQLite ? openNewSqliteFile() : openNewPgDatabase(&set->pgName);
-    SchemaBuilder::createAccountSet(*set->business);
-    set->sample = fillGoods(*set->business, count);
-    // The autovacuum daemon would have analysed a table this size long before anyone uses it.
-    if (engine == Engine::PostgreSQL)
-        set->business->execDirect(QStringLiteral("ANALYZE 商品资料"));
-    ConnectionSpec localSpec;
-    localSpec.sqlitePath = QStringLiteral(":memory:");
-    set->local = Database::open(localSpec);
-    set->dm = std::make_unique<DataModule>(set->session, set->business, set->local);
-
-    GoodsAccountSet *raw = set.get();
-    atBenchExit([raw, engine, count] {
-        const QString pgName = raw->pgName;
-        cache.erase({engine, count});
-        if (!pgName.isEmpty())
-            dropPgDatabase(pgName);
-    });
-    slot = std::move(set);
-    return *slot;
+    static AccountSetCache cache;
+    return cachedAccountSet(
+        cache, engine, count, QStringLiteral("商品资料"),
+        [count](GoodsAccountSet &set) { set.sample = fillGoods(*set.business, count); });
 }
 
 GoodsAccountSet &receiptAccountSet(Engine engine, int goodsCount)
