@@ -45,6 +45,7 @@ TMBankfrm::TMBankfrm(Session &session, DataModule &dm, Messages &messages, QWidg
     connect(&m_rules.list(), &Dataset::afterScroll, this, [this] {
         if (!m_rules.isEditing())
             reload(false);
+        showState();
     });
     connect(RzToolButton1, &QToolButton::clicked, this, [this] {
         if (!m_rules.isEditing())
@@ -88,4 +89,10 @@ void TMBankfrm::showState()
     binder()->setReadOnly(box(QStringLiteral("shopid")),
                           m_rules.state() != RegisterRules::State::New);
     binder()->setReadOnly(box(QStringLiteral("账户编号")), !editing || !m_rules.NumberEditable());
+    // An overdrawn account's balance shows in red.
+    Dataset &list = m_rules.list();
+    const bool negative = list.isOpen() && !list.isEmpty() &&
+                          Money::fromSql(list.value(QStringLiteral("金额"))) < Money();
+    box(QStringLiteral("金额"))
+        ->setStyleSheet(negative ? QStringLiteral("color: red;") : QString());
 }

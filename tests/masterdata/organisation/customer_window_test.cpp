@@ -62,6 +62,14 @@ TEST_P(CustomerWindowTest, TheChartsShowTheBalancesAndTheStockValueTheirTitlesAd
         slices += slice->value();
     EXPECT_DOUBLE_EQ(slices, 120.75);
     EXPECT_EQ(accounts.chart->chart()->title(), QStringLiteral("账户现有资金总值：￥120.75"));
+    auto *balance = accounts.findChild<QLineEdit *>(QStringLiteral("金额"));
+    ASSERT_NE(balance, nullptr);
+    EXPECT_TRUE(balance->styleSheet().isEmpty());
+    business->exec(QStringLiteral("update 财_账户 set 金额=-5 where 账户编号=1"));
+    TMBankfrm overdrawn(session, *dm, messages);
+    EXPECT_TRUE(overdrawn.findChild<QLineEdit *>(QStringLiteral("金额"))
+                    ->styleSheet()
+                    .contains(QStringLiteral("red")));
 
     business->exec(QStringLiteral("insert into 商品资料(商品编号,品名,类别,平均价) values "
                                   "(1,'螺丝','五金',0.5),(2,'电容','电子',2)"));
