@@ -1,5 +1,7 @@
 #include "bench/goods_data.h"
 
+#include "core/text/pinyin.h"
+
 #include "bench/bench_databases.h"
 #include "core/data/transaction.h"
 #include "schema/schema_builder.h"
@@ -246,35 +248,96 @@ void fillGoodsFlow(Database &db, int rows, int goodsCount, quint32 seed)
                     });
 }
 
-GoodsAccountSet &goodsAccountSet(Engine engine, int count)
+void fillPartners(Database &db, int count, int openItems, quint32 seed)
 {
-    static std::map<std::pair<Engine, int>, std::unique_ptr<GoodsAccountSet>> cache;
-    auto &slot = cache[{engine, count}];
+    static const char *const places[] = {"广州", "深圳", "佛山", "东莞", "珠海", "中山"};
+    static const char *const words[] = {"科技", "电子", "贸易", "实业", "网络",
+                                        "电脑", "数码", "信息", "通讯", "软件"};
+    static const char *const people[] = {"张", "王", "李", "赵", "陈", "刘", "黄", "周"};
+    Dice dice(seed);
+    insertInBatches(
+        db, QStringLiteral("Zorvik_客户资料"),
+        {"名称", "拼音助记", "联系人", "电话", "地区", "地址", "卡号", "所属业务员", "shopid"},
+        count, [&](int index) {
+            const QString place = QString::fromUtf8(places[dice.roll(6)]);
+            const QString word = QString::fromUtf8(words[dice.roll(10)]);
+            const QString name = place + word + QStringLiteral("有限公司") + QString::number(index);
+            return QVariantList{name,
+                                pinyinInitials(name),
+                                QString::fromUtf8(people[dice.roll(8)]) + QStringLiteral("经理"),
+                                QString::number(13800000000LL + index),
+                                place,
+                                place + QStringLiteral("路") + QString::number(dice.roll(500)) +
+                                    QStringLiteral("号"),
+                                index % 3 == 0 ? 100001 + index : 0,
+                                1 + dice.roll(200),
+                                1 + dice.roll(2)};
+        });
+    insertInBatches(db, QStringLiteral("财_借贷表"),
+                    {"单号", "类别", "单位编号", "借款", "结算", "shopid"}, openItems,
+                    [&](int index) {
+                        return QVariantList{QStringLiteral("X01%1").arg(index, 12, 10, QChar(u'0')),
+                                            QStringLiteral("借"),
+                                            1 + dice.roll(count),
+                                            QString::number(dice.roll(100000) / 100.0, 'f', 2),
+                                            dice.roll(2),
+                                            1};
+                    });
+}
+
+namespace {
+
+using AccountSetCache = std::map<std::pair<Engine, int>, std::unique_ptr<GoodsAccountSet>>;
+
+// The cached account set of the engine and size, made and filled by `fill` on first use;
+// `analysed` names what PostgreSQL analyses afterwards, as its autovacuum daemon would have
+// long before anyone works with tables this size.
+GoodsAccountSet &cachedAccountSet(AccountSetCache &cache, Engine engine, int size,
+                                  const QString &analysed,
+                                  const std::function<void(GoodsAccountSet &)> &fill)
+{
+    auto &slot = cache[{engine, size}];
     if (slot)
         return *slot;
-
     auto set = std::make_unique<GoodsAccountSet>();
     set->business =
         engine == Engine::SQLite ? openNewSqliteFile() : openNewPgDatabase(&set->pgName);
     SchemaBuilder::createAccountSet(*set->business);
-    set->sample = fillGoods(*set->business, count);
-    // The autovacuum daemon would have analysed a table this size long before anyone uses it.
+    fill(*set);
     if (engine == Engine::PostgreSQL)
-        set->business->execDirect(QStringLiteral("ANALYZE 商品资料"));
+        set->business->execDirect(QStringLiteral("ANALYZE ") + analysed);
     ConnectionSpec localSpec;
     localSpec.sqlitePath = QStringLiteral(":memory:");
     set->local = Database::open(localSpec);
     set->dm = std::make_unique<DataModule>(set->session, set->business, set->local);
-
     GoodsAccountSet *raw = set.get();
-    atBenchExit([raw, engine, count] {
+    atBenchExit([raw, &cache, engine, size] {
         const QString pgName = raw->pgName;
-        cache.erase({engine, count});
+        cache.erase({engine, size});
         if (!pgName.isEmpty())
             dropPgDatabase(pgName);
     });
     slot = std::move(set);
     return *slot;
+}
+
+} // namespace
+
+GoodsAccountSet &partnerAccountSet(Engine engine, int customers)
+{
+    static AccountSetCache cache;
+    return cachedAccountSet(cache, engine, customers, {}, [customers](GoodsAccountSet &set) {
+        fillPartners(*set.business, customers, customers);
+        set.session.CurrentOperatorId = 1000;
+    });
+}
+
+GoodsAccountSet &goodsAccountSet(Engine engine, int count)
+{
+    static AccountSetCache cache;
+    return cachedAccountSet(
+        cache, engine, count, QStringLiteral("商品资料"),
+        [count](GoodsAccountSet &set) { set.sample = fillGoods(*set.business, count); });
 }
 
 GoodsAccountSet &receiptAccountSet(Engine engine, int goodsCount)

@@ -24,6 +24,12 @@ GoodsSample fillGoods(Database &db, int count, quint32 seed = 20240611);
 // keys spread over 1..goodsCount, purchases and returns in, sales and transfers out.
 void fillGoodsFlow(Database &db, int rows, int goodsCount, quint32 seed = 20240611);
 
+// Fills Zorvik_客户资料 with `count` customers (company names, their pinyin initials, contacts,
+// phone numbers, card numbers from 100001 for every third one, salesmen 1..200 and branches 1
+// and 2), and 财_借贷表 with `openItems` open items of customers spread over them. The same
+// seed gives the same rows. A customer the search finds: "科技" is in about a tenth of names.
+void fillPartners(Database &db, int count, int openItems, quint32 seed = 20240611);
+
 // An account set (a file on SQLite, a database on PostgreSQL) with `count` goods, analysed,
 // and a data module on it. Filling 100,000 goods takes seconds, so every benchmark of a
 // process shares one per engine and size.
@@ -36,6 +42,9 @@ struct GoodsAccountSet {
     QString pgName;
 };
 GoodsAccountSet &goodsAccountSet(Engine engine, int count);
+// An account set with `customers` customers and as many open items as customers (fillPartners),
+// analysed, for the register searches and delete checks; shared per engine and size.
+GoodsAccountSet &partnerAccountSet(Engine engine, int customers);
 
 // A document header 基准单据 (identity 编号, UNIQUE 单号) and its lines 基准明细 (identity
 // 编号, 单号, 商品编号, 数量, 单价, 金额), as the benchmarks' stand-in for a document kind.

@@ -126,12 +126,16 @@ CREATE TABLE 部门资料 (
     删除 INTEGER NOT NULL DEFAULT 1
 );
 
+CREATE INDEX ix_department_parent ON 部门资料 (所属部门);
+
 CREATE TABLE 工作职务 (
     编号 @IDENTITY@,
     职务 VARCHAR(30) NOT NULL DEFAULT '',
     部门 INTEGER NOT NULL DEFAULT 0,
     删除 INTEGER NOT NULL DEFAULT 1
 );
+
+CREATE INDEX ix_position_department ON 工作职务 (部门);
 
 CREATE TABLE 财_账户 (
     账户编号 INTEGER NOT NULL PRIMARY KEY,

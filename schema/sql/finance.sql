@@ -90,3 +90,5 @@ CREATE TABLE 财_审核 (
 CREATE INDEX ix_audit_no ON 财_审核 (单号);
 
 CREATE INDEX ix_audit_time ON 财_审核 (业务时间);
+
+CREATE INDEX ix_audit_business ON 财_审核 (业务编号);

@@ -115,7 +115,13 @@ CREATE TABLE Zorvik_客户资料 (
     shopid INTEGER NOT NULL DEFAULT 1
 );
 
-CREATE INDEX ix_customer_card ON Zorvik_客户资料 (卡号);
+-- A member card number other than 0 belongs to one customer: the till finds the member by it.
+CREATE UNIQUE INDEX ix_customer_card ON Zorvik_客户资料 (卡号) WHERE 卡号<>0;
+
+-- Columns the delete checks of the usage table probe.
+CREATE INDEX ix_customer_type ON Zorvik_客户资料 (类别);
+
+CREATE INDEX ix_customer_salesman ON Zorvik_客户资料 (所属业务员);
 
 -- Members' birthdays: one row per member (编号 = the member's Zorvik_客户资料.编号).
 CREATE TABLE 会员资料 (
@@ -221,6 +227,8 @@ CREATE TABLE 雇员资料 (
 );
 
 CREATE INDEX ix_employee_department ON 雇员资料 (部门代码);
+
+CREATE INDEX ix_employee_position ON 雇员资料 (岗位代码);
 
 CREATE TABLE 工作种类 (
     编号 @IDENTITY@,

@@ -31,3 +31,12 @@ CREATE TABLE 仓库库存 (
 );
 
 CREATE INDEX ix_stock_warehouse ON 仓库库存 (仓库编号);
+
+-- One row per goods and warehouse holding, with the goods' category, name and average cost and
+-- the warehouse's name and branch.
+CREATE VIEW 库存明细视图 AS
+SELECT s.商品编号, g.类别, g.品名, s.数量, s.仓库编号, w.仓库名字 AS 仓名, g.平均价, g.停用,
+       w.shopid
+FROM 仓库库存 s
+INNER JOIN 商品资料 g ON g.商品编号 = s.商品编号
+INNER JOIN 仓库资料 w ON w.仓库编号 = s.仓库编号;

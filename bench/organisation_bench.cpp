@@ -1,0 +1,66 @@
+#include "bench/bench_databases.h"
+#include "bench/goods_data.h"
+
+#include "core/data/db_error.h"
+#include "masterdata/organisation/customers.h"
+#include "tests/support/recorded_messages.h"
+
+#include <benchmark/benchmark.h>
+
+// The customer search runs on every keystroke of the register's search box; the delete checks
+// ask every table that may name the row before a customer or an employee goes.
+
+namespace {
+
+void BM_CustomerSearch(benchmark::State &state, Engine engine, int kind, const char *text)
+{
+    if (!benchEngineAvailable(state, engine))
+        return;
+    try {
+        GoodsAccountSet &set = partnerAccountSet(engine, 100000);
+        RecordedMessages messages;
+        CustomerRules rules(set.session, *set.dm, messages);
+        const QString typed = QString::fromUtf8(text);
+        for (auto _ : state) {
+            rules.Search(kind, typed, false);
+            benchmark::DoNotOptimize(rules.list().recordCount());
+        }
+        state.counters["rows"] = rules.list().recordCount();
+    } catch (const DbError &error) {
+        state.SkipWithError(error.what());
+    }
+}
+
+// A number that nothing names: every probe of the kind runs to the end.
+void BM_DeleteCheck(benchmark::State &state, Engine engine, UsageKind kind)
+{
+    if (!benchEngineAvailable(state, engine))
+        return;
+    try {
+        GoodsAccountSet &set = partnerAccountSet(engine, 500000);
+        Database &db = *set.business;
+        for (auto _ : state)
+            benchmark::DoNotOptimize(FindUsage(db, kind, 900001));
+    } catch (const DbError &error) {
+        state.SkipWithError(error.what());
+    }
+}
+
+#define QOLN_PARTNER_BENCH(engineName, engine)                                                     \
+    BENCHMARK_CAPTURE(BM_CustomerSearch, engineName##_100000_name, engine, 0, "科技")              \
+        ->Unit(benchmark::kMillisecond);                                                           \
+    BENCHMARK_CAPTURE(BM_CustomerSearch, engineName##_100000_name_rare, engine, 0, "有限公司4242") \
+        ->Unit(benchmark::kMillisecond);                                                           \
+    BENCHMARK_CAPTURE(BM_CustomerSearch, engineName##_100000_card, engine, 0, "100003")            \
+        ->Unit(benchmark::kMillisecond);                                                           \
+    BENCHMARK_CAPTURE(BM_CustomerSearch, engineName##_100000_region, engine, 1, "珠海路42")        \
+        ->Unit(benchmark::kMillisecond);                                                           \
+    BENCHMARK_CAPTURE(BM_DeleteCheck, engineName##_500000_customer, engine, UsageKind::Customer)   \
+        ->Unit(benchmark::kMillisecond);                                                           \
+    BENCHMARK_CAPTURE(BM_DeleteCheck, engineName##_500000_employee, engine, UsageKind::Employee)   \
+        ->Unit(benchmark::kMillisecond)
+
+QOLN_PARTNER_BENCH(SQLite, Engine::SQLite);
+QOLN_PARTNER_BENCH(PostgreSQL, Engine::PostgreSQL);
+
+} // namespace

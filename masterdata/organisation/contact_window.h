@@ -1,0 +1,11 @@
+#pragma once
+
+#include "masterdata/organisation/contacts.h"
+#include "masterdata/organisation/register_window.h"
+
+// "联系记录": the contact register.
+class TPhofrm : public RegisterWindow {
+    Q_OBJECT
+public:
+    TPhofrm(Session &session, DataModule &dm, Messages &messages, QWidget *parent = nullptr);
+};

@@ -1,0 +1,97 @@
+#include "masterdata/organisation/employees.h"
+
+#include "core/app/data_module.h"
+#include "core/app/numbering.h"
+#include "core/login/rights.h"
+
+namespace {
+
+RegisterKind EmployeeKind(const Session &session)
+{
+    RegisterKind kind;
+    kind.table = QStringLiteral("雇员资料");
+    kind.usage = UsageKind::Employee;
+    kind.pictureKind = QStringLiteral("雇员");
+    kind.required = {{QStringLiteral("性别"), QStringLiteral("性别不能为空,请重新输入!")},
+                     {QStringLiteral("名字"), QStringLiteral("雇员名字不能为空,请重新输入!")},
+                     {QStringLiteral("婚姻状况"), QStringLiteral("婚否不能为空,请重新输入!")},
+                     {QStringLiteral("入职时间"), QStringLiteral("入职日期不能为空,请重新输入!")},
+                     {QStringLiteral("部门代码"), QStringLiteral("所属部门不能为空,请重新输入!")},
+                     {QStringLiteral("籍贯"), QStringLiteral("登记户籍不能为空,请重新输入!")},
+                     {QStringLiteral("身份证号"), QStringLiteral("身份证号不能为空,请重新输入!")}};
+    kind.requiredCaption = QStringLiteral("操作提示");
+    kind.logNew = QStringLiteral("新增员工资料");
+    kind.logModify = QStringLiteral("修改员工资料");
+    kind.logDelete = QStringLiteral("删除员工资料");
+    kind.busyName = QStringLiteral("员工管理");
+    // BranchAndFilter carries only the login's branch number.
+    kind.openingSql = QStringLiteral("select * from 雇员资料 where 离职=0 %1 order by 编号 desc")
+                          .arg(session.BranchAndFilter);
+    // Every branch; an employee without a department or position is found too.
+    kind.searchFrom = QStringLiteral("select m.* from 雇员资料 m left join 部门资料 n on "
+                                     "n.编号=m.部门代码 left join 工作职务 t on t.编号=m.岗位代码");
+    kind.enabledCondition = QStringLiteral("m.离职=0");
+    const QString order = QStringLiteral("m.名字");
+    kind.searches = {{{QStringLiteral("m.名字")}, {}, false, order},
+                     {{QStringLiteral("m.籍贯"), QStringLiteral("m.家庭地址")}, {}, false, order},
+                     {{QStringLiteral("n.部门名称")}, {}, false, order},
+                     {{QStringLiteral("t.职务")}, {}, false, order}};
+    kind.lookups = {&DataModule::Q_Employee};
+    return kind;
+}
+
+} // namespace
+
+EmployeeRules::EmployeeRules(Session &session, DataModule &dm, Messages &messages)
+    : RegisterRules(session, dm, messages, EmployeeKind(session))
+    , m_positions(dm.Connection1())
+{
+}
+
+Money EmployeeRules::PayTotal()
+{
+    Money total;
+    for (const char *part :
+         {"基本工资", "特岗补贴", "养老补贴", "交通补贴", "医疗补贴", "其它补贴"})
+        total += Money::fromSql(list().value(QString::fromUtf8(part)));
+    return total;
+}
+
+bool EmployeeRules::MayShowFixedPay()
+{
+    return CheckRight(m_session, *m_dm.Connection1(), m_messages, 132);
+}
+
+void EmployeeRules::LoadPositions(int department)
+{
+    m_dm.RunSql(m_positions, QStringLiteral("select * from 工作职务 where 部门=:department"),
+                {{QStringLiteral("department"), department}});
+}
+
+void EmployeeRules::fillDefaults(Dataset &row)
+{
+    RegisterRules::fillDefaults(row);
+    row.setValue(QStringLiteral("编号"), NextIntId(*m_dm.Connection1(), QStringLiteral("雇员资料"),
+                                                   QStringLiteral("编号")));
+    row.setValue(QStringLiteral("入职时间"), m_session.CurrentDate);
+    row.setValue(QStringLiteral("性别"), QStringLiteral("-"));
+    row.setValue(QStringLiteral("婚姻状况"), QStringLiteral("未婚"));
+    row.setValue(QStringLiteral("标志"), 1);
+    row.setValue(QStringLiteral("离职"), 0);
+}
+
+bool EmployeeRules::checkRow(Dataset &row, QString &)
+{
+    return !m_messages.AskYesNoIsNo(QStringLiteral("确认输入雇员-") +
+                                    row.asString(QStringLiteral("名字")) +
+                                    QStringLiteral("的资料吗?"));
+}
+
+void EmployeeRules::numberRow(Dataset &row)
+{
+    // Another machine may have added an employee since the number was shown.
+    if (state() == State::New)
+        row.setValue(
+            QStringLiteral("编号"),
+            NextIntId(*m_dm.Connection1(), QStringLiteral("雇员资料"), QStringLiteral("编号")));
+}

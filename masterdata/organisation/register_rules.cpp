@@ -1,0 +1,318 @@
+#include "masterdata/organisation/register_rules.h"
+
+#include "core/app/data_module.h"
+#include "core/app/numbering.h"
+#include "core/app/standard_messages.h"
+#include "core/data/dialect.h"
+#include "core/data/sql_name.h"
+#include "core/data/transaction.h"
+#include "core/text/pinyin.h"
+
+namespace {
+
+// A column name, plain or qualified by a table alias ("m.名字").
+QString QualifiedName(const QString &column)
+{
+    QStringList parts = column.split(u'.');
+    for (QString &part : parts)
+        part = SqlName(part);
+    return parts.join(u'.');
+}
+
+} // namespace
+
+RegisterRules::RegisterRules(Session &session, DataModule &dm, Messages &messages,
+                             RegisterKind kind)
+    : m_session(session)
+    , m_dm(dm)
+    , m_messages(messages)
+    , m_kind(std::move(kind))
+    , m_list(dm.Connection1())
+    , m_branches(dm.Connection1())
+{
+    // PostgreSQL's catalogue holds ASCII names folded to lower case, where the dataset looks the
+    // update table up.
+    m_list.setUpdateTable(m_kind.table.toLower(), {m_kind.key});
+    m_list.setOnNewRecord([this](Dataset &row) { fillDefaults(row); });
+    QObject::connect(&m_list, &Dataset::fieldChanged,
+                     [this](const QString &field) { fieldChanged(field); });
+}
+
+void RegisterRules::fieldChanged(const QString &field)
+{
+    if (!isEditing())
+        return;
+    if (field == QStringLiteral("名称") && m_kind.pinyinInitials) {
+        const QString initials = pinyinInitials(m_list.asString(field));
+        if (m_list.asString(QStringLiteral("拼音助记")) != initials)
+            m_list.setValue(QStringLiteral("拼音助记"), initials);
+    } else if (field == QStringLiteral("地区")) {
+        if (m_list.asString(QStringLiteral("地址")).isEmpty())
+            m_list.setValue(QStringLiteral("地址"), m_list.asString(field));
+    }
+}
+
+void RegisterRules::fillDefaults(Dataset &row)
+{
+    if (row.hasField(QStringLiteral("停用")))
+        row.setValue(QStringLiteral("停用"), 0);
+    row.setValue(QStringLiteral("shopid"), m_session.CurrentBranchId);
+}
+
+void RegisterRules::startModify(Dataset &) {}
+
+bool RegisterRules::checkFirst(Dataset &, QString &)
+{
+    return true;
+}
+
+bool RegisterRules::checkRow(Dataset &, QString &)
+{
+    return true;
+}
+
+void RegisterRules::numberRow(Dataset &) {}
+
+bool RegisterRules::mayModify(Dataset &)
+{
+    return true;
+}
+
+bool RegisterRules::mayDelete(Dataset &)
+{
+    return true;
+}
+
+void RegisterRules::Open()
+{
+    m_dm.RunSql(m_list, !m_kind.openingSql.isEmpty()
+                            ? m_kind.openingSql
+                            : QStringLiteral("select * from %1 where 停用=0 %2%3 order by %4 desc "
+                                             "limit 100")
+                                  .arg(SqlName(m_kind.table), m_kind.shareFilter,
+                                       m_kind.openingFilter, SqlName(m_kind.key)));
+}
+
+bool RegisterRules::Search(int searchKind, const QString &text, bool includeDisabled)
+{
+    if (isEditing()) {
+        MsgUnsaved(m_messages);
+        return false;
+    }
+    const RegisterSearch &search = m_kind.searches.at(searchKind);
+    const QString like = m_dm.Connection1()->dialect().caseInsensitiveLike();
+    QStringList matches;
+    for (const QString &column : search.textColumns)
+        matches << QStringLiteral("%1 %2 :text%3")
+                       .arg(QualifiedName(column), like, Dialect::likeEscape());
+    for (const QString &column : search.numberColumns)
+        matches << QStringLiteral("cast(%1 as varchar(20)) like :text%2")
+                       .arg(QualifiedName(column), Dialect::likeEscape());
+    QString sql = QStringLiteral("%1 where (%2)")
+                      .arg(m_kind.searchFrom.isEmpty()
+                               ? QStringLiteral("select * from ") + SqlName(m_kind.table)
+                               : m_kind.searchFrom,
+                           matches.join(QStringLiteral(" or ")));
+    if (search.shared)
+        sql += m_kind.shareFilter;
+    if (!includeDisabled)
+        sql += QStringLiteral(" and ") + m_kind.enabledCondition;
+    if (!search.orderBy.isEmpty())
+        sql += QStringLiteral(" order by ") + search.orderBy;
+    m_dm.RunSql(m_list, sql, {{QStringLiteral("text"), Dialect::likeContains(text)}});
+    return true;
+}
+
+bool RegisterRules::New()
+{
+    if (isEditing())
+        return false;
+    if (!m_list.isOpen())
+        Open();
+    m_list.append();
+    m_state = State::New;
+    m_session.FormMode = 0;
+    return true;
+}
+
+bool RegisterRules::mayChangeCurrent()
+{
+    if (isEditing() || IsEmptyData(m_messages, m_list))
+        return false;
+    if (m_kind.systemRows && m_list.asInt(QStringLiteral("删除")) == 0) {
+        MsgSystemData(m_messages);
+        return false;
+    }
+    return true;
+}
+
+bool RegisterRules::Modify()
+{
+    if (!mayChangeCurrent() || !mayModify(m_list))
+        return false;
+    startModify(m_list);
+    m_list.edit();
+    m_state = State::Modify;
+    m_session.FormMode = 0;
+    return true;
+}
+
+bool RegisterRules::Save(QString &focus)
+{
+    if (!isEditing() || !checkFirst(m_list, focus))
+        return false;
+    for (const RequiredField &required : m_kind.required) {
+        if (m_list.asString(required.field).trimmed().isEmpty()) {
+            m_messages.Inform(required.message, m_kind.requiredCaption);
+            focus = required.field;
+            return false;
+        }
+    }
+    // Questions come before the transaction: no lock waits for the operator's answer. The
+    // unique keys refuse what another machine saved meanwhile.
+    if (!checkRow(m_list, focus))
+        return false;
+    Database &db = *m_dm.Connection1();
+    // Started again when another machine took the number meanwhile: numberRow takes the next.
+    RunNumberedSave(db, [&] {
+        numberRow(m_list);
+        const QString &log = m_state == State::New ? m_kind.logNew : m_kind.logModify;
+        if (!log.isEmpty())
+            LogOperation(db, m_session, log);
+        m_list.post();
+    });
+    const QVariant key = m_list.value(m_kind.key);
+    const bool added = m_state == State::New;
+    m_state = State::Browse;
+    m_session.FormMode = 1;
+    if (added) {
+        m_list.close();
+        m_list.open();
+        m_list.locate(m_kind.key, key);
+    }
+    reopenLookups();
+    if (!m_kind.savedText.isEmpty())
+        m_messages.ShowInfo(m_kind.savedText);
+    return true;
+}
+
+void RegisterRules::Cancel()
+{
+    if (!isEditing())
+        return;
+    m_list.cancel();
+    m_state = State::Browse;
+    m_session.FormMode = 1;
+}
+
+bool RegisterRules::Delete()
+{
+    if (!mayChangeCurrent() || !mayDelete(m_list))
+        return false;
+    Database &db = *m_dm.Connection1();
+    const QVariant key = m_list.value(m_kind.key);
+    if (const UsageProbe *use = FindUsage(db, m_kind.usage, key)) {
+        if (use->refusal)
+            m_messages.ShowInfo(QString::fromUtf8(use->refusal));
+        else
+            MsgRecordUsed(m_messages);
+        return false;
+    }
+    const bool confirmed = m_kind.deleteQuestion.isEmpty()
+                               ? ConfirmDeleteRecord(m_messages)
+                               : m_messages.Ask(m_kind.deleteQuestion, QStringLiteral("询问!")) ==
+                                     Messages::Answer::Yes;
+    if (!confirmed)
+        return false;
+    {
+        Transaction transaction(db);
+        if (!m_kind.logDelete.isEmpty())
+            LogOperation(db, m_session, m_kind.logDelete);
+        if (!m_kind.pictureKind.isEmpty())
+            m_dm.DeletePicture(m_kind.pictureKind, key.toString());
+        m_list.remove();
+        transaction.commit();
+    }
+    if (m_kind.deletedText.isEmpty())
+        MsgDeleted(m_messages);
+    else
+        m_messages.ShowInfo(m_kind.deletedText);
+    reopenLookups();
+    return true;
+}
+
+QString RegisterRules::closingRefusal() const
+{
+    return isEditing() ? QStringLiteral("业务正在进行,请先保存或取消-%1!").arg(m_kind.busyName)
+                       : QString();
+}
+
+QStringList RegisterRules::Regions()
+{
+    return FillCombo(
+        m_dm,
+        QStringLiteral("select distinct 地区 from %1 order by 地区").arg(SqlName(m_kind.table)),
+        QStringLiteral("地区"));
+}
+
+Dataset &RegisterRules::branches()
+{
+    if (!m_branches.isOpen())
+        m_dm.RunSql(m_branches,
+                    QStringLiteral("select autoid,shop from 企业体系%1 order by autoid")
+                        .arg(m_session.AllBranchesFlag == 1 ? QString()
+                                                            : QStringLiteral(" where autoid=:own")),
+                    m_session.AllBranchesFlag == 1
+                        ? SqlParams{}
+                        : SqlParams{{QStringLiteral("own"), m_session.CurrentBranchId}});
+    return m_branches;
+}
+
+void RegisterRules::reopenLookups()
+{
+    for (Dataset DataModule::*lookup : m_kind.lookups) {
+        Dataset &dataset = m_dm.*lookup;
+        dataset.close();
+        dataset.open();
+    }
+}
+
+ListRules::ListRules(Session &session, DataModule &dm, Messages &messages, Dataset &list)
+    : m_session(session)
+    , m_dm(dm)
+    , m_messages(messages)
+    , m_list(list)
+{
+}
+
+bool ListRules::Modify()
+{
+    if (IsEmptyData(m_messages, m_list))
+        return false;
+    m_list.edit();
+    m_session.FormMode = 0;
+    return true;
+}
+
+void ListRules::Cancel()
+{
+    m_list.cancel();
+    m_session.FormMode = 1;
+}
+
+void ListRules::append()
+{
+    m_list.append();
+    m_session.FormMode = 0;
+}
+
+void ListRules::post(const QString &log)
+{
+    Database &db = *m_dm.Connection1();
+    Transaction transaction(db);
+    if (!log.isEmpty())
+        LogOperation(db, m_session, log);
+    m_list.post();
+    transaction.commit();
+    m_session.FormMode = 1;
+}

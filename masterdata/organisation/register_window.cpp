@@ -1,0 +1,307 @@
+#include "masterdata/organisation/register_window.h"
+
+#include "core/data/dataset_model.h"
+#include "core/frame/named_button.h"
+#include "core/grid/control_binder.h"
+#include "core/grid/data_grid.h"
+#include "core/ui/form_helpers.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+double ChartValue(Money amount)
+{
+    return static_cast<double>(amount.units()) / Money::Scale;
+}
+
+RegisterBox RegisterBox::of(const char *caption, const char *field, Type type)
+{
+    return {QString::fromUtf8(caption), QString::fromUtf8(field), type, nullptr, {}, {}};
+}
+
+QList<RegisterBox> NumberedBoxes(CaptionsAndFields lines, CaptionsAndFields flags)
+{
+    QList<RegisterBox> boxes{RegisterBox::of("编号", "编号", RegisterBox::Type::ReadOnly)};
+    for (const auto &[caption, field] : lines)
+        boxes.append(RegisterBox::of(caption, field));
+    for (const auto &[caption, field] : flags)
+        boxes.append(RegisterBox::of(caption, field, RegisterBox::Type::Flag));
+    return boxes;
+}
+
+RegisterWindow::RegisterWindow(Session &session, Messages &messages,
+                               std::unique_ptr<RegisterRules> rules, const QString &caption,
+                               const QList<QPair<QString, QString>> &searchKinds,
+                               const QList<RegisterBox> &boxes, QWidget *parent)
+    : QWidget(parent)
+    , m_session(session)
+    , m_messages(messages)
+    , m_rules(std::move(rules))
+{
+    setWindowTitle(caption);
+    Dataset &list = m_rules->list();
+    m_binder = new ControlBinder(&list, this);
+    connect(m_binder, &ControlBinder::editFailed, this,
+            [this](const QString &message) { m_messages.ShowInfo(message); });
+
+    auto *bar = new QToolBar;
+    b2 = NamedToolButton("b2", QStringLiteral("新增"));
+    b3 = NamedToolButton("b3", QStringLiteral("修改"));
+    b4 = NamedToolButton("b4", QStringLiteral("删除"));
+    b1 = NamedToolButton("b1", QStringLiteral("退出"));
+    for (QWidget *button : {b2, b3, b4})
+        bar->addWidget(button);
+    bar->addSeparator();
+    bar->addWidget(b1);
+
+    auto *searchBar = new QWidget;
+    auto *searchRow = new QHBoxLayout(searchBar);
+    searchRow->setContentsMargins(0, 0, 0, 0);
+    searchBar->setVisible(!searchKinds.isEmpty());
+    e10 = new QLineEdit;
+    e10->setObjectName(QStringLiteral("e10"));
+    searchRow->addWidget(new QLabel(QStringLiteral("查询")));
+    searchRow->addWidget(e10, 1);
+    for (const auto &[name, kindCaption] : searchKinds) {
+        auto *kind = new QRadioButton(kindCaption);
+        kind->setObjectName(name);
+        kind->setChecked(m_searchKinds.isEmpty());
+        m_searchKinds << kind;
+        searchRow->addWidget(kind);
+    }
+    c3 = new QCheckBox(QStringLiteral("包括停用"));
+    c3->setObjectName(QStringLiteral("includeDisabled"));
+    cx1 = NamedToolButton("cx1", QStringLiteral("查询"));
+    searchRow->addWidget(c3);
+    searchRow->addWidget(cx1);
+
+    grid = new DataGrid;
+    grid->setObjectName(QStringLiteral("DBGridEh1"));
+    m_model = new DatasetModel(&list, this);
+    m_model->setReadOnly(true);
+    m_model->setFlagFields({QStringLiteral("停用"), QStringLiteral("公私")});
+    grid->setModel(m_model);
+    grid->setMayLeaveRow([this] { return !m_rules->isEditing(); });
+
+    auto *detailPanel = new QWidget;
+    detailPanel->setObjectName(QStringLiteral("detailPanel"));
+    m_detail = new QGridLayout(detailPanel);
+    int row = 0;
+    int column = 0;
+    for (const RegisterBox &spec : boxes) {
+        QWidget *control = nullptr;
+        switch (spec.type) {
+        case RegisterBox::Type::Line:
+        case RegisterBox::Type::ReadOnly: {
+            auto *edit = new QLineEdit;
+            m_binder->bind(edit, spec.field);
+            if (spec.type == RegisterBox::Type::ReadOnly)
+                m_binder->setReadOnly(edit, true);
+            control = edit;
+            break;
+        }
+        case RegisterBox::Type::Flag: {
+            auto *tick = new QCheckBox(spec.caption);
+            m_binder->bind(tick, spec.field);
+            control = tick;
+            break;
+        }
+        case RegisterBox::Type::Choice: {
+            auto *choice = new QComboBox;
+            m_binder->bind(choice, spec.field, spec.lookup, spec.keyField, spec.displayField);
+            control = choice;
+            break;
+        }
+        case RegisterBox::Type::Branch: {
+            auto *choice = new QComboBox;
+            m_binder->bind(choice, spec.field, &m_rules->branches(), QStringLiteral("autoid"),
+                           QStringLiteral("shop"));
+            control = choice;
+            break;
+        }
+        }
+        control->setObjectName(spec.field);
+        m_boxes.insert(spec.field, control);
+        if (spec.type != RegisterBox::Type::ReadOnly)
+            m_editable << control;
+        if (spec.type != RegisterBox::Type::Flag) {
+            auto *caption = new QLabel(spec.caption);
+            m_captions.insert(spec.field, caption);
+            m_detail->addWidget(caption, row, column * 2);
+        }
+        m_detail->addWidget(control, row, column * 2 + 1);
+        if (++column == 3) {
+            column = 0;
+            ++row;
+        }
+    }
+
+    e3 = box(QStringLiteral("地区"))
+             ? addChoicesBeside(QStringLiteral("地区"), "e3", [this] { return m_rules->Regions(); })
+             : nullptr;
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(bar);
+    layout->addWidget(searchBar);
+    layout->addWidget(grid, 1);
+    layout->addWidget(detailPanel);
+
+    connect(b1, &QToolButton::clicked, this, &QWidget::close);
+    connect(b2, &QToolButton::clicked, this, [this] { newOrSave(); });
+    connect(b3, &QToolButton::clicked, this, [this] { modifyOrCancel(); });
+    connect(b4, &QToolButton::clicked, this, [this] {
+        try {
+            m_rules->Delete();
+        } catch (const std::exception &error) {
+            m_messages.ShowError(error);
+        }
+        showState();
+    });
+    connect(cx1, &QToolButton::clicked, this, [this] { runSearch(); });
+    connect(e10, &QLineEdit::returnPressed, this, [this] {
+        if (!e10->text().isEmpty())
+            runSearch();
+    });
+    connect(e10, &QLineEdit::textEdited, this, [this] {
+        if (m_session.DeploymentType != QStringLiteral("互联网"))
+            runSearch();
+    });
+
+    try {
+        m_rules->Open();
+    } catch (const std::exception &error) {
+        m_messages.ShowError(error);
+    }
+    grid->fitColumnsToContents();
+    showState();
+}
+
+QSize RegisterWindow::sizeHint() const
+{
+    return {1000, 640};
+}
+
+QWidget *RegisterWindow::box(const QString &field) const
+{
+    return m_boxes.value(field);
+}
+
+QToolButton *RegisterWindow::addChoicesBeside(const QString &field, const char *name,
+                                              std::function<QStringList()> choices)
+{
+    QToolButton *button = NamedToolButton(name, QStringLiteral("▼"));
+    button->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(button);
+    button->setMenu(menu);
+    // The values in use, offered afresh each time the list drops down.
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, field, choices] {
+        menu->clear();
+        for (const QString &choice : choices())
+            menu->addAction(choice, this,
+                            [this, field, choice] { m_rules->list().setValue(field, choice); });
+    });
+    addButtonBeside(field, button);
+    m_choiceButtons << button;
+    return button;
+}
+
+void RegisterWindow::setListColumns(const QStringList &fields)
+{
+    m_model->setColumnFields(fields);
+    grid->fitColumnsToContents();
+}
+
+void RegisterWindow::setBoxVisible(const QString &field, bool visible)
+{
+    for (QWidget *widget : {box(field), m_captions.value(field)})
+        if (widget)
+            widget->setVisible(visible);
+}
+
+void RegisterWindow::addButtonBeside(const QString &field, QWidget *button)
+{
+    QWidget *control = box(field);
+    int row, column, rowSpan, columnSpan;
+    m_detail->getItemPosition(m_detail->indexOf(control), &row, &column, &rowSpan, &columnSpan);
+    auto *pair = new QWidget;
+    auto *pairLayout = new QHBoxLayout(pair);
+    pairLayout->setContentsMargins(0, 0, 0, 0);
+    m_detail->removeWidget(control);
+    pairLayout->addWidget(control, 1);
+    pairLayout->addWidget(button);
+    m_detail->addWidget(pair, row, column);
+}
+
+void RegisterWindow::showState()
+{
+    const bool editing = m_rules->isEditing();
+    SetEditButtons2(editing ? 0 : 1, b2, b3, grid, b4);
+    for (QWidget *control : m_editable)
+        m_binder->setReadOnly(control, !editing);
+    for (QToolButton *button : m_choiceButtons)
+        button->setEnabled(editing);
+    e10->setEnabled(!editing);
+}
+
+void RegisterWindow::newOrSave()
+{
+    try {
+        if (!m_rules->isEditing()) {
+            m_rules->New();
+            showState();
+            if (QWidget *first = m_editable.value(0))
+                first->setFocus();
+            return;
+        }
+        QString focus;
+        if (m_rules->Save(focus))
+            grid->setFocus();
+        else if (QWidget *control = box(focus))
+            control->setFocus();
+    } catch (const std::exception &error) {
+        m_messages.ShowError(error);
+    }
+    showState();
+}
+
+void RegisterWindow::modifyOrCancel()
+{
+    if (m_rules->isEditing())
+        m_rules->Cancel();
+    else
+        m_rules->Modify();
+    showState();
+}
+
+void RegisterWindow::runSearch()
+{
+    int kind = 0;
+    for (int i = 0; i < m_searchKinds.size(); ++i)
+        if (m_searchKinds.at(i)->isChecked())
+            kind = i;
+    try {
+        m_rules->Search(kind, e10->text(), c3->isChecked());
+    } catch (const std::exception &error) {
+        m_messages.ShowError(error);
+    }
+}
+
+void RegisterWindow::closeEvent(QCloseEvent *event)
+{
+    const QString refusal = m_rules->closingRefusal();
+    if (refusal.isEmpty()) {
+        event->accept();
+        return;
+    }
+    m_messages.Inform(refusal, QStringLiteral("操作提示!"));
+    event->ignore();
+}

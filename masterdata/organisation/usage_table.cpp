@@ -1,0 +1,51 @@
+#include "masterdata/organisation/usage_table.h"
+
+#include "core/data/sql_name.h"
+
+const std::vector<UsageProbe> &UsageProbes()
+{
+    using K = UsageKind;
+    static const std::vector<UsageProbe> probes = {
+        // Money owed or held for a customer would be lost with the row.
+        {K::Customer, "Zorvik_客户资料", "编号", "预付款<>0"},
+        {K::Customer, "Zorvik_客户资料", "编号", "积分<>0"},
+        {K::Customer, "财_借贷表", "单位编号"},
+        {K::Customer, "企业体系", "cusid"},
+        {K::CustomerType, "Zorvik_客户资料", "类别"},
+        {K::Supplier, "财_借贷表", "单位编号1"},
+        {K::Supplier, "企业体系", "provid"},
+        {K::Employee, "Zorvik_客户资料", "所属业务员"},
+        {K::Employee, "企业体系", "empid"},
+        // An employee who left still names the department.
+        {K::Department, "雇员资料", "部门代码", nullptr, "本部门尚有雇员，不能删除!"},
+        {K::Department, "部门资料", "所属部门", nullptr, "本部门下级尚未删除，请先删除下级部门!"},
+        {K::Department, "工作职务", "部门", nullptr, "本部门尚有岗位，不能删除!"},
+        {K::Department, "企业体系", "deparid"},
+        {K::Position, "雇员资料", "岗位代码", nullptr, "本岗位尚有雇员，不能删除!"},
+        {K::Subject, "财_会计科目", "所属科目", nullptr, "该科目有下级科目,不能删除!"},
+        {K::Subject, "财_现金流量表", "类别编号"},
+        {K::Subject, "财_审核", "业务编号"},
+        {K::Account, "财_现金流量表", "账户", nullptr, "本账户已产生交易数据，不能删除！"},
+        {K::Account, "企业体系", "bankid"},
+        // A stock row blocks even at quantity 0: the goods' flow history names the warehouse.
+        {K::Warehouse, "仓库库存", "仓库编号", nullptr, "本仓库已有数据,不可删除!"},
+        {K::Warehouse, "企业体系", "wareid"},
+    };
+    return probes;
+}
+
+const UsageProbe *FindUsage(Database &db, UsageKind kind, const QVariant &key)
+{
+    for (const UsageProbe &probe : UsageProbes()) {
+        if (probe.kind != kind)
+            continue;
+        QString sql = QStringLiteral("select 1 from %1 where %2=:k")
+                          .arg(SqlName(QString::fromUtf8(probe.table)),
+                               SqlName(QString::fromUtf8(probe.column)));
+        if (probe.condition)
+            sql += QStringLiteral(" and (%1)").arg(QString::fromUtf8(probe.condition));
+        if (db.scalar(sql + QStringLiteral(" limit 1"), {{QStringLiteral("k"), key}}).isValid())
+            return &probe;
+    }
+    return nullptr;
+}

@@ -1,0 +1,84 @@
+#include "core/data/transaction.h"
+#include "masterdata/organisation/usage_table.h"
+#include "tests/core/frame/account_set_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class UsageTableTest : public AccountSetFixture {};
+
+// A row of the account set that names number 77 in the probed column; the key is
+// "table.column" plus the probe's own condition, if any.
+const std::map<QString, QString> &NamingRows()
+{
+    static const std::map<QString, QString> rows = {
+        {"Zorvik_客户资料.编号 预付款<>0",
+         "insert into Zorvik_客户资料(编号,名称,预付款) values (77,'甲',5)"},
+        {"Zorvik_客户资料.编号 积分<>0",
+         "insert into Zorvik_客户资料(编号,名称,积分) values (77,'甲',3)"},
+        {"财_借贷表.单位编号", "insert into 财_借贷表(单号,单位编号,结算) values ('X1',77,1)"},
+        {"企业体系.cusid", "update 企业体系 set cusid=77 where autoid=2"},
+        {"Zorvik_客户资料.类别", "insert into Zorvik_客户资料(编号,名称,类别) values (5,'乙',77)"},
+        {"财_借贷表.单位编号1", "insert into 财_借贷表(单号,单位编号1) values ('J1',77)"},
+        {"企业体系.provid", "update 企业体系 set provid=77 where autoid=2"},
+        {"Zorvik_客户资料.所属业务员",
+         "insert into Zorvik_客户资料(编号,名称,所属业务员) values (5,'乙',77)"},
+        {"企业体系.empid", "update 企业体系 set empid=77 where autoid=2"},
+        {"企业体系.deparid", "update 企业体系 set deparid=77 where autoid=2"},
+        // An employee who left still names the department.
+        {"雇员资料.部门代码", "insert into 雇员资料(编号,名字,部门代码,离职) values (5,'张',77,1)"},
+        {"部门资料.所属部门", "insert into 部门资料(所属部门,部门名称) values (77,'下属')"},
+        {"工作职务.部门", "insert into 工作职务(职务,部门) values ('经理',77)"},
+        {"雇员资料.岗位代码", "insert into 雇员资料(编号,名字,岗位代码) values (5,'张',77)"},
+        {"财_会计科目.所属科目",
+         "insert into 财_会计科目(科目编号,科目名称,所属科目) values (7701,'下级',77)"},
+        {"财_现金流量表.类别编号", "insert into 财_现金流量表(单号,类别编号) values ('S1',77)"},
+        {"财_审核.业务编号", "insert into 财_审核(单号,业务编号) values ('S1',77)"},
+        {"财_现金流量表.账户", "insert into 财_现金流量表(单号,账户) values ('S1',77)"},
+        {"企业体系.bankid", "update 企业体系 set bankid=77 where autoid=2"},
+        // A stock row blocks even at quantity 0.
+        {"仓库库存.仓库编号", "insert into 仓库库存(商品编号,仓库编号,数量) values (1,77,0)"},
+        {"企业体系.wareid", "update 企业体系 set wareid=77 where autoid=2"},
+    };
+    return rows;
+}
+
+QString ProbeName(const UsageProbe &probe)
+{
+    QString name = QString::fromUtf8(probe.table) + u'.' + QString::fromUtf8(probe.column);
+    if (probe.condition)
+        name += u' ' + QString::fromUtf8(probe.condition);
+    return name;
+}
+
+TEST_P(UsageTableTest, EveryProbeBlocksTheDeleteOfTheRowItNames)
+{
+    for (const UsageProbe &probe : UsageProbes()) {
+        const QString name = ProbeName(probe);
+        SCOPED_TRACE(name.toStdString());
+        const auto row = NamingRows().find(name);
+        ASSERT_NE(row, NamingRows().end()) << "no test row for the probe";
+        Transaction transaction(*business);
+        business->exec(row->second);
+        EXPECT_EQ(FindUsage(*business, probe.kind, 77), &probe);
+        // The transaction rolls back: the next probe starts from a clean account set.
+    }
+}
+
+TEST_P(UsageTableTest, ARowNobodyNamesIsFreeToGo)
+{
+    for (const UsageProbe &probe : UsageProbes())
+        EXPECT_EQ(FindUsage(*business, probe.kind, 77), nullptr) << ProbeName(probe).toStdString();
+}
+
+TEST_P(UsageTableTest, TheSeededDefaultsOfABranchAreInUse)
+{
+    EXPECT_NE(FindUsage(*business, UsageKind::Warehouse, 1), nullptr);
+    EXPECT_NE(FindUsage(*business, UsageKind::Account, 1), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, UsageTableTest, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
+
+} // namespace
