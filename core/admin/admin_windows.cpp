@@ -1,5 +1,6 @@
 #include "core/admin/admin_windows.h"
 
+#include "core/admin/common_data_settings_window.h"
 #include "core/admin/company_settings_window.h"
 #include "core/admin/operator_management_window.h"
 #include "core/admin/operator_rights_window.h"
@@ -13,6 +14,8 @@ void RegisterAdminWindows(WindowRegistry &windows)
     windows.add<Tuserqxfrm>([](const WindowContext &c) {
         return new Tuserqxfrm(c.session, c.dm, c.messages, c.program.legacyDigestPrefix);
     });
+    windows.add<TGdatafrm>(
+        [](const WindowContext &c) { return new TGdatafrm(c.session, c.dm, c.messages); });
     windows.add<TMainfilefrm>(
         [](const WindowContext &c) { return new TMainfilefrm(c.session, c.dm, c.messages); });
 }
