@@ -2,6 +2,7 @@
 
 #include "core/admin/common_data_settings_window.h"
 #include "core/admin/company_settings_window.h"
+#include "core/admin/operation_log_window.h"
 #include "core/admin/operator_management_window.h"
 #include "core/admin/operator_rights_window.h"
 #include "core/ui/window_registry.h"
@@ -16,6 +17,8 @@ void RegisterAdminWindows(WindowRegistry &windows)
     });
     windows.add<TGdatafrm>(
         [](const WindowContext &c) { return new TGdatafrm(c.session, c.dm, c.messages); });
+    windows.add<Tuseractionfrm>(
+        [](const WindowContext &c) { return new Tuseractionfrm(c.session, c.dm, c.messages); });
     windows.add<TMainfilefrm>(
         [](const WindowContext &c) { return new TMainfilefrm(c.session, c.dm, c.messages); });
 }

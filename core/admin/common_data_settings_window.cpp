@@ -1,5 +1,7 @@
 #include "core/admin/common_data_settings_window.h"
 
+#include "core/admin/admin_widgets.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -138,18 +140,12 @@ QWidget *TGdatafrm::itemsPage()
 {
     auto *page = new QWidget;
     auto *bar = new QToolBar;
-    const auto button = [bar](const char *name, const char *caption) {
-        auto *tool = named(new QToolButton, name);
-        tool->setText(QString::fromUtf8(caption));
-        bar->addWidget(tool);
-        return tool;
-    };
-    RzToolButton1 = button("RzToolButton1", "新增同级科目");
-    RzToolButton2 = button("RzToolButton2", "新增下级科目");
-    RzToolButton3 = button("RzToolButton3", "修改");
-    b5 = button("b5", "删除");
-    b6 = button("b6", "转到其它开支");
-    RzToolButton4 = button("RzToolButton4", "退出");
+    RzToolButton1 = AddToolButton(bar, "RzToolButton1", "新增同级科目");
+    RzToolButton2 = AddToolButton(bar, "RzToolButton2", "新增下级科目");
+    RzToolButton3 = AddToolButton(bar, "RzToolButton3", "修改");
+    b5 = AddToolButton(bar, "b5", "删除");
+    b6 = AddToolButton(bar, "b6", "转到其它开支");
+    RzToolButton4 = AddToolButton(bar, "RzToolButton4", "退出");
     m_tree = named(new QTreeWidget, "tree");
     m_tree->setHeaderLabels({QStringLiteral("科目编号"), QStringLiteral("科目名称"),
                              QStringLiteral("说明"), QStringLiteral("余额方向")});

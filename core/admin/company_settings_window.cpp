@@ -1,14 +1,13 @@
 #include "core/admin/company_settings_window.h"
 
+#include "core/admin/admin_widgets.h"
 #include "core/app/data_module.h"
-#include "core/data/dataset_model.h"
 #include "core/grid/data_grid.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolBar>
@@ -29,14 +28,6 @@ QCheckBox *settingsTick(const char *name, const char *caption)
     auto *tick = new QCheckBox(QString::fromUtf8(caption));
     tick->setObjectName(QString::fromLatin1(name));
     return tick;
-}
-
-QToolButton *branchButton(const char *name, const char *caption)
-{
-    auto *button = new QToolButton;
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(QString::fromUtf8(caption));
-    return button;
 }
 
 const QString EditingStyle = QStringLiteral("color: red");
@@ -131,25 +122,15 @@ Tqyjgfrm::Tqyjgfrm(Session &session, DataModule &dm, Messages &messages, QWidget
 {
     setWindowTitle(QStringLiteral("分支机构设置"));
     auto *bar = new QToolBar;
-    b2 = branchButton("b2", "新增");
-    b3 = branchButton("b3", "修改");
-    b4 = branchButton("b4", "删除");
-    b5 = branchButton("b5", "退出");
-    for (QToolButton *button : {b2, b3, b4, b5})
-        bar->addWidget(button);
+    b2 = AddToolButton(bar, "b2", "新增");
+    b3 = AddToolButton(bar, "b3", "修改");
+    b4 = AddToolButton(bar, "b4", "删除");
+    b5 = AddToolButton(bar, "b5", "退出");
 
     m_list.setSql(QStringLiteral("select autoid,shop from 企业体系 order by autoid"));
     m_list.setDisplayLabel(QStringLiteral("autoid"), QStringLiteral("编号"));
     m_list.setDisplayLabel(QStringLiteral("shop"), QStringLiteral("架构名称"));
-    auto *model = new DatasetModel(&m_list, this);
-    model->setReadOnly(true);
-    g1 = new DataGrid;
-    g1->setObjectName(QStringLiteral("g1"));
-    g1->verticalHeader()->hide();
-    g1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g1->setSelectionMode(QAbstractItemView::SingleSelection);
-    g1->setModel(model);
+    g1 = ReadOnlyGrid("g1", &m_list, this);
     g1->setFillField(QStringLiteral("shop"));
     g1->setMayLeaveRow([this] { return m_editing == Editing::None; });
 
