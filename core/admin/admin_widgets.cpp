@@ -1,5 +1,6 @@
 #include "core/admin/admin_widgets.h"
 
+#include "core/app/messages.h"
 #include "core/data/dataset_model.h"
 #include "core/grid/data_grid.h"
 
@@ -28,4 +29,13 @@ DataGrid *ReadOnlyGrid(const char *name, Dataset *dataset, QObject *modelParent)
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setModel(model);
     return grid;
+}
+
+void RunGuarded(Messages &messages, const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const std::exception &error) {
+        messages.ShowError(error);
+    }
 }

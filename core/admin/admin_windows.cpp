@@ -1,5 +1,6 @@
 #include "core/admin/admin_windows.h"
 
+#include "core/admin/approval_queue_window.h"
 #include "core/admin/common_data_settings_window.h"
 #include "core/admin/company_settings_window.h"
 #include "core/admin/operation_log_window.h"
@@ -17,6 +18,8 @@ void RegisterAdminWindows(WindowRegistry &windows)
     });
     windows.add<TGdatafrm>(
         [](const WindowContext &c) { return new TGdatafrm(c.session, c.dm, c.messages); });
+    windows.add<TMskfrm>(
+        [](const WindowContext &c) { return new TMskfrm(c.session, c.dm, c.messages); });
     windows.add<Tuseractionfrm>(
         [](const WindowContext &c) { return new Tuseractionfrm(c.session, c.dm, c.messages); });
     windows.add<TMainfilefrm>(

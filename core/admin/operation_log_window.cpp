@@ -40,27 +40,20 @@ Tuseractionfrm::Tuseractionfrm(Session &session, DataModule &dm, Messages &messa
     layout->addWidget(bar);
     layout->addLayout(lists);
 
-    connect(b3, &QToolButton::clicked, this, [this] { guarded([this] { m_logic.ShowAll(); }); });
-    connect(b5, &QToolButton::clicked, this, [this] { guarded([this] { m_logic.ClearAll(); }); });
+    connect(b3, &QToolButton::clicked, this,
+            [this] { RunGuarded(m_messages, [this] { m_logic.ShowAll(); }); });
+    connect(b5, &QToolButton::clicked, this,
+            [this] { RunGuarded(m_messages, [this] { m_logic.ClearAll(); }); });
     connect(b7, &QToolButton::clicked, this, &QWidget::close);
-    const auto search = [this] { guarded([this] { m_logic.Search(e_1->text()); }); };
+    const auto search = [this] { RunGuarded(m_messages, [this] { m_logic.Search(e_1->text()); }); };
     connect(RzToolButton1, &QToolButton::clicked, this, search);
     connect(e_1, &QLineEdit::returnPressed, this, search);
     connect(m_operators, &QAbstractItemView::clicked, this, [this] {
-        guarded([this] {
+        RunGuarded(m_messages, [this] {
             m_logic.ShowOperator(m_logic.operators.value(QStringLiteral("操作员")).toString());
         });
     });
-    guarded([this] { m_logic.Open(); });
+    RunGuarded(m_messages, [this] { m_logic.Open(); });
     m_operators->fitColumnsToContents();
     m_log->fitColumnsToContents();
-}
-
-void Tuseractionfrm::guarded(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const std::exception &error) {
-        m_messages.ShowError(error);
-    }
 }

@@ -17,8 +17,6 @@ public:
     QSize sizeHint() const override { return {900, 560}; }
 
 private:
-    void guarded(const std::function<void()> &action);
-
     Messages &m_messages;
     OperationLog m_logic;
     DataGrid *m_operators, *m_log;
