@@ -3,6 +3,7 @@
 #include "core/admin/approval_queue_window.h"
 #include "core/admin/common_data_settings_window.h"
 #include "core/admin/company_settings_window.h"
+#include "core/admin/data_initialisation_window.h"
 #include "core/admin/operation_log_window.h"
 #include "core/admin/operator_management_window.h"
 #include "core/admin/operator_rights_window.h"
@@ -18,6 +19,9 @@ void RegisterAdminWindows(WindowRegistry &windows)
     });
     windows.add<TGdatafrm>(
         [](const WindowContext &c) { return new TGdatafrm(c.session, c.dm, c.messages); });
+    windows.add<TZQtywfrm>([](const WindowContext &c) {
+        return new TZQtywfrm(c.session, c.dm, c.messages, c.installation);
+    });
     windows.add<TMskfrm>(
         [](const WindowContext &c) { return new TMskfrm(c.session, c.dm, c.messages); });
     windows.add<Tuseractionfrm>(

@@ -1,7 +1,6 @@
 #include "core/admin/operator_rights_window.h"
 
 #include "core/admin/admin_widgets.h"
-
 #include "core/admin/operator_management_window.h"
 #include "core/admin/pass_code_window.h"
 #include "core/data/dataset_model.h"
