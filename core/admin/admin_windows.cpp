@@ -1,5 +1,10 @@
 #include "core/admin/admin_windows.h"
 
+#include "core/admin/approval_queue_window.h"
+#include "core/admin/common_data_settings_window.h"
+#include "core/admin/company_settings_window.h"
+#include "core/admin/data_initialisation_window.h"
+#include "core/admin/operation_log_window.h"
 #include "core/admin/operator_management_window.h"
 #include "core/admin/operator_rights_window.h"
 #include "core/ui/window_registry.h"
@@ -12,4 +17,15 @@ void RegisterAdminWindows(WindowRegistry &windows)
     windows.add<Tuserqxfrm>([](const WindowContext &c) {
         return new Tuserqxfrm(c.session, c.dm, c.messages, c.program.legacyDigestPrefix);
     });
+    windows.add<TGdatafrm>(
+        [](const WindowContext &c) { return new TGdatafrm(c.session, c.dm, c.messages); });
+    windows.add<TZQtywfrm>([](const WindowContext &c) {
+        return new TZQtywfrm(c.session, c.dm, c.messages, c.installation);
+    });
+    windows.add<TMskfrm>(
+        [](const WindowContext &c) { return new TMskfrm(c.session, c.dm, c.messages); });
+    windows.add<Tuseractionfrm>(
+        [](const WindowContext &c) { return new Tuseractionfrm(c.session, c.dm, c.messages); });
+    windows.add<TMainfilefrm>(
+        [](const WindowContext &c) { return new TMainfilefrm(c.session, c.dm, c.messages); });
 }

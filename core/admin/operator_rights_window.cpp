@@ -1,5 +1,6 @@
 #include "core/admin/operator_rights_window.h"
 
+#include "core/admin/admin_widgets.h"
 #include "core/admin/operator_management_window.h"
 #include "core/admin/pass_code_window.h"
 #include "core/data/dataset_model.h"
@@ -213,11 +214,7 @@ void Tuserqxfrm::runOnClick(QToolButton *button, bool (OperatorRights::*action)(
 
 void Tuserqxfrm::guarded(const std::function<void()> &action)
 {
-    try {
-        action();
-    } catch (const std::exception &error) {
-        m_messages.ShowError(error);
-    }
+    RunGuarded(m_messages, action);
 }
 
 void Tuserqxfrm::showEvent(QShowEvent *event)

@@ -122,6 +122,13 @@ void DocumentGuards::InsertCashFlow(const CashFlowEntry &entry)
     writeCashFlow(entry, false);
 }
 
+void DocumentGuards::SetApproval(const QString &number, bool approved)
+{
+    m_dm.Connection1()->exec(
+        QStringLiteral("update 财_审核 set 审核=:s,审核人=:a where 单号=:n"),
+        {{"s", approved ? 1 : 0}, {"a", m_session.CurrentOperatorId}, {"n", number}});
+}
+
 DocumentGuards::Approval
 DocumentGuards::AuditDocument(Messages &messages, const std::function<bool(int right)> &checkRight,
                               const QString &number, const QString &stateCaption)
@@ -144,8 +151,7 @@ DocumentGuards::AuditDocument(Messages &messages, const std::function<bool(int r
     if (messages.AskYesNoIsNo(question))
         return Approval::Declined;
     Transaction transaction(db);
-    db.exec(QStringLiteral("update 财_审核 set 审核=:s,审核人=:a where 单号=:n"),
-            {{"s", approved ? 0 : 1}, {"a", m_session.CurrentOperatorId}, {"n", number}});
+    SetApproval(number, !approved);
     LogOperation(db, m_session,
                  (approved ? QStringLiteral("反审核业务单据-") : QStringLiteral("审核业务单据-")) +
                      number);

@@ -57,6 +57,10 @@ public:
     // Always a new row: a document that moves money several times calls it once per movement.
     void InsertCashFlow(const CashFlowEntry &entry);
 
+    // Sets the document's approval rows approved (or open again) by the acting operator, inside
+    // the caller's transaction when there is one. The one writer of approvals.
+    void SetApproval(const QString &number, bool approved);
+
     enum class Approval { Refused, NoRow, Declined, Approved, Withdrawn };
     // Approves an open document or withdraws the approval of an approved one, after asking.
     // Needs right 12 and a window in browse (its state button reads "新增"); otherwise nothing

@@ -414,9 +414,9 @@ LoginLogic::PassCode LoginLogic::lookUpPassCode(const QString &code)
     return PassCode::Found;
 }
 
-void LoginLogic::fillSessionFromBranch(Session &next)
+void FillSessionFromBranch(const DatabasePtr &db, Session &next)
 {
-    Dataset branch(m_candidate);
+    Dataset branch(db);
     branch.setSql(QStringLiteral("select * from 企业体系 where autoid=:a"),
                   {{QStringLiteral("a"), next.CurrentBranchId}});
     branch.open();
@@ -489,7 +489,7 @@ LoginLogic::Result LoginLogic::logIn(const QString &operatorName, const QString 
             next.RemoteServerAddress = m_remoteServerAddress;
             next.AccountSetHost = m_accountSetHost;
         }
-        fillSessionFromBranch(next);
+        FillSessionFromBranch(m_candidate, next);
         next.ReportFolder = reportFolder(next);
         next.ImagesFolder = m_installation.images() + u'/';
         next.GroupPanelHint = QStringLiteral("拖动表格列到这里可进行多项分组排列");

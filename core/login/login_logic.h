@@ -120,7 +120,6 @@ private:
     // What the operator hears when the catalog (empty code) or an account set fails.
     QString connectionFailureText(const QString &code, const DbError &error) const;
     bool checkServerDate(Database &catalog, const QString &first, const QString &second);
-    void fillSessionFromBranch(Session &next);
     QString reportFolder(const Session &next) const;
 
     Installation m_installation;
@@ -154,6 +153,11 @@ inline const QString WrongPasswordText = QStringLiteral("密码错误,请重新�
 // The main window's caption after a login: "【branch】" + edition name + deployment label.
 QString MainWindowCaption(const QString &branchName, const QString &editionName,
                           const QString &deploymentType);
+
+// The operator's branch row (CurrentBranchId) into the session: its name, phone and address,
+// defaults, terms, flags and sharing filters. Login and the settings windows share it, so a
+// saved branch reaches the session at once.
+void FillSessionFromBranch(const DatabasePtr &db, Session &session);
 
 // Where the report templates are read from, by the rule of the deployment: the shared folder
 // only for a LAN client (or another kind of client) whose branch shares templates and which is

@@ -44,10 +44,6 @@ bool CommandDispatch::isAvailable(const QString &name) const
     case CommandAction::OpenWindow:
     case CommandAction::StockAnomaly:
         return m_host.hasWindowClass(windowClassOf(*command));
-    case CommandAction::Backup:
-    case CommandAction::RestoreAdvice:
-        // They wait for the shared backup and restore module.
-        return false;
     default:
         return true;
     }
@@ -94,7 +90,10 @@ void CommandDispatch::run(const QString &name)
         m_host.closeProgram();
         return;
     case CommandAction::Backup:
+        backUp();
+        return;
     case CommandAction::RestoreAdvice:
+        ShowRestoreAdvice(m_session, m_dm, m_messages);
         return;
     case CommandAction::BackgroundPicture:
         replaceBackground();
@@ -234,6 +233,12 @@ void CommandDispatch::clearAccountSet()
     m_messages.ShowInfo(QStringLiteral("删除所有数据成功，可重新导入数据!"));
     // The look-up lists still hold the rows that are gone.
     guarded([this] { m_dm.OpenAllLookups(); });
+}
+
+void CommandDispatch::backUp()
+{
+    BackUpAccountSet(m_session, m_dm, m_messages, Installation(m_places.programFolder),
+                     m_host.backupScreen());
 }
 
 void CommandDispatch::openContactPage()

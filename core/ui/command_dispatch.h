@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/admin/backup_command.h"
 #include "core/ui/command_table.h"
 
 #include <QString>
@@ -32,6 +33,8 @@ public:
     virtual void showBackground(const QString &pictureFile) = 0;
     virtual bool openUrl(const QUrl &url) = 0;
     virtual void changeOperator() = 0;
+    // The backup's file dialog and progress window.
+    virtual BackupScreen &backupScreen() = 0;
     // Closes the main window, which first asks every open window.
     virtual void closeProgram() = 0;
 };
@@ -83,6 +86,7 @@ private:
     void removeStockAnomalies();
     void replaceBackground();
     void clearAccountSet();
+    void backUp();
     void openContactPage();
     void helpButton();
     void customerLabels();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/admin/backup_screen.h"
 #include "core/ui/command_dispatch.h"
 #include "core/ui/document_windows.h"
 #include "core/ui/main_clock.h"
@@ -78,6 +79,7 @@ private:
     bool openUrl(const QUrl &url) override;
     void changeOperator() override;
     void closeProgram() override;
+    BackupScreen &backupScreen() override { return m_backupScreen; }
 
     void buildMenus();
     void buildToolbar();
@@ -100,4 +102,5 @@ private:
     QLabel *m_operator;  // s1
     QLabel *m_clockPane; // s4
     QTimer *m_timer;
+    QtBackupScreen m_backupScreen{this};
 };

@@ -68,6 +68,12 @@ CREATE TABLE 基本资料 (
     建账日期 DATE
 );
 
+-- One row per branch: its name here, its figures filled by the reports' side.
+CREATE TABLE 企业状况 (
+    shopid INTEGER NOT NULL PRIMARY KEY,
+    名称 VARCHAR(50) NOT NULL DEFAULT ''
+);
+
 CREATE TABLE jywjh (
     jqname VARCHAR(100) NOT NULL PRIMARY KEY,
     autoid INTEGER NOT NULL UNIQUE

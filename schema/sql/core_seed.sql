@@ -7,6 +7,9 @@ INSERT INTO 基本资料 (公司, 地址, 电话, 负责人, dmdl, 系统初始,
 INSERT INTO 企业体系 (autoid, shop, address, phone, name, spgxint, kfgxint, gysgxint, skqx, fkqx, wxqx, fssellint, gxbaostr, spzjmint, wareid, bankid, empid, cusid, provid, deparid) VALUES (1, '企业总部', '-', '-', '-', 1, 1, 1, 30, 30, 7, 0, 0, 1, 1, 1, 0, 0, 0, 0);
 INSERT INTO 企业体系 (autoid, shop, address, phone, name, spgxint, kfgxint, gysgxint, skqx, fkqx, wxqx, fssellint, gxbaostr, spzjmint, wareid, bankid, empid, cusid, provid, deparid) VALUES (2, '第一分店', '-', '-', '-', 1, 1, 1, 30, 30, 7, 0, 0, 1, 0, 0, 0, 0, 0, 0);
 
+INSERT INTO 企业状况 (shopid, 名称) VALUES (1, '企业总部');
+INSERT INTO 企业状况 (shopid, 名称) VALUES (2, '第一分店');
+
 -- System operator (password set by code: empty here) ----------------------------------
 INSERT INTO 操作员 (编号, 操作员, 密码, 代码, shopid, 停用, dmdl) VALUES (1000, '系统管理员', '', '1000', 1, 0, 0);
 

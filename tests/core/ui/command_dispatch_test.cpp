@@ -1,3 +1,4 @@
+#include "core/app/connection_rules.h"
 #include "core/login/rights.h"
 #include "core/ui/command_table.h"
 #include "tests/core/ui/ui_fixture.h"
@@ -134,10 +135,37 @@ TEST_P(CommandDispatchTest, ACommandWhoseWindowIsNotBuiltYetIsUnavailableAndDoes
     host.registered = {QStringLiteral("Tuserqxfrm")};
     EXPECT_TRUE(dispatch->isAvailable(QStringLiteral("k1_4")));
     EXPECT_FALSE(dispatch->isAvailable(QStringLiteral("k2_5")));
-    EXPECT_FALSE(dispatch->isAvailable(QStringLiteral("k1_5"))); // waits for the backup module
     dispatch->run(QStringLiteral("k2_5"));
     EXPECT_TRUE(host.made.isEmpty());
     EXPECT_TRUE(messages.log.isEmpty());
+}
+
+// The backup and the restore advice are the main window's own: always there, behind their
+// rights.
+TEST_P(CommandDispatchTest, BackupAndRestoreAdviceCheckTheirRights)
+{
+    for (const char *name : {"k1_5", "k1_6"}) {
+        SCOPED_TRACE(name);
+        const Command &command = *FindCommand(QString::fromLatin1(name));
+        messages = RecordedMessages();
+        db->exec(QStringLiteral("delete from gyqxmx"));
+        EXPECT_TRUE(dispatch->isAvailable(command.name));
+        dispatch->run(command.name);
+        EXPECT_EQ(messages.shown.size(), 1); // the right check's refusal
+        EXPECT_TRUE(host.backup.proposed.isEmpty());
+        EXPECT_EQ(host.backup.ended, 0);
+
+        grant(clerk, command.rights);
+        messages = RecordedMessages();
+        session.DeploymentType = StandAlone;
+        dispatch->run(command.name);
+        if (command.action == CommandAction::Backup) {
+            EXPECT_EQ(host.backup.proposed.size(), 1); // asks for the file (cancelled here)
+            host.backup.proposed.clear();
+        }
+    }
+    EXPECT_EQ(messages.shown,
+              QStringList{QStringLiteral("请运行数据库管理平台程序恢复你需要恢复的数据!")});
 }
 
 // A page step hands its mode over, runs the menu command and continues in the window opened.

@@ -187,7 +187,7 @@ TEST_P(MainWindowTest, MenusFollowTheRegisteredWindowsAndTheEdition)
     EXPECT_TRUE(window->action(QStringLiteral("k2_5"))->isEnabled());
     EXPECT_TRUE(window->action(QStringLiteral("b16"))->isEnabled()); // 客户查询 runs k2_5
     EXPECT_FALSE(window->action(QStringLiteral("k3_9"))->isEnabled());
-    EXPECT_FALSE(window->action(QStringLiteral("k1_5"))->isEnabled());
+    EXPECT_TRUE(window->action(QStringLiteral("k1_5"))->isEnabled());
     EXPECT_FALSE(window->action(QStringLiteral("k2_12"))->isVisible());
 
     window->applyEdition(2);

@@ -193,7 +193,6 @@ TEST_P(NavigationTest, EveryTileRunsItsMenuCommandWithItsRights)
                 host.made.clear();
                 host.open.clear();
                 auto *tile = page->findChild<QToolButton *>(QStringLiteral("tile%1").arg(i));
-                // The backup tile waits for the backup module.
                 EXPECT_EQ(tile->isEnabled(), dispatch->isAvailable(command.name));
                 tile->click();
                 const bool refused = !command.administratorRefusal.isEmpty() ||
@@ -202,6 +201,9 @@ TEST_P(NavigationTest, EveryTileRunsItsMenuCommandWithItsRights)
                     continue;
                 if (refused) {
                     EXPECT_TRUE(host.made.isEmpty());
+                } else if (command.action == CommandAction::Backup) {
+                    EXPECT_EQ(host.backup.proposed.size(), 1); // asks for the file
+                    host.backup.proposed.clear();
                 } else {
                     ASSERT_EQ(host.made.size(), 1);
                     EXPECT_EQ(host.made[0].windowClass, dispatch->windowClassOf(command));

@@ -6,6 +6,7 @@
 #include "core/ui/command_dispatch.h"
 #include "core/ui/command_table.h"
 #include "schema/schema_builder.h"
+#include "tests/core/admin/scripted_backup_screen.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_databases.h"
 
@@ -65,6 +66,7 @@ public:
     }
     void changeOperator() override { ++operatorChanges; }
     void closeProgram() override { ++closes; }
+    BackupScreen &backupScreen() override { return backup; }
 
     QSet<QString> registered, open;
     QList<Made> made;
@@ -73,6 +75,7 @@ public:
     QString chosenPicture, background;
     QList<QUrl> urls;
     int operatorChanges = 0, closes = 0;
+    ScriptedBackupScreen backup;
     std::function<void()> whenMade, whenShown;
 };
 

@@ -1,0 +1,41 @@
+#include "core/admin/admin_widgets.h"
+
+#include "core/app/messages.h"
+#include "core/data/dataset_model.h"
+#include "core/grid/data_grid.h"
+
+#include <QHeaderView>
+#include <QToolBar>
+#include <QToolButton>
+
+QToolButton *AddToolButton(QToolBar *bar, const char *name, const char *caption)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(QString::fromUtf8(caption));
+    bar->addWidget(button);
+    return button;
+}
+
+DataGrid *ReadOnlyGrid(const char *name, Dataset *dataset, QObject *modelParent)
+{
+    auto *model = new DatasetModel(dataset, modelParent);
+    model->setReadOnly(true);
+    auto *grid = new DataGrid;
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->verticalHeader()->hide();
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setModel(model);
+    return grid;
+}
+
+void RunGuarded(Messages &messages, const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const std::exception &error) {
+        messages.ShowError(error);
+    }
+}
