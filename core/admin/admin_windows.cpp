@@ -22,8 +22,9 @@ void RegisterAdminWindows(WindowRegistry &windows)
     windows.add<TZQtywfrm>([](const WindowContext &c) {
         return new TZQtywfrm(c.session, c.dm, c.messages, c.installation);
     });
-    windows.add<TMskfrm>(
-        [](const WindowContext &c) { return new TMskfrm(c.session, c.dm, c.messages); });
+    windows.add<TMskfrm>([](const WindowContext &c) {
+        return new TMskfrm(c.session, c.dm, c.messages, c.documents);
+    });
     windows.add<Tuseractionfrm>(
         [](const WindowContext &c) { return new Tuseractionfrm(c.session, c.dm, c.messages); });
     windows.add<TMainfilefrm>(

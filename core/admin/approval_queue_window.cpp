@@ -96,9 +96,11 @@ private:
     ApprovalQueue &m_queue;
 };
 
-TMskfrm::TMskfrm(Session &session, DataModule &dm, Messages &messages, QWidget *parent)
+TMskfrm::TMskfrm(Session &session, DataModule &dm, Messages &messages, DocumentWindows &documents,
+                 QWidget *parent)
     : QWidget(parent)
     , m_messages(messages)
+    , m_documents(documents)
     , m_logic(session, dm, messages)
 {
     setWindowTitle(QStringLiteral("业务审核"));
@@ -186,11 +188,9 @@ TMskfrm::TMskfrm(Session &session, DataModule &dm, Messages &messages, QWidget *
                 fillSearchWords();
         });
     connect(g1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
-        // The main window answers for the document windows.
-        if (auto *windows = dynamic_cast<DocumentWindows *>(window()))
-            RunGuarded(m_messages, [&] {
-                m_logic.OpenDocument(g1->filterModel()->mapToSource(index).row(), *windows);
-            });
+        RunGuarded(m_messages, [&] {
+            m_logic.OpenDocument(g1->filterModel()->mapToSource(index).row(), m_documents);
+        });
     });
     RunGuarded(m_messages, [this] { m_logic.Open(); });
     fillSearchWords();

@@ -17,7 +17,9 @@ class QueueModel;
 class TMskfrm : public QWidget {
     Q_OBJECT
 public:
-    TMskfrm(Session &session, DataModule &dm, Messages &messages, QWidget *parent = nullptr);
+    // `documents` opens the document of a double-clicked row (the main window answers for them).
+    TMskfrm(Session &session, DataModule &dm, Messages &messages, DocumentWindows &documents,
+            QWidget *parent = nullptr);
     QSize sizeHint() const override { return {1000, 600}; }
 
 private:
@@ -25,6 +27,7 @@ private:
     void fillSearchWords();
 
     Messages &m_messages;
+    DocumentWindows &m_documents;
     ApprovalQueue m_logic;
     QueueModel *m_model;
     DataGrid *g1;

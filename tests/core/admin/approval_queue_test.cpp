@@ -7,7 +7,7 @@ namespace {
 // The document windows as the queue reaches them: records what it was asked to open.
 struct FakeDocumentWindows : DocumentWindows {
     EditState editState(const QString &) override { return EditState::Browse; }
-    Dataset &raise(const QString &) override { return header; }
+    Dataset *raise(const QString &) override { return &header; }
     void showReceipts(int mode, const QString &number) override
     {
         receipts << QStringLiteral("%1:%2").arg(mode).arg(number);
