@@ -7,7 +7,6 @@
 #include "core/data/dialect.h"
 #include "core/data/transaction.h"
 #include "core/frame/finder.h"
-#include "core/text/pinyin.h"
 
 namespace {
 
@@ -20,17 +19,6 @@ const QString EnabledOnly = QStringLiteral("停用=0");
 const QString ByCategoryAndName = QStringLiteral(" order by 类别,品名");
 constexpr int MnemonicWidth = 50;
 
-// A box's text as the checks read it: empty for a null value, amounts as typed.
-QString fieldText(const Dataset &dataset, const QString &field)
-{
-    const QVariant value = dataset.value(field);
-    if (value.isNull())
-        return {};
-    if (value.userType() == qMetaTypeId<Money>())
-        return value.value<Money>().toString(4);
-    return value.toString();
-}
-
 bool isWholeNumber(const QString &text)
 {
     bool ok = false;
@@ -41,13 +29,8 @@ bool isWholeNumber(const QString &text)
 } // namespace
 
 GoodsRegister::GoodsRegister(Session &session, DataModule &dm, Messages &messages)
-    : Qpro(dm.Connection1())
-    , similar(dm.Connection1())
-    , m_session(session)
-    , m_dm(dm)
-    , m_messages(messages)
+    : GoodsEntryRules(session, dm, messages)
 {
-    Qpro.setUpdateTable(Goods, {Id});
     Qpro.setFilter(EnabledOnly);
     Qpro.addCalculatedField(QStringLiteral("件库存"), [](const Dataset &row) -> QVariant {
         return QVariant::fromValue(PieceStock(row.asMoney(QStringLiteral("现有库存")),
@@ -61,10 +44,6 @@ GoodsRegister::GoodsRegister(Session &session, DataModule &dm, Messages &message
         return true;
     });
     QObject::connect(&Qpro, &Dataset::afterScroll, &Qpro, [this] { showLink(); });
-    QObject::connect(&Qpro, &Dataset::fieldChanged, &Qpro, [this](const QString &field) {
-        if (field.compare(Link, Qt::CaseInsensitive) == 0)
-            showLink();
-    });
 }
 
 void GoodsRegister::Open()
@@ -74,19 +53,6 @@ void GoodsRegister::Open()
     runList(QStringLiteral("停用=0 and 商品编号<>0"), {},
             QStringLiteral(" order by 商品编号 desc limit 50"));
     FillGoodsLists();
-}
-
-void GoodsRegister::FillGoodsLists()
-{
-    const auto distinct = [this](const char *column) {
-        const QString name = QString::fromUtf8(column);
-        return FillCombo(
-            m_dm, QStringLiteral("select distinct %1 from 商品资料 order by %1").arg(name), name);
-    };
-    categories = distinct("类别");
-    units = distinct("单位");
-    looseUnits = distinct("散单位");
-    notes = distinct("保修备注");
 }
 
 void GoodsRegister::runList(const QString &where, const SqlParams &params, const QString &order)
@@ -197,36 +163,13 @@ bool GoodsRegister::SearchList(ListSearch kind, const QString &category, const Q
     return true;
 }
 
-void GoodsRegister::newDefaults()
-{
-    const std::pair<const char *, QVariant> defaults[] = {{"停用", 0},
-                                                          {"件数量", 1},
-                                                          {"条形码", QStringLiteral("0")},
-                                                          {"报价类别", 0},
-                                                          {"产地", QStringLiteral("-")},
-                                                          {"上限", 0},
-                                                          {"下限", 0},
-                                                          {"打折", 0},
-                                                          {"散比例", 1},
-                                                          {"散单位", QStringLiteral("-")},
-                                                          {"报价", 0},
-                                                          {"关联商品", 0},
-                                                          {"进价", 0},
-                                                          {"一级价", 0},
-                                                          {"二级价", 0},
-                                                          {"贵宾价", 0},
-                                                          {"备注", QStringLiteral("")},
-                                                          {"shopid", m_session.CurrentBranchId}};
-    for (const auto &[field, value] : defaults)
-        Qpro.setValue(QString::fromUtf8(field), value);
-}
-
 bool GoodsRegister::New()
 {
     if (editing())
         return false;
     Qpro.append();
-    newDefaults();
+    for (const auto &[field, value] : NewGoodsDefaults(m_session.CurrentBranchId))
+        Qpro.setValue(field, value);
     m_state = EditState::New;
     m_stockAtEdit = Money();
     m_session.FormMode = 0;
@@ -260,24 +203,8 @@ void GoodsRegister::Cancel()
 
 GoodsEntry GoodsRegister::entry() const
 {
-    GoodsEntry e;
-    e.isNew = m_state == EditState::New;
-    e.id = Qpro.asInt(Id);
-    e.barcode = fieldText(Qpro, QStringLiteral("条形码"));
-    e.name = fieldText(Qpro, Name);
-    e.mnemonic = fieldText(Qpro, Mnemonic);
-    e.category = fieldText(Qpro, QStringLiteral("类别"));
-    e.unit = fieldText(Qpro, QStringLiteral("单位"));
-    e.pieceCount = fieldText(Qpro, QStringLiteral("件数量"));
-    e.buyPrice = fieldText(Qpro, QStringLiteral("进价"));
-    e.salePrice = fieldText(Qpro, QStringLiteral("报价"));
-    e.looseRatio = fieldText(Qpro, QStringLiteral("散比例"));
-    e.link = Qpro.asInt(Link);
-    e.linkedName = m_link.packName;
-    e.disabled = Qpro.asInt(QStringLiteral("停用")) != 0;
+    GoodsEntry e = ReadGoodsEntry(Qpro, m_state == EditState::New, m_link);
     e.stockAtEdit = m_stockAtEdit;
-    e.linkRatio = m_link.ratio;
-    e.linkLooseUnit = m_link.looseUnit;
     return e;
 }
 
@@ -390,65 +317,20 @@ bool GoodsRegister::NameChanged(const QString &name)
     if (!editing())
         return false;
     if (autoMnemonic)
-        Qpro.setValue(Mnemonic, pinyinInitials(name).left(MnemonicWidth));
-    if (name.isEmpty()) {
-        similar.close();
-        return false;
-    }
-    SqlParams params;
-    const QString condition = m_dm.GoodsTextCondition(name, params);
-    m_dm.RunSql(similar,
-                QStringLiteral("select 商品编号,品名,类别,规格,产地,停用,进价,平均价,报价,贵宾价,"
-                               "一级价,单位,散单位,散比例,现有库存 from 商品资料 where %1 "
-                               "order by 类别,品名")
-                    .arg(condition),
-                params);
-    return !similar.isEmpty();
+        setMnemonicFrom(name, MnemonicWidth);
+    return FillSimilarGoods(m_dm, similar, name);
 }
 
 void GoodsRegister::RecomputeMnemonic()
 {
     if (editing())
-        Qpro.setValue(Mnemonic, pinyinInitials(Qpro.asString(Name)).left(MnemonicWidth));
+        setMnemonicFrom(Qpro.asString(Name), MnemonicWidth);
 }
 
 void GoodsRegister::TakeSimilarName()
 {
     if (editing() && similar.isOpen() && !similar.isEmpty())
         Qpro.setValue(Name, similar.asString(Name));
-}
-
-void GoodsRegister::showLink()
-{
-    const int packId = Qpro.isOpen() && !Qpro.isEmpty() ? Qpro.asInt(Link) : 0;
-    m_link = LinkDisplay{};
-    m_link.visible = packId != 0;
-    if (!m_link.visible)
-        return;
-    const std::optional<PackGoods> pack = ReadPackGoods(*m_dm.Connection1(), packId);
-    if (!pack)
-        return;
-    m_link.packName = pack->name;
-    m_link.ratio = pack->ratio.toString(2);
-    m_link.looseUnit = pack->looseUnit;
-    if (!editing())
-        return;
-    if (const std::optional<LooseCosts> costs = LooseCostsOf(*pack)) {
-        Qpro.setValue(QStringLiteral("进价"), costs->buyPrice.toSqlText());
-        Qpro.setValue(QStringLiteral("平均价"), costs->averagePrice.toSqlText());
-    }
-}
-
-void GoodsRegister::setLinkBoxes(const QString &ratio, const QString &looseUnit)
-{
-    m_link.ratio = ratio;
-    m_link.looseUnit = looseUnit;
-}
-
-void GoodsRegister::ApplyLinkPick(const FinderPick &pick)
-{
-    if (editing())
-        pick.applyFields(QStringLiteral("Qpro"), Qpro);
 }
 
 bool GoodsRegister::ConfirmLink()
@@ -458,19 +340,8 @@ bool GoodsRegister::ConfirmLink()
     const int packId = Qpro.asInt(Link);
     if (packId == 0)
         return false;
-    const std::optional<Money> ratio = UsableLinkRatio(m_link.ratio);
     m_focus = LinkRatioBox;
-    if (!ratio)
-        return refuse("关联比例不能为 0、1 或负数，请重新输入~！");
-    const QString looseUnit = m_link.looseUnit.trimmed();
-    if (looseUnit.isEmpty() || looseUnit == u"-")
-        return refuse("请输入关联商品散单位~！");
-    Database &db = *m_dm.Connection1();
-    Transaction transaction(db);
-    WriteLinkIntoPack(db, packId, *ratio, looseUnit);
-    transaction.commit();
-    m_messages.ShowInfo(QStringLiteral("更新关联商品比例资料成功~！"));
-    return true;
+    return WriteLinkFromBoxes(*m_dm.Connection1(), m_messages, packId, m_link);
 }
 
 bool GoodsRegister::RemoveLink()

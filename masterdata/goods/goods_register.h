@@ -3,7 +3,7 @@
 #include "core/app/messages.h"
 #include "core/data/dataset.h"
 #include "core/frame/document_kind.h"
-#include "masterdata/goods/goods_rules.h"
+#include "masterdata/goods/goods_entry_rules.h"
 
 #include <QStringList>
 
@@ -17,7 +17,7 @@ struct Session;
 // searches, new / modify / copy / delete, the checks and the save with the default-unit row,
 // the pack goods' ratio and the log in one transaction, the name helpers and the pack/loose
 // link. The window binds its boxes to the fields of `Qpro` and shows what this class decides.
-class GoodsRegister {
+class GoodsRegister : public GoodsEntryRules {
 public:
     enum class EditState { Browse = 0, New = 1, Modify = 2 };       // GoodsEditState
     enum class TextSearch { NameOrCode, Remark, SpecOrNumber };     // c1, c2, c3
@@ -25,14 +25,8 @@ public:
 
     GoodsRegister(Session &session, DataModule &dm, Messages &messages);
 
-    Dataset Qpro;    // the goods list; the current row is the entry
-    Dataset similar; // g5: goods like the name being typed
-
     // FormShow: the newest 50 enabled goods and the drop-down lists.
     void Open();
-    void FillGoodsLists();
-    QStringList categories, units, looseUnits, notes;
-    bool autoMnemonic = false; // c15 "自动"
 
     EditState editState() const { return m_state; }
     bool editing() const { return m_state != EditState::Browse; }
@@ -57,7 +51,6 @@ public:
     bool CopyAndAdd(); // XPButton1
     bool Delete();     // b4
     bool CanClose();
-    QString focus() const { return m_focus; }
 
     // Name helpers: every change of the name box while editing (mnemonic when "自动", the
     // similar-goods list); true when that list has rows to show.
@@ -66,17 +59,9 @@ public:
     void TakeSimilarName();   // double click in g5
 
     // The pack/loose link of the goods shown.
-    struct LinkDisplay {
-        bool visible = false;
-        QString packName;
-        QString ratio, looseUnit; // e30, e29: the pack goods' values, editable
-    };
-    const LinkDisplay &link() const { return m_link; }
-    void setLinkBoxes(const QString &ratio, const QString &looseUnit);
     bool MayPickLink() const { return editing(); } // XPButton2 opens finder 17
-    void ApplyLinkPick(const FinderPick &pick);
-    bool ConfirmLink(); // b15
-    bool RemoveLink();  // b16
+    bool ConfirmLink();                            // b15
+    bool RemoveLink();                             // b16
 
     // The entry as the checks read it.
     GoodsEntry entry() const;
@@ -86,15 +71,9 @@ private:
     bool refusedWhileEditing();
     void runList(const QString &where, const SqlParams &params, const QString &order);
     QString categoryHead(const QString &category, SqlParams &params) const;
-    void newDefaults();
-    void showLink();
+    bool entryOpen() const override { return editing(); }
     void finishSave(int goodsId);
 
-    Session &m_session;
-    DataModule &m_dm;
-    Messages &m_messages;
     EditState m_state = EditState::Browse;
     Money m_stockAtEdit;
-    QString m_focus;
-    LinkDisplay m_link;
 };

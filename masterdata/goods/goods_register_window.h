@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class ControlBinder;
+class GoodsEntryForm;
 class DataGrid;
 class DatasetModel;
 class QCheckBox;
@@ -33,8 +33,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    QLineEdit *box(const char *field, int maxLength);
-    QWidget *buildDetailPanel();
+    void connectEntryForm();
     QWidget *buildSearchPanels();
     void guarded(const std::function<void()> &action);
     void stateButtonClicked();
@@ -54,17 +53,12 @@ private:
     GoodsRegister m_logic;
     bool m_opened = false;
 
-    DataGrid *g1, *g5;
-    DatasetModel *m_listModel, *m_similarModel;
-    ControlBinder *m_binder;
-    QHash<QString, QWidget *> m_boxes;
-    QWidget *p4;
-    QToolButton *b1, *b2, *b3, *b4, *b5, *b9, *XPButton1, *XPButton2, *b15, *b16, *RzBitBtn1, *xp1,
-        *XPButton3, *c_2;
-    QLineEdit *e_1, *e26, *e29, *e30;
-    QLabel *e27;
-    QGroupBox *m_linkBox;
+    DataGrid *g1;
+    DatasetModel *m_listModel;
+    GoodsEntryForm *p4;
+    QToolButton *b1, *b2, *b3, *b4, *b5, *b9, *XPButton1, *xp1, *XPButton3, *c_2;
+    QLineEdit *e_1;
     QComboBox *e_2;
     QRadioButton *c1, *c2, *c3, *c_5, *c_6, *c_7, *c_8;
-    QCheckBox *C_1, *c15;
+    QCheckBox *C_1;
 };

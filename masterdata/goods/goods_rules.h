@@ -8,6 +8,10 @@
 
 #include <optional>
 
+class DataModule;
+class Dataset;
+class Messages;
+
 struct Session;
 
 // The goods entry as the register's (or the quick editor's) checks read it: the row being
@@ -34,6 +38,9 @@ inline const QString LinkLooseUnitBox = QStringLiteral("e29");
 // (another goods holding a barcode other than "0") also guards modifications, excluding the
 // goods itself; the link ratio must be a number above 0 and not 1, as "确定关联" demands.
 std::optional<Refusal> ValidateGoods(Database &db, const GoodsEntry &entry);
+// The quick editor's ten: the register's without the piece count, the zero loose ratio (an
+// empty one is refused with its own text), the disabling and the link ratio and unit.
+std::optional<Refusal> ValidateQuickGoods(Database &db, const GoodsEntry &entry);
 
 // A ratio typed into a box as a positive amount other than 1; nothing otherwise.
 std::optional<Money> UsableLinkRatio(const QString &text);
@@ -55,6 +62,20 @@ struct PackGoods {
 };
 std::optional<PackGoods> ReadPackGoods(Database &db, int packId);
 
+// What the link controls show for a goods naming `packId` (hidden for 0), and the loose
+// goods' costs that follow the pack while an entry is open.
+struct LinkDisplay {
+    bool visible = false;
+    QString packName;
+    QString ratio, looseUnit; // e30, e29: the pack goods' values, editable
+};
+struct LooseCosts;
+LinkDisplay ReadLinkDisplay(Database &db, int packId, std::optional<LooseCosts> *costs = nullptr);
+
+// "确定关联" / "修改关联商品资料": the ratio and loose unit typed for the pack goods are checked
+// and written (with its message); false, after telling the operator, when refused.
+bool WriteLinkFromBoxes(Database &db, Messages &messages, int packId, const LinkDisplay &boxes);
+
 // Costs of a loose goods per loose unit: the pack's cost ÷ its loose ratio. A pack with ratio 0
 // (the quick editor accepts one) gives nothing, and the entry keeps its costs.
 struct LooseCosts {
@@ -67,3 +88,13 @@ Money PieceStock(Money stock, Money pieceCount);
 
 // Whether another goods (not `exceptId`) has this name.
 bool GoodsNameExists(Database &db, const QString &name, int exceptId = 0);
+
+// The similar-goods list under the name box: goods matched by the name as the goods search
+// matches typed text; true when it has rows to show. An empty name closes it.
+bool FillSimilarGoods(DataModule &dm, Dataset &similar, const QString &name);
+
+// The values a new goods starts with (the register's new entry), `shopid` the branch.
+QList<QPair<QString, QVariant>> NewGoodsDefaults(int branchId);
+
+// The entry of the row being edited as the checks read it; the link boxes come from `link`.
+GoodsEntry ReadGoodsEntry(const Dataset &row, bool isNew, const LinkDisplay &link);

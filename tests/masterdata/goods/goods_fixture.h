@@ -1,5 +1,6 @@
 #pragma once
 
+#include "masterdata/goods/goods_rules.h"
 #include "tests/core/frame/account_set_fixture.h"
 
 #include <initializer_list>
@@ -18,28 +19,38 @@ protected:
         session.setClock(QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
     }
 
-    // A goods row with the given columns (values bound); its 商品编号.
+    // A goods row with the given columns (values bound) over a few defaults; its 商品编号.
     int addGoods(const QString &name,
                  std::initializer_list<std::pair<const char *, QVariant>> more = {})
     {
-        QStringList columns{QStringLiteral("品名"), QStringLiteral("条码助记"),
-                            QStringLiteral("类别"), QStringLiteral("单位")};
-        QStringList values{QStringLiteral(":c0"), QStringLiteral(":c1"), QStringLiteral(":c2"),
-                           QStringLiteral(":c3")};
-        SqlParams params{{"c0", name},
-                         {"c1", name},
-                         {"c2", QStringLiteral("杂货")},
-                         {"c3", QStringLiteral("个")}};
-        int i = 4;
-        for (const auto &[column, value] : more) {
-            columns << QString::fromUtf8(column);
+        QMap<QString, QVariant> row{{QStringLiteral("品名"), name},
+                                    {QStringLiteral("条码助记"), name},
+                                    {QStringLiteral("类别"), QStringLiteral("杂货")},
+                                    {QStringLiteral("单位"), QStringLiteral("个")}};
+        for (const auto &[column, value] : more)
+            row.insert(QString::fromUtf8(column), value);
+        QStringList values;
+        SqlParams params;
+        for (int i = 0; i < row.size(); ++i) {
             values << QStringLiteral(":c%1").arg(i);
-            params.insert(QStringLiteral("c%1").arg(i++), value);
+            params.insert(QStringLiteral("c%1").arg(i), row.values().at(i));
         }
         db->exec(QStringLiteral("insert into 商品资料 (%1) values (%2)")
-                     .arg(columns.join(u','), values.join(u',')),
+                     .arg(row.keys().join(u','), values.join(u',')),
                  params);
         return db->scalar(QStringLiteral("select max(商品编号) from 商品资料")).toInt();
+    }
+    // An entry that passes every check of the register and the editor.
+    static GoodsEntry validEntry()
+    {
+        GoodsEntry e;
+        e.name = QStringLiteral("可乐");
+        e.mnemonic = QStringLiteral("KL");
+        e.category = QStringLiteral("饮料");
+        e.unit = QStringLiteral("瓶");
+        e.barcode = QStringLiteral("0");
+        e.pieceCount = e.buyPrice = e.salePrice = e.looseRatio = QStringLiteral("1");
+        return e;
     }
     int count(const QString &sql, const SqlParams &params = {})
     {

@@ -31,18 +31,6 @@ protected:
     std::unique_ptr<GoodsRegister> m_register;
 };
 
-GoodsEntry validEntry()
-{
-    GoodsEntry e;
-    e.name = QStringLiteral("可乐");
-    e.mnemonic = QStringLiteral("KL");
-    e.category = QStringLiteral("饮料");
-    e.unit = QStringLiteral("瓶");
-    e.barcode = QStringLiteral("0");
-    e.pieceCount = e.buyPrice = e.salePrice = e.looseRatio = QStringLiteral("1");
-    return e;
-}
-
 TEST_P(GoodsRegisterTest, ValidateGoodsRefusesTheFirstFailingCheckInOrder)
 {
     const int taken = addGoods(QStringLiteral("有码"), {{"条形码", QStringLiteral("690123")}});

@@ -1,4 +1,5 @@
 #include "core/grid/data_grid.h"
+#include "masterdata/goods/goods_picking_windows.h"
 #include "masterdata/goods/goods_register_window.h"
 #include "tests/masterdata/goods/goods_fixture.h"
 
@@ -41,6 +42,21 @@ TEST_P(GoodsRegisterWindowTest, TheListShowsTheNewestGoodsAndASavedEntry)
         count(QStringLiteral("select count(*) from 商品资料 where 品名='新货' and 条码助记<>''")),
         1);
     EXPECT_EQ(list->model()->rowCount(), 2);
+}
+
+TEST_P(GoodsRegisterWindowTest, ADoubleClickOnAnEmptyPickerListPicksNothing)
+{
+    addGoods(QStringLiteral("饼干"));
+    Tggfoundprofrm picker(session, *dm, messages);
+    picker.logic().Begin(2);
+    auto *goods = picker.findChild<DataGrid *>(QStringLiteral("g4"));
+    ASSERT_TRUE(goods);
+    EXPECT_EQ(goods->model()->rowCount(), 1);
+    picker.logic().Search(QStringLiteral("无此商品"));
+    EXPECT_EQ(goods->model()->rowCount(), 0);
+    picker.pick();
+    EXPECT_EQ(picker.result(), 0);
+    EXPECT_TRUE(messages.shown.isEmpty());
 }
 
 } // namespace
