@@ -261,7 +261,10 @@ QString DataModule::GoodsTextCondition(const QString &text, SqlParams &params)
     // A "contains" test reads every goods row unless the engine's search index can answer it.
     const Dialect &dialect = m_business->dialect();
     params.insert(QStringLiteral("code"), text);
-    QString contains = hasGoodsSearchIndex()
+    // A trigram index answers texts of three characters or more: counted in code points, so a
+    // character outside the basic plane ("𠮷野" is two) is one character, not two UTF-16 units.
+    const bool trigramLength = text.toUcs4().size() >= 3;
+    QString contains = trigramLength && hasGoodsSearchIndex()
                            ? dialect.indexedContainsFilter(QStringLiteral("商品搜索"),
                                                            QStringLiteral("商品编号"), text)
                            : QString();
