@@ -7,6 +7,8 @@
 #include "core/data/dialect.h"
 #include "core/data/transaction.h"
 #include "core/frame/finder.h"
+#include "core/login/rights.h"
+#include "core/text/pinyin.h"
 
 namespace {
 
@@ -301,6 +303,48 @@ bool GoodsRegister::Delete()
     LogOperation(db, m_session, QStringLiteral("删除商品资料"));
     transaction.commit();
     MsgDeleted(m_messages);
+    return true;
+}
+
+bool GoodsRegister::BatchAveragePrice()
+{
+    Database &db = *m_dm.Connection1();
+    if (!CheckRight(m_session, db, m_messages, 205) || !Qpro.isOpen() ||
+        IsEmptyData(m_messages, Qpro) ||
+        m_messages.AskYesNoIsNo(
+            QStringLiteral("是否将所查询商品的平均价全部改为最新进价的价格?")) ||
+        editing())
+        return false;
+    Transaction transaction(db);
+    for (int row = 0; row < Qpro.recordCount(); ++row) {
+        Qpro.setRecNo(row);
+        Qpro.edit();
+        Qpro.setValue(QStringLiteral("平均价"), Qpro.value(QStringLiteral("进价")));
+        Qpro.post();
+        KeepDefaultUnit(db, Qpro.asInt(Id), Qpro.asString(QStringLiteral("单位")),
+                        Qpro.asMoney(QStringLiteral("报价")));
+    }
+    transaction.commit();
+    m_messages.ShowInfo(QStringLiteral("商品的平均价格已修改成为最新进价!"));
+    return true;
+}
+
+bool GoodsRegister::BatchMnemonics()
+{
+    Database &db = *m_dm.Connection1();
+    if (!CheckRight(m_session, db, m_messages, 11) || editing() || !Qpro.isOpen() || Qpro.isEmpty())
+        return false;
+    if (m_messages.Ask(QStringLiteral("批量更改助记码需最高权限支持，请问是否开始批量更改助记码？"),
+                       QStringLiteral("询问!")) == Messages::Answer::No)
+        return false;
+    Transaction transaction(db);
+    for (int row = Qpro.recNo(); row < Qpro.recordCount(); ++row) {
+        const QString name = Qpro.valueAt(row, Name).toString();
+        db.exec(QStringLiteral("update 商品资料 set 条码助记=:code where 品名=:name"),
+                {{"code", pinyinInitials(name).left(MnemonicWidth)}, {"name", name}});
+    }
+    transaction.commit();
+    Qpro.refresh();
     return true;
 }
 

@@ -52,6 +52,13 @@ public:
     bool Delete();     // b4
     bool CanClose();
 
+    // b11 (right 205): 平均价 := 进价 for every listed row (the filter included), each with
+    // its default-unit row, in one transaction.
+    bool BatchAveragePrice();
+    // MenuItem2 (right 11): mnemonics from the current row to the end, each given to every
+    // goods of that name, in one transaction.
+    bool BatchMnemonics();
+
     // Name helpers: every change of the name box while editing (mnemonic when "自动", the
     // similar-goods list); true when that list has rows to show.
     bool NameChanged(const QString &name);

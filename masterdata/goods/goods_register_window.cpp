@@ -1,5 +1,6 @@
 #include "masterdata/goods/goods_register_window.h"
 
+#include "masterdata/goods/goods_category_rename_window.h"
 #include "masterdata/goods/goods_entry_form.h"
 #include "masterdata/goods/goods_picking_windows.h"
 
@@ -21,6 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QToolBar>
@@ -62,10 +64,11 @@ Tproglfrm::Tproglfrm(Session &session, DataModule &dm, Messages &messages, QWidg
     XPButton1 = TextToolButton("XPButton1", "复制增加记录");
     b9 = TextToolButton("b9", "打开详细栏");
     c_2 = TextToolButton("c_2", "查询进价");
+    b11 = TextToolButton("b11", "批量修改平均价");
     b5 = TextToolButton("b5", "打印");
     b5->setEnabled(false);
     b1 = TextToolButton("b1", "退出");
-    for (QToolButton *button : {b2, b3, b4, XPButton1, b9, c_2, b5, b1})
+    for (QToolButton *button : {b2, b3, b4, XPButton1, b9, c_2, b11, b5, b1})
         bar->addWidget(button);
 
     m_listModel = new DatasetModel(&m_logic.Qpro, this);
@@ -109,6 +112,9 @@ Tproglfrm::Tproglfrm(Session &session, DataModule &dm, Messages &messages, QWidg
         });
     });
     connect(b9, &QToolButton::clicked, this, &Tproglfrm::toggleDetail);
+    connect(b11, &QToolButton::clicked, this,
+            [this] { guarded([this] { m_logic.BatchAveragePrice(); }); });
+    buildListMenu();
     connect(c_2, &QToolButton::clicked, this, &Tproglfrm::toggleCostColumns);
     connect(g1, &QTableView::doubleClicked, this, [this] {
         if (p4->isHidden())
@@ -124,6 +130,34 @@ Tproglfrm::Tproglfrm(Session &session, DataModule &dm, Messages &messages, QWidg
 QSize Tproglfrm::sizeHint() const
 {
     return {1000, 700};
+}
+
+void Tproglfrm::buildListMenu()
+{
+    g1->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto *menu = new QMenu(this);
+    QAction *pllb = menu->addAction(QStringLiteral("批量更改商品类别"));
+    pllb->setObjectName(QStringLiteral("pllb"));
+    QAction *mnemonics = menu->addAction(QStringLiteral("批量修改产品助记码"));
+    mnemonics->setObjectName(QStringLiteral("MenuItem2"));
+    connect(g1, &QWidget::customContextMenuRequested, this, [this, menu, pllb](const QPoint &at) {
+        const QString category = m_logic.Qpro.isOpen() && !m_logic.Qpro.isEmpty()
+                                     ? m_logic.Qpro.asString(QStringLiteral("类别"))
+                                     : QString();
+        pllb->setText(QStringLiteral("批量修改产品类别-") + category);
+        menu->popup(g1->viewport()->mapToGlobal(at));
+    });
+    connect(mnemonics, &QAction::triggered, this,
+            [this] { guarded([this] { m_logic.BatchMnemonics(); }); });
+    connect(pllb, &QAction::triggered, this, [this] {
+        if (!CheckRight(m_session, *m_dm.Connection1(), m_messages, 47) ||
+            IsEmptyData(m_messages, m_logic.Qpro))
+            return;
+        m_session.FormMode = 2;
+        TRegionfrm(m_session, m_dm, m_messages, m_logic.Qpro.asString(QStringLiteral("类别")), this)
+            .exec();
+        m_session.FormMode = 1;
+    });
 }
 
 void Tproglfrm::connectEntryForm()
@@ -305,7 +339,8 @@ void Tproglfrm::refreshState()
     SetEditButtons2(editing ? 0 : 1, b2, b3, b4, b5);
     b5->setEnabled(false); // printing comes with the print menu
     for (QWidget *control : {static_cast<QWidget *>(XPButton1), static_cast<QWidget *>(b9),
-                             static_cast<QWidget *>(xp1), static_cast<QWidget *>(XPButton3)})
+                             static_cast<QWidget *>(b11), static_cast<QWidget *>(xp1),
+                             static_cast<QWidget *>(XPButton3)})
         control->setEnabled(!editing);
     p4->setEditable(editing);
     if (editing)

@@ -34,6 +34,7 @@ protected:
 
 private:
     void connectEntryForm();
+    void buildListMenu();
     QWidget *buildSearchPanels();
     void guarded(const std::function<void()> &action);
     void stateButtonClicked();
@@ -56,7 +57,7 @@ private:
     DataGrid *g1;
     DatasetModel *m_listModel;
     GoodsEntryForm *p4;
-    QToolButton *b1, *b2, *b3, *b4, *b5, *b9, *XPButton1, *xp1, *XPButton3, *c_2;
+    QToolButton *b1, *b2, *b3, *b4, *b5, *b9, *b11, *XPButton1, *xp1, *XPButton3, *c_2;
     QLineEdit *e_1;
     QComboBox *e_2;
     QRadioButton *c1, *c2, *c3, *c_5, *c_6, *c_7, *c_8;
