@@ -54,6 +54,13 @@ CREATE INDEX ix_goods_link ON 商品资料 (关联商品);
 -- The register's duplicate-name question and the batch mnemonics find goods by name.
 CREATE INDEX ix_goods_name ON 商品资料 (品名);
 
+-- The goods windows' drop-down lists read the distinct units and notes in use from these.
+CREATE INDEX ix_goods_unit ON 商品资料 (单位);
+
+CREATE INDEX ix_goods_loose_unit ON 商品资料 (散单位);
+
+CREATE INDEX ix_goods_note ON 商品资料 (保修备注);
+
 CREATE TABLE 商品价格 (
     编号 @IDENTITY@,
     商品编号 INTEGER NOT NULL,
