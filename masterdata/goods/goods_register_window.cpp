@@ -3,6 +3,7 @@
 #include "masterdata/goods/goods_category_rename_window.h"
 #include "masterdata/goods/goods_entry_form.h"
 #include "masterdata/goods/goods_picking_windows.h"
+#include "masterdata/goods/goods_picture.h"
 
 #include "core/app/data_module.h"
 #include "core/data/dataset_model.h"
@@ -16,6 +17,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCompleter>
+#include <QFile>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QToolBar>
@@ -65,10 +69,12 @@ Tproglfrm::Tproglfrm(Session &session, DataModule &dm, Messages &messages, QWidg
     b9 = TextToolButton("b9", "打开详细栏");
     c_2 = TextToolButton("c_2", "查询进价");
     b11 = TextToolButton("b11", "批量修改平均价");
+    c_4 = TextToolButton("c_4", "显示图片");
+    c_4->setCheckable(true);
     b5 = TextToolButton("b5", "打印");
     b5->setEnabled(false);
     b1 = TextToolButton("b1", "退出");
-    for (QToolButton *button : {b2, b3, b4, XPButton1, b9, c_2, b11, b5, b1})
+    for (QToolButton *button : {b2, b3, b4, XPButton1, b9, c_2, b11, c_4, b5, b1})
         bar->addWidget(button);
 
     m_listModel = new DatasetModel(&m_logic.Qpro, this);
@@ -87,8 +93,9 @@ Tproglfrm::Tproglfrm(Session &session, DataModule &dm, Messages &messages, QWidg
     p4->hide();
     connectEntryForm();
 
-    auto *lower = new QVBoxLayout;
+    auto *lower = new QHBoxLayout;
     lower->addWidget(g1, 1);
+    lower->addWidget(buildPicturePanel());
     auto *center = new QSplitter(Qt::Vertical);
     auto *listArea = new QWidget;
     listArea->setLayout(lower);
@@ -115,6 +122,11 @@ Tproglfrm::Tproglfrm(Session &session, DataModule &dm, Messages &messages, QWidg
     connect(b11, &QToolButton::clicked, this,
             [this] { guarded([this] { m_logic.BatchAveragePrice(); }); });
     buildListMenu();
+    connect(c_4, &QToolButton::toggled, this, [this](bool on) {
+        m_picturePanel->setVisible(on);
+        showPicture();
+    });
+    connect(&m_logic.Qpro, &Dataset::afterScroll, this, &Tproglfrm::showPicture);
     connect(c_2, &QToolButton::clicked, this, &Tproglfrm::toggleCostColumns);
     connect(g1, &QTableView::doubleClicked, this, [this] {
         if (p4->isHidden())
@@ -130,6 +142,65 @@ Tproglfrm::Tproglfrm(Session &session, DataModule &dm, Messages &messages, QWidg
 QSize Tproglfrm::sizeHint() const
 {
     return {1000, 700};
+}
+
+QWidget *Tproglfrm::buildPicturePanel()
+{
+    m_picturePanel = new QWidget;
+    Image2 = new QLabel(QStringLiteral("没有图片"));
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setFixedSize(200, 200);
+    Image2->setAlignment(Qt::AlignCenter);
+    Image2->setFrameShape(QFrame::Box);
+    QToolButton *store = TextToolButton("storePicture", "保存图片");
+    QToolButton *RzBitBtn2 = TextToolButton("RzBitBtn2", "删除图片");
+    auto *layout = new QVBoxLayout(m_picturePanel);
+    layout->addWidget(Image2);
+    layout->addWidget(store);
+    layout->addWidget(RzBitBtn2);
+    layout->addStretch();
+    m_picturePanel->hide();
+    // Pictures change only while no entry is open.
+    connect(store, &QToolButton::clicked, this, [this] {
+        if (m_logic.editing() || !m_logic.Qpro.isOpen() || m_logic.Qpro.isEmpty())
+            return;
+        const QString file = QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                          QStringLiteral("JPEG (*.jpg *.jpeg)"));
+        if (file.isEmpty())
+            return;
+        QFile input(file);
+        guarded([this, &input] {
+            if (!input.open(QIODevice::ReadOnly) ||
+                !StoreGoodsPicture(m_dm, m_logic.Qpro.asInt(QStringLiteral("商品编号")),
+                                   input.readAll()))
+                m_messages.ShowInfo(QStringLiteral("图片没有正确保存，请重新操作。"));
+        });
+        showPicture();
+    });
+    connect(RzBitBtn2, &QToolButton::clicked, this, [this] {
+        if (m_logic.editing() || !m_logic.Qpro.isOpen() || m_logic.Qpro.isEmpty())
+            return;
+        guarded(
+            [this] { DeleteGoodsPicture(m_dm, m_logic.Qpro.asInt(QStringLiteral("商品编号"))); });
+        showPicture();
+    });
+    return m_picturePanel;
+}
+
+void Tproglfrm::showPicture()
+{
+    if (m_picturePanel->isHidden())
+        return;
+    QPixmap picture;
+    if (m_logic.Qpro.isOpen() && !m_logic.Qpro.isEmpty())
+        guarded([this, &picture] {
+            picture.loadFromData(
+                GoodsPicture(m_dm, m_logic.Qpro.asInt(QStringLiteral("商品编号"))));
+        });
+    if (picture.isNull())
+        Image2->setText(QStringLiteral("没有图片"));
+    else
+        Image2->setPixmap(picture.scaled(Image2->size(), Qt::KeepAspectRatio));
 }
 
 void Tproglfrm::buildListMenu()

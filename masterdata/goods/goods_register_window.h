@@ -35,6 +35,8 @@ protected:
 private:
     void connectEntryForm();
     void buildListMenu();
+    QWidget *buildPicturePanel();
+    void showPicture();
     QWidget *buildSearchPanels();
     void guarded(const std::function<void()> &action);
     void stateButtonClicked();
@@ -57,9 +59,11 @@ private:
     DataGrid *g1;
     DatasetModel *m_listModel;
     GoodsEntryForm *p4;
-    QToolButton *b1, *b2, *b3, *b4, *b5, *b9, *b11, *XPButton1, *xp1, *XPButton3, *c_2;
+    QToolButton *b1, *b2, *b3, *b4, *b5, *b9, *b11, *c_4, *XPButton1, *xp1, *XPButton3, *c_2;
     QLineEdit *e_1;
     QComboBox *e_2;
     QRadioButton *c1, *c2, *c3, *c_5, *c_6, *c_7, *c_8;
     QCheckBox *C_1;
+    QWidget *m_picturePanel;
+    QLabel *Image2;
 };
