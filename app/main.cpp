@@ -10,6 +10,7 @@
 #include "core/ui/core_windows.h"
 #include "core/ui/main_window.h"
 #include "core/ui/qt_messages.h"
+#include "masterdata/goods/goods_windows.h"
 #include "masterdata/organisation/organisation_windows.h"
 
 #include <QApplication>
@@ -58,6 +59,7 @@ int main(int argc, char *argv[])
     // The window classes the commands open; each subsystem registers its own here.
     WindowRegistry windows;
     RegisterCoreWindows(windows);
+    RegisterGoodsWindows(windows);
     RegisterOrganisationWindows(windows);
 
     LoginLogic login(installation, session, dm, messages, LoginSettings::read(installation),

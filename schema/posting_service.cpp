@@ -24,12 +24,6 @@ int64_t divideRounded(__int128 value, int64_t divisor)
     return static_cast<int64_t>(quotient);
 }
 
-// value ÷ divisor for two fixed-point values of four decimals, rounded to four decimals.
-Money divided(Money value, Money divisor)
-{
-    return Money::fromUnits(divideRounded(__int128(value.units()) * Money::Scale, divisor.units()));
-}
-
 // Q·A ± q·p over Q ± q: the average of two stocks of known value.
 Money blended(Money stock, Money average, Money quantity, Money price, int sign, Money rest)
 {
@@ -261,7 +255,7 @@ void PostingService::post(const PostingKind &kind, const QString &number, int op
         for (const Line &line : lines) {
             const Money quantity = line.quantity.times(line.ratio);
             movements.append({line.goods, warehouse, incoming ? quantity : Money(),
-                              incoming ? Money() : quantity, divided(line.price, line.ratio),
+                              incoming ? Money() : quantity, line.price.dividedBy(line.ratio),
                               kind.flowType});
         }
         addMovements(number, QDateTime(date, QTime(0, 0)), movements);
@@ -399,7 +393,7 @@ void PostingService::recomputeOrders(const PostingKind &kind, const QStringList 
             if (given < Money())
                 given = Money();
             left -= given;
-            const Money done = divided(given, line.ratio);
+            const Money done = given.dividedBy(line.ratio);
             const int complete = wanted > Money() && given >= wanted ? 1 : 0;
             if (done == line.done && complete == line.complete)
                 continue;

@@ -256,16 +256,15 @@ void DataModule::CopyLines7(Dataset &source, Dataset &target)
                QStringLiteral("商品备注")});
 }
 
-bool DataModule::SearchProducts(const QString &text)
+QString DataModule::GoodsTextCondition(const QString &text, SqlParams &params)
 {
-    if (text.isEmpty())
-        return false;
-    // A "contains" test reads every goods row unless the engine's search index can answer it;
-    // ordering by an expression keeps the planner from walking the category index row by row
-    // instead of sorting the few matches.
+    // A "contains" test reads every goods row unless the engine's search index can answer it.
     const Dialect &dialect = m_business->dialect();
-    SqlParams params{{"code", text}};
-    QString contains = hasGoodsSearchIndex()
+    params.insert(QStringLiteral("code"), text);
+    // A trigram index answers texts of three characters or more: counted in code points, so a
+    // character outside the basic plane ("𠮷野" is two) is one character, not two UTF-16 units.
+    const bool trigramLength = text.toUcs4().size() >= 3;
+    QString contains = trigramLength && hasGoodsSearchIndex()
                            ? dialect.indexedContainsFilter(QStringLiteral("商品搜索"),
                                                            QStringLiteral("商品编号"), text)
                            : QString();
@@ -276,12 +275,23 @@ bool DataModule::SearchProducts(const QString &text)
     } else {
         params.insert(QStringLiteral("indexed"), Dialect::indexedContainsValue(text));
     }
+    return QStringLiteral("(条形码=:code or %1)").arg(contains);
+}
+
+bool DataModule::SearchProducts(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    // Ordering by an expression keeps the planner from walking the category index row by row
+    // instead of sorting the few matches.
+    SqlParams params;
+    const QString condition = GoodsTextCondition(text, params);
     RunSql(
         Q_foundpro,
         QStringLiteral("select 商品编号,条码助记,品名,类别,规格,产地,停用,进价,平均价,报价,贵宾价,"
                        "一级价,单位,散单位,散比例,现有库存,保修备注,关联商品,条形码 from 商品资料 "
-                       "where 停用=0 and (条形码=:code or %1) order by 类别||'',品名")
-            .arg(contains),
+                       "where 停用=0 and %1 order by 类别||'',品名")
+            .arg(condition),
         params);
     if (!Q_foundpro.isEmpty()) {
         Q_foundpro.first();

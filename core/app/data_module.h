@@ -76,6 +76,9 @@ public:
 
     // Goods whose barcode is the text or whose mnemonic or name contains it, into Q_foundpro.
     bool SearchProducts(const QString &text);
+    // That test as a condition on 商品资料 for other goods lists, its values added to `params`:
+    // every box that finds goods by typed text matches the same goods.
+    QString GoodsTextCondition(const QString &text, SqlParams &params);
 
     void EnsureOpen(Dataset &dataset);
     void OpenCoreLookups();

@@ -118,3 +118,8 @@ Money Money::times(Money factor) const
 {
     return Money(divideRounded(static_cast<__int128>(m_units) * factor.m_units, Scale));
 }
+
+Money Money::dividedBy(Money divisor) const
+{
+    return Money(divideRounded(static_cast<__int128>(m_units) * Scale, divisor.m_units));
+}

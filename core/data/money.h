@@ -52,6 +52,9 @@ public:
     constexpr Money operator*(int64_t factor) const { return Money(m_units * factor); }
     // Product of two fixed-point values (a price times a quantity), rounded to four decimals.
     Money times(Money factor) const;
+    // Quotient of two fixed-point values (a cost per loose unit), rounded to four decimals; the
+    // divisor must not be zero.
+    Money dividedBy(Money divisor) const;
 
     constexpr auto operator<=>(const Money &) const = default;
 

@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cstring>
@@ -326,4 +327,23 @@ void ShowCentredContent(QWidget *window, QWidget *content)
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 20, 0, 0);
     layout->addWidget(scroll);
+}
+
+QToolButton *TextToolButton(const char *objectName, const char *caption)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(QString::fromLatin1(objectName));
+    button->setText(QString::fromUtf8(caption));
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return button;
+}
+
+void RunGuarded(Messages &messages, const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const DatasetAbort &) {
+    } catch (const std::exception &error) {
+        messages.ShowError(error);
+    }
 }

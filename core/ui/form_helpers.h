@@ -6,6 +6,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 class DataModule;
 class Dataset;
 class Messages;
@@ -15,6 +17,7 @@ class QLabel;
 class QPainter;
 class QPixmap;
 class QRect;
+class QToolButton;
 class QWidget;
 struct QMetaObject;
 
@@ -87,3 +90,9 @@ void ShowCentredContent(QWidget *window, QWidget *content);
 
 // Covers the rectangle with copies of the picture from its top left corner.
 void TileGraphic(QPainter &painter, const QRect &rect, const QPixmap &picture);
+
+// A tool-bar button showing its caption only, named for lookups and tests.
+QToolButton *TextToolButton(const char *objectName, const char *caption);
+// Runs a window's action so that no exception leaves a button's handler: a database error is
+// shown; a refusing dataset hook (DatasetAbort) has told the operator already.
+void RunGuarded(Messages &messages, const std::function<void()> &action);

@@ -14,8 +14,8 @@ CREATE TABLE 商品资料 (
     产地 VARCHAR(40) NOT NULL DEFAULT '-',
     单位 VARCHAR(8) NOT NULL DEFAULT '',
     散单位 VARCHAR(8) NOT NULL DEFAULT '-',
-    散比例 NUMERIC(18,4) NOT NULL DEFAULT 1,
-    件数量 NUMERIC(18,4) NOT NULL DEFAULT 1,
+    散比例 NUMERIC(9,2) NOT NULL DEFAULT 1,
+    件数量 NUMERIC(18,0) NOT NULL DEFAULT 1,
     进价 NUMERIC(19,4) NOT NULL DEFAULT 0,
     平均价 NUMERIC(19,4) NOT NULL DEFAULT 0,
     报价 NUMERIC(19,4) NOT NULL DEFAULT 0,
@@ -28,8 +28,8 @@ CREATE TABLE 商品资料 (
     条码库存 INTEGER NOT NULL DEFAULT 0,
     停用 INTEGER NOT NULL DEFAULT 0,
     关联商品 INTEGER NOT NULL DEFAULT 0,
-    上限 NUMERIC(18,4) NOT NULL DEFAULT 0,
-    下限 NUMERIC(18,4) NOT NULL DEFAULT 0,
+    上限 NUMERIC(18,2) NOT NULL DEFAULT 0,
+    下限 NUMERIC(18,2) NOT NULL DEFAULT 0,
     现有库存 NUMERIC(18,4) NOT NULL DEFAULT 0,
     保修备注 VARCHAR(20) NOT NULL DEFAULT '',
     备注 VARCHAR(100) NOT NULL DEFAULT '',
@@ -47,6 +47,19 @@ CREATE TABLE 商品资料 (
 CREATE INDEX ix_goods_barcode ON 商品资料 (条形码);
 
 CREATE INDEX ix_goods_category ON 商品资料 (类别, 品名);
+
+-- The delete guard and the "关联散数" list look goods up by the pack goods they name.
+CREATE INDEX ix_goods_link ON 商品资料 (关联商品);
+
+-- The register's duplicate-name question and the batch mnemonics find goods by name.
+CREATE INDEX ix_goods_name ON 商品资料 (品名);
+
+-- The goods windows' drop-down lists read the distinct units and notes in use from these.
+CREATE INDEX ix_goods_unit ON 商品资料 (单位);
+
+CREATE INDEX ix_goods_loose_unit ON 商品资料 (散单位);
+
+CREATE INDEX ix_goods_note ON 商品资料 (保修备注);
 
 CREATE TABLE 商品价格 (
     编号 @IDENTITY@,

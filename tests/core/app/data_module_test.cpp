@@ -81,10 +81,11 @@ TEST_P(DataModuleTest, GoodsSearchFindsWhatWasTyped)
     addGoods(7, "5", "", "A_B");
     addGoods(8, "4", "", "AxB");
     addGoods(9, "3", "", "C\\D");
+    addGoods(10, "2", "", "𠮷野家");
 
     const std::pair<const char *, std::set<int>> cases[] = {
-        {"12", {1, 2, 3}}, {"%", {5}},   {"_", {7}}, {"'", {6}},   {"O'Neil", {6}},
-        {"\\", {9}},       {"AxB", {8}}, {"无", {}}, {"abc", {1}}, {"axb", {8}},
+        {"12", {1, 2, 3}}, {"%", {5}}, {"_", {7}},   {"'", {6}},   {"O'Neil", {6}}, {"\\", {9}},
+        {"AxB", {8}},      {"无", {}}, {"abc", {1}}, {"axb", {8}}, {"𠮷野", {10}},
     };
     for (const auto &[text, expected] : cases) {
         EXPECT_TRUE(dm->SearchProducts(QString::fromUtf8(text))) << text;

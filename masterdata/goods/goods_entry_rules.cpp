@@ -1,0 +1,62 @@
+#include "masterdata/goods/goods_entry_rules.h"
+
+#include "core/app/data_module.h"
+#include "core/app/standard_messages.h"
+#include "core/frame/finder.h"
+#include "core/text/pinyin.h"
+
+GoodsEntryRules::GoodsEntryRules(Session &session, DataModule &dm, Messages &messages)
+    : Qpro(dm.Connection1())
+    , similar(dm.Connection1())
+    , m_session(session)
+    , m_dm(dm)
+    , m_messages(messages)
+{
+    Qpro.setUpdateTable(QStringLiteral("商品资料"), {QStringLiteral("商品编号")});
+    QObject::connect(&Qpro, &Dataset::fieldChanged, &Qpro, [this](const QString &field) {
+        if (field.compare(QStringLiteral("关联商品"), Qt::CaseInsensitive) == 0)
+            showLink();
+    });
+}
+
+void GoodsEntryRules::FillGoodsLists()
+{
+    const auto distinct = [this](const char *column) {
+        const QString name = QString::fromUtf8(column);
+        return FillCombo(
+            m_dm, QStringLiteral("select distinct %1 from 商品资料 order by %1").arg(name), name);
+    };
+    categories = distinct("类别");
+    units = distinct("单位");
+    looseUnits = distinct("散单位");
+    notes = distinct("保修备注");
+}
+
+void GoodsEntryRules::setLinkBoxes(const QString &ratio, const QString &looseUnit)
+{
+    m_link.ratio = ratio;
+    m_link.looseUnit = looseUnit;
+}
+
+void GoodsEntryRules::ApplyLinkPick(const FinderPick &pick)
+{
+    if (entryOpen())
+        pick.applyFields(QStringLiteral("Qpro"), Qpro);
+}
+
+void GoodsEntryRules::showLink()
+{
+    const int packId =
+        Qpro.isOpen() && !Qpro.isEmpty() ? Qpro.asInt(QStringLiteral("关联商品")) : 0;
+    std::optional<LooseCosts> costs;
+    m_link = ReadLinkDisplay(*m_dm.Connection1(), packId, &costs);
+    if (entryOpen() && costs) {
+        Qpro.setValue(QStringLiteral("进价"), costs->buyPrice.toSqlText());
+        Qpro.setValue(QStringLiteral("平均价"), costs->averagePrice.toSqlText());
+    }
+}
+
+void GoodsEntryRules::setMnemonicFrom(const QString &name, int width)
+{
+    Qpro.setValue(QStringLiteral("条码助记"), pinyinInitials(name).left(width));
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/app/messages.h"
+#include "core/data/dataset.h"
+#include "core/frame/document_kind.h"
+#include "masterdata/goods/goods_entry_rules.h"
+
+#include <QStringList>
+
+#include <optional>
+
+class DataModule;
+struct FinderPick;
+struct Session;
+
+// The goods register "商品管理" (Tproglfrm) without its widgets: the goods list and its
+// searches, new / modify / copy / delete, the checks and the save with the default-unit row,
+// the pack goods' ratio and the log in one transaction, the name helpers and the pack/loose
+// link. The window binds its boxes to the fields of `Qpro` and shows what this class decides.
+class GoodsRegister : public GoodsEntryRules {
+public:
+    enum class EditState { Browse = 0, New = 1, Modify = 2 };       // GoodsEditState
+    enum class TextSearch { NameOrCode, Remark, SpecOrNumber };     // c1, c2, c3
+    enum class ListSearch { NegativeStock, Disabled, All, Linked }; // c_5, c_6, c_7, c_8
+
+    GoodsRegister(Session &session, DataModule &dm, Messages &messages);
+
+    // FormShow: the newest 50 enabled goods and the drop-down lists.
+    void Open();
+
+    EditState editState() const { return m_state; }
+    bool editing() const { return m_state != EditState::Browse; }
+    Money stockAtEdit() const { return m_stockAtEdit; }
+    // "全部商品(包括停用商品)": the list shows disabled goods too.
+    bool showsDisabled() const { return !Qpro.filtered(); }
+
+    // Searches; each refuses while an entry is open. xp1: nothing for an empty text.
+    bool Search(TextSearch kind, const QString &category, const QString &text);
+    bool ChooseCategory(const QString &category);
+    bool SearchList(ListSearch kind, const QString &category, const QString &text);
+    // Any key in the search box while an entry is open is refused with a message.
+    bool RefuseSearchWhileEditing();
+
+    // b2 / b3 while browsing, b3 while editing, b2 while editing.
+    bool New();
+    bool Modify();
+    void Cancel();
+    // ValidateGoods, the questions, then everything in one transaction. The box to focus
+    // after a refusal is in focus().
+    bool Save();
+    bool CopyAndAdd(); // XPButton1
+    bool Delete();     // b4
+    bool CanClose();
+
+    // b11 (right 205): 平均价 := 进价 for every listed row (the filter included), each with
+    // its default-unit row, in one transaction.
+    bool BatchAveragePrice();
+    // MenuItem2 (right 11): mnemonics from the current row to the end, each given to every
+    // goods of that name, in one transaction.
+    bool BatchMnemonics();
+
+    // Name helpers: every change of the name box while editing (mnemonic when "自动", the
+    // similar-goods list); true when that list has rows to show.
+    bool NameChanged(const QString &name);
+    void RecomputeMnemonic(); // RzBitBtn1
+    void TakeSimilarName();   // double click in g5
+
+    // The pack/loose link of the goods shown.
+    bool MayPickLink() const { return editing(); } // XPButton2 opens finder 17
+    bool ConfirmLink();                            // b15
+    bool RemoveLink();                             // b16
+
+    // The entry as the checks read it.
+    GoodsEntry entry() const;
+
+private:
+    bool refuse(const char *message);
+    bool refusedWhileEditing();
+    void runList(const QString &where, const SqlParams &params, const QString &order);
+    QString categoryHead(const QString &category, SqlParams &params) const;
+    bool entryOpen() const override { return editing(); }
+    void finishSave(int goodsId);
+
+    EditState m_state = EditState::Browse;
+    Money m_stockAtEdit;
+};

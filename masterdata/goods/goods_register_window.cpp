@@ -1,0 +1,465 @@
+#include "masterdata/goods/goods_register_window.h"
+
+#include "masterdata/goods/goods_category_rename_window.h"
+#include "masterdata/goods/goods_entry_form.h"
+#include "masterdata/goods/goods_picking_windows.h"
+#include "masterdata/goods/goods_picture.h"
+
+#include "core/app/data_module.h"
+#include "core/data/dataset_model.h"
+#include "core/frame/finder.h"
+#include "core/frame/lookup_dialogs.h"
+#include "core/grid/data_grid.h"
+#include "core/login/rights.h"
+#include "core/ui/form_helpers.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCompleter>
+#include <QFile>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString NameField = QStringLiteral("品名");
+
+const QStringList ListColumns{
+    QStringLiteral("商品编号"), QStringLiteral("类别"),     QStringLiteral("品名"),
+    QStringLiteral("规格"),     QStringLiteral("单位"),     QStringLiteral("报价"),
+    QStringLiteral("一级价"),   QStringLiteral("贵宾价"),   QStringLiteral("进价"),
+    QStringLiteral("平均价"),   QStringLiteral("现有库存"), QStringLiteral("件库存"),
+    QStringLiteral("条形码"),   QStringLiteral("条码助记"), QStringLiteral("产地"),
+    QStringLiteral("停用"),     QStringLiteral("备注")};
+
+int listColumn(const char *field)
+{
+    return ListColumns.indexOf(QString::fromUtf8(field));
+}
+
+} // namespace
+
+Tproglfrm::Tproglfrm(Session &session, DataModule &dm, Messages &messages, QWidget *parent)
+    : QWidget(parent)
+    , m_session(session)
+    , m_dm(dm)
+    , m_messages(messages)
+    , m_logic(session, dm, messages)
+{
+    setWindowTitle(QStringLiteral("商品管理"));
+
+    auto *bar = new QToolBar;
+    b2 = TextToolButton("b2", "新增");
+    b3 = TextToolButton("b3", "修改");
+    b4 = TextToolButton("b4", "删除");
+    XPButton1 = TextToolButton("XPButton1", "复制增加记录");
+    b9 = TextToolButton("b9", "打开详细栏");
+    c_2 = TextToolButton("c_2", "查询进价");
+    b11 = TextToolButton("b11", "批量修改平均价");
+    c_4 = TextToolButton("c_4", "显示图片");
+    c_4->setCheckable(true);
+    b5 = TextToolButton("b5", "打印");
+    b5->setEnabled(false);
+    b1 = TextToolButton("b1", "退出");
+    for (QToolButton *button : {b2, b3, b4, XPButton1, b9, c_2, b11, c_4, b5, b1})
+        bar->addWidget(button);
+
+    m_listModel = new DatasetModel(&m_logic.Qpro, this);
+    m_listModel->setColumnFields(ListColumns);
+    m_listModel->setFlagFields({QStringLiteral("停用")});
+    m_listModel->setReadOnly(true);
+    m_logic.Qpro.setDisplayLabel(QStringLiteral("进价"), QStringLiteral("最新进价"));
+    m_logic.Qpro.setDisplayLabel(QStringLiteral("一级价"), QStringLiteral("批发价格"));
+    m_logic.Qpro.setDisplayLabel(QStringLiteral("报价"), QStringLiteral("销售报价"));
+    g1 = GoodsListGrid("g1", m_listModel);
+    g1->setFillField(NameField);
+    g1->setMayLeaveRow([this] { return !m_logic.editing(); });
+
+    p4 = new GoodsEntryForm(m_logic.Qpro, m_logic.similar, "确定关联");
+    p4->setObjectName(QStringLiteral("p4"));
+    p4->hide();
+    connectEntryForm();
+
+    auto *lower = new QHBoxLayout;
+    lower->addWidget(g1, 1);
+    lower->addWidget(buildPicturePanel());
+    auto *center = new QSplitter(Qt::Vertical);
+    auto *listArea = new QWidget;
+    listArea->setLayout(lower);
+    center->addWidget(listArea);
+    center->addWidget(p4);
+    center->setStretchFactor(0, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(bar);
+    layout->addWidget(buildSearchPanels());
+    layout->addWidget(center, 1);
+
+    connect(b1, &QToolButton::clicked, this, &QWidget::close);
+    connect(b2, &QToolButton::clicked, this, &Tproglfrm::stateButtonClicked);
+    connect(b3, &QToolButton::clicked, this, &Tproglfrm::modifyButtonClicked);
+    connect(b4, &QToolButton::clicked, this, [this] { guarded([this] { m_logic.Delete(); }); });
+    connect(XPButton1, &QToolButton::clicked, this, [this] {
+        guarded([this] {
+            if (m_logic.CopyAndAdd())
+                refreshState();
+        });
+    });
+    connect(b9, &QToolButton::clicked, this, &Tproglfrm::toggleDetail);
+    connect(b11, &QToolButton::clicked, this,
+            [this] { guarded([this] { m_logic.BatchAveragePrice(); }); });
+    buildListMenu();
+    connect(c_4, &QToolButton::toggled, this, [this](bool on) {
+        m_picturePanel->setVisible(on);
+        showPicture();
+    });
+    connect(&m_logic.Qpro, &Dataset::afterScroll, this, &Tproglfrm::showPicture);
+    connect(c_2, &QToolButton::clicked, this, &Tproglfrm::toggleCostColumns);
+    connect(g1, &QTableView::doubleClicked, this, [this] {
+        if (p4->isHidden())
+            toggleDetail();
+    });
+    connect(&m_logic.Qpro, &Dataset::afterScroll, this, &Tproglfrm::refreshLink);
+    connect(&m_logic.Qpro, &Dataset::fieldChanged, this, [this](const QString &field) {
+        if (field == QStringLiteral("关联商品"))
+            refreshLink();
+    });
+}
+
+QSize Tproglfrm::sizeHint() const
+{
+    return {1000, 700};
+}
+
+QWidget *Tproglfrm::buildPicturePanel()
+{
+    m_picturePanel = new QWidget;
+    Image2 = new QLabel(QStringLiteral("没有图片"));
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setFixedSize(200, 200);
+    Image2->setAlignment(Qt::AlignCenter);
+    Image2->setFrameShape(QFrame::Box);
+    QToolButton *store = TextToolButton("storePicture", "保存图片");
+    QToolButton *RzBitBtn2 = TextToolButton("RzBitBtn2", "删除图片");
+    auto *layout = new QVBoxLayout(m_picturePanel);
+    layout->addWidget(Image2);
+    layout->addWidget(store);
+    layout->addWidget(RzBitBtn2);
+    layout->addStretch();
+    m_picturePanel->hide();
+    // Pictures change only while no entry is open.
+    connect(store, &QToolButton::clicked, this, [this] {
+        if (m_logic.editing() || !m_logic.Qpro.isOpen() || m_logic.Qpro.isEmpty())
+            return;
+        const QString file = QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                          QStringLiteral("JPEG (*.jpg *.jpeg)"));
+        if (file.isEmpty())
+            return;
+        QFile input(file);
+        guarded([this, &input] {
+            if (!input.open(QIODevice::ReadOnly) ||
+                !StoreGoodsPicture(m_dm, m_logic.Qpro.asInt(QStringLiteral("商品编号")),
+                                   input.readAll()))
+                m_messages.ShowInfo(QStringLiteral("图片没有正确保存，请重新操作。"));
+        });
+        showPicture();
+    });
+    connect(RzBitBtn2, &QToolButton::clicked, this, [this] {
+        if (m_logic.editing() || !m_logic.Qpro.isOpen() || m_logic.Qpro.isEmpty())
+            return;
+        guarded(
+            [this] { DeleteGoodsPicture(m_dm, m_logic.Qpro.asInt(QStringLiteral("商品编号"))); });
+        showPicture();
+    });
+    return m_picturePanel;
+}
+
+void Tproglfrm::showPicture()
+{
+    if (m_picturePanel->isHidden())
+        return;
+    QPixmap picture;
+    if (m_logic.Qpro.isOpen() && !m_logic.Qpro.isEmpty())
+        guarded([this, &picture] {
+            picture.loadFromData(
+                GoodsPicture(m_dm, m_logic.Qpro.asInt(QStringLiteral("商品编号"))));
+        });
+    if (picture.isNull())
+        Image2->setText(QStringLiteral("没有图片"));
+    else
+        Image2->setPixmap(picture.scaled(Image2->size(), Qt::KeepAspectRatio));
+}
+
+void Tproglfrm::buildListMenu()
+{
+    g1->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto *menu = new QMenu(this);
+    QAction *pllb = menu->addAction(QStringLiteral("批量更改商品类别"));
+    pllb->setObjectName(QStringLiteral("pllb"));
+    QAction *mnemonics = menu->addAction(QStringLiteral("批量修改产品助记码"));
+    mnemonics->setObjectName(QStringLiteral("MenuItem2"));
+    connect(g1, &QWidget::customContextMenuRequested, this, [this, menu, pllb](const QPoint &at) {
+        const QString category = m_logic.Qpro.isOpen() && !m_logic.Qpro.isEmpty()
+                                     ? m_logic.Qpro.asString(QStringLiteral("类别"))
+                                     : QString();
+        pllb->setText(QStringLiteral("批量修改产品类别-") + category);
+        menu->popup(g1->viewport()->mapToGlobal(at));
+    });
+    connect(mnemonics, &QAction::triggered, this,
+            [this] { guarded([this] { m_logic.BatchMnemonics(); }); });
+    connect(pllb, &QAction::triggered, this, [this] {
+        if (!CheckRight(m_session, *m_dm.Connection1(), m_messages, 47) ||
+            IsEmptyData(m_messages, m_logic.Qpro))
+            return;
+        m_session.FormMode = 2;
+        TRegionfrm(m_session, m_dm, m_messages, m_logic.Qpro.asString(QStringLiteral("类别")), this)
+            .exec();
+        m_session.FormMode = 1;
+    });
+}
+
+void Tproglfrm::connectEntryForm()
+{
+    connect(p4, &GoodsEntryForm::nameEdited, this, [this](const QString &text) {
+        guarded([this, text] { p4->showSimilar(m_logic.NameChanged(text)); });
+    });
+    connect(p4, &GoodsEntryForm::similarChosen, this, [this] { m_logic.TakeSimilarName(); });
+    connect(p4->c15, &QCheckBox::toggled, this, [this](bool on) { m_logic.autoMnemonic = on; });
+    connect(p4->RzBitBtn1, &QToolButton::clicked, this, [this] { m_logic.RecomputeMnemonic(); });
+    connect(
+        p4, &GoodsEntryForm::linkBoxesEdited, this,
+        [this](const QString &ratio, const QString &unit) { m_logic.setLinkBoxes(ratio, unit); });
+    connect(p4->XPButton2, &QToolButton::clicked, this, &Tproglfrm::pickLink);
+    connect(p4->b15, &QToolButton::clicked, this, [this] {
+        guarded([this] {
+            if (!m_logic.ConfirmLink() && m_logic.editing())
+                p4->focusBox(m_logic.focus());
+        });
+    });
+    connect(p4->b16, &QToolButton::clicked, this,
+            [this] { guarded([this] { m_logic.RemoveLink(); }); });
+}
+
+QWidget *Tproglfrm::buildSearchPanels()
+{
+    auto *panel = new QWidget;
+    // The two panels one above the other, so the window fits a 1024-pixel work area.
+    auto *row = new QVBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    e_1 = new QLineEdit;
+    e_1->setObjectName(QStringLiteral("e_1"));
+    e_1->setMinimumWidth(160);
+    e_2 = new QComboBox;
+    e_2->setObjectName(QStringLiteral("e_2"));
+    e_2->setEditable(true);
+    e_2->setMinimumWidth(120);
+    c1 = new QRadioButton(QStringLiteral("商品名称或助记条码"));
+    c2 = new QRadioButton(QStringLiteral("商品备注查询"));
+    c3 = new QRadioButton(QStringLiteral("商品规格或编号"));
+    c1->setChecked(true);
+    xp1 = TextToolButton("xp1", "查询");
+    auto *first = new QGroupBox;
+    auto *firstRow = new QHBoxLayout(first);
+    firstRow->addWidget(new QLabel(QStringLiteral("万能查询")));
+    firstRow->addWidget(e_1, 1);
+    firstRow->addWidget(new QLabel(QStringLiteral("商品类别查询")));
+    firstRow->addWidget(e_2);
+    for (QRadioButton *radio : {c1, c2, c3})
+        firstRow->addWidget(radio);
+    firstRow->addWidget(xp1);
+
+    c_5 = new QRadioButton(QStringLiteral("负数库存"));
+    c_6 = new QRadioButton(QStringLiteral("停用商品查询"));
+    c_7 = new QRadioButton(QStringLiteral("所有商品查询"));
+    c_8 = new QRadioButton(QStringLiteral("关联散数"));
+    c_8->setChecked(true);
+    XPButton3 = TextToolButton("XPButton3", "查询");
+    C_1 = new QCheckBox(QStringLiteral("全部商品(包括停用商品)"));
+    C_1->setEnabled(false);
+    auto *second = new QGroupBox;
+    auto *secondRow = new QHBoxLayout(second);
+    for (QRadioButton *radio : {c_5, c_6, c_7, c_8})
+        secondRow->addWidget(radio);
+    secondRow->addWidget(XPButton3);
+    secondRow->addWidget(C_1);
+    secondRow->addStretch();
+    row->addWidget(first);
+    row->addWidget(second);
+
+    connect(xp1, &QToolButton::clicked, this, &Tproglfrm::searchText);
+    connect(e_1, &QLineEdit::returnPressed, this, &Tproglfrm::searchText);
+    connect(e_1, &QLineEdit::textEdited, this, [this] {
+        if (m_logic.RefuseSearchWhileEditing())
+            return;
+        if (m_session.DeploymentType != QStringLiteral("互联网"))
+            searchText();
+    });
+    connect(e_2, &QComboBox::textActivated, this, [this](const QString &category) {
+        guarded([this, category] { m_logic.ChooseCategory(category); });
+    });
+    connect(XPButton3, &QToolButton::clicked, this, [this] {
+        using L = GoodsRegister::ListSearch;
+        const L kind = c_5->isChecked()   ? L::NegativeStock
+                       : c_6->isChecked() ? L::Disabled
+                       : c_7->isChecked() ? L::All
+                                          : L::Linked;
+        guarded([this, kind] {
+            if (m_logic.SearchList(kind, e_2->currentText(), e_1->text()))
+                C_1->setChecked(true);
+        });
+    });
+    return panel;
+}
+
+void Tproglfrm::guarded(const std::function<void()> &action)
+{
+    RunGuarded(m_messages, action);
+}
+
+void Tproglfrm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_opened)
+        return;
+    m_opened = true;
+    guarded([this] { m_logic.Open(); });
+    // Before the list opened the grid knew only its calculated column (件库存).
+    g1->setModel(m_listModel);
+    p4->c15->setChecked(m_logic.autoMnemonic);
+    const bool factory = m_session.EditionName == QStringLiteral("工厂企业管理");
+    g1->setColumnHidden(listColumn("件库存"), !factory);
+    g1->setColumnHidden(listColumn("一级价"), factory);
+    for (const char *field : {"进价", "平均价"})
+        g1->setColumnHidden(listColumn(field), true);
+    if (m_session.AllBranchesFlag == 0)
+        for (const char *field : {"上限", "下限"})
+            p4->box(QString::fromUtf8(field))->setEnabled(false);
+    fillLists();
+    g1->fitColumnsToContents();
+    refreshState();
+    refreshLink();
+    e_1->setFocus();
+}
+
+void Tproglfrm::closeEvent(QCloseEvent *event)
+{
+    if (m_logic.CanClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void Tproglfrm::searchText()
+{
+    using T = GoodsRegister::TextSearch;
+    const T kind = c2->isChecked() ? T::Remark : c3->isChecked() ? T::SpecOrNumber : T::NameOrCode;
+    guarded([this, kind] { m_logic.Search(kind, e_2->currentText(), e_1->text()); });
+}
+
+void Tproglfrm::stateButtonClicked()
+{
+    guarded([this] {
+        if (!m_logic.editing()) {
+            if (m_logic.New()) {
+                p4->show();
+                b9->setText(QStringLiteral("关闭详细栏"));
+            }
+        } else if (m_logic.Save()) {
+            fillLists();
+        } else {
+            focusRefused();
+        }
+    });
+    refreshState();
+}
+
+void Tproglfrm::modifyButtonClicked()
+{
+    guarded([this] {
+        if (m_logic.editing()) {
+            m_logic.Cancel();
+        } else if (m_logic.Modify()) {
+            p4->show();
+            b9->setText(QStringLiteral("关闭详细栏"));
+        }
+    });
+    refreshState();
+}
+
+void Tproglfrm::focusRefused()
+{
+    p4->focusBox(m_logic.focus());
+}
+
+void Tproglfrm::refreshState()
+{
+    const bool editing = m_logic.editing();
+    SetEditButtons2(editing ? 0 : 1, b2, b3, b4, b5);
+    b5->setEnabled(false); // printing comes with the print menu
+    for (QWidget *control : {static_cast<QWidget *>(XPButton1), static_cast<QWidget *>(b9),
+                             static_cast<QWidget *>(b11), static_cast<QWidget *>(xp1),
+                             static_cast<QWidget *>(XPButton3)})
+        control->setEnabled(!editing);
+    p4->setEditable(editing);
+    if (editing)
+        p4->focusBox(m_logic.focus());
+    C_1->setChecked(m_logic.showsDisabled());
+}
+
+void Tproglfrm::refreshLink()
+{
+    p4->showLink(m_logic.link());
+}
+
+void Tproglfrm::fillLists()
+{
+    const QString typed = e_2->currentText();
+    e_2->clear();
+    e_2->addItems(m_logic.categories);
+    e_2->setCurrentText(typed);
+    p4->setLists(m_logic.categories, m_logic.units, m_logic.looseUnits, m_logic.notes);
+}
+
+void Tproglfrm::pickLink()
+{
+    if (!m_logic.MayPickLink())
+        return;
+    Finder finder(m_session, m_dm, m_messages);
+    FinderDialog dialog(finder, this);
+    const std::optional<FinderPick> pick = dialog.Show(17);
+    if (pick)
+        guarded([this, &pick] { m_logic.ApplyLinkPick(*pick); });
+    else if (dialog.addChosen() == FinderAdd::QuickGoodsEditor)
+        TproPFfrm(m_session, m_dm, m_messages, this).Show(0, QString());
+}
+
+void Tproglfrm::toggleDetail()
+{
+    if (m_logic.editing() || !CheckRight(m_session, *m_dm.Connection1(), m_messages, 6))
+        return;
+    p4->setVisible(p4->isHidden());
+    b9->setText(p4->isVisible() ? QStringLiteral("关闭详细栏") : QStringLiteral("打开详细栏"));
+}
+
+void Tproglfrm::toggleCostColumns()
+{
+    if (!CheckRight(m_session, *m_dm.Connection1(), m_messages, 6))
+        return;
+    for (const char *field : {"进价", "平均价"}) {
+        const int column = listColumn(field);
+        g1->setColumnHidden(column, !g1->isColumnHidden(column));
+    }
+}

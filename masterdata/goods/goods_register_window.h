@@ -1,0 +1,69 @@
+#pragma once
+
+#include "masterdata/goods/goods_register.h"
+
+#include <QHash>
+#include <QWidget>
+
+#include <functional>
+
+class GoodsEntryForm;
+class DataGrid;
+class DatasetModel;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QToolButton;
+
+// "商品管理": the goods list with its two search panels, the detail panel bound to the current
+// goods, the similar-goods list and the pack/loose link. Opened as a child window.
+class Tproglfrm : public QWidget {
+    Q_OBJECT
+public:
+    Tproglfrm(Session &session, DataModule &dm, Messages &messages, QWidget *parent = nullptr);
+
+    GoodsRegister &logic() { return m_logic; }
+    QSize sizeHint() const override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void connectEntryForm();
+    void buildListMenu();
+    QWidget *buildPicturePanel();
+    void showPicture();
+    QWidget *buildSearchPanels();
+    void guarded(const std::function<void()> &action);
+    void stateButtonClicked();
+    void modifyButtonClicked();
+    void searchText();
+    void refreshState();
+    void refreshLink();
+    void focusRefused();
+    void fillLists();
+    void pickLink();
+    void toggleDetail();
+    void toggleCostColumns();
+
+    Session &m_session;
+    DataModule &m_dm;
+    Messages &m_messages;
+    GoodsRegister m_logic;
+    bool m_opened = false;
+
+    DataGrid *g1;
+    DatasetModel *m_listModel;
+    GoodsEntryForm *p4;
+    QToolButton *b1, *b2, *b3, *b4, *b5, *b9, *b11, *c_4, *XPButton1, *xp1, *XPButton3, *c_2;
+    QLineEdit *e_1;
+    QComboBox *e_2;
+    QRadioButton *c1, *c2, *c3, *c_5, *c_6, *c_7, *c_8;
+    QCheckBox *C_1;
+    QWidget *m_picturePanel;
+    QLabel *Image2;
+};
