@@ -1,8 +1,8 @@
 #include "core/admin/admin_widgets.h"
 
-#include "core/app/messages.h"
 #include "core/data/dataset_model.h"
 #include "core/grid/data_grid.h"
+#include "core/ui/form_helpers.h"
 
 #include <QHeaderView>
 #include <QToolBar>
@@ -10,9 +10,7 @@
 
 QToolButton *AddToolButton(QToolBar *bar, const char *name, const char *caption)
 {
-    auto *button = new QToolButton;
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(QString::fromUtf8(caption));
+    QToolButton *button = TextToolButton(name, caption);
     bar->addWidget(button);
     return button;
 }
@@ -29,13 +27,4 @@ DataGrid *ReadOnlyGrid(const char *name, Dataset *dataset, QObject *modelParent)
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setModel(model);
     return grid;
-}
-
-void RunGuarded(Messages &messages, const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const std::exception &error) {
-        messages.ShowError(error);
-    }
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <functional>
+// RunGuarded and the other helpers all windows share.
+#include "core/ui/form_helpers.h"
 
 class DataGrid;
-class Messages;
 class Dataset;
 class QObject;
 class QToolBar;
@@ -15,5 +15,3 @@ class QToolButton;
 QToolButton *AddToolButton(QToolBar *bar, const char *name, const char *caption);
 // A named list over the dataset that selects whole rows and edits nothing.
 DataGrid *ReadOnlyGrid(const char *name, Dataset *dataset, QObject *modelParent);
-// Runs a button's action; what it throws is told, so no exception leaves the handler.
-void RunGuarded(Messages &messages, const std::function<void()> &action);

@@ -83,23 +83,23 @@ Tuserqxfrm::Tuserqxfrm(Session &session, DataModule &dm, Messages &messages, QSt
     setWindowTitle(QStringLiteral("操作员权限"));
 
     auto *topBar = new QToolBar;
-    b2 = toolButton("b2", "新增");
-    b3 = toolButton("b3", "修改");
-    b4 = toolButton("b4", "删除");
-    b5 = toolButton("b5", "恢复密码为默认值");
-    RzToolButton3 = toolButton("RzToolButton3", "重新分配局域网机器号");
-    RzToolButton4 = toolButton("RzToolButton4", "分配操作员操作代码");
-    b1 = toolButton("b1", "退出");
+    b2 = TextToolButton("b2", "新增");
+    b3 = TextToolButton("b3", "修改");
+    b4 = TextToolButton("b4", "删除");
+    b5 = TextToolButton("b5", "恢复密码为默认值");
+    RzToolButton3 = TextToolButton("RzToolButton3", "重新分配局域网机器号");
+    RzToolButton4 = TextToolButton("RzToolButton4", "分配操作员操作代码");
+    b1 = TextToolButton("b1", "退出");
     for (QToolButton *button : {b2, b3, b4, b5, RzToolButton3, RzToolButton4, b1})
         topBar->addWidget(button);
 
     auto *rightsBar = new QToolBar;
-    a1 = toolButton("a1", "新增权限");
-    a2 = toolButton("a2", "删除权限");
-    a3 = toolButton("a3", "添加本组权限");
-    a4 = toolButton("a4", "删除本组权限");
-    RzToolButton2 = toolButton("RzToolButton2", "增加所有权限");
-    RzToolButton1 = toolButton("RzToolButton1", "删除所有权限");
+    a1 = TextToolButton("a1", "新增权限");
+    a2 = TextToolButton("a2", "删除权限");
+    a3 = TextToolButton("a3", "添加本组权限");
+    a4 = TextToolButton("a4", "删除本组权限");
+    RzToolButton2 = TextToolButton("RzToolButton2", "增加所有权限");
+    RzToolButton1 = TextToolButton("RzToolButton1", "删除所有权限");
     for (QToolButton *button : {a1, a2, a3, a4, RzToolButton2, RzToolButton1})
         rightsBar->addWidget(button);
 
@@ -195,15 +195,6 @@ QSize Tuserqxfrm::sizeHint() const
     // Room for the rights tool bar and the longest description of a right, and still inside
     // the main window's work area.
     return {960, 580};
-}
-
-QToolButton *Tuserqxfrm::toolButton(const char *name, const char *caption)
-{
-    auto *button = new QToolButton;
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(QString::fromUtf8(caption));
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return button;
 }
 
 void Tuserqxfrm::runOnClick(QToolButton *button, bool (OperatorRights::*action)())

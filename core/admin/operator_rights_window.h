@@ -30,7 +30,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    QToolButton *toolButton(const char *name, const char *caption);
     // Runs an action; a database error is shown instead of leaving the window.
     void guarded(const std::function<void()> &action);
     void runOnClick(QToolButton *button, bool (OperatorRights::*action)());
