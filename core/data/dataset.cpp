@@ -119,12 +119,16 @@ struct Dataset::Private {
         if (!tableColumns.isEmpty())
             return;
         const QSqlDatabase handle = q.m_db->handle();
-        const QSqlRecord record = handle.record(q.m_updateTable);
+        // PostgreSQL folds the unquoted names of the schema to lower case; its catalog knows
+        // them only so.
+        const QString catalogName =
+            q.m_db->engine() == Engine::PostgreSQL ? q.m_updateTable.toLower() : q.m_updateTable;
+        const QSqlRecord record = handle.record(catalogName);
         if (record.isEmpty())
             throw DbError(QStringLiteral("The table %1 does not exist.").arg(q.m_updateTable));
         keys = keyFieldsGiven;
         if (keys.isEmpty()) {
-            const QSqlIndex primary = handle.primaryIndex(q.m_updateTable);
+            const QSqlIndex primary = handle.primaryIndex(catalogName);
             for (int i = 0; i < primary.count(); ++i)
                 keys << primary.fieldName(i);
         }

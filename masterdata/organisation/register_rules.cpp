@@ -30,9 +30,7 @@ RegisterRules::RegisterRules(Session &session, DataModule &dm, Messages &message
     , m_list(dm.Connection1())
     , m_branches(dm.Connection1())
 {
-    // PostgreSQL's catalogue holds ASCII names folded to lower case, where the dataset looks the
-    // update table up.
-    m_list.setUpdateTable(m_kind.table.toLower(), {m_kind.key});
+    m_list.setUpdateTable(m_kind.table, {m_kind.key});
     m_list.setOnNewRecord([this](Dataset &row) { fillDefaults(row); });
     QObject::connect(&m_list, &Dataset::fieldChanged,
                      [this](const QString &field) { fieldChanged(field); });

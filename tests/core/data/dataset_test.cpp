@@ -236,6 +236,29 @@ TEST_P(DatasetTest, AppendPostsAndReadsBackIdentityAndExactMoney)
               *Money::parse("12.3456"));
 }
 
+// Tables named with capitals (SJKNAME, Zorvik_客户资料) fold to lower case on PostgreSQL; a
+// dataset writes through them under the name the schema gives.
+TEST_P(DatasetTest, WritesThroughATableNamedWithCapitals)
+{
+    db->execDirect(db->dialect().applyTokens(
+        QStringLiteral("CREATE TABLE Zorvik_客户 (编号 @IDENTITY@, 名称 VARCHAR(20))")));
+    Dataset dataset(db);
+    dataset.setSql(QStringLiteral("SELECT 编号, 名称 FROM Zorvik_客户 ORDER BY 编号"));
+    dataset.setUpdateTable(QStringLiteral("Zorvik_客户"));
+    dataset.open();
+    dataset.append();
+    dataset.setValue(QStringLiteral("名称"), QStringLiteral("王's"));
+    dataset.post();
+    EXPECT_EQ(dataset.value(QStringLiteral("编号")).toInt(), 1);
+    dataset.edit();
+    dataset.setValue(QStringLiteral("名称"), QStringLiteral("李"));
+    dataset.post();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT 名称 FROM Zorvik_客户")).toString(),
+              QStringLiteral("李"));
+    dataset.remove();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Zorvik_客户")).toInt(), 0);
+}
+
 TEST_P(DatasetTest, InsertGoesBeforeTheCurrentRowAndKeepsAGivenKey)
 {
     auto dataset = goods();
