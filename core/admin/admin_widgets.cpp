@@ -4,7 +4,6 @@
 #include "core/grid/data_grid.h"
 #include "core/ui/form_helpers.h"
 
-#include <QHeaderView>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -19,12 +18,5 @@ DataGrid *ReadOnlyGrid(const char *name, Dataset *dataset, QObject *modelParent)
 {
     auto *model = new DatasetModel(dataset, modelParent);
     model->setReadOnly(true);
-    auto *grid = new DataGrid;
-    grid->setObjectName(QString::fromLatin1(name));
-    grid->verticalHeader()->hide();
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setModel(model);
-    return grid;
+    return ReadOnlyRowGrid(name, model);
 }

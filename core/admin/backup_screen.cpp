@@ -1,9 +1,8 @@
 #include "core/admin/backup_screen.h"
 
-#include "core/app/save_folder.h"
+#include "core/ui/form_helpers.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QProgressDialog>
 
 QtBackupScreen::QtBackupScreen(QWidget *parent)
@@ -15,16 +14,7 @@ QtBackupScreen::~QtBackupScreen() = default;
 
 QString QtBackupScreen::chooseBackupFile(const QString &proposedName)
 {
-    QFileDialog dialog(m_parent, QStringLiteral("系统备份"), SaveDialogFolder(),
-                       QStringLiteral("bak(*.bak)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("bak"));
-    dialog.selectFile(proposedName);
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    const QString file = dialog.selectedFiles().value(0);
-    RememberSaveFolder(file);
-    return file;
+    return ChooseBackupFile(m_parent, QStringLiteral("系统备份"), proposedName);
 }
 
 bool QtBackupScreen::progress(const QString &step, int percent)

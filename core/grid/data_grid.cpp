@@ -760,3 +760,15 @@ bool HasSavedGridLayout(DataGrid *grid, const QString &keyName)
     const std::unique_ptr<QSettings> settings = grid->layoutSettings();
     return HasGridLayout(*settings, KeyFor(grid, keyName));
 }
+
+DataGrid *ReadOnlyRowGrid(const char *objectName, QAbstractItemModel *model)
+{
+    auto *grid = new DataGrid;
+    grid->setObjectName(QString::fromLatin1(objectName));
+    grid->verticalHeader()->hide();
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setModel(model);
+    return grid;
+}

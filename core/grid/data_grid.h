@@ -190,6 +190,9 @@ private:
     QString m_layoutFile;
 };
 
+// A named list over the model that selects whole rows and edits nothing.
+DataGrid *ReadOnlyRowGrid(const char *objectName, QAbstractItemModel *model);
+
 // Saved layouts of a grid; an empty key name means GridLayoutKeyName of the grid.
 void SaveGridLayout(DataGrid *grid, const QString &keyName = {});
 void RestoreGridLayout(DataGrid *grid, const QString &keyName = {});

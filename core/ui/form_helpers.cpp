@@ -1,6 +1,7 @@
 #include "core/ui/form_helpers.h"
 
 #include "core/app/data_module.h"
+#include "core/app/save_folder.h"
 #include "core/data/dataset.h"
 #include "core/data/db_error.h"
 
@@ -346,4 +347,17 @@ void RunGuarded(Messages &messages, const std::function<void()> &action)
     } catch (const std::exception &error) {
         messages.ShowError(error);
     }
+}
+
+QString ChooseBackupFile(QWidget *parent, const QString &title, const QString &proposedName)
+{
+    QFileDialog dialog(parent, title, SaveDialogFolder(), QStringLiteral("bak(*.bak)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("bak"));
+    dialog.selectFile(proposedName);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const QString file = dialog.selectedFiles().value(0);
+    RememberSaveFolder(file);
+    return file;
 }

@@ -96,3 +96,7 @@ QToolButton *TextToolButton(const char *objectName, const char *caption);
 // Runs a window's action so that no exception leaves a button's handler: a database error is
 // shown; a refusing dataset hook (DatasetAbort) has told the operator already.
 void RunGuarded(Messages &messages, const std::function<void()> &action);
+
+// A save dialog for a backup file (*.bak) proposing `proposedName` in the last folder saved
+// into; the chosen file, its folder remembered, or empty when the operator cancels.
+QString ChooseBackupFile(QWidget *parent, const QString &title, const QString &proposedName);

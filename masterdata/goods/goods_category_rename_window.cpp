@@ -18,7 +18,7 @@ TRegionfrm::TRegionfrm(Session &session, DataModule &dm, Messages &messages,
 {
     setWindowTitle(QStringLiteral("商品类别管理"));
     auto *model = new DatasetModel(&m_logic.categories, this);
-    DataGrid *G_Pur = GoodsListGrid("G_Pur", model);
+    DataGrid *G_Pur = ReadOnlyRowGrid("G_Pur", model);
     e1 = new QLineEdit(category);
     e1->setObjectName(QStringLiteral("e1"));
     e1->setReadOnly(true);

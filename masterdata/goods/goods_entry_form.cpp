@@ -11,23 +11,10 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-DataGrid *GoodsListGrid(const char *objectName, DatasetModel *model)
-{
-    auto *grid = new DataGrid;
-    grid->setObjectName(QString::fromLatin1(objectName));
-    grid->verticalHeader()->hide();
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setModel(model);
-    return grid;
-}
 
 GoodsEntryForm::GoodsEntryForm(Dataset &entry, Dataset &similar, const char *confirmLinkCaption,
                                QWidget *parent)
@@ -85,7 +72,7 @@ GoodsEntryForm::GoodsEntryForm(Dataset &entry, Dataset &similar, const char *con
                                    QStringLiteral("停用")});
     similarModel->setFlagFields({QStringLiteral("停用")});
     similarModel->setReadOnly(true);
-    g5 = GoodsListGrid("g5", similarModel);
+    g5 = ReadOnlyRowGrid("g5", similarModel);
     g5->setFillField(QStringLiteral("品名"));
     g5->hide();
 

@@ -15,9 +15,6 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 
-// A read-only goods list whose rows are picked whole.
-DataGrid *GoodsListGrid(const char *objectName, DatasetModel *model);
-
 // The boxes of one goods entry, bound to a goods dataset, with the similar-goods list under
 // the name and the pack/loose link: the register's detail panel and the quick editor's page.
 class GoodsEntryForm : public QWidget {

@@ -24,7 +24,7 @@ DataGrid *pickerGrid(const char *name, Dataset &dataset, const QStringList &fiel
     auto *model = new DatasetModel(&dataset, owner);
     model->setColumnFields(fields);
     model->setReadOnly(true);
-    return GoodsListGrid(name, model);
+    return ReadOnlyRowGrid(name, model);
 }
 
 const QStringList PickerColumns{

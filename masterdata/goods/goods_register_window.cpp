@@ -84,7 +84,7 @@ Tproglfrm::Tproglfrm(Session &session, DataModule &dm, Messages &messages, QWidg
     m_logic.Qpro.setDisplayLabel(QStringLiteral("进价"), QStringLiteral("最新进价"));
     m_logic.Qpro.setDisplayLabel(QStringLiteral("一级价"), QStringLiteral("批发价格"));
     m_logic.Qpro.setDisplayLabel(QStringLiteral("报价"), QStringLiteral("销售报价"));
-    g1 = GoodsListGrid("g1", m_listModel);
+    g1 = ReadOnlyRowGrid("g1", m_listModel);
     g1->setFillField(NameField);
     g1->setMayLeaveRow([this] { return !m_logic.editing(); });
 

@@ -2,6 +2,7 @@
 
 #include "core/app/program_settings.h"
 #include "core/app/save_folder.h"
+#include "core/ui/form_helpers.h"
 #include "tools/common/tool_start.h"
 
 #include <QApplication>
@@ -183,15 +184,7 @@ void AccountSetPlatformWindow::showList()
 
 QString AccountSetPlatformWindow::chooseBackupFile(const QString &proposedName)
 {
-    QFileDialog dialog(this, QStringLiteral("备份数据库"), SaveDialogFolder(), BackupFilter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("bak"));
-    dialog.selectFile(proposedName);
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    const QString file = dialog.selectedFiles().value(0);
-    RememberSaveFolder(file);
-    return file;
+    return ChooseBackupFile(this, QStringLiteral("备份数据库"), proposedName);
 }
 
 QString AccountSetPlatformWindow::chooseRestoreFile()
