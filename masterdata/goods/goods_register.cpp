@@ -110,8 +110,8 @@ bool GoodsRegister::Search(TextSearch kind, const QString &category, const QStri
         params.insert(QStringLiteral("part"), Dialect::likeContains(text));
         break;
     case TextSearch::SpecOrNumber:
-        // The goods number is compared only with a whole number: any other text matches the
-        // specification alone.
+        // The goods number is compared only with a whole number: any other text matches
+        // 规格 alone.
         where += QStringLiteral("(规格 %1 :part%2%3)")
                      .arg(like, Dialect::likeEscape(),
                           isWholeNumber(text) ? QStringLiteral(" or 商品编号=:number") : QString());

@@ -97,45 +97,45 @@ RegisterWindow::RegisterWindow(Session &session, Messages &messages,
     m_detail = new QGridLayout(detailPanel);
     int row = 0;
     int column = 0;
-    for (const RegisterBox &spec : boxes) {
+    for (const RegisterBox &box : boxes) {
         QWidget *control = nullptr;
-        switch (spec.type) {
+        switch (box.type) {
         case RegisterBox::Type::Line:
         case RegisterBox::Type::ReadOnly: {
             auto *edit = new QLineEdit;
-            m_binder->bind(edit, spec.field);
-            if (spec.type == RegisterBox::Type::ReadOnly)
+            m_binder->bind(edit, box.field);
+            if (box.type == RegisterBox::Type::ReadOnly)
                 m_binder->setReadOnly(edit, true);
             control = edit;
             break;
         }
         case RegisterBox::Type::Flag: {
-            auto *tick = new QCheckBox(spec.caption);
-            m_binder->bind(tick, spec.field);
+            auto *tick = new QCheckBox(box.caption);
+            m_binder->bind(tick, box.field);
             control = tick;
             break;
         }
         case RegisterBox::Type::Choice: {
             auto *choice = new QComboBox;
-            m_binder->bind(choice, spec.field, spec.lookup, spec.keyField, spec.displayField);
+            m_binder->bind(choice, box.field, box.lookup, box.keyField, box.displayField);
             control = choice;
             break;
         }
         case RegisterBox::Type::Branch: {
             auto *choice = new QComboBox;
-            m_binder->bind(choice, spec.field, &m_rules->branches(), QStringLiteral("autoid"),
+            m_binder->bind(choice, box.field, &m_rules->branches(), QStringLiteral("autoid"),
                            QStringLiteral("shop"));
             control = choice;
             break;
         }
         }
-        control->setObjectName(spec.field);
-        m_boxes.insert(spec.field, control);
-        if (spec.type != RegisterBox::Type::ReadOnly)
+        control->setObjectName(box.field);
+        m_boxes.insert(box.field, control);
+        if (box.type != RegisterBox::Type::ReadOnly)
             m_editable << control;
-        if (spec.type != RegisterBox::Type::Flag) {
-            auto *caption = new QLabel(spec.caption);
-            m_captions.insert(spec.field, caption);
+        if (box.type != RegisterBox::Type::Flag) {
+            auto *caption = new QLabel(box.caption);
+            m_captions.insert(box.field, caption);
             m_detail->addWidget(caption, row, column * 2);
         }
         m_detail->addWidget(control, row, column * 2 + 1);

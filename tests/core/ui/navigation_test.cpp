@@ -185,11 +185,12 @@ TEST_P(NavigationTest, EveryTileRunsItsMenuCommandWithItsRights)
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1)
             grantEveryCommandRight(clerk);
-        for (const NavigationPageSpec &spec : NavigationPages()) {
-            std::unique_ptr<QWidget> page(windows.create(spec.windowClass, context()));
-            for (int i = 0; i < spec.tiles.size(); ++i) {
-                const Command &command = *FindCommand(spec.tiles[i].step.command);
-                SCOPED_TRACE((spec.windowClass + QLatin1Char(' ') + command.name).toStdString());
+        for (const NavigationPageSpec &pageEntry : NavigationPages()) {
+            std::unique_ptr<QWidget> page(windows.create(pageEntry.windowClass, context()));
+            for (int i = 0; i < pageEntry.tiles.size(); ++i) {
+                const Command &command = *FindCommand(pageEntry.tiles[i].step.command);
+                SCOPED_TRACE(
+                    (pageEntry.windowClass + QLatin1Char(' ') + command.name).toStdString());
                 host.made.clear();
                 host.open.clear();
                 auto *tile = page->findChild<QToolButton *>(QStringLiteral("tile%1").arg(i));
