@@ -82,10 +82,11 @@ TEST_P(LookupRoutinesTest, OpenBillByNumberOpensTheOwningWindow)
         {"JC010000001", ""},                                       // one short of 12
         {"Z01202406110001", ""},                                   // no such prefix
     };
-    QStringList made;
+    // The document tables the schema does not hold yet, with the number column alone.
+    QStringList made = business->handle().tables();
     for (const Case &c : cases) {
         const QString table = QString::fromUtf8(c.table);
-        if (table.isEmpty() || made.contains(table))
+        if (table.isEmpty() || made.contains(table, Qt::CaseInsensitive))
             continue;
         made << table;
         business->execDirect(QStringLiteral("CREATE TABLE %1 (%2 VARCHAR(15) PRIMARY KEY)")

@@ -40,6 +40,9 @@ const std::map<QString, QString> &NamingRows()
         // A stock row blocks even at quantity 0.
         {"仓库库存.仓库编号", "insert into 仓库库存(商品编号,仓库编号,数量) values (1,77,0)"},
         {"企业体系.wareid", "update 企业体系 set wareid=77 where autoid=2"},
+        {"销售主表.客户编号", "insert into 销售主表(销售单号,客户编号) values ('X1',77)"},
+        {"销售主表.销售员", "insert into 销售主表(销售单号,销售员) values ('X1',77)"},
+        {"销售主表.销售仓库", "insert into 销售主表(销售单号,销售仓库) values ('X1',77)"},
     };
     return rows;
 }
