@@ -357,6 +357,11 @@ bool DocumentFrame::AddLine()
         m_focus = kGoodsBox;
         return false;
     }
+    if (const std::optional<QString> focus = m_hooks.refusesLine(m_messages, m_entry)) {
+        m_focus = *focus;
+        emit entryChanged();
+        return false;
+    }
     try {
         m_lines->append();
         m_lines->setValue(QStringLiteral("单号"), number());
@@ -475,6 +480,7 @@ bool DocumentFrame::Save()
                 m_header->setValue(m_kind.amountColumn, QVariant::fromValue(total));
             m_hooks.writeAmounts(*m_header, total);
             if (!creating) {
+                recheckGuards(db, saved);
                 stampEntry();
                 postings.removeLines(posting, saved);
             }
@@ -483,6 +489,7 @@ bool DocumentFrame::Save()
                          (creating ? m_kind.texts.logNew : m_kind.texts.logModify) + saved);
             storeScratchLines(saved);
             postings.post(posting, saved, m_session.CurrentOperatorId);
+            m_hooks.posted(db, saved, false);
         });
     } catch (const DatasetAbort &) {
         return false;
@@ -512,6 +519,29 @@ bool DocumentFrame::guardsRefuseChange(int right)
     return guards.BranchGuard(m_messages, *m_header) || !checkRight(right) ||
            guards.AuditGuard(m_messages, current) ||
            (m_kind.moneyBearing && guards.SettleGuard(m_messages, current));
+}
+
+void DocumentFrame::recheckGuards(Database &db, const QString &number)
+{
+    // The guards passed when the operator started; another machine may have deleted, approved
+    // or settled the document since. Its header and approval rows are locked first, so an
+    // approval or settlement that commits now waits for this transaction.
+    const PostingKind &posting = m_kind.posting;
+    const QString lock = db.dialect().forUpdate();
+    if (!db.scalar(QStringLiteral("select 1 from %1 where %2=:n%3")
+                       .arg(SqlName(posting.headerTable), SqlName(posting.numberColumn), lock),
+                   {{"n", number}})
+             .isValid())
+        throw DbError(QStringLiteral("单据%1已被删除，操作取消!").arg(number));
+    if (posting.approvalCode != 0 &&
+        !db.scalar(QStringLiteral("select 1 from 财_审核 where 单号=:n and 审核=0%1").arg(lock),
+                   {{"n", number}})
+             .isValid())
+        throw DbError(QStringLiteral("单据%1已被审核，操作取消!").arg(number));
+    if (m_kind.moneyBearing &&
+        db.scalar(QStringLiteral("select 1 from 财_结算明细 where 单据号=:n"), {{"n", number}})
+            .isValid())
+        throw DbError(QStringLiteral("单据%1已有结算记录，操作取消!").arg(number));
 }
 
 void DocumentFrame::copyStoredLinesToScratch(const QString &number)
@@ -599,9 +629,11 @@ bool DocumentFrame::Delete()
     Database &db = *m_dm.Connection1();
     try {
         Transaction transaction(db);
+        recheckGuards(db, current);
         LogOperation(db, m_session, m_kind.texts.logDelete + current);
         PostingService(db).removeDocument(m_kind.posting, current);
         m_header->remove();
+        m_hooks.posted(db, current, true);
         transaction.commit();
     } catch (const DatasetAbort &) {
         return false;

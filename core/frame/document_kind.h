@@ -13,6 +13,7 @@
 #include <optional>
 
 class DataModule;
+class Database;
 class Dataset;
 class Messages;
 
@@ -93,6 +94,15 @@ public:
     // A goods was chosen in the line panel: the document may replace the price (the frame
     // puts its buy price there) or fill boxes of its own.
     virtual void goodsChosen(LineEntry &entry) { (void)entry; }
+    // The document's own checks of a line being added, after the frame's quantity and unit
+    // checks: the control (object name) to focus when refused (the hook has told the operator
+    // why). It may change the entry (clear the goods of a refused line).
+    virtual std::optional<QString> refusesLine(Messages &messages, LineEntry &entry)
+    {
+        (void)messages;
+        (void)entry;
+        return std::nullopt;
+    }
     // The document's own columns of a line being added.
     virtual void newLineValues(Dataset &lines, const LineEntry &entry)
     {
@@ -111,6 +121,16 @@ public:
     {
         (void)header;
         return {};
+    }
+    // Inside the saving or deleting transaction, after the postings (a save: the document and
+    // its postings written; a delete: all of it removed): the document's own rules that must
+    // hold with what other savers committed, and its own postings. Throws to refuse; the whole
+    // save or delete is then rolled back.
+    virtual void posted(Database &db, const QString &number, bool removed)
+    {
+        (void)db;
+        (void)number;
+        (void)removed;
     }
     // After a save has committed (a document that prints or asks something next).
     virtual void saved(const QString &number) { (void)number; }

@@ -11,11 +11,13 @@ const std::vector<UsageProbe> &UsageProbes()
         {K::Customer, "Zorvik_客户资料", "编号", "积分<>0"},
         {K::Customer, "财_借贷表", "单位编号"},
         {K::Customer, "企业体系", "cusid"},
+        {K::Customer, "销售主表", "客户编号"},
         {K::CustomerType, "Zorvik_客户资料", "类别"},
         {K::Supplier, "财_借贷表", "单位编号1"},
         {K::Supplier, "企业体系", "provid"},
         {K::Employee, "Zorvik_客户资料", "所属业务员"},
         {K::Employee, "企业体系", "empid"},
+        {K::Employee, "销售主表", "销售员"},
         // An employee who left still names the department.
         {K::Department, "雇员资料", "部门代码", nullptr, "本部门尚有雇员，不能删除!"},
         {K::Department, "部门资料", "所属部门", nullptr, "本部门下级尚未删除，请先删除下级部门!"},
@@ -38,6 +40,7 @@ const std::vector<UsageProbe> &UsageProbes()
         {K::Employee, "进货退货主表", "经手人"},
         {K::Warehouse, "进货主表", "仓库编号"},
         {K::Warehouse, "进货退货主表", "仓号"},
+        {K::Warehouse, "销售主表", "销售仓库"},
     };
     return probes;
 }

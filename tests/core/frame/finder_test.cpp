@@ -7,7 +7,7 @@ namespace {
 
 using Into = HandBackValue::Into;
 
-// An account set with one row for each search kind; the order, sales and gift tables of later
+// An account set with one row for each search kind; the order and gift tables of later
 // subsystems are made here with the columns the finder reads.
 class FinderTest : public AccountSetFixture {
 protected:
@@ -15,9 +15,6 @@ protected:
     {
         AccountSetFixture::SetUp();
         const QString tables[] = {
-            QStringLiteral(
-                "CREATE TABLE 销售主表 (销售单号 VARCHAR(15) PRIMARY KEY, 销售日期 DATE, "
-                "实收金额 NUMERIC(19,4), 客户编号 INTEGER)"),
             QStringLiteral(
                 "CREATE TABLE 销售订单主表 (订单号 VARCHAR(15) PRIMARY KEY, 交货日期 DATE, "
                 "客户订单号 VARCHAR(20), 订单金额 NUMERIC(19,4), 客户 INTEGER, 完成 "
@@ -48,7 +45,8 @@ protected:
             QStringLiteral("insert into 联系记录(编号,公司,名字) values (4,'丙公司','赵六')"),
             QStringLiteral("insert into 雇员资料(编号,名字,离职,shopid) values (21,'钱七',0,1),(22,"
                            "'孙八',1,1),(23,'周九',0,2)"),
-            QStringLiteral("insert into 销售主表 values ('X01202406110001','2024-06-11',100,7)"),
+            QStringLiteral("insert into 销售主表(销售单号,销售日期,实收金额,客户编号) values "
+                           "('X01202406110001','2024-06-11',100,7)"),
             QStringLiteral("insert into 销售订单主表 values ('D01202406110001','2024-06-20','PO-1',"
                            "50,7,0,0,1),('D01202406110002','2024-06-21','PO-2',50,7,1,0,1)"),
             QStringLiteral(

@@ -1,0 +1,41 @@
+#include "schema/sales_posting.h"
+
+#include "core/data/database.h"
+
+namespace {
+
+constexpr int kSalesBillCode = 90105;
+
+void writeReceivableDueDate(Database &db, const QString &number)
+{
+    db.exec(
+        QStringLiteral("update 财_借贷表 set 期限日期=(select %1 from 销售主表 h where "
+                       "h.销售单号=:n) where 单号=:n")
+            .arg(db.dialect().addDays(QStringLiteral("h.销售日期"), QStringLiteral("h.收款期限"))),
+        {{"n", number}});
+}
+
+} // namespace
+
+const PostingKind &SalesBillPosting()
+{
+    static const PostingKind kind = [] {
+        PostingKind k;
+        k.title = QStringLiteral("销售出仓");
+        k.headerTable = QStringLiteral("销售主表");
+        k.numberColumn = QStringLiteral("销售单号");
+        k.lineTable = QStringLiteral("销售明细");
+        k.dateColumn = QStringLiteral("销售日期");
+        k.flowType = QStringLiteral("销售出仓");
+        k.warehouseColumn = QStringLiteral("销售仓库");
+        k.approvalCode = kSalesBillCode;
+        k.approvalAmountColumn = QStringLiteral("实收金额");
+        k.openItem = OpenItemRule{
+            QStringLiteral("借"),       OpenItemRule::Side::Debit,  OpenItemRule::Partner::Customer,
+            QStringLiteral("客户编号"), QStringLiteral("实收金额"), kSalesBillCode};
+        // Order lines are matched by 客户订单号 once the sales-order tables exist.
+        k.extraPosting = writeReceivableDueDate;
+        return k;
+    }();
+    return kind;
+}

@@ -1,0 +1,116 @@
+#include "tests/trade/sales/sales_fixture.h"
+#include "trade/sales/bill_browser.h"
+
+namespace {
+
+// Bills on 1, 10 and 30 June (the last entered at 23:59 of a day it is dated) for customers
+// 甲公司 and 乙%_公司, one of another branch.
+class BillBrowserTest : public SalesFixture {
+protected:
+    void SetUp() override
+    {
+        SalesFixture::SetUp();
+        business->exec(QStringLiteral("update Zorvik_客户资料 set 名称='乙%_公司' where 编号=8"));
+        business->exec(QStringLiteral(
+            "insert into 销售主表(销售单号,销售日期,客户编号,销售总额,折扣金额,应交税金,实收金额,"
+            "shopid) values ('X01202406010001','2024-06-01',7,100,10,9,99,1),"
+            "('X01202406100001','2024-06-10',8,50,0,0,50,1),"
+            "('X01202406300001','2024-06-30',7,30,0,0,30,1),"
+            "('X02202406100001','2024-06-10',7,70,0,0,70,2)"));
+        business->exec(QStringLiteral("insert into 销售明细(单号,商品编号,单位编号,数量,商品价格,"
+                                      "进价) values ('X01202406010001',1,11,10,10,2)"));
+        business->exec(QStringLiteral("insert into 财_借贷表(单号,结算) values "
+                                      "('X01202406010001',1)"));
+        desk->session.MonthStartDate = QDate(2024, 6, 1);
+        desk->session.ReportBranchFilter = QStringLiteral(" and shopid=1");
+        browser = std::make_unique<BillBrowser>(desk->session, *desk->dm, desk->messages,
+                                                SalesBillBrowserKind());
+        browser->Open();
+    }
+    QStringList numbers()
+    {
+        QStringList all;
+        for (int row = 0; row < browser->bills().recordCount(); ++row)
+            all << browser->bills().valueAt(row, QStringLiteral("销售单号")).toString().right(8);
+        return all;
+    }
+
+    std::unique_ptr<BillBrowser> browser;
+};
+
+TEST_P(BillBrowserTest, QueriesByRangeTextAndBranch)
+{
+    const struct {
+        const char *name;
+        bool ranged;
+        QDate from, to;
+        int field;
+        const char *text;
+        QStringList found;
+    } rows[] = {
+        {"the month, every customer",
+         true,
+         QDate(2024, 6, 1),
+         QDate(2024, 6, 30),
+         1,
+         "",
+         {"06300001", "06100001", "06010001"}},
+        {"one day, start = end", true, QDate(2024, 6, 10), QDate(2024, 6, 10), 1, "", {"06100001"}},
+        {"the end day is whole",
+         true,
+         QDate(2024, 6, 2),
+         QDate(2024, 6, 30),
+         1,
+         "甲",
+         {"06300001"}},
+        {"a % finds itself", false, {}, {}, 1, "%_", {"06100001"}},
+        {"a quote breaks nothing", false, {}, {}, 1, "'", {}},
+        {"by number", false, {}, {}, 0, "0601", {"06010001"}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        browser->ranged = row.ranged;
+        browser->from = row.from;
+        browser->to = row.to;
+        EXPECT_TRUE(browser->Query(row.field, QString::fromUtf8(row.text)));
+        EXPECT_EQ(numbers(), row.found);
+    }
+    browser->ranged = true;
+    browser->from = QDate(2024, 6, 2);
+    browser->to = QDate(2024, 6, 1);
+    EXPECT_FALSE(browser->Query(1, {}));
+    EXPECT_EQ(desk->messages.shown.size(), 1);
+}
+
+TEST_P(BillBrowserTest, AmountsAddTheTaxAndTheSettledFlagComesWithTheList)
+{
+    browser->ranged = true;
+    browser->from = QDate(2024, 6, 1);
+    browser->to = QDate(2024, 6, 1);
+    ASSERT_TRUE(browser->Query(1, {}));
+    const BillBrowser::Amounts sums = browser->amounts();
+    EXPECT_EQ(sums.sales.toString(2), QStringLiteral("100.00"));
+    EXPECT_EQ(sums.due.toString(2), QStringLiteral("99.00")); // 100 − 10 + 9
+    EXPECT_EQ(sums.profit.toString(2), QStringLiteral("80.00"));
+    EXPECT_EQ(browser->bills().asInt(QStringLiteral("结算")), 1);
+    EXPECT_EQ(browser->footer().total.toString(2), QStringLiteral("99.00"));
+}
+
+TEST_P(BillBrowserTest, WithoutRangeOrTextAtMostAThousand)
+{
+    QStringList values;
+    for (int i = 0; i < 1005; ++i)
+        values << QStringLiteral("('Y%1','2024-05-01',7,1)").arg(i, 14, 10, QLatin1Char('0'));
+    business->exec(
+        QStringLiteral("insert into 销售主表(销售单号,销售日期,客户编号,shopid) values ") +
+        values.join(u','));
+    browser->ranged = false;
+    ASSERT_TRUE(browser->Query(1, {}));
+    EXPECT_EQ(browser->bills().recordCount(), 1000);
+    EXPECT_EQ(numbers().first(), QStringLiteral("06300001")); // newest first
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BillBrowserTest, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
+
+} // namespace

@@ -1,0 +1,161 @@
+#include "trade/sales/bill_browser_window.h"
+
+#include "core/app/data_module.h"
+#include "core/app/session.h"
+#include "core/data/dataset_model.h"
+#include "core/frame/lookup_dialogs.h"
+#include "core/frame/named_button.h"
+#include "core/frame/open_by_number.h"
+#include "core/grid/data_grid.h"
+#include "core/ui/form_helpers.h"
+#include "core/ui/window_registry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TYSellfrm::TYSellfrm(const WindowContext &context, QWidget *parent)
+    : QWidget(parent)
+    , m_session(context.session)
+    , m_dm(context.dm)
+    , m_messages(context.messages)
+    , m_documents(context.documents)
+    , m_logic(context.session, context.dm, context.messages, SalesBillBrowserKind())
+{
+    setWindowTitle(QStringLiteral("销售单查询"));
+    auto *bar = new QHBoxLayout;
+    t1 = new QDateEdit;
+    t2 = new QDateEdit;
+    for (QDateEdit *edit : {t1, t2}) {
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    }
+    t1->setObjectName(QStringLiteral("t1"));
+    t2->setObjectName(QStringLiteral("t2"));
+    c3 = new QCheckBox;
+    c3->setObjectName(QStringLiteral("c3"));
+    c3->setChecked(true);
+    com1 = new QComboBox;
+    com1->setObjectName(QStringLiteral("com1"));
+    com1->addItems(m_logic.kind().searchFields);
+    com1->setCurrentIndex(1);
+    cb1 = new QLineEdit;
+    cb1->setObjectName(QStringLiteral("cb1"));
+    auto *b3 = NamedToolButton("b3", QStringLiteral("查询"));
+    auto *di2 = NamedToolButton("di2", QStringLiteral("机构"));
+    auto *b0 = NamedToolButton("b0", QStringLiteral("退出"));
+    jglable = new QLabel;
+    jglable->setObjectName(QStringLiteral("jglable"));
+    const QList<QPair<QString, QWidget *>> controls = {{QString(), c3},
+                                                       {QStringLiteral("开始日期"), t1},
+                                                       {QStringLiteral("结束日期"), t2},
+                                                       {QString(), com1},
+                                                       {QString(), cb1},
+                                                       {QString(), b3},
+                                                       {QString(), di2},
+                                                       {QString(), jglable},
+                                                       {QString(), b0}};
+    for (const auto &[caption, control] : controls) {
+        if (!caption.isEmpty())
+            bar->addWidget(new QLabel(caption));
+        bar->addWidget(control);
+    }
+    bar->addStretch();
+
+    g1 = new DataGrid;
+    g1->setObjectName(QStringLiteral("g1"));
+    auto *billsModel = new DatasetModel(&m_logic.bills(), this);
+    billsModel->setColumnFields({QStringLiteral("销售单号"), QStringLiteral("销售日期"),
+                                 QStringLiteral("客户名称"), QStringLiteral("实收金额"),
+                                 QStringLiteral("结算")});
+    billsModel->setFlagFields({QStringLiteral("结算")});
+    billsModel->setReadOnly(true);
+    g1->setModel(billsModel);
+    g1->setReadOnly(true);
+    g2 = new DataGrid;
+    g2->setObjectName(QStringLiteral("g2"));
+    auto *linesModel = new DatasetModel(&m_logic.lines(), this);
+    linesModel->setColumnFields({QStringLiteral("商品编号"), QStringLiteral("品名"),
+                                 QStringLiteral("数量"), QStringLiteral("单位"),
+                                 QStringLiteral("商品价格"), QStringLiteral("小计"),
+                                 QStringLiteral("商品备注")});
+    linesModel->setReadOnly(true);
+    g2->setModel(linesModel);
+    g2->setReadOnly(true);
+    amountsLabel = new QLabel;
+    amountsLabel->setObjectName(QStringLiteral("amounts"));
+    footerLabel = new QLabel;
+    footerLabel->setObjectName(QStringLiteral("footer"));
+    auto *detail = new QWidget;
+    auto *detailLayout = new QVBoxLayout(detail);
+    detailLayout->setContentsMargins(0, 0, 0, 0);
+    detailLayout->addWidget(amountsLabel);
+    detailLayout->addWidget(g2, 1);
+    auto *split = new QSplitter;
+    split->addWidget(g1);
+    split->addWidget(detail);
+    split->setStretchFactor(1, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(split, 1);
+    layout->addWidget(footerLabel);
+
+    connect(b3, &QToolButton::clicked, this, &TYSellfrm::query);
+    connect(cb1, &QLineEdit::returnPressed, this, &TYSellfrm::query);
+    connect(com1, &QComboBox::activated, cb1, &QLineEdit::clear);
+    connect(b0, &QToolButton::clicked, this, &QWidget::close);
+    connect(di2, &QToolButton::clicked, this, [this] {
+        OpenBranchPicker(m_session, m_dm, m_messages, m_logic.kind().branchPickerMode, jglable);
+    });
+    connect(g1, &QAbstractItemView::doubleClicked, this, &TYSellfrm::openBill);
+    connect(&m_logic.lines(), &Dataset::afterOpen, this, &TYSellfrm::showAmounts);
+    RunGuarded(m_messages, [this] { m_logic.Open(); });
+    ShowBranchScope(m_session, jglable);
+    t1->setDate(m_logic.from);
+    t2->setDate(m_logic.to);
+    g1->setFillField(QStringLiteral("客户名称"));
+    g2->setFillField(QStringLiteral("品名"));
+    showAmounts();
+}
+
+void TYSellfrm::query()
+{
+    m_logic.from = t1->date();
+    m_logic.to = t2->date();
+    m_logic.ranged = c3->isChecked();
+    bool done = false;
+    RunGuarded(m_messages,
+               [&] { done = m_logic.Query(com1->currentIndex() == 0 ? 0 : 1, cb1->text()); });
+    if (!done)
+        t1->setFocus();
+    showAmounts();
+}
+
+void TYSellfrm::showAmounts()
+{
+    const BillBrowser::Amounts sums = m_logic.amounts();
+    amountsLabel->setText(
+        QStringLiteral("销售金额: %1   折扣金额: %2   税项金额: %3   应收金额: %4")
+            .arg(sums.sales.toString(2), sums.discount.toString(2), sums.tax.toString(2),
+                 sums.due.toString(2)));
+    const BillBrowser::Footer footer = m_logic.footer();
+    footerLabel->setText(QStringLiteral("合共单据（笔）: %1    销售总额: %2")
+                             .arg(footer.bills)
+                             .arg(footer.total.toString(2)));
+}
+
+void TYSellfrm::openBill()
+{
+    const QString number = m_logic.number();
+    if (number.isEmpty())
+        return;
+    RunGuarded(m_messages, [&] {
+        OpenBillByNumber(m_dm, m_messages, m_documents, m_session.EditionName, number);
+    });
+}

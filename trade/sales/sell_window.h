@@ -1,0 +1,51 @@
+#pragma once
+
+#include "masterdata/goods/goods_picking_windows.h"
+#include "trade/sales/sales_bill.h"
+
+#include <QWidget>
+
+class DocumentFrameWidget;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+struct WindowContext;
+
+// "销售管理": the sales bill window. The document frame runs the bill; this adds the header
+// controls, the customer, the price boxes, the discount label and the footer amounts.
+class TSell_frm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TSell_frm(const WindowContext &context, QWidget *parent = nullptr);
+    ~TSell_frm() override;
+
+    SalesBillRules &rules() { return m_rules; }
+    DocumentFrame &frame() { return *m_frame; }
+
+    // Called back by the finder after a customer pick.
+    Q_INVOKABLE void ApplyCustomerChannel();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void pickCustomer();
+    void showCustomer();
+    void showBoxes();
+    void showFooter();
+    void openSerials();
+
+    Session &m_session;
+    DataModule &m_dm;
+    Messages &m_messages;
+    SalesOrderLink m_orders; // the sales orders come with their own windows
+    SalesBillRules m_rules;
+    GoodsPickingDialogs m_picking;
+    DocumentFrame *m_frame = nullptr;
+    DocumentFrameWidget *m_view = nullptr;
+    QLineEdit *a3 = nullptr, *a13 = nullptr, *a2 = nullptr;
+    QComboBox *R1 = nullptr, *e_units = nullptr;
+    QCheckBox *c1 = nullptr, *c3 = nullptr;
+    QLabel *footer = nullptr;
+};
