@@ -1,5 +1,7 @@
 #include "schema/posting_kind.h"
 
+#include "schema/till_posting.h"
+
 const QList<FlowType> &FlowTypes()
 {
     using D = StockDirection;
@@ -33,7 +35,9 @@ const QList<PostingKind> &PostingKinds()
 {
     // The purchase, sales, till, stock, production, finance and service documents add their
     // rows as their windows are built.
-    static const QList<PostingKind> kinds;
+    static const QList<PostingKind> kinds = {
+        TillSaleKind(),
+    };
     return kinds;
 }
 

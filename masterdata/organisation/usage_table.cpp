@@ -11,6 +11,11 @@ const std::vector<UsageProbe> &UsageProbes()
         {K::Customer, "Zorvik_客户资料", "编号", "积分<>0"},
         {K::Customer, "财_借贷表", "单位编号"},
         {K::Customer, "企业体系", "cusid"},
+        {K::Customer, "销售pos主表", "客户编号"},
+        {K::Customer, "pos积分表", "客户编号"},
+        {K::Customer, "POS积分换领表", "单位"},
+        {K::Customer, "POS积分变动表", "客户"},
+        {K::Customer, "财_客户对账表", "客户编号"},
         {K::CustomerType, "Zorvik_客户资料", "类别"},
         {K::Supplier, "财_借贷表", "单位编号1"},
         {K::Supplier, "企业体系", "provid"},
@@ -30,6 +35,8 @@ const std::vector<UsageProbe> &UsageProbes()
         // A stock row blocks even at quantity 0: the goods' flow history names the warehouse.
         {K::Warehouse, "仓库库存", "仓库编号", nullptr, "本仓库已有数据,不可删除!"},
         {K::Warehouse, "企业体系", "wareid"},
+        {K::Warehouse, "销售pos主表", "销售仓库"},
+        {K::Warehouse, "POS积分换领表", "仓库"},
     };
     return probes;
 }
