@@ -13,6 +13,7 @@
 #include "masterdata/goods/goods_windows.h"
 #include "masterdata/organisation/organisation_windows.h"
 #include "trade/sales/sales_windows.h"
+#include "trade/till/till_windows.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -63,6 +64,7 @@ int main(int argc, char *argv[])
     RegisterGoodsWindows(windows);
     RegisterOrganisationWindows(windows);
     RegisterSalesWindows(windows);
+    RegisterTillWindows(windows);
 
     LoginLogic login(installation, session, dm, messages, LoginSettings::read(installation),
                      LoginEnvironment::system());

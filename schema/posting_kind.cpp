@@ -1,6 +1,7 @@
 #include "schema/posting_kind.h"
 
 #include "schema/sales_posting.h"
+#include "schema/till_posting.h"
 
 const QList<FlowType> &FlowTypes()
 {
@@ -37,6 +38,7 @@ const QList<PostingKind> &PostingKinds()
     // rows as their windows are built.
     static const QList<PostingKind> kinds = {
         SalesBillPosting(),
+        TillSaleKind(),
     };
     return kinds;
 }

@@ -151,6 +151,15 @@ QString SchemaBuilder::accountSetTableDefinition(const QString &table)
     return {};
 }
 
+QString SchemaBuilder::localTableDefinition(const QString &table)
+{
+    for (const QString &statement : statementsOf(QStringLiteral("local.sql"))) {
+        if (createdTableName(statement).compare(table, Qt::CaseInsensitive) == 0)
+            return statement;
+    }
+    return {};
+}
+
 QStringList SchemaBuilder::accountSetTables()
 {
     QStringList tables;

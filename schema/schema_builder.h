@@ -18,6 +18,9 @@ public:
     // The CREATE TABLE text of an account-set table, empty when no subsystem defines it yet.
     // The local file's scratch line tables are made from these.
     static QString accountSetTableDefinition(const QString &table);
+    // The CREATE TABLE text of a table of the local settings file (a scratch table without an
+    // account-set twin), empty when local.sql has none.
+    static QString localTableDefinition(const QString &table);
     // Names of every table a new account set holds.
     static QStringList accountSetTables();
 

@@ -29,6 +29,12 @@ const QStringList &BusinessDocumentTables()
         QStringLiteral("企业销售明细"),
         QStringLiteral("pos销售"),
         QStringLiteral("销售POS主表"),
+        QStringLiteral("销售pos明细"),
+        QStringLiteral("pos积分表"),
+        QStringLiteral("Zorvik_会员积分表"),
+        QStringLiteral("POS积分换领表"),
+        QStringLiteral("POS积分变动表"),
+        QStringLiteral("财_客户对账表"),
         QStringLiteral("业务报价表"),
         QStringLiteral("Zorvik_业务报价主表"),
     };
@@ -49,6 +55,8 @@ void SetSystemInitial(Database &db, int value)
         // Totals that the deleted flows and movements built up start again from zero.
         db.exec(QStringLiteral("update 商品资料 set 现有库存=0, 条码库存=0"));
         db.exec(QStringLiteral("update 财_账户 set 金额=0"));
+        // A member's points are the sum of his movements, which are gone.
+        db.exec(QStringLiteral("update Zorvik_客户资料 set 积分=0"));
     }
     transaction.commit();
 }

@@ -133,7 +133,9 @@ void LocalSettingsFile::createScratchTables(Database &local, const QStringList &
 {
     Transaction transaction(local);
     for (const QString &table : tables) {
-        const QString definition = SchemaBuilder::accountSetTableDefinition(table);
+        QString definition = SchemaBuilder::accountSetTableDefinition(table);
+        if (definition.isEmpty())
+            definition = SchemaBuilder::localTableDefinition(table);
         if (definition.isEmpty())
             continue;
         const QString wanted = local.dialect().applyTokens(definition);

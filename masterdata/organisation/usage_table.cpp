@@ -12,6 +12,11 @@ const std::vector<UsageProbe> &UsageProbes()
         {K::Customer, "财_借贷表", "单位编号"},
         {K::Customer, "企业体系", "cusid"},
         {K::Customer, "销售主表", "客户编号"},
+        {K::Customer, "销售pos主表", "客户编号"},
+        {K::Customer, "pos积分表", "客户编号"},
+        {K::Customer, "POS积分换领表", "单位"},
+        {K::Customer, "POS积分变动表", "客户"},
+        {K::Customer, "财_客户对账表", "客户编号"},
         {K::CustomerType, "Zorvik_客户资料", "类别"},
         {K::Supplier, "财_借贷表", "单位编号1"},
         {K::Supplier, "企业体系", "provid"},
@@ -41,6 +46,8 @@ const std::vector<UsageProbe> &UsageProbes()
         {K::Warehouse, "进货主表", "仓库编号"},
         {K::Warehouse, "进货退货主表", "仓号"},
         {K::Warehouse, "销售主表", "销售仓库"},
+        {K::Warehouse, "销售pos主表", "销售仓库"},
+        {K::Warehouse, "POS积分换领表", "仓库"},
     };
     return probes;
 }

@@ -92,3 +92,21 @@ CREATE INDEX ix_audit_no ON 财_审核 (单号);
 CREATE INDEX ix_audit_time ON 财_审核 (业务时间);
 
 CREATE INDEX ix_audit_business ON 财_审核 (业务编号);
+
+-- Customer statement: money charged to a customer (借出金额) under a business code; 借入金额,
+-- money received, comes from the prepayments.
+CREATE TABLE 财_客户对账表 (
+    编号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL,
+    客户编号 INTEGER NOT NULL DEFAULT 0,
+    业务日期 DATE,
+    业务编号 INTEGER NOT NULL DEFAULT 0,
+    备注 VARCHAR(40) NOT NULL DEFAULT '',
+    借入金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    借出金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    shopid INTEGER
+);
+
+CREATE INDEX ix_statement_no ON 财_客户对账表 (单号);
+
+CREATE INDEX ix_statement_customer ON 财_客户对账表 (客户编号);

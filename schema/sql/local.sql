@@ -1,5 +1,6 @@
 -- Local settings file (one per computer): machine settings and reseller details.
--- The scratch line tables are not defined here: code copies them from their account-set twins.
+-- The scratch line tables are copied from their account-set twins; a scratch table without a
+-- twin is defined here.
 
 CREATE TABLE 一般数据表 (
     编号 @IDENTITY@,
@@ -32,3 +33,16 @@ CREATE TABLE dlzl (
 -- The one settings row and the reseller row the programs read by number.
 INSERT INTO 一般数据表 (编号, type) VALUES (1, '单机');
 INSERT INTO dlzl (编号) VALUES (2);
+
+-- The till's basket: one line per goods, unit and price (小计 = 数量 × 商品价格 is computed).
+CREATE TABLE POS销售 (
+    编号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL DEFAULT '',
+    商品编号 INTEGER NOT NULL,
+    单位编号 INTEGER NOT NULL,
+    数量 NUMERIC(18,4) NOT NULL DEFAULT 0,
+    商品价格 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    进价 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    商品备注 VARCHAR(50) NOT NULL DEFAULT '',
+    UNIQUE (商品编号, 单位编号, 商品价格)
+);

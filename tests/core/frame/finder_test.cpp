@@ -23,9 +23,6 @@ protected:
                 "CREATE TABLE 成品配方 (配方编号 VARCHAR(12) PRIMARY KEY, 配方名称 "
                 "VARCHAR(40), 配制数量 NUMERIC(8,2), 输入日期 DATE, 停用 INTEGER, 商品编号 "
                 "INTEGER, 商品图号 VARCHAR(20))"),
-            QStringLiteral(
-                "CREATE TABLE pos积分活动表 (编号 INTEGER PRIMARY KEY, 品名 VARCHAR(40), "
-                "积分 NUMERIC(19,4), 数量 NUMERIC(8,2), 单位 VARCHAR(8), 停用 INTEGER)"),
         };
         for (const QString &sql : tables)
             business->execDirect(sql);
@@ -54,7 +51,8 @@ protected:
                 "('K01202406110001','2024-06-20',70,9,0,0,1)"),
             QStringLiteral("insert into 成品配方 values ('PF0100000001','机箱',10,'2024-06-01',0,5,"
                            "'T-1')"),
-            QStringLiteral("insert into pos积分活动表 values (3,'水杯',80,3,'个',0),"
+            QStringLiteral("insert into pos积分活动表(编号,品名,积分,数量,单位,停用) values "
+                           "(3,'水杯',80,3,'个',0),"
                            "(4,'水壶',5,2,'个',0),(5,'水桶',7,2,'个',0)"),
         };
         for (const QString &sql : rows)

@@ -19,6 +19,11 @@ const std::map<QString, QString> &NamingRows()
          "insert into Zorvik_客户资料(编号,名称,积分) values (77,'甲',3)"},
         {"财_借贷表.单位编号", "insert into 财_借贷表(单号,单位编号,结算) values ('X1',77,1)"},
         {"企业体系.cusid", "update 企业体系 set cusid=77 where autoid=2"},
+        {"销售pos主表.客户编号", "insert into 销售pos主表(销售单号,客户编号) values ('P1',77)"},
+        {"pos积分表.客户编号", "insert into pos积分表(客户编号,积分) values (77,0)"},
+        {"POS积分换领表.单位", "insert into POS积分换领表(单位) values (77)"},
+        {"POS积分变动表.客户", "insert into POS积分变动表(客户) values (77)"},
+        {"财_客户对账表.客户编号", "insert into 财_客户对账表(单号,客户编号) values ('P1',77)"},
         {"Zorvik_客户资料.类别", "insert into Zorvik_客户资料(编号,名称,类别) values (5,'乙',77)"},
         {"财_借贷表.单位编号1", "insert into 财_借贷表(单号,单位编号1) values ('J1',77)"},
         {"企业体系.provid", "update 企业体系 set provid=77 where autoid=2"},
@@ -51,6 +56,8 @@ const std::map<QString, QString> &NamingRows()
         {"销售主表.客户编号", "insert into 销售主表(销售单号,客户编号) values ('X1',77)"},
         {"销售主表.销售员", "insert into 销售主表(销售单号,销售员) values ('X1',77)"},
         {"销售主表.销售仓库", "insert into 销售主表(销售单号,销售仓库) values ('X1',77)"},
+        {"销售pos主表.销售仓库", "insert into 销售pos主表(销售单号,销售仓库) values ('P1',77)"},
+        {"POS积分换领表.仓库", "insert into POS积分换领表(仓库) values (77)"},
     };
     return rows;
 }

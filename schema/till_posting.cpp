@@ -1,0 +1,33 @@
+#include "schema/till_posting.h"
+
+#include "schema/batch_insert.h"
+
+PostingKind TillSaleKind()
+{
+    PostingKind kind;
+    kind.title = QStringLiteral("POS销售");
+    kind.headerTable = QStringLiteral("销售pos主表");
+    kind.numberColumn = QStringLiteral("销售单号");
+    kind.lineTable = QStringLiteral("销售pos明细");
+    kind.dateColumn = QStringLiteral("输入日期");
+    kind.flowType = QStringLiteral("pos销售");
+    kind.warehouseColumn = QStringLiteral("销售仓库");
+    return kind;
+}
+
+void StoreTillLines(Database &db, const QString &number, const QList<TillLine> &lines)
+{
+    QList<QVariantList> rows;
+    rows.reserve(lines.size());
+    for (const TillLine &line : lines) {
+        rows.append({number, line.goods, line.quantity.toSqlText(), line.unit,
+                     line.price.toSqlText(), line.cost.toSqlText(),
+                     line.quantity.times(line.cost).rounded(2).toSqlText(),
+                     line.quantity.times(line.price).rounded(2).toSqlText()});
+    }
+    InsertRows(db, QStringLiteral("销售pos明细"),
+               {QStringLiteral("单号"), QStringLiteral("商品编号"), QStringLiteral("数量"),
+                QStringLiteral("单位编号"), QStringLiteral("商品价格"), QStringLiteral("进价"),
+                QStringLiteral("进货金额"), QStringLiteral("销售金额")},
+               rows);
+}

@@ -1,0 +1,9 @@
+#include "trade/till/till_windows.h"
+
+#include "core/ui/window_registry.h"
+#include "trade/till/till_window.h"
+
+void RegisterTillWindows(WindowRegistry &windows)
+{
+    windows.add<TPossellfrm>([](const WindowContext &c) { return new TPossellfrm(c); });
+}
