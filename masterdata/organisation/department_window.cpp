@@ -100,27 +100,8 @@ TDeparfrm::TDeparfrm(Session &session, DataModule &dm, Messages &messages, QWidg
 
 void TDeparfrm::buildTree()
 {
-    Tree1->clear();
-    Dataset &list = m_rules.list();
-    QHash<int, QTreeWidgetItem *> items;
-    QList<QPair<int, int>> parents; // (row's 编号, its 所属部门)
-    for (int row = 0; row < list.recordCount(); ++row) {
-        const int id = list.valueAt(row, QStringLiteral("编号")).toInt();
-        auto *item =
-            new QTreeWidgetItem({list.valueAt(row, QStringLiteral("部门名称")).toString()});
-        item->setData(0, Qt::UserRole, id);
-        items.insert(id, item);
-        parents.append({id, list.valueAt(row, QStringLiteral("所属部门")).toInt()});
-    }
-    // A row whose parent is not listed (another branch's, or none) is shown at the top.
-    for (const auto &[id, parent] : parents) {
-        QTreeWidgetItem *above = id == parent ? nullptr : items.value(parent);
-        if (above)
-            above->addChild(items.value(id));
-        else
-            Tree1->addTopLevelItem(items.value(id));
-    }
-    Tree1->expandAll();
+    FillTreeFromParents(Tree1, m_rules.list(), QStringLiteral("编号"), QStringLiteral("所属部门"),
+                        {QStringLiteral("部门名称")});
 }
 
 void TDeparfrm::showPositionState()
