@@ -41,7 +41,19 @@ bool IsRoot(const Dataset &row)
 
 DepartmentRules::DepartmentRules(Session &session, DataModule &dm, Messages &messages)
     : RegisterRules(session, dm, messages, DepartmentKind(session))
+    , m_staff(dm.Connection1())
 {
+    m_staff.addLookupField(QStringLiteral("职位"), QStringLiteral("岗位代码"), &dm.Q_Gzjw,
+                           QStringLiteral("编号"), QStringLiteral("职务"));
+}
+
+void DepartmentRules::LoadStaff()
+{
+    const int department = list().isEmpty() ? -1 : list().asInt(QStringLiteral("编号"));
+    m_dm.RunSql(m_staff,
+                QStringLiteral("select 编号,名字,性别,部门代码,岗位代码,学历,入职时间,联系电话 "
+                               "from 雇员资料 where 部门代码=:department and 离职=0 order by 名字"),
+                {{QStringLiteral("department"), department}});
 }
 
 void DepartmentRules::fillDefaults(Dataset &row)

@@ -135,6 +135,21 @@ TEST_P(OrganisationPeopleTest, PositionAndWorkListsFollowTheDepartment)
     }
 }
 
+TEST_P(OrganisationPeopleTest, TheStaffListShowsWhoHasNotLeftTheDepartment)
+{
+    business->exec(QStringLiteral("insert into 雇员资料(编号,名字,部门代码,岗位代码,离职) values "
+                                  "(1,'A乙',10,20,0),(2,'B甲',10,0,0),(3,'丙',10,20,1),"
+                                  "(4,'丁',11,0,0)"));
+    dm->OpenAllLookups();
+    ASSERT_TRUE(departments->list().locate(QStringLiteral("编号"), 10));
+    departments->LoadStaff();
+    Dataset &staff = departments->staff();
+    ASSERT_EQ(staff.recordCount(), 2);
+    EXPECT_EQ(staff.valueAt(0, QStringLiteral("名字")).toString(), QStringLiteral("A乙"));
+    EXPECT_EQ(staff.valueAt(0, QStringLiteral("职位")).toString(), QStringLiteral("经理"));
+    EXPECT_EQ(staff.valueAt(1, QStringLiteral("名字")).toString(), QStringLiteral("B甲"));
+}
+
 TEST_P(OrganisationPeopleTest, FixedPayAddsTheSixMonthlyParts)
 {
     business->exec(QStringLiteral("insert into 雇员资料(编号,名字,基本工资,特岗补贴,其它补贴,日薪) "
