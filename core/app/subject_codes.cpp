@@ -9,13 +9,17 @@ namespace {
 // The parent of an item three levels below its top item is at least this long (5020101).
 constexpr qint64 DeepestParent = 100001;
 
-// The next free code among the children of `parent`: its code + "01" for the first, else the
-// largest + 1, never past "99": the code would then fall into the next parent's range.
-SubjectCode nextChildCode(Database &db, qint64 parent)
+// The codes under `parent` run from its code + "01" to its code + "99" (a top item's from the
+// class digit + "01"); the next is the largest taken in that range + 1, whatever parent the
+// holder has now (an item moved elsewhere keeps its code), never past "99": the code would
+// then fall into the next parent's range.
+SubjectCode nextCodeIn(Database &db, qint64 rangeBase)
 {
-    const QVariant largest = db.scalar(
-        QStringLiteral("select max(科目编号) from 财_会计科目 where 所属科目=:a"), {{"a", parent}});
-    const qint64 code = largest.isNull() ? parent * 100 + 1 : largest.toLongLong() + 1;
+    const QVariant largest =
+        db.scalar(QStringLiteral("select max(科目编号) from 财_会计科目 "
+                                 "where 科目编号 between :first and :last"),
+                  {{"first", rangeBase * 100 + 1}, {"last", rangeBase * 100 + 99}});
+    const qint64 code = largest.isNull() ? rangeBase * 100 + 1 : largest.toLongLong() + 1;
     if (code % 100 == 0)
         return {0, QStringLiteral("最多99个同级科目，操作取消！")};
     // The column is a 32-bit integer on both engines.
@@ -40,14 +44,25 @@ SubjectCode NewSiblingSubjectCode(Database &db, qint64 parent)
 {
     if (parent < 0)
         return {0, QStringLiteral("本项只能增加下级科目，操作取消！")};
-    return nextChildCode(db, parent);
+    return nextCodeIn(db, parent);
+}
+
+SubjectCode NewTopSubjectCode(Database &db, int subjectClass)
+{
+    return nextCodeIn(db, subjectClass);
+}
+
+bool IsSubjectCodeUnder(qint64 code, qint64 parent, int subjectClass)
+{
+    const qint64 base = parent < 0 ? subjectClass : parent;
+    return code >= base * 100 + 1 && code <= base * 100 + 99;
 }
 
 SubjectCode NewChildSubjectCode(Database &db, qint64 current, qint64 currentParent)
 {
     if (currentParent >= DeepestParent)
         return {0, QStringLiteral("最多只可以开三级科目，只可以增加同级科目！")};
-    return nextChildCode(db, current);
+    return nextCodeIn(db, current);
 }
 
 QString SubjectDeletionRefusal(Database &db, qint64 code)

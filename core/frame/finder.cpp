@@ -495,6 +495,11 @@ void Finder::setHideDisabled(bool hide)
         applyFilter();
 }
 
+QString FinderAddCommand(FinderAdd add)
+{
+    return add == FinderAdd::SupplierWindow ? QStringLiteral("k2_6") : QString();
+}
+
 bool Finder::offersAdd() const
 {
     return m_caller == 0 || m_caller == 15 || m_caller == 17 || m_caller == 49;

@@ -56,6 +56,9 @@ struct FinderPick {
 
 // What the "新增" button of the finder opens after it closed the finder.
 enum class FinderAdd { Nothing, QuickGoodsEditor, SupplierWindow };
+// The main window's command that opens what "新增" chose ("k2_6" for the supplier window), or
+// "" where the caller opens it itself (the quick goods editor hands its goods back).
+QString FinderAddCommand(FinderAdd add);
 
 // The shared search-and-pick dialog TGFoundfrm without its widgets: a caller number chooses
 // what is searched, how the result looks and what a pick hands back. Every use starts from the

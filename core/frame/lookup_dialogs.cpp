@@ -64,6 +64,9 @@ FinderDialog::FinderDialog(Finder &finder, QWidget *parent)
     connect(b1, &QToolButton::clicked, this, [this] {
         m_add = m_finder.Add();
         reject();
+        const QString command = FinderAddCommand(m_add);
+        if (!command.isEmpty() && m_runCommand)
+            m_runCommand(command);
     });
     connect(BtnOK, &QToolButton::clicked, this, [this] { take(m_finder.Pick()); });
     connect(G_found, &QAbstractItemView::doubleClicked, this, [this] { take(m_finder.Pick()); });

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 
 class BranchPicker;
@@ -29,6 +30,12 @@ public:
     std::optional<FinderPick> Show(int caller);
     // What "新增" asked to open after the finder closed.
     FinderAdd addChosen() const { return m_add; }
+    // Runs a main-window command by name (WindowContext::commands): "新增" then opens what it
+    // chose through it, with its rights and one window per class.
+    void setCommandRunner(std::function<void(const QString &)> run)
+    {
+        m_runCommand = std::move(run);
+    }
 
     // Prepares a use (Show does this before it shows the window).
     void begin(int caller);
@@ -50,6 +57,7 @@ private:
     DatasetModel *m_model = nullptr;
     std::optional<FinderPick> m_pick;
     FinderAdd m_add = FinderAdd::Nothing;
+    std::function<void(const QString &)> m_runCommand;
 };
 
 // The branch and warehouse picker's window TSGsellfrm (caption "机构和仓库选择"). In modes 1

@@ -66,8 +66,11 @@ bool InstallDefaultReportFiles(const QString &folder)
         const QString name = line.trimmed();
         if (name.isEmpty() || QFile::exists(ReportTemplatePath(folder, name)))
             continue;
+        // A name with a layout of its own gets that one, every other the plain list.
+        QFile own(QStringLiteral(":/report/") + name + QStringLiteral(".apt"));
+        const QByteArray text = own.open(QIODevice::ReadOnly) ? own.readAll() : layout;
         QFile file(dir.filePath(name + QStringLiteral(".apt")));
-        ok = file.open(QIODevice::WriteOnly) && file.write(layout) == layout.size() && ok;
+        ok = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && ok;
     }
     return ok;
 }

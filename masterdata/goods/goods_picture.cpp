@@ -2,8 +2,7 @@
 
 #include "core/app/data_module.h"
 #include "core/data/transaction.h"
-
-#include <QImage>
+#include "core/ui/stored_pictures.h"
 
 namespace {
 
@@ -13,21 +12,7 @@ const QString OwnerKind = QStringLiteral("商品");
 
 bool StoreGoodsPicture(DataModule &dm, int goodsId, const QByteArray &data)
 {
-    if (QImage::fromData(data).isNull())
-        return false;
-    Database &db = *dm.Connection1();
-    const SqlParams params{{"kind", OwnerKind}, {"owner", goodsId}, {"pic", data}};
-    Transaction transaction(db);
-    if (db.scalar(QStringLiteral("select 编号 from 图片库 where 类别=:kind and 图片编号=:owner"),
-                  {{"kind", OwnerKind}, {"owner", goodsId}})
-            .isValid())
-        db.exec(QStringLiteral("update 图片库 set pic=:pic where 类别=:kind and 图片编号=:owner"),
-                params);
-    else
-        db.exec(QStringLiteral("insert into 图片库 (类别,图片编号,pic) values (:kind,:owner,:pic)"),
-                params);
-    transaction.commit();
-    return true;
+    return StorePicture(*dm.Connection1(), OwnerKind, goodsId, data);
 }
 
 void DeleteGoodsPicture(DataModule &dm, int goodsId)
@@ -39,8 +24,5 @@ void DeleteGoodsPicture(DataModule &dm, int goodsId)
 
 QByteArray GoodsPicture(DataModule &dm, int goodsId)
 {
-    return dm.Connection1()
-        ->scalar(QStringLiteral("select pic from 图片库 where 类别=:kind and 图片编号=:owner"),
-                 {{"kind", OwnerKind}, {"owner", goodsId}})
-        .toByteArray();
+    return StoredPicture(*dm.Connection1(), OwnerKind, goodsId);
 }

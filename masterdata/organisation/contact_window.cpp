@@ -2,7 +2,8 @@
 
 #include "core/grid/data_grid.h"
 
-TPhofrm::TPhofrm(Session &session, DataModule &dm, Messages &messages, QWidget *parent)
+TPhofrm::TPhofrm(Session &session, DataModule &dm, Messages &messages, Report &report,
+                 QWidget *parent)
     : RegisterWindow(session, messages, std::make_unique<ContactRules>(session, dm, messages),
                      QStringLiteral("联系记录"),
                      {{QStringLiteral("c1"), QStringLiteral("联系类别查询")},
@@ -31,6 +32,7 @@ TPhofrm::TPhofrm(Session &session, DataModule &dm, Messages &messages, QWidget *
                      parent)
 {
     grid->setFillField(QStringLiteral("公司"));
+    addPrintButton(report);
     auto &contacts = static_cast<ContactRules &>(rules());
     addChoicesBeside(QStringLiteral("类别"), "e1", [&contacts] { return contacts.Categories(); });
 }

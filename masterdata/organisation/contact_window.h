@@ -7,5 +7,6 @@
 class TPhofrm : public RegisterWindow {
     Q_OBJECT
 public:
-    TPhofrm(Session &session, DataModule &dm, Messages &messages, QWidget *parent = nullptr);
+    TPhofrm(Session &session, DataModule &dm, Messages &messages, Report &report,
+            QWidget *parent = nullptr);
 };

@@ -27,6 +27,8 @@ RegisterKind ContactKind(const Session &session)
                      {{QStringLiteral("公司"), QStringLiteral("名字")}, {}, true, order},
                      {{QStringLiteral("电话"), QStringLiteral("简介")}, {}, true, order}};
     kind.lookups = {&DataModule::Q_Phone};
+    kind.prints = {
+        {QStringLiteral("导出EXCEL表格"), 0, {}, {}, {}, QStringLiteral("常用电话联系人记录")}};
     return kind;
 }
 

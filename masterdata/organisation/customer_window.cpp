@@ -54,7 +54,8 @@ QList<RegisterBox> CustomerBoxes(DataModule &dm)
 
 } // namespace
 
-TCusfrm::TCusfrm(Session &session, DataModule &dm, Messages &messages, QWidget *parent)
+TCusfrm::TCusfrm(Session &session, DataModule &dm, Messages &messages, Report &report,
+                 QWidget *parent)
     : RegisterWindow(session, messages, std::make_unique<CustomerRules>(session, dm, messages),
                      QStringLiteral("往来客商资料管理"),
                      {{QStringLiteral("c1"), QStringLiteral("名称、联系人、会员号")},
@@ -65,6 +66,7 @@ TCusfrm::TCusfrm(Session &session, DataModule &dm, Messages &messages, QWidget *
     , m_messages(messages)
 {
     grid->setFillField(QStringLiteral("名称"));
+    addPrintButton(report);
     SpeedButton1 = NamedToolButton("SpeedButton1", QStringLiteral("..."));
     addButtonBeside(QStringLiteral("类别"), SpeedButton1);
     connect(SpeedButton1, &QToolButton::clicked, this, [this] {

@@ -13,7 +13,8 @@ class QToolButton;
 class TCusfrm : public RegisterWindow {
     Q_OBJECT
 public:
-    TCusfrm(Session &session, DataModule &dm, Messages &messages, QWidget *parent = nullptr);
+    TCusfrm(Session &session, DataModule &dm, Messages &messages, Report &report,
+            QWidget *parent = nullptr);
 
     QToolButton *SpeedButton1; // the customer types
 

@@ -33,6 +33,11 @@ RegisterKind CustomerKind(const Session &session)
          true,
          order}};
     kind.lookups = {&DataModule::Q_Customer, &DataModule::Q_MCustomer};
+    kind.prints = {
+        {QStringLiteral("打印客户明细记录"), 235, QStringLiteral("客户明细报表"),
+         QStringLiteral("客户明细记录"), QStringLiteral("标题"),
+         QStringLiteral("客户资料明细报表")},
+        {QStringLiteral("导出EXCEL表格"), 235, {}, {}, {}, QStringLiteral("往来客商资料")}};
     return kind;
 }
 

@@ -31,6 +31,23 @@ TDeparfrm::TDeparfrm(Session &session, DataModule &dm, Messages &messages, QWidg
     Tree1 = new QTreeWidget;
     Tree1->setObjectName(QStringLiteral("Tree1"));
     Tree1->setHeaderLabel(QStringLiteral("部门"));
+    // The staff list is open before its grid takes the columns.
+    m_rules.LoadStaff();
+    g1 = new DataGrid;
+    g1->setObjectName(QStringLiteral("g1"));
+    auto *staffModel = new DatasetModel(&m_rules.staff(), this);
+    staffModel->setColumnFields({QStringLiteral("编号"), QStringLiteral("名字"),
+                                 QStringLiteral("性别"), QStringLiteral("职位"),
+                                 QStringLiteral("学历"), QStringLiteral("入职时间"),
+                                 QStringLiteral("联系电话")});
+    staffModel->setReadOnly(true);
+    g1->setModel(staffModel);
+    g1->setReadOnly(true);
+    staffCount = new QLabel;
+    staffCount->setObjectName(QStringLiteral("staffCount"));
+    auto *staffColumn = new QVBoxLayout;
+    staffColumn->addWidget(g1, 1);
+    staffColumn->addWidget(staffCount);
     g2 = new DataGrid;
     g2->setObjectName(QStringLiteral("g2"));
     auto *positionModel = new DatasetModel(&m_positions.list(), this);
@@ -53,6 +70,7 @@ TDeparfrm::TDeparfrm(Session &session, DataModule &dm, Messages &messages, QWidg
     positionColumn->addWidget(g2, 1);
     auto *lower = new QHBoxLayout;
     lower->addWidget(Tree1, 1);
+    lower->addLayout(staffColumn, 2);
     lower->addLayout(positionColumn, 1);
     static_cast<QBoxLayout *>(layout())->addLayout(lower, 2);
 
@@ -61,8 +79,10 @@ TDeparfrm::TDeparfrm(Session &session, DataModule &dm, Messages &messages, QWidg
             m_rules.list().locate(QStringLiteral("编号"), item->data(0, Qt::UserRole));
     });
     connect(&m_rules.list(), &Dataset::afterScroll, this, [this] {
-        if (!m_rules.isEditing() && !m_positions.isEditing() && !m_rules.list().isEmpty())
-            m_positions.Load(m_rules.list().asInt(QStringLiteral("编号")));
+        if (m_rules.isEditing() || m_positions.isEditing() || m_rules.list().isEmpty())
+            return;
+        m_positions.Load(m_rules.list().asInt(QStringLiteral("编号")));
+        showStaff();
     });
     for (auto signal : {&Dataset::afterOpen, &Dataset::afterPost, &Dataset::afterDelete})
         connect(&m_rules.list(), signal, this, [this] { buildTree(); });
@@ -96,31 +116,20 @@ TDeparfrm::TDeparfrm(Session &session, DataModule &dm, Messages &messages, QWidg
     if (!m_rules.list().isEmpty())
         m_positions.Load(m_rules.list().asInt(QStringLiteral("编号")));
     showPositionState();
+    showStaff();
+}
+
+void TDeparfrm::showStaff()
+{
+    RunGuarded(messages(), [this] { m_rules.LoadStaff(); });
+    g1->fitColumnsToContents();
+    staffCount->setText(QStringLiteral("本部门共 %1 人").arg(m_rules.staff().recordCount()));
 }
 
 void TDeparfrm::buildTree()
 {
-    Tree1->clear();
-    Dataset &list = m_rules.list();
-    QHash<int, QTreeWidgetItem *> items;
-    QList<QPair<int, int>> parents; // (row's 编号, its 所属部门)
-    for (int row = 0; row < list.recordCount(); ++row) {
-        const int id = list.valueAt(row, QStringLiteral("编号")).toInt();
-        auto *item =
-            new QTreeWidgetItem({list.valueAt(row, QStringLiteral("部门名称")).toString()});
-        item->setData(0, Qt::UserRole, id);
-        items.insert(id, item);
-        parents.append({id, list.valueAt(row, QStringLiteral("所属部门")).toInt()});
-    }
-    // A row whose parent is not listed (another branch's, or none) is shown at the top.
-    for (const auto &[id, parent] : parents) {
-        QTreeWidgetItem *above = id == parent ? nullptr : items.value(parent);
-        if (above)
-            above->addChild(items.value(id));
-        else
-            Tree1->addTopLevelItem(items.value(id));
-    }
-    Tree1->expandAll();
+    FillTreeFromParents(Tree1, m_rules.list(), QStringLiteral("编号"), QStringLiteral("所属部门"),
+                        {QStringLiteral("部门名称")});
 }
 
 void TDeparfrm::showPositionState()

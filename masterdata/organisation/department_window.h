@@ -3,6 +3,7 @@
 #include "masterdata/organisation/departments.h"
 #include "masterdata/organisation/register_window.h"
 
+class QLabel;
 class QTreeWidget;
 
 // "部门管理": the department tree with the positions of the chosen department.
@@ -12,6 +13,8 @@ public:
     TDeparfrm(Session &session, DataModule &dm, Messages &messages, QWidget *parent = nullptr);
 
     QTreeWidget *Tree1;
+    DataGrid *g1;              // the staff of the chosen department
+    QLabel *staffCount;        // "本部门共 n 人"
     DataGrid *g2;              // the positions
     QToolButton *n1, *n2, *n3; // position new/save, modify/cancel, delete
     QLineEdit *m1;             // the position's name
@@ -21,6 +24,7 @@ protected:
 
 private:
     void buildTree();
+    void showStaff();
     void showPositionState();
 
     DepartmentRules &m_rules;

@@ -5,8 +5,6 @@
 #include "core/app/standard_messages.h"
 #include "core/data/transaction.h"
 
-#include <QSet>
-
 namespace {
 
 RegisterKind DepartmentKind(const Session &session)
@@ -43,7 +41,19 @@ bool IsRoot(const Dataset &row)
 
 DepartmentRules::DepartmentRules(Session &session, DataModule &dm, Messages &messages)
     : RegisterRules(session, dm, messages, DepartmentKind(session))
+    , m_staff(dm.Connection1())
 {
+    m_staff.addLookupField(QStringLiteral("职位"), QStringLiteral("岗位代码"), &dm.Q_Gzjw,
+                           QStringLiteral("编号"), QStringLiteral("职务"));
+}
+
+void DepartmentRules::LoadStaff()
+{
+    const int department = list().isEmpty() ? -1 : list().asInt(QStringLiteral("编号"));
+    m_dm.RunSql(m_staff,
+                QStringLiteral("select 编号,名字,性别,部门代码,岗位代码,学历,入职时间,联系电话 "
+                               "from 雇员资料 where 部门代码=:department and 离职=0 order by 名字"),
+                {{QStringLiteral("department"), department}});
 }
 
 void DepartmentRules::fillDefaults(Dataset &row)
@@ -88,22 +98,11 @@ bool DepartmentRules::checkFirst(Dataset &row, QString &focus)
 
 bool DepartmentRules::checkRow(Dataset &row, QString &focus)
 {
-    // Walking up from the new parent must never meet the row itself: a cycle would cut the
-    // branch off the tree.
-    if (state() == State::Modify) {
-        const int self = row.asInt(QStringLiteral("编号"));
-        QSet<int> seen;
-        for (int at = row.asInt(QStringLiteral("所属部门")); at > 0 && !seen.contains(at);) {
-            if (at == self)
-                return refuse(QStringLiteral("所属部门不能是本部门或其下级部门!"),
-                              QStringLiteral("所属部门"), focus);
-            seen.insert(at);
-            at = m_dm.Connection1()
-                     ->scalar(QStringLiteral("select 所属部门 from 部门资料 where 编号=:d"),
-                              {{QStringLiteral("d"), at}})
-                     .toInt();
-        }
-    }
+    if (state() == State::Modify &&
+        IsUnderItself(*m_dm.Connection1(), kind().table, kind().key, QStringLiteral("所属部门"),
+                      row.asInt(QStringLiteral("编号")), row.asInt(QStringLiteral("所属部门"))))
+        return refuse(QStringLiteral("所属部门不能是本部门或其下级部门!"),
+                      QStringLiteral("所属部门"), focus);
     return m_messages.Ask(QStringLiteral("是否更新部门资料!"), QStringLiteral("询问!")) ==
            Messages::Answer::Yes;
 }

@@ -10,6 +10,11 @@ class DepartmentRules : public RegisterRules {
 public:
     DepartmentRules(Session &session, DataModule &dm, Messages &messages);
 
+    // The staff of the current department who have not left, by name, with their position
+    // (职位); reloaded as the department changes.
+    Dataset &staff() { return m_staff; }
+    void LoadStaff();
+
 protected:
     void fillDefaults(Dataset &row) override;
     bool mayModify(Dataset &row) override;
@@ -19,6 +24,8 @@ protected:
 
 private:
     bool refuse(const QString &text, const QString &field, QString &focus);
+
+    Dataset m_staff;
 };
 
 // The positions of a department ("设置部门职位").

@@ -6,6 +6,7 @@
 #include "core/grid/data_grid.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QLabel>
 #include <QToolButton>
 
@@ -14,7 +15,7 @@ namespace {
 const char *const PayFields[] = {"基本工资", "特岗补贴", "养老补贴", "交通补贴", "医疗补贴",
                                  "其它补贴", "日薪",     "时薪",     "加班费"};
 
-QList<RegisterBox> EmployeeBoxes(DataModule &dm)
+QList<RegisterBox> EmployeeBoxes(DataModule &dm, EmployeeRules &rules)
 {
     using T = RegisterBox::Type;
     auto choice = [](const char *caption, const char *field, Dataset &lookup, const char *shown) {
@@ -40,8 +41,8 @@ QList<RegisterBox> EmployeeBoxes(DataModule &dm)
                                               {"工时", "工时"}},
                                              {});
     boxes << choice("所属部门", "部门代码", dm.Q_Department, "部门名称")
-          << choice("工作职务", "岗位代码", dm.Q_Gzjw, "职务")
-          << choice("工种", "工种代码", dm.Q_Gz, "工种")
+          << choice("工作职务", "岗位代码", rules.positions(), "职务")
+          << choice("工种", "工种代码", rules.jobs(), "工种")
           << RegisterBox::of("所属机构", "shopid", T::Branch);
     for (const char *field : PayFields)
         boxes << RegisterBox::of(field, field);
@@ -52,21 +53,30 @@ QList<RegisterBox> EmployeeBoxes(DataModule &dm)
 
 } // namespace
 
-TEmpfrm::TEmpfrm(Session &session, DataModule &dm, Messages &messages, QWidget *parent)
-    : RegisterWindow(session, messages, std::make_unique<EmployeeRules>(session, dm, messages),
+TEmpfrm::TEmpfrm(Session &session, DataModule &dm, Messages &messages, Report &report,
+                 QWidget *parent)
+    : TEmpfrm(session, dm, messages, new EmployeeRules(session, dm, messages), report, parent)
+{
+}
+
+TEmpfrm::TEmpfrm(Session &session, DataModule &dm, Messages &messages, EmployeeRules *newRules,
+                 Report &report, QWidget *parent)
+    : RegisterWindow(session, messages, std::unique_ptr<RegisterRules>(newRules),
                      QStringLiteral("雇员资料管理/固定工资录入"),
                      {{QStringLiteral("c1"), QStringLiteral("名字查询")},
                       {QStringLiteral("c3"), QStringLiteral("户口所在地址查询")},
                       {QStringLiteral("c4"), QStringLiteral("按入职部门查询")},
                       {QStringLiteral("c2"), QStringLiteral("按工作职务查询")}},
-                     EmployeeBoxes(dm), parent)
+                     EmployeeBoxes(dm, *newRules), parent)
     , m_rules(static_cast<EmployeeRules &>(rules()))
 {
     c3->setText(QStringLiteral("全部资料（包括离职）"));
+    addPrintButton(report);
     // The pay stays out of the list: it is shown only with right 132.
     setListColumns({QStringLiteral("标志"), QStringLiteral("编号"), QStringLiteral("离职"),
-                    QStringLiteral("名字"), QStringLiteral("性别"), QStringLiteral("入职时间"),
-                    QStringLiteral("联系电话"), QStringLiteral("家庭地址")});
+                    QStringLiteral("名字"), QStringLiteral("性别"), QStringLiteral("入职部门"),
+                    QStringLiteral("职位"), QStringLiteral("入职时间"), QStringLiteral("联系电话"),
+                    QStringLiteral("家庭地址")});
     grid->setFillField(QStringLiteral("家庭地址"));
     b10 = NamedToolButton("b10", QStringLiteral("显示固定工资"));
     payTotal = new QLabel;
@@ -76,8 +86,17 @@ TEmpfrm::TEmpfrm(Session &session, DataModule &dm, Messages &messages, QWidget *
     row->addWidget(payTotal, 1);
     static_cast<QBoxLayout *>(layout())->insertLayout(1, row);
     connect(b10, &QToolButton::clicked, this, &TEmpfrm::b10Click);
-    connect(&m_rules.list(), &Dataset::fieldChanged, this, [this] { showState(); });
-    connect(&m_rules.list(), &Dataset::afterScroll, this, [this] { showState(); });
+    // The position and kind-of-work lists follow the department of the row shown.
+    connect(&m_rules.list(), &Dataset::fieldChanged, this, [this](const QString &field) {
+        if (field == QStringLiteral("部门代码"))
+            m_rules.LoadDepartmentLists();
+        showState();
+    });
+    connect(&m_rules.list(), &Dataset::afterScroll, this, [this] {
+        m_rules.LoadDepartmentLists();
+        showState();
+    });
+    m_rules.LoadDepartmentLists();
     showFixedPay(false);
 }
 

@@ -9,7 +9,8 @@ class QLabel;
 class TEmpfrm : public RegisterWindow {
     Q_OBJECT
 public:
-    TEmpfrm(Session &session, DataModule &dm, Messages &messages, QWidget *parent = nullptr);
+    TEmpfrm(Session &session, DataModule &dm, Messages &messages, Report &report,
+            QWidget *parent = nullptr);
 
     QToolButton *b10; // 显示固定工资
     QLabel *payTotal;
@@ -22,6 +23,8 @@ protected:
     void showState() override;
 
 private:
+    TEmpfrm(Session &session, DataModule &dm, Messages &messages, EmployeeRules *rules,
+            Report &report, QWidget *parent);
     void showFixedPay(bool shown);
 
     EmployeeRules &m_rules;

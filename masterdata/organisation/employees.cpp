@@ -37,6 +37,10 @@ RegisterKind EmployeeKind(const Session &session)
                      {{QStringLiteral("n.部门名称")}, {}, false, order},
                      {{QStringLiteral("t.职务")}, {}, false, order}};
     kind.lookups = {&DataModule::Q_Employee};
+    kind.prints = {{QStringLiteral("导出雇员资料"), 0, {}, {}, {}, QStringLiteral("雇员详细资料")},
+                   {QStringLiteral("打印雇员资料登记表"), 0, QStringLiteral("员工资料报填表"),
+                    QStringLiteral("员工详细资料"), QStringLiteral("单据标题"),
+                    QStringLiteral("雇员资料登记表")}};
     return kind;
 }
 
@@ -45,7 +49,15 @@ RegisterKind EmployeeKind(const Session &session)
 EmployeeRules::EmployeeRules(Session &session, DataModule &dm, Messages &messages)
     : RegisterRules(session, dm, messages, EmployeeKind(session))
     , m_positions(dm.Connection1())
+    , m_jobs(dm.Connection1())
 {
+    // Names of the department, position and kind of work, for the list and the printed form.
+    list().addLookupField(QStringLiteral("入职部门"), QStringLiteral("部门代码"), &dm.Q_Department,
+                          QStringLiteral("编号"), QStringLiteral("部门名称"));
+    list().addLookupField(QStringLiteral("职位"), QStringLiteral("岗位代码"), &dm.Q_Gzjw,
+                          QStringLiteral("编号"), QStringLiteral("职务"));
+    list().addLookupField(QStringLiteral("业务工种"), QStringLiteral("工种代码"), &dm.Q_Gz,
+                          QStringLiteral("编号"), QStringLiteral("工种"));
 }
 
 Money EmployeeRules::PayTotal()
@@ -62,10 +74,28 @@ bool EmployeeRules::MayShowFixedPay()
     return CheckRight(m_session, *m_dm.Connection1(), m_messages, 132);
 }
 
-void EmployeeRules::LoadPositions(int department)
+void EmployeeRules::LoadDepartmentLists()
 {
-    m_dm.RunSql(m_positions, QStringLiteral("select * from 工作职务 where 部门=:department"),
-                {{QStringLiteral("department"), department}});
+    const QVariant department =
+        list().isEmpty() ? QVariant() : list().value(QStringLiteral("部门代码"));
+    if (m_positions.isOpen() && department == m_listedDepartment)
+        return;
+    m_listedDepartment = department;
+    const SqlParams params{{QStringLiteral("department"), department.toInt()}};
+    m_dm.RunSql(m_positions,
+                QStringLiteral("select * from 工作职务 where 部门=:department order by 编号"),
+                params);
+    m_dm.RunSql(m_jobs,
+                QStringLiteral("select * from 工作种类 where 部门=(select shopid from 部门资料 "
+                               "where 编号=:department) order by 编号"),
+                params);
+}
+
+QList<QPair<QString, QVariant>> EmployeeRules::printVariables()
+{
+    return {{QStringLiteral("所属部门"), list().value(QStringLiteral("入职部门"))},
+            {QStringLiteral("工作职务"), list().value(QStringLiteral("职位"))},
+            {QStringLiteral("业务工种"), list().value(QStringLiteral("业务工种"))}};
 }
 
 void EmployeeRules::fillDefaults(Dataset &row)

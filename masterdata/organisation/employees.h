@@ -14,15 +14,21 @@ public:
     Money PayTotal();
     // The fixed-pay panel needs right 132.
     bool MayShowFixedPay();
-    // The positions of a department, for the position list.
+    // What the position and kind-of-work boxes offer: the positions of the current employee's
+    // department and the kinds of work of that department's branch (工作种类.部门 is a branch).
     Dataset &positions() { return m_positions; }
-    void LoadPositions(int department);
+    Dataset &jobs() { return m_jobs; }
+    // Reads both lists again for the current row's department.
+    void LoadDepartmentLists();
 
 protected:
+    QList<QPair<QString, QVariant>> printVariables() override;
     void fillDefaults(Dataset &row) override;
     bool checkRow(Dataset &row, QString &focus) override;
     void numberRow(Dataset &row) override;
 
 private:
     Dataset m_positions;
+    Dataset m_jobs;
+    QVariant m_listedDepartment;
 };

@@ -6,7 +6,11 @@
 #include "core/data/dialect.h"
 #include "core/data/sql_name.h"
 #include "core/data/transaction.h"
+#include "core/login/rights.h"
 #include "core/text/pinyin.h"
+#include "core/ui/stored_pictures.h"
+
+#include <QSet>
 
 namespace {
 
@@ -20,6 +24,24 @@ QString QualifiedName(const QString &column)
 }
 
 } // namespace
+
+bool IsUnderItself(Database &db, const QString &table, const QString &key,
+                   const QString &parentColumn, qint64 self, qint64 parent)
+{
+    const QString sql = QStringLiteral("select %1 from %2 where %3=:at")
+                            .arg(SqlName(parentColumn), SqlName(table), SqlName(key));
+    QSet<qint64> seen;
+    for (qint64 at = parent; at >= 0 && !seen.contains(at);) {
+        if (at == self)
+            return true;
+        seen.insert(at);
+        const QVariant above = db.scalar(sql, {{QStringLiteral("at"), at}});
+        if (!above.isValid() || above.isNull())
+            break;
+        at = above.toLongLong();
+    }
+    return false;
+}
 
 RegisterRules::RegisterRules(Session &session, DataModule &dm, Messages &messages,
                              RegisterKind kind)
@@ -264,6 +286,77 @@ Dataset &RegisterRules::branches()
                         ? SqlParams{}
                         : SqlParams{{QStringLiteral("own"), m_session.CurrentBranchId}});
     return m_branches;
+}
+
+bool RegisterRules::pictureOwner(int &owner)
+{
+    if (m_kind.pictureKind.isEmpty() || isEditing() || !m_list.isOpen() || m_list.isEmpty())
+        return false;
+    owner = m_list.asInt(m_kind.key);
+    return true;
+}
+
+QByteArray RegisterRules::Picture()
+{
+    int owner = 0;
+    return pictureOwner(owner) ? StoredPicture(*m_dm.Connection1(), m_kind.pictureKind, owner)
+                               : QByteArray();
+}
+
+bool RegisterRules::StorePicture(const QByteArray &data)
+{
+    int owner = 0;
+    if (!pictureOwner(owner))
+        return false;
+    const QString question =
+        Picture().isEmpty() ? QStringLiteral("是否新增图片？") : QStringLiteral("是否修改图片？");
+    if (m_messages.AskYesNoIsNo(question))
+        return false;
+    if (::StorePicture(*m_dm.Connection1(), m_kind.pictureKind, owner, data))
+        return true;
+    m_messages.ShowInfo(QStringLiteral("图片没有正确保存，请重新操作。"));
+    return false;
+}
+
+bool RegisterRules::DeletePicture()
+{
+    int owner = 0;
+    if (!pictureOwner(owner) || Picture().isEmpty() ||
+        m_messages.Ask(QStringLiteral("是否删除图片!"), QStringLiteral("询问!")) !=
+            Messages::Answer::Yes)
+        return false;
+    Database &db = *m_dm.Connection1();
+    Transaction transaction(db);
+    m_dm.DeletePicture(m_kind.pictureKind, QString::number(owner));
+    transaction.commit();
+    return true;
+}
+
+QList<QPair<QString, QVariant>> RegisterRules::printVariables()
+{
+    return {};
+}
+
+std::optional<PrintJob> RegisterRules::Print(int index)
+{
+    const RegisterPrint &print = m_kind.prints.at(index);
+    if (print.right != 0 && !CheckRight(m_session, *m_dm.Connection1(), m_messages, print.right))
+        return std::nullopt;
+    if (isEditing()) {
+        MsgInProgress(m_messages);
+        return std::nullopt;
+    }
+    if (IsEmptyData(m_messages, m_list))
+        return std::nullopt;
+    PrintJob job;
+    job.templateName = print.templateName;
+    if (print.templateName.isEmpty())
+        return job;
+    job.data.append({print.dataName, DatasetSource(&m_list)});
+    job.variables = printVariables();
+    job.variables.prepend({QStringLiteral("制单人员"), m_session.OperatorName});
+    job.variables.prepend({print.titleVariable, m_session.CompanyName + print.title});
+    return job;
 }
 
 void RegisterRules::reopenLookups()

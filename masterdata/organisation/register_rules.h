@@ -3,11 +3,14 @@
 #include "core/app/messages.h"
 #include "core/app/session.h"
 #include "core/data/dataset.h"
+#include "core/report/print_document.h"
 #include "masterdata/organisation/usage_table.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class DataModule;
 
@@ -25,6 +28,23 @@ struct RegisterSearch {
     QStringList numberColumns;
     bool shared = true;
     QString orderBy;
+};
+
+// Whether row `self` of a tree table is `parent` or one of the rows above it: put under that
+// parent, the row would sit under itself and drop out of the tree.
+bool IsUnderItself(Database &db, const QString &table, const QString &key,
+                   const QString &parentColumn, qint64 self, qint64 parent);
+
+// An item of a register's 打印 drop-down: a print of the list through a template (the list
+// bound under `dataName`, `titleVariable` = company name + `title`), or, without a template,
+// the spreadsheet export of the list named `title`. Right 0 checks none.
+struct RegisterPrint {
+    QString caption;
+    int right = 0;
+    QString templateName;
+    QString dataName;
+    QString titleVariable;
+    QString title;
 };
 
 // What a partner register is: its table, the checks of its save, the texts of its log rows and
@@ -50,6 +70,7 @@ struct RegisterKind {
     QString searchFrom;
     QString enabledCondition = QStringLiteral("停用=0");
     QString savedText, deletedText; // told after the commit; empty: nothing / MsgDeleted
+    QList<RegisterPrint> prints;
     QList<Dataset DataModule::*> lookups;
 };
 
@@ -87,8 +108,20 @@ public:
     // The branches a row may be put in (autoid, shop): only the own one for an operator who
     // does not see every branch.
     Dataset &branches();
+    // The current row's picture (registers with a picture kind); empty when it has none.
+    QByteArray Picture();
+    // Sets or replaces the current row's picture after the question; refused while editing (a
+    // row not saved yet has no number to own it) and for data that does not read as a picture.
+    bool StorePicture(const QByteArray &data);
+    // Deletes the current row's picture after the question.
+    bool DeletePicture();
+    // Print item `index` of the kind: nothing, after telling the operator, without its right
+    // or on an empty list; an export gives a job without a template.
+    std::optional<PrintJob> Print(int index);
 
 protected:
+    // Variables a print sets beside the title, from the current row.
+    virtual QList<QPair<QString, QVariant>> printVariables();
     virtual void fillDefaults(Dataset &row);
     // When the current row is about to be modified.
     virtual void startModify(Dataset &row);
@@ -112,6 +145,8 @@ private:
     void fieldChanged(const QString &field);
     // Modify and delete: not while editing, not on an empty list, never a system row.
     bool mayChangeCurrent();
+    // The number owning the current row's picture, while browsing a register with pictures.
+    bool pictureOwner(int &owner);
     void reopenLookups();
 
     RegisterKind m_kind;

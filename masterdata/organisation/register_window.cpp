@@ -4,11 +4,15 @@
 #include "core/frame/named_button.h"
 #include "core/grid/control_binder.h"
 #include "core/grid/data_grid.h"
+#include "core/grid/grid_export.h"
+#include "core/report/print_document.h"
 #include "core/ui/form_helpers.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,11 +20,38 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 double ChartValue(Money amount)
 {
     return static_cast<double>(amount.units()) / Money::Scale;
+}
+
+void FillTreeFromParents(QTreeWidget *tree, Dataset &list, const QString &keyField,
+                         const QString &parentField, const QStringList &columns)
+{
+    tree->clear();
+    QHash<qint64, QTreeWidgetItem *> items;
+    QList<QPair<qint64, qint64>> parents; // (row's key, its parent)
+    for (int row = 0; row < list.recordCount(); ++row) {
+        QStringList texts;
+        for (const QString &column : columns)
+            texts << list.valueAt(row, column).toString().trimmed();
+        auto *item = new QTreeWidgetItem(texts);
+        const qint64 key = list.valueAt(row, keyField).toLongLong();
+        item->setData(0, Qt::UserRole, key);
+        items.insert(key, item);
+        parents.append({key, list.valueAt(row, parentField).toLongLong()});
+    }
+    for (const auto &[key, parent] : parents) {
+        QTreeWidgetItem *above = key == parent ? nullptr : items.value(parent);
+        if (above)
+            above->addChild(items.value(key));
+        else
+            tree->addTopLevelItem(items.value(key));
+    }
+    tree->expandAll();
 }
 
 RegisterBox RegisterBox::of(const char *caption, const char *field, Type type)
@@ -53,7 +84,7 @@ RegisterWindow::RegisterWindow(Session &session, Messages &messages,
     connect(m_binder, &ControlBinder::editFailed, this,
             [this](const QString &message) { m_messages.ShowInfo(message); });
 
-    auto *bar = new QToolBar;
+    auto *bar = m_bar = new QToolBar;
     b2 = NamedToolButton("b2", QStringLiteral("新增"));
     b3 = NamedToolButton("b3", QStringLiteral("修改"));
     b4 = NamedToolButton("b4", QStringLiteral("删除"));
@@ -84,6 +115,12 @@ RegisterWindow::RegisterWindow(Session &session, Messages &messages,
     searchRow->addWidget(c3);
     searchRow->addWidget(cx1);
 
+    // Open before the grid takes its columns: a closed list has only its lookup fields.
+    try {
+        m_rules->Open();
+    } catch (const std::exception &error) {
+        m_messages.ShowError(error);
+    }
     grid = new DataGrid;
     grid->setObjectName(QStringLiteral("DBGridEh1"));
     m_model = new DatasetModel(&list, this);
@@ -153,7 +190,14 @@ RegisterWindow::RegisterWindow(Session &session, Messages &messages,
     layout->addWidget(bar);
     layout->addWidget(searchBar);
     layout->addWidget(grid, 1);
-    layout->addWidget(detailPanel);
+    if (m_rules->kind().pictureKind.isEmpty()) {
+        layout->addWidget(detailPanel);
+    } else {
+        auto *lower = new QHBoxLayout;
+        lower->addWidget(detailPanel, 1);
+        lower->addWidget(buildPicturePanel());
+        layout->addLayout(lower);
+    }
 
     connect(b1, &QToolButton::clicked, this, &QWidget::close);
     connect(b2, &QToolButton::clicked, this, [this] { newOrSave(); });
@@ -176,11 +220,6 @@ RegisterWindow::RegisterWindow(Session &session, Messages &messages,
             runSearch();
     });
 
-    try {
-        m_rules->Open();
-    } catch (const std::exception &error) {
-        m_messages.ShowError(error);
-    }
     grid->fitColumnsToContents();
     showState();
 }
@@ -214,6 +253,103 @@ QToolButton *RegisterWindow::addChoicesBeside(const QString &field, const char *
     return button;
 }
 
+void RegisterWindow::addPrintButton(Report &report)
+{
+    m_report = &report;
+    b5 = NamedToolButton("b5", QStringLiteral("打印"));
+    b5->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(b5);
+    const QList<RegisterPrint> &prints = m_rules->kind().prints;
+    for (int index = 0; index < prints.size(); ++index)
+        menu->addAction(prints.at(index).caption, this, [this, index] { print(index); });
+    b5->setMenu(menu);
+    m_bar->insertWidget(m_bar->actions().value(3), b5);
+}
+
+void RegisterWindow::print(int index)
+{
+    RunGuarded(m_messages, [this, index] {
+        const std::optional<PrintJob> job = m_rules->Print(index);
+        if (!job)
+            return;
+        if (job->templateName.isEmpty()) {
+            ExportGrid(*m_model, ExportColumnsOf(*m_model), 1,
+                       m_rules->kind().prints.at(index).title, m_session.TodayText,
+                       InteractiveExport(this, &m_messages));
+            return;
+        }
+        PrintDocument(
+            *m_report, m_session, [](int) { return true; }, *job);
+    });
+}
+
+QWidget *RegisterWindow::buildPicturePanel()
+{
+    auto *panel = new QWidget;
+    Image1 = new QLabel(QStringLiteral("没有图片"));
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFixedSize(180, 180);
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setFrameShape(QFrame::Box);
+    Image1->setToolTip(QStringLiteral("双击设置图片"));
+    Image1->installEventFilter(this);
+    deletePicture = NamedToolButton("deletePicture", QStringLiteral("删除图片"));
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(Image1);
+    column->addWidget(deletePicture, 0, Qt::AlignHCenter);
+    column->addStretch();
+    connect(deletePicture, &QToolButton::clicked, this, [this] {
+        RunGuarded(m_messages, [this] {
+            if (m_rules->DeletePicture())
+                showPicture();
+        });
+    });
+    connect(&m_rules->list(), &Dataset::afterScroll, this, [this] { showPicture(); });
+    showPicture();
+    return panel;
+}
+
+void RegisterWindow::showPicture()
+{
+    if (!Image1)
+        return;
+    QByteArray data;
+    RunGuarded(m_messages, [this, &data] { data = m_rules->Picture(); });
+    QPixmap picture;
+    if (!data.isEmpty() && picture.loadFromData(data))
+        Image1->setPixmap(
+            picture.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    else
+        Image1->setText(QStringLiteral("没有图片"));
+}
+
+void RegisterWindow::choosePicture()
+{
+    if (m_rules->isEditing() || !m_rules->list().isOpen() || m_rules->list().isEmpty())
+        return;
+    const QString file = QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                      QStringLiteral("JPEG image file (*.jpg)"));
+    if (file.isEmpty())
+        return;
+    QFile input(file);
+    if (!input.open(QIODevice::ReadOnly)) {
+        m_messages.ShowInfo(QStringLiteral("图片没有正确保存，请重新操作。"));
+        return;
+    }
+    RunGuarded(m_messages, [this, &input] { m_rules->StorePicture(input.readAll()); });
+    showPicture();
+}
+
+bool RegisterWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Image1 && event->type() == QEvent::MouseButtonDblClick) {
+        choosePicture();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void RegisterWindow::setListColumns(const QStringList &fields)
 {
     m_model->setColumnFields(fields);
@@ -245,6 +381,11 @@ void RegisterWindow::showState()
 {
     const bool editing = m_rules->isEditing();
     SetEditButtons2(editing ? 0 : 1, b2, b3, grid, b4);
+    if (b5)
+        b5->setEnabled(!editing);
+    if (deletePicture)
+        deletePicture->setEnabled(!editing);
+    showPicture();
     for (QWidget *control : m_editable)
         m_binder->setReadOnly(control, !editing);
     for (QToolButton *button : m_choiceButtons)

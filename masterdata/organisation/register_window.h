@@ -14,9 +14,13 @@ class DatasetModel;
 class QCheckBox;
 class QFormLayout;
 class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QToolBar;
 class QToolButton;
+class QTreeWidget;
+class Report;
 
 // One box of a register's detail panel.
 struct RegisterBox {
@@ -33,6 +37,11 @@ struct RegisterBox {
 
 // An amount as a chart draws it; figures shown as text stay Money.
 double ChartValue(Money amount);
+
+// Fills `tree` with the rows of `list`, each under the row its `parentField` names (a row whose
+// parent is not listed at the top), one column per field of `columns`; an item's data is its key.
+void FillTreeFromParents(QTreeWidget *tree, Dataset &list, const QString &keyField,
+                         const QString &parentField, const QStringList &columns);
 
 using CaptionsAndFields = std::initializer_list<std::pair<const char *, const char *>>;
 // The read-only number 编号, a text box for each of `lines` and a tick for each of `flags`.
@@ -52,11 +61,16 @@ public:
     QSize sizeHint() const override;
 
     QToolButton *b1, *b2, *b3, *b4;
+    QToolButton *b5 = nullptr; // 打印: the prints and the export of the register's kind
     QLineEdit *e10;
     QCheckBox *c3;
     QToolButton *cx1;
     QToolButton *e3; // the regions in use, beside 地区 (registers that have one)
     DataGrid *grid;
+    // Registers with pictures: the current row's picture (double-click sets or replaces it)
+    // and 删除图片.
+    QLabel *Image1 = nullptr;
+    QToolButton *deletePicture = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -66,6 +80,8 @@ protected:
     // while editing.
     QToolButton *addChoicesBeside(const QString &field, const char *name,
                                   std::function<QStringList()> choices);
+    // Adds b5 with the kind's prints (through `report`, which outlives the window) and exports.
+    void addPrintButton(Report &report);
     // The fields the list shows, in order (all when never set).
     void setListColumns(const QStringList &fields);
     // Shows or hides a field's box with its caption.
@@ -79,16 +95,24 @@ protected:
     // Puts the buttons and boxes into the state of the rules.
     virtual void showState();
 
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    QWidget *buildPicturePanel();
+    void showPicture();
+    void choosePicture();
+    void print(int index);
     void newOrSave();
     void modifyOrCancel();
     void runSearch();
 
     Session &m_session;
     Messages &m_messages;
+    Report *m_report = nullptr;
     std::unique_ptr<RegisterRules> m_rules;
     ControlBinder *m_binder;
     DatasetModel *m_model;
+    QToolBar *m_bar;
     QGridLayout *m_detail;
     QList<QRadioButton *> m_searchKinds;
     QHash<QString, QWidget *> m_boxes;

@@ -9,7 +9,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-TProVfrm::TProVfrm(Session &session, DataModule &dm, Messages &messages, QWidget *parent)
+TProVfrm::TProVfrm(Session &session, DataModule &dm, Messages &messages, Report &report,
+                   QWidget *parent)
     : RegisterWindow(session, messages, std::make_unique<SupplierRules>(session, dm, messages),
                      QStringLiteral("供货商资料库管理"),
                      {{QStringLiteral("c1"), QStringLiteral("供应商名称或联系人")},
@@ -34,6 +35,7 @@ TProVfrm::TProVfrm(Session &session, DataModule &dm, Messages &messages, QWidget
     , m_rules(static_cast<SupplierRules &>(rules()))
 {
     grid->setFillField(QStringLiteral("名称"));
+    addPrintButton(report);
     RzToolButton1 = NamedToolButton("RzToolButton1", QStringLiteral("查询最近1000条取货历史"));
     history = new QTreeWidget;
     history->setObjectName(QStringLiteral("history"));

@@ -9,7 +9,8 @@ class QTreeWidget;
 class TProVfrm : public RegisterWindow {
     Q_OBJECT
 public:
-    TProVfrm(Session &session, DataModule &dm, Messages &messages, QWidget *parent = nullptr);
+    TProVfrm(Session &session, DataModule &dm, Messages &messages, Report &report,
+             QWidget *parent = nullptr);
 
     QToolButton *RzToolButton1; // the purchase history
     QTreeWidget *history;

@@ -32,6 +32,14 @@ RegisterKind SupplierKind(const Session &session)
         {{QStringLiteral("地区"), QStringLiteral("地址")}, {}, true, {}},
         {{QStringLiteral("简介")}, {}, false, {}}};
     kind.lookups = {&DataModule::Q_Provider};
+    kind.prints = {
+        {QStringLiteral("导出EXCEL报表"), 235, {}, {}, {}, QStringLiteral("供货商详细资料")},
+        {QStringLiteral("打印供应商明细表"), 235, QStringLiteral("供货商资料明细表-所有"),
+         QStringLiteral("供货商明细记录"), QStringLiteral("单据标题"),
+         QStringLiteral("供货商资料明细表")},
+        {QStringLiteral("供货商返修资料打印"), 0, QStringLiteral("供货商返修资料"),
+         QStringLiteral("供货商明细记录"), QStringLiteral("单据标题"),
+         QStringLiteral("供货商资料明细表")}};
     return kind;
 }
 

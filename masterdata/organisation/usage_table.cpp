@@ -29,9 +29,9 @@ const std::vector<UsageProbe> &UsageProbes()
         {K::Department, "工作职务", "部门", nullptr, "本部门尚有岗位，不能删除!"},
         {K::Department, "企业体系", "deparid"},
         {K::Position, "雇员资料", "岗位代码", nullptr, "本岗位尚有雇员，不能删除!"},
-        {K::Subject, "财_会计科目", "所属科目", nullptr, "该科目有下级科目,不能删除!"},
-        {K::Subject, "财_现金流量表", "类别编号"},
-        {K::Subject, "财_审核", "业务编号"},
+        {K::Subject, "财_现金流量表", "类别编号", nullptr, "本会计科目已产生交易数据,不能删除!"},
+        {K::Subject, "财_审核", "业务编号", nullptr, "本会计科目已产生交易数据,不能删除!"},
+        {K::Subject, "财_会计科目", "所属科目", nullptr, "本会计科下还有子目录未删除,不能删除!"},
         {K::Account, "财_现金流量表", "账户", nullptr, "本账户已产生交易数据，不能删除！"},
         {K::Account, "企业体系", "bankid"},
         // A stock row blocks even at quantity 0: the goods' flow history names the warehouse.

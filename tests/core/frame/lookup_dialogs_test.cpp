@@ -92,6 +92,21 @@ TEST_P(LookupDialogsTest, BranchPickerDialogWritesTheScope)
     EXPECT_EQ(session.ReportBranchId, 0);
 }
 
+TEST_P(LookupDialogsTest, AddOnTheSupplierFinderOpensTheSupplierCommand)
+{
+    session.CurrentOperatorId = 1000;
+    Finder finder(session, *dm, messages);
+    FinderDialog dialog(finder);
+    QStringList run;
+    dialog.setCommandRunner([&run](const QString &command) { run << command; });
+    for (int caller : {0, 49}) {
+        dialog.begin(caller);
+        child<QToolButton>(dialog, "b1")->click();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(run, QStringList{QStringLiteral("k2_6")});
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, LookupDialogsTest, ::testing::ValuesIn(testEngines()),
                          EngineParamName());
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LookupDialogsTest);

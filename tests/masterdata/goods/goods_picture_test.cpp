@@ -1,23 +1,10 @@
 #include "masterdata/goods/goods_picture.h"
 #include "tests/masterdata/goods/goods_fixture.h"
-
-#include <QBuffer>
-#include <QImage>
+#include "tests/support/test_pictures.h"
 
 namespace {
 
 using GoodsPictureTest = GoodsTest;
-
-QByteArray jpeg(Qt::GlobalColor colour)
-{
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
-    return data;
-}
 
 TEST_P(GoodsPictureTest, EachGoodsKeepsOnePictureThatIsReplacedAndDeleted)
 {
@@ -29,10 +16,10 @@ TEST_P(GoodsPictureTest, EachGoodsKeepsOnePictureThatIsReplacedAndDeleted)
     };
     EXPECT_FALSE(StoreGoodsPicture(*dm, goods, QByteArrayLiteral("no picture")));
     EXPECT_EQ(rows(), 0);
-    ASSERT_TRUE(StoreGoodsPicture(*dm, goods, jpeg(Qt::red)));
-    ASSERT_TRUE(StoreGoodsPicture(*dm, goods, jpeg(Qt::blue)));
+    ASSERT_TRUE(StoreGoodsPicture(*dm, goods, TestJpeg(Qt::red)));
+    ASSERT_TRUE(StoreGoodsPicture(*dm, goods, TestJpeg(Qt::blue)));
     EXPECT_EQ(rows(), 1);
-    EXPECT_EQ(GoodsPicture(*dm, goods), jpeg(Qt::blue));
+    EXPECT_EQ(GoodsPicture(*dm, goods), TestJpeg(Qt::blue));
     DeleteGoodsPicture(*dm, goods);
     EXPECT_EQ(rows(), 0);
     EXPECT_TRUE(GoodsPicture(*dm, goods).isEmpty());

@@ -1,7 +1,9 @@
 #include "core/app/data_module.h"
 #include "core/grid/data_grid.h"
+#include "core/report/report.h"
 #include "masterdata/organisation/account_window.h"
 #include "masterdata/organisation/customer_window.h"
+#include "masterdata/organisation/employee_window.h"
 #include "masterdata/organisation/warehouse_window.h"
 #include "tests/core/frame/account_set_fixture.h"
 
@@ -30,7 +32,8 @@ protected:
 
 TEST_P(CustomerWindowTest, ANewCustomerTypedIntoTheBoxesIsSavedAndTheWindowClosesOnlyWhenBrowsing)
 {
-    TCusfrm window(session, *dm, messages);
+    Report report(messages);
+    TCusfrm window(session, *dm, messages, report);
     window.b2->click();
     EXPECT_EQ(window.b2->text(), QStringLiteral("确定"));
     for (const auto &[field, text] :
@@ -82,6 +85,41 @@ TEST_P(CustomerWindowTest, TheChartsShowTheBalancesAndTheStockValueTheirTitlesAd
     EXPECT_DOUBLE_EQ(set->at(0), 6); // the most valuable category first
     EXPECT_DOUBLE_EQ(set->at(0) + set->at(1), 11);
     EXPECT_EQ(warehouses.chart->chart()->title(), QStringLiteral("仓库现有库存总值：￥11.00"));
+}
+
+TEST_P(CustomerWindowTest, TheEmployeeListNamesDepartmentAndPosition)
+{
+    business->exec(
+        QStringLiteral("insert into 部门资料(编号,所属部门,部门名称,负责人,部门电话,shopid) values "
+                       "(10,1,'销售部','王','1',1)"));
+    business->exec(QStringLiteral("insert into 工作职务(编号,职务,部门) values (20,'经理',10)"));
+    dm->Q_Department.close();
+    dm->OpenAllLookups();
+    Report report(messages);
+    // The columns the grid shows, also for an empty list.
+    const auto shownColumns = [](DataGrid *grid) {
+        QStringList captions;
+        for (int column = 0; column < grid->model()->columnCount(); ++column)
+            if (!grid->isColumnHidden(column))
+                captions << grid->model()->headerData(column, Qt::Horizontal).toString();
+        return captions;
+    };
+    {
+        TEmpfrm empty(session, *dm, messages, report);
+        EXPECT_EQ(shownColumns(empty.grid).mid(0, 4),
+                  (QStringList{QStringLiteral("标志"), QStringLiteral("编号"),
+                               QStringLiteral("离职"), QStringLiteral("名字")}));
+    }
+    business->exec(QStringLiteral("insert into 雇员资料(编号,名字,部门代码,岗位代码) values "
+                                  "(3,'赵六',10,20)"));
+    TEmpfrm window(session, *dm, messages, report);
+    const QAbstractItemModel *model = window.grid->model();
+    QStringList shown;
+    for (int column = 0; column < model->columnCount(); ++column)
+        shown << model->headerData(column, Qt::Horizontal).toString() + u'=' +
+                     model->index(0, column).data().toString();
+    for (const char *cell : {"名字=赵六", "入职部门=销售部", "职位=经理"})
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(cell))) << shown.join(u' ').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CustomerWindowTest, ::testing::ValuesIn(testEngines()),

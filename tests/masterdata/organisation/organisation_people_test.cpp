@@ -104,6 +104,52 @@ TEST_P(OrganisationPeopleTest, SearchesReachEveryBranchAndEmployeesWithoutAPosit
     }
 }
 
+TEST_P(OrganisationPeopleTest, PositionAndWorkListsFollowTheDepartment)
+{
+    business->exec(
+        QStringLiteral("insert into 部门资料(编号,所属部门,部门名称,负责人,部门电话,shopid) values "
+                       "(12,2,'二店','赵','3',2)"));
+    business->exec(QStringLiteral("insert into 工作职务(编号,职务,部门) values (21,'店长',12)"));
+    business->exec(QStringLiteral("insert into 工作种类(编号,工种,部门) values (30,'装配',1),"
+                                  "(31,'包装',1),(32,'送货',2)"));
+    const auto listed = [](Dataset &list, const char *field) {
+        QStringList values;
+        for (int row = 0; row < list.recordCount(); ++row)
+            values << list.valueAt(row, QString::fromUtf8(field)).toString();
+        return values;
+    };
+    ASSERT_TRUE(employees->New());
+    const struct {
+        int department;
+        QStringList positions, jobs;
+    } cases[] = {
+        {10, {QStringLiteral("经理")}, {QStringLiteral("装配"), QStringLiteral("包装")}},
+        {11, {}, {QStringLiteral("装配"), QStringLiteral("包装")}}, // a sub-department of branch 1
+        {12, {QStringLiteral("店长")}, {QStringLiteral("送货")}},
+    };
+    for (const auto &c : cases) {
+        employees->list().setValue(QStringLiteral("部门代码"), c.department);
+        employees->LoadDepartmentLists();
+        EXPECT_EQ(listed(employees->positions(), "职务"), c.positions) << c.department;
+        EXPECT_EQ(listed(employees->jobs(), "工种"), c.jobs) << c.department;
+    }
+}
+
+TEST_P(OrganisationPeopleTest, TheStaffListShowsWhoHasNotLeftTheDepartment)
+{
+    business->exec(QStringLiteral("insert into 雇员资料(编号,名字,部门代码,岗位代码,离职) values "
+                                  "(1,'A乙',10,20,0),(2,'B甲',10,0,0),(3,'丙',10,20,1),"
+                                  "(4,'丁',11,0,0)"));
+    dm->OpenAllLookups();
+    ASSERT_TRUE(departments->list().locate(QStringLiteral("编号"), 10));
+    departments->LoadStaff();
+    Dataset &staff = departments->staff();
+    ASSERT_EQ(staff.recordCount(), 2);
+    EXPECT_EQ(staff.valueAt(0, QStringLiteral("名字")).toString(), QStringLiteral("A乙"));
+    EXPECT_EQ(staff.valueAt(0, QStringLiteral("职位")).toString(), QStringLiteral("经理"));
+    EXPECT_EQ(staff.valueAt(1, QStringLiteral("名字")).toString(), QStringLiteral("B甲"));
+}
+
 TEST_P(OrganisationPeopleTest, FixedPayAddsTheSixMonthlyParts)
 {
     business->exec(QStringLiteral("insert into 雇员资料(编号,名字,基本工资,特岗补贴,其它补贴,日薪) "
