@@ -5,6 +5,5 @@
 
 void RegisterGoodsWindows(WindowRegistry &windows)
 {
-    windows.add<Tproglfrm>(
-        [](const WindowContext &c) { return new Tproglfrm(c.session, c.dm, c.messages); });
+    windows.add<Tproglfrm>([](const WindowContext &c) { return new Tproglfrm(c); });
 }
