@@ -1,23 +1,9 @@
 #include "masterdata/goods/goods_picture.h"
 #include "tests/masterdata/goods/goods_fixture.h"
 
-#include <QBuffer>
-#include <QImage>
-
 namespace {
 
 using GoodsPictureTest = GoodsTest;
-
-QByteArray jpeg(Qt::GlobalColor colour)
-{
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
-    return data;
-}
 
 TEST_P(GoodsPictureTest, EachGoodsKeepsOnePictureThatIsReplacedAndDeleted)
 {
