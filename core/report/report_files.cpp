@@ -61,14 +61,15 @@ bool InstallDefaultReportFiles(const QString &folder)
     QFile document(QStringLiteral(":/report/document.apt"));
     if (!names.open(QIODevice::ReadOnly) || !document.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray layout = document.readAll();
+    const QByteArray plain = document.readAll();
     for (const QString &line : QString::fromUtf8(names.readAll()).split(QLatin1Char('\n'))) {
         const QString name = line.trimmed();
         if (name.isEmpty() || QFile::exists(ReportTemplatePath(folder, name)))
             continue;
-        // A name with a layout of its own gets that one, every other the plain list.
-        QFile own(QStringLiteral(":/report/") + name + QStringLiteral(".apt"));
-        const QByteArray text = own.open(QIODevice::ReadOnly) ? own.readAll() : layout;
+        // A program may bring a layout of its own for a name (resources under
+        // ":/report/layouts/"); every other name starts with the plain one.
+        QFile own(QStringLiteral(":/report/layouts/%1.apt").arg(name));
+        const QByteArray text = own.open(QIODevice::ReadOnly) ? own.readAll() : plain;
         QFile file(dir.filePath(name + QStringLiteral(".apt")));
         ok = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && ok;
     }

@@ -9,6 +9,9 @@
 #include "core/frame/finder.h"
 #include "core/login/rights.h"
 #include "core/text/pinyin.h"
+#include "masterdata/goods/goods_printing.h"
+
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -40,7 +43,9 @@ GoodsRegister::GoodsRegister(Session &session, DataModule &dm, Messages &message
     });
     Qpro.setFieldType(QStringLiteral("件库存"), FieldType::quantity(4));
     // A loose ratio of 1 means no loose unit.
-    Qpro.setBeforePost([](Dataset &row) {
+    Qpro.setBeforePost([this](Dataset &row) {
+        if (m_batch && !m_writing)
+            return false;
         if (row.asMoney(QStringLiteral("散比例")) == Money::fromInt(1))
             row.setValue(QStringLiteral("散单位"), QStringLiteral("-"));
         return true;
@@ -83,7 +88,7 @@ bool GoodsRegister::refuse(const char *message)
 bool GoodsRegister::refusedWhileEditing()
 {
     if (!editing())
-        return false;
+        return !FinishBatchRow();
     refuse("商品资料正在输入中，不能查询!");
     return true;
 }
@@ -169,6 +174,8 @@ bool GoodsRegister::New()
 {
     if (editing())
         return false;
+    if (m_batch)
+        return refuse("正在批量修改，请取消批量才能新增加商品!");
     Qpro.append();
     for (const auto &[field, value] : NewGoodsDefaults(m_session.CurrentBranchId))
         Qpro.setValue(field, value);
@@ -182,7 +189,11 @@ bool GoodsRegister::New()
 
 bool GoodsRegister::Modify()
 {
-    if (editing() || IsEmptyData(m_messages, Qpro) || !Qpro.isOpen())
+    if (editing())
+        return false;
+    if (m_batch)
+        return refuse("正在批量修改，请取消批量才能修改商品!");
+    if (IsEmptyData(m_messages, Qpro) || !Qpro.isOpen())
         return false;
     Qpro.edit();
     m_state = EditState::Modify;
@@ -216,14 +227,8 @@ bool GoodsRegister::Save()
         return false;
     Database &db = *m_dm.Connection1();
     const GoodsEntry e = entry();
-    if (const std::optional<Refusal> refusal = ValidateGoods(db, e)) {
-        m_messages.ShowInfo(refusal->message);
-        m_focus = refusal->focus;
-        // A link to goods that do not exist is dropped, so the operator picks again.
-        if (refusal->message == QStringLiteral("商品库没有此关联商品，请重新输入!"))
-            Qpro.setValue(Link, 0);
+    if (refusedByChecks(e))
         return false;
-    }
     const QString ask = QStringLiteral("询问!");
     if (e.isNew && GoodsNameExists(db, e.name.trimmed()) &&
         m_messages.Ask(QStringLiteral("商品资料库已有同名商品，是否继续输入!"), ask) ==
@@ -233,7 +238,27 @@ bool GoodsRegister::Save()
                                : QStringLiteral("是否修改商品资料!"),
                        ask) == Messages::Answer::No)
         return false;
+    finishSave(writeEntry(e));
+    return true;
+}
 
+bool GoodsRegister::refusedByChecks(const GoodsEntry &e)
+{
+    const std::optional<Refusal> refusal = ValidateGoods(*m_dm.Connection1(), e);
+    if (!refusal)
+        return false;
+    m_messages.ShowInfo(refusal->message);
+    m_focus = refusal->focus;
+    // A link to goods that do not exist is dropped, so the operator picks again.
+    if (refusal->message == QStringLiteral("商品库没有此关联商品，请重新输入!"))
+        Qpro.setValue(Link, 0);
+    return true;
+}
+
+int GoodsRegister::writeEntry(const GoodsEntry &e)
+{
+    Database &db = *m_dm.Connection1();
+    const QScopedValueRollback writing(m_writing, true);
     Transaction transaction(db);
     Qpro.post();
     const int id = Qpro.asInt(Id);
@@ -244,8 +269,7 @@ bool GoodsRegister::Save()
     LogOperation(db, m_session,
                  e.isNew ? QStringLiteral("新增商品资料") : QStringLiteral("修改商品资料"));
     transaction.commit();
-    finishSave(id);
-    return true;
+    return id;
 }
 
 void GoodsRegister::finishSave(int goodsId)
@@ -257,15 +281,48 @@ void GoodsRegister::finishSave(int goodsId)
     Qpro.refresh();
     Qpro.locate(Id, goodsId);
     showLink();
+    reopenLookups();
+}
+
+void GoodsRegister::reopenLookups()
+{
     // Documents read goods and units through these lookups.
     m_dm.Q_Product.open();
     m_dm.Q_unit.close();
     m_dm.Q_unit.open();
 }
 
+bool GoodsRegister::ToggleBatchEdit()
+{
+    if (editing() || !FinishBatchRow())
+        return false;
+    m_batch = !m_batch;
+    return true;
+}
+
+bool GoodsRegister::FinishBatchRow()
+{
+    if (!m_batch || !Qpro.isEditing())
+        return true;
+    GoodsEntry e = ReadGoodsEntry(Qpro, false, m_link);
+    // Stock is not typed into: the row's is the stock when its edit began.
+    e.stockAtEdit = Qpro.asMoney(QStringLiteral("现有库存"));
+    if (refusedByChecks(e))
+        return false;
+    writeEntry(e);
+    reopenLookups();
+    return true;
+}
+
+void GoodsRegister::CancelBatchRow()
+{
+    if (m_batch)
+        Qpro.cancel();
+}
+
 bool GoodsRegister::CopyAndAdd()
 {
-    if (editing() || !Qpro.isOpen() || IsEmptyData(m_messages, Qpro))
+    if (editing() || m_batch || !Qpro.isOpen() || IsEmptyData(m_messages, Qpro))
         return false;
     if (m_messages.Ask(QStringLiteral("是否复制并新增商品资料!"), QStringLiteral("询问!")) ==
         Messages::Answer::No)
@@ -286,7 +343,7 @@ bool GoodsRegister::CopyAndAdd()
 
 bool GoodsRegister::Delete()
 {
-    if (editing() || !Qpro.isOpen() || IsEmptyData(m_messages, Qpro))
+    if (editing() || !FinishBatchRow() || !Qpro.isOpen() || IsEmptyData(m_messages, Qpro))
         return false;
     const int id = Qpro.asInt(Id);
     if (m_dm.RowExists(Goods, Link, id))
@@ -313,8 +370,9 @@ bool GoodsRegister::BatchAveragePrice()
         IsEmptyData(m_messages, Qpro) ||
         m_messages.AskYesNoIsNo(
             QStringLiteral("是否将所查询商品的平均价全部改为最新进价的价格?")) ||
-        editing())
+        editing() || !FinishBatchRow())
         return false;
+    const QScopedValueRollback writing(m_writing, true);
     Transaction transaction(db);
     for (int row = 0; row < Qpro.recordCount(); ++row) {
         Qpro.setRecNo(row);
@@ -332,7 +390,8 @@ bool GoodsRegister::BatchAveragePrice()
 bool GoodsRegister::BatchMnemonics()
 {
     Database &db = *m_dm.Connection1();
-    if (!CheckRight(m_session, db, m_messages, 11) || editing() || !Qpro.isOpen() || Qpro.isEmpty())
+    if (!CheckRight(m_session, db, m_messages, 11) || editing() || m_batch || !Qpro.isOpen() ||
+        Qpro.isEmpty())
         return false;
     if (m_messages.Ask(QStringLiteral("批量更改助记码需最高权限支持，请问是否开始批量更改助记码？"),
                        QStringLiteral("询问!")) == Messages::Answer::No)
@@ -348,10 +407,39 @@ bool GoodsRegister::BatchMnemonics()
     return true;
 }
 
+std::optional<PrintJob> GoodsRegister::PrintJobFor(GoodsPrint kind) const
+{
+    if (!Qpro.isOpen() || Qpro.isEmpty())
+        return std::nullopt;
+    PrintJob job;
+    switch (kind) {
+    case GoodsPrint::PriceList:
+        job.right = PrintRight;
+        job.templateName = QStringLiteral("商品报价表");
+        break;
+    case GoodsPrint::GoodsList:
+        job.right = PrintRight;
+        job.templateName = QStringLiteral("商品明细表");
+        break;
+    case GoodsPrint::Labels:
+        job.templateName = QStringLiteral("商品标签打印");
+        break;
+    }
+    const ReportSourcePtr listed = DatasetSource(&Qpro);
+    job.data = {{QStringLiteral("商品基本资料"), listed}, {QStringLiteral("报价商品资料"), listed}};
+    job.mode = PrintMode::Preview;
+    return job;
+}
+
+bool GoodsRegister::MayPrint(int right)
+{
+    return GoodsPrintRights(m_session, m_dm, m_messages)(right);
+}
+
 bool GoodsRegister::CanClose()
 {
     if (!editing())
-        return true;
+        return FinishBatchRow();
     m_messages.ShowInfo(QStringLiteral("业务正在进行,请先保存或取消-商品管理!"));
     return false;
 }

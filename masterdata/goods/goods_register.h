@@ -3,6 +3,7 @@
 #include "core/app/messages.h"
 #include "core/data/dataset.h"
 #include "core/frame/document_kind.h"
+#include "core/report/print_document.h"
 #include "masterdata/goods/goods_entry_rules.h"
 
 #include <QStringList>
@@ -52,12 +53,33 @@ public:
     bool Delete();     // b4
     bool CanClose();
 
+    // b6: batch edit mode on or off; refused silently while an entry is open. While it is on
+    // the list's cells are typed into and New, Modify, copy-and-add and the batch mnemonics
+    // refuse; turning it off first saves the row typed into.
+    bool ToggleBatchEdit();
+    bool batchEditing() const { return m_batch; }
+    // The row typed into in batch mode is saved as "修改" saves an entry: ValidateGoods, then the
+    // row, its default-unit row, the pack goods' ratio and the log row in one transaction. A
+    // refused row stays in edit (false, after telling the operator). True when nothing waits.
+    bool FinishBatchRow();
+    // Esc in the list: the row typed into goes back to what is stored.
+    void CancelBatchRow();
+
     // b11 (right 205): 平均价 := 进价 for every listed row (the filter included), each with
     // its default-unit row, in one transaction.
     bool BatchAveragePrice();
     // MenuItem2 (right 11): mnemonics from the current row to the end, each given to every
     // goods of that name, in one transaction.
     bool BatchMnemonics();
+
+    // The print menu: the price list and the goods list need right 235, the labels none; each
+    // previews the listed goods as "商品基本资料" and "报价商品资料" with the common printing
+    // variables. Nothing while the list is empty.
+    enum class GoodsPrint { PriceList, GoodsList, Labels }; // phoneEdit, MenuItem83, MenuItem1
+    static constexpr int PrintRight = 235;                  // also the export "商品资料"
+    std::optional<PrintJob> PrintJobFor(GoodsPrint kind) const;
+    // The right of a print job (0: none needed), told when missing.
+    bool MayPrint(int right);
 
     // Name helpers: every change of the name box while editing (mnemonic when "自动", the
     // similar-goods list); true when that list has rows to show.
@@ -80,7 +102,17 @@ private:
     QString categoryHead(const QString &category, SqlParams &params) const;
     bool entryOpen() const override { return editing(); }
     void finishSave(int goodsId);
+    // ValidateGoods; a refusal is told and names the box to focus.
+    bool refusedByChecks(const GoodsEntry &e);
+    // The row, its default-unit row, the pack goods' ratio and the log row in one transaction;
+    // the goods' number.
+    int writeEntry(const GoodsEntry &e);
+    void reopenLookups();
 
     EditState m_state = EditState::Browse;
     Money m_stockAtEdit;
+    bool m_batch = false;
+    // Set while this class posts the list's rows: a batch-mode post from anywhere else (a move
+    // of the dataset) would skip the checks and the default-unit row, so it is refused.
+    bool m_writing = false;
 };

@@ -10,8 +10,11 @@
 #include "core/frame/finder.h"
 #include "core/frame/lookup_dialogs.h"
 #include "core/grid/data_grid.h"
+#include "core/grid/grid_delegate.h"
 #include "core/login/rights.h"
+#include "core/report/report.h"
 #include "core/ui/form_helpers.h"
+#include "core/ui/window_registry.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -28,6 +31,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
@@ -50,6 +54,28 @@ int listColumn(const char *field)
     return ListColumns.indexOf(QString::fromUtf8(field));
 }
 
+// Batch edit: the number and the stock the database keeps are never typed into.
+class BatchEditDelegate : public DataGridDelegate {
+public:
+    explicit BatchEditDelegate(DataGrid *grid)
+        : DataGridDelegate(grid)
+        , m_grid(grid)
+    {
+    }
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        static const QStringList kept{QStringLiteral("商品编号"), QStringLiteral("现有库存"),
+                                      QStringLiteral("件库存")};
+        if (kept.contains(m_grid->fieldName(index.column())))
+            return nullptr;
+        return DataGridDelegate::createEditor(parent, option, index);
+    }
+
+private:
+    DataGrid *m_grid;
+};
+
 } // namespace
 
 Tproglfrm::Tproglfrm(Session &session, DataModule &dm, Messages &messages, QWidget *parent)
@@ -68,13 +94,13 @@ Tproglfrm::Tproglfrm(Session &session, DataModule &dm, Messages &messages, QWidg
     XPButton1 = TextToolButton("XPButton1", "复制增加记录");
     b9 = TextToolButton("b9", "打开详细栏");
     c_2 = TextToolButton("c_2", "查询进价");
+    b6 = TextToolButton("b6", "批量修改");
     b11 = TextToolButton("b11", "批量修改平均价");
     c_4 = TextToolButton("c_4", "显示图片");
     c_4->setCheckable(true);
     b5 = TextToolButton("b5", "打印");
-    b5->setEnabled(false);
     b1 = TextToolButton("b1", "退出");
-    for (QToolButton *button : {b2, b3, b4, XPButton1, b9, c_2, b11, c_4, b5, b1})
+    for (QToolButton *button : {b2, b3, b4, XPButton1, b9, c_2, b6, b11, c_4, b5, b1})
         bar->addWidget(button);
 
     m_listModel = new DatasetModel(&m_logic.Qpro, this);
@@ -86,7 +112,14 @@ Tproglfrm::Tproglfrm(Session &session, DataModule &dm, Messages &messages, QWidg
     m_logic.Qpro.setDisplayLabel(QStringLiteral("报价"), QStringLiteral("销售报价"));
     g1 = ReadOnlyRowGrid("g1", m_listModel);
     g1->setFillField(NameField);
-    g1->setMayLeaveRow([this] { return !m_logic.editing(); });
+    g1->setMayLeaveRow([this] { return !m_logic.editing() && finishBatchRow(); });
+    g1->setItemDelegate(new BatchEditDelegate(g1));
+    connect(m_listModel, &DatasetModel::editFailed, this,
+            [this](const QString &message) { m_messages.ShowInfo(message); });
+    auto *cancelRow = new QShortcut(QKeySequence(Qt::Key_Escape), g1);
+    cancelRow->setContext(Qt::WidgetShortcut);
+    connect(cancelRow, &QShortcut::activated, this,
+            [this] { guarded([this] { m_logic.CancelBatchRow(); }); });
 
     p4 = new GoodsEntryForm(m_logic.Qpro, m_logic.similar, "确定关联");
     p4->setObjectName(QStringLiteral("p4"));
@@ -119,9 +152,11 @@ Tproglfrm::Tproglfrm(Session &session, DataModule &dm, Messages &messages, QWidg
         });
     });
     connect(b9, &QToolButton::clicked, this, &Tproglfrm::toggleDetail);
+    connect(b6, &QToolButton::clicked, this, &Tproglfrm::toggleBatchEdit);
     connect(b11, &QToolButton::clicked, this,
             [this] { guarded([this] { m_logic.BatchAveragePrice(); }); });
     buildListMenu();
+    buildPrintMenu();
     connect(c_4, &QToolButton::toggled, this, [this](bool on) {
         m_picturePanel->setVisible(on);
         showPicture();
@@ -137,6 +172,49 @@ Tproglfrm::Tproglfrm(Session &session, DataModule &dm, Messages &messages, QWidg
         if (field == QStringLiteral("关联商品"))
             refreshLink();
     });
+}
+
+Tproglfrm::Tproglfrm(const WindowContext &context)
+    : Tproglfrm(context.session, context.dm, context.messages)
+{
+    m_report = &context.report;
+}
+
+void Tproglfrm::buildPrintMenu()
+{
+    auto *menu = new QMenu(this);
+    QAction *exportList = menu->addAction(QStringLiteral("导出EXCEL报表"));
+    exportList->setObjectName(QStringLiteral("MenuItem4"));
+    connect(exportList, &QAction::triggered, this, [this] {
+        guarded([this] {
+            if (m_logic.MayPrint(GoodsRegister::PrintRight))
+                ExportGrid(*g1->model(), g1->exportColumns(), int(ExportKind::Spreadsheet),
+                           QStringLiteral("商品资料"), m_session.TodayText,
+                           InteractiveExport(this, &m_messages));
+        });
+    });
+    using P = GoodsRegister::GoodsPrint;
+    for (const auto &[name, caption, kind] : {std::tuple{"phoneEdit", "商品报价表", P::PriceList},
+                                              std::tuple{"MenuItem83", "商品明细表", P::GoodsList},
+                                              std::tuple{"MenuItem1", "打印商品标签", P::Labels}}) {
+        QAction *action = menu->addAction(QString::fromUtf8(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        // The report object comes with the main window's context, after the menu is built.
+        connect(menu, &QMenu::aboutToShow, action,
+                [this, action] { action->setEnabled(m_report != nullptr); });
+        const P printed = kind;
+        connect(action, &QAction::triggered, this, [this, printed] {
+            guarded([this, printed] {
+                if (const std::optional<PrintJob> job = m_logic.PrintJobFor(printed);
+                    job && m_report)
+                    PrintDocument(
+                        *m_report, m_session, [this](int right) { return m_logic.MayPrint(right); },
+                        *job);
+            });
+        });
+    }
+    b5->setMenu(menu);
+    b5->setPopupMode(QToolButton::InstantPopup);
 }
 
 QSize Tproglfrm::sizeHint() const
@@ -304,7 +382,7 @@ QWidget *Tproglfrm::buildSearchPanels()
     connect(e_1, &QLineEdit::textEdited, this, [this] {
         if (m_logic.RefuseSearchWhileEditing())
             return;
-        if (m_session.DeploymentType != QStringLiteral("互联网"))
+        if (m_session.DeploymentType != QStringLiteral("互联网") && !m_logic.batchEditing())
             searchText();
     });
     connect(e_2, &QComboBox::textActivated, this, [this](const QString &category) {
@@ -356,7 +434,9 @@ void Tproglfrm::showEvent(QShowEvent *event)
 
 void Tproglfrm::closeEvent(QCloseEvent *event)
 {
-    if (m_logic.CanClose())
+    bool mayClose = false;
+    guarded([this, &mayClose] { mayClose = m_logic.CanClose(); });
+    if (mayClose)
         event->accept();
     else
         event->ignore();
@@ -408,10 +488,9 @@ void Tproglfrm::refreshState()
 {
     const bool editing = m_logic.editing();
     SetEditButtons2(editing ? 0 : 1, b2, b3, b4, b5);
-    b5->setEnabled(false); // printing comes with the print menu
-    for (QWidget *control : {static_cast<QWidget *>(XPButton1), static_cast<QWidget *>(b9),
-                             static_cast<QWidget *>(b11), static_cast<QWidget *>(xp1),
-                             static_cast<QWidget *>(XPButton3)})
+    for (QWidget *control : {static_cast<QWidget *>(XPButton1), static_cast<QWidget *>(b6),
+                             static_cast<QWidget *>(b9), static_cast<QWidget *>(b11),
+                             static_cast<QWidget *>(xp1), static_cast<QWidget *>(XPButton3)})
         control->setEnabled(!editing);
     p4->setEditable(editing);
     if (editing)
@@ -448,7 +527,8 @@ void Tproglfrm::pickLink()
 
 void Tproglfrm::toggleDetail()
 {
-    if (m_logic.editing() || !CheckRight(m_session, *m_dm.Connection1(), m_messages, 6))
+    if (m_logic.editing() || m_logic.batchEditing() ||
+        !CheckRight(m_session, *m_dm.Connection1(), m_messages, 6))
         return;
     p4->setVisible(p4->isHidden());
     b9->setText(p4->isVisible() ? QStringLiteral("关闭详细栏") : QStringLiteral("打开详细栏"));
@@ -462,4 +542,23 @@ void Tproglfrm::toggleCostColumns()
         const int column = listColumn(field);
         g1->setColumnHidden(column, !g1->isColumnHidden(column));
     }
+}
+
+void Tproglfrm::toggleBatchEdit()
+{
+    guarded([this] { m_logic.ToggleBatchEdit(); });
+    const bool on = m_logic.batchEditing();
+    b6->setText(on ? QStringLiteral("取消批量") : QStringLiteral("批量修改"));
+    b6->setStyleSheet(on ? QStringLiteral("color: red") : QString());
+    m_listModel->setReadOnly(!on);
+    g1->setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                 QAbstractItemView::AnyKeyPressed
+                           : QAbstractItemView::NoEditTriggers);
+}
+
+bool Tproglfrm::finishBatchRow()
+{
+    bool finished = false;
+    guarded([this, &finished] { finished = m_logic.FinishBatchRow(); });
+    return finished;
 }

@@ -17,6 +17,8 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QToolButton;
+class Report;
+struct WindowContext;
 
 // "商品管理": the goods list with its two search panels, the detail panel bound to the current
 // goods, the similar-goods list and the pack/loose link. Opened as a child window.
@@ -24,6 +26,8 @@ class Tproglfrm : public QWidget {
     Q_OBJECT
 public:
     Tproglfrm(Session &session, DataModule &dm, Messages &messages, QWidget *parent = nullptr);
+    // As the main window makes it: with the shared report object for the print menu.
+    explicit Tproglfrm(const WindowContext &context);
 
     GoodsRegister &logic() { return m_logic; }
     QSize sizeHint() const override;
@@ -35,6 +39,7 @@ protected:
 private:
     void connectEntryForm();
     void buildListMenu();
+    void buildPrintMenu();
     QWidget *buildPicturePanel();
     void showPicture();
     QWidget *buildSearchPanels();
@@ -49,17 +54,20 @@ private:
     void pickLink();
     void toggleDetail();
     void toggleCostColumns();
+    void toggleBatchEdit();
+    bool finishBatchRow();
 
     Session &m_session;
     DataModule &m_dm;
     Messages &m_messages;
     GoodsRegister m_logic;
+    Report *m_report = nullptr; // none: the print menu offers only the export
     bool m_opened = false;
 
     DataGrid *g1;
     DatasetModel *m_listModel;
     GoodsEntryForm *p4;
-    QToolButton *b1, *b2, *b3, *b4, *b5, *b9, *b11, *c_4, *XPButton1, *xp1, *XPButton3, *c_2;
+    QToolButton *b1, *b2, *b3, *b4, *b5, *b6, *b9, *b11, *c_4, *XPButton1, *xp1, *XPButton3, *c_2;
     QLineEdit *e_1;
     QComboBox *e_2;
     QRadioButton *c1, *c2, *c3, *c_5, *c_6, *c_7, *c_8;

@@ -2,6 +2,7 @@
 
 #include "core/app/data_module.h"
 #include "core/app/messages.h"
+#include "core/app/standard_messages.h"
 #include "core/data/transaction.h"
 
 namespace {
@@ -256,4 +257,10 @@ GoodsEntry ReadGoodsEntry(const Dataset &row, bool isNew, const LinkDisplay &lin
     e.linkRatio = link.ratio;
     e.linkLooseUnit = link.looseUnit;
     return e;
+}
+
+QStringList GoodsCategories(DataModule &dm)
+{
+    return FillCombo(dm, QStringLiteral("select distinct 类别 from 商品资料 order by 类别"),
+                     QStringLiteral("类别"));
 }

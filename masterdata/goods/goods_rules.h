@@ -93,6 +93,9 @@ bool GoodsNameExists(Database &db, const QString &name, int exceptId = 0);
 // matches typed text; true when it has rows to show. An empty name closes it.
 bool FillSimilarGoods(DataModule &dm, Dataset &similar, const QString &name);
 
+// Every category in use, in order (the drop-downs of the goods windows' search boxes).
+QStringList GoodsCategories(DataModule &dm);
+
 // The values a new goods starts with (the register's new entry), `shopid` the branch.
 QList<QPair<QString, QVariant>> NewGoodsDefaults(int branchId);
 

@@ -99,6 +99,13 @@ CREATE TABLE 图片库 (
 
 CREATE INDEX ix_picture_owner ON 图片库 (类别, 图片编号);
 
+-- The goods of the picture catalogue: every goods in use (not disabled; goods 0 left out),
+-- with or without a picture, which the catalogue looks up in 图片库 itself.
+CREATE VIEW 商品图片视图 AS
+SELECT 商品编号, 类别 AS 商品类别, 品名 AS 商品名称, 单位, 条形码, 条码助记, 一级价, 报价, 进价, 备注
+FROM 商品资料
+WHERE 停用 = 0 AND 商品编号 <> 0;
+
 -- Partners ----------------------------------------------------------------------------
 
 CREATE TABLE Zorvik_客户资料 (

@@ -62,6 +62,69 @@ TEST_P(GoodsBatchTest, BatchMnemonicsStartAtTheCurrentRowAndReachEveryGoodsOfTha
     EXPECT_EQ(goodsText("条码助记", ids[4]), QStringLiteral("e'WH"));
 }
 
+TEST_P(GoodsBatchTest, ABatchEditedRowPassesTheSaveChecksAndIsWrittenWithItsUnitAndLogRows)
+{
+    const int id = addGoods(QStringLiteral("甲"),
+                            {{"报价", QStringLiteral("9")}, {"现有库存", QStringLiteral("3")}});
+    addGoods(QStringLiteral("乙"), {{"条形码", QStringLiteral("690")}});
+    GoodsRegister r(session, *dm, messages);
+    r.Open();
+    ASSERT_TRUE(r.ToggleBatchEdit());
+    ASSERT_TRUE(r.Qpro.locate(QStringLiteral("商品编号"), id));
+    const struct {
+        const char *field;
+        QVariant value;
+        const char *message;
+    } refusals[] = {
+        {"品名", QString(), "品名不能为空,请重新输入!"},
+        {"条形码", QStringLiteral("690"), "条形码已经存在,请重新输入!"},
+        {"件数量", QStringLiteral("0"), "商品件数比例不能为空或为零,请重新输入!"},
+        {"停用", 1, "商品尚有库存，不能停用,请重新输入!"},
+    };
+    for (const auto &c : refusals) {
+        messages = RecordedMessages();
+        r.Qpro.edit(); // as a cell typed into
+        r.Qpro.setValue(QString::fromUtf8(c.field), c.value);
+        EXPECT_FALSE(r.FinishBatchRow()) << c.field;
+        EXPECT_EQ(messages.shown, QStringList{QString::fromUtf8(c.message)});
+        EXPECT_TRUE(r.Qpro.isEditing()); // the refused row stays in edit
+        // Moving off the row some other way writes nothing either.
+        EXPECT_THROW(r.Qpro.first(), DatasetAbort);
+        r.CancelBatchRow();
+    }
+    EXPECT_EQ(logRows("修改商品资料"), 0);
+    EXPECT_EQ(defaultUnitRows(id), 0);
+
+    r.Qpro.edit();
+    r.Qpro.setValue(QStringLiteral("报价"), QStringLiteral("12.5"));
+    EXPECT_TRUE(r.FinishBatchRow());
+    EXPECT_FALSE(r.Qpro.isEditing());
+    EXPECT_EQ(Money::fromSql(db->scalar(
+                  QStringLiteral("select 销售价 from 商品价格 where 商品编号=:g and 默认单位=1"),
+                  {{"g", id}})),
+              *Money::parse(QStringLiteral("12.5")));
+    EXPECT_EQ(defaultUnitRows(id), 1);
+    EXPECT_EQ(logRows("修改商品资料"), 1);
+}
+
+TEST_P(GoodsBatchTest, BatchModeRefusesSingleEntriesAndIsNotEnteredDuringOne)
+{
+    addGoods(QStringLiteral("甲"));
+    GoodsRegister r(session, *dm, messages);
+    r.Open();
+    ASSERT_TRUE(r.ToggleBatchEdit());
+    EXPECT_FALSE(r.New());
+    EXPECT_FALSE(r.Modify());
+    EXPECT_FALSE(r.CopyAndAdd());
+    EXPECT_EQ(messages.shown,
+              (QStringList{QStringLiteral("正在批量修改，请取消批量才能新增加商品!"),
+                           QStringLiteral("正在批量修改，请取消批量才能修改商品!")}));
+    ASSERT_TRUE(r.ToggleBatchEdit());
+    ASSERT_TRUE(r.Modify());
+    EXPECT_FALSE(r.ToggleBatchEdit());
+    EXPECT_FALSE(r.batchEditing());
+}
+
 TEST_P(GoodsBatchTest, ARenameMergesCategoriesAndRefusesEmptyOrSameNames)
 {
     addGoods(QStringLiteral("甲"), {{"类别", QStringLiteral("旧类")}, {"shopid", 2}});
