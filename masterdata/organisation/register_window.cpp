@@ -352,6 +352,8 @@ bool RegisterWindow::eventFilter(QObject *watched, QEvent *event)
 
 void RegisterWindow::setListColumns(const QStringList &fields)
 {
+    // The grid forgets the columns it took from the whole list and takes the model's anew.
+    grid->setColumns({});
     m_model->setColumnFields(fields);
     grid->fitColumnsToContents();
 }

@@ -106,9 +106,9 @@ TEST_P(CustomerWindowTest, TheEmployeeListNamesDepartmentAndPosition)
     };
     {
         TEmpfrm empty(session, *dm, messages, report);
-        EXPECT_EQ(shownColumns(empty.grid).mid(0, 4),
-                  (QStringList{QStringLiteral("标志"), QStringLiteral("编号"),
-                               QStringLiteral("离职"), QStringLiteral("名字")}));
+        EXPECT_EQ(
+            shownColumns(empty.grid).join(u' '),
+            QStringLiteral("标志 编号 离职 名字 性别 入职部门 职位 入职时间 联系电话 家庭地址"));
     }
     business->exec(QStringLiteral("insert into 雇员资料(编号,名字,部门代码,岗位代码) values "
                                   "(3,'赵六',10,20)"));
