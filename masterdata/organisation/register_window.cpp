@@ -125,7 +125,12 @@ RegisterWindow::RegisterWindow(Session &session, Messages &messages,
     grid->setObjectName(QStringLiteral("DBGridEh1"));
     m_model = new DatasetModel(&list, this);
     m_model->setReadOnly(true);
-    m_model->setFlagFields({QStringLiteral("停用"), QStringLiteral("公私")});
+    // Flags show as tick boxes: the ticks of the detail panel and the system-row mark.
+    QStringList flags{QStringLiteral("停用"), QStringLiteral("公私"), QStringLiteral("删除")};
+    for (const RegisterBox &box : boxes)
+        if (box.type == RegisterBox::Type::Flag && !flags.contains(box.field))
+            flags << box.field;
+    m_model->setFlagFields(flags);
     grid->setModel(m_model);
     grid->setMayLeaveRow([this] { return !m_rules->isEditing(); });
 
