@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -256,6 +257,37 @@ QToolButton *RegisterWindow::addChoicesBeside(const QString &field, const char *
     addButtonBeside(field, button);
     m_choiceButtons << button;
     return button;
+}
+
+void RegisterWindow::addWebSearchButton(const QString &site)
+{
+    b10 = NamedToolButton("b10", QStringLiteral("网上查询"));
+    m_bar->addWidget(b10);
+    const auto caption = [this] {
+        const Dataset &list = m_rules->list();
+        const QString name = list.isOpen() && !list.isEmpty()
+                                 ? list.asString(QStringLiteral("名称")).trimmed()
+                                 : QString();
+        b10->setText(name.isEmpty() ? QStringLiteral("网上查询")
+                                    : QStringLiteral("在线查询-") + name);
+    };
+    connect(&m_rules->list(), &Dataset::afterScroll, this, caption);
+    connect(&m_rules->list(), &Dataset::fieldChanged, this, [caption](const QString &field) {
+        if (field == QStringLiteral("名称"))
+            caption();
+    });
+    connect(b10, &QToolButton::clicked, this, [this, site] {
+        const Dataset &list = m_rules->list();
+        const QUrl url = PartnerWebSearchUrl(site, list.isOpen() && !list.isEmpty()
+                                                       ? list.asString(QStringLiteral("名称"))
+                                                       : QString());
+        if (url.isEmpty())
+            m_messages.ShowInfo(
+                QStringLiteral("没有设置查询网址(PritFiles/qoln.ini 的 [Web] SearchSite)。"));
+        else
+            QDesktopServices::openUrl(url);
+    });
+    caption();
 }
 
 void RegisterWindow::addPrintButton(Report &report)

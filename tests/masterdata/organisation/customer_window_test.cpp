@@ -33,9 +33,10 @@ protected:
 TEST_P(CustomerWindowTest, ANewCustomerTypedIntoTheBoxesIsSavedAndTheWindowClosesOnlyWhenBrowsing)
 {
     Report report(messages);
-    TCusfrm window(session, *dm, messages, report);
+    TCusfrm window(session, *dm, messages, report, QString());
     window.b2->click();
     EXPECT_EQ(window.b2->text(), QStringLiteral("确定"));
+    EXPECT_EQ(window.b10->text(), QStringLiteral("网上查询"));
     for (const auto &[field, text] :
          {std::pair{"名称", "丁公司"}, std::pair{"联系人", "张三"}, std::pair{"地区", "佛山"}}) {
         auto *edit = window.findChild<QLineEdit *>(QString::fromUtf8(field));
@@ -43,6 +44,7 @@ TEST_P(CustomerWindowTest, ANewCustomerTypedIntoTheBoxesIsSavedAndTheWindowClose
         edit->setText(QString::fromUtf8(text));
         emit edit->textEdited(edit->text());
     }
+    EXPECT_EQ(window.b10->text(), QStringLiteral("在线查询-丁公司"));
     EXPECT_FALSE(window.close());
     EXPECT_EQ(messages.shown.last(), QStringLiteral("业务正在进行,请先保存或取消-顾客管理!"));
     window.b2->click();
