@@ -26,10 +26,14 @@ ProgramSettings ProgramSettings::read(const Installation &installation)
         ini.value(QStringLiteral("Passwords/LegacyDigestPrefix"), QStringLiteral("590417"))
             .toString();
     // Only web pages are handed to the browser.
-    const QString site = ini.value(QStringLiteral("Web/HelpSite")).toString().trimmed();
-    const QString scheme = QUrl(site).scheme();
-    if (scheme == QStringLiteral("http") || scheme == QStringLiteral("https"))
-        s.helpSite = site;
+    const auto webPage = [&ini](const QString &key) {
+        const QString site = ini.value(key).toString().trimmed();
+        const QString scheme = QUrl(site).scheme();
+        return scheme == QStringLiteral("http") || scheme == QStringLiteral("https") ? site
+                                                                                     : QString();
+    };
+    s.helpSite = webPage(QStringLiteral("Web/HelpSite"));
+    s.webSearchSite = webPage(QStringLiteral("Web/SearchSite"));
     s.defaultServerName =
         ini.value(QStringLiteral("Connection/DefaultServerName"), QStringLiteral("localhost"))
             .toString();

@@ -21,6 +21,9 @@ struct ProgramSettings {
     // The maker's help and tutorial pages (an http or https address; anything else is ignored):
     // help pages, tutorials and the navigation pages' links are pages under it.
     QString helpSite;
+    // The web search of the customer and supplier windows (an http or https address; "{}"
+    // stands for the searched name).
+    QString webSearchSite;
     // The server name an internet installation may not use (Quarnet refuses it there).
     QString defaultServerName;
     // Help pages the set-up tools open: installing, finding the server's name, its password.

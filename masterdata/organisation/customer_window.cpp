@@ -55,7 +55,7 @@ QList<RegisterBox> CustomerBoxes(DataModule &dm)
 } // namespace
 
 TCusfrm::TCusfrm(Session &session, DataModule &dm, Messages &messages, Report &report,
-                 QWidget *parent)
+                 const QString &webSearchSite, QWidget *parent)
     : RegisterWindow(session, messages, std::make_unique<CustomerRules>(session, dm, messages),
                      QStringLiteral("往来客商资料管理"),
                      {{QStringLiteral("c1"), QStringLiteral("名称、联系人、会员号")},
@@ -67,6 +67,7 @@ TCusfrm::TCusfrm(Session &session, DataModule &dm, Messages &messages, Report &r
 {
     grid->setFillField(QStringLiteral("名称"));
     addPrintButton(report);
+    addWebSearchButton(webSearchSite);
     SpeedButton1 = NamedToolButton("SpeedButton1", QStringLiteral("..."));
     addButtonBeside(QStringLiteral("类别"), SpeedButton1);
     connect(SpeedButton1, &QToolButton::clicked, this, [this] {

@@ -14,7 +14,7 @@ class TCusfrm : public RegisterWindow {
     Q_OBJECT
 public:
     TCusfrm(Session &session, DataModule &dm, Messages &messages, Report &report,
-            QWidget *parent = nullptr);
+            const QString &webSearchSite, QWidget *parent = nullptr);
 
     QToolButton *SpeedButton1; // the customer types
 

@@ -11,10 +11,12 @@
 
 void RegisterOrganisationWindows(WindowRegistry &windows)
 {
-    windows.add<TCusfrm>(
-        [](const WindowContext &c) { return new TCusfrm(c.session, c.dm, c.messages, c.report); });
-    windows.add<TProVfrm>(
-        [](const WindowContext &c) { return new TProVfrm(c.session, c.dm, c.messages, c.report); });
+    windows.add<TCusfrm>([](const WindowContext &c) {
+        return new TCusfrm(c.session, c.dm, c.messages, c.report, c.program.webSearchSite);
+    });
+    windows.add<TProVfrm>([](const WindowContext &c) {
+        return new TProVfrm(c.session, c.dm, c.messages, c.report, c.program.webSearchSite);
+    });
     windows.add<TPhofrm>(
         [](const WindowContext &c) { return new TPhofrm(c.session, c.dm, c.messages, c.report); });
     windows.add<TDeparfrm>(

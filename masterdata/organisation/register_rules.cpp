@@ -43,6 +43,18 @@ bool IsUnderItself(Database &db, const QString &table, const QString &key,
     return false;
 }
 
+QUrl PartnerWebSearchUrl(const QString &site, const QString &name)
+{
+    QString address = site;
+    address.replace(QStringLiteral("{}"),
+                    QString::fromLatin1(QUrl::toPercentEncoding(name.trimmed())));
+    const QUrl url(address, QUrl::StrictMode);
+    return url.isValid() && (url.scheme() == QStringLiteral("http") ||
+                             url.scheme() == QStringLiteral("https"))
+               ? url
+               : QUrl();
+}
+
 RegisterRules::RegisterRules(Session &session, DataModule &dm, Messages &messages,
                              RegisterKind kind)
     : m_session(session)

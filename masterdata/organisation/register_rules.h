@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <optional>
 
@@ -46,6 +47,11 @@ struct RegisterPrint {
     QString titleVariable;
     QString title;
 };
+
+// The web search page for a partner's name: `site` with "{}" replaced by the name (encoded as
+// a query value; the site's own page without a name). Empty unless it is an http or https
+// address.
+QUrl PartnerWebSearchUrl(const QString &site, const QString &name);
 
 // What a partner register is: its table, the checks of its save, the texts of its log rows and
 // the look-ups of the data module that show its rows elsewhere.

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -125,7 +126,12 @@ RegisterWindow::RegisterWindow(Session &session, Messages &messages,
     grid->setObjectName(QStringLiteral("DBGridEh1"));
     m_model = new DatasetModel(&list, this);
     m_model->setReadOnly(true);
-    m_model->setFlagFields({QStringLiteral("停用"), QStringLiteral("公私")});
+    // Flags show as tick boxes: the ticks of the detail panel and the system-row mark.
+    QStringList flags{QStringLiteral("停用"), QStringLiteral("公私"), QStringLiteral("删除")};
+    for (const RegisterBox &box : boxes)
+        if (box.type == RegisterBox::Type::Flag && !flags.contains(box.field))
+            flags << box.field;
+    m_model->setFlagFields(flags);
     grid->setModel(m_model);
     grid->setMayLeaveRow([this] { return !m_rules->isEditing(); });
 
@@ -253,6 +259,37 @@ QToolButton *RegisterWindow::addChoicesBeside(const QString &field, const char *
     return button;
 }
 
+void RegisterWindow::addWebSearchButton(const QString &site)
+{
+    b10 = NamedToolButton("b10", QStringLiteral("网上查询"));
+    m_bar->addWidget(b10);
+    const auto caption = [this] {
+        const Dataset &list = m_rules->list();
+        const QString name = list.isOpen() && !list.isEmpty()
+                                 ? list.asString(QStringLiteral("名称")).trimmed()
+                                 : QString();
+        b10->setText(name.isEmpty() ? QStringLiteral("网上查询")
+                                    : QStringLiteral("在线查询-") + name);
+    };
+    connect(&m_rules->list(), &Dataset::afterScroll, this, caption);
+    connect(&m_rules->list(), &Dataset::fieldChanged, this, [caption](const QString &field) {
+        if (field == QStringLiteral("名称"))
+            caption();
+    });
+    connect(b10, &QToolButton::clicked, this, [this, site] {
+        const Dataset &list = m_rules->list();
+        const QUrl url = PartnerWebSearchUrl(site, list.isOpen() && !list.isEmpty()
+                                                       ? list.asString(QStringLiteral("名称"))
+                                                       : QString());
+        if (url.isEmpty())
+            m_messages.ShowInfo(
+                QStringLiteral("没有设置查询网址(PritFiles/qoln.ini 的 [Web] SearchSite)。"));
+        else
+            QDesktopServices::openUrl(url);
+    });
+    caption();
+}
+
 void RegisterWindow::addPrintButton(Report &report)
 {
     m_report = &report;
@@ -352,6 +389,8 @@ bool RegisterWindow::eventFilter(QObject *watched, QEvent *event)
 
 void RegisterWindow::setListColumns(const QStringList &fields)
 {
+    // The grid forgets the columns it took from the whole list and takes the model's anew.
+    grid->setColumns({});
     m_model->setColumnFields(fields);
     grid->fitColumnsToContents();
 }

@@ -61,7 +61,8 @@ public:
     QSize sizeHint() const override;
 
     QToolButton *b1, *b2, *b3, *b4;
-    QToolButton *b5 = nullptr; // 打印: the prints and the export of the register's kind
+    QToolButton *b5 = nullptr;  // 打印: the prints and the export of the register's kind
+    QToolButton *b10 = nullptr; // 在线查询-<name>: the web search
     QLineEdit *e10;
     QCheckBox *c3;
     QToolButton *cx1;
@@ -80,6 +81,9 @@ protected:
     // while editing.
     QToolButton *addChoicesBeside(const QString &field, const char *name,
                                   std::function<QStringList()> choices);
+    // Adds b10, the web search for the name on `site` (PartnerWebSearchUrl); its caption
+    // follows the name.
+    void addWebSearchButton(const QString &site);
     // Adds b5 with the kind's prints (through `report`, which outlives the window) and exports.
     void addPrintButton(Report &report);
     // The fields the list shows, in order (all when never set).

@@ -10,7 +10,7 @@
 #include <QTreeWidget>
 
 TProVfrm::TProVfrm(Session &session, DataModule &dm, Messages &messages, Report &report,
-                   QWidget *parent)
+                   const QString &webSearchSite, QWidget *parent)
     : RegisterWindow(session, messages, std::make_unique<SupplierRules>(session, dm, messages),
                      QStringLiteral("供货商资料库管理"),
                      {{QStringLiteral("c1"), QStringLiteral("供应商名称或联系人")},
@@ -36,6 +36,7 @@ TProVfrm::TProVfrm(Session &session, DataModule &dm, Messages &messages, Report 
 {
     grid->setFillField(QStringLiteral("名称"));
     addPrintButton(report);
+    addWebSearchButton(webSearchSite);
     RzToolButton1 = NamedToolButton("RzToolButton1", QStringLiteral("查询最近1000条取货历史"));
     history = new QTreeWidget;
     history->setObjectName(QStringLiteral("history"));

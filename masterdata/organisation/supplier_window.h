@@ -10,7 +10,7 @@ class TProVfrm : public RegisterWindow {
     Q_OBJECT
 public:
     TProVfrm(Session &session, DataModule &dm, Messages &messages, Report &report,
-             QWidget *parent = nullptr);
+             const QString &webSearchSite, QWidget *parent = nullptr);
 
     QToolButton *RzToolButton1; // the purchase history
     QTreeWidget *history;

@@ -33,9 +33,10 @@ protected:
 TEST_P(CustomerWindowTest, ANewCustomerTypedIntoTheBoxesIsSavedAndTheWindowClosesOnlyWhenBrowsing)
 {
     Report report(messages);
-    TCusfrm window(session, *dm, messages, report);
+    TCusfrm window(session, *dm, messages, report, QString());
     window.b2->click();
     EXPECT_EQ(window.b2->text(), QStringLiteral("确定"));
+    EXPECT_EQ(window.b10->text(), QStringLiteral("网上查询"));
     for (const auto &[field, text] :
          {std::pair{"名称", "丁公司"}, std::pair{"联系人", "张三"}, std::pair{"地区", "佛山"}}) {
         auto *edit = window.findChild<QLineEdit *>(QString::fromUtf8(field));
@@ -43,6 +44,7 @@ TEST_P(CustomerWindowTest, ANewCustomerTypedIntoTheBoxesIsSavedAndTheWindowClose
         edit->setText(QString::fromUtf8(text));
         emit edit->textEdited(edit->text());
     }
+    EXPECT_EQ(window.b10->text(), QStringLiteral("在线查询-丁公司"));
     EXPECT_FALSE(window.close());
     EXPECT_EQ(messages.shown.last(), QStringLiteral("业务正在进行,请先保存或取消-顾客管理!"));
     window.b2->click();
@@ -106,9 +108,9 @@ TEST_P(CustomerWindowTest, TheEmployeeListNamesDepartmentAndPosition)
     };
     {
         TEmpfrm empty(session, *dm, messages, report);
-        EXPECT_EQ(shownColumns(empty.grid).mid(0, 4),
-                  (QStringList{QStringLiteral("标志"), QStringLiteral("编号"),
-                               QStringLiteral("离职"), QStringLiteral("名字")}));
+        EXPECT_EQ(
+            shownColumns(empty.grid).join(u' '),
+            QStringLiteral("标志 编号 离职 名字 性别 入职部门 职位 入职时间 联系电话 家庭地址"));
     }
     business->exec(QStringLiteral("insert into 雇员资料(编号,名字,部门代码,岗位代码) values "
                                   "(3,'赵六',10,20)"));

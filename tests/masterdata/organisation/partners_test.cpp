@@ -59,6 +59,26 @@ protected:
     std::unique_ptr<ContactRules> contacts;
 };
 
+TEST(PartnerWebSearch, TheNameGoesIntoTheConfiguredWebAddressOnly)
+{
+    const struct {
+        const char *site, *name, *url; // url empty: nothing opened
+    } cases[] = {
+        {"https://search.example/s?q={}&tag=zorvikshop", "东方 贸易&有限",
+         "https://search.example/s?q=%E4%B8%9C%E6%96%B9%20%E8%B4%B8%E6%98%93%26%E6%9C%89%E9%99%90"
+         "&tag=zorvikshop"},
+        {"https://search.example/s?q={}", "", "https://search.example/s?q="},
+        {"http://search.example/", "乙", "http://search.example/"},
+        {"", "乙", ""},
+        {"file:///etc/{}", "passwd", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PartnerWebSearchUrl(QString::fromUtf8(c.site), QString::fromUtf8(c.name))
+                      .toString(QUrl::FullyEncoded),
+                  QString::fromUtf8(c.url))
+            << c.site;
+}
+
 TEST_P(PartnersTest, ASystemSupplierRefusesModifyAndDelete)
 {
     ASSERT_TRUE(suppliers->list().locate(QStringLiteral("编号"), 102));
