@@ -2,6 +2,7 @@
 
 #include "masterdata/goods/goods_category_rename_window.h"
 #include "masterdata/goods/goods_entry_form.h"
+#include "masterdata/goods/goods_library_window.h"
 #include "masterdata/goods/goods_picking_windows.h"
 #include "masterdata/goods/goods_picture.h"
 
@@ -100,6 +101,11 @@ Tproglfrm::Tproglfrm(Session &session, DataModule &dm, Messages &messages, QWidg
     c_4->setCheckable(true);
     b5 = TextToolButton("b5", "打印");
     b1 = TextToolButton("b1", "退出");
+    // Created hidden, as the register always had it: the library opens from openLibrary().
+    QToolButton *b10 = TextToolButton("b10", "IT商品库大全");
+    b10->setParent(this);
+    b10->hide();
+    connect(b10, &QToolButton::clicked, this, &Tproglfrm::openLibrary);
     for (QToolButton *button : {b2, b3, b4, XPButton1, b9, c_2, b6, b11, c_4, b5, b1})
         bar->addWidget(button);
 
@@ -178,6 +184,15 @@ Tproglfrm::Tproglfrm(const WindowContext &context)
     : Tproglfrm(context.session, context.dm, context.messages)
 {
     m_report = &context.report;
+    m_program = context.program;
+}
+
+void Tproglfrm::openLibrary()
+{
+    bool allowed = false;
+    guarded([this, &allowed] { allowed = m_logic.MayOpenLibrary(); });
+    if (allowed)
+        TPosortherfrm(m_session, m_dm, m_messages, m_program, this).exec();
 }
 
 void Tproglfrm::buildPrintMenu()

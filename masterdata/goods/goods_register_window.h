@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/program_settings.h"
 #include "masterdata/goods/goods_register.h"
 
 #include <QHash>
@@ -40,6 +41,7 @@ private:
     void connectEntryForm();
     void buildListMenu();
     void buildPrintMenu();
+    void openLibrary();
     QWidget *buildPicturePanel();
     void showPicture();
     QWidget *buildSearchPanels();
@@ -62,6 +64,7 @@ private:
     Messages &m_messages;
     GoodsRegister m_logic;
     Report *m_report = nullptr; // none: the print menu offers only the export
+    ProgramSettings m_program;  // the online goods library's connection
     bool m_opened = false;
 
     DataGrid *g1;
