@@ -1,5 +1,7 @@
 #include "schema/posting_kind.h"
 
+#include "schema/purchase_postings.h"
+
 const QList<FlowType> &FlowTypes()
 {
     using D = StockDirection;
@@ -31,9 +33,13 @@ const FlowType *FindFlowType(const QString &word)
 
 const QList<PostingKind> &PostingKinds()
 {
-    // The purchase, sales, till, stock, production, finance and service documents add their
-    // rows as their windows are built.
-    static const QList<PostingKind> kinds;
+    // The sales, till, stock, production, finance and service documents add their rows as
+    // their windows are built.
+    static const QList<PostingKind> kinds = {
+        PurchaseOrderPosting(),
+        PurchaseReceiptPosting(),
+        PurchaseReturnPosting(),
+    };
     return kinds;
 }
 

@@ -82,10 +82,11 @@ TEST_P(LookupRoutinesTest, OpenBillByNumberOpensTheOwningWindow)
         {"JC010000001", ""},                                       // one short of 12
         {"Z01202406110001", ""},                                   // no such prefix
     };
-    QStringList made;
+    // Document tables of windows not built yet get a stand-in with the number column alone.
+    QStringList made = business->handle().tables();
     for (const Case &c : cases) {
         const QString table = QString::fromUtf8(c.table);
-        if (table.isEmpty() || made.contains(table))
+        if (table.isEmpty() || made.contains(table, Qt::CaseInsensitive))
             continue;
         made << table;
         business->execDirect(QStringLiteral("CREATE TABLE %1 (%2 VARCHAR(15) PRIMARY KEY)")
@@ -124,8 +125,6 @@ TEST_P(LookupRoutinesTest, OpenBillByNumberOpensTheOwningWindow)
 
 TEST_P(LookupRoutinesTest, OpenBillByNumberRefusesWhileTheWindowIsEditing)
 {
-    business->execDirect(
-        QStringLiteral("CREATE TABLE 进货主表 (进货单号 VARCHAR(15) PRIMARY KEY)"));
     business->execDirect(
         QStringLiteral("CREATE TABLE Zorvik_维护资料 (维护单号 VARCHAR(15) PRIMARY KEY)"));
     for (const EditState state : {EditState::New, EditState::Modify}) {

@@ -40,6 +40,14 @@ const std::map<QString, QString> &NamingRows()
         // A stock row blocks even at quantity 0.
         {"仓库库存.仓库编号", "insert into 仓库库存(商品编号,仓库编号,数量) values (1,77,0)"},
         {"企业体系.wareid", "update 企业体系 set wareid=77 where autoid=2"},
+        // Purchase orders, receipts and returns.
+        {"进货订单主表.客户", "insert into 进货订单主表(订单号,客户) values ('K1',77)"},
+        {"进货主表.进货商编号", "insert into 进货主表(进货单号,进货商编号) values ('J1',77)"},
+        {"进货退货主表.编号", "insert into 进货退货主表(单号,编号) values ('L1',77)"},
+        {"进货主表.收货人编号", "insert into 进货主表(进货单号,收货人编号) values ('J1',77)"},
+        {"进货退货主表.经手人", "insert into 进货退货主表(单号,经手人) values ('L1',77)"},
+        {"进货主表.仓库编号", "insert into 进货主表(进货单号,仓库编号) values ('J1',77)"},
+        {"进货退货主表.仓号", "insert into 进货退货主表(单号,仓号) values ('L1',77)"},
     };
     return rows;
 }
