@@ -14,6 +14,7 @@
 #include "masterdata/organisation/organisation_windows.h"
 #include "trade/sales/sales_windows.h"
 #include "trade/till/till_windows.h"
+#include "trade/purchase/purchase_windows.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -65,6 +66,7 @@ int main(int argc, char *argv[])
     RegisterOrganisationWindows(windows);
     RegisterSalesWindows(windows);
     RegisterTillWindows(windows);
+    RegisterPurchaseWindows(windows);
 
     LoginLogic login(installation, session, dm, messages, LoginSettings::read(installation),
                      LoginEnvironment::system());

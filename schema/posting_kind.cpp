@@ -2,6 +2,7 @@
 
 #include "schema/sales_posting.h"
 #include "schema/till_posting.h"
+#include "schema/purchase_postings.h"
 
 const QList<FlowType> &FlowTypes()
 {
@@ -34,11 +35,14 @@ const FlowType *FindFlowType(const QString &word)
 
 const QList<PostingKind> &PostingKinds()
 {
-    // The purchase, till, stock, production, finance and service documents add their
-    // rows as their windows are built.
+    // The stock, production, finance and service documents add their rows as their windows
+    // are built.
     static const QList<PostingKind> kinds = {
         SalesBillPosting(),
         TillSaleKind(),
+        PurchaseOrderPosting(),
+        PurchaseReceiptPosting(),
+        PurchaseReturnPosting(),
     };
     return kinds;
 }

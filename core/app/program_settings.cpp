@@ -40,5 +40,35 @@ ProgramSettings ProgramSettings::read(const Installation &installation)
     s.installationGuideUrl = ini.value(QStringLiteral("Help/InstallationGuide")).toString();
     s.serverNameGuideUrl = ini.value(QStringLiteral("Help/ServerNameGuide")).toString();
     s.serverPasswordGuideUrl = ini.value(QStringLiteral("Help/ServerPasswordGuide")).toString();
+    s.productLibraryHost = ini.value(QStringLiteral("ProductLibrary/Host")).toString().trimmed();
+    s.productLibraryPort = ini.value(QStringLiteral("ProductLibrary/Port"), 5432).toInt();
+    s.productLibraryDatabase =
+        ini.value(QStringLiteral("ProductLibrary/Database"), QStringLiteral("qoln")).toString();
+    s.productLibraryUser = ini.value(QStringLiteral("ProductLibrary/UserName")).toString();
+    s.productLibraryPassword =
+        DecodeSettingSecret(ini.value(QStringLiteral("ProductLibrary/Password")).toString());
+    const QString search =
+        ini.value(QStringLiteral("ProductLibrary/WebSearch")).toString().trimmed();
+    const QString searchScheme = QUrl(search).scheme();
+    if (searchScheme == QStringLiteral("http") || searchScheme == QStringLiteral("https"))
+        s.productWebSearch = search;
     return s;
+}
+
+namespace {
+
+const QString SecretMark = QStringLiteral("enc:");
+
+} // namespace
+
+QString EncodeSettingSecret(const QString &secret)
+{
+    return SecretMark + QString::fromLatin1(secret.toUtf8().toBase64());
+}
+
+QString DecodeSettingSecret(const QString &stored)
+{
+    if (!stored.startsWith(SecretMark))
+        return stored;
+    return QString::fromUtf8(QByteArray::fromBase64(stored.mid(SecretMark.size()).toLatin1()));
 }

@@ -30,5 +30,20 @@ struct ProgramSettings {
     QString installationGuideUrl;
     QString serverNameGuideUrl;
     QString serverPasswordGuideUrl;
+    // The online goods library, a PostgreSQL database ([ProductLibrary]); none while the host is
+    // empty. The password is kept encoded in the file (EncodeSettingSecret), never in the clear,
+    // and is held here decoded; never logged or shown.
+    QString productLibraryHost;
+    int productLibraryPort = 5432;
+    QString productLibraryDatabase;
+    QString productLibraryUser;
+    QString productLibraryPassword;
+    // The web search page a goods name is looked up on (http or https; empty: none).
+    QString productWebSearch;
     static ProgramSettings read(const Installation &installation);
 };
+
+// How a password stands in the settings file: encoded, so that it is not read at a glance
+// (the file is owner-only besides). Decoding a text that is not encoded gives it unchanged.
+QString EncodeSettingSecret(const QString &secret);
+QString DecodeSettingSecret(const QString &stored);

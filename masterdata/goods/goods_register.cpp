@@ -436,6 +436,11 @@ bool GoodsRegister::MayPrint(int right)
     return GoodsPrintRights(m_session, m_dm, m_messages)(right);
 }
 
+bool GoodsRegister::MayOpenLibrary()
+{
+    return !editing() && CheckRight(m_session, *m_dm.Connection1(), m_messages, 24);
+}
+
 bool GoodsRegister::CanClose()
 {
     if (!editing())

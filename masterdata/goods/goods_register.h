@@ -81,6 +81,9 @@ public:
     // The right of a print job (0: none needed), told when missing.
     bool MayPrint(int right);
 
+    // b10 "IT商品库大全" (right 24) opens the online goods library; the button stays hidden.
+    bool MayOpenLibrary();
+
     // Name helpers: every change of the name box while editing (mnemonic when "自动", the
     // similar-goods list); true when that list has rows to show.
     bool NameChanged(const QString &name);

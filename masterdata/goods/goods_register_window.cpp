@@ -2,6 +2,7 @@
 
 #include "masterdata/goods/goods_category_rename_window.h"
 #include "masterdata/goods/goods_entry_form.h"
+#include "masterdata/goods/goods_library_window.h"
 #include "masterdata/goods/goods_picking_windows.h"
 #include "masterdata/goods/goods_picture.h"
 
@@ -13,6 +14,7 @@
 #include "core/grid/grid_delegate.h"
 #include "core/login/rights.h"
 #include "core/report/report.h"
+#include "core/ui/command_dispatch.h"
 #include "core/ui/form_helpers.h"
 #include "core/ui/window_registry.h"
 
@@ -84,6 +86,7 @@ Tproglfrm::Tproglfrm(Session &session, DataModule &dm, Messages &messages, QWidg
     , m_dm(dm)
     , m_messages(messages)
     , m_logic(session, dm, messages)
+    , m_history(session, dm, messages)
 {
     setWindowTitle(QStringLiteral("商品管理"));
 
@@ -94,13 +97,19 @@ Tproglfrm::Tproglfrm(Session &session, DataModule &dm, Messages &messages, QWidg
     XPButton1 = TextToolButton("XPButton1", "复制增加记录");
     b9 = TextToolButton("b9", "打开详细栏");
     c_2 = TextToolButton("c_2", "查询进价");
+    b8 = TextToolButton("b8", "查询进货库存记录");
     b6 = TextToolButton("b6", "批量修改");
     b11 = TextToolButton("b11", "批量修改平均价");
     c_4 = TextToolButton("c_4", "显示图片");
     c_4->setCheckable(true);
     b5 = TextToolButton("b5", "打印");
     b1 = TextToolButton("b1", "退出");
-    for (QToolButton *button : {b2, b3, b4, XPButton1, b9, c_2, b6, b11, c_4, b5, b1})
+    // Created hidden, as the register always had it: the library opens from openLibrary().
+    QToolButton *b10 = TextToolButton("b10", "IT商品库大全");
+    b10->setParent(this);
+    b10->hide();
+    connect(b10, &QToolButton::clicked, this, &Tproglfrm::openLibrary);
+    for (QToolButton *button : {b2, b3, b4, XPButton1, b9, c_2, b8, b6, b11, c_4, b5, b1})
         bar->addWidget(button);
 
     m_listModel = new DatasetModel(&m_logic.Qpro, this);
@@ -134,6 +143,7 @@ Tproglfrm::Tproglfrm(Session &session, DataModule &dm, Messages &messages, QWidg
     listArea->setLayout(lower);
     center->addWidget(listArea);
     center->addWidget(p4);
+    center->addWidget(buildHistoryPanel());
     center->setStretchFactor(0, 1);
 
     auto *layout = new QVBoxLayout(this);
@@ -178,6 +188,100 @@ Tproglfrm::Tproglfrm(const WindowContext &context)
     : Tproglfrm(context.session, context.dm, context.messages)
 {
     m_report = &context.report;
+    m_program = context.program;
+    m_commands = &context.commands;
+    m_documents = &context.documents;
+}
+
+QWidget *Tproglfrm::buildHistoryPanel()
+{
+    p6 = new QWidget;
+    p6->setObjectName(QStringLiteral("p6"));
+    auto *purchaseModel = new DatasetModel(&m_history.purchases, this);
+    purchaseModel->setReadOnly(true);
+    g2 = ReadOnlyRowGrid("g2", purchaseModel);
+    g2->setToolTip(QStringLiteral("双击进入供货商采购单据记录"));
+    auto *stockModel = new DatasetModel(&m_history.stock, this);
+    stockModel->setColumnFields(
+        {QStringLiteral("商品编号"), QStringLiteral("仓库名称"), QStringLiteral("数量")});
+    stockModel->setReadOnly(true);
+    g3 = ReadOnlyRowGrid("g3", stockModel);
+    g3->setToolTip(QStringLiteral("双击进入商品跟踪/库存变动查询 （最近500条库存变动记录）"));
+    auto *layout = new QHBoxLayout(p6);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(g2, 3);
+    layout->addWidget(g3, 2);
+    p6->hide();
+    connect(b8, &QToolButton::clicked, this, &Tproglfrm::toggleHistory);
+    connect(&m_logic.Qpro, &Dataset::afterScroll, this, &Tproglfrm::followHistory);
+    connect(g2, &QTableView::doubleClicked, this, [this] {
+        // The receipt window opens through the dispatch, once it is registered.
+        if (m_documents && m_commands && m_commands->isAvailable(QStringLiteral("k3_10")))
+            guarded([this] { m_history.OpenPurchase(*m_documents, m_session.EditionName); });
+    });
+    connect(g3, &QTableView::doubleClicked, this, [this] {
+        if (m_history.stock.isOpen() && !m_history.stock.isEmpty())
+            trackStock(m_history.stock.asInt(QStringLiteral("仓库编号")));
+    });
+    return p6;
+}
+
+void Tproglfrm::toggleHistory()
+{
+    if (p4->isVisible() && m_logic.editing()) {
+        m_messages.ShowInfo(QStringLiteral("请先关闭详细栏!"));
+        return;
+    }
+    if (!m_logic.Qpro.isOpen() || m_logic.Qpro.isEmpty())
+        return;
+    p4->hide();
+    b9->setText(QStringLiteral("打开详细栏"));
+    bool open = false;
+    guarded(
+        [this, &open] { open = m_history.Toggle(m_logic.Qpro.asInt(QStringLiteral("商品编号"))); });
+    p6->setVisible(open);
+    b8->setText(open ? QStringLiteral("取消查询进货库存") : QStringLiteral("查询进货库存记录"));
+    if (open) {
+        g2->setModel(g2->sourceModel());
+        g3->setModel(g3->sourceModel());
+        g2->fitColumnsToContents();
+        g3->fitColumnsToContents();
+    }
+}
+
+void Tproglfrm::followHistory()
+{
+    if (m_history.isOpen() && m_logic.Qpro.isOpen() && !m_logic.Qpro.isEmpty())
+        guarded([this] { m_history.Follow(m_logic.Qpro.asInt(QStringLiteral("商品编号"))); });
+}
+
+void Tproglfrm::trackStock(int warehouseId)
+{
+    // The stock-flow window takes the goods and the warehouse through its trackGoods(int,
+    // int); until it is registered the drill-downs do nothing.
+    const QString flowWindow = QStringLiteral("TYkcldhw");
+    if (!m_commands || !m_commands->isAvailable(QStringLiteral("MenuItem48")) ||
+        !m_logic.Qpro.isOpen() || m_logic.Qpro.isEmpty())
+        return;
+    const int goods = m_logic.Qpro.asInt(QStringLiteral("商品编号"));
+    guarded([&] {
+        if (!m_commands->openWindowClass(flowWindow))
+            return;
+        for (QWidget *open : window()->findChildren<QWidget *>())
+            if (flowWindow == QLatin1String(open->metaObject()->className())) {
+                QMetaObject::invokeMethod(open, "trackGoods", Q_ARG(int, goods),
+                                          Q_ARG(int, warehouseId));
+                break;
+            }
+    });
+}
+
+void Tproglfrm::openLibrary()
+{
+    bool allowed = false;
+    guarded([this, &allowed] { allowed = m_logic.MayOpenLibrary(); });
+    if (allowed)
+        TPosortherfrm(m_session, m_dm, m_messages, m_program, this).exec();
 }
 
 void Tproglfrm::buildPrintMenu()
@@ -289,6 +393,16 @@ void Tproglfrm::buildListMenu()
     pllb->setObjectName(QStringLiteral("pllb"));
     QAction *mnemonics = menu->addAction(QStringLiteral("批量修改产品助记码"));
     mnemonics->setObjectName(QStringLiteral("MenuItem2"));
+    m_trackAll = menu->addAction(QStringLiteral("跟踪商品最近500条库存变动"));
+    m_trackAll->setObjectName(QStringLiteral("MenuItem3"));
+    connect(m_trackAll, &QAction::triggered, this, [this] {
+        if (m_history.isOpen() && IsEmptyData(m_messages, m_history.stock))
+            return;
+        trackStock(0);
+    });
+    connect(menu, &QMenu::aboutToShow, m_trackAll, [this] {
+        m_trackAll->setEnabled(m_commands && m_commands->isAvailable(QStringLiteral("MenuItem48")));
+    });
     connect(g1, &QWidget::customContextMenuRequested, this, [this, menu, pllb](const QPoint &at) {
         const QString category = m_logic.Qpro.isOpen() && !m_logic.Qpro.isEmpty()
                                      ? m_logic.Qpro.asString(QStringLiteral("类别"))

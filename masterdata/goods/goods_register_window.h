@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/app/program_settings.h"
+#include "masterdata/goods/goods_history.h"
 #include "masterdata/goods/goods_register.h"
 
 #include <QHash>
@@ -17,6 +19,8 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QToolButton;
+class CommandDispatch;
+class DocumentWindows;
 class Report;
 struct WindowContext;
 
@@ -40,6 +44,12 @@ private:
     void connectEntryForm();
     void buildListMenu();
     void buildPrintMenu();
+    void openLibrary();
+    QWidget *buildHistoryPanel();
+    void toggleHistory();
+    void followHistory();
+    // The stock-flow window on the current goods in one warehouse (0: all).
+    void trackStock(int warehouseId);
     QWidget *buildPicturePanel();
     void showPicture();
     QWidget *buildSearchPanels();
@@ -61,7 +71,15 @@ private:
     DataModule &m_dm;
     Messages &m_messages;
     GoodsRegister m_logic;
-    Report *m_report = nullptr; // none: the print menu offers only the export
+    Report *m_report = nullptr;            // none: the print menu offers only the export
+    ProgramSettings m_program;             // the online goods library's connection
+    CommandDispatch *m_commands = nullptr; // none: the drill-downs are disabled
+    DocumentWindows *m_documents = nullptr;
+    GoodsHistory m_history;
+    QWidget *p6;
+    QToolButton *b8;
+    DataGrid *g2, *g3;
+    QAction *m_trackAll;
     bool m_opened = false;
 
     DataGrid *g1;

@@ -1,0 +1,9 @@
+#include "trade/purchase/purchase_windows.h"
+
+#include "core/ui/window_registry.h"
+#include "trade/purchase/purchase_order_window.h"
+
+void RegisterPurchaseWindows(WindowRegistry &windows)
+{
+    windows.add<TPur_DJfrm>([](const WindowContext &c) { return new TPur_DJfrm(c); });
+}
