@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -41,17 +42,6 @@ Money typedMoney(const QLineEdit *box)
     return Money::parse(box->text().trimmed()).value_or(Money());
 }
 
-// "1", "2.5": a quantity without trailing zeros.
-QString quantityText(Money quantity)
-{
-    QString text = quantity.toString(4);
-    while (text.endsWith(u'0'))
-        text.chop(1);
-    if (text.endsWith(u'.'))
-        text.chop(1);
-    return text;
-}
-
 QLabel *bigLabel(int points)
 {
     auto *label = new QLabel;
@@ -63,6 +53,19 @@ QLabel *bigLabel(int points)
 }
 
 } // namespace
+
+QString PlainNumber(const QString &decimalText)
+{
+    static const QRegularExpression decimal(QStringLiteral("^-?\\d+\\.\\d+$"));
+    QString text = decimalText;
+    if (!decimal.match(text).hasMatch())
+        return text;
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
 
 void InstallTillTickets(const QString &folder)
 {
@@ -440,7 +443,7 @@ void TPossellfrm::showEntry()
     const TillEntry &entry = m_logic.entry();
     a5->setText(entry.name);
     a3->setText(entry.unitName);
-    a2->setText(quantityText(entry.quantity));
+    a2->setText(PlainNumber(entry.quantity.toString(4)));
     a4->setText(entry.price.toString(2));
 }
 
@@ -450,7 +453,7 @@ void TPossellfrm::showBasket()
     g1->setRowCount(int(basket.size()));
     for (int row = 0; row < basket.size(); ++row) {
         const BasketLine &line = basket[row];
-        const QStringList cells{line.name, line.unitName, quantityText(line.quantity),
+        const QStringList cells{line.name, line.unitName, PlainNumber(line.quantity.toString(4)),
                                 line.price.toString(4), line.subtotal().toString(2)};
         for (int column = 0; column < cells.size(); ++column)
             g1->setItem(row, column, new QTableWidgetItem(cells[column]));

@@ -21,6 +21,9 @@ class QWidget;
 class Report;
 struct WindowContext;
 
+// Decimal text as the eye reads it: "30.0000" → "30", "2.5000" → "2.5"; other text as it is.
+QString PlainNumber(const QString &decimalText);
+
 // Writes the till's narrow ticket layouts (Pos销售单, 商品销售单1) into the report folder where
 // they are missing; layouts already there are kept.
 void InstallTillTickets(const QString &folder);

@@ -1,3 +1,4 @@
+#include "schema/system_initialisation.h"
 #include "tests/support/rendezvous.h"
 #include "tests/trade/till/till_fixture.h"
 #include "trade/till/member_desk.h"
@@ -135,6 +136,18 @@ TEST_P(MemberDeskTest, PointsAndTillTotalsAlwaysAddUp)
               0);
     EXPECT_EQ(money(QStringLiteral("select sum(积分) from pos积分表")),
               money(QStringLiteral("select sum(销售总额) from 销售pos主表")));
+}
+
+TEST_P(MemberDeskTest, OpeningTheBooksClearsTillSalesAndMovementsAndAKeptMembersPoints)
+{
+    fillBasket(true);
+    ASSERT_EQ(till->CollectCash(Money::fromInt(50)), TillSale::Outcome::Stored);
+    givePoints(7);
+    SetSystemInitial(*business, -1);
+    for (const char *table : {"销售pos主表", "销售pos明细", "pos积分表", "Zorvik_会员积分表",
+                              "POS积分变动表", "财_客户对账表"})
+        EXPECT_EQ(count(QStringLiteral("select count(*) from ") + table), 0) << table;
+    EXPECT_EQ(points(member), Money());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MemberDeskTest, ::testing::ValuesIn(testEngines()),
