@@ -256,3 +256,14 @@ bool MemberDesk::SaveBirthday(bool isNew, int member, const QString &name, const
     transaction.commit();
     return true;
 }
+
+void MemberDesk::DeleteBirthday(int member, const QString &name)
+{
+    if (m_messages.AskYesNoIsNo(QStringLiteral("是否会员-%1-生日资料？").arg(name)))
+        return;
+    Database &db = *m_dm.Connection1();
+    Transaction transaction(db);
+    LogOperation(db, m_session, QStringLiteral("删除会员生日-") + name);
+    db.exec(QStringLiteral("delete from 会员资料 where 编号=:a"), {{"a", member}});
+    transaction.commit();
+}

@@ -61,6 +61,7 @@ public:
     // One birthday row per member; a second one for the same member is refused.
     bool SaveBirthday(bool isNew, int member, const QString &name, const QString &month,
                       const QString &day);
+    void DeleteBirthday(int member, const QString &name);
 
 private:
     Session &m_session;

@@ -364,8 +364,12 @@ QWidget *TZCusPZfrm::birthdayPage()
     auto *buttons = new QHBoxLayout;
     auto *add = button(QStringLiteral("新增"), page, buttons);
     auto *modify = button(QStringLiteral("修改"), page, buttons);
+    auto *remove = button(QStringLiteral("删除"), page, buttons);
+    e_2 = new QComboBox;
+    e_2->addItems({QStringLiteral("按会员名称查询"), QStringLiteral("按会员VIP卡号"),
+                   QStringLiteral("按会员生日月份")});
+    buttons->addWidget(e_2);
     b1 = new QLineEdit;
-    b1->setPlaceholderText(QStringLiteral("按会员名称查询"));
     buttons->addWidget(b1);
     buttons->addStretch();
     layout->addLayout(buttons);
@@ -396,20 +400,39 @@ QWidget *TZCusPZfrm::birthdayPage()
     };
     connect(add, &QPushButton::clicked, this, [save] { save(true); });
     connect(modify, &QPushButton::clicked, this, [save] { save(false); });
+    connect(remove, &QPushButton::clicked, this, [this] {
+        if (birthdays->currentRow() < 0 || !allowed(226))
+            return;
+        m_desk.DeleteBirthday(m_birthdayMember, b2->text());
+        reloadBirthdays();
+    });
     connect(b1, &QLineEdit::textEdited, this, &TZCusPZfrm::reloadBirthdays);
+    connect(e_2, &QComboBox::currentIndexChanged, this, &TZCusPZfrm::reloadBirthdays);
     return page;
 }
 
 void TZCusPZfrm::reloadBirthdays()
 {
-    const QString name = b1 ? b1->text().trimmed() : QString();
+    const QString typed = b1 ? b1->text().trimmed() : QString();
+    const int kind = e_2 ? e_2->currentIndex() : 0;
+    const Dialect &dialect = m_dm.Connection1()->dialect();
+    // By name or card any part matches; by month ("5" or "05") the month itself.
+    const QString condition =
+        kind == 2 ? QStringLiteral("b.月=:t")
+                  : QStringLiteral("%1 %2 :t%3")
+                        .arg(kind == 1 ? QStringLiteral("cast(c.卡号 as varchar(20))")
+                                       : QStringLiteral("c.名称"),
+                             dialect.caseInsensitiveLike(), Dialect::likeEscape());
+    const bool everyMonth = kind == 2 && typed.isEmpty();
+    const QString value = kind == 2 ? QStringLiteral("%1").arg(typed.toInt(), 2, 10, QChar(u'0'))
+                                    : Dialect::likeContains(typed);
     fill(birthdays,
          m_dm.Connection1()->exec(
              QStringLiteral("select b.编号,c.名称,c.电话,b.月||'-'||b.日,b.提示 from 会员资料 b "
-                            "left join Zorvik_客户资料 c on c.编号=b.编号 where c.名称 %1 :t%2 "
-                            "order by b.编号 desc limit 500")
-                 .arg(m_dm.Connection1()->dialect().caseInsensitiveLike(), Dialect::likeEscape()),
-             {{"t", Dialect::likeContains(name)}}));
+                            "left join Zorvik_客户资料 c on c.编号=b.编号 where ") +
+                 (everyMonth ? QStringLiteral("1=1") : condition) +
+                 QStringLiteral(" order by b.编号 desc limit 500"),
+             everyMonth ? SqlParams() : SqlParams{{"t", value}}));
 }
 
 TYhyzfcsfrm::TYhyzfcsfrm(const WindowContext &context)

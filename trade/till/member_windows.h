@@ -47,7 +47,7 @@ private:
               *b1 = nullptr;
     QLabel *e3 = nullptr, *e5 = nullptr, *e6 = nullptr, *e7 = nullptr, *c2 = nullptr, *c3 = nullptr,
            *b2 = nullptr;
-    QComboBox *c5 = nullptr, *b3 = nullptr, *b4 = nullptr;
+    QComboBox *c5 = nullptr, *b3 = nullptr, *b4 = nullptr, *e_2 = nullptr;
     int m_birthdayMember = 0;
 };
 

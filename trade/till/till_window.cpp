@@ -722,8 +722,6 @@ void TPossellfrm::designTicket()
         return;
     }
     InstallTillTickets(m_session.ReportFolder);
-    PrintJob job = m_logic.TicketJob(m_logic.number(), m_logic.ticketFormat(), Money(), Money());
-    job.design = true;
     PrintDocument(
-        m_report, m_session, [](int) { return true; }, job);
+        m_report, m_session, [](int) { return true; }, m_logic.DesignJob());
 }
