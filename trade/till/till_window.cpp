@@ -5,6 +5,7 @@
 #include "core/login/rights.h"
 #include "core/report/report.h"
 #include "core/ui/window_registry.h"
+#include "masterdata/goods/goods_picture.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -207,7 +209,20 @@ void TPossellfrm::build()
     g1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g1->setSelectionBehavior(QAbstractItemView::SelectRows);
     g1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    goods->addWidget(g1, 1);
+    picture = new QLabel;
+    picture->setFixedSize(220, 220);
+    picture->setAlignment(Qt::AlignCenter);
+    picture->hide();
+    auto *basketRow = new QHBoxLayout;
+    basketRow->addWidget(g1, 1);
+    basketRow->addWidget(picture);
+    goods->addLayout(basketRow, 1);
+    connect(g1, &QTableWidget::cellClicked, this, [this](int row) {
+        if (row >= 0 && row < m_logic.basket().size())
+            showPicture(m_logic.basket().at(row).goods);
+        // The scanner types into the barcode box whatever the cashier clicked.
+        a1->setFocus();
+    });
     layout->addWidget(goodsPanel, 1);
 
     // Cash panel, shown instead of the goods while the cashier takes the money.
@@ -430,6 +445,7 @@ bool TPossellfrm::paying() const
 
 void TPossellfrm::showSale()
 {
+    showPicture(0);
     k4->setText(m_logic.number());
     k5->setText(m_logic.customerName());
     k1->setText(m_logic.memberCard() != 0 ? QString::number(m_logic.memberCard()) : QString());
@@ -438,9 +454,22 @@ void TPossellfrm::showSale()
     focusBarcode();
 }
 
+void TPossellfrm::showPicture(int goods)
+{
+    QPixmap image;
+    if (goods != 0)
+        image.loadFromData(GoodsPicture(m_dm, goods));
+    picture->setVisible(!image.isNull());
+    if (!image.isNull())
+        picture->setPixmap(
+            image.scaled(picture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
 void TPossellfrm::showEntry()
 {
     const TillEntry &entry = m_logic.entry();
+    if (entry.chosen())
+        showPicture(entry.goods);
     a5->setText(entry.name);
     a3->setText(entry.unitName);
     a2->setText(PlainNumber(entry.quantity.toString(4)));

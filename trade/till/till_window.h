@@ -49,6 +49,8 @@ private:
     void hideMainWindowParts(bool hide);
     void showSale();
     void showClock();
+    // The goods' picture beside the basket; hidden for none.
+    void showPicture(int goods);
     void showEntry();
     void showBasket();
     void focusBarcode();
@@ -91,7 +93,7 @@ private:
     QCheckBox *c6 = nullptr;
     QTableWidget *g1 = nullptr, *g3 = nullptr;
     QWidget *goodsPanel = nullptr, *cashPanel = nullptr;
-    QLabel *m2 = nullptr, *m4 = nullptr, *m5 = nullptr;
+    QLabel *m2 = nullptr, *m4 = nullptr, *m5 = nullptr, *picture = nullptr;
     QLineEdit *m3 = nullptr;
     QTimer *T1 = nullptr;
 };
