@@ -59,3 +59,16 @@ void fillBenchLines(Database &db, const QString &number, int lines, int goodsCou
 inline const QString kBenchReceiptHeader = QStringLiteral("基准进仓单");
 inline const QString kBenchReceiptLines = QStringLiteral("基准进仓明细");
 GoodsAccountSet &receiptAccountSet(Engine engine, int goodsCount);
+
+// The till's account set: goodsAccountSet with every goods' main-unit price row, `flowRows`
+// goods-flow rows, a walk-in customer and member card 88, and a session of branch 1 selling
+// from warehouse 1 into account 1. The basket's scratch table lives in a local file, as at a
+// shop. Barcodes of enabled goods to scan are in `barcodes`.
+struct TillAccountSet {
+    GoodsAccountSet *goods = nullptr;
+    Session session;
+    DatabasePtr local;
+    std::unique_ptr<DataModule> dm;
+    QStringList barcodes;
+};
+TillAccountSet &tillAccountSet(Engine engine, int goodsCount, int flowRows);

@@ -473,6 +473,13 @@ PrintJob TillSale::TicketJob(const QString &number, TicketFormat format, Money t
         rows.append({lines.value(0).toInt(), lines.value(1).toString(), lines.value(2).toString(),
                      lines.value(3), lines.value(4), lines.value(5)});
     }
+    return ticketJob(format, number, sold, total, rows, tendered, change);
+}
+
+PrintJob TillSale::ticketJob(TicketFormat format, const QString &number, const QDateTime &sold,
+                             Money total, const QList<QVariantList> &rows, Money tendered,
+                             Money change) const
+{
     PrintJob job;
     job.templateName = TicketTemplate(format);
     job.mode = PrintMode::WithoutDialog;
@@ -500,6 +507,18 @@ PrintJob TillSale::TicketJob(const QString &number, TicketFormat format, Money t
         {QStringLiteral("顾客付款"), tendered.toString(2)},
         {QStringLiteral("找零"), change.toString(2)},
     };
+    return job;
+}
+
+PrintJob TillSale::DesignJob() const
+{
+    QList<QVariantList> rows;
+    for (const BasketLine &line : m_basket)
+        rows.append({line.goods, line.name, line.unitName, line.quantity.toSqlText(),
+                     line.price.toSqlText(), line.subtotal().toSqlText()});
+    PrintJob job =
+        ticketJob(m_ticket, m_number, m_session.currentDateTime(), m_total, rows, Money(), Money());
+    job.design = true;
     return job;
 }
 

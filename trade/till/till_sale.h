@@ -132,6 +132,8 @@ public:
     PrintJob TicketJob(const QString &number, TicketFormat format, Money tendered,
                        Money change) const;
     static QString TicketTemplate(TicketFormat format);
+    // The chosen ticket over the open sale's basket, for the designer.
+    PrintJob DesignJob() const;
 
     // Closing with lines in the basket asks first; true when the till may close.
     bool MayClose();
@@ -153,6 +155,10 @@ private:
     void step(TillStep at) const;
     void afterCommit(TillPayment payment, Money tendered);
     void mirrorLine(const BasketLine &line, bool added);
+    // The ticket's data item "POS销售" (商品编号, 品名, 单位, 数量, 商品价格, 小计) and variables.
+    PrintJob ticketJob(TicketFormat format, const QString &number, const QDateTime &sold,
+                       Money total, const QList<QVariantList> &rows, Money tendered,
+                       Money change) const;
 
     Session &m_session;
     DataModule &m_dm;

@@ -5,6 +5,7 @@
 #include "core/login/rights.h"
 #include "core/report/report.h"
 #include "core/ui/window_registry.h"
+#include "masterdata/goods/goods_picture.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -20,8 +21,10 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -41,17 +44,6 @@ Money typedMoney(const QLineEdit *box)
     return Money::parse(box->text().trimmed()).value_or(Money());
 }
 
-// "1", "2.5": a quantity without trailing zeros.
-QString quantityText(Money quantity)
-{
-    QString text = quantity.toString(4);
-    while (text.endsWith(u'0'))
-        text.chop(1);
-    if (text.endsWith(u'.'))
-        text.chop(1);
-    return text;
-}
-
 QLabel *bigLabel(int points)
 {
     auto *label = new QLabel;
@@ -63,6 +55,19 @@ QLabel *bigLabel(int points)
 }
 
 } // namespace
+
+QString PlainNumber(const QString &decimalText)
+{
+    static const QRegularExpression decimal(QStringLiteral("^-?\\d+\\.\\d+$"));
+    QString text = decimalText;
+    if (!decimal.match(text).hasMatch())
+        return text;
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
 
 void InstallTillTickets(const QString &folder)
 {
@@ -204,7 +209,20 @@ void TPossellfrm::build()
     g1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g1->setSelectionBehavior(QAbstractItemView::SelectRows);
     g1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    goods->addWidget(g1, 1);
+    picture = new QLabel;
+    picture->setFixedSize(220, 220);
+    picture->setAlignment(Qt::AlignCenter);
+    picture->hide();
+    auto *basketRow = new QHBoxLayout;
+    basketRow->addWidget(g1, 1);
+    basketRow->addWidget(picture);
+    goods->addLayout(basketRow, 1);
+    connect(g1, &QTableWidget::cellClicked, this, [this](int row) {
+        if (row >= 0 && row < m_logic.basket().size())
+            showPicture(m_logic.basket().at(row).goods);
+        // The scanner types into the barcode box whatever the cashier clicked.
+        a1->setFocus();
+    });
     layout->addWidget(goodsPanel, 1);
 
     // Cash panel, shown instead of the goods while the cashier takes the money.
@@ -427,6 +445,7 @@ bool TPossellfrm::paying() const
 
 void TPossellfrm::showSale()
 {
+    showPicture(0);
     k4->setText(m_logic.number());
     k5->setText(m_logic.customerName());
     k1->setText(m_logic.memberCard() != 0 ? QString::number(m_logic.memberCard()) : QString());
@@ -435,12 +454,25 @@ void TPossellfrm::showSale()
     focusBarcode();
 }
 
+void TPossellfrm::showPicture(int goods)
+{
+    QPixmap image;
+    if (goods != 0)
+        image.loadFromData(GoodsPicture(m_dm, goods));
+    picture->setVisible(!image.isNull());
+    if (!image.isNull())
+        picture->setPixmap(
+            image.scaled(picture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
 void TPossellfrm::showEntry()
 {
     const TillEntry &entry = m_logic.entry();
+    if (entry.chosen())
+        showPicture(entry.goods);
     a5->setText(entry.name);
     a3->setText(entry.unitName);
-    a2->setText(quantityText(entry.quantity));
+    a2->setText(PlainNumber(entry.quantity.toString(4)));
     a4->setText(entry.price.toString(2));
 }
 
@@ -450,7 +482,7 @@ void TPossellfrm::showBasket()
     g1->setRowCount(int(basket.size()));
     for (int row = 0; row < basket.size(); ++row) {
         const BasketLine &line = basket[row];
-        const QStringList cells{line.name, line.unitName, quantityText(line.quantity),
+        const QStringList cells{line.name, line.unitName, PlainNumber(line.quantity.toString(4)),
                                 line.price.toString(4), line.subtotal().toString(2)};
         for (int column = 0; column < cells.size(); ++column)
             g1->setItem(row, column, new QTableWidgetItem(cells[column]));
@@ -719,8 +751,6 @@ void TPossellfrm::designTicket()
         return;
     }
     InstallTillTickets(m_session.ReportFolder);
-    PrintJob job = m_logic.TicketJob(m_logic.number(), m_logic.ticketFormat(), Money(), Money());
-    job.design = true;
     PrintDocument(
-        m_report, m_session, [](int) { return true; }, job);
+        m_report, m_session, [](int) { return true; }, m_logic.DesignJob());
 }

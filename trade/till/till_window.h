@@ -21,6 +21,9 @@ class QWidget;
 class Report;
 struct WindowContext;
 
+// Decimal text as the eye reads it: "30.0000" → "30", "2.5000" → "2.5"; other text as it is.
+QString PlainNumber(const QString &decimalText);
+
 // Writes the till's narrow ticket layouts (Pos销售单, 商品销售单1) into the report folder where
 // they are missing; layouts already there are kept.
 void InstallTillTickets(const QString &folder);
@@ -46,6 +49,8 @@ private:
     void hideMainWindowParts(bool hide);
     void showSale();
     void showClock();
+    // The goods' picture beside the basket; hidden for none.
+    void showPicture(int goods);
     void showEntry();
     void showBasket();
     void focusBarcode();
@@ -88,7 +93,7 @@ private:
     QCheckBox *c6 = nullptr;
     QTableWidget *g1 = nullptr, *g3 = nullptr;
     QWidget *goodsPanel = nullptr, *cashPanel = nullptr;
-    QLabel *m2 = nullptr, *m4 = nullptr, *m5 = nullptr;
+    QLabel *m2 = nullptr, *m4 = nullptr, *m5 = nullptr, *picture = nullptr;
     QLineEdit *m3 = nullptr;
     QTimer *T1 = nullptr;
 };

@@ -1,0 +1,95 @@
+#include "core/ui/main_window.h"
+#include "core/ui/window_registry.h"
+#include "tests/trade/till/till_fixture.h"
+#include "trade/till/till_window.h"
+#include "trade/till/till_windows.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+
+// The till opened through its command in the main window, driven by keys as a cashier (and a
+// scanner, which types the barcode and Enter) does.
+class TillWindowTest : public TillCollectionTest {
+protected:
+    void SetUp() override
+    {
+        TillCollectionTest::SetUp();
+        RegisterTillWindows(windows);
+        report = std::make_unique<Report>(messages);
+        main = std::make_unique<MainWindow>(MainWindowServices{session,
+                                                               *dm,
+                                                               messages,
+                                                               *report,
+                                                               Installation(dir.path()),
+                                                               ProgramSettings(),
+                                                               windows,
+                                                               {}});
+        main->show();
+        main->activateWindow();
+        QApplication::setActiveWindow(main.get());
+    }
+    TPossellfrm *openTill()
+    {
+        main->commands().run(QStringLiteral("MenuItem102"));
+        QCoreApplication::processEvents();
+        for (QMdiSubWindow *child : main->workArea()->subWindowList())
+            if (auto *found = qobject_cast<TPossellfrm *>(child->widget()))
+                return found;
+        return nullptr;
+    }
+
+    QTemporaryDir dir;
+    WindowRegistry windows;
+    std::unique_ptr<Report> report;
+    std::unique_ptr<MainWindow> main;
+};
+
+TEST_P(TillWindowTest, AScannedSaleIsCollectedByKeysAndTheMainWindowIsGivenBackOnClose)
+{
+    session.CurrentOperatorId = 1000;
+    TPossellfrm *window = openTill();
+    ASSERT_NE(window, nullptr);
+    auto *toolbar = main->findChild<QToolBar *>(QStringLiteral("Toolbar1"));
+    auto *tradeMenu = main->findChild<QMenu *>(QStringLiteral("A3"));
+    EXPECT_FALSE(toolbar->isVisible());
+    EXPECT_FALSE(tradeMenu->menuAction()->isEnabled());
+
+    auto *barcode = window->findChild<QLineEdit *>(QStringLiteral("a1"));
+    auto *tendered = window->findChild<QLineEdit *>(QStringLiteral("m3"));
+    // Barcode entry, straight into the basket (F10 unticks the stop at the quantity).
+    QTest::keyClick(barcode, Qt::Key_F9);
+    QTest::keyClick(barcode, Qt::Key_F10);
+    for (int scan = 0; scan < 2; ++scan) {
+        QTest::keyClicks(barcode, QStringLiteral("690001"));
+        QTest::keyClick(barcode, Qt::Key_Return);
+    }
+    ASSERT_EQ(window->logic().basket().size(), 1);
+    EXPECT_EQ(window->logic().total(), Money::fromInt(25));
+    const QString number = window->logic().number();
+    QTest::keyClick(barcode, Qt::Key_F12);
+    ASSERT_TRUE(tendered->isVisible());
+    tendered->clear();
+    QTest::keyClicks(tendered, QStringLiteral("30"));
+    QTest::keyClick(tendered, Qt::Key_Return);
+    EXPECT_EQ(stored("销售pos主表", "销售单号", number), 1);
+    EXPECT_TRUE(window->logic().basket().isEmpty());
+    EXPECT_NE(window->logic().number(), number);
+
+    window->parentWidget()->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(toolbar->isVisible());
+    EXPECT_TRUE(tradeMenu->menuAction()->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TillWindowTest, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
+
+} // namespace
