@@ -4,6 +4,7 @@
 #include "core/frame/open_by_number.h"
 #include "core/grid/data_grid.h"
 #include "core/grid/grid_filter_model.h"
+#include "core/ui/form_helpers.h"
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
@@ -180,7 +181,7 @@ TMskfrm::TMskfrm(Session &session, DataModule &dm, Messages &messages, DocumentW
         m_logic.TickAll();
         m_model->reset();
     });
-    connect(b0, &QToolButton::clicked, this, &QWidget::close);
+    connect(b0, &QToolButton::clicked, this, [this] { CloseOwnWindow(this); });
     connect(XPButton1, &QToolButton::clicked, this, &TMskfrm::query);
     for (QRadioButton *button : {v1, v2, v3, c2, c3})
         connect(button, &QRadioButton::toggled, this, [this](bool on) {

@@ -3,6 +3,7 @@
 #include "core/admin/admin_widgets.h"
 #include "core/app/data_module.h"
 #include "core/grid/data_grid.h"
+#include "core/ui/form_helpers.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -70,7 +71,7 @@ TMainfilefrm::TMainfilefrm(Session &session, DataModule &dm, Messages &messages,
     layout->addLayout(buttons);
 
     connect(B2, &QPushButton::clicked, this, &TMainfilefrm::B2Click);
-    connect(B1, &QPushButton::clicked, this, &QWidget::close);
+    connect(B1, &QPushButton::clicked, this, [this] { CloseOwnWindow(this); });
     connect(XPButton1, &QPushButton::clicked, this, [this] {
         Tqyjgfrm branches(m_session, m_dm, m_messages, this);
         branches.exec();

@@ -2,6 +2,7 @@
 
 #include "core/admin/admin_widgets.h"
 #include "core/grid/data_grid.h"
+#include "core/ui/form_helpers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,7 +45,7 @@ Tuseractionfrm::Tuseractionfrm(Session &session, DataModule &dm, Messages &messa
             [this] { RunGuarded(m_messages, [this] { m_logic.ShowAll(); }); });
     connect(b5, &QToolButton::clicked, this,
             [this] { RunGuarded(m_messages, [this] { m_logic.ClearAll(); }); });
-    connect(b7, &QToolButton::clicked, this, &QWidget::close);
+    connect(b7, &QToolButton::clicked, this, [this] { CloseOwnWindow(this); });
     const auto search = [this] { RunGuarded(m_messages, [this] { m_logic.Search(e_1->text()); }); };
     connect(RzToolButton1, &QToolButton::clicked, this, search);
     connect(e_1, &QLineEdit::returnPressed, this, search);

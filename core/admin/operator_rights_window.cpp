@@ -163,7 +163,7 @@ Tuserqxfrm::Tuserqxfrm(Session &session, DataModule &dm, Messages &messages, QSt
     layout->addWidget(topBar);
     layout->addWidget(splitter, 1);
 
-    connect(b1, &QToolButton::clicked, this, &QWidget::close);
+    connect(b1, &QToolButton::clicked, this, [this] { CloseOwnWindow(this); });
     connect(b2, &QToolButton::clicked, this, &Tuserqxfrm::stateButtonClicked);
     connect(b3, &QToolButton::clicked, this, &Tuserqxfrm::modifyButtonClicked);
     runOnClick(b4, &OperatorRights::DeleteOperator);

@@ -44,14 +44,13 @@ ProgramSettings ProgramSettings::read(const Installation &installation)
     s.productLibraryPort = ini.value(QStringLiteral("ProductLibrary/Port"), 5432).toInt();
     s.productLibraryDatabase =
         ini.value(QStringLiteral("ProductLibrary/Database"), QStringLiteral("qoln")).toString();
-    s.productLibraryUser = ini.value(QStringLiteral("ProductLibrary/UserName")).toString();
+    // The library shares the remote catalog's fixed login unless the file names its own.
+    s.productLibraryUser =
+        ini.value(QStringLiteral("ProductLibrary/UserName"), s.remoteCatalogUser).toString();
+    const QString storedPassword = ini.value(QStringLiteral("ProductLibrary/Password")).toString();
     s.productLibraryPassword =
-        DecodeSettingSecret(ini.value(QStringLiteral("ProductLibrary/Password")).toString());
-    const QString search =
-        ini.value(QStringLiteral("ProductLibrary/WebSearch")).toString().trimmed();
-    const QString searchScheme = QUrl(search).scheme();
-    if (searchScheme == QStringLiteral("http") || searchScheme == QStringLiteral("https"))
-        s.productWebSearch = search;
+        storedPassword.isEmpty() ? s.remoteCatalogPassword : DecodeSettingSecret(storedPassword);
+    s.productWebSearch = webPage(QStringLiteral("ProductLibrary/WebSearch"));
     return s;
 }
 

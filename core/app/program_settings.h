@@ -31,8 +31,9 @@ struct ProgramSettings {
     QString serverNameGuideUrl;
     QString serverPasswordGuideUrl;
     // The online goods library, a PostgreSQL database ([ProductLibrary]); none while the host is
-    // empty. The password is kept encoded in the file (EncodeSettingSecret), never in the clear,
-    // and is held here decoded; never logged or shown.
+    // empty. Login and password default to the remote catalog's. A password the operator sets
+    // is written encoded (EncodeSettingSecret: not readable at a glance; the file itself is
+    // owner-only) and held here decoded; never logged or shown.
     QString productLibraryHost;
     int productLibraryPort = 5432;
     QString productLibraryDatabase;

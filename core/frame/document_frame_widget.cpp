@@ -9,6 +9,7 @@
 #include "core/grid/data_grid.h"
 #include "core/report/document_marks.h"
 #include "core/report/print_document.h"
+#include "core/ui/form_helpers.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -182,7 +183,7 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
         if (m_frame.Search(E_found->currentText()) == SearchOutcome::NeedsText)
             E_found->setFocus();
     });
-    connect(b0, &QToolButton::clicked, this, &QWidget::close);
+    connect(b0, &QToolButton::clicked, this, [this] { CloseOwnWindow(this); });
     connect(E_tm, &QLineEdit::textEdited, this, [this](const QString &text) {
         m_frame.entry().goods = text;
         m_frame.GoodsTyped(text);

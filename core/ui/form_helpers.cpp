@@ -185,6 +185,16 @@ bool BringToFront(const QWidget *window)
     return window && BringToFront(*window->metaObject());
 }
 
+void CloseOwnWindow(QWidget *inside)
+{
+    for (QWidget *widget = inside; widget; widget = widget->parentWidget()) {
+        if (qobject_cast<QMdiSubWindow *>(widget) || widget->isWindow()) {
+            widget->close();
+            return;
+        }
+    }
+}
+
 void ShowBranchScope(Session &session, QLabel *label)
 {
     session.ReportBranchFilter = session.BranchAndFilter;

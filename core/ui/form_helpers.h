@@ -50,6 +50,10 @@ bool BringToFront(const QMetaObject &windowClass);
 bool BringToFront(const QWidget *window);
 // The open window of the class (as BringToFront finds it), or nullptr.
 QWidget *OpenWindowOf(const QMetaObject &windowClass);
+// Closes the window that holds `inside`, as its own close button does: the work-area frame
+// around it (which asks the window first, so a window that may not close stays), or the
+// top-level window it sits in. Closing the inner widget alone would leave an empty frame.
+void CloseOwnWindow(QWidget *inside);
 
 // Report scope of a window: ReportBranchFilter takes the branch filter, the label names the
 // branch (or all branches).

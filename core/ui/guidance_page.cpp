@@ -55,7 +55,7 @@ TQTJGFRM::TQTJGFRM(const WindowContext &context)
     }
     auto *close = new QPushButton(QStringLiteral("关 闭"), panel);
     close->setObjectName(QStringLiteral("di2"));
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(close, &QPushButton::clicked, this, [this] { CloseOwnWindow(this); });
     layout->addWidget(close, 0, Qt::AlignHCenter);
     ShowCentredContent(this, panel);
 }

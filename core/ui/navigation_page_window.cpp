@@ -111,7 +111,7 @@ QWidget *NavigationPageWindow::buildContent()
     QToolButton *close = tileButton(QStringLiteral("关 闭"), panel);
     close->setObjectName(QStringLiteral("di1"));
     LoadImageGlyph(close, m_context.session.ImagesFolder, QStringLiteral("di1.bmp"));
-    connect(close, &QToolButton::clicked, this, &QWidget::close);
+    connect(close, &QToolButton::clicked, this, [this] { CloseOwnWindow(this); });
     bottom->addWidget(close);
     QToolButton *help = tileButton(QStringLiteral("帮 助"), panel);
     help->setObjectName(QStringLiteral("di2"));

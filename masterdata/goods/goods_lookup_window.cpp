@@ -114,7 +114,7 @@ Tgndhfrm::Tgndhfrm(Session &session, DataModule &dm, Messages &messages,
             e_1->setFocus();
         });
     connect(manage, &QToolButton::clicked, this, [this] { m_openRegister(); });
-    connect(closePage, &QToolButton::clicked, this, &QWidget::close);
+    connect(closePage, &QToolButton::clicked, this, [this] { CloseOwnWindow(this); });
     for (QCheckBox *tick : {salePrices, vipPrices, wholesalePrices})
         connect(tick, &QCheckBox::toggled, this, &Tgndhfrm::showPriceColumns);
     connect(buyPrices, &QCheckBox::clicked, this, [this](bool on) {

@@ -106,7 +106,7 @@ TYprophotofrm::TYprophotofrm(Session &session, DataModule &dm, Messages &message
                               *job);
         });
     });
-    connect(closePage, &QToolButton::clicked, this, &QWidget::close);
+    connect(closePage, &QToolButton::clicked, this, [this] { CloseOwnWindow(this); });
     connect(&m_logic.list, &Dataset::afterScroll, this, &TYprophotofrm::showPicture);
 }
 

@@ -151,7 +151,7 @@ Tproglfrm::Tproglfrm(Session &session, DataModule &dm, Messages &messages, QWidg
     layout->addWidget(buildSearchPanels());
     layout->addWidget(center, 1);
 
-    connect(b1, &QToolButton::clicked, this, &QWidget::close);
+    connect(b1, &QToolButton::clicked, this, [this] { CloseOwnWindow(this); });
     connect(b2, &QToolButton::clicked, this, &Tproglfrm::stateButtonClicked);
     connect(b3, &QToolButton::clicked, this, &Tproglfrm::modifyButtonClicked);
     connect(b4, &QToolButton::clicked, this, [this] { guarded([this] { m_logic.Delete(); }); });

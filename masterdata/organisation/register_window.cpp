@@ -205,7 +205,7 @@ RegisterWindow::RegisterWindow(Session &session, Messages &messages,
         layout->addLayout(lower);
     }
 
-    connect(b1, &QToolButton::clicked, this, &QWidget::close);
+    connect(b1, &QToolButton::clicked, this, [this] { CloseOwnWindow(this); });
     connect(b2, &QToolButton::clicked, this, [this] { newOrSave(); });
     connect(b3, &QToolButton::clicked, this, [this] { modifyOrCancel(); });
     connect(b4, &QToolButton::clicked, this, [this] {

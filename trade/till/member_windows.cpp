@@ -8,6 +8,7 @@
 #include "core/report/grid_print_widget.h"
 #include "core/report/print_document.h"
 #include "core/report/report_source.h"
+#include "core/ui/form_helpers.h"
 #include "core/ui/window_registry.h"
 #include "trade/till/till_window.h"
 
@@ -480,7 +481,7 @@ TYhyzfcsfrm::TYhyzfcsfrm(const WindowContext &context)
 
     connect(f1, &QLineEdit::returnPressed, this, &TYhyzfcsfrm::search);
     connect(find, &QPushButton::clicked, this, &TYhyzfcsfrm::search);
-    connect(leave, &QPushButton::clicked, this, &QWidget::close);
+    connect(leave, &QPushButton::clicked, this, [this] { CloseOwnWindow(this); });
     connect(branch, &QPushButton::clicked, this,
             [this] { OpenBranchPicker(m_session, m_dm, m_messages, 100, di2, this); });
     connect(members, &QTableWidget::currentCellChanged, this, &TYhyzfcsfrm::showMovements);

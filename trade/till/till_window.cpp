@@ -4,6 +4,7 @@
 #include "core/frame/lookup_dialogs.h"
 #include "core/login/rights.h"
 #include "core/report/report.h"
+#include "core/ui/form_helpers.h"
 #include "core/ui/window_registry.h"
 #include "masterdata/goods/goods_picture.h"
 
@@ -285,7 +286,7 @@ void TPossellfrm::build()
     connect(clearButton, &QPushButton::clicked, this, &TPossellfrm::clearSale);
     connect(collectButton, &QPushButton::clicked, this, &TPossellfrm::collect);
     connect(designButton, &QPushButton::clicked, this, &TPossellfrm::designTicket);
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(closeButton, &QPushButton::clicked, this, [this] { CloseOwnWindow(this); });
 
     connect(a1, &QLineEdit::returnPressed, this, &TPossellfrm::barcodeEntered);
     connect(a1, &QLineEdit::textEdited, this, &TPossellfrm::mnemonicTyped);
@@ -343,7 +344,7 @@ void TPossellfrm::bindKeys()
     key(QKeySequence(Qt::Key_Delete), &TPossellfrm::deleteLine);
     key(QKeySequence(Qt::CTRL | Qt::Key_Delete), &TPossellfrm::clearSale);
     key(QKeySequence(Qt::Key_F12), &TPossellfrm::collect);
-    key(QKeySequence(Qt::ALT | Qt::Key_Escape), &QWidget::close);
+    key(QKeySequence(Qt::ALT | Qt::Key_Escape), [this] { CloseOwnWindow(this); });
 }
 
 void TPossellfrm::hideMainWindowParts(bool hide)
@@ -377,7 +378,7 @@ void TPossellfrm::showEvent(QShowEvent *event)
         m_messages.ShowError(error);
     }
     if (!opened) {
-        QTimer::singleShot(0, this, &QWidget::close);
+        QTimer::singleShot(0, this, [this] { CloseOwnWindow(this); });
         return;
     }
     hideMainWindowParts(true);

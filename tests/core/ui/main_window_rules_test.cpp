@@ -1,7 +1,14 @@
 #include "core/app/connection_rules.h"
 #include "core/ui/edition_menus.h"
+#include "core/ui/form_helpers.h"
 #include "core/ui/main_clock.h"
 #include "core/ui/window_tiling.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +97,37 @@ TEST(WindowTiling, HorizontalTilesStackFullWidthVerticalTilesStandSideBySide)
               (QList<QRect>{QRect(0, 0, 33, 61), QRect(33, 0, 33, 61), QRect(66, 0, 34, 61)}));
     EXPECT_EQ(TileVertically(area, 1), QList<QRect>{area});
     EXPECT_TRUE(TileHorizontally(area, 0).isEmpty());
+}
+
+// A window's own close button takes the work-area frame along, unless the window refuses to
+// close (a document being edited); a dialog closes itself.
+TEST(CloseOwnWindow, ClosesTheFrameAroundTheWindowUnlessTheWindowRefuses)
+{
+    struct Window : QWidget {
+        bool refuse = true;
+        void closeEvent(QCloseEvent *event) override { event->setAccepted(!refuse); }
+    };
+    QMdiArea area;
+    auto *window = new Window;
+    auto *closeButton = new QPushButton(window);
+    area.addSubWindow(window)->setAttribute(Qt::WA_DeleteOnClose);
+    area.show();
+
+    CloseOwnWindow(closeButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(area.subWindowList().size(), 1);
+
+    window->refuse = false;
+    CloseOwnWindow(closeButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+
+    Window dialog;
+    dialog.refuse = false;
+    auto *dialogButton = new QPushButton(&dialog);
+    dialog.show();
+    CloseOwnWindow(dialogButton);
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 } // namespace
