@@ -116,6 +116,20 @@ public:
         (void)header;
         (void)total;
     }
+    // The document's own refusal of a quick settlement, after the right and before the open
+    // item is read; true when refused (the hook has told the operator why).
+    virtual bool refusesSettle(Messages &messages, const Dataset &header)
+    {
+        (void)messages;
+        (void)header;
+        return false;
+    }
+    // Data items every print of the document has besides its lines (data name, rows).
+    virtual QList<QPair<QString, Dataset *>> printDatasets(const Dataset &header)
+    {
+        (void)header;
+        return {};
+    }
     // The document's own print variables.
     virtual QList<QPair<QString, QVariant>> printVariables(const Dataset &header)
     {

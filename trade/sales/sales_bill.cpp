@@ -145,6 +145,10 @@ const DocumentDescriptor &SalesBillKind()
             {QStringLiteral("普通销售单-A4"), QStringLiteral("商品销售单3"), lines, {}},
             {QStringLiteral("打印渠道销售单"), QStringLiteral("商品销售单2"), lines, {}},
             {QStringLiteral("打印税收销售单"), QStringLiteral("商品销售单-税"), lines, {}},
+            {QStringLiteral("打印销售商品序列号条码"),
+             QStringLiteral("销售商品序列号条码"),
+             lines,
+             {}},
         };
         return k;
     }();
@@ -157,6 +161,7 @@ SalesBillRules::SalesBillRules(Session &session, DataModule &dm, Messages &messa
     , m_dm(dm)
     , m_messages(messages)
     , m_orders(orders)
+    , m_serials(dm.Connection1())
 {
 }
 
@@ -582,6 +587,25 @@ void SalesBillRules::posted(Database &db, const QString &number, bool removed)
     }
     if (!orders.isEmpty())
         m_orders.MarkSalesOrderDone(db, orders);
+}
+
+bool SalesBillRules::refusesSettle(Messages &messages, const Dataset &header)
+{
+    // A customer who paid in advance settles in the receipts window, against the prepayment.
+    const std::optional<SalesCustomer> found = customer(header.asInt(QStringLiteral("客户编号")));
+    if (!found || found->prepayment.isZero())
+        return false;
+    messages.ShowInfo(QStringLiteral("客户已经预先付款,请在收款业务收款!"));
+    return true;
+}
+
+QList<QPair<QString, Dataset *>> SalesBillRules::printDatasets(const Dataset &header)
+{
+    m_dm.RunSql(m_serials,
+                QStringLiteral("select * from 商品条码库详细视图 where 销售单号=:n order by "
+                               "商品类别,商品名称"),
+                {{"n", header.asString(QStringLiteral("销售单号"))}});
+    return {{QStringLiteral("序列号明细"), &m_serials}};
 }
 
 QList<QPair<QString, QVariant>> SalesBillRules::printVariables(const Dataset &header)

@@ -129,6 +129,8 @@ public:
     std::optional<QString> refusesLine(Messages &messages, LineEntry &entry) override;
     void newLineValues(Dataset &lines, const LineEntry &entry) override;
     void writeAmounts(Dataset &header, Money total) override;
+    bool refusesSettle(Messages &messages, const Dataset &header) override;
+    QList<QPair<QString, Dataset *>> printDatasets(const Dataset &header) override;
     QList<QPair<QString, QVariant>> printVariables(const Dataset &header) override;
     void posted(Database &db, const QString &number, bool removed) override;
 
@@ -150,4 +152,5 @@ private:
     PriceLevelBoxes m_boxes;
     Money m_entryStock;
     QStringList m_ordersBefore; // orders the stored lines named when a change began
+    Dataset m_serials;          // the bill's serial numbers for its prints
 };
