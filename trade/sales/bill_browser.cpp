@@ -1,4 +1,5 @@
 #include "trade/sales/bill_browser.h"
+#include "trade/sales/line_amounts.h"
 
 #include "core/app/data_module.h"
 #include "core/app/messages.h"
@@ -36,20 +37,9 @@ BillBrowser::BillBrowser(Session &session, DataModule &dm, Messages &messages,
                            QStringLiteral("品名"));
     m_lines.addLookupField(QStringLiteral("单位"), QStringLiteral("单位编号"), &dm.Q_unit,
                            QStringLiteral("编号"), QStringLiteral("单位"));
-    m_lines.addCalculatedField(QStringLiteral("小计"), [](const Dataset &line) {
-        return QVariant(line.asMoney(QStringLiteral("数量"))
-                            .times(line.asMoney(QStringLiteral("商品价格")))
-                            .toSqlText());
-    });
-    m_lines.setFieldType(QStringLiteral("小计"), FieldType::money());
-    if (kind.lineTable == u"销售明细") {
-        m_lines.addCalculatedField(QStringLiteral("利润"), [](const Dataset &line) {
-            const Money margin =
-                line.asMoney(QStringLiteral("商品价格")) - line.asMoney(QStringLiteral("进价"));
-            return QVariant(margin.times(line.asMoney(QStringLiteral("数量"))).toSqlText());
-        });
-        m_lines.setFieldType(QStringLiteral("利润"), FieldType::money());
-    }
+    AddLineAmountField(m_lines);
+    if (kind.lineTable == u"销售明细")
+        AddLineProfitField(m_lines);
     dm.Q_Product.serve(m_lines, goods);
     QObject::connect(&m_bills, &Dataset::afterScroll, &m_bills, [this] { loadLines(); });
 }
@@ -122,11 +112,9 @@ BillBrowser::Amounts BillBrowser::amounts() const
     Amounts sums;
     if (number().isEmpty())
         return sums;
-    for (int row = 0; row < m_lines.recordCount(); ++row) {
-        sums.sales += Money::fromSql(m_lines.valueAt(row, QStringLiteral("小计")));
-        if (m_lines.fieldIndex(QStringLiteral("利润")) >= 0)
-            sums.profit += Money::fromSql(m_lines.valueAt(row, QStringLiteral("利润")));
-    }
+    sums.sales = SumOfField(m_lines, QStringLiteral("小计"));
+    if (m_lines.fieldIndex(QStringLiteral("利润")) >= 0)
+        sums.profit = SumOfField(m_lines, QStringLiteral("利润"));
     sums.discount = m_bills.asMoney(QStringLiteral("折扣金额"));
     sums.tax = m_bills.asMoney(QStringLiteral("应交税金"));
     sums.due = sums.sales - sums.discount + sums.tax;
@@ -135,11 +123,5 @@ BillBrowser::Amounts BillBrowser::amounts() const
 
 BillBrowser::Footer BillBrowser::footer() const
 {
-    Footer footer;
-    if (!m_bills.isOpen())
-        return footer;
-    footer.bills = m_bills.recordCount();
-    for (int row = 0; row < footer.bills; ++row)
-        footer.total += Money::fromSql(m_bills.valueAt(row, m_kind.amountColumn));
-    return footer;
+    return {m_bills.isOpen() ? m_bills.recordCount() : 0, SumOfField(m_bills, m_kind.amountColumn)};
 }

@@ -1,4 +1,5 @@
 #include "trade/sales/sales_bill.h"
+#include "trade/sales/line_amounts.h"
 
 #include "core/app/data_module.h"
 #include "core/app/messages.h"
@@ -169,14 +170,9 @@ void SalesBillRules::attach(DocumentFrame &frame)
 {
     m_frame = &frame;
     Dataset &lines = frame.lines();
-    lines.addCalculatedField(QStringLiteral("利润"), [](const Dataset &line) {
-        const Money margin =
-            line.asMoney(QStringLiteral("商品价格")) - line.asMoney(QStringLiteral("进价"));
-        return QVariant(margin.times(line.asMoney(QStringLiteral("数量"))).toSqlText());
-    });
-    lines.setFieldType(QStringLiteral("利润"), FieldType::money());
+    AddLineProfitField(lines);
     // A quantity changed in the grid passes the stock check as a new line does.
-    lines.setBeforePost([this](Dataset &changed) { return !refusesLineEdit(changed); });
+    lines.setBeforePost([this](Dataset &changed) { return !lineEdited(changed); });
     connect(&frame, &DocumentFrame::stateChanged, this, [this] {
         if (!m_frame->editing() && m_boxes.wholesale) {
             m_boxes.setWholesale(false);
@@ -204,8 +200,8 @@ std::optional<SalesCustomer> SalesBillRules::customer(int id) const
     if (id == 0)
         return std::nullopt;
     QSqlQuery row = m_dm.Connection1()->exec(
-        QStringLiteral("select 名称,卡号,所属业务员,渠道,电话,地址,预付款 from Zorvik_客户资料 "
-                       "where 编号=:a"),
+        QStringLiteral("select 名称,卡号,所属业务员,渠道,电话,地址,预付款,联系人 from "
+                       "Zorvik_客户资料 where 编号=:a"),
         {{"a", id}});
     if (!row.next())
         return std::nullopt;
@@ -216,7 +212,8 @@ std::optional<SalesCustomer> SalesBillRules::customer(int id) const
                          row.value(3).toInt() != 0,
                          row.value(4).toString(),
                          row.value(5).toString(),
-                         Money::fromSql(row.value(6))};
+                         Money::fromSql(row.value(6)),
+                         row.value(7).toString()};
 }
 
 QString SalesBillRules::customerName() const
@@ -322,9 +319,14 @@ Money SalesBillRules::mainQuantity(int unitId, Money quantity) const
         QStringLiteral("select 比例 from 商品价格 where 编号=:a"), {{"a", unitId}})));
 }
 
+bool SalesBillRules::checksStock() const
+{
+    return m_session.NegativeStockAllowed == 0;
+}
+
 bool SalesBillRules::stockChecked(int goods) const
 {
-    if (m_session.NegativeStockAllowed != 0)
+    if (!checksStock())
         return false;
     // Loose goods of a pack goods are sold out of the pack's stock.
     return m_dm.Connection1()
@@ -384,7 +386,7 @@ std::optional<QString> SalesBillRules::refusesLine(Messages &messages, LineEntry
     return std::nullopt;
 }
 
-bool SalesBillRules::refusesLineEdit(Dataset &lines)
+bool SalesBillRules::lineEdited(Dataset &lines)
 {
     // New lines were checked before they were added; here only a changed quantity.
     if (lines.state() != Dataset::State::Edit)
@@ -410,11 +412,15 @@ void SalesBillRules::newLineValues(Dataset &lines, const LineEntry &entry)
     lines.setValue(QStringLiteral("件数量"), quantity.toSqlText());
     lines.setValue(QStringLiteral("件规格"), 1);
     lines.setValue(QStringLiteral("件单位"), QStringLiteral("件"));
+    lines.setValue(QStringLiteral("客户订单号"), lineOrderReference(entry));
+}
+
+QString SalesBillRules::lineOrderReference(const LineEntry &)
+{
     const QString order = m_frame->header().asString(QStringLiteral("订单编号"));
-    lines.setValue(QStringLiteral("客户订单号"),
-                   order.isEmpty() || order == u"-"
-                       ? QStringLiteral("-")
-                       : m_orders.customerOrderNumber(*m_dm.Connection1(), order));
+    return order.isEmpty() || order == u"-"
+               ? QStringLiteral("-")
+               : m_orders.customerOrderNumber(*m_dm.Connection1(), order);
 }
 
 std::optional<SerialContext> SalesBillRules::SerialsOfCurrentLine()
@@ -566,7 +572,7 @@ bool SalesBillRules::refusesDelete(Messages &, const Dataset &header)
 
 void SalesBillRules::posted(Database &db, const QString &number, bool removed)
 {
-    if (!removed && m_session.NegativeStockAllowed == 0) {
+    if (!removed && checksStock()) {
         // The postings locked the goods before they moved the stock: what is read now counts
         // every other bill committed meanwhile.
         QSqlQuery shortage = db.exec(

@@ -68,6 +68,7 @@ struct SalesCustomer {
     QString telephone;
     QString address;
     Money prepayment;
+    QString contact;
 };
 
 // The sales bill's kind as the document frame runs it.
@@ -137,10 +138,16 @@ public:
 signals:
     void boxesChanged();
 
-private:
+protected:
+    // Whether lines are checked against the warehouse stock at all.
+    virtual bool checksStock() const;
+    // A line changed in the grid, before it is written: true refuses the change.
+    virtual bool lineEdited(Dataset &lines);
+    // 客户订单号 of a line being added.
+    virtual QString lineOrderReference(const LineEntry &entry);
+
     bool stockChecked(int goods) const;
     Money mainQuantity(int unitId, Money quantity) const;
-    bool refusesLineEdit(Dataset &lines);
     QStringList storedOrders(const QString &number) const;
     Money scratchCost() const;
 
