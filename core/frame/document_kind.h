@@ -93,6 +93,14 @@ public:
     // A goods was chosen in the line panel: the document may replace the price (the frame
     // puts its buy price there) or fill boxes of its own.
     virtual void goodsChosen(LineEntry &entry) { (void)entry; }
+    // Before a line is added (提交): false keeps it out; the hook has asked or told why and
+    // names the control to focus.
+    virtual bool confirmLine(const LineEntry &entry, QString &focus)
+    {
+        (void)entry;
+        (void)focus;
+        return true;
+    }
     // The document's own columns of a line being added.
     virtual void newLineValues(Dataset &lines, const LineEntry &entry)
     {
