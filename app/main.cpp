@@ -12,6 +12,7 @@
 #include "core/ui/qt_messages.h"
 #include "masterdata/goods/goods_windows.h"
 #include "masterdata/organisation/organisation_windows.h"
+#include "trade/purchase/purchase_windows.h"
 #include "trade/sales/sales_windows.h"
 
 #include <QApplication>
@@ -62,6 +63,7 @@ int main(int argc, char *argv[])
     RegisterCoreWindows(windows);
     RegisterGoodsWindows(windows);
     RegisterOrganisationWindows(windows);
+    RegisterPurchaseWindows(windows);
     RegisterSalesWindows(windows);
 
     LoginLogic login(installation, session, dm, messages, LoginSettings::read(installation),

@@ -1,5 +1,6 @@
 #include "schema/posting_kind.h"
 
+#include "schema/purchase_postings.h"
 #include "schema/sales_posting.h"
 
 const QList<FlowType> &FlowTypes()
@@ -33,9 +34,12 @@ const FlowType *FindFlowType(const QString &word)
 
 const QList<PostingKind> &PostingKinds()
 {
-    // The purchase, till, stock, production, finance and service documents add their
-    // rows as their windows are built.
+    // The till, stock, production, finance and service documents add their rows as their
+    // windows are built.
     static const QList<PostingKind> kinds = {
+        PurchaseOrderPosting(),
+        PurchaseReceiptPosting(),
+        PurchaseReturnPosting(),
         SalesBillPosting(),
     };
     return kinds;

@@ -36,6 +36,7 @@ struct OpenItemRule {
     QString partnerColumn; // header column holding the partner's 编号
     QString amountColumn;  // header column holding the amount
     int code = 0;          // 财_借贷表.项目: the business code
+    QString termColumn; // header column of the term in days: 期限日期 = date + term ("" none)
 };
 
 // Lines that name an order fill that order's lines: 完成数量 and 完成. An order line table has
@@ -46,6 +47,11 @@ struct OrderMatchRule {
     QString lineOrderColumn; // column of the document's lines naming the order's 单号
     QString orderLineTable;
     QString orderLineKey;
+    // The order's header (its number column): locked before its lines are recounted, and its
+    // 完成 set to 1 when no line is open, else 0. A line naming an order that is not there is
+    // refused. Empty: the header is left alone.
+    QString orderTable;
+    QString orderNumberColumn;
 };
 
 // One document kind as the postings see it: where its header and lines are and what a saved
@@ -65,6 +71,11 @@ struct PostingKind {
     // Lines in another unit than the main one count 数量 × 商品价格.比例 and cost
     // 商品价格 ÷ 比例 per main unit.
     bool convertUnits = true;
+    // Header column of a discount in percent that lowers the cost of every line ("" none).
+    QString discountColumn;
+    // 商品资料.进价 follows the newest line of this kind (by date, then line) naming the goods:
+    // its 商品价格 per main unit; it stays when no line is left.
+    bool keepsBuyPrice = false;
 
     // Header column set to the sum of the lines' 数量 × 商品价格, rounded to cents; empty
     // when the window writes its amounts itself.
@@ -77,6 +88,9 @@ struct PostingKind {
 
     // A rule of this kind alone, run after the shared postings of a save.
     std::function<void(Database &, const QString &number)> extraPosting;
+    // A check of this kind alone before a document is deleted, in the deleting transaction;
+    // throws to refuse.
+    std::function<void(Database &, const QString &number)> beforeDelete;
 
     bool movesStock() const { return !flowType.isEmpty(); }
 };

@@ -197,9 +197,11 @@ void PostingService::post(const PostingKind &kind, const QString &number, int op
 {
     Transaction transaction(m_db);
     QStringList columns{SqlName(kind.dateColumn), SqlName(kind.branchColumn)};
-    for (const QString &column : {kind.warehouseColumn, kind.approvalAmountColumn,
-                                  kind.openItem ? kind.openItem->partnerColumn : QString(),
-                                  kind.openItem ? kind.openItem->amountColumn : QString()}) {
+    for (const QString &column :
+         {kind.warehouseColumn, kind.approvalAmountColumn, kind.discountColumn,
+          kind.openItem ? kind.openItem->partnerColumn : QString(),
+          kind.openItem ? kind.openItem->amountColumn : QString(),
+          kind.openItem ? kind.openItem->termColumn : QString()}) {
         if (!column.isEmpty() && !columns.contains(column, Qt::CaseInsensitive))
             columns << SqlName(column);
     }
@@ -251,12 +253,19 @@ void PostingService::post(const PostingKind &kind, const QString &number, int op
             throw DbError(QStringLiteral("单据%1没有选择仓库，不能进出库存").arg(number));
         const bool incoming = FindFlowType(kind.flowType) &&
                               FindFlowType(kind.flowType)->direction == StockDirection::In;
+        // The cost per main unit after the header's discount: price × (100 − d) ÷ (100 × ratio).
+        const Money hundred = Money::fromInt(100);
+        const Money discount = kind.discountColumn.isEmpty()
+                                   ? Money()
+                                   : Money::fromSql(headerValue(kind.discountColumn));
         QList<Movement> movements;
         for (const Line &line : lines) {
             const Money quantity = line.quantity.times(line.ratio);
-            movements.append({line.goods, warehouse, incoming ? quantity : Money(),
-                              incoming ? Money() : quantity, line.price.dividedBy(line.ratio),
-                              kind.flowType});
+            movements.append(
+                {line.goods, warehouse, incoming ? quantity : Money(),
+                 incoming ? Money() : quantity,
+                 line.price.times(hundred - discount).dividedBy(line.ratio.times(hundred)),
+                 kind.flowType});
         }
         addMovements(number, QDateTime(date, QTime(0, 0)), movements);
     }
@@ -277,9 +286,13 @@ void PostingService::post(const PostingKind &kind, const QString &number, int op
         const bool customer = rule.partner == OpenItemRule::Partner::Customer;
         const bool debit = rule.side == OpenItemRule::Side::Debit;
         m_db.exec(QStringLiteral("delete from 财_借贷表 where 单号=:n"), {{"n", number}});
+        const QVariant due = rule.termColumn.isEmpty()
+                                 ? QVariant()
+                                 : QVariant(date.addDays(headerValue(rule.termColumn).toInt()));
         m_db.exec(
             QStringLiteral("insert into 财_借贷表(单号,项目,类别,单位编号,单位编号1,借款,贷款,"
-                           "业务日期,备注,shopid) values (:n,:c,:k,:u,:u1,:d,:cr,:date,:r,:s)"),
+                           "业务日期,期限日期,备注,shopid) values (:n,:c,:k,:u,:u1,:d,:cr,:date,"
+                           ":due,:r,:s)"),
             {{"n", number},
              {"c", rule.code},
              {"k", rule.category},
@@ -288,10 +301,17 @@ void PostingService::post(const PostingKind &kind, const QString &number, int op
              {"d", (debit ? amount : Money()).toSqlText()},
              {"cr", (debit ? Money() : amount).toSqlText()},
              {"date", date},
+             {"due", due},
              {"r", kind.title.left(30)},
              {"s", branch}});
     }
 
+    if (kind.keepsBuyPrice) {
+        QList<int> goods;
+        for (const Line &line : lines)
+            goods << line.goods;
+        updateBuyPrices(kind, goods);
+    }
     if (kind.orderMatch)
         recomputeOrders(kind, ordersNamed(kind, number));
     if (kind.extraPosting)
@@ -303,12 +323,21 @@ void PostingService::removeLines(const PostingKind &kind, const QString &number)
 {
     Transaction transaction(m_db);
     const QStringList orders = kind.orderMatch ? ordersNamed(kind, number) : QStringList();
+    QList<int> goods;
+    if (kind.keepsBuyPrice) {
+        QSqlQuery rows = m_db.exec(QStringLiteral("select distinct 商品编号 from %1 where 单号=:n")
+                                       .arg(SqlName(kind.lineTable)),
+                                   {{"n", number}});
+        while (rows.next())
+            goods << rows.value(0).toInt();
+    }
     if (kind.movesStock())
         removeFlows(number);
     if (kind.openItem)
         m_db.exec(QStringLiteral("delete from 财_借贷表 where 单号=:n"), {{"n", number}});
     m_db.exec(QStringLiteral("delete from %1 where 单号=:n").arg(SqlName(kind.lineTable)),
               {{"n", number}});
+    updateBuyPrices(kind, goods);
     recomputeOrders(kind, orders);
     transaction.commit();
 }
@@ -316,6 +345,8 @@ void PostingService::removeLines(const PostingKind &kind, const QString &number)
 void PostingService::removeDocument(const PostingKind &kind, const QString &number)
 {
     Transaction transaction(m_db);
+    if (kind.beforeDelete)
+        kind.beforeDelete(m_db, number);
     removeLines(kind, number);
     if (kind.approvalCode != 0)
         m_db.exec(QStringLiteral("delete from 财_审核 where 单号=:n"), {{"n", number}});
@@ -352,8 +383,16 @@ void PostingService::recomputeOrders(const PostingKind &kind, const QStringList 
             sources << &other;
     }
     for (const QString &order : orders) {
-        // The order's lines are locked before the receipts are counted: a saver that counts
-        // after another one's commit sees its lines.
+        // The order's header is locked first, so that a change or delete of the order and a
+        // saver against it follow each other; then its lines before the receipts are counted:
+        // a saver that counts after another one's commit sees its lines.
+        if (!rule.orderTable.isEmpty() &&
+            !m_db.scalar(QStringLiteral("select 1 from %1 where %2=:o")
+                                 .arg(SqlName(rule.orderTable), SqlName(rule.orderNumberColumn)) +
+                             m_db.dialect().forUpdate(),
+                         {{"o", order}})
+                 .isValid())
+            throw DbError(QStringLiteral("订单%1已不存在，请重新选择订单!").arg(order));
         struct OrderLine {
             QVariant key;
             int goods;
@@ -401,6 +440,31 @@ void PostingService::recomputeOrders(const PostingKind &kind, const QStringList 
                           .arg(SqlName(rule.orderLineTable), SqlName(rule.orderLineKey)),
                       {{"d", done.toSqlText()}, {"c", complete}, {"k", line.key}});
         }
+        if (!rule.orderTable.isEmpty())
+            m_db.exec(QStringLiteral("update %1 set 完成=case when exists (select 1 from %2 where "
+                                     "单号=:o and 完成=0) then 0 else 1 end where %3=:o")
+                          .arg(SqlName(rule.orderTable), SqlName(rule.orderLineTable),
+                               SqlName(rule.orderNumberColumn)),
+                      {{"o", order}});
+    }
+}
+
+void PostingService::updateBuyPrices(const PostingKind &kind, const QList<int> &goods)
+{
+    for (int id : goods) {
+        QSqlQuery newest = m_db.exec(
+            QStringLiteral("select l.商品价格,p.比例 from %1 l inner join %2 h on h.%3=l.单号 left "
+                           "join 商品价格 p on p.编号=l.单位编号 where l.商品编号=:g order by h.%4 "
+                           "desc,l.自动编号 desc limit 1")
+                .arg(SqlName(kind.lineTable), SqlName(kind.headerTable), SqlName(kind.numberColumn),
+                     SqlName(kind.dateColumn)),
+            {{"g", id}});
+        if (!newest.next())
+            continue;
+        const Money price = Money::fromSql(newest.value(0)).dividedBy(ratioOf(newest.value(1)));
+        newest.finish();
+        m_db.exec(QStringLiteral("update 商品资料 set 进价=:p where 商品编号=:g"),
+                  {{"p", price.toSqlText()}, {"g", id}});
     }
 }
 

@@ -49,6 +49,10 @@ public:
                       const QList<Movement> &movements);
     // Deletes every flow row of `number` and takes back its stock and average cost.
     void removeFlows(const QString &number);
+    // Counts again what the stored lines of `kind` (and of every kind filling the same order
+    // lines) received of each order: the order lines' 完成数量 and 完成, and the order's own
+    // 完成 when the rule names its header.
+    void recomputeOrders(const PostingKind &kind, const QStringList &orders);
 
 private:
     struct GoodsState {
@@ -59,7 +63,7 @@ private:
     QHash<int, GoodsState> lockGoods(QList<int> goods);
     void writeGoods(const QHash<int, GoodsState> &goods);
     void moveStock(const QMap<std::pair<int, int>, Money> &changes);
-    void recomputeOrders(const PostingKind &kind, const QStringList &orders);
+    void updateBuyPrices(const PostingKind &kind, const QList<int> &goods);
     QStringList ordersNamed(const PostingKind &kind, const QString &number);
 
     Database &m_db;

@@ -344,6 +344,8 @@ bool DocumentFrame::AddLine()
 {
     if (!editing() || !m_lines->isOpen())
         return false;
+    if (!m_entry.name.isEmpty() && !m_hooks.confirmLine(m_entry, m_focus))
+        return false;
     if (m_entry.name.isEmpty())
         m_focus = kGoodsBox; // the unit check below refuses
     const Money quantity = Money::parse(m_entry.quantity).value_or(Money()).rounded(2);

@@ -248,7 +248,7 @@ void DocumentFrameWidget::open()
         column.readOnly = column.fieldName != u"数量" && column.fieldName != u"商品价格";
         columns << column;
     }
-    grid->setColumns(columns);
+    grid->setColumns(columns + m_ownColumns);
 }
 
 void DocumentFrameWidget::showState()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/grid/grid_column.h"
+
 #include <QWidget>
 
 class ControlBinder;
@@ -27,6 +29,8 @@ public:
     ControlBinder &binder() { return *m_binder; }
     // Opens the frame (the last documents of the branch) and fills the search box.
     void open();
+    // Line columns of the document's own, shown after the frame's; read-only unless said.
+    void addLineColumns(const QList<GridColumn> &columns) { m_ownColumns << columns; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -61,4 +65,5 @@ private:
     DatasetModel *m_linesModel = nullptr;
     DatasetModel *m_matchesModel = nullptr;
     QLabel *totals = nullptr;
+    QList<GridColumn> m_ownColumns;
 };

@@ -94,6 +94,14 @@ public:
     // A goods was chosen in the line panel: the document may replace the price (the frame
     // puts its buy price there) or fill boxes of its own.
     virtual void goodsChosen(LineEntry &entry) { (void)entry; }
+    // Before a line is added (提交): false keeps it out; the hook has asked or told why and
+    // names the control to focus.
+    virtual bool confirmLine(const LineEntry &entry, QString &focus)
+    {
+        (void)entry;
+        (void)focus;
+        return true;
+    }
     // The document's own checks of a line being added, after the frame's quantity and unit
     // checks: the control (object name) to focus when refused (the hook has told the operator
     // why). It may change the entry (clear the goods of a refused line).

@@ -33,6 +33,14 @@ const std::vector<UsageProbe> &UsageProbes()
         {K::Warehouse, "仓库库存", "仓库编号", nullptr, "本仓库已有数据,不可删除!"},
         {K::Warehouse, "企业体系", "wareid"},
         {K::Warehouse, "销售主表", "销售仓库"},
+        // Purchase orders, receipts and returns.
+        {K::Supplier, "进货订单主表", "客户"},
+        {K::Supplier, "进货主表", "进货商编号"},
+        {K::Supplier, "进货退货主表", "编号"},
+        {K::Employee, "进货主表", "收货人编号"},
+        {K::Employee, "进货退货主表", "经手人"},
+        {K::Warehouse, "进货主表", "仓库编号"},
+        {K::Warehouse, "进货退货主表", "仓号"},
     };
     return probes;
 }

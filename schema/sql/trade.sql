@@ -4,7 +4,156 @@
 
 -- Purchase orders, receipts and returns ------------------------------------------------
 
+-- Purchase orders: what was ordered from a supplier (客户). Orders move no stock; the receipts
+-- against an order keep each line's 完成数量 and 完成 and the header's 完成 (postings).
+CREATE TABLE 进货订单主表 (
+    流水号 @IDENTITY@,
+    订单号 VARCHAR(15) NOT NULL UNIQUE,
+    开单日期 DATE,
+    交货日期 DATE,
+    客户 INTEGER,
+    付款方式 VARCHAR(10) NOT NULL DEFAULT '',
+    订单金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    开单人 VARCHAR(10) NOT NULL DEFAULT '',
+    输入日期 DATE,
+    完成 INTEGER NOT NULL DEFAULT 0,
+    终止 INTEGER NOT NULL DEFAULT 0,
+    备注 VARCHAR(50) NOT NULL DEFAULT '',
+    shopid INTEGER NOT NULL DEFAULT 1
+);
 
+CREATE INDEX ix_purchase_order_numbering ON 进货订单主表 (输入日期, 订单号);
+
+CREATE INDEX ix_purchase_order_open ON 进货订单主表 (shopid, 完成, 终止);
+
+CREATE INDEX ix_purchase_order_supplier ON 进货订单主表 (客户);
+
+CREATE TABLE 进货订单明细 (
+    自动编号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL,
+    商品编号 INTEGER NOT NULL,
+    单位编号 INTEGER NOT NULL,
+    数量 NUMERIC(18,4) NOT NULL DEFAULT 0,
+    商品价格 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    完成 INTEGER NOT NULL DEFAULT 0,
+    完成数量 NUMERIC(18,4) NOT NULL DEFAULT 0
+);
+
+CREATE INDEX ix_purchase_order_line_no ON 进货订单明细 (单号, 商品编号, 单位编号);
+
+CREATE INDEX ix_purchase_order_line_goods ON 进货订单明细 (商品编号);
+
+-- Purchase receipts: goods received from a supplier (进货商编号) into 仓库编号. 进货金额 is
+-- after discount; 应付金额 is written by the payable posting only.
+CREATE TABLE 进货主表 (
+    流水号 @IDENTITY@,
+    进货单号 VARCHAR(15) NOT NULL UNIQUE,
+    进货票据 INTEGER NOT NULL DEFAULT 1,
+    订单编号 VARCHAR(15) NOT NULL DEFAULT '-',
+    进货商编号 INTEGER,
+    收货人编号 INTEGER,
+    进货日期 DATE,
+    输入日期 DATE,
+    仓库编号 INTEGER,
+    开单人员 VARCHAR(10) NOT NULL DEFAULT '',
+    折扣比例 NUMERIC(9,4) NOT NULL DEFAULT 0,
+    付款期限 INTEGER NOT NULL DEFAULT 0,
+    进货金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    折扣金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    应付金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    进货备注 VARCHAR(50) NOT NULL DEFAULT '',
+    shopid INTEGER NOT NULL DEFAULT 1
+);
+
+CREATE INDEX ix_receipt_numbering ON 进货主表 (输入日期, 进货单号);
+
+CREATE INDEX ix_receipt_date ON 进货主表 (进货日期);
+
+CREATE INDEX ix_receipt_supplier ON 进货主表 (进货商编号, 进货日期);
+
+CREATE INDEX ix_receipt_warehouse ON 进货主表 (仓库编号);
+
+CREATE INDEX ix_receipt_employee ON 进货主表 (收货人编号);
+
+-- 订单号 is the order a line was received against ('-' for none).
+CREATE TABLE 进货明细 (
+    自动编号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL,
+    商品编号 INTEGER NOT NULL,
+    数量 NUMERIC(18,4) NOT NULL DEFAULT 0,
+    单位编号 INTEGER NOT NULL,
+    商品价格 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    订单号 VARCHAR(50) NOT NULL DEFAULT '-'
+);
+
+CREATE INDEX ix_receipt_line_no ON 进货明细 (单号);
+
+-- The price history of one goods, newest first.
+CREATE INDEX ix_receipt_line_goods ON 进货明细 (商品编号, 单号);
+
+CREATE INDEX ix_receipt_line_order ON 进货明细 (订单号, 商品编号, 单位编号);
+
+-- Purchase returns: goods sent back to a supplier (编号) out of 仓号.
+CREATE TABLE 进货退货主表 (
+    流水号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL UNIQUE,
+    编号 INTEGER,
+    退货日期 DATE,
+    输入日期 DATE,
+    仓号 INTEGER,
+    经手人 INTEGER,
+    操作员 VARCHAR(10) NOT NULL DEFAULT '',
+    收款期限 INTEGER NOT NULL DEFAULT 0,
+    金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    备注 VARCHAR(50) NOT NULL DEFAULT '',
+    shopid INTEGER NOT NULL DEFAULT 1
+);
+
+CREATE INDEX ix_purchase_return_numbering ON 进货退货主表 (输入日期, 单号);
+
+CREATE INDEX ix_purchase_return_supplier ON 进货退货主表 (编号);
+
+CREATE INDEX ix_purchase_return_warehouse ON 进货退货主表 (仓号);
+
+CREATE INDEX ix_purchase_return_employee ON 进货退货主表 (经手人);
+
+CREATE TABLE 进货退货明细 (
+    自动编号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL,
+    商品编号 INTEGER NOT NULL,
+    单位编号 INTEGER NOT NULL,
+    数量 NUMERIC(18,4) NOT NULL DEFAULT 0,
+    商品价格 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    商品备注 VARCHAR(30) NOT NULL DEFAULT ''
+);
+
+CREATE INDEX ix_purchase_return_line_no ON 进货退货明细 (单号);
+
+-- Receipts with the names of their supplier, warehouse and receiving employee.
+CREATE VIEW 进货主表视图 AS
+SELECT h.流水号, h.进货单号, h.进货票据, h.订单编号, h.进货商编号, h.收货人编号, h.进货日期, h.输入日期,
+       h.仓库编号, h.开单人员, h.折扣比例, h.付款期限, h.进货金额, h.折扣金额, h.应付金额, h.进货备注,
+       h.shopid, COALESCE(s.名称, '') AS 供货商名称, COALESCE(w.仓库名字, '') AS 收货仓库,
+       COALESCE(e.名字, '') AS 收货员
+FROM 进货主表 h
+LEFT JOIN 供货商资料 s ON s.编号 = h.进货商编号
+LEFT JOIN 仓库资料 w ON w.仓库编号 = h.仓库编号
+LEFT JOIN 雇员资料 e ON e.编号 = h.收货人编号;
+
+-- Receipt lines with their receipt's date, supplier, warehouse and employee and the goods' names
+-- and unit.
+CREATE VIEW 进货详细资料视图 AS
+SELECT l.自动编号, l.单号, l.商品编号, l.单位编号, l.数量, l.商品价格, l.订单号, h.输入日期, h.进货日期,
+       h.进货商编号, h.仓库编号, h.shopid, COALESCE(s.名称, '') AS 名称, g.类别, g.品名, g.条形码,
+       g.停用, COALESCE(u.单位, '') AS 单位, COALESCE(w.仓库名字, '') AS 仓库名称,
+       COALESCE(e.名字, '') AS 业务员
+FROM 进货明细 l
+INNER JOIN 进货主表 h ON h.进货单号 = l.单号
+INNER JOIN 商品资料 g ON g.商品编号 = l.商品编号
+LEFT JOIN 商品价格 u ON u.编号 = l.单位编号
+LEFT JOIN 供货商资料 s ON s.编号 = h.进货商编号
+LEFT JOIN 仓库资料 w ON w.仓库编号 = h.仓库编号
+LEFT JOIN 雇员资料 e ON e.编号 = h.收货人编号;
 
 -- Sales bills, serial numbers ---------------------------------------------------------
 

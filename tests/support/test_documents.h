@@ -63,6 +63,7 @@ inline PostingKind testPostingKind(const QString &header, const QString &lines,
                                      OpenItemRule::Partner::Customer,
                                      QStringLiteral("客户编号"),
                                      QStringLiteral("金额"),
-                                     approvalCode};
+                                     approvalCode,
+                                     QString()};
     return kind;
 }

@@ -20,10 +20,6 @@ protected:
                 "客户订单号 VARCHAR(20), 订单金额 NUMERIC(19,4), 客户 INTEGER, 完成 "
                 "INTEGER, 终止 INTEGER, shopid INTEGER)"),
             QStringLiteral(
-                "CREATE TABLE 进货订单主表 (订单号 VARCHAR(15) PRIMARY KEY, 交货日期 DATE, "
-                "订单金额 NUMERIC(19,4), 客户 INTEGER, 完成 INTEGER, 终止 INTEGER, shopid "
-                "INTEGER)"),
-            QStringLiteral(
                 "CREATE TABLE 成品配方 (配方编号 VARCHAR(12) PRIMARY KEY, 配方名称 "
                 "VARCHAR(40), 配制数量 NUMERIC(8,2), 输入日期 DATE, 停用 INTEGER, 商品编号 "
                 "INTEGER, 商品图号 VARCHAR(20))"),
@@ -54,8 +50,8 @@ protected:
             QStringLiteral("insert into 销售订单主表 values ('D01202406110001','2024-06-20','PO-1',"
                            "50,7,0,0,1),('D01202406110002','2024-06-21','PO-2',50,7,1,0,1)"),
             QStringLiteral(
-                "insert into 进货订单主表 values ('K01202406110001','2024-06-20',70,9,0,0,"
-                "1)"),
+                "insert into 进货订单主表(订单号,交货日期,订单金额,客户,完成,终止,shopid) values "
+                "('K01202406110001','2024-06-20',70,9,0,0,1)"),
             QStringLiteral("insert into 成品配方 values ('PF0100000001','机箱',10,'2024-06-01',0,5,"
                            "'T-1')"),
             QStringLiteral("insert into pos积分活动表 values (3,'水杯',80,3,'个',0),"

@@ -82,7 +82,7 @@ TEST_P(LookupRoutinesTest, OpenBillByNumberOpensTheOwningWindow)
         {"JC010000001", ""},                                       // one short of 12
         {"Z01202406110001", ""},                                   // no such prefix
     };
-    // The document tables the schema does not hold yet, with the number column alone.
+    // Document tables of windows not built yet get a stand-in with the number column alone.
     QStringList made = business->handle().tables();
     for (const Case &c : cases) {
         const QString table = QString::fromUtf8(c.table);
@@ -125,8 +125,6 @@ TEST_P(LookupRoutinesTest, OpenBillByNumberOpensTheOwningWindow)
 
 TEST_P(LookupRoutinesTest, OpenBillByNumberRefusesWhileTheWindowIsEditing)
 {
-    business->execDirect(
-        QStringLiteral("CREATE TABLE 进货主表 (进货单号 VARCHAR(15) PRIMARY KEY)"));
     business->execDirect(
         QStringLiteral("CREATE TABLE Zorvik_维护资料 (维护单号 VARCHAR(15) PRIMARY KEY)"));
     for (const EditState state : {EditState::New, EditState::Modify}) {

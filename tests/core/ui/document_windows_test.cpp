@@ -18,9 +18,9 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        for (Database *database : {db.get(), local.get()})
-            createTestDocumentTables(*database, QStringLiteral("进货退货主表"),
-                                     QStringLiteral("进货退货明细"));
+        // The scratch lines of the stand-in; the account set has the return tables.
+        createTestDocumentTables(*local, QStringLiteral("进货退货主表"),
+                                 QStringLiteral("进货退货明细"));
         db->exec(QStringLiteral("insert into 进货退货主表(单号,shopid) values (:a,1),(:b,1)"),
                  {{"a", first}, {"b", second}});
         windows.add<Tinprobackfrm>([](const WindowContext &c) { return new Tinprobackfrm(c); });

@@ -39,21 +39,20 @@ protected:
     // The receipts of the history: a receipt header per number and branch, and the lines.
     void makeReceipts()
     {
-        business->execDirect(QStringLiteral(
-            "CREATE TABLE 进货主表 (进货单号 VARCHAR(15) PRIMARY KEY, 进货商编号 INTEGER, shopid "
-            "INTEGER)"));
-        business->execDirect(QStringLiteral(
-            "CREATE TABLE 进货详细资料视图 (自动编号 INTEGER PRIMARY KEY, 单号 VARCHAR(15), "
-            "进货日期 "
-            "DATE, 类别 VARCHAR(20), 品名 VARCHAR(50), 数量 NUMERIC(18,4), 单位 VARCHAR(8), "
-            "商品价格 NUMERIC(19,4), 进货商编号 INTEGER)"));
-        business->exec(
-            QStringLiteral("insert into 进货主表 values ('J1',101,1),('J2',101,1),('J3',101,2)"));
-        business->exec(QStringLiteral("insert into 进货详细资料视图 values "
-                                      "(1,'J1','2024-06-10','五金','螺丝',3,'盒',2.5,101),"
-                                      "(2,'J1','2024-06-10','五金','螺母',2,'盒',1.25,101),"
-                                      "(3,'J2','2024-06-11','电子','电阻',10,'个',0.1,101),"
-                                      "(4,'J3','2024-06-12','电子','电容',1,'个',9,101)"));
+        const QString rows[] = {
+            QStringLiteral("insert into 商品资料(商品编号,品名,类别) values (1,'螺丝','五金'),"
+                           "(2,'螺母','五金'),(3,'电阻','电子'),(4,'电容','电子')"),
+            QStringLiteral("insert into 商品价格(编号,商品编号,单位,默认单位) values "
+                           "(11,1,'盒',1),(12,2,'盒',1),(13,3,'个',1),(14,4,'个',1)"),
+            QStringLiteral("insert into 进货主表(进货单号,进货商编号,进货日期,shopid) values "
+                           "('J1',101,'2024-06-10',1),('J2',101,'2024-06-11',1),"
+                           "('J3',101,'2024-06-12',2)"),
+            QStringLiteral("insert into 进货明细(单号,商品编号,数量,单位编号,商品价格) values "
+                           "('J1',1,3,11,2.5),('J1',2,2,12,1.25),('J2',3,10,13,0.1),"
+                           "('J3',4,1,14,9)"),
+        };
+        for (const QString &sql : rows)
+            business->exec(sql);
     }
 
     std::unique_ptr<SupplierRules> suppliers;
@@ -124,10 +123,12 @@ TEST_P(PartnersTest, TheHistoryKeepsTheNewest1000Lines)
     makeReceipts();
     {
         Transaction transaction(*business);
-        for (int id = 5; id < 1005; ++id)
-            business->exec(QStringLiteral("insert into 进货详细资料视图 values (:id,'J2',"
-                                          "'2024-06-01','电子','电阻',1,'个',1,101)"),
-                           {{QStringLiteral("id"), id}});
+        business->exec(QStringLiteral("insert into 进货主表(进货单号,进货商编号,进货日期,shopid) "
+                                      "values ('J0',101,'2024-06-01',1)"));
+        for (int line = 0; line < 1000; ++line)
+            business->exec(
+                QStringLiteral("insert into 进货明细(单号,商品编号,数量,单位编号,商品价格) "
+                               "values ('J0',3,1,13,1)"));
         transaction.commit();
     }
     ASSERT_TRUE(suppliers->list().locate(QStringLiteral("编号"), 101));

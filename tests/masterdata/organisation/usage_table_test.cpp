@@ -43,6 +43,14 @@ const std::map<QString, QString> &NamingRows()
         {"销售主表.客户编号", "insert into 销售主表(销售单号,客户编号) values ('X1',77)"},
         {"销售主表.销售员", "insert into 销售主表(销售单号,销售员) values ('X1',77)"},
         {"销售主表.销售仓库", "insert into 销售主表(销售单号,销售仓库) values ('X1',77)"},
+        // Purchase orders, receipts and returns.
+        {"进货订单主表.客户", "insert into 进货订单主表(订单号,客户) values ('K1',77)"},
+        {"进货主表.进货商编号", "insert into 进货主表(进货单号,进货商编号) values ('J1',77)"},
+        {"进货退货主表.编号", "insert into 进货退货主表(单号,编号) values ('L1',77)"},
+        {"进货主表.收货人编号", "insert into 进货主表(进货单号,收货人编号) values ('J1',77)"},
+        {"进货退货主表.经手人", "insert into 进货退货主表(单号,经手人) values ('L1',77)"},
+        {"进货主表.仓库编号", "insert into 进货主表(进货单号,仓库编号) values ('J1',77)"},
+        {"进货退货主表.仓号", "insert into 进货退货主表(单号,仓号) values ('L1',77)"},
     };
     return rows;
 }

@@ -9,21 +9,12 @@ protected:
     void SetUp() override
     {
         SalesFixture::SetUp();
-        // The receipts' tables come with the purchase documents; what the lookup reads of them.
-        if (!business->handle().tables().contains(QStringLiteral("进货主表"))) {
-            business->execDirect(QStringLiteral(
-                "CREATE TABLE 进货主表 (进货单号 VARCHAR(15) PRIMARY KEY, 进货商编号 INTEGER, "
-                "进货日期 DATE, shopid INTEGER)"));
-            business->execDirect(QStringLiteral(
-                "CREATE TABLE 进货明细 (自动编号 INTEGER PRIMARY KEY, 单号 VARCHAR(15), 商品编号 "
-                "INTEGER, 单位编号 INTEGER, 数量 NUMERIC(8,2), 商品价格 NUMERIC(19,4))"));
-        }
         const QString rows[] = {
             QStringLiteral("insert into 供货商资料(编号,名称) values (9,'丙_供应')"),
             QStringLiteral("insert into 进货主表(进货单号,进货商编号,进货日期,shopid) values "
                            "('J01202406050001',9,'2024-06-05',1)"),
-            QStringLiteral("insert into 进货明细(自动编号,单号,商品编号,单位编号,数量,商品价格) "
-                           "values (1,'J01202406050001',1,11,5,2)"),
+            QStringLiteral("insert into 进货明细(单号,商品编号,单位编号,数量,商品价格) values "
+                           "('J01202406050001',1,11,5,2)"),
             QStringLiteral("insert into 销售主表(销售单号,客户编号,销售日期,shopid) values "
                            "('X01202406100001',7,'2024-06-10',1),('X01202406200001',8,"
                            "'2024-06-20',1),('X02202406100001',7,'2024-06-10',2)"),

@@ -12,18 +12,10 @@ protected:
     void SetUp() override
     {
         SalesFixture::SetUp();
-        // The receipts' tables come with the purchase documents; what the window reads of them.
-        if (!business->handle().tables().contains(QStringLiteral("进货主表"))) {
-            business->execDirect(QStringLiteral(
-                "CREATE TABLE 进货主表 (进货单号 VARCHAR(15) PRIMARY KEY, 进货日期 DATE)"));
-            business->execDirect(QStringLiteral(
-                "CREATE TABLE 进货明细 (单号 VARCHAR(15), 商品编号 INTEGER, 数量 NUMERIC(8,2), "
-                "PRIMARY KEY (单号, 商品编号))"));
-        }
         business->exec(QStringLiteral("insert into 进货主表(进货单号,进货日期) values "
                                       "('J1','2024-06-01')"));
-        business->exec(QStringLiteral("insert into 进货明细(单号,商品编号,数量) values "
-                                      "('J1',1,2),('J1',2,1)"));
+        business->exec(QStringLiteral("insert into 进货明细(单号,商品编号,数量,单位编号) values "
+                                      "('J1',1,2,11),('J1',2,1,0)"));
         for (QString *number : {&billA, &billB}) {
             desk->newBill();
             ASSERT_TRUE(desk->addLine(1, "2"));
