@@ -16,11 +16,28 @@ LineLookup::LineLookup(Session &session, DataModule &dm, Messages &messages)
     AddLineAmountField(m_lines);
 }
 
+QString LineLookup::selectSql(Kind lines)
+{
+    return lines == Kind::Purchases
+               ? QStringLiteral(
+                     "select m.单号,m.商品编号,m.单位编号,m.数量,m.商品价格,t.名称 as "
+                     "进销单位,s.品名,n.进货日期 as 日期 from 进货明细 m join 进货主表 n "
+                     "on m.单号=n.进货单号 join 供货商资料 t on n.进货商编号=t.编号 join "
+                     "商品资料 s on m.商品编号=s.商品编号 where 1=1")
+               : QStringLiteral(
+                     "select m.单号,m.商品编号,m.单位编号,m.数量,m.商品价格,t.名称 as "
+                     "进销单位,s.品名,n.销售日期 as 日期 from 销售明细 m join 销售主表 n "
+                     "on m.单号=n.销售单号 join Zorvik_客户资料 t on n.客户编号=t.编号 "
+                     "join 商品资料 s on m.商品编号=s.商品编号 where 1=1");
+}
+
 void LineLookup::Open()
 {
     from = m_session.CurrentDate;
     to = m_session.CurrentDate;
     m_dm.EnsureOpen(m_dm.Q_unit);
+    // Open without rows, so the grid knows its columns before the first query.
+    m_dm.RunSql(m_lines, selectSql(kind) + QStringLiteral(" and 1=0"));
 }
 
 QString LineLookup::totalLabel() const
@@ -37,16 +54,7 @@ bool LineLookup::Query(const QString &typed)
     }
     const bool purchases = kind == Kind::Purchases;
     const QString date = purchases ? QStringLiteral("n.进货日期") : QStringLiteral("n.销售日期");
-    QString sql =
-        purchases
-            ? QStringLiteral("select m.单号,m.商品编号,m.单位编号,m.数量,m.商品价格,t.名称 as "
-                             "进销单位,s.品名,n.进货日期 as 日期 from 进货明细 m join 进货主表 n "
-                             "on m.单号=n.进货单号 join 供货商资料 t on n.进货商编号=t.编号 join "
-                             "商品资料 s on m.商品编号=s.商品编号 where 1=1")
-            : QStringLiteral("select m.单号,m.商品编号,m.单位编号,m.数量,m.商品价格,t.名称 as "
-                             "进销单位,s.品名,n.销售日期 as 日期 from 销售明细 m join 销售主表 n "
-                             "on m.单号=n.销售单号 join Zorvik_客户资料 t on n.客户编号=t.编号 "
-                             "join 商品资料 s on m.商品编号=s.商品编号 where 1=1");
+    QString sql = selectSql(kind);
     SqlParams params;
     if (m_session.AllBranchesFlag == 0) {
         sql += QStringLiteral(" and n.shopid=:shop");

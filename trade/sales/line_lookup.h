@@ -37,6 +37,8 @@ public:
     Footer footer() const;
 
 private:
+    static QString selectSql(Kind lines);
+
     Session &m_session;
     DataModule &m_dm;
     Messages &m_messages;

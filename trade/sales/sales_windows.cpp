@@ -13,5 +13,6 @@ void RegisterSalesWindows(WindowRegistry &windows)
     windows.add<TSellQY_frm>([](const WindowContext &c) { return new TSellQY_frm(c); });
     windows.add<Txlhjlfrm>([](const WindowContext &c) { return new Txlhjlfrm(c); });
     windows.add<TYSellfrm>([](const WindowContext &c) { return new TYSellfrm(c); });
+    windows.add<TYPurfrm>([](const WindowContext &c) { return new TYPurfrm(c); });
     windows.add<TPinoutfrm>([](const WindowContext &c) { return new TPinoutfrm(c); });
 }
