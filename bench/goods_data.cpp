@@ -323,6 +323,23 @@ GoodsAccountSet &cachedAccountSet(AccountSetCache &cache, Engine engine, int siz
 
 } // namespace
 
+void insertGeneratedRows(Database &db, const QString &table, const QStringList &columns, int count,
+                         const std::function<QVariantList(int index)> &rowValues)
+{
+    insertInBatches(db, table, columns, count, rowValues);
+}
+
+GoodsAccountSet &salesAccountSet(Engine engine, int bills, int goodsCount)
+{
+    static AccountSetCache cache;
+    return cachedAccountSet(cache, engine, bills, QStringLiteral("销售主表"),
+                            [bills, goodsCount](GoodsAccountSet &set) {
+                                fillGoods(*set.business, goodsCount);
+                                fillSalesBills(*set.business, bills, 3, goodsCount);
+                                fillGoodsFlow(*set.business, bills * 3, goodsCount);
+                            });
+}
+
 GoodsAccountSet &partnerAccountSet(Engine engine, int customers)
 {
     static AccountSetCache cache;

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 // What a filled goods table holds, so that searches can ask for something that exists.
@@ -72,3 +73,16 @@ struct TillAccountSet {
     QStringList barcodes;
 };
 TillAccountSet &tillAccountSet(Engine engine, int goodsCount, int flowRows);
+// Rows written in multi-row batches in one transaction, as every fill of the generator writes
+// them; `rowValues` gives the values of row `index` in the order of `columns`.
+void insertGeneratedRows(Database &db, const QString &table, const QStringList &columns, int count,
+                         const std::function<QVariantList(int index)> &rowValues);
+
+// Sales bills (sales_data.cpp): `bills` bills of 销售主表 over two years for customers 1..1000
+// (made here too), each with `linesPerBill` lines of goods spread over 1..goodsCount; the bills
+// of the last month in the data are June 2026.
+void fillSalesBills(Database &db, int bills, int linesPerBill, int goodsCount,
+                    quint32 seed = 20240611);
+// An account set with `goodsCount` goods, `bills` sales bills of three lines and three flow rows
+// per bill, analysed; shared per engine and size like the others.
+GoodsAccountSet &salesAccountSet(Engine engine, int bills, int goodsCount);

@@ -344,6 +344,8 @@ bool DocumentFrame::AddLine()
 {
     if (!editing() || !m_lines->isOpen())
         return false;
+    if (!m_entry.name.isEmpty() && !m_hooks.confirmLine(m_entry, m_focus))
+        return false;
     if (m_entry.name.isEmpty())
         m_focus = kGoodsBox; // the unit check below refuses
     const Money quantity = Money::parse(m_entry.quantity).value_or(Money()).rounded(2);
@@ -658,6 +660,8 @@ PrintOutcome DocumentFrame::Print(int format, bool design)
     job.data.append({chosen.linesDataName, DatasetSource(m_lines.get())});
     if (!chosen.headerDataName.isEmpty())
         job.data.append({chosen.headerDataName, DatasetSource(m_header.get())});
+    for (const auto &[name, rows] : m_hooks.printDatasets(*m_header))
+        job.data.append({name, DatasetSource(rows)});
     job.variables = m_hooks.printVariables(*m_header);
     job.variables.prepend({QStringLiteral("单据标题"), m_session.CompanyName + m_kind.texts.title});
     job.design = design;
@@ -699,7 +703,8 @@ bool DocumentFrame::SettleStamp()
         m_messages.Inform(QStringLiteral("业务正在进行,请先保存!"), QStringLiteral("操作提示!"));
         return false;
     }
-    if (m_kind.rights.settle == 0 || !checkRight(m_kind.rights.settle))
+    if (m_kind.rights.settle == 0 || !checkRight(m_kind.rights.settle) ||
+        m_hooks.refusesSettle(m_messages, *m_header))
         return false;
     QSqlQuery item = m_dm.Connection1()->exec(
         QStringLiteral("select %1,结算金额 from 财_借贷表 where 单号=:a and 结算=0")

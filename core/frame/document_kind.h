@@ -94,6 +94,14 @@ public:
     // A goods was chosen in the line panel: the document may replace the price (the frame
     // puts its buy price there) or fill boxes of its own.
     virtual void goodsChosen(LineEntry &entry) { (void)entry; }
+    // Before a line is added (提交): false keeps it out; the hook has asked or told why and
+    // names the control to focus.
+    virtual bool confirmLine(const LineEntry &entry, QString &focus)
+    {
+        (void)entry;
+        (void)focus;
+        return true;
+    }
     // The document's own checks of a line being added, after the frame's quantity and unit
     // checks: the control (object name) to focus when refused (the hook has told the operator
     // why). It may change the entry (clear the goods of a refused line).
@@ -115,6 +123,20 @@ public:
     {
         (void)header;
         (void)total;
+    }
+    // The document's own refusal of a quick settlement, after the right and before the open
+    // item is read; true when refused (the hook has told the operator why).
+    virtual bool refusesSettle(Messages &messages, const Dataset &header)
+    {
+        (void)messages;
+        (void)header;
+        return false;
+    }
+    // Data items every print of the document has besides its lines (data name, rows).
+    virtual QList<QPair<QString, Dataset *>> printDatasets(const Dataset &header)
+    {
+        (void)header;
+        return {};
     }
     // The document's own print variables.
     virtual QList<QPair<QString, QVariant>> printVariables(const Dataset &header)

@@ -1,24 +1,59 @@
 #include "trade/sales/bill_browser.h"
+#include "trade/sales/line_amounts.h"
 
 #include "core/app/data_module.h"
 #include "core/app/messages.h"
 #include "core/app/session.h"
 #include "core/data/sql_name.h"
+#include "core/text/round_money.h"
 
 const BillBrowserKind &SalesBillBrowserKind()
 {
-    static const BillBrowserKind kind{
-        QStringLiteral("销售主表视图"),
-        QStringLiteral("销售主表"),
-        QStringLiteral("销售单号"),
-        QStringLiteral("销售日期"),
-        QStringLiteral("客户名称"),
-        QStringLiteral("实收金额"),
-        QStringLiteral("销售明细"),
-        QStringLiteral("销售仓库"),
-        {QStringLiteral("销售单号"), QStringLiteral("客户名称")},
-        1,
-    };
+    static const BillBrowserKind kind = [] {
+        BillBrowserKind k;
+        k.view = QStringLiteral("销售主表视图");
+        k.headerTable = QStringLiteral("销售主表");
+        k.numberColumn = QStringLiteral("销售单号");
+        k.dateColumn = QStringLiteral("销售日期");
+        k.partnerNameColumn = QStringLiteral("客户名称");
+        k.amountColumn = QStringLiteral("实收金额");
+        k.lineTable = QStringLiteral("销售明细");
+        k.warehouseColumn = QStringLiteral("销售仓库");
+        k.searchFields = {QStringLiteral("销售单号"), QStringLiteral("客户名称")};
+        k.branchPickerMode = 1;
+        k.discountColumn = QStringLiteral("折扣金额");
+        k.taxColumn = QStringLiteral("应交税金");
+        k.profit = true;
+        k.title = QStringLiteral("销售单查询");
+        k.amountTexts = {QStringLiteral("销售金额"), QStringLiteral("折扣金额"),
+                         QStringLiteral("税项金额"), QStringLiteral("应收金额")};
+        k.totalText = QStringLiteral("销售总额");
+        return k;
+    }();
+    return kind;
+}
+
+const BillBrowserKind &PurchaseBillBrowserKind()
+{
+    static const BillBrowserKind kind = [] {
+        BillBrowserKind k;
+        k.view = QStringLiteral("进货主表视图");
+        k.headerTable = QStringLiteral("进货主表");
+        k.numberColumn = QStringLiteral("进货单号");
+        k.dateColumn = QStringLiteral("进货日期");
+        k.partnerNameColumn = QStringLiteral("供货商名称");
+        k.amountColumn = QStringLiteral("进货金额");
+        k.lineTable = QStringLiteral("进货明细");
+        k.warehouseColumn = QStringLiteral("仓库编号");
+        k.searchFields = {QStringLiteral("进货单号"), QStringLiteral("供货商名称")};
+        k.branchPickerMode = 2;
+        k.discountRateColumn = QStringLiteral("折扣比例");
+        k.title = QStringLiteral("采购单查询");
+        k.amountTexts = {QStringLiteral("采购金额"), QStringLiteral("折扣金额"),
+                         QStringLiteral("税项金额"), QStringLiteral("应付金额")};
+        k.totalText = QStringLiteral("采购总额");
+        return k;
+    }();
     return kind;
 }
 
@@ -36,20 +71,9 @@ BillBrowser::BillBrowser(Session &session, DataModule &dm, Messages &messages,
                            QStringLiteral("品名"));
     m_lines.addLookupField(QStringLiteral("单位"), QStringLiteral("单位编号"), &dm.Q_unit,
                            QStringLiteral("编号"), QStringLiteral("单位"));
-    m_lines.addCalculatedField(QStringLiteral("小计"), [](const Dataset &line) {
-        return QVariant(line.asMoney(QStringLiteral("数量"))
-                            .times(line.asMoney(QStringLiteral("商品价格")))
-                            .toSqlText());
-    });
-    m_lines.setFieldType(QStringLiteral("小计"), FieldType::money());
-    if (kind.lineTable == u"销售明细") {
-        m_lines.addCalculatedField(QStringLiteral("利润"), [](const Dataset &line) {
-            const Money margin =
-                line.asMoney(QStringLiteral("商品价格")) - line.asMoney(QStringLiteral("进价"));
-            return QVariant(margin.times(line.asMoney(QStringLiteral("数量"))).toSqlText());
-        });
-        m_lines.setFieldType(QStringLiteral("利润"), FieldType::money());
-    }
+    AddLineAmountField(m_lines);
+    if (kind.profit)
+        AddLineProfitField(m_lines);
     dm.Q_Product.serve(m_lines, goods);
     QObject::connect(&m_bills, &Dataset::afterScroll, &m_bills, [this] { loadLines(); });
 }
@@ -122,24 +146,20 @@ BillBrowser::Amounts BillBrowser::amounts() const
     Amounts sums;
     if (number().isEmpty())
         return sums;
-    for (int row = 0; row < m_lines.recordCount(); ++row) {
-        sums.sales += Money::fromSql(m_lines.valueAt(row, QStringLiteral("小计")));
-        if (m_lines.fieldIndex(QStringLiteral("利润")) >= 0)
-            sums.profit += Money::fromSql(m_lines.valueAt(row, QStringLiteral("利润")));
-    }
-    sums.discount = m_bills.asMoney(QStringLiteral("折扣金额"));
-    sums.tax = m_bills.asMoney(QStringLiteral("应交税金"));
+    sums.sales = SumOfField(m_lines, QStringLiteral("小计"));
+    if (m_lines.fieldIndex(QStringLiteral("利润")) >= 0)
+        sums.profit = SumOfField(m_lines, QStringLiteral("利润"));
+    sums.discount = !m_kind.discountColumn.isEmpty()
+                        ? m_bills.asMoney(m_kind.discountColumn)
+                        : RoundMoney(sums.sales.times(m_bills.asMoney(m_kind.discountRateColumn))
+                                         .dividedBy(Money::fromInt(100)));
+    if (!m_kind.taxColumn.isEmpty())
+        sums.tax = m_bills.asMoney(m_kind.taxColumn);
     sums.due = sums.sales - sums.discount + sums.tax;
     return sums;
 }
 
 BillBrowser::Footer BillBrowser::footer() const
 {
-    Footer footer;
-    if (!m_bills.isOpen())
-        return footer;
-    footer.bills = m_bills.recordCount();
-    for (int row = 0; row < footer.bills; ++row)
-        footer.total += Money::fromSql(m_bills.valueAt(row, m_kind.amountColumn));
-    return footer;
+    return {m_bills.isOpen() ? m_bills.recordCount() : 0, SumOfField(m_bills, m_kind.amountColumn)};
 }

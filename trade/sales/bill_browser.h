@@ -22,8 +22,18 @@ struct BillBrowserKind {
     QString warehouseColumn;
     QStringList searchFields; // the field chooser: number, partner name
     int branchPickerMode = 1;
+    // The bill's discount: a header amount column, else its rate column's percentage of the
+    // lines' amount. The tax column is empty where a bill has none; profit needs 进价.
+    QString discountColumn;
+    QString discountRateColumn;
+    QString taxColumn;
+    bool profit = false;
+    QString title;           // the window's caption
+    QStringList amountTexts; // the detail amounts' captions: amount, discount, tax, due
+    QString totalText;       // the footer's total caption
 };
 const BillBrowserKind &SalesBillBrowserKind();
+const BillBrowserKind &PurchaseBillBrowserKind();
 
 // The rules of a read-only bill browser (TYSellfrm): the list of bills by date range, number
 // or partner name and branch, the current bill's lines and amounts. Typed text and dates are
@@ -48,7 +58,7 @@ public:
         Money sales;    // Σ 小计 of the lines
         Money discount; // 折扣金额
         Money tax;      // 应交税金
-        Money due;      // 应收金额 = sales − discount + tax
+        Money due;      // 应收金额 = sales − discount + tax (应付金额 of a purchase)
         Money profit;   // Σ 利润
     };
     Amounts amounts() const;

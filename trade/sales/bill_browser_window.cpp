@@ -20,15 +20,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TYSellfrm::TYSellfrm(const WindowContext &context, QWidget *parent)
+BillBrowserWindow::BillBrowserWindow(const WindowContext &context, const BillBrowserKind &kind,
+                                     QWidget *parent)
     : QWidget(parent)
     , m_session(context.session)
     , m_dm(context.dm)
     , m_messages(context.messages)
     , m_documents(context.documents)
-    , m_logic(context.session, context.dm, context.messages, SalesBillBrowserKind())
+    , m_logic(context.session, context.dm, context.messages, kind)
 {
-    setWindowTitle(QStringLiteral("销售单查询"));
+    setWindowTitle(kind.title);
+    // The lists are open before their grids are made, so the grids know their columns.
+    RunGuarded(m_messages, [this] { m_logic.Open(); });
     auto *bar = new QHBoxLayout;
     t1 = new QDateEdit;
     t2 = new QDateEdit;
@@ -71,9 +74,8 @@ TYSellfrm::TYSellfrm(const WindowContext &context, QWidget *parent)
     g1 = new DataGrid;
     g1->setObjectName(QStringLiteral("g1"));
     auto *billsModel = new DatasetModel(&m_logic.bills(), this);
-    billsModel->setColumnFields({QStringLiteral("销售单号"), QStringLiteral("销售日期"),
-                                 QStringLiteral("客户名称"), QStringLiteral("实收金额"),
-                                 QStringLiteral("结算")});
+    billsModel->setColumnFields({kind.numberColumn, kind.dateColumn, kind.partnerNameColumn,
+                                 kind.amountColumn, QStringLiteral("结算")});
     billsModel->setFlagFields({QStringLiteral("结算")});
     billsModel->setReadOnly(true);
     g1->setModel(billsModel);
@@ -106,25 +108,24 @@ TYSellfrm::TYSellfrm(const WindowContext &context, QWidget *parent)
     layout->addWidget(split, 1);
     layout->addWidget(footerLabel);
 
-    connect(b3, &QToolButton::clicked, this, &TYSellfrm::query);
-    connect(cb1, &QLineEdit::returnPressed, this, &TYSellfrm::query);
+    connect(b3, &QToolButton::clicked, this, &BillBrowserWindow::query);
+    connect(cb1, &QLineEdit::returnPressed, this, &BillBrowserWindow::query);
     connect(com1, &QComboBox::activated, cb1, &QLineEdit::clear);
     connect(b0, &QToolButton::clicked, this, &QWidget::close);
     connect(di2, &QToolButton::clicked, this, [this] {
         OpenBranchPicker(m_session, m_dm, m_messages, m_logic.kind().branchPickerMode, jglable);
     });
-    connect(g1, &QAbstractItemView::doubleClicked, this, &TYSellfrm::openBill);
-    connect(&m_logic.lines(), &Dataset::afterOpen, this, &TYSellfrm::showAmounts);
-    RunGuarded(m_messages, [this] { m_logic.Open(); });
+    connect(g1, &QAbstractItemView::doubleClicked, this, &BillBrowserWindow::openBill);
+    connect(&m_logic.lines(), &Dataset::afterOpen, this, &BillBrowserWindow::showAmounts);
     ShowBranchScope(m_session, jglable);
     t1->setDate(m_logic.from);
     t2->setDate(m_logic.to);
-    g1->setFillField(QStringLiteral("客户名称"));
+    g1->setFillField(kind.partnerNameColumn);
     g2->setFillField(QStringLiteral("品名"));
     showAmounts();
 }
 
-void TYSellfrm::query()
+void BillBrowserWindow::query()
 {
     m_logic.from = t1->date();
     m_logic.to = t2->date();
@@ -137,20 +138,21 @@ void TYSellfrm::query()
     showAmounts();
 }
 
-void TYSellfrm::showAmounts()
+void BillBrowserWindow::showAmounts()
 {
     const BillBrowser::Amounts sums = m_logic.amounts();
-    amountsLabel->setText(
-        QStringLiteral("销售金额: %1   折扣金额: %2   税项金额: %3   应收金额: %4")
-            .arg(sums.sales.toString(2), sums.discount.toString(2), sums.tax.toString(2),
-                 sums.due.toString(2)));
+    const QStringList &texts = m_logic.kind().amountTexts;
+    amountsLabel->setText(QStringLiteral("%1: %2   %3: %4   %5: %6   %7: %8")
+                              .arg(texts.value(0), sums.sales.toString(2), texts.value(1),
+                                   sums.discount.toString(2), texts.value(2), sums.tax.toString(2),
+                                   texts.value(3), sums.due.toString(2)));
     const BillBrowser::Footer footer = m_logic.footer();
-    footerLabel->setText(QStringLiteral("合共单据（笔）: %1    销售总额: %2")
+    footerLabel->setText(QStringLiteral("合共单据（笔）: %1    %2: %3")
                              .arg(footer.bills)
-                             .arg(footer.total.toString(2)));
+                             .arg(m_logic.kind().totalText, footer.total.toString(2)));
 }
 
-void TYSellfrm::openBill()
+void BillBrowserWindow::openBill()
 {
     const QString number = m_logic.number();
     if (number.isEmpty())
@@ -158,4 +160,14 @@ void TYSellfrm::openBill()
     RunGuarded(m_messages, [&] {
         OpenBillByNumber(m_dm, m_messages, m_documents, m_session.EditionName, number);
     });
+}
+
+TYSellfrm::TYSellfrm(const WindowContext &context, QWidget *parent)
+    : BillBrowserWindow(context, SalesBillBrowserKind(), parent)
+{
+}
+
+TYPurfrm::TYPurfrm(const WindowContext &context, QWidget *parent)
+    : BillBrowserWindow(context, PurchaseBillBrowserKind(), parent)
+{
 }

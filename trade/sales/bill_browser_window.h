@@ -13,12 +13,13 @@ class QLabel;
 class QLineEdit;
 struct WindowContext;
 
-// "销售单查询": saved sales bills by date, number or customer and branch; a double click opens
-// the bill in the sales window.
-class TYSellfrm : public QWidget {
+// A bill browser: saved bills by date, number or partner and branch; a double click opens the
+// bill in its window.
+class BillBrowserWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TYSellfrm(const WindowContext &context, QWidget *parent = nullptr);
+    BillBrowserWindow(const WindowContext &context, const BillBrowserKind &kind,
+                      QWidget *parent = nullptr);
 
     BillBrowser &logic() { return m_logic; }
 
@@ -38,4 +39,18 @@ private:
     QLineEdit *cb1 = nullptr;
     QLabel *jglable = nullptr, *amountsLabel = nullptr, *footerLabel = nullptr;
     DataGrid *g1 = nullptr, *g2 = nullptr;
+};
+
+// "销售单查询": sales bills.
+class TYSellfrm : public BillBrowserWindow {
+    Q_OBJECT
+public:
+    explicit TYSellfrm(const WindowContext &context, QWidget *parent = nullptr);
+};
+
+// "采购单查询": purchase receipts.
+class TYPurfrm : public BillBrowserWindow {
+    Q_OBJECT
+public:
+    explicit TYPurfrm(const WindowContext &context, QWidget *parent = nullptr);
 };

@@ -1,4 +1,5 @@
 #include "trade/sales/sales_bill.h"
+#include "trade/sales/line_amounts.h"
 
 #include "core/app/data_module.h"
 #include "core/app/messages.h"
@@ -145,6 +146,10 @@ const DocumentDescriptor &SalesBillKind()
             {QStringLiteral("普通销售单-A4"), QStringLiteral("商品销售单3"), lines, {}},
             {QStringLiteral("打印渠道销售单"), QStringLiteral("商品销售单2"), lines, {}},
             {QStringLiteral("打印税收销售单"), QStringLiteral("商品销售单-税"), lines, {}},
+            {QStringLiteral("打印销售商品序列号条码"),
+             QStringLiteral("销售商品序列号条码"),
+             lines,
+             {}},
         };
         return k;
     }();
@@ -157,6 +162,7 @@ SalesBillRules::SalesBillRules(Session &session, DataModule &dm, Messages &messa
     , m_dm(dm)
     , m_messages(messages)
     , m_orders(orders)
+    , m_serials(dm.Connection1())
 {
 }
 
@@ -164,14 +170,9 @@ void SalesBillRules::attach(DocumentFrame &frame)
 {
     m_frame = &frame;
     Dataset &lines = frame.lines();
-    lines.addCalculatedField(QStringLiteral("利润"), [](const Dataset &line) {
-        const Money margin =
-            line.asMoney(QStringLiteral("商品价格")) - line.asMoney(QStringLiteral("进价"));
-        return QVariant(margin.times(line.asMoney(QStringLiteral("数量"))).toSqlText());
-    });
-    lines.setFieldType(QStringLiteral("利润"), FieldType::money());
+    AddLineProfitField(lines);
     // A quantity changed in the grid passes the stock check as a new line does.
-    lines.setBeforePost([this](Dataset &changed) { return !refusesLineEdit(changed); });
+    lines.setBeforePost([this](Dataset &changed) { return !lineEdited(changed); });
     connect(&frame, &DocumentFrame::stateChanged, this, [this] {
         if (!m_frame->editing() && m_boxes.wholesale) {
             m_boxes.setWholesale(false);
@@ -199,8 +200,8 @@ std::optional<SalesCustomer> SalesBillRules::customer(int id) const
     if (id == 0)
         return std::nullopt;
     QSqlQuery row = m_dm.Connection1()->exec(
-        QStringLiteral("select 名称,卡号,所属业务员,渠道,电话,地址,预付款 from Zorvik_客户资料 "
-                       "where 编号=:a"),
+        QStringLiteral("select 名称,卡号,所属业务员,渠道,电话,地址,预付款,联系人 from "
+                       "Zorvik_客户资料 where 编号=:a"),
         {{"a", id}});
     if (!row.next())
         return std::nullopt;
@@ -211,7 +212,8 @@ std::optional<SalesCustomer> SalesBillRules::customer(int id) const
                          row.value(3).toInt() != 0,
                          row.value(4).toString(),
                          row.value(5).toString(),
-                         Money::fromSql(row.value(6))};
+                         Money::fromSql(row.value(6)),
+                         row.value(7).toString()};
 }
 
 QString SalesBillRules::customerName() const
@@ -317,9 +319,14 @@ Money SalesBillRules::mainQuantity(int unitId, Money quantity) const
         QStringLiteral("select 比例 from 商品价格 where 编号=:a"), {{"a", unitId}})));
 }
 
+bool SalesBillRules::checksStock() const
+{
+    return m_session.NegativeStockAllowed == 0;
+}
+
 bool SalesBillRules::stockChecked(int goods) const
 {
-    if (m_session.NegativeStockAllowed != 0)
+    if (!checksStock())
         return false;
     // Loose goods of a pack goods are sold out of the pack's stock.
     return m_dm.Connection1()
@@ -379,7 +386,7 @@ std::optional<QString> SalesBillRules::refusesLine(Messages &messages, LineEntry
     return std::nullopt;
 }
 
-bool SalesBillRules::refusesLineEdit(Dataset &lines)
+bool SalesBillRules::lineEdited(Dataset &lines)
 {
     // New lines were checked before they were added; here only a changed quantity.
     if (lines.state() != Dataset::State::Edit)
@@ -405,11 +412,15 @@ void SalesBillRules::newLineValues(Dataset &lines, const LineEntry &entry)
     lines.setValue(QStringLiteral("件数量"), quantity.toSqlText());
     lines.setValue(QStringLiteral("件规格"), 1);
     lines.setValue(QStringLiteral("件单位"), QStringLiteral("件"));
+    lines.setValue(QStringLiteral("客户订单号"), lineOrderReference(entry));
+}
+
+QString SalesBillRules::lineOrderReference(const LineEntry &)
+{
     const QString order = m_frame->header().asString(QStringLiteral("订单编号"));
-    lines.setValue(QStringLiteral("客户订单号"),
-                   order.isEmpty() || order == u"-"
-                       ? QStringLiteral("-")
-                       : m_orders.customerOrderNumber(*m_dm.Connection1(), order));
+    return order.isEmpty() || order == u"-"
+               ? QStringLiteral("-")
+               : m_orders.customerOrderNumber(*m_dm.Connection1(), order);
 }
 
 std::optional<SerialContext> SalesBillRules::SerialsOfCurrentLine()
@@ -561,7 +572,7 @@ bool SalesBillRules::refusesDelete(Messages &, const Dataset &header)
 
 void SalesBillRules::posted(Database &db, const QString &number, bool removed)
 {
-    if (!removed && m_session.NegativeStockAllowed == 0) {
+    if (!removed && checksStock()) {
         // The postings locked the goods before they moved the stock: what is read now counts
         // every other bill committed meanwhile.
         QSqlQuery shortage = db.exec(
@@ -582,6 +593,25 @@ void SalesBillRules::posted(Database &db, const QString &number, bool removed)
     }
     if (!orders.isEmpty())
         m_orders.MarkSalesOrderDone(db, orders);
+}
+
+bool SalesBillRules::refusesSettle(Messages &messages, const Dataset &header)
+{
+    // A customer who paid in advance settles in the receipts window, against the prepayment.
+    const std::optional<SalesCustomer> found = customer(header.asInt(QStringLiteral("客户编号")));
+    if (!found || found->prepayment.isZero())
+        return false;
+    messages.ShowInfo(QStringLiteral("客户已经预先付款,请在收款业务收款!"));
+    return true;
+}
+
+QList<QPair<QString, Dataset *>> SalesBillRules::printDatasets(const Dataset &header)
+{
+    m_dm.RunSql(m_serials,
+                QStringLiteral("select * from 商品条码库详细视图 where 销售单号=:n order by "
+                               "商品类别,商品名称"),
+                {{"n", header.asString(QStringLiteral("销售单号"))}});
+    return {{QStringLiteral("序列号明细"), &m_serials}};
 }
 
 QList<QPair<QString, QVariant>> SalesBillRules::printVariables(const Dataset &header)

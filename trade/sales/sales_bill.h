@@ -68,6 +68,7 @@ struct SalesCustomer {
     QString telephone;
     QString address;
     Money prepayment;
+    QString contact;
 };
 
 // The sales bill's kind as the document frame runs it.
@@ -129,16 +130,24 @@ public:
     std::optional<QString> refusesLine(Messages &messages, LineEntry &entry) override;
     void newLineValues(Dataset &lines, const LineEntry &entry) override;
     void writeAmounts(Dataset &header, Money total) override;
+    bool refusesSettle(Messages &messages, const Dataset &header) override;
+    QList<QPair<QString, Dataset *>> printDatasets(const Dataset &header) override;
     QList<QPair<QString, QVariant>> printVariables(const Dataset &header) override;
     void posted(Database &db, const QString &number, bool removed) override;
 
 signals:
     void boxesChanged();
 
-private:
+protected:
+    // Whether lines are checked against the warehouse stock at all.
+    virtual bool checksStock() const;
+    // A line changed in the grid, before it is written: true refuses the change.
+    virtual bool lineEdited(Dataset &lines);
+    // 客户订单号 of a line being added.
+    virtual QString lineOrderReference(const LineEntry &entry);
+
     bool stockChecked(int goods) const;
     Money mainQuantity(int unitId, Money quantity) const;
-    bool refusesLineEdit(Dataset &lines);
     QStringList storedOrders(const QString &number) const;
     Money scratchCost() const;
 
@@ -150,4 +159,5 @@ private:
     PriceLevelBoxes m_boxes;
     Money m_entryStock;
     QStringList m_ordersBefore; // orders the stored lines named when a change began
+    Dataset m_serials;          // the bill's serial numbers for its prints
 };

@@ -1,11 +1,10 @@
 #include "trade/sales/sell_window.h"
+#include "trade/sales/sales_controls.h"
 #include "trade/sales/serial_window.h"
 
 #include "core/app/data_module.h"
 #include "core/app/session.h"
 #include "core/frame/document_frame_widget.h"
-#include "core/frame/finder.h"
-#include "core/frame/lookup_dialogs.h"
 #include "core/frame/named_button.h"
 #include "core/grid/control_binder.h"
 #include "core/ui/form_helpers.h"
@@ -22,26 +21,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLineEdit *headerBox(const char *name, int width)
-{
-    auto *box = new QLineEdit;
-    box->setObjectName(QString::fromLatin1(name));
-    box->setMinimumWidth(width);
-    return box;
-}
-
-QComboBox *lookupBox(const char *name)
-{
-    auto *box = new QComboBox;
-    box->setObjectName(QString::fromLatin1(name));
-    box->setMinimumWidth(100);
-    return box;
-}
-
-} // namespace
-
 TSell_frm::TSell_frm(const WindowContext &context, QWidget *parent)
     : QWidget(parent)
     , m_session(context.session)
@@ -51,8 +30,6 @@ TSell_frm::TSell_frm(const WindowContext &context, QWidget *parent)
     , m_picking(context.session, context.dm, context.messages, this)
 {
     setWindowTitle(SalesBillKind().texts.caption);
-    for (Dataset *lookup : {&m_dm.Q_Warehouse, &m_dm.Q_Employee, &m_dm.Q_Billtype})
-        m_dm.EnsureOpen(*lookup);
     m_frame = new DocumentFrame(m_session, m_dm, m_messages, SalesBillKind(), m_rules, this);
     m_frame->setGoodsPicking(&m_picking);
     m_frame->setReport(&context.report);
@@ -60,76 +37,52 @@ TSell_frm::TSell_frm(const WindowContext &context, QWidget *parent)
     m_view = new DocumentFrameWidget(m_session, *m_frame, this);
     ControlBinder &binder = m_view->binder();
 
-    auto *a1 = lookupBox("a1");
-    binder.bind(a1, QStringLiteral("销售票据"), &m_dm.Q_Billtype, QStringLiteral("排列编号"),
-                QStringLiteral("类别名字"));
-    auto *a5 = lookupBox("a5");
-    binder.bind(a5, QStringLiteral("销售仓库"), &m_dm.Q_Warehouse, QStringLiteral("仓库编号"),
-                QStringLiteral("仓库名字"));
-    auto *a6 = lookupBox("a6");
-    binder.bind(a6, QStringLiteral("销售员"), &m_dm.Q_Employee, QStringLiteral("编号"),
-                QStringLiteral("名字"));
-    auto *a4 = new QDateEdit;
-    a4->setObjectName(QStringLiteral("a4"));
-    a4->setCalendarPopup(true);
-    a4->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    binder.bind(a4, QStringLiteral("销售日期"));
-    a2 = headerBox("a2", 110);
+    const SalesHeaderLookups lookups = BindSalesHeaderLookups(binder, m_dm);
+    a2 = SalesHeaderBox("a2", 110);
     binder.bind(a2, QStringLiteral("订单编号"));
     binder.setReadOnly(a2, true);
-    a3 = headerBox("a3", 140);
+    a3 = SalesHeaderBox("a3", 140);
     a3->setReadOnly(true);
     auto *SB1 = NamedToolButton("SB1", QStringLiteral("..."));
-    a13 = headerBox("a13", 70);
+    a13 = SalesHeaderBox("a13", 70);
     binder.bind(a13, QStringLiteral("贵宾号"));
-    auto *a15 = headerBox("a15", 40);
+    auto *a15 = SalesHeaderBox("a15", 40);
     binder.bind(a15, QStringLiteral("收款期限"));
-    auto *a10 = headerBox("a10", 50);
+    auto *a10 = SalesHeaderBox("a10", 50);
     binder.bind(a10, QStringLiteral("折扣比例"));
-    auto *a11 = headerBox("a11", 50);
+    auto *a11 = SalesHeaderBox("a11", 50);
     binder.bind(a11, QStringLiteral("税项比例"));
-    auto *a7 = headerBox("a7", 160);
+    auto *a7 = SalesHeaderBox("a7", 160);
     binder.bind(a7, QStringLiteral("备注"));
-    R1 = lookupBox("R1");
+    R1 = SalesLookupBox("R1");
     R1->setEditable(true);
     R1->addItems(DiscountLabels());
     c1 = new QCheckBox(QStringLiteral("批发销售"));
     c1->setObjectName(QStringLiteral("c1"));
     c3 = new QCheckBox(QStringLiteral("贵宾销售"));
     c3->setObjectName(QStringLiteral("c3"));
-    e_units = lookupBox("e_units");
+    e_units = SalesLookupBox("e_units");
     e_units->setToolTip(QStringLiteral("选择销售单位"));
     auto *b10 = NamedToolButton("b10", QStringLiteral("序列号录入"));
 
-    auto *grid = new QGridLayout(m_view->headerArea());
-    grid->setContentsMargins(0, 0, 0, 0);
-    const QList<QList<QPair<QString, QWidget *>>> rows = {
-        {{QStringLiteral("客户"), a3},
-         {QString(), SB1},
-         {QStringLiteral("贵宾号"), a13},
-         {QStringLiteral("销售日期"), a4},
-         {QStringLiteral("订单"), a2},
-         {QStringLiteral("销售类型"), a1}},
-        {{QStringLiteral("仓库"), a5},
-         {QStringLiteral("销售员"), a6},
-         {QStringLiteral("收款期限"), a15},
-         {QStringLiteral("折扣%"), a10},
-         {QString(), R1},
-         {QStringLiteral("税项%"), a11}},
-        {{QStringLiteral("备注"), a7},
-         {QString(), c1},
-         {QString(), c3},
-         {QStringLiteral("单位"), e_units}},
-    };
-    for (int row = 0; row < rows.size(); ++row) {
-        int column = 0;
-        for (const auto &[caption, control] : rows[row]) {
-            if (!caption.isEmpty())
-                grid->addWidget(new QLabel(caption), row, column);
-            grid->addWidget(control, row, column + 1);
-            column += 2;
-        }
-    }
+    PlaceSalesHeaderRows(m_view->headerArea(), {
+                                                   {{QStringLiteral("客户"), a3},
+                                                    {QString(), SB1},
+                                                    {QStringLiteral("贵宾号"), a13},
+                                                    {QStringLiteral("销售日期"), lookups.a4},
+                                                    {QStringLiteral("订单"), a2},
+                                                    {QStringLiteral("销售类型"), lookups.a1}},
+                                                   {{QStringLiteral("仓库"), lookups.a5},
+                                                    {QStringLiteral("销售员"), lookups.a6},
+                                                    {QStringLiteral("收款期限"), a15},
+                                                    {QStringLiteral("折扣%"), a10},
+                                                    {QString(), R1},
+                                                    {QStringLiteral("税项%"), a11}},
+                                                   {{QStringLiteral("备注"), a7},
+                                                    {QString(), c1},
+                                                    {QString(), c3},
+                                                    {QStringLiteral("单位"), e_units}},
+                                               });
     footer = new QLabel;
     footer->setObjectName(QStringLiteral("footer"));
     // Serials are entered for a saved bill: the button stays usable while browsing.
@@ -171,19 +124,8 @@ TSell_frm::TSell_frm(const WindowContext &context, QWidget *parent)
             m_frame->HideMatches();
             a3->setFocus();
         });
-    Dataset &header = m_frame->header();
-    connect(&header, &Dataset::fieldChanged, this, [this](const QString &field) {
-        if (field == u"客户编号")
-            showCustomer();
-        showFooter();
-    });
-    connect(&header, &Dataset::afterScroll, this, [this] {
-        showCustomer();
-        showFooter();
-    });
-    connect(m_frame, &DocumentFrame::linesLoaded, this, &TSell_frm::showFooter);
-    connect(&m_frame->lines(), &Dataset::afterPost, this, &TSell_frm::showFooter);
-    connect(&m_frame->lines(), &Dataset::afterDelete, this, &TSell_frm::showFooter);
+    FollowSalesBill(
+        this, *m_frame, [this] { showCustomer(); }, [this] { showFooter(); });
     connect(m_frame, &DocumentFrame::entryChanged, this, [this] {
         e_units->clear();
         const LineEntry &entry = m_frame->entry();
@@ -219,17 +161,12 @@ void TSell_frm::pickCustomer()
 {
     if (!m_frame->editing())
         return;
-    Finder finder(m_session, m_dm, m_messages);
-    FinderDialog dialog(finder, this);
-    const std::optional<FinderPick> pick = dialog.Show(10);
-    if (!pick)
-        return;
-    for (const HandBackValue &value : pick->values) {
-        if (value.name == u"客户编号")
-            RunGuarded(m_messages, [&] { m_rules.CustomerPicked(value.value.toInt()); });
+    if (const std::optional<int> id = PickSalesCustomer(m_session, m_dm, m_messages, 10, this)) {
+        RunGuarded(m_messages, [&] { m_rules.CustomerPicked(*id); });
+        // The finder's next control for this window: the warehouse.
+        if (QWidget *next = findChild<QWidget *>(QStringLiteral("a5")))
+            next->setFocus();
     }
-    if (QWidget *next = findChild<QWidget *>(pick->focus))
-        next->setFocus();
 }
 
 void TSell_frm::showCustomer()

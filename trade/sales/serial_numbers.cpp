@@ -304,9 +304,7 @@ SerialNumbers::Details SerialNumbers::details() const
     Database &db = *m_dm.Connection1();
     const QString in = m_results.asString(QStringLiteral("采购单号"));
     const QString out = m_results.asString(QStringLiteral("销售单号"));
-    // The receipts' view comes with the purchase documents.
-    if (!in.isEmpty() && in != u"-" &&
-        db.handle().tables(QSql::Views).contains(QStringLiteral("进货详细资料视图"))) {
+    if (!in.isEmpty() && in != u"-") {
         QSqlQuery row =
             db.exec(QStringLiteral("select 进货日期,名称 from 进货详细资料视图 where 单号=:n"),
                     {{"n", in}});

@@ -110,6 +110,27 @@ TEST_P(BillBrowserTest, WithoutRangeOrTextAtMostAThousand)
     EXPECT_EQ(numbers().first(), QStringLiteral("06300001")); // newest first
 }
 
+// The purchase browser: receipts by supplier; 应付 = 采购金额 less the rate's discount.
+TEST_P(BillBrowserTest, PurchasesOwePurchaseLessTheDiscount)
+{
+    business->exec(QStringLiteral("insert into 供货商资料(编号,名称) values (9,'丙供应')"));
+    business->exec(QStringLiteral("insert into 进货主表(进货单号,进货商编号,进货日期,折扣比例,"
+                                  "进货金额,shopid) values ('J01202406050001',9,'2024-06-05',10,"
+                                  "50,1)"));
+    business->exec(QStringLiteral("insert into 进货明细(单号,商品编号,单位编号,数量,商品价格) "
+                                  "values ('J01202406050001',1,11,5,10)"));
+    BillBrowser purchases(desk->session, *desk->dm, desk->messages, PurchaseBillBrowserKind());
+    purchases.Open();
+    purchases.ranged = false;
+    ASSERT_TRUE(purchases.Query(1, QStringLiteral("丙")));
+    ASSERT_EQ(purchases.bills().recordCount(), 1);
+    const BillBrowser::Amounts sums = purchases.amounts();
+    EXPECT_EQ(sums.sales.toString(2), QStringLiteral("50.00"));
+    EXPECT_EQ(sums.discount.toString(2), QStringLiteral("5.00"));
+    EXPECT_EQ(sums.due.toString(2), QStringLiteral("45.00"));
+    EXPECT_EQ(purchases.footer().total.toString(2), QStringLiteral("50.00"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BillBrowserTest, ::testing::ValuesIn(testEngines()),
                          EngineParamName());
 

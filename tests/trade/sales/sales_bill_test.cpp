@@ -345,7 +345,49 @@ TEST_P(SalesBillTest, PrintVariables)
     EXPECT_EQ(values.value(QStringLiteral("客户电话")), QStringLiteral("5551"));
     EXPECT_EQ(values.value(QStringLiteral("客户地址")), QStringLiteral("东路1号"));
     EXPECT_EQ(values.value(QStringLiteral("业务员")), QStringLiteral("钱七"));
+    // Every print also has the bill's serials.
+    business->exec(QStringLiteral("insert into 商品条码库(条形码,商品编号,销售单号,完成) values "
+                                  "('S1',1,:n,1)"),
+                   {{"n", desk->frame->number()}});
+    const auto data = desk->rules->printDatasets(desk->frame->header());
+    ASSERT_EQ(data.size(), 1);
+    EXPECT_EQ(data[0].first, QStringLiteral("序列号明细"));
+    EXPECT_EQ(data[0].second->asString(QStringLiteral("商品名称")), QStringLiteral("螺丝"));
     desk->frame->Cancel();
+}
+
+// The settle stamp: refused while editing, for a customer with a prepayment and for a settled
+// bill; an open bill hands its amounts to the settlement (mode 3).
+TEST_P(SalesBillTest, QuickSettlementGuards)
+{
+    desk->newBill();
+    ASSERT_TRUE(desk->addLine(1, "2"));
+    const QString settled = QStringLiteral("本销售出仓单已付清款项，操作取消~！");
+    desk->messages.shown.clear();
+    EXPECT_FALSE(desk->frame->SettleStamp());
+    saveNew();
+    const struct {
+        const char *name;
+        const char *arrange;
+        bool handedOver;
+        QString shown;
+    } rows[] = {
+        {"prepayment", "update Zorvik_客户资料 set 预付款=5 where 编号=7", false,
+         QStringLiteral("客户已经预先付款,请在收款业务收款!")},
+        {"settled", "update 财_借贷表 set 结算=1", false, settled},
+        {"open", "update 财_借贷表 set 结算=0, 结算金额=2", true, {}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        business->exec(QStringLiteral("update Zorvik_客户资料 set 预付款=0"));
+        business->exec(QString::fromUtf8(row.arrange));
+        desk->messages.shown.clear();
+        EXPECT_EQ(desk->frame->SettleStamp(), row.handedOver);
+        EXPECT_EQ(desk->messages.shown.join(u'|'), row.shown);
+    }
+    EXPECT_EQ(desk->session.FormMode, 3);
+    EXPECT_EQ(desk->session.ScratchMoney1.toString(2), QStringLiteral("6.00"));
+    EXPECT_EQ(desk->session.ScratchMoney3.toString(2), QStringLiteral("2.00"));
 }
 
 // Two operators sell the last pieces: both lines pass at entry, the save that comes second

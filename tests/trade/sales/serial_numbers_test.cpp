@@ -15,7 +15,7 @@ protected:
         business->exec(QStringLiteral("insert into 进货主表(进货单号,进货日期) values "
                                       "('J1','2024-06-01')"));
         business->exec(QStringLiteral("insert into 进货明细(单号,商品编号,数量,单位编号) values "
-                                      "('J1',1,2,1),('J1',2,1,2)"));
+                                      "('J1',1,2,11),('J1',2,1,0)"));
         for (QString *number : {&billA, &billB}) {
             desk->newBill();
             ASSERT_TRUE(desk->addLine(1, "2"));

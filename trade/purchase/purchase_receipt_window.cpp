@@ -1,0 +1,179 @@
+#include "trade/purchase/purchase_receipt_window.h"
+
+#include "core/app/data_module.h"
+#include "core/app/session.h"
+#include "core/frame/document_frame_widget.h"
+#include "core/frame/named_button.h"
+#include "core/frame/open_by_number.h"
+#include "core/grid/control_binder.h"
+#include "trade/purchase/purchase_order.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+TIn_profrm::TIn_profrm(const WindowContext &context)
+    : PurchaseWindow(context)
+    , m_rules(context.session, context.dm, context.messages, this)
+{
+    DocumentFrame &frame = m_rules.frame();
+    setUpFrame(frame, QStringLiteral("采购进仓"));
+    m_rules.setPaymentInProgress([&documents = context.documents] {
+        return documents.editState(QStringLiteral("TYSgxslsfrm")) != EditState::Browse;
+    });
+    DocumentFrameWidget &shown = frameWidget();
+    ControlBinder &binder = shown.binder();
+    DataModule &dm = context.dm;
+    for (Dataset *lookup : {&dm.Q_Provider, &dm.Q_Billtype, &dm.Q_Warehouse, &dm.Q_Employee})
+        dm.EnsureOpen(*lookup);
+
+    auto *d_receipt = new QDateEdit;
+    d_receipt->setObjectName(QStringLiteral("d_receipt"));
+    d_receipt->setCalendarPopup(true);
+    d_receipt->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    binder.bind(d_receipt, QStringLiteral("进货日期"));
+    const auto list = [&binder](const char *name, const char *field, Dataset *lookup,
+                                const char *key, const char *display) {
+        auto *box = new QComboBox;
+        box->setObjectName(QString::fromLatin1(name));
+        binder.bind(box, QString::fromUtf8(field), lookup, QString::fromUtf8(key),
+                    QString::fromUtf8(display));
+        return box;
+    };
+    QComboBox *E_billType = list("E_billType", "进货票据", &dm.Q_Billtype, "排列编号", "类别名字");
+    QComboBox *E_warehouse =
+        list("E_warehouse", "仓库编号", &dm.Q_Warehouse, "仓库编号", "仓库名字");
+    QComboBox *E_employee = list("E_employee", "收货人编号", &dm.Q_Employee, "编号", "名字");
+    e4 = shownBox("e4", 160);
+    QToolButton *findSupplier = NamedToolButton("SpeedButton1", QStringLiteral("..."));
+    QLineEdit *e5 = shownBox("e5", 130);
+    binder.bind(e5, QStringLiteral("订单编号"));
+    binder.setReadOnly(e5, true);
+    QToolButton *findOrder = NamedToolButton("SpeedButton3", QStringLiteral("..."));
+    QToolButton *importOrder = NamedToolButton("b_import", QStringLiteral("导入订单"));
+    importOrder->setToolTip(QStringLiteral("查询订单后，点击这里导入订单明细数据"));
+    auto *E_term = new QLineEdit;
+    E_term->setObjectName(QStringLiteral("E_term"));
+    binder.bind(E_term, QStringLiteral("付款期限"));
+    auto *E_discount = new QLineEdit;
+    E_discount->setObjectName(QStringLiteral("E_discount"));
+    binder.bind(E_discount, QStringLiteral("折扣比例"));
+    auto *E_note = new QLineEdit;
+    E_note->setObjectName(QStringLiteral("E_note"));
+    binder.bind(E_note, QStringLiteral("进货备注"));
+    QLineEdit *E_maker = shownBox("E_maker", 80);
+    binder.bind(E_maker, QStringLiteral("开单人员"));
+    binder.setReadOnly(E_maker, true);
+    auto *c_warn = new QCheckBox(QStringLiteral("进货价格提示"));
+    c_warn->setObjectName(QStringLiteral("c_warn"));
+    c_warn->setChecked(true);
+    m1 = shownBox("m1", 100);
+    m2 = shownBox("m2", 100);
+    m3 = shownBox("m3", 100);
+    m3->setStyleSheet(QStringLiteral("color: red"));
+
+    auto *grid = new QGridLayout(shown.headerArea());
+    grid->setContentsMargins(0, 0, 0, 0);
+    const auto put = [grid](int row, int column, const QString &caption, QWidget *control,
+                            QWidget *button = nullptr) {
+        grid->addWidget(new QLabel(caption), row, column * 2);
+        if (!button) {
+            grid->addWidget(control, row, column * 2 + 1);
+            return;
+        }
+        auto *pair = new QHBoxLayout;
+        pair->addWidget(control, 1);
+        pair->addWidget(button);
+        grid->addLayout(pair, row, column * 2 + 1);
+    };
+    put(0, 0, QStringLiteral("供货商"), e4, findSupplier);
+    put(0, 1, QStringLiteral("采购日期"), d_receipt);
+    put(0, 2, QStringLiteral("进仓仓库"), E_warehouse);
+    put(0, 3, QStringLiteral("采 购 员"), E_employee);
+    put(1, 0, QStringLiteral("订单号码"), e5, findOrder);
+    put(1, 1, QStringLiteral("进货票据"), E_billType);
+    put(1, 2, QStringLiteral("付款期限(天)"), E_term);
+    put(1, 3, QStringLiteral("折扣(%)"), E_discount);
+    put(2, 0, QStringLiteral("备注(M)"), E_note);
+    put(2, 1, QStringLiteral("制 单 人"), E_maker);
+    grid->addWidget(importOrder, 2, 4);
+    grid->addWidget(c_warn, 2, 5);
+    put(3, 0, QStringLiteral("采购总额"), m1);
+    put(3, 1, QStringLiteral("折扣总额"), m2);
+    put(3, 2, QStringLiteral("应付总额"), m3);
+
+    GridColumn order;
+    order.fieldName = QStringLiteral("订单号");
+    order.width = 120;
+    order.readOnly = true;
+    shown.addLineColumns({order});
+
+    connect(findSupplier, &QToolButton::clicked, this, &TIn_profrm::pickSupplier);
+    connect(findOrder, &QToolButton::clicked, this, &TIn_profrm::pickOrder);
+    connect(importOrder, &QToolButton::clicked, this, [this] {
+        m_rules.ImportOrderLines();
+        showTotals();
+    });
+    connect(c_warn, &QCheckBox::toggled, this, [this](bool on) { m_rules.priceWarning = on; });
+    connect(&frame.header(), &Dataset::afterScroll, this, [this] {
+        showSupplier();
+        showTotals();
+    });
+    connect(&frame.header(), &Dataset::fieldChanged, this, [this](const QString &field) {
+        if (field == u"进货商编号")
+            showSupplier();
+        else if (field == u"折扣比例")
+            showTotals();
+    });
+    connect(&frame, &DocumentFrame::linesLoaded, this, &TIn_profrm::showTotals);
+    connect(&frame.lines(), &Dataset::afterPost, this, &TIn_profrm::showTotals);
+    connect(&frame.lines(), &Dataset::afterDelete, this, &TIn_profrm::showTotals);
+    shown.open();
+    showSupplier();
+    showTotals();
+}
+
+void TIn_profrm::showSupplier()
+{
+    const Dataset &header = m_rules.frame().header();
+    const int supplier =
+        header.isOpen() && header.recNo() >= 0 ? header.asInt(QStringLiteral("进货商编号")) : 0;
+    e4->setText(supplier == 0 ? QString()
+                              : LoadSupplierContact(*m_context.dm.Connection1(), supplier).name);
+}
+
+void TIn_profrm::showTotals()
+{
+    const ReceiptTotals totals = m_rules.totals();
+    m1->setText(totals.gross.toString(2));
+    m2->setText(totals.discount.toString(2));
+    m3->setText(totals.payable.toString(2));
+}
+
+void TIn_profrm::pickSupplier()
+{
+    DocumentFrame &frame = m_rules.frame();
+    if (!frame.editing())
+        return;
+    if (const std::optional<FinderPick> pick = find(0)) {
+        pick->applyFields(QStringLiteral("q1"), frame.header());
+        if (QWidget *date = findChild<QWidget *>(QStringLiteral("d_receipt")))
+            date->setFocus();
+    }
+}
+
+void TIn_profrm::pickOrder()
+{
+    DocumentFrame &frame = m_rules.frame();
+    if (!frame.editing())
+        return;
+    if (const std::optional<FinderPick> pick = find(1)) {
+        pick->applyFields(QStringLiteral("q1"), frame.header());
+        if (QWidget *warehouse = findChild<QWidget *>(QStringLiteral("E_warehouse")))
+            warehouse->setFocus();
+    }
+}

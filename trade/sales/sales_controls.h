@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class ControlBinder;
+class DocumentFrame;
+struct Session;
+class DataModule;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class Messages;
+class QObject;
+class QWidget;
+
+// Header boxes of the sales windows, named as the windows' rules and focus texts name them.
+QLineEdit *SalesHeaderBox(const char *name, int width);
+QComboBox *SalesLookupBox(const char *name);
+
+// The look-up boxes both sales windows bind the same way: bill type, warehouse, salesperson and
+// sale date (their look-up lists opened).
+struct SalesHeaderLookups {
+    QComboBox *a1 = nullptr; // 销售票据
+    QComboBox *a5 = nullptr; // 销售仓库
+    QComboBox *a6 = nullptr; // 销售员
+    QDateEdit *a4 = nullptr; // 销售日期
+};
+SalesHeaderLookups BindSalesHeaderLookups(ControlBinder &binder, DataModule &dm);
+
+// Rows of captioned controls in a grid on `area`: caption and control side by side.
+using SalesHeaderRows = QList<QList<QPair<QString, QWidget *>>>;
+void PlaceSalesHeaderRows(QWidget *area, const SalesHeaderRows &rows);
+
+// A sales window follows its bill: the customer's name when 客户编号 changes or another bill
+// is shown, the footer amounts whenever the header or the lines change.
+void FollowSalesBill(QObject *window, DocumentFrame &frame,
+                     const std::function<void()> &showCustomer,
+                     const std::function<void()> &showFooter);
+
+// The customer (编号) the finder hands back to a sales window's caller number; nothing when
+// the operator picked none.
+std::optional<int> PickSalesCustomer(Session &session, DataModule &dm, Messages &messages,
+                                     int caller, QWidget *parent);
