@@ -111,7 +111,7 @@ BillBrowserWindow::BillBrowserWindow(const WindowContext &context, const BillBro
     connect(b3, &QToolButton::clicked, this, &BillBrowserWindow::query);
     connect(cb1, &QLineEdit::returnPressed, this, &BillBrowserWindow::query);
     connect(com1, &QComboBox::activated, cb1, &QLineEdit::clear);
-    connect(b0, &QToolButton::clicked, this, &QWidget::close);
+    connect(b0, &QToolButton::clicked, this, [this] { CloseOwnWindow(this); });
     connect(di2, &QToolButton::clicked, this, [this] {
         OpenBranchPicker(m_session, m_dm, m_messages, m_logic.kind().branchPickerMode, jglable);
     });

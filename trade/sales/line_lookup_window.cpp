@@ -84,7 +84,7 @@ TPinoutfrm::TPinoutfrm(const WindowContext &context, QWidget *parent)
         m_logic.kind = purchases ? LineLookup::Kind::Purchases : LineLookup::Kind::Sales;
         showFooter();
     });
-    connect(close, &QToolButton::clicked, this, &QWidget::close);
+    connect(close, &QToolButton::clicked, this, [this] { CloseOwnWindow(this); });
     showFooter();
 }
 
