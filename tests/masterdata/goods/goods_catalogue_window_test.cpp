@@ -1,6 +1,7 @@
 #include "core/grid/data_grid.h"
 #include "masterdata/goods/goods_picture_catalogue_window.h"
 #include "tests/masterdata/goods/goods_fixture.h"
+#include "tests/support/test_pictures.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -15,7 +16,7 @@ TEST_P(GoodsCatalogueWindowTest, ASearchListsTheGoodsAndTheBoxShowsOnlyAStoredPi
     const int pictured = addGoods(QStringLiteral("红茶"));
     addGoods(QStringLiteral("绿茶"));
     db->exec(QStringLiteral("insert into 图片库 (类别,图片编号,pic) values ('商品',:g,:p)"),
-             {{"g", pictured}, {"p", jpeg(Qt::red)}});
+             {{"g", pictured}, {"p", TestJpeg(Qt::red)}});
     TYprophotofrm window(session, *dm, messages);
     window.show();
     auto *list = window.findChild<DataGrid *>(QStringLiteral("g1"));

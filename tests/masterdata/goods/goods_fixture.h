@@ -3,9 +3,6 @@
 #include "masterdata/goods/goods_rules.h"
 #include "tests/core/frame/account_set_fixture.h"
 
-#include <QBuffer>
-#include <QImage>
-
 #include <initializer_list>
 #include <utility>
 
@@ -54,17 +51,6 @@ protected:
         e.barcode = QStringLiteral("0");
         e.pieceCount = e.buyPrice = e.salePrice = e.looseRatio = QStringLiteral("1");
         return e;
-    }
-    // A small JPEG picture of one colour.
-    static QByteArray jpeg(Qt::GlobalColor colour)
-    {
-        QImage image(8, 8, QImage::Format_RGB32);
-        image.fill(colour);
-        QByteArray data;
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "JPG");
-        return data;
     }
     int count(const QString &sql, const SqlParams &params = {})
     {

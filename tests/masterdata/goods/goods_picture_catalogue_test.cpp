@@ -1,5 +1,6 @@
 #include "masterdata/goods/goods_picture_catalogue.h"
 #include "tests/masterdata/goods/goods_fixture.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 
@@ -36,8 +37,8 @@ TEST_P(GoodsPictureCatalogueTest, ThePictureShowsOnlyAStoredJpegFromItsStartMark
         bool shown;
     } cases[] = {
         {"a无图", {}, false},
-        {"b有图", jpeg(Qt::red), true},
-        {"c带头", QByteArray("HEAD") + jpeg(Qt::red), true},
+        {"b有图", TestJpeg(Qt::red), true},
+        {"c带头", QByteArray("HEAD") + TestJpeg(Qt::red), true},
         {"d非图", QByteArray("no picture here"), false},
     };
     for (const auto &c : cases) {
