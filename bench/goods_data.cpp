@@ -336,7 +336,7 @@ GoodsAccountSet &goodsAccountSet(Engine engine, int count)
 {
     static AccountSetCache cache;
     return cachedAccountSet(
-        cache, engine, count, QStringLiteral("商品资料"),
+        cache, engine, count, QStringLiteral("商品资料, 商品短词"),
         [count](GoodsAccountSet &set) { set.sample = fillGoods(*set.business, count); });
 }
 

@@ -80,6 +80,16 @@ public:
     // every box that finds goods by typed text matches the same goods.
     QString GoodsTextCondition(const QString &text, SqlParams &params);
 
+    // Rows of every goods list come page by page, so a keystroke costs one page whatever the
+    // number of matches.
+    static constexpr int GoodsPageSize = 100;
+    // Opens a goods list: `columns` of 商品资料 ("*" for all) of the goods meeting `where` (a
+    // condition on 商品资料 with its values in `params`) and, with a text, the goods text test,
+    // in the goods lists' order 类别, 品名, 商品编号, read page by page. `selective` says that
+    // `where` keeps few goods, so they are sorted rather than found by walking that order.
+    void OpenGoodsList(Dataset &list, const QString &columns, const QString &where,
+                       const SqlParams &params, const QString &text = {}, bool selective = true);
+
     void EnsureOpen(Dataset &dataset);
     void OpenCoreLookups();
     void OpenAllLookups();
@@ -101,10 +111,17 @@ private:
     void filterLookup(Dataset &lookup, const QString &expression, int allBranches);
     // Whether the account set has the optional goods search index (per connection).
     bool hasGoodsSearchIndex();
+    // Whether it has the index of the goods' short grams (texts of one or two characters).
+    bool hasShortGramIndex();
+    // Whether a text of three characters or more matches many goods (counted up to a bound).
+    bool manyGoodsMatch(const QString &text);
+    // The pair of the text's characters that the fewest goods hold.
+    QString rarestPair(const QString &text);
 
     Session &m_session;
     DatabasePtr m_business;
     DatabasePtr m_local;
     std::optional<bool> m_goodsSearchIndex;
+    std::optional<bool> m_shortGramIndex;
     DocumentGuards m_guards{m_session, *this};
 };
