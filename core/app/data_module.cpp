@@ -79,27 +79,19 @@ QList<Dataset *> DataModule::businessDatasets()
             &Q_qyjg,    &Q_Gz,         &Q_Gzjw,      &Q_gzgz,      &Q_Gzkflb,   &Q_Gzjjlb};
 }
 
-bool DataModule::hasGoodsSearchIndex()
+bool DataModule::HasSearchIndex(const QString &table)
 {
-    if (!m_goodsSearchIndex)
-        m_goodsSearchIndex =
-            m_business->handle().tables().contains(QStringLiteral("商品搜索"), Qt::CaseInsensitive);
-    return *m_goodsSearchIndex;
-}
-
-bool DataModule::hasShortGramIndex()
-{
-    if (!m_shortGramIndex)
-        m_shortGramIndex =
-            m_business->handle().tables().contains(QStringLiteral("商品短词"), Qt::CaseInsensitive);
-    return *m_shortGramIndex;
+    auto known = m_searchIndexes.constFind(table);
+    if (known == m_searchIndexes.cend())
+        known = m_searchIndexes.insert(
+            table, m_business->handle().tables().contains(table, Qt::CaseInsensitive));
+    return *known;
 }
 
 void DataModule::setBusinessConnection(DatabasePtr business)
 {
     m_business = std::move(business);
-    m_goodsSearchIndex.reset();
-    m_shortGramIndex.reset();
+    m_searchIndexes.clear();
     for (Dataset *dataset : businessDatasets())
         dataset->setConnection(m_business);
     Q_Product.setConnection(m_business);
@@ -312,10 +304,9 @@ struct GoodsListPart {
 
     QString page(const QString &columns, bool after, int limit) const
     {
-        QString sql = QStringLiteral("select %1 from %2 where %3").arg(columns, from, condition);
-        if (after)
-            sql += QStringLiteral(" and (%1) > (:after0,:after1,:after2)").arg(keys.join(u','));
-        return sql + QStringLiteral(" order by %1 limit %2").arg(keys.join(u',')).arg(limit);
+        return DataModule::PageSelect(
+            QStringLiteral("select %1 from %2 where %3").arg(columns, from, condition), keys, after,
+            limit);
     }
 };
 
@@ -394,6 +385,33 @@ void DataModule::OpenGoodsList(Dataset &list, const QString &columns, const QStr
                              .arg(pages.size());
             page.sql = pages.join(QStringLiteral(" union all ")) +
                        QStringLiteral(" order by 类别,品名,商品编号 limit %1").arg(limit);
+            return page;
+        });
+    list.open();
+}
+
+QString DataModule::PageSelect(const QString &select, const QStringList &keys, bool after,
+                               int limit)
+{
+    QString sql = select;
+    if (after) {
+        QStringList values;
+        for (int i = 0; i < keys.size(); ++i)
+            values << QStringLiteral(":after%1").arg(i);
+        sql += QStringLiteral(" and (%1) > (%2)").arg(keys.join(u','), values.join(u','));
+    }
+    return sql + QStringLiteral(" order by %1 limit %2").arg(keys.join(u',')).arg(limit);
+}
+
+void DataModule::OpenPagedList(Dataset &list, const QString &select, const SqlParams &params,
+                               const QStringList &keys, const QStringList &orderFields)
+{
+    list.close();
+    list.setPaging(
+        GoodsPageSize, orderFields, [select, params, keys](const QVariantList &after, int limit) {
+            Dataset::Page page{PageSelect(select, keys, !after.isEmpty(), limit), params};
+            for (int i = 0; i < after.size(); ++i)
+                page.params.insert(QStringLiteral("after%1").arg(i), after[i]);
             return page;
         });
     list.open();

@@ -33,6 +33,9 @@ RegisterKind CustomerKind(const Session &session)
          true,
          order}};
     kind.lookups = {&DataModule::Q_Customer, &DataModule::Q_MCustomer};
+    // A keystroke reads one page of customers, however many match.
+    kind.searchOrder = {QStringLiteral("类别"), QStringLiteral("公私"), QStringLiteral("编号")};
+    kind.searchIndex = QStringLiteral("客户搜索");
     return kind;
 }
 

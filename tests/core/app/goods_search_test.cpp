@@ -11,7 +11,7 @@
 namespace {
 
 // A few hundred goods whose names, mnemonics and barcodes hold what the texts below look for:
-// characters outside the basic plane, quotes, "%", "_", "\", mixed-case pinyin, short barcodes
+// characters outside the basic plane, quotes, "%", "_", "\", mixed-case pinyin, long and short barcodes
 // and the "0" of goods without one; equal names in one category, so the goods number orders;
 // a longer text in most names.
 class GoodsSearchTest : public ::testing::TestWithParam<Engine> {
@@ -37,7 +37,7 @@ protected:
                                     : i % 5 == 0  ? QStringLiteral("0")
                                     : i % 23 == 0 ? QStringLiteral("1")
                                     : i % 29 == 0 ? QStringLiteral("Ab")
-                                                  : QString::number(6900000 + i);
+                                                  : QString::number(6900000000000LL + i);
             business->exec(QStringLiteral("insert into 商品资料(品名,条码助记,类别,条形码,停用) "
                                           "values (:n,:m,:c,:b,:d)"),
                            {{"n", name},
@@ -76,11 +76,19 @@ protected:
     }
     void expectSearchesMatchTheScan(const char *when)
     {
-        const char *texts[] = {"1",       "12",   "a",   "A",     "Ab",   "ab",    "b",  "螺",
-                               "丝",      "螺丝", "𠮷",  "𠮷野",  "野家", "'",     "O'", "%",
-                               "0%",      "_",    "_B",  "\\",    "\\D",  "0",     "l",  "LS",
-                               "lS",      "abc",  "ABC", "O'Nei", "100%", "螺丝1", "无", "zz",
-                               "6900011", "jyj",  "-zx", "-ZX",   "zx",   "-Z"};
+        const char *texts[] = {"1",     "12",   "a",
+                               "A",     "Ab",   "ab",
+                               "b",     "螺",   "丝",
+                               "螺丝",  "𠮷",   "𠮷野",
+                               "野家",  "'",    "O'",
+                               "%",     "0%",   "_",
+                               "_B",    "\\",   "\\D",
+                               "0",     "l",    "LS",
+                               "lS",    "abc",  "ABC",
+                               "O'Nei", "100%", "螺丝1",
+                               "无",    "zz",   "6900000000011",
+                               "jyj",   "-zx",  "-ZX",
+                               "zx",    "-Z"};
         for (const char *text : texts) {
             const QString typed = QString::fromUtf8(text);
             EXPECT_EQ(searched(typed), scanned(typed)) << when << ": " << text;
