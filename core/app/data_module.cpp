@@ -318,7 +318,7 @@ const QString GramJoin = QStringLiteral("商品短词 join 商品资料 on 商�
 // sorting every match would cost more than walking to a page of them.
 constexpr int ManyMatches = 400;
 // A gram is counted up to this many rows when the rarest of a text's pairs is looked for.
-constexpr int GramCountLimit = 5000;
+constexpr int GramCountLimit = 1000;
 
 } // namespace
 

@@ -135,7 +135,7 @@ bool GoodsRegister::ChooseCategory(const QString &category)
         return false;
     SqlParams params;
     const QString head = categoryHead(category, params);
-    listPaged(head + m_session.ProductShareFilter, params);
+    listPaged(head + m_session.ProductShareFilter, params, {}, false);
     return true;
 }
 
