@@ -290,8 +290,8 @@ namespace {
 using AccountSetCache = std::map<std::pair<Engine, int>, std::unique_ptr<GoodsAccountSet>>;
 
 // The cached account set of the engine and size, made and filled by `fill` on first use;
-// `analysed` names what PostgreSQL analyses afterwards, as its autovacuum daemon would have
-// long before anyone works with tables this size.
+// `analysed` names what PostgreSQL vacuums and analyses afterwards, as its autovacuum daemon
+// would have long before anyone works with tables this size.
 GoodsAccountSet &cachedAccountSet(AccountSetCache &cache, Engine engine, int size,
                                   const QString &analysed,
                                   const std::function<void(GoodsAccountSet &)> &fill)
@@ -305,7 +305,7 @@ GoodsAccountSet &cachedAccountSet(AccountSetCache &cache, Engine engine, int siz
     SchemaBuilder::createAccountSet(*set->business);
     fill(*set);
     if (engine == Engine::PostgreSQL)
-        set->business->execDirect(QStringLiteral("ANALYZE ") + analysed);
+        set->business->execDirect(QStringLiteral("VACUUM ANALYZE ") + analysed);
     ConnectionSpec localSpec;
     localSpec.sqlitePath = QStringLiteral(":memory:");
     set->local = Database::open(localSpec);
@@ -353,7 +353,7 @@ GoodsAccountSet &goodsAccountSet(Engine engine, int count)
 {
     static AccountSetCache cache;
     return cachedAccountSet(
-        cache, engine, count, QStringLiteral("商品资料"),
+        cache, engine, count, QStringLiteral("商品资料, 商品短词"),
         [count](GoodsAccountSet &set) { set.sample = fillGoods(*set.business, count); });
 }
 

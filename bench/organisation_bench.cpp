@@ -49,6 +49,10 @@ void BM_DeleteCheck(benchmark::State &state, Engine engine, UsageKind kind)
 #define QOLN_PARTNER_BENCH(engineName, engine)                                                     \
     BENCHMARK_CAPTURE(BM_CustomerSearch, engineName##_100000_name, engine, 0, "科技")              \
         ->Unit(benchmark::kMillisecond);                                                           \
+    BENCHMARK_CAPTURE(BM_CustomerSearch, engineName##_100000_key1, engine, 0, "科")                \
+        ->Unit(benchmark::kMillisecond);                                                           \
+    BENCHMARK_CAPTURE(BM_CustomerSearch, engineName##_100000_short_rare, engine, 0, "Q")           \
+        ->Unit(benchmark::kMillisecond);                                                           \
     BENCHMARK_CAPTURE(BM_CustomerSearch, engineName##_100000_name_rare, engine, 0, "有限公司4242") \
         ->Unit(benchmark::kMillisecond);                                                           \
     BENCHMARK_CAPTURE(BM_CustomerSearch, engineName##_100000_card, engine, 0, "100003")            \

@@ -6,6 +6,13 @@
 
 namespace {
 
+// Texts of up to two characters are answered by the goods' short grams: each goods has a row
+// per distinct one- and two-character piece of its lower-cased name and mnemonic, and one for
+// a barcode of that length (全码, compared exactly). lower() is the engine's own, the same
+// folding as its case-insensitive LIKE.
+constexpr qsizetype ShortGramLength = 2;
+const QString ShortGramMatch = QStringLiteral("词=lower(:gram) and (全码 is null or 全码=:code)");
+
 void define(Dataset &dataset, const char *sql, const char *filter = nullptr)
 {
     dataset.setSql(QString::fromUtf8(sql));
@@ -72,18 +79,19 @@ QList<Dataset *> DataModule::businessDatasets()
             &Q_qyjg,    &Q_Gz,         &Q_Gzjw,      &Q_gzgz,      &Q_Gzkflb,   &Q_Gzjjlb};
 }
 
-bool DataModule::hasGoodsSearchIndex()
+bool DataModule::HasSearchIndex(const QString &table)
 {
-    if (!m_goodsSearchIndex)
-        m_goodsSearchIndex =
-            m_business->handle().tables().contains(QStringLiteral("商品搜索"), Qt::CaseInsensitive);
-    return *m_goodsSearchIndex;
+    auto known = m_searchIndexes.constFind(table);
+    if (known == m_searchIndexes.cend())
+        known = m_searchIndexes.insert(
+            table, m_business->handle().tables().contains(table, Qt::CaseInsensitive));
+    return *known;
 }
 
 void DataModule::setBusinessConnection(DatabasePtr business)
 {
     m_business = std::move(business);
-    m_goodsSearchIndex.reset();
+    m_searchIndexes.clear();
     for (Dataset *dataset : businessDatasets())
         dataset->setConnection(m_business);
     Q_Product.setConnection(m_business);
@@ -259,12 +267,19 @@ void DataModule::CopyLines7(Dataset &source, Dataset &target)
 QString DataModule::GoodsTextCondition(const QString &text, SqlParams &params)
 {
     // A "contains" test reads every goods row unless the engine's search index can answer it.
+    // Lengths are counted in code points: a character outside the basic plane ("𠮷野" is two)
+    // is one character, not two UTF-16 units.
     const Dialect &dialect = m_business->dialect();
+    const qsizetype length = text.toUcs4().size();
     params.insert(QStringLiteral("code"), text);
-    // A trigram index answers texts of three characters or more: counted in code points, so a
-    // character outside the basic plane ("𠮷野" is two) is one character, not two UTF-16 units.
-    const bool trigramLength = text.toUcs4().size() >= 3;
-    QString contains = trigramLength && hasGoodsSearchIndex()
+    if (length <= ShortGramLength && hasShortGramIndex()) {
+        params.insert(QStringLiteral("gram"), text);
+        return QStringLiteral("商品编号 in (select 序编号 from 商品短词 where %1)")
+            .arg(ShortGramMatch);
+    }
+    // "0" marks a goods without a barcode: it finds no goods by barcode.
+    const QString barcode = text == u"0" ? QStringLiteral("1=0") : QStringLiteral("条形码=:code");
+    QString contains = length >= 3 && hasGoodsSearchIndex()
                            ? dialect.indexedContainsFilter(QStringLiteral("商品搜索"),
                                                            QStringLiteral("商品编号"), text)
                            : QString();
@@ -275,24 +290,180 @@ QString DataModule::GoodsTextCondition(const QString &text, SqlParams &params)
     } else {
         params.insert(QStringLiteral("indexed"), Dialect::indexedContainsValue(text));
     }
-    return QStringLiteral("(条形码=:code or %1)").arg(contains);
+    return QStringLiteral("(%1 or %2)").arg(barcode, contains);
+}
+
+namespace {
+
+// One select of a goods list page: rows of `from` meeting `condition`, in the order of `keys`
+// (the expressions of 类别, 品名, 商品编号 there).
+struct GoodsListPart {
+    QString from;
+    QString condition;
+    QStringList keys;
+
+    QString page(const QString &columns, bool after, int limit) const
+    {
+        return DataModule::PageSelect(
+            QStringLiteral("select %1 from %2 where %3").arg(columns, from, condition), keys, after,
+            limit);
+    }
+};
+
+const QStringList GramKeys{QStringLiteral("序类别"), QStringLiteral("序品名"),
+                           QStringLiteral("序编号")};
+const QString GramJoin = QStringLiteral("商品短词 join 商品资料 on 商品编号=序编号");
+
+// Above this many matches a longer text is walked along the short grams, like a short one:
+// sorting every match would cost more than walking to a page of them.
+constexpr int ManyMatches = 400;
+// A gram is counted up to this many rows when the rarest of a text's pairs is looked for.
+constexpr int GramCountLimit = 1000;
+
+} // namespace
+
+void DataModule::OpenGoodsList(Dataset &list, const QString &columns, const QString &where,
+                               const SqlParams &params, const QString &text, bool selective)
+{
+    SqlParams values = params;
+    const QString listed = columns == u"*" ? QStringLiteral("商品资料.*") : columns;
+    QList<GoodsListPart> parts;
+    const qsizetype length = text.toUcs4().size();
+    if (!text.isEmpty() && length <= ShortGramLength && hasShortGramIndex()) {
+        // A short-gram row carries its goods' order keys, so the index hands the matches over
+        // in the list's order and a page reads a page of rows, however many goods match.
+        parts << GoodsListPart{GramJoin, QStringLiteral("%1 and (%2)").arg(ShortGramMatch, where),
+                               GramKeys};
+        values.insert(QStringLiteral("gram"), text);
+        values.insert(QStringLiteral("code"), text);
+    } else if (!text.isEmpty() && hasShortGramIndex() && manyGoodsMatch(text)) {
+        // Every match holds each pair of the text's characters: walk the goods of its rarest
+        // pair in the list's order and test the whole text on each. The barcode compares
+        // whole, so its goods come from the barcode index, merged by the order keys.
+        const QString like = m_business->dialect().caseInsensitiveLike();
+        const QString contains = QStringLiteral("(条码助记 %1 :part%2 or 品名 %1 :part%2)")
+                                     .arg(like, Dialect::likeEscape());
+        parts
+            << GoodsListPart{GramJoin,
+                             QStringLiteral("词=lower(:gram) and (%1) and %2").arg(where, contains),
+                             GramKeys}
+            << GoodsListPart{
+                   QStringLiteral("商品资料"),
+                   QStringLiteral("条形码=:code and (%1) and not %2").arg(where, contains),
+                   {QStringLiteral("类别"), QStringLiteral("品名"), QStringLiteral("商品编号")}};
+        values.insert(QStringLiteral("gram"), rarestPair(text));
+        values.insert(QStringLiteral("code"), text);
+        values.insert(QStringLiteral("part"), Dialect::likeContains(text));
+    } else {
+        GoodsListPart part{
+            QStringLiteral("商品资料"),
+            where,
+            {QStringLiteral("类别"), QStringLiteral("品名"), QStringLiteral("商品编号")}};
+        if (!text.isEmpty())
+            part.condition += QStringLiteral(" and ") + GoodsTextCondition(text, values);
+        // Ordering few matches by an expression keeps the planner from walking the category
+        // index over every goods to find them.
+        if (selective || !text.isEmpty())
+            part.keys[0] += QStringLiteral("||''");
+        parts << part;
+    }
+    list.close();
+    list.setPaging(
+        GoodsPageSize, {QStringLiteral("类别"), QStringLiteral("品名"), QStringLiteral("商品编号")},
+        [listed, values, parts](const QVariantList &after, int limit) {
+            Dataset::Page page{{}, values};
+            for (int i = 0; i < after.size(); ++i)
+                page.params.insert(QStringLiteral("after%1").arg(i), after[i]);
+            if (parts.size() == 1) {
+                page.sql = parts[0].page(listed, !after.isEmpty(), limit);
+                return page;
+            }
+            QStringList pages;
+            for (const GoodsListPart &part : parts)
+                pages << QStringLiteral("select * from (%1) part%2")
+                             .arg(part.page(listed, !after.isEmpty(), limit))
+                             .arg(pages.size());
+            page.sql = pages.join(QStringLiteral(" union all ")) +
+                       QStringLiteral(" order by 类别,品名,商品编号 limit %1").arg(limit);
+            return page;
+        });
+    list.open();
+}
+
+QString DataModule::PageSelect(const QString &select, const QStringList &keys, bool after,
+                               int limit)
+{
+    QString sql = select;
+    if (after) {
+        QStringList values;
+        for (int i = 0; i < keys.size(); ++i)
+            values << QStringLiteral(":after%1").arg(i);
+        sql += QStringLiteral(" and (%1) > (%2)").arg(keys.join(u','), values.join(u','));
+    }
+    return sql + QStringLiteral(" order by %1 limit %2").arg(keys.join(u',')).arg(limit);
+}
+
+void DataModule::OpenPagedList(Dataset &list, const QString &select, const SqlParams &params,
+                               const QStringList &keys, const QStringList &orderFields)
+{
+    list.close();
+    list.setPaging(
+        GoodsPageSize, orderFields, [select, params, keys](const QVariantList &after, int limit) {
+            Dataset::Page page{PageSelect(select, keys, !after.isEmpty(), limit), params};
+            for (int i = 0; i < after.size(); ++i)
+                page.params.insert(QStringLiteral("after%1").arg(i), after[i]);
+            return page;
+        });
+    list.open();
+}
+
+bool DataModule::manyGoodsMatch(const QString &text)
+{
+    SqlParams params;
+    const QString condition = GoodsTextCondition(text, params);
+    return m_business
+               ->scalar(QStringLiteral("select count(*) from (select 1 from 商品资料 where %1 "
+                                       "limit %2) many")
+                            .arg(condition)
+                            .arg(ManyMatches),
+                        params)
+               .toInt() >= ManyMatches;
+}
+
+QString DataModule::rarestPair(const QString &text)
+{
+    const QList<uint> points = text.toUcs4();
+    QString rarest;
+    int fewest = GramCountLimit + 1;
+    for (qsizetype i = 0; i + 1 < points.size(); ++i) {
+        const QString pair =
+            QString::fromUcs4(reinterpret_cast<const char32_t *>(points.data() + i), 2);
+        const int rows =
+            m_business
+                ->scalar(QStringLiteral("select count(*) from (select 1 from 商品短词 where "
+                                        "词=lower(:gram) limit %1) rows")
+                             .arg(GramCountLimit),
+                         {{QStringLiteral("gram"), pair}})
+                .toInt();
+        if (rows < fewest) {
+            fewest = rows;
+            rarest = pair;
+        }
+        if (fewest < GramCountLimit / 4)
+            break; // rare enough: counting the other pairs would cost more than it saves
+    }
+    return rarest;
 }
 
 bool DataModule::SearchProducts(const QString &text)
 {
     if (text.isEmpty())
         return false;
-    // Ordering by an expression keeps the planner from walking the category index row by row
-    // instead of sorting the few matches.
-    SqlParams params;
-    const QString condition = GoodsTextCondition(text, params);
-    RunSql(
+    OpenGoodsList(
         Q_foundpro,
-        QStringLiteral("select 商品编号,条码助记,品名,类别,规格,产地,停用,进价,平均价,报价,贵宾价,"
-                       "一级价,单位,散单位,散比例,现有库存,保修备注,关联商品,条形码 from 商品资料 "
-                       "where 停用=0 and %1 order by 类别||'',品名")
-            .arg(condition),
-        params);
+        QStringLiteral("商品编号,条码助记,品名,类别,规格,产地,停用,进价,平均价,报价,贵宾价,"
+                       "一级价,单位,散单位,散比例,现有库存,保修备注,关联商品,条形码"),
+        QStringLiteral("停用=0"), {}, text);
     if (!Q_foundpro.isEmpty()) {
         Q_foundpro.first();
         m_session.FoundLinkedProduct = Q_foundpro.asInt(QStringLiteral("关联商品"));

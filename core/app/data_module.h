@@ -6,8 +6,8 @@
 #include "core/data/dataset.h"
 #include "core/data/keyed_lookup.h"
 
+#include <QHash>
 #include <memory>
-#include <optional>
 
 // The shared data routines and look-up lists every window uses (TDM). It owns the business
 // connection (Connection1) and the local settings file (Connection2).
@@ -80,6 +80,25 @@ public:
     // every box that finds goods by typed text matches the same goods.
     QString GoodsTextCondition(const QString &text, SqlParams &params);
 
+    // Rows of every goods list (and of other long searched lists) come page by page, so a
+    // keystroke costs one page whatever the number of matches.
+    static constexpr int GoodsPageSize = 100;
+    // Opens a goods list: `columns` of 商品资料 ("*" for all) of the goods meeting `where` (a
+    // condition on 商品资料 with its values in `params`) and, with a text, the goods text test,
+    // in the goods lists' order 类别, 品名, 商品编号, read page by page. `selective` says that
+    // `where` keeps few goods, so they are sorted rather than found by walking that order.
+    // Whether the account set has the optional search index table (asked once per connection).
+    bool HasSearchIndex(const QString &table);
+    void OpenGoodsList(Dataset &list, const QString &columns, const QString &where,
+                       const SqlParams &params, const QString &text = {}, bool selective = true);
+    // Opens a list read page by page: `select` (a select up to its where clause) in the order of
+    // `keys` (expressions, the last one unique), whose values are the row's `orderFields`.
+    void OpenPagedList(Dataset &list, const QString &select, const SqlParams &params,
+                       const QStringList &keys, const QStringList &orderFields);
+    // A page of such a select: after the row whose keys are bound as :after0, :after1, …
+    static QString PageSelect(const QString &select, const QStringList &keys, bool after,
+                              int limit);
+
     void EnsureOpen(Dataset &dataset);
     void OpenCoreLookups();
     void OpenAllLookups();
@@ -99,12 +118,17 @@ private:
     QList<Dataset *> businessDatasets();
     void copyLines(Dataset &source, Dataset &target, const QStringList &fields);
     void filterLookup(Dataset &lookup, const QString &expression, int allBranches);
-    // Whether the account set has the optional goods search index (per connection).
-    bool hasGoodsSearchIndex();
+    bool hasGoodsSearchIndex() { return HasSearchIndex(QStringLiteral("商品搜索")); }
+    // The index of the goods' short grams (texts of one or two characters).
+    bool hasShortGramIndex() { return HasSearchIndex(QStringLiteral("商品短词")); }
+    // Whether a text of three characters or more matches many goods (counted up to a bound).
+    bool manyGoodsMatch(const QString &text);
+    // The pair of the text's characters that the fewest goods hold.
+    QString rarestPair(const QString &text);
 
     Session &m_session;
     DatabasePtr m_business;
     DatabasePtr m_local;
-    std::optional<bool> m_goodsSearchIndex;
+    QHash<QString, bool> m_searchIndexes; // by table name, for the connection in use
     DocumentGuards m_guards{m_session, *this};
 };

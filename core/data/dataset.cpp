@@ -279,6 +279,8 @@ struct Dataset::Journal {
     bool filtered;
     std::unordered_map<const Row *, Row> valuesBefore;
     std::vector<std::unique_ptr<Row>> released;
+    QVariantList pageAfter;
+    bool morePages;
 };
 
 Dataset::Dataset(DatabasePtr db, QObject *parent)
@@ -310,6 +312,79 @@ void Dataset::setSql(const QString &sql, const SqlParams &params)
 {
     m_sql = sql;
     m_params = params;
+    m_pageQuery = {};
+    m_pageSize = 0;
+}
+
+void Dataset::setPaging(int pageSize, const QStringList &orderFields, PageQuery query)
+{
+    const Page first = query({}, pageSize);
+    m_sql = first.sql;
+    m_params = first.params;
+    m_pageQuery = std::move(query);
+    m_orderFields = orderFields;
+    m_pageSize = pageSize;
+}
+
+bool Dataset::canFetchMore() const
+{
+    return m_morePages && m_state == State::Browse;
+}
+
+std::vector<std::unique_ptr<Dataset::Row>> Dataset::readRows(QSqlQuery &query) const
+{
+    std::vector<std::unique_ptr<Row>> rows;
+    const int count = d->columns.size();
+    while (query.next()) {
+        auto row = std::make_unique<Row>(count);
+        for (int i = 0; i < count; ++i)
+            (*row)[i] = query.value(i);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void Dataset::notePageEnd(const std::vector<std::unique_ptr<Row>> &page)
+{
+    m_morePages = m_pageQuery && int(page.size()) == m_pageSize;
+    if (!m_morePages)
+        return;
+    m_pageAfter.clear();
+    for (const QString &field : m_orderFields)
+        m_pageAfter << (*page.back())[d->requireField(field)];
+}
+
+void Dataset::fetchMore()
+{
+    if (!canFetchMore())
+        return;
+    const Page page = m_pageQuery(m_pageAfter, m_pageSize);
+    QSqlQuery query = m_db->exec(page.sql, page.params);
+    joinTransaction();
+    std::vector<std::unique_ptr<Row>> rows = readRows(query);
+    notePageEnd(rows);
+    QVector<Row *> shown;
+    for (const auto &row : rows) {
+        if (d->matches(*row, d->conditions))
+            shown.push_back(row.get());
+    }
+    for (auto &row : rows)
+        d->rows.push_back(std::move(row));
+    d->keyIndexes.clear();
+    if (shown.isEmpty())
+        return;
+    const int first = recordCount();
+    emit rowsAboutToBeAppended(first, first + shown.size() - 1);
+    d->visible += shown;
+    emit rowsAppended();
+    if (m_current < 0)
+        moveTo(0, true, false);
+}
+
+void Dataset::fetchAll()
+{
+    while (canFetchMore())
+        fetchMore();
 }
 
 void Dataset::setParam(const QString &name, const QVariant &value)
@@ -341,13 +416,8 @@ void Dataset::open()
     dropEdit();
     releaseRows();
     d->columns = DescribeResult(query, m_db->engine());
-    const int count = d->columns.size();
-    while (query.next()) {
-        auto row = std::make_unique<Row>(count);
-        for (int i = 0; i < count; ++i)
-            (*row)[i] = query.value(i);
-        d->rows.push_back(std::move(row));
-    }
+    d->rows = readRows(query);
+    notePageEnd(d->rows);
     m_state = State::Browse;
     try {
         d->visible = d->select(d->conditions);
@@ -367,6 +437,7 @@ void Dataset::close()
     releaseRows();
     d->visible.clear();
     d->columns.clear();
+    m_morePages = false;
     m_state = State::Inactive;
     m_current = -1;
     m_bof = m_eof = true;
@@ -386,8 +457,20 @@ void Dataset::refresh()
     }
     const int row = m_current;
     open();
-    if (key.isNull() || !locate(d->keys[0], key))
+    while (recordCount() <= row && canFetchMore())
+        fetchMore();
+    if (key.isNull())
         setRecNo(row);
+    else if (!locate(d->keys[0], key)) {
+        // A list read page by page finds the row on a page not read yet.
+        bool found = false;
+        while (!found && canFetchMore()) {
+            fetchMore();
+            found = locate(d->keys[0], key);
+        }
+        if (!found)
+            setRecNo(row);
+    }
 }
 
 void Dataset::first()
@@ -399,6 +482,7 @@ void Dataset::first()
 void Dataset::last()
 {
     leaveRow();
+    fetchAll();
     moveTo(recordCount() - 1, isEmpty(), true);
 }
 
@@ -409,7 +493,14 @@ void Dataset::next()
         moveTo(m_current, m_bof, m_eof);
     else if (m_current + 1 < recordCount())
         moveTo(m_current + 1, false, false);
-    else
+    else if (canFetchMore()) {
+        while (m_current + 1 >= recordCount() && canFetchMore())
+            fetchMore();
+        if (m_current + 1 < recordCount())
+            moveTo(m_current + 1, false, false);
+        else
+            moveTo(m_current, false, true);
+    } else
         moveTo(m_current, false, true);
 }
 
@@ -805,7 +896,9 @@ void Dataset::joinTransaction()
                                                      m_filter,
                                                      m_filtered,
                                                      {},
-                                                     {}});
+                                                     {},
+                                                     m_pageAfter,
+                                                     m_morePages});
     journal->rows.reserve(d->rows.size());
     for (const auto &row : d->rows)
         journal->rows.push_back(row.get());
@@ -858,6 +951,8 @@ void Dataset::transactionEnded(bool committed)
     d->changed = std::move(journal->changed);
     m_filter = journal->filter;
     m_filtered = journal->filtered;
+    m_pageAfter = std::move(journal->pageAfter);
+    m_morePages = journal->morePages;
     m_state = journal->state;
     showRows(journal->current, journal->bof, journal->eof);
 }

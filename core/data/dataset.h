@@ -53,8 +53,24 @@ public:
     void setConnection(DatabasePtr db);
     DatabasePtr connection() const { return m_db; }
 
-    // The select text and its named parameters; takes effect at the next open().
+    // The select text and its named parameters; takes effect at the next open(). Ends paging.
     void setSql(const QString &sql, const SqlParams &params = {});
+
+    // Long lists are read page by page (keyset paging): `query(after, limit)` gives the select
+    // of the `limit` rows that follow, in the list's order, the row whose `orderFields` hold
+    // `after` (empty for the first page). open() reads the first page and fetchMore() the next
+    // ones until a page comes back short. next() past the last row read and last() read on,
+    // so a walk over the rows sees them all; refresh() reads on until the current row is back.
+    struct Page {
+        QString sql;
+        SqlParams params;
+    };
+    using PageQuery = std::function<Page(const QVariantList &after, int limit)>;
+    void setPaging(int pageSize, const QStringList &orderFields, PageQuery query);
+    // Whether rows remain to be read (never while a row is being edited).
+    bool canFetchMore() const;
+    void fetchMore();
+    void fetchAll();
     QString sql() const { return m_sql; }
     void setParam(const QString &name, const QVariant &value);
 
@@ -183,6 +199,9 @@ signals:
     void rowRemoved(int visibleRow);
     // One visible row's values changed (post, cancel, setValue).
     void rowChanged(int visibleRow);
+    // Visible rows read by fetchMore() are about to be added at the end, and have been.
+    void rowsAboutToBeAppended(int firstVisibleRow, int lastVisibleRow);
+    void rowsAppended();
 
 private:
     using Row = QVector<QVariant>;
@@ -198,6 +217,10 @@ private:
     void removeCurrentRow();
     void insertRow(bool atEnd);
     void applyFilter(const QString &expression, bool on);
+    // Reads the rows of a select into the dataset's rows (the columns must be described).
+    std::vector<std::unique_ptr<Row>> readRows(QSqlQuery &query) const;
+    // Where the next page starts after these rows were read.
+    void notePageEnd(const std::vector<std::unique_ptr<Row>> &page);
     void requireOpen() const;
     void runHook(const Hook &hook);
     Row &currentRow() const;
@@ -225,4 +248,9 @@ private:
     Hook m_beforeDelete;
     Hook m_beforeInsert;
     std::function<void(Dataset &)> m_onNewRecord;
+    PageQuery m_pageQuery;
+    QStringList m_orderFields;
+    int m_pageSize = 0;
+    QVariantList m_pageAfter; // the order fields of the last row read from the database
+    bool m_morePages = false;
 };

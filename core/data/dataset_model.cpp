@@ -17,6 +17,9 @@ DatasetModel::DatasetModel(Dataset *dataset, QObject *parent)
     connect(dataset, &Dataset::rowAboutToBeRemoved, this,
             [this](int row) { beginRemoveRows({}, row, row); });
     connect(dataset, &Dataset::rowRemoved, this, [this] { endRemoveRows(); });
+    connect(dataset, &Dataset::rowsAboutToBeAppended, this,
+            [this](int first, int last) { beginInsertRows({}, first, last); });
+    connect(dataset, &Dataset::rowsAppended, this, [this] { endInsertRows(); });
     connect(dataset, &Dataset::rowChanged, this,
             [this](int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); });
     reset();
@@ -47,6 +50,22 @@ void DatasetModel::reset()
 int DatasetModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() || !m_dataset ? 0 : m_dataset->recordCount();
+}
+
+bool DatasetModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_dataset && m_dataset->canFetchMore();
+}
+
+void DatasetModel::fetchMore(const QModelIndex &parent)
+{
+    if (parent.isValid() || !m_dataset)
+        return;
+    try {
+        m_dataset->fetchMore();
+    } catch (const DbError &error) {
+        emit editFailed(error.engineText());
+    }
 }
 
 int DatasetModel::columnCount(const QModelIndex &parent) const

@@ -53,7 +53,8 @@ QString Dialect::caseInsensitiveLike() const
 QString Dialect::indexedContainsFilter(const QString &indexTable, const QString &key,
                                        const QString &text) const
 {
-    if (m_engine != Engine::SQLite || text.size() < 3)
+    // Counted in code points: "𠮷野" is two characters, shorter than any index entry.
+    if (m_engine != Engine::SQLite || text.toUcs4().size() < 3)
         return {};
     return QStringLiteral("%1 in (select rowid from %2 where %2 match :indexed)")
         .arg(key, indexTable);

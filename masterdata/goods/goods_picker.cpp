@@ -54,27 +54,26 @@ void GoodsPicker::Begin(int caller)
         ChooseCategory(categories.asString(QStringLiteral("类别")));
 }
 
-void GoodsPicker::runGoods(const QString &condition, const SqlParams &params)
+void GoodsPicker::runGoods(const QString &where, const SqlParams &params, const QString &text,
+                           bool selective)
 {
-    m_dm.RunSql(
+    m_dm.OpenGoodsList(
         goods,
-        QStringLiteral("select 商品编号,类别,品名,规格,现有库存,单位,报价,贵宾价,一级价,进价,"
-                       "平均价,产地,保修备注,条码助记 from 商品资料 where %1 and 停用=0 "
-                       "order by 品名")
-            .arg(condition),
-        params);
+        QStringLiteral("商品编号,类别,品名,规格,现有库存,单位,报价,贵宾价,一级价,进价,"
+                       "平均价,产地,保修备注,条码助记"),
+        where + QStringLiteral(" and 停用=0"), params, text, selective);
     goods.first();
 }
 
 void GoodsPicker::ChooseCategory(const QString &category)
 {
-    runGoods(QStringLiteral("类别=:cat"), {{"cat", category}});
+    // One category's goods are walked in name order along the category index.
+    runGoods(QStringLiteral("类别=:cat"), {{"cat", category}}, {}, false);
 }
 
 void GoodsPicker::Search(const QString &text)
 {
-    SqlParams params;
-    runGoods(m_dm.GoodsTextCondition(text, params), params);
+    runGoods(QStringLiteral("1=1"), {}, text, true);
 }
 
 void GoodsPicker::TextChanged(const QString &text)

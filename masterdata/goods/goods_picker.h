@@ -44,7 +44,9 @@ public:
     std::optional<PickerHandBack> Pick() const;
 
 private:
-    void runGoods(const QString &condition, const SqlParams &params);
+    // The enabled goods meeting `where` (and the text), read page by page.
+    void runGoods(const QString &where, const SqlParams &params, const QString &text,
+                  bool selective);
 
     Session &m_session;
     DataModule &m_dm;

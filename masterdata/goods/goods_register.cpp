@@ -21,7 +21,6 @@ const QString Link = QStringLiteral("关联商品");
 const QString Name = QStringLiteral("品名");
 const QString Mnemonic = QStringLiteral("条码助记");
 const QString EnabledOnly = QStringLiteral("停用=0");
-const QString ByCategoryAndName = QStringLiteral(" order by 类别,品名");
 constexpr int MnemonicWidth = 50;
 
 bool isWholeNumber(const QString &text)
@@ -103,21 +102,20 @@ bool GoodsRegister::Search(TextSearch kind, const QString &category, const QStri
     if (refusedWhileEditing() || text.isEmpty())
         return false;
     SqlParams params;
-    QString where =
-        categoryHead(category, params) + m_session.ProductShareFilter + QStringLiteral(" and ");
+    QString where = categoryHead(category, params) + m_session.ProductShareFilter;
     const QString like = m_dm.Connection1()->dialect().caseInsensitiveLike();
     switch (kind) {
     case TextSearch::NameOrCode:
-        where += m_dm.GoodsTextCondition(text, params);
-        break;
+        listPaged(where, params, text);
+        return true;
     case TextSearch::Remark:
-        where += QStringLiteral("备注 %1 :part%2").arg(like, Dialect::likeEscape());
+        where += QStringLiteral(" and 备注 %1 :part%2").arg(like, Dialect::likeEscape());
         params.insert(QStringLiteral("part"), Dialect::likeContains(text));
         break;
     case TextSearch::SpecOrNumber:
         // The goods number is compared only with a whole number: any other text matches
         // 规格 alone.
-        where += QStringLiteral("(规格 %1 :part%2%3)")
+        where += QStringLiteral(" and (规格 %1 :part%2%3)")
                      .arg(like, Dialect::likeEscape(),
                           isWholeNumber(text) ? QStringLiteral(" or 商品编号=:number") : QString());
         params.insert(QStringLiteral("part"), Dialect::likeContains(text));
@@ -125,10 +123,15 @@ bool GoodsRegister::Search(TextSearch kind, const QString &category, const QStri
             params.insert(QStringLiteral("number"), text.toInt());
         break;
     }
-    m_dm.RunSql(Qpro, QStringLiteral("select * from 商品资料 where ") + where + ByCategoryAndName,
-                params);
-    Qpro.first();
+    listPaged(where, params);
     return true;
+}
+
+void GoodsRegister::listPaged(const QString &where, const SqlParams &params, const QString &text,
+                              bool selective)
+{
+    m_dm.OpenGoodsList(Qpro, QStringLiteral("*"), where, params, text, selective);
+    Qpro.first();
 }
 
 bool GoodsRegister::ChooseCategory(const QString &category)
@@ -137,7 +140,7 @@ bool GoodsRegister::ChooseCategory(const QString &category)
         return false;
     SqlParams params;
     const QString head = categoryHead(category, params);
-    runList(head, params, ByCategoryAndName);
+    listPaged(head + m_session.ProductShareFilter, params, {}, false);
     return true;
 }
 
@@ -147,23 +150,23 @@ bool GoodsRegister::SearchList(ListSearch kind, const QString &category, const Q
         return false;
     Qpro.setFiltered(false);
     SqlParams params;
+    const QString share = m_session.ProductShareFilter;
     switch (kind) {
     case ListSearch::All:
-        runList(QStringLiteral("商品编号<>0"), params, QStringLiteral(" order by 类别"));
+        listPaged(QStringLiteral("商品编号<>0") + share, params, {}, false);
         break;
     case ListSearch::Linked:
-        runList(QStringLiteral("(关联商品<>0 or 商品编号 in (select 关联商品 from 商品资料))"),
-                params, ByCategoryAndName);
+        listPaged(QStringLiteral("(关联商品<>0 or 商品编号 in (select 关联商品 from 商品资料))") +
+                      share,
+                  params);
         break;
     case ListSearch::NegativeStock:
     case ListSearch::Disabled: {
         // The text part matches every goods when the box is empty, as "like '%%'" did.
         QString where =
             kind == ListSearch::Disabled ? QStringLiteral("停用<>0") : QStringLiteral("现有库存<0");
-        where += QStringLiteral(" and ") + categoryHead(category, params);
-        if (!text.isEmpty())
-            where += QStringLiteral(" and ") + m_dm.GoodsTextCondition(text, params);
-        runList(where, params, QStringLiteral(" order by 类别"));
+        where += QStringLiteral(" and ") + categoryHead(category, params) + share;
+        listPaged(where, params, text);
         break;
     }
     }
@@ -374,6 +377,7 @@ bool GoodsRegister::BatchAveragePrice()
         return false;
     const QScopedValueRollback writing(m_writing, true);
     Transaction transaction(db);
+    Qpro.fetchAll(); // every listed row, not only the pages shown
     for (int row = 0; row < Qpro.recordCount(); ++row) {
         Qpro.setRecNo(row);
         Qpro.edit();
@@ -397,6 +401,7 @@ bool GoodsRegister::BatchMnemonics()
                        QStringLiteral("询问!")) == Messages::Answer::No)
         return false;
     Transaction transaction(db);
+    Qpro.fetchAll(); // to the end of the list, not only the pages shown
     for (int row = Qpro.recNo(); row < Qpro.recordCount(); ++row) {
         const QString name = Qpro.valueAt(row, Name).toString();
         db.exec(QStringLiteral("update 商品资料 set 条码助记=:code where 品名=:name"),

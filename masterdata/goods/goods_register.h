@@ -102,6 +102,9 @@ private:
     bool refuse(const char *message);
     bool refusedWhileEditing();
     void runList(const QString &where, const SqlParams &params, const QString &order);
+    // A goods list of the searches, read page by page (DataModule::OpenGoodsList).
+    void listPaged(const QString &where, const SqlParams &params, const QString &text = {},
+                   bool selective = true);
     QString categoryHead(const QString &category, SqlParams &params) const;
     bool entryOpen() const override { return editing(); }
     void finishSave(int goodsId);

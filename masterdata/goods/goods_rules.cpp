@@ -200,14 +200,10 @@ bool FillSimilarGoods(DataModule &dm, Dataset &similar, const QString &name)
         similar.close();
         return false;
     }
-    SqlParams params;
-    const QString condition = dm.GoodsTextCondition(name, params);
-    dm.RunSql(similar,
-              QStringLiteral("select 商品编号,品名,类别,规格,产地,停用,进价,平均价,报价,贵宾价,"
-                             "一级价,单位,散单位,散比例,现有库存 from 商品资料 where %1 "
-                             "order by 类别,品名")
-                  .arg(condition),
-              params);
+    dm.OpenGoodsList(similar,
+                     QStringLiteral("商品编号,品名,类别,规格,产地,停用,进价,平均价,报价,贵宾价,"
+                                    "一级价,单位,散单位,散比例,现有库存"),
+                     QStringLiteral("1=1"), {}, name);
     return !similar.isEmpty();
 }
 

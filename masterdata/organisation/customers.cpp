@@ -38,6 +38,9 @@ RegisterKind CustomerKind(const Session &session)
          QStringLiteral("客户明细记录"), QStringLiteral("标题"),
          QStringLiteral("客户资料明细报表")},
         {QStringLiteral("导出EXCEL表格"), 235, {}, {}, {}, QStringLiteral("往来客商资料")}};
+    // A keystroke reads one page of customers, however many match.
+    kind.searchOrder = {QStringLiteral("类别"), QStringLiteral("公私"), QStringLiteral("编号")};
+    kind.searchIndex = QStringLiteral("客户搜索");
     return kind;
 }
 

@@ -132,12 +132,26 @@ bool RegisterRules::Search(int searchKind, const QString &text, bool includeDisa
         return false;
     }
     const RegisterSearch &search = m_kind.searches.at(searchKind);
-    const QString like = m_dm.Connection1()->dialect().caseInsensitiveLike();
+    const Dialect &dialect = m_dm.Connection1()->dialect();
+    const QString like = dialect.caseInsensitiveLike();
+    SqlParams params{{QStringLiteral("text"), Dialect::likeContains(text)}};
     QStringList matches;
-    for (const QString &column : search.textColumns)
+    const QString indexed =
+        m_kind.searchIndex.isEmpty() || !m_dm.HasSearchIndex(m_kind.searchIndex)
+            ? QString()
+            : dialect.indexedContainsFilter(m_kind.searchIndex, QualifiedName(m_kind.key), text);
+    if (!indexed.isEmpty()) {
+        // Only the search kind's columns of the index: "{名称 联系人} : \"text\"".
+        matches << indexed;
+        params.insert(QStringLiteral("indexed"),
+                      QStringLiteral("{%1} : %2")
+                          .arg((search.textColumns + search.numberColumns).join(u' '),
+                               Dialect::indexedContainsValue(text)));
+    }
+    for (const QString &column : indexed.isEmpty() ? search.textColumns : QStringList())
         matches << QStringLiteral("%1 %2 :text%3")
                        .arg(QualifiedName(column), like, Dialect::likeEscape());
-    for (const QString &column : search.numberColumns)
+    for (const QString &column : indexed.isEmpty() ? search.numberColumns : QStringList())
         matches << QStringLiteral("cast(%1 as varchar(20)) like :text%2")
                        .arg(QualifiedName(column), Dialect::likeEscape());
     QString sql = QStringLiteral("%1 where (%2)")
@@ -149,9 +163,18 @@ bool RegisterRules::Search(int searchKind, const QString &text, bool includeDisa
         sql += m_kind.shareFilter;
     if (!includeDisabled)
         sql += QStringLiteral(" and ") + m_kind.enabledCondition;
+    if (!m_kind.searchOrder.isEmpty()) {
+        // Matches found through the index are few: sorted, not found by walking the order's
+        // index over every row.
+        QStringList keys = m_kind.searchOrder;
+        if (text.toUcs4().size() >= 3)
+            keys[0] += QStringLiteral("+0");
+        m_dm.OpenPagedList(m_list, sql, params, keys, m_kind.searchOrder);
+        return true;
+    }
     if (!search.orderBy.isEmpty())
         sql += QStringLiteral(" order by ") + search.orderBy;
-    m_dm.RunSql(m_list, sql, {{QStringLiteral("text"), Dialect::likeContains(text)}});
+    m_dm.RunSql(m_list, sql, params);
     return true;
 }
 

@@ -75,6 +75,12 @@ struct RegisterKind {
     // and the condition that leaves disabled rows out; the default is the table and 停用=0.
     QString searchFrom;
     QString enabledCondition = QStringLiteral("停用=0");
+    // Where set, searches are read page by page in this order (columns of the table, the last
+    // one unique) instead of the search kinds' orderBy, and texts of three characters or more
+    // are answered by the trigram index over the searched columns (on SQLite the full-text
+    // table `searchIndex`; PostgreSQL's GIN index serves the LIKE itself).
+    QStringList searchOrder;
+    QString searchIndex;
     QString savedText, deletedText; // told after the commit; empty: nothing / MsgDeleted
     QList<RegisterPrint> prints;
     QList<Dataset DataModule::*> lookups;

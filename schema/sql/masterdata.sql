@@ -143,6 +143,9 @@ CREATE INDEX ix_customer_type ON Zorvik_客户资料 (类别);
 
 CREATE INDEX ix_customer_salesman ON Zorvik_客户资料 (所属业务员);
 
+-- The customer search reads its list page by page in this order.
+CREATE INDEX ix_customer_list ON Zorvik_客户资料 (类别, 公私, 编号);
+
 -- Members' birthdays: one row per member (编号 = the member's Zorvik_客户资料.编号).
 CREATE TABLE 会员资料 (
     编号 INTEGER NOT NULL PRIMARY KEY,

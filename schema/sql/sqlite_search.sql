@@ -6,3 +6,25 @@ CREATE VIRTUAL TABLE 商品搜索 USING fts5(条码助记, 品名, content='商�
 CREATE TRIGGER 商品搜索_新增 AFTER INSERT ON 商品资料 BEGIN INSERT INTO 商品搜索(rowid, 条码助记, 品名) VALUES (new.商品编号, new.条码助记, new.品名); END;
 CREATE TRIGGER 商品搜索_删除 AFTER DELETE ON 商品资料 BEGIN INSERT INTO 商品搜索(商品搜索, rowid, 条码助记, 品名) VALUES ('delete', old.商品编号, old.条码助记, old.品名); END;
 CREATE TRIGGER 商品搜索_修改 AFTER UPDATE OF 条码助记, 品名 ON 商品资料 BEGIN INSERT INTO 商品搜索(商品搜索, rowid, 条码助记, 品名) VALUES ('delete', old.商品编号, old.条码助记, old.品名); INSERT INTO 商品搜索(rowid, 条码助记, 品名) VALUES (new.商品编号, new.条码助记, new.品名); END;
+-- The goods' short grams: one row per distinct one- and two-character piece of the lower-cased
+-- name and mnemonic (lower() folds as LIKE does), and one for a barcode of one or two
+-- characters other than "0" (全码 holds it for the exact comparison). Each row carries its
+-- goods' order keys, so the goods search walks the matches of a one- or two-character text in
+-- the goods lists' order and reads a page, not every match. Kept by triggers in the writing
+-- transaction; every goods write goes through them.
+CREATE TABLE 商品短词 (词 VARCHAR(25) NOT NULL, 序类别 VARCHAR(20) NOT NULL, 序品名 VARCHAR(50) NOT NULL, 序编号 INTEGER NOT NULL, 全码 VARCHAR(25), PRIMARY KEY (词, 序类别, 序品名, 序编号)) WITHOUT ROWID;
+CREATE INDEX ix_goods_gram_goods ON 商品短词 (序编号);
+-- Character positions for cutting the grams (triggers cannot recurse); names are far shorter.
+CREATE TABLE 短词位置 (n INTEGER PRIMARY KEY);
+INSERT INTO 短词位置 (n) WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 1000) SELECT n FROM k;
+CREATE TRIGGER 商品短词_新增 AFTER INSERT ON 商品资料 BEGIN
+INSERT OR IGNORE INTO 商品短词 (词, 序类别, 序品名, 序编号) SELECT substr(t.s, p.n, w.n), new.类别, new.品名, new.商品编号 FROM (SELECT lower(new.品名) AS s UNION SELECT lower(new.条码助记)) t JOIN 短词位置 p ON p.n <= length(t.s) JOIN 短词位置 w ON w.n <= 2 AND p.n + w.n - 1 <= length(t.s); INSERT OR IGNORE INTO 商品短词 (词, 序类别, 序品名, 序编号, 全码) SELECT lower(new.条形码), new.类别, new.品名, new.商品编号, new.条形码 WHERE length(new.条形码) BETWEEN 1 AND 2 AND new.条形码 <> '0'; END;
+CREATE TRIGGER 商品短词_删除 AFTER DELETE ON 商品资料 BEGIN DELETE FROM 商品短词 WHERE 序编号 = old.商品编号; END;
+CREATE TRIGGER 商品短词_修改 AFTER UPDATE OF 品名, 条码助记, 类别, 条形码 ON 商品资料 BEGIN
+DELETE FROM 商品短词 WHERE 序编号 = old.商品编号; INSERT OR IGNORE INTO 商品短词 (词, 序类别, 序品名, 序编号) SELECT substr(t.s, p.n, w.n), new.类别, new.品名, new.商品编号 FROM (SELECT lower(new.品名) AS s UNION SELECT lower(new.条码助记)) t JOIN 短词位置 p ON p.n <= length(t.s) JOIN 短词位置 w ON w.n <= 2 AND p.n + w.n - 1 <= length(t.s); INSERT OR IGNORE INTO 商品短词 (词, 序类别, 序品名, 序编号, 全码) SELECT lower(new.条形码), new.类别, new.品名, new.商品编号, new.条形码 WHERE length(new.条形码) BETWEEN 1 AND 2 AND new.条形码 <> '0'; END;
+-- The customer search's trigram index over the columns its two search kinds read (卡号 as the
+-- text the search compares), for texts of three characters or more; kept like 商品搜索.
+CREATE VIRTUAL TABLE 客户搜索 USING fts5(拼音助记, 名称, 联系人, 卡号, 地区, 地址, 电话, content='Zorvik_客户资料', content_rowid='编号', tokenize='trigram');
+CREATE TRIGGER 客户搜索_新增 AFTER INSERT ON Zorvik_客户资料 BEGIN INSERT INTO 客户搜索(rowid, 拼音助记, 名称, 联系人, 卡号, 地区, 地址, 电话) VALUES (new.编号, new.拼音助记, new.名称, new.联系人, new.卡号, new.地区, new.地址, new.电话); END;
+CREATE TRIGGER 客户搜索_删除 AFTER DELETE ON Zorvik_客户资料 BEGIN INSERT INTO 客户搜索(客户搜索, rowid, 拼音助记, 名称, 联系人, 卡号, 地区, 地址, 电话) VALUES ('delete', old.编号, old.拼音助记, old.名称, old.联系人, old.卡号, old.地区, old.地址, old.电话); END;
+CREATE TRIGGER 客户搜索_修改 AFTER UPDATE OF 拼音助记, 名称, 联系人, 卡号, 地区, 地址, 电话 ON Zorvik_客户资料 BEGIN INSERT INTO 客户搜索(客户搜索, rowid, 拼音助记, 名称, 联系人, 卡号, 地区, 地址, 电话) VALUES ('delete', old.编号, old.拼音助记, old.名称, old.联系人, old.卡号, old.地区, old.地址, old.电话); INSERT INTO 客户搜索(rowid, 拼音助记, 名称, 联系人, 卡号, 地区, 地址, 电话) VALUES (new.编号, new.拼音助记, new.名称, new.联系人, new.卡号, new.地区, new.地址, new.电话); END;

@@ -1,4 +1,5 @@
 #include "core/app/data_module.h"
+#include "core/data/dialect.h"
 #include "masterdata/organisation/customers.h"
 #include "tests/core/frame/account_set_fixture.h"
 
@@ -168,6 +169,58 @@ TEST_P(CustomersTest, SearchesBindTheTextAndKeepTheBranchAndDisabledFilters)
     CustomerRules shared(session, *dm, messages);
     shared.Search(0, QStringLiteral("公司"), false);
     EXPECT_EQ(shared.list().recordCount(), 2);
+}
+
+TEST_P(CustomersTest, SearchesFindWhatAScanFindsInItsOrderPageByPage)
+{
+    const char *names[] = {"科技", "𠮷野商行", "O'Neil贸易", "100%电子", "A_B网络"};
+    for (int i = 1; i <= 300; ++i)
+        business->exec(
+            QStringLiteral(
+                "insert into Zorvik_客户资料(编号,名称,拼音助记,联系人,电话,地区,地址,卡号,"
+                "类别,公私,停用,shopid) values (:i,:n,:m,:c,:p,:r,:a,:k,:t,:o,:d,:s)"),
+            {{"i", 1000 + i},
+             {"n", QString::fromUtf8(names[i % 5]) + QString::number(i)},
+             {"m", i % 2 ? QStringLiteral("KjGs") : QStringLiteral("xyz")},
+             {"c", i % 3 ? QStringLiteral("张经理") : QStringLiteral("Lee")},
+             {"p", QString::number(13800000000LL + i)},
+             {"r", i % 4 ? QStringLiteral("广州") : QStringLiteral("珠海")},
+             {"a", QStringLiteral("珠海路%1号").arg(i % 50)},
+             {"k", i % 3 == 0 ? 100000 + i : 0},
+             {"t", i % 7},
+             {"o", i % 2},
+             {"d", i % 11 == 0 ? 1 : 0},
+             {"s", i % 9 == 0 ? 2 : 1}});
+    const auto scanned = [&](int kind, const QString &text) {
+        const QString like = business->dialect().caseInsensitiveLike();
+        const QString matches =
+            kind == 0 ? QStringLiteral("拼音助记 %1 :t%2 or 名称 %1 :t%2 or 联系人 %1 :t%2 or "
+                                       "cast(卡号 as varchar(20)) like :t%2")
+                      : QStringLiteral("地区 %1 :t%2 or 地址 %1 :t%2 or 电话 %1 :t%2");
+        QSqlQuery query = business->exec(
+            QStringLiteral("select 编号 from Zorvik_客户资料 where (%1) and shopid=1 and 停用=0 "
+                           "order by 类别,公私,编号")
+                .arg(matches.arg(like, Dialect::likeEscape())),
+            {{"t", Dialect::likeContains(text)}});
+        QList<int> ids;
+        while (query.next())
+            ids << query.value(0).toInt();
+        return ids;
+    };
+    const std::pair<int, const char *> cases[] = {
+        {0, "科"},   {0, "科技"}, {0, "科技1"},  {0, "kj"},  {0, "KJG"},   {0, "1"},   {0, "100"},
+        {0, "𠮷"},   {0, "𠮷野"}, {0, "'"},      {0, "O'N"}, {0, "%电"},   {0, "_"},   {0, "lee"},
+        {0, "无此"}, {1, "珠"},   {1, "珠海路"}, {1, "138"}, {1, "00012"}, {1, "广州"}};
+    for (const auto &[kind, text] : cases) {
+        ASSERT_TRUE(rules->Search(kind, QString::fromUtf8(text), false));
+        Dataset &list = rules->list();
+        const QList<int> all = scanned(kind, QString::fromUtf8(text));
+        EXPECT_EQ(list.recordCount(), std::min<int>(all.size(), DataModule::GoodsPageSize)) << text;
+        QList<int> ids;
+        for (list.first(); !list.eof(); list.next())
+            ids << list.asInt(QStringLiteral("编号"));
+        EXPECT_EQ(ids, all) << text;
+    }
 }
 
 TEST_P(CustomersTest, SearchingWhileEditingIsRefused)
