@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -28,26 +27,12 @@ TIn_profrm::TIn_profrm(const WindowContext &context)
     DocumentFrameWidget &shown = frameWidget();
     ControlBinder &binder = shown.binder();
     DataModule &dm = context.dm;
-    for (Dataset *lookup : {&dm.Q_Provider, &dm.Q_Billtype, &dm.Q_Warehouse, &dm.Q_Employee})
-        dm.EnsureOpen(*lookup);
-
-    auto *d_receipt = new QDateEdit;
-    d_receipt->setObjectName(QStringLiteral("d_receipt"));
-    d_receipt->setCalendarPopup(true);
-    d_receipt->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    binder.bind(d_receipt, QStringLiteral("进货日期"));
-    const auto list = [&binder](const char *name, const char *field, Dataset *lookup,
-                                const char *key, const char *display) {
-        auto *box = new QComboBox;
-        box->setObjectName(QString::fromLatin1(name));
-        binder.bind(box, QString::fromUtf8(field), lookup, QString::fromUtf8(key),
-                    QString::fromUtf8(display));
-        return box;
-    };
-    QComboBox *E_billType = list("E_billType", "进货票据", &dm.Q_Billtype, "排列编号", "类别名字");
+    QDateEdit *d_receipt = dateBox("d_receipt", "进货日期");
+    QComboBox *E_billType =
+        listBox("E_billType", "进货票据", dm.Q_Billtype, "排列编号", "类别名字");
     QComboBox *E_warehouse =
-        list("E_warehouse", "仓库编号", &dm.Q_Warehouse, "仓库编号", "仓库名字");
-    QComboBox *E_employee = list("E_employee", "收货人编号", &dm.Q_Employee, "编号", "名字");
+        listBox("E_warehouse", "仓库编号", dm.Q_Warehouse, "仓库编号", "仓库名字");
+    QComboBox *E_employee = listBox("E_employee", "收货人编号", dm.Q_Employee, "编号", "名字");
     e4 = shownBox("e4", 160);
     QToolButton *findSupplier = NamedToolButton("SpeedButton1", QStringLiteral("..."));
     QLineEdit *e5 = shownBox("e5", 130);
@@ -56,15 +41,9 @@ TIn_profrm::TIn_profrm(const WindowContext &context)
     QToolButton *findOrder = NamedToolButton("SpeedButton3", QStringLiteral("..."));
     QToolButton *importOrder = NamedToolButton("b_import", QStringLiteral("导入订单"));
     importOrder->setToolTip(QStringLiteral("查询订单后，点击这里导入订单明细数据"));
-    auto *E_term = new QLineEdit;
-    E_term->setObjectName(QStringLiteral("E_term"));
-    binder.bind(E_term, QStringLiteral("付款期限"));
-    auto *E_discount = new QLineEdit;
-    E_discount->setObjectName(QStringLiteral("E_discount"));
-    binder.bind(E_discount, QStringLiteral("折扣比例"));
-    auto *E_note = new QLineEdit;
-    E_note->setObjectName(QStringLiteral("E_note"));
-    binder.bind(E_note, QStringLiteral("进货备注"));
+    QLineEdit *E_term = textBox("E_term", "付款期限");
+    QLineEdit *E_discount = textBox("E_discount", "折扣比例");
+    QLineEdit *E_note = textBox("E_note", "进货备注");
     QLineEdit *E_maker = shownBox("E_maker", 80);
     binder.bind(E_maker, QStringLiteral("开单人员"));
     binder.setReadOnly(E_maker, true);
@@ -76,20 +55,6 @@ TIn_profrm::TIn_profrm(const WindowContext &context)
     m3 = shownBox("m3", 100);
     m3->setStyleSheet(QStringLiteral("color: red"));
 
-    auto *grid = new QGridLayout(shown.headerArea());
-    grid->setContentsMargins(0, 0, 0, 0);
-    const auto put = [grid](int row, int column, const QString &caption, QWidget *control,
-                            QWidget *button = nullptr) {
-        grid->addWidget(new QLabel(caption), row, column * 2);
-        if (!button) {
-            grid->addWidget(control, row, column * 2 + 1);
-            return;
-        }
-        auto *pair = new QHBoxLayout;
-        pair->addWidget(control, 1);
-        pair->addWidget(button);
-        grid->addLayout(pair, row, column * 2 + 1);
-    };
     put(0, 0, QStringLiteral("供货商"), e4, findSupplier);
     put(0, 1, QStringLiteral("采购日期"), d_receipt);
     put(0, 2, QStringLiteral("进仓仓库"), E_warehouse);
@@ -100,8 +65,8 @@ TIn_profrm::TIn_profrm(const WindowContext &context)
     put(1, 3, QStringLiteral("折扣(%)"), E_discount);
     put(2, 0, QStringLiteral("备注(M)"), E_note);
     put(2, 1, QStringLiteral("制 单 人"), E_maker);
-    grid->addWidget(importOrder, 2, 4);
-    grid->addWidget(c_warn, 2, 5);
+    headerGrid()->addWidget(importOrder, 2, 4);
+    headerGrid()->addWidget(c_warn, 2, 5);
     put(3, 0, QStringLiteral("采购总额"), m1);
     put(3, 1, QStringLiteral("折扣总额"), m2);
     put(3, 2, QStringLiteral("应付总额"), m3);
@@ -129,9 +94,7 @@ TIn_profrm::TIn_profrm(const WindowContext &context)
         else if (field == u"折扣比例")
             showTotals();
     });
-    connect(&frame, &DocumentFrame::linesLoaded, this, &TIn_profrm::showTotals);
-    connect(&frame.lines(), &Dataset::afterPost, this, &TIn_profrm::showTotals);
-    connect(&frame.lines(), &Dataset::afterDelete, this, &TIn_profrm::showTotals);
+    followLines([this] { showTotals(); });
     shown.open();
     showSupplier();
     showTotals();
