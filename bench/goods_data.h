@@ -59,3 +59,9 @@ void fillBenchLines(Database &db, const QString &number, int lines, int goodsCou
 inline const QString kBenchReceiptHeader = QStringLiteral("基准进仓单");
 inline const QString kBenchReceiptLines = QStringLiteral("基准进仓明细");
 GoodsAccountSet &receiptAccountSet(Engine engine, int goodsCount);
+
+// Fills the purchase tables: `orders` purchase orders of five lines of supplier 1..50 (every
+// fourth one completed) and receipts of ten lines up to `receiptLines` lines over two years,
+// half of them against an order, goods keys spread over 1..goodsCount.
+void fillPurchases(Database &db, int orders, int receiptLines, int goodsCount,
+                   quint32 seed = 20240611);
