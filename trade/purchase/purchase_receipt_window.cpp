@@ -8,10 +8,13 @@
 #include "core/grid/control_binder.h"
 #include "trade/purchase/purchase_order.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -71,6 +74,43 @@ TIn_profrm::TIn_profrm(const WindowContext &context)
     put(3, 1, QStringLiteral("折扣总额"), m2);
     put(3, 2, QStringLiteral("应付总额"), m3);
 
+    // The in-bill goods edit: "修改价格" shows the panel, also in browse; a click on a line loads
+    // its goods.
+    QToolButton *editPrices = NamedToolButton("b_prices", QStringLiteral("修改价格"));
+    goodsPanel = new QWidget;
+    goodsPanel->setObjectName(QStringLiteral("goodsPanel"));
+    auto *panel = new QHBoxLayout(goodsPanel);
+    panel->setContentsMargins(0, 0, 0, 0);
+    for (const char *caption :
+         {"助记码", "条形码", "商品名", "销售价", "批发价", "其它价", "VIP价", "上限", "下限"}) {
+        auto *box = new QLineEdit;
+        box->setMinimumWidth(60);
+        goodsBoxes << box;
+        panel->addWidget(new QLabel(QString::fromUtf8(caption)));
+        panel->addWidget(box);
+    }
+    c_quoted = new QCheckBox(QStringLiteral("报价"));
+    panel->addWidget(c_quoted);
+    QToolButton *saveGoods = NamedToolButton("b_goodsSave", QStringLiteral("执行修改"));
+    panel->addWidget(saveGoods);
+    goodsPanel->hide();
+    // Below the frame, where browsing leaves it usable.
+    auto *strip = new QHBoxLayout;
+    strip->setContentsMargins(8, 0, 8, 4);
+    strip->addWidget(editPrices);
+    strip->addWidget(goodsPanel, 1);
+    strip->addStretch();
+    static_cast<QBoxLayout *>(layout())->addLayout(strip);
+    connect(editPrices, &QToolButton::clicked, this, [this, editPrices] {
+        goodsPanel->setVisible(goodsPanel->isHidden());
+        editPrices->setText(goodsPanel->isVisible() ? QStringLiteral("取消修改")
+                                                    : QStringLiteral("修改价格"));
+        loadGoodsEdit();
+    });
+    connect(saveGoods, &QToolButton::clicked, this, &TIn_profrm::saveGoodsEdit);
+    if (auto *lines = findChild<QAbstractItemView *>(QStringLiteral("g1")))
+        connect(lines, &QAbstractItemView::clicked, this, &TIn_profrm::loadGoodsEdit);
+
     GridColumn order;
     order.fieldName = QStringLiteral("订单号");
     order.width = 120;
@@ -115,6 +155,42 @@ void TIn_profrm::showTotals()
     m1->setText(totals.gross.toString(2));
     m2->setText(totals.discount.toString(2));
     m3->setText(totals.payable.toString(2));
+}
+
+void TIn_profrm::loadGoodsEdit()
+{
+    const Dataset &lines = m_rules.frame().lines();
+    if (!goodsPanel->isVisible() || !lines.isOpen() || lines.recNo() < 0)
+        return;
+    const std::optional<GoodsEdit> goods =
+        m_rules.LoadGoodsEdit(lines.asInt(QStringLiteral("商品编号")));
+    if (!goods)
+        return;
+    m_editedGoods = goods->goods;
+    const QStringList texts{goods->mnemonic,
+                            goods->barcode,
+                            goods->name,
+                            goods->salePrice.toString(2),
+                            goods->wholesale.toString(2),
+                            goods->other.toString(2),
+                            goods->vip.toString(2),
+                            goods->upper.toString(2),
+                            goods->lower.toString(2)};
+    for (int i = 0; i < goodsBoxes.size(); ++i)
+        goodsBoxes[i]->setText(texts[i]);
+    c_quoted->setChecked(goods->quoted);
+}
+
+void TIn_profrm::saveGoodsEdit()
+{
+    if (m_editedGoods == 0)
+        return;
+    const auto amount = [this](int box) {
+        return Money::parse(goodsBoxes[box]->text()).value_or(Money());
+    };
+    m_rules.SaveGoodsEdit({m_editedGoods, goodsBoxes[0]->text(), goodsBoxes[1]->text(),
+                           goodsBoxes[2]->text(), amount(3), amount(4), amount(5), amount(6),
+                           amount(7), amount(8), c_quoted->isChecked()});
 }
 
 void TIn_profrm::pickSupplier()
