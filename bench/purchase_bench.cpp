@@ -35,7 +35,8 @@ void BM_SaveReceiptAgainstOrder(benchmark::State &state, Engine engine)
     try {
         GoodsAccountSet &set = purchaseAccountSet(engine);
         Database &db = *set.business;
-        int serial = 0;
+        // Google Benchmark runs this function more than once on the same account set.
+        static int serial = 0;
         for (auto _ : state) {
             state.PauseTiming();
             const QString order = QStringLiteral("KB%1").arg(++serial, 8, 10, QLatin1Char('0'));
