@@ -86,3 +86,8 @@ void fillSalesBills(Database &db, int bills, int linesPerBill, int goodsCount,
 // An account set with `goodsCount` goods, `bills` sales bills of three lines and three flow rows
 // per bill, analysed; shared per engine and size like the others.
 GoodsAccountSet &salesAccountSet(Engine engine, int bills, int goodsCount);
+// Fills the purchase tables: `orders` purchase orders of five lines of supplier 1..50 (every
+// fourth one completed) and receipts of ten lines up to `receiptLines` lines over two years,
+// half of them against an order, goods keys spread over 1..goodsCount.
+void fillPurchases(Database &db, int orders, int receiptLines, int goodsCount,
+                   quint32 seed = 20240611);

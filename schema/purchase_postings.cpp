@@ -86,6 +86,22 @@ const PostingKind &PurchaseReturnPosting()
             QStringLiteral("退"),      OpenItemRule::Side::Debit, OpenItemRule::Partner::Supplier,
             QStringLiteral("编号"),    QStringLiteral("金额"),    90103,
             QStringLiteral("收款期限")};
+        // No more than the warehouse holds, in main units, unless the branch lets stock go
+        // below zero (企业体系.fssellint).
+        back.extraPosting = [](Database &db, const QString &number) {
+            if (db.scalar(QStringLiteral("select 1 from 进货退货主表 h inner join 企业体系 b on "
+                                         "b.autoid=h.shopid where h.单号=:n and b.fssellint<>0"),
+                          {{"n", number}})
+                    .isValid())
+                return;
+            if (db.scalar(QStringLiteral("select 1 from 仓库库存 s inner join 进货退货主表 h on "
+                                         "h.仓号=s.仓库编号 where h.单号=:n and s.数量<0 and "
+                                         "s.商品编号 in (select 商品编号 from 进货退货明细 where "
+                                         "单号=:n)"),
+                          {{"n", number}})
+                    .isValid())
+                throw DbError(StockShortText);
+        };
         return back;
     }();
     return kind;

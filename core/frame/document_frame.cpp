@@ -223,10 +223,23 @@ Dataset &DocumentFrame::matches()
     return m_dm.Q_foundpro;
 }
 
+bool DocumentFrame::goodsRefused()
+{
+    const std::optional<Refusal> refusal = m_hooks.goodsRefused();
+    if (!refusal)
+        return false;
+    m_messages.Inform(refusal->message, QStringLiteral("操作提示!"));
+    m_entry.goods.clear();
+    m_focus = refusal->focus;
+    emit entryChanged();
+    return true;
+}
+
 void DocumentFrame::GoodsTyped(const QString &text)
 {
     // On an internet connection every key would be a round trip: there only Enter searches.
-    if (text.isEmpty() || !editing() || m_session.DeploymentType == QStringLiteral("互联网"))
+    if (text.isEmpty() || !editing() || goodsRefused() ||
+        m_session.DeploymentType == QStringLiteral("互联网"))
         return;
     m_dm.SearchProducts(text);
     if (!m_matchesShown) {
@@ -237,7 +250,7 @@ void DocumentFrame::GoodsTyped(const QString &text)
 
 void DocumentFrame::GoodsEnter(const QString &text)
 {
-    if (text.isEmpty() || !editing())
+    if (text.isEmpty() || !editing() || goodsRefused())
         return;
     if (m_session.DeploymentType == QStringLiteral("互联网")) {
         m_dm.SearchProducts(text);
@@ -276,7 +289,7 @@ void DocumentFrame::HideMatches()
 
 void DocumentFrame::OpenGoodsPicker()
 {
-    if (!editing() || !m_picking)
+    if (!editing() || !m_picking || goodsRefused())
         return;
     m_session.FormMode = m_kind.goodsPickerMode;
     const std::optional<PickedGoods> goods = m_picking->pickGoods(m_kind.goodsPickerMode);

@@ -116,6 +116,8 @@ private:
     void setState(EditState state);
     void returnToBrowse();
     void applyPicked(const PickedGoods &goods);
+    // The document's refusal of any goods lookup (told); the goods box is emptied.
+    bool goodsRefused();
     void resetEntry();
     // The entry date and operator of a new or changed document.
     void stampEntry();

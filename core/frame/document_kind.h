@@ -91,6 +91,9 @@ public:
         (void)header;
         return false;
     }
+    // Before the goods box or the goods picker is used: a refusal (told, its control focused)
+    // keeps the line panel empty.
+    virtual std::optional<Refusal> goodsRefused() { return std::nullopt; }
     // A goods was chosen in the line panel: the document may replace the price (the frame
     // puts its buy price there) or fill boxes of its own.
     virtual void goodsChosen(LineEntry &entry) { (void)entry; }

@@ -22,32 +22,15 @@ TPur_DJfrm::TPur_DJfrm(const WindowContext &context)
     setUpFrame(frame, QStringLiteral("采购订单管理"));
     DocumentFrameWidget &shown = frameWidget();
     ControlBinder &binder = shown.binder();
-    context.dm.EnsureOpen(context.dm.Q_Provider);
-
-    auto *d_order = new QDateEdit;
-    d_order->setObjectName(QStringLiteral("d_order"));
-    auto *d_delivery = new QDateEdit;
-    d_delivery->setObjectName(QStringLiteral("d_delivery"));
-    for (QDateEdit *date : {d_order, d_delivery}) {
-        date->setCalendarPopup(true);
-        date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    }
-    binder.bind(d_order, QStringLiteral("开单日期"));
-    binder.bind(d_delivery, QStringLiteral("交货日期"));
-    auto *E_supplier = new QComboBox;
-    E_supplier->setObjectName(QStringLiteral("E_supplier"));
+    QDateEdit *d_order = dateBox("d_order", "开单日期");
+    QDateEdit *d_delivery = dateBox("d_delivery", "交货日期");
+    QComboBox *E_supplier = listBox("E_supplier", "客户", context.dm.Q_Provider, "编号", "名称");
     E_supplier->setMinimumWidth(180);
-    binder.bind(E_supplier, QStringLiteral("客户"), &context.dm.Q_Provider, QStringLiteral("编号"),
-                QStringLiteral("名称"));
     QToolButton *findSupplier = NamedToolButton("SpeedButton1", QStringLiteral("..."));
-    auto *E_payment = new QLineEdit;
-    E_payment->setObjectName(QStringLiteral("E_payment"));
+    QLineEdit *E_payment = textBox("E_payment", "付款方式");
     E_payment->setCompleter(
         new QCompleter({QStringLiteral("现金"), QStringLiteral("月结")}, E_payment));
-    binder.bind(E_payment, QStringLiteral("付款方式"));
-    auto *E_note = new QLineEdit;
-    E_note->setObjectName(QStringLiteral("E_note"));
-    binder.bind(E_note, QStringLiteral("备注"));
+    QLineEdit *E_note = textBox("E_note", "备注");
     QLineEdit *E_maker = shownBox("E_maker", 80);
     binder.bind(E_maker, QStringLiteral("开单人"));
     binder.setReadOnly(E_maker, true);
@@ -65,29 +48,19 @@ TPur_DJfrm::TPur_DJfrm(const WindowContext &context)
     m1 = shownBox("m1", 110);
     m1->setStyleSheet(QStringLiteral("color: red"));
 
-    auto *grid = new QGridLayout(shown.headerArea());
-    grid->setContentsMargins(0, 0, 0, 0);
-    const auto put = [grid](int row, int column, const QString &caption, QWidget *control) {
-        grid->addWidget(new QLabel(caption), row, column * 2);
-        grid->addWidget(control, row, column * 2 + 1);
-    };
     put(0, 0, QStringLiteral("订单日期"), d_order);
     put(0, 1, QStringLiteral("交货日期"), d_delivery);
     put(0, 2, QStringLiteral("付款方式"), E_payment);
     put(0, 3, QStringLiteral("制单人"), E_maker);
-    auto *supplierRow = new QHBoxLayout;
-    supplierRow->addWidget(E_supplier, 1);
-    supplierRow->addWidget(findSupplier);
-    grid->addWidget(new QLabel(QStringLiteral("供货商")), 1, 0);
-    grid->addLayout(supplierRow, 1, 1);
+    put(1, 0, QStringLiteral("供货商"), E_supplier, findSupplier);
     put(1, 1, QStringLiteral("联系人"), E_contact);
     put(1, 2, QStringLiteral("电话"), E_phone);
     put(1, 3, QStringLiteral("传真"), E_fax);
     put(2, 0, QStringLiteral("地址"), E_address);
     put(2, 1, QStringLiteral("订单备注"), E_note);
     put(2, 2, QStringLiteral("订单总额"), m1);
-    grid->addWidget(c_stop, 2, 6);
-    grid->addWidget(c_done, 2, 7);
+    headerGrid()->addWidget(c_stop, 2, 6);
+    headerGrid()->addWidget(c_done, 2, 7);
 
     GridColumn done;
     done.fieldName = QStringLiteral("完成");
@@ -104,9 +77,7 @@ TPur_DJfrm::TPur_DJfrm(const WindowContext &context)
         if (field == u"客户")
             showSupplier();
     });
-    connect(&frame, &DocumentFrame::linesLoaded, this, &TPur_DJfrm::showTotal);
-    connect(&frame.lines(), &Dataset::afterPost, this, &TPur_DJfrm::showTotal);
-    connect(&frame.lines(), &Dataset::afterDelete, this, &TPur_DJfrm::showTotal);
+    followLines([this] { showTotal(); });
     shown.open();
     showSupplier();
     showTotal();

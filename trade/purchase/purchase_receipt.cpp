@@ -224,6 +224,28 @@ bool PurchaseReceiptRules::ImportOrderLines()
     return true;
 }
 
+std::optional<GoodsEdit> PurchaseReceiptRules::LoadGoodsEdit(int goods) const
+{
+    QSqlQuery row = m_dm.Connection1()->exec(
+        QStringLiteral(
+            "select 条码助记,条形码,品名,报价,一级价,二级价,贵宾价,上限,下限,报价是否 from "
+            "商品资料 where 商品编号=:g"),
+        {{"g", goods}});
+    if (!row.next())
+        return std::nullopt;
+    return GoodsEdit{goods,
+                     row.value(0).toString(),
+                     row.value(1).toString(),
+                     row.value(2).toString(),
+                     Money::fromSql(row.value(3)),
+                     Money::fromSql(row.value(4)),
+                     Money::fromSql(row.value(5)),
+                     Money::fromSql(row.value(6)),
+                     Money::fromSql(row.value(7)),
+                     Money::fromSql(row.value(8)),
+                     row.value(9).toInt() != 0};
+}
+
 bool PurchaseReceiptRules::SaveGoodsEdit(const GoodsEdit &edit)
 {
     if (!CheckRight(m_session, *m_dm.Connection1(), m_messages, 47))

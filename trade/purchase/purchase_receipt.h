@@ -57,6 +57,8 @@ public:
     // Replaces the lines with what the header's order has still to receive, at the order's
     // prices; nothing without an order.
     bool ImportOrderLines();
+    // The goods record the in-bill goods edit starts from; nothing for an unknown goods.
+    std::optional<GoodsEdit> LoadGoodsEdit(int goods) const;
     // The in-bill goods edit (right 47): the goods record and its default unit's 销售价, with
     // a log row, in one transaction.
     bool SaveGoodsEdit(const GoodsEdit &edit);

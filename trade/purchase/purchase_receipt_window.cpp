@@ -8,10 +8,12 @@
 #include "core/grid/control_binder.h"
 #include "trade/purchase/purchase_order.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -28,26 +30,12 @@ TIn_profrm::TIn_profrm(const WindowContext &context)
     DocumentFrameWidget &shown = frameWidget();
     ControlBinder &binder = shown.binder();
     DataModule &dm = context.dm;
-    for (Dataset *lookup : {&dm.Q_Provider, &dm.Q_Billtype, &dm.Q_Warehouse, &dm.Q_Employee})
-        dm.EnsureOpen(*lookup);
-
-    auto *d_receipt = new QDateEdit;
-    d_receipt->setObjectName(QStringLiteral("d_receipt"));
-    d_receipt->setCalendarPopup(true);
-    d_receipt->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    binder.bind(d_receipt, QStringLiteral("进货日期"));
-    const auto list = [&binder](const char *name, const char *field, Dataset *lookup,
-                                const char *key, const char *display) {
-        auto *box = new QComboBox;
-        box->setObjectName(QString::fromLatin1(name));
-        binder.bind(box, QString::fromUtf8(field), lookup, QString::fromUtf8(key),
-                    QString::fromUtf8(display));
-        return box;
-    };
-    QComboBox *E_billType = list("E_billType", "进货票据", &dm.Q_Billtype, "排列编号", "类别名字");
+    QDateEdit *d_receipt = dateBox("d_receipt", "进货日期");
+    QComboBox *E_billType =
+        listBox("E_billType", "进货票据", dm.Q_Billtype, "排列编号", "类别名字");
     QComboBox *E_warehouse =
-        list("E_warehouse", "仓库编号", &dm.Q_Warehouse, "仓库编号", "仓库名字");
-    QComboBox *E_employee = list("E_employee", "收货人编号", &dm.Q_Employee, "编号", "名字");
+        listBox("E_warehouse", "仓库编号", dm.Q_Warehouse, "仓库编号", "仓库名字");
+    QComboBox *E_employee = listBox("E_employee", "收货人编号", dm.Q_Employee, "编号", "名字");
     e4 = shownBox("e4", 160);
     QToolButton *findSupplier = NamedToolButton("SpeedButton1", QStringLiteral("..."));
     QLineEdit *e5 = shownBox("e5", 130);
@@ -56,15 +44,9 @@ TIn_profrm::TIn_profrm(const WindowContext &context)
     QToolButton *findOrder = NamedToolButton("SpeedButton3", QStringLiteral("..."));
     QToolButton *importOrder = NamedToolButton("b_import", QStringLiteral("导入订单"));
     importOrder->setToolTip(QStringLiteral("查询订单后，点击这里导入订单明细数据"));
-    auto *E_term = new QLineEdit;
-    E_term->setObjectName(QStringLiteral("E_term"));
-    binder.bind(E_term, QStringLiteral("付款期限"));
-    auto *E_discount = new QLineEdit;
-    E_discount->setObjectName(QStringLiteral("E_discount"));
-    binder.bind(E_discount, QStringLiteral("折扣比例"));
-    auto *E_note = new QLineEdit;
-    E_note->setObjectName(QStringLiteral("E_note"));
-    binder.bind(E_note, QStringLiteral("进货备注"));
+    QLineEdit *E_term = textBox("E_term", "付款期限");
+    QLineEdit *E_discount = textBox("E_discount", "折扣比例");
+    QLineEdit *E_note = textBox("E_note", "进货备注");
     QLineEdit *E_maker = shownBox("E_maker", 80);
     binder.bind(E_maker, QStringLiteral("开单人员"));
     binder.setReadOnly(E_maker, true);
@@ -76,20 +58,6 @@ TIn_profrm::TIn_profrm(const WindowContext &context)
     m3 = shownBox("m3", 100);
     m3->setStyleSheet(QStringLiteral("color: red"));
 
-    auto *grid = new QGridLayout(shown.headerArea());
-    grid->setContentsMargins(0, 0, 0, 0);
-    const auto put = [grid](int row, int column, const QString &caption, QWidget *control,
-                            QWidget *button = nullptr) {
-        grid->addWidget(new QLabel(caption), row, column * 2);
-        if (!button) {
-            grid->addWidget(control, row, column * 2 + 1);
-            return;
-        }
-        auto *pair = new QHBoxLayout;
-        pair->addWidget(control, 1);
-        pair->addWidget(button);
-        grid->addLayout(pair, row, column * 2 + 1);
-    };
     put(0, 0, QStringLiteral("供货商"), e4, findSupplier);
     put(0, 1, QStringLiteral("采购日期"), d_receipt);
     put(0, 2, QStringLiteral("进仓仓库"), E_warehouse);
@@ -100,11 +68,48 @@ TIn_profrm::TIn_profrm(const WindowContext &context)
     put(1, 3, QStringLiteral("折扣(%)"), E_discount);
     put(2, 0, QStringLiteral("备注(M)"), E_note);
     put(2, 1, QStringLiteral("制 单 人"), E_maker);
-    grid->addWidget(importOrder, 2, 4);
-    grid->addWidget(c_warn, 2, 5);
+    headerGrid()->addWidget(importOrder, 2, 4);
+    headerGrid()->addWidget(c_warn, 2, 5);
     put(3, 0, QStringLiteral("采购总额"), m1);
     put(3, 1, QStringLiteral("折扣总额"), m2);
     put(3, 2, QStringLiteral("应付总额"), m3);
+
+    // The in-bill goods edit: "修改价格" shows the panel, also in browse; a click on a line loads
+    // its goods.
+    QToolButton *editPrices = NamedToolButton("b_prices", QStringLiteral("修改价格"));
+    goodsPanel = new QWidget;
+    goodsPanel->setObjectName(QStringLiteral("goodsPanel"));
+    auto *panel = new QHBoxLayout(goodsPanel);
+    panel->setContentsMargins(0, 0, 0, 0);
+    for (const char *caption :
+         {"助记码", "条形码", "商品名", "销售价", "批发价", "其它价", "VIP价", "上限", "下限"}) {
+        auto *box = new QLineEdit;
+        box->setMinimumWidth(60);
+        goodsBoxes << box;
+        panel->addWidget(new QLabel(QString::fromUtf8(caption)));
+        panel->addWidget(box);
+    }
+    c_quoted = new QCheckBox(QStringLiteral("报价"));
+    panel->addWidget(c_quoted);
+    QToolButton *saveGoods = NamedToolButton("b_goodsSave", QStringLiteral("执行修改"));
+    panel->addWidget(saveGoods);
+    goodsPanel->hide();
+    // Below the frame, where browsing leaves it usable.
+    auto *strip = new QHBoxLayout;
+    strip->setContentsMargins(8, 0, 8, 4);
+    strip->addWidget(editPrices);
+    strip->addWidget(goodsPanel, 1);
+    strip->addStretch();
+    static_cast<QBoxLayout *>(layout())->addLayout(strip);
+    connect(editPrices, &QToolButton::clicked, this, [this, editPrices] {
+        goodsPanel->setVisible(goodsPanel->isHidden());
+        editPrices->setText(goodsPanel->isVisible() ? QStringLiteral("取消修改")
+                                                    : QStringLiteral("修改价格"));
+        loadGoodsEdit();
+    });
+    connect(saveGoods, &QToolButton::clicked, this, &TIn_profrm::saveGoodsEdit);
+    if (auto *lines = findChild<QAbstractItemView *>(QStringLiteral("g1")))
+        connect(lines, &QAbstractItemView::clicked, this, &TIn_profrm::loadGoodsEdit);
 
     GridColumn order;
     order.fieldName = QStringLiteral("订单号");
@@ -129,9 +134,7 @@ TIn_profrm::TIn_profrm(const WindowContext &context)
         else if (field == u"折扣比例")
             showTotals();
     });
-    connect(&frame, &DocumentFrame::linesLoaded, this, &TIn_profrm::showTotals);
-    connect(&frame.lines(), &Dataset::afterPost, this, &TIn_profrm::showTotals);
-    connect(&frame.lines(), &Dataset::afterDelete, this, &TIn_profrm::showTotals);
+    followLines([this] { showTotals(); });
     shown.open();
     showSupplier();
     showTotals();
@@ -152,6 +155,42 @@ void TIn_profrm::showTotals()
     m1->setText(totals.gross.toString(2));
     m2->setText(totals.discount.toString(2));
     m3->setText(totals.payable.toString(2));
+}
+
+void TIn_profrm::loadGoodsEdit()
+{
+    const Dataset &lines = m_rules.frame().lines();
+    if (!goodsPanel->isVisible() || !lines.isOpen() || lines.recNo() < 0)
+        return;
+    const std::optional<GoodsEdit> goods =
+        m_rules.LoadGoodsEdit(lines.asInt(QStringLiteral("商品编号")));
+    if (!goods)
+        return;
+    m_editedGoods = goods->goods;
+    const QStringList texts{goods->mnemonic,
+                            goods->barcode,
+                            goods->name,
+                            goods->salePrice.toString(2),
+                            goods->wholesale.toString(2),
+                            goods->other.toString(2),
+                            goods->vip.toString(2),
+                            goods->upper.toString(2),
+                            goods->lower.toString(2)};
+    for (int i = 0; i < goodsBoxes.size(); ++i)
+        goodsBoxes[i]->setText(texts[i]);
+    c_quoted->setChecked(goods->quoted);
+}
+
+void TIn_profrm::saveGoodsEdit()
+{
+    if (m_editedGoods == 0)
+        return;
+    const auto amount = [this](int box) {
+        return Money::parse(goodsBoxes[box]->text()).value_or(Money());
+    };
+    m_rules.SaveGoodsEdit({m_editedGoods, goodsBoxes[0]->text(), goodsBoxes[1]->text(),
+                           goodsBoxes[2]->text(), amount(3), amount(4), amount(5), amount(6),
+                           amount(7), amount(8), c_quoted->isChecked()});
 }
 
 void TIn_profrm::pickSupplier()

@@ -3,6 +3,7 @@
 #include "trade/purchase/purchase_receipt.h"
 #include "trade/purchase/purchase_window.h"
 
+class QCheckBox;
 class QLineEdit;
 
 // The purchase-receipt window "采购进仓": the frame with the receipt's header, the supplier and
@@ -17,8 +18,15 @@ private:
     void showTotals();
     void pickSupplier();
     void pickOrder();
+    void loadGoodsEdit();
+    void saveGoodsEdit();
 
     PurchaseReceiptRules m_rules;
     QLineEdit *e4 = nullptr;
     QLineEdit *m1 = nullptr, *m2 = nullptr, *m3 = nullptr;
+    // The in-bill goods edit panel and the goods it shows.
+    QWidget *goodsPanel = nullptr;
+    QList<QLineEdit *> goodsBoxes;
+    QCheckBox *c_quoted = nullptr;
+    int m_editedGoods = 0;
 };

@@ -1,11 +1,17 @@
 #include "trade/purchase/purchase_window.h"
 
+#include "core/app/data_module.h"
 #include "core/frame/document_frame.h"
 #include "core/frame/document_frame_widget.h"
 #include "core/frame/lookup_dialogs.h"
+#include "core/grid/control_binder.h"
 #include "masterdata/goods/goods_picking_windows.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -44,6 +50,67 @@ QLineEdit *PurchaseWindow::shownBox(const char *name, int width)
     box->setReadOnly(true);
     box->setMinimumWidth(width);
     return box;
+}
+
+QLineEdit *PurchaseWindow::textBox(const char *name, const char *field)
+{
+    auto *box = new QLineEdit;
+    box->setObjectName(QString::fromLatin1(name));
+    m_frameWidget->binder().bind(box, QString::fromUtf8(field));
+    return box;
+}
+
+QDateEdit *PurchaseWindow::dateBox(const char *name, const char *field)
+{
+    auto *box = new QDateEdit;
+    box->setObjectName(QString::fromLatin1(name));
+    box->setCalendarPopup(true);
+    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_frameWidget->binder().bind(box, QString::fromUtf8(field));
+    return box;
+}
+
+QComboBox *PurchaseWindow::listBox(const char *name, const char *field, Dataset &lookup,
+                                   const char *key, const char *display)
+{
+    m_context.dm.EnsureOpen(lookup);
+    auto *box = new QComboBox;
+    box->setObjectName(QString::fromLatin1(name));
+    box->setMinimumWidth(140);
+    m_frameWidget->binder().bind(box, QString::fromUtf8(field), &lookup, QString::fromUtf8(key),
+                                 QString::fromUtf8(display));
+    return box;
+}
+
+QGridLayout *PurchaseWindow::headerGrid()
+{
+    if (!m_headerGrid) {
+        m_headerGrid = new QGridLayout(m_frameWidget->headerArea());
+        m_headerGrid->setContentsMargins(0, 0, 0, 0);
+    }
+    return m_headerGrid;
+}
+
+void PurchaseWindow::put(int row, int column, const QString &caption, QWidget *control,
+                         QWidget *button)
+{
+    QGridLayout *grid = headerGrid();
+    grid->addWidget(new QLabel(caption), row, column * 2);
+    if (!button) {
+        grid->addWidget(control, row, column * 2 + 1);
+        return;
+    }
+    auto *pair = new QHBoxLayout;
+    pair->addWidget(control, 1);
+    pair->addWidget(button);
+    grid->addLayout(pair, row, column * 2 + 1);
+}
+
+void PurchaseWindow::followLines(const std::function<void()> &show)
+{
+    connect(m_frame, &DocumentFrame::linesLoaded, this, show);
+    connect(&m_frame->lines(), &Dataset::afterPost, this, show);
+    connect(&m_frame->lines(), &Dataset::afterDelete, this, show);
 }
 
 void PurchaseWindow::closeEvent(QCloseEvent *event)

@@ -7,10 +7,13 @@
 
 #include <memory>
 
+class Dataset;
 class DocumentFrame;
 class DocumentFrameWidget;
 class GoodsPickingDialogs;
-class QLabel;
+class QComboBox;
+class QDateEdit;
+class QGridLayout;
 class QLineEdit;
 
 // What the purchase windows share around their document frame: the frame's widget with the
@@ -30,6 +33,17 @@ protected:
     std::optional<FinderPick> find(int caller);
     // A read-only box that shows what the window computes.
     static QLineEdit *shownBox(const char *name, int width);
+    // Header controls bound to a header field: typed text, a date, a lookup's list.
+    QLineEdit *textBox(const char *name, const char *field);
+    QDateEdit *dateBox(const char *name, const char *field);
+    QComboBox *listBox(const char *name, const char *field, Dataset &lookup, const char *key,
+                       const char *display);
+    // The header area's grid; put() places a caption and its control (and a button) in a cell.
+    QGridLayout *headerGrid();
+    void put(int row, int column, const QString &caption, QWidget *control,
+             QWidget *button = nullptr);
+    // Runs `show` whenever the lines change (loaded, posted, deleted).
+    void followLines(const std::function<void()> &show);
 
     void closeEvent(QCloseEvent *event) override;
 
@@ -38,5 +52,6 @@ protected:
 private:
     DocumentFrame *m_frame = nullptr;
     DocumentFrameWidget *m_frameWidget = nullptr;
+    QGridLayout *m_headerGrid = nullptr;
     std::unique_ptr<GoodsPickingDialogs> m_picking;
 };

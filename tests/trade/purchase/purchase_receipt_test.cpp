@@ -220,8 +220,10 @@ TEST_P(PurchaseReceiptTest, TheValidatorRefusesInItsOrder)
 
 TEST_P(PurchaseReceiptTest, TheGoodsEditWritesTheGoodsItNames)
 {
-    GoodsEdit edit{2, QStringLiteral("LM2"), QStringLiteral("6901"), QStringLiteral("螺母'大"),
-                   *Money::parse("2.5")};
+    GoodsEdit edit = *receipts->LoadGoodsEdit(2);
+    EXPECT_EQ(edit.name, QStringLiteral("螺母"));
+    edit.name = QStringLiteral("螺母'大");
+    edit.salePrice = *Money::parse("2.5");
     messages.answers = {Answer::Yes};
     ASSERT_TRUE(receipts->SaveGoodsEdit(edit));
     EXPECT_EQ(messages.log.last().text, QStringLiteral("是否更新 螺母'大 的资料？"));

@@ -1,0 +1,103 @@
+#include "bench/bench_databases.h"
+#include "bench/goods_data.h"
+
+#include "core/app/numbering.h"
+#include "core/data/db_error.h"
+#include "schema/batch_insert.h"
+#include "schema/posting_service.h"
+#include "schema/purchase_postings.h"
+
+#include <benchmark/benchmark.h>
+
+// A busy chain's purchasing: 200,000 goods, 3 million goods-flow rows, 100,000 orders and 2
+// million receipt lines. Saving a new 20-line receipt against an order with all its postings
+// (flow, stock, average cost, buy price, payable, approval row, order lines and header), and
+// the price history of one goods (the receipt window's last purchases).
+
+namespace {
+
+constexpr int kGoods = 200000;
+
+GoodsAccountSet &purchaseAccountSet(Engine engine)
+{
+    GoodsAccountSet &set = goodsAccountSet(engine, kGoods);
+    Database &db = *set.business;
+    if (!db.scalar(QStringLiteral("select 1 from 进货主表 limit 1")).isValid()) {
+        fillGoodsFlow(db, 3000000, kGoods);
+        fillPurchases(db, 100000, 2000000, kGoods);
+        db.execDirect(QStringLiteral("ANALYZE"));
+    }
+    return set;
+}
+
+void BM_SaveReceiptAgainstOrder(benchmark::State &state, Engine engine)
+{
+    try {
+        GoodsAccountSet &set = purchaseAccountSet(engine);
+        Database &db = *set.business;
+        // Google Benchmark runs this function more than once on the same account set.
+        static int serial = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            const QString order = QStringLiteral("KB%1").arg(++serial, 8, 10, QLatin1Char('0'));
+            const QString number = QStringLiteral("JB%1").arg(serial, 8, 10, QLatin1Char('0'));
+            QList<QVariantList> orderLines, receiptLines;
+            for (int line = 0; line < 20; ++line) {
+                const int goods = 1 + (serial * 7919 + line * 9973) % kGoods;
+                orderLines.append({order, goods, 0, QStringLiteral("5"), QStringLiteral("3")});
+                receiptLines.append(
+                    {number, goods, QStringLiteral("5"), 0, QStringLiteral("3"), order});
+            }
+            db.exec(QStringLiteral("insert into 进货订单主表(订单号,客户,shopid) values (:o,1,1)"),
+                    {{"o", order}});
+            InsertRows(db, QStringLiteral("进货订单明细"),
+                       {"单号", "商品编号", "单位编号", "数量", "商品价格"}, orderLines);
+            state.ResumeTiming();
+            RunNumberedSave(db, [&] {
+                db.exec(QStringLiteral("insert into 进货主表(进货单号,进货商编号,进货日期,仓库编号,"
+                                       "进货金额,订单编号,付款期限,shopid) values (:n,1,'2024-06-"
+                                       "11',1,300,:o,30,1)"),
+                        {{"n", number}, {"o", order}});
+                InsertRows(db, QStringLiteral("进货明细"),
+                           {"单号", "商品编号", "数量", "单位编号", "商品价格", "订单号"},
+                           receiptLines);
+                PostingService(db).post(PurchaseReceiptPosting(), number, 1000);
+            });
+        }
+    } catch (const DbError &error) {
+        state.SkipWithError(error.what());
+    }
+}
+
+void BM_PriceHistory(benchmark::State &state, Engine engine)
+{
+    try {
+        GoodsAccountSet &set = purchaseAccountSet(engine);
+        Database &db = *set.business;
+        int goods = 0;
+        for (auto _ : state) {
+            goods = 1 + (goods + 7919) % kGoods;
+            QSqlQuery rows = db.exec(
+                QStringLiteral("select m.单位编号,m.数量,m.商品价格,n.进货日期,n.进货商编号 from "
+                               "进货明细 m inner join 进货主表 n on n.进货单号=m.单号 where "
+                               "m.商品编号=:a order by n.进货日期 desc,m.自动编号 desc limit 30"),
+                {{"a", goods}});
+            int count = 0;
+            while (rows.next())
+                ++count;
+            benchmark::DoNotOptimize(count);
+        }
+    } catch (const DbError &error) {
+        state.SkipWithError(error.what());
+    }
+}
+
+#define QOLN_PURCHASE_BENCHES(engineName, engine)                                                  \
+    BENCHMARK_CAPTURE(BM_SaveReceiptAgainstOrder, engineName, engine)                              \
+        ->Unit(benchmark::kMillisecond);                                                           \
+    BENCHMARK_CAPTURE(BM_PriceHistory, engineName, engine)->Unit(benchmark::kMillisecond)
+
+QOLN_PURCHASE_BENCHES(SQLite, Engine::SQLite);
+QOLN_PURCHASE_BENCHES(PostgreSQL, Engine::PostgreSQL);
+
+} // namespace

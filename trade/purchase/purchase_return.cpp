@@ -1,0 +1,139 @@
+#include "trade/purchase/purchase_return.h"
+
+#include "core/app/data_module.h"
+#include "core/app/session.h"
+#include "schema/purchase_postings.h"
+#include "trade/purchase/purchase_order.h"
+
+const DocumentDescriptor &PurchaseReturnRules::Descriptor()
+{
+    static const DocumentDescriptor kind = [] {
+        DocumentDescriptor back;
+        back.windowClass = QStringLiteral("Tinprobackfrm");
+        back.posting = PurchaseReturnPosting();
+        back.numberPrefix = QStringLiteral("L");
+        back.lineColumns << QStringLiteral("商品备注");
+        back.dateColumns = {QStringLiteral("退货日期")};
+        back.operatorColumn = QStringLiteral("操作员");
+        back.partnerColumn = QStringLiteral("编号");
+        back.partnerTable = QStringLiteral("供货商资料");
+        back.partnerListSql = QStringLiteral("select 名称 from 供货商资料 order by 名称");
+        back.rights = {27, 28, 29, 30, 57};
+        DocumentTexts &texts = back.texts;
+        texts.caption = QStringLiteral("采购商品退回");
+        texts.newQuestion = QStringLiteral("是否新增进货商品退货单!");
+        texts.modifyQuestion = QStringLiteral("是否修改进货商品退货单!");
+        texts.questionWithNumber = false;
+        texts.newSuccess = QStringLiteral("进货商品退货单新增成功");
+        texts.modifySuccess = QStringLiteral("进货商品退货单据修改成功");
+        texts.logNew = QStringLiteral("新增进货商品退货单-");
+        texts.logModify = QStringLiteral("修改进货商品退货单-");
+        texts.logDelete = QStringLiteral("删除进货退货单-");
+        texts.noLines = QStringLiteral("没有数据可进行操作,请先输入数据!");
+        texts.noQuantity = QStringLiteral("请输入退货商品数量!");
+        texts.settled = QStringLiteral("采购退货单已结清款项，操作取消~！");
+        texts.title = QStringLiteral("采购退货单");
+        back.moneyBearing = true;
+        back.serialNumbers = true;
+        back.settleMode = 7;
+        back.settleAmountColumn = QStringLiteral("借款");
+        back.goodsPickerMode = 5;
+        back.quickEditorMode = 7;
+        back.printFormats = {{QStringLiteral("打印采购退货单"), QStringLiteral("商品采购退货单"),
+                              QStringLiteral("进货退货明细"), QString()}};
+        return back;
+    }();
+    return kind;
+}
+
+PurchaseReturnRules::PurchaseReturnRules(Session &session, DataModule &dm, Messages &messages,
+                                         QObject *frameParent)
+    : m_session(session)
+    , m_dm(dm)
+    , m_frame(
+          std::make_unique<DocumentFrame>(session, dm, messages, Descriptor(), *this, frameParent))
+{
+}
+
+Money PurchaseReturnRules::PriceForUnit(int goods, int unit) const
+{
+    QSqlQuery row = m_dm.Connection1()->exec(
+        QStringLiteral("select g.进价,p.比例 from 商品资料 g inner join 商品价格 p on "
+                       "p.商品编号=g.商品编号 where g.商品编号=:g and p.编号=:u"),
+        {{"g", goods}, {"u", unit}});
+    if (!row.next())
+        return {};
+    return Money::fromSql(row.value(0)).times(Money::fromSql(row.value(1)));
+}
+
+void PurchaseReturnRules::newDefaults(Dataset &header)
+{
+    header.setValue(QStringLiteral("仓号"), m_session.DefaultWarehouseId);
+    header.setValue(QStringLiteral("经手人"), m_session.DefaultEmployeeId);
+    header.setValue(QStringLiteral("收款期限"), m_session.ReceiptTermDays);
+}
+
+std::optional<Refusal> PurchaseReturnRules::validate(const Dataset &header, const Dataset &)
+{
+    const auto missing = [&header](const char *column) {
+        const QVariant value = header.value(QString::fromUtf8(column));
+        return value.isNull() || value.toString().trimmed().isEmpty() || value.toString() == u"0";
+    };
+    struct Check {
+        const char *column, *message, *focus;
+    };
+    const Check checks[] = {
+        {"编号", "退货供货商不能为空,请重新输入!", "e4"},
+        {"仓号", "商品所在仓库不能为空,请重新输入!", "E_warehouse"},
+        {"经手人", "经手人不能为空,请重新输入!", "E_employee"},
+        {"退货日期", "退货日期不能为空,请重新输入!", "d_return"},
+    };
+    for (const Check &check : checks) {
+        if (missing(check.column))
+            return Refusal{QString::fromUtf8(check.message), QString::fromUtf8(check.focus)};
+    }
+    const QVariant term = header.value(QStringLiteral("收款期限"));
+    if (term.isNull() || term.toString().trimmed().isEmpty())
+        return Refusal{QStringLiteral("退货收款期限不能为空,请重新输入!"),
+                       QStringLiteral("E_term")};
+    return std::nullopt;
+}
+
+std::optional<Refusal> PurchaseReturnRules::goodsRefused()
+{
+    if (m_frame->header().asInt(QStringLiteral("编号")) != 0)
+        return std::nullopt;
+    return Refusal{QStringLiteral("请选择退回供应商!"), QStringLiteral("e4")};
+}
+
+void PurchaseReturnRules::goodsChosen(LineEntry &entry)
+{
+    // What this supplier delivered last: its unit and price (the frame put 进价 there).
+    QSqlQuery newest = m_dm.Connection1()->exec(
+        QStringLiteral(
+            "select m.单位编号,m.商品价格,m.单位,p.比例 from 进货详细资料视图 m left join "
+            "商品价格 p on p.编号=m.单位编号 where m.商品编号=:a and m.进货商编号=:s "
+            "order by m.进货日期 desc,m.自动编号 desc limit 1"),
+        {{"a", entry.goodsId()}, {"s", m_frame->header().asInt(QStringLiteral("编号"))}});
+    if (!newest.next())
+        return;
+    entry.unitId = newest.value(0).toInt();
+    entry.price = Money::fromSql(newest.value(1)).toString(4);
+    entry.unit = newest.value(2).toString();
+    entry.unitRatio = Money::fromSql(newest.value(3));
+}
+
+void PurchaseReturnRules::newLineValues(Dataset &lines, const LineEntry &entry)
+{
+    lines.setValue(QStringLiteral("商品备注"), SqlText(entry.note).left(30));
+}
+
+QList<QPair<QString, QVariant>> PurchaseReturnRules::printVariables(const Dataset &header)
+{
+    return {{QStringLiteral("采购退货单号"), header.asString(QStringLiteral("单号"))},
+            {QStringLiteral("退回供应商"),
+             LoadSupplierContact(*m_dm.Connection1(), header.asInt(QStringLiteral("编号"))).name},
+            {QStringLiteral("退回日期"), header.value(QStringLiteral("退货日期")).toDate()},
+            {QStringLiteral("退回商品总额"), header.asMoney(QStringLiteral("金额")).toString(2)},
+            {QStringLiteral("制单人员"), header.asString(QStringLiteral("操作员"))}};
+}

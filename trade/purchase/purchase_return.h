@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/frame/document_frame.h"
+
+class DataModule;
+class Messages;
+struct Session;
+
+// The rules of the purchase-return window Tinprobackfrm ("采购退货"): goods sent back to a
+// supplier out of a warehouse. The supplier comes first; a line is priced at the goods' 进价, or
+// at the newest line this supplier delivered it on. The postings take the goods out at the
+// average cost (no more than the warehouse holds unless the branch allows negative stock) and
+// leave a return debt on the supplier.
+class PurchaseReturnRules : public DocumentHooks {
+public:
+    PurchaseReturnRules(Session &session, DataModule &dm, Messages &messages,
+                        QObject *frameParent = nullptr);
+
+    static const DocumentDescriptor &Descriptor();
+    DocumentFrame &frame() { return *m_frame; }
+
+    // The price of a goods in one of its units: 进价 × that unit's 比例.
+    Money PriceForUnit(int goods, int unit) const;
+
+    void newDefaults(Dataset &header) override;
+    std::optional<Refusal> validate(const Dataset &header, const Dataset &lines) override;
+    std::optional<Refusal> goodsRefused() override;
+    void goodsChosen(LineEntry &entry) override;
+    void newLineValues(Dataset &lines, const LineEntry &entry) override;
+    QList<QPair<QString, QVariant>> printVariables(const Dataset &header) override;
+
+private:
+    Session &m_session;
+    DataModule &m_dm;
+    std::unique_ptr<DocumentFrame> m_frame;
+};
