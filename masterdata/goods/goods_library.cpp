@@ -19,15 +19,15 @@ const QString LibraryColumns =
 
 ConnectionSpec ProductLibrarySpec(const ProgramSettings &settings)
 {
-    ConnectionSpec spec;
-    spec.engine = Engine::PostgreSQL;
-    spec.host = settings.productLibraryHost;
-    spec.port = settings.productLibraryPort;
-    spec.database = settings.productLibraryDatabase;
-    spec.user = settings.productLibraryUser;
-    spec.password = settings.productLibraryPassword;
-    spec.connectTimeoutSeconds = ProductLibraryConnectTimeoutSeconds;
-    return spec;
+    ConnectionSpec library;
+    library.engine = Engine::PostgreSQL;
+    library.host = settings.productLibraryHost;
+    library.port = settings.productLibraryPort;
+    library.database = settings.productLibraryDatabase;
+    library.user = settings.productLibraryUser;
+    library.password = settings.productLibraryPassword;
+    library.connectTimeoutSeconds = ProductLibraryConnectTimeoutSeconds;
+    return library;
 }
 
 GoodsLibrary::GoodsLibrary(Session &session, DataModule &dm, Messages &messages,
