@@ -100,6 +100,7 @@ TIn_profrm::TIn_profrm(const WindowContext &context)
     strip->addWidget(editPrices);
     strip->addWidget(goodsPanel, 1);
     strip->addStretch();
+    strip->addWidget(serialButton(1));
     static_cast<QBoxLayout *>(layout())->addLayout(strip);
     connect(editPrices, &QToolButton::clicked, this, [this, editPrices] {
         goodsPanel->setVisible(goodsPanel->isHidden());
@@ -155,6 +156,7 @@ void TIn_profrm::showTotals()
     m1->setText(totals.gross.toString(2));
     m2->setText(totals.discount.toString(2));
     m3->setText(totals.payable.toString(2));
+    showStatus(m_rules.statusNotes(), true);
 }
 
 void TIn_profrm::loadGoodsEdit()

@@ -36,6 +36,7 @@ Tinprobackfrm::Tinprobackfrm(const WindowContext &context)
     put(1, 1, QStringLiteral("收款期限(天)"), E_term);
     put(1, 2, QStringLiteral("制单人员"), E_maker);
     put(1, 3, QStringLiteral("退回商品总额"), m1);
+    headerGrid()->addWidget(serialButton(6), 2, 7);
 
     GridColumn note;
     note.fieldName = QStringLiteral("商品备注");
@@ -51,4 +52,5 @@ Tinprobackfrm::Tinprobackfrm(const WindowContext &context)
 void Tinprobackfrm::showTotal()
 {
     m1->setText(m_rules.frame().totals().amount.rounded(2).toString(2));
+    showStatus(m_rules.statusNotes(), false);
 }

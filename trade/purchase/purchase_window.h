@@ -2,6 +2,7 @@
 
 #include "core/frame/finder.h"
 #include "core/ui/window_registry.h"
+#include "trade/purchase/purchase_order.h"
 
 #include <QWidget>
 
@@ -15,6 +16,7 @@ class QComboBox;
 class QDateEdit;
 class QGridLayout;
 class QLineEdit;
+class QToolButton;
 
 // What the purchase windows share around their document frame: the frame's widget with the
 // goods picker, the report and the closing rule, the shared finder, and labelled boxes for the
@@ -44,14 +46,22 @@ protected:
              QWidget *button = nullptr);
     // Runs `show` whenever the lines change (loaded, posted, deleted).
     void followLines(const std::function<void()> &show);
+    // "产品序列号录入": the serial window in `mode` for the current line of the saved document,
+    // from the button or a double click on a line while browsing.
+    QToolButton *serialButton(int mode);
+    // The main window's status panes s2 and s3; `clearOnClose`: emptied when this window closes.
+    void showStatus(const StatusNotes &notes, bool clearOnClose);
 
     void closeEvent(QCloseEvent *event) override;
 
     const WindowContext m_context;
 
 private:
+    void openSerials(int mode);
+
     DocumentFrame *m_frame = nullptr;
     DocumentFrameWidget *m_frameWidget = nullptr;
     QGridLayout *m_headerGrid = nullptr;
+    bool m_clearsStatus = false;
     std::unique_ptr<GoodsPickingDialogs> m_picking;
 };
