@@ -95,13 +95,9 @@ TIn_profrm::TIn_profrm(const WindowContext &context)
     panel->addWidget(saveGoods);
     goodsPanel->hide();
     // Below the frame, where browsing leaves it usable.
-    auto *strip = new QHBoxLayout;
-    strip->setContentsMargins(8, 0, 8, 4);
-    strip->addWidget(editPrices);
-    strip->addWidget(goodsPanel, 1);
-    strip->addStretch();
-    strip->addWidget(serialButton(1));
-    static_cast<QBoxLayout *>(layout())->addLayout(strip);
+    QHBoxLayout *strip = bottomStrip(1);
+    strip->insertWidget(0, editPrices);
+    strip->insertWidget(1, goodsPanel, 1);
     connect(editPrices, &QToolButton::clicked, this, [this, editPrices] {
         goodsPanel->setVisible(goodsPanel->isHidden());
         editPrices->setText(goodsPanel->isVisible() ? QStringLiteral("取消修改")

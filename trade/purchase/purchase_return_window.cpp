@@ -36,7 +36,6 @@ Tinprobackfrm::Tinprobackfrm(const WindowContext &context)
     put(1, 1, QStringLiteral("收款期限(天)"), E_term);
     put(1, 2, QStringLiteral("制单人员"), E_maker);
     put(1, 3, QStringLiteral("退回商品总额"), m1);
-    headerGrid()->addWidget(serialButton(6), 2, 7);
 
     GridColumn note;
     note.fieldName = QStringLiteral("商品备注");
@@ -44,6 +43,7 @@ Tinprobackfrm::Tinprobackfrm(const WindowContext &context)
     note.readOnly = true;
     shown.addLineColumns({note});
 
+    bottomStrip(6);
     followLines([this] { showTotal(); });
     shown.open();
     showTotal();

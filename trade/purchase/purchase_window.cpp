@@ -16,8 +16,10 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -126,17 +128,22 @@ void PurchaseWindow::followLines(const std::function<void()> &show)
     connect(&m_frame->lines(), &Dataset::afterDelete, this, show);
 }
 
-QToolButton *PurchaseWindow::serialButton(int mode)
+QHBoxLayout *PurchaseWindow::bottomStrip(int serialMode)
 {
-    QToolButton *button = NamedToolButton("b_serials", QStringLiteral("产品序列号录入"));
-    connect(button, &QToolButton::clicked, this, [this, mode] { openSerials(mode); });
+    QToolButton *serials = NamedToolButton("b_serials", QStringLiteral("产品序列号录入"));
+    connect(serials, &QToolButton::clicked, this, [this, serialMode] { openSerials(serialMode); });
     // While editing a double click edits the cell.
     if (auto *lines = findChild<QAbstractItemView *>(QStringLiteral("g1")))
-        connect(lines, &QAbstractItemView::doubleClicked, this, [this, mode] {
+        connect(lines, &QAbstractItemView::doubleClicked, this, [this, serialMode] {
             if (!m_frame->editing())
-                openSerials(mode);
+                openSerials(serialMode);
         });
-    return button;
+    auto *strip = new QHBoxLayout;
+    strip->setContentsMargins(8, 0, 8, 4);
+    strip->addStretch();
+    strip->addWidget(serials);
+    static_cast<QBoxLayout *>(layout())->addLayout(strip);
+    return strip;
 }
 
 void PurchaseWindow::openSerials(int mode)
@@ -155,7 +162,14 @@ void PurchaseWindow::openSerials(int mode)
 void PurchaseWindow::showStatus(const StatusNotes &notes, bool clearOnClose)
 {
     m_clearsStatus = clearOnClose;
+    m_status = notes;
     ShowStatusPanes(window(), notes.s2, notes.s3);
+}
+
+void PurchaseWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    ShowStatusPanes(window(), m_status.s2, m_status.s3);
 }
 
 void PurchaseWindow::closeEvent(QCloseEvent *event)

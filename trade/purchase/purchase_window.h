@@ -15,8 +15,8 @@ class GoodsPickingDialogs;
 class QComboBox;
 class QDateEdit;
 class QGridLayout;
+class QHBoxLayout;
 class QLineEdit;
-class QToolButton;
 
 // What the purchase windows share around their document frame: the frame's widget with the
 // goods picker, the report and the closing rule, the shared finder, and labelled boxes for the
@@ -46,13 +46,16 @@ protected:
              QWidget *button = nullptr);
     // Runs `show` whenever the lines change (loaded, posted, deleted).
     void followLines(const std::function<void()> &show);
-    // "产品序列号录入": the serial window in `mode` for the current line of the saved document,
-    // from the button or a double click on a line while browsing.
-    QToolButton *serialButton(int mode);
+    // The row below the frame, usable while browsing, ending in "产品序列号录入": the serial
+    // window in `mode` for the current line of the saved document (also a double click on a
+    // line while browsing).
+    QHBoxLayout *bottomStrip(int serialMode);
     // The main window's status panes s2 and s3; `clearOnClose`: emptied when this window closes.
     void showStatus(const StatusNotes &notes, bool clearOnClose);
 
     void closeEvent(QCloseEvent *event) override;
+    // The panes are written while the window is made, before it sits in the main window.
+    void showEvent(QShowEvent *event) override;
 
     const WindowContext m_context;
 
@@ -63,5 +66,6 @@ private:
     DocumentFrameWidget *m_frameWidget = nullptr;
     QGridLayout *m_headerGrid = nullptr;
     bool m_clearsStatus = false;
+    StatusNotes m_status;
     std::unique_ptr<GoodsPickingDialogs> m_picking;
 };
