@@ -52,6 +52,11 @@ public:
     bool SerialGuard(Messages &messages, const QString &number) const;
     // Serial numbers of this goods are still booked on the document.
     bool SerialLineGuard(Messages &messages, const QString &number, int goods) const;
+    // The same two, again inside a saving or deleting transaction once the document's goods are
+    // locked (a serial entered meanwhile has committed or waits): throws when serial numbers
+    // name the deleted document, or a goods none of its lines (in `lineTable`) holds now.
+    void RecheckSerials(Database &db, const QString &number, const QString &lineTable,
+                        bool removed) const;
 
     // The document's approval row: inserted open for the operator's branch, or rewritten
     // without touching its branch, approval state and approver.

@@ -505,6 +505,8 @@ bool DocumentFrame::Save()
             storeScratchLines(saved);
             postings.post(posting, saved, m_session.CurrentOperatorId);
             m_hooks.posted(db, saved, false);
+            if (m_kind.serialNumbers)
+                m_dm.Guards().RecheckSerials(db, saved, posting.lineTable, false);
         });
     } catch (const DatasetAbort &) {
         return false;
@@ -649,6 +651,8 @@ bool DocumentFrame::Delete()
         PostingService(db).removeDocument(m_kind.posting, current);
         m_header->remove();
         m_hooks.posted(db, current, true);
+        if (m_kind.serialNumbers)
+            m_dm.Guards().RecheckSerials(db, current, m_kind.posting.lineTable, true);
         transaction.commit();
     } catch (const DatasetAbort &) {
         return false;
