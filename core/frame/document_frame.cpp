@@ -555,8 +555,13 @@ void DocumentFrame::recheckGuards(Database &db, const QString &number)
                    {{"n", number}})
              .isValid())
         throw DbError(QStringLiteral("单据%1已被审核，操作取消!").arg(number));
-    if (m_kind.moneyBearing &&
-        db.scalar(QStringLiteral("select 1 from 财_结算明细 where 单据号=:n"), {{"n", number}})
+    if (!m_kind.moneyBearing)
+        return;
+    // A settlement moves the document's open item: holding that row makes a settlement that
+    // is being recorded now either come first (and be seen below) or wait.
+    db.exec(QStringLiteral("select 单号 from 财_借贷表 where 单号=:n%1").arg(lock),
+            {{"n", number}});
+    if (db.scalar(QStringLiteral("select 1 from 财_结算明细 where 单据号=:n"), {{"n", number}})
             .isValid())
         throw DbError(QStringLiteral("单据%1已有结算记录，操作取消!").arg(number));
 }

@@ -31,6 +31,8 @@ public:
     void open();
     // Line columns of the document's own, shown after the frame's; read-only unless said.
     void addLineColumns(const QList<GridColumn> &columns) { m_ownColumns << columns; }
+    // The lines grid's model, for a document that colours its lines.
+    DatasetModel &linesModel() { return *m_linesModel; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

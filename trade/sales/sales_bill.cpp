@@ -171,6 +171,7 @@ void SalesBillRules::attach(DocumentFrame &frame)
     m_frame = &frame;
     Dataset &lines = frame.lines();
     AddLineProfitField(lines);
+    connect(&frame, &DocumentFrame::linesLoaded, this, &SalesBillRules::CountSerials);
     // A quantity changed in the grid passes the stock check as a new line does.
     lines.setBeforePost([this](Dataset &changed) { return !lineEdited(changed); });
     connect(&frame, &DocumentFrame::stateChanged, this, [this] {
@@ -426,6 +427,41 @@ QString SalesBillRules::lineOrderReference(const LineEntry &)
 std::optional<SerialContext> SalesBillRules::SerialsOfCurrentLine()
 {
     return SerialContextOfLine(*m_frame, m_messages, 2, SalesBillKind().rights.create);
+}
+
+bool SalesBillRules::internet() const
+{
+    return m_session.DeploymentType == QStringLiteral("互联网");
+}
+
+void SalesBillRules::CountSerials()
+{
+    m_serialCounts.clear();
+    if (internet() || m_frame->number().isEmpty())
+        return;
+    QSqlQuery counts = m_dm.Connection1()->exec(
+        QStringLiteral("select 商品编号,count(*) from 商品条码库 where 销售单号=:n group by "
+                       "商品编号"),
+        {{"n", m_frame->number()}});
+    while (counts.next())
+        m_serialCounts.insert(counts.value(0).toInt(), counts.value(1).toInt());
+}
+
+SalesBillRules::LineMark SalesBillRules::lineMark(int row) const
+{
+    const Dataset &lines = m_frame->lines();
+    if (internet() || !lines.isOpen() || row < 0 || row >= lines.recordCount())
+        return LineMark::None;
+    const int goods = lines.valueAt(row, QStringLiteral("商品编号")).toInt();
+    const bool tracked =
+        m_dm.Q_Product.lookupValue(QStringLiteral("商品编号"), goods, QStringLiteral("条码库存"))
+            .toInt() != 0;
+    if (tracked && Money::fromInt(m_serialCounts.value(goods)) !=
+                       Money::fromSql(lines.valueAt(row, QStringLiteral("数量"))))
+        return LineMark::SerialsDiffer;
+    if (Money::fromSql(lines.valueAt(row, QStringLiteral("利润"))) < Money())
+        return LineMark::Loss;
+    return LineMark::None;
 }
 
 // ---- Totals and labels -----------------------------------------------------------------------
