@@ -48,6 +48,9 @@ const std::vector<UsageProbe> &UsageProbes()
         {K::Warehouse, "销售主表", "销售仓库"},
         {K::Warehouse, "销售pos主表", "销售仓库"},
         {K::Warehouse, "POS积分换领表", "仓库"},
+        // Sales orders (销售订单主表).
+        {K::Customer, "销售订单主表", "客户"},
+        {K::Employee, "销售订单主表", "业务员"},
     };
     return probes;
 }

@@ -58,6 +58,10 @@ const std::map<QString, QString> &NamingRows()
         {"销售主表.销售仓库", "insert into 销售主表(销售单号,销售仓库) values ('X1',77)"},
         {"销售pos主表.销售仓库", "insert into 销售pos主表(销售单号,销售仓库) values ('P1',77)"},
         {"POS积分换领表.仓库", "insert into POS积分换领表(仓库) values (77)"},
+        {"销售订单主表.客户",
+         "insert into 销售订单主表(订单号,客户订单号,客户) values ('D1','D1',77)"},
+        {"销售订单主表.业务员",
+         "insert into 销售订单主表(订单号,客户订单号,业务员) values ('D1','D1',77)"},
     };
     return rows;
 }
