@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
+
 class Dataset;
 
 // A grid's view of a dataset: one row per visible row, one column per field. Editing a cell
@@ -22,6 +24,9 @@ public:
     // Flags shown as tick boxes: ticked when the value is not 0. They are changed only by
     // ticking, which stores 1 or 0; no text is ever typed into them.
     void setFlagFields(const QStringList &fields) { m_flagFields = fields; }
+    // The text colour of a row (a QColor), or nothing for the grid's own.
+    using RowForeground = std::function<QVariant(const Dataset &dataset, int row)>;
+    void setRowForeground(RowForeground foreground) { m_foreground = std::move(foreground); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -48,4 +53,5 @@ private:
     QStringList m_columns;
     QStringList m_flagFields;
     bool m_readOnly = false;
+    RowForeground m_foreground;
 };

@@ -244,7 +244,8 @@ LEFT JOIN 商品资料 g ON g.商品编号 = s.商品编号;
 CREATE TABLE 销售订单主表 (
     流水号 @IDENTITY@,
     订单号 VARCHAR(15) NOT NULL UNIQUE,
-    客户订单号 VARCHAR(30) NOT NULL UNIQUE,
+    -- Written by every save (the order number unless the operator gives the customer's own).
+    客户订单号 VARCHAR(30) UNIQUE,
     客户 INTEGER NOT NULL DEFAULT 0,
     联系人 VARCHAR(10) NOT NULL DEFAULT '',
     电话 VARCHAR(30) NOT NULL DEFAULT '',

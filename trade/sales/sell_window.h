@@ -1,7 +1,7 @@
 #pragma once
 
 #include "masterdata/goods/goods_picking_windows.h"
-#include "trade/sales/sales_bill.h"
+#include "trade/sales/sales_order_pick.h"
 
 #include <QWidget>
 
@@ -39,7 +39,7 @@ private:
     Session &m_session;
     DataModule &m_dm;
     Messages &m_messages;
-    SalesOrderLink m_orders; // the sales orders come with their own windows
+    SalesOrderPick m_orders;
     SalesBillRules m_rules;
     GoodsPickingDialogs m_picking;
     DocumentFrame *m_frame = nullptr;
