@@ -16,6 +16,7 @@
 #include "trade/sales/sales_windows.h"
 #include "trade/till/till_windows.h"
 #include "trade/purchase/purchase_windows.h"
+#include "trade/orders/sales_order_windows.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -71,6 +72,7 @@ int main(int argc, char *argv[])
     RegisterSalesWindows(windows);
     RegisterTillWindows(windows);
     RegisterPurchaseWindows(windows);
+    RegisterSalesOrderWindows(windows);
 
     LoginLogic login(installation, session, dm, messages, LoginSettings::read(installation),
                      LoginEnvironment::system());

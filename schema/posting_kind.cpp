@@ -3,6 +3,7 @@
 #include "schema/sales_posting.h"
 #include "schema/till_posting.h"
 #include "schema/purchase_postings.h"
+#include "schema/sales_order_posting.h"
 
 const QList<FlowType> &FlowTypes()
 {
@@ -43,6 +44,8 @@ const QList<PostingKind> &PostingKinds()
         PurchaseOrderPosting(),
         PurchaseReceiptPosting(),
         PurchaseReturnPosting(),
+        // Sales orders.
+        SalesOrderPosting(),
     };
     return kinds;
 }

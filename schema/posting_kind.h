@@ -52,6 +52,9 @@ struct OrderMatchRule {
     // refused. Empty: the header is left alone.
     QString orderTable;
     QString orderNumberColumn;
+    // The order lines' column holding what the document's lines name: the order's 单号, or a
+    // number the order's header and lines both carry (sales orders: 客户订单号).
+    QString orderLineReferenceColumn = QStringLiteral("单号");
 };
 
 // One document kind as the postings see it: where its header and lines are and what a saved

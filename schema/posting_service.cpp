@@ -402,9 +402,10 @@ void PostingService::recomputeOrders(const PostingKind &kind, const QStringList 
         QList<OrderLine> orderLines;
         QSqlQuery rows = m_db.exec(
             QStringLiteral("select o.%1,o.商品编号,o.数量,(select p.比例 from 商品价格 p where "
-                           "p.编号=o.单位编号),o.完成数量,o.完成 from %2 o where o.单号=:o order "
+                           "p.编号=o.单位编号),o.完成数量,o.完成 from %2 o where o.%3=:o order "
                            "by o.商品编号,o.%1")
-                    .arg(SqlName(rule.orderLineKey), SqlName(rule.orderLineTable)) +
+                    .arg(SqlName(rule.orderLineKey), SqlName(rule.orderLineTable),
+                         SqlName(rule.orderLineReferenceColumn)) +
                 m_db.dialect().forUpdate(),
             {{"o", order}});
         while (rows.next())
@@ -442,9 +443,10 @@ void PostingService::recomputeOrders(const PostingKind &kind, const QStringList 
         }
         if (!rule.orderTable.isEmpty())
             m_db.exec(QStringLiteral("update %1 set 完成=case when exists (select 1 from %2 where "
-                                     "单号=:o and 完成=0) then 0 else 1 end where %3=:o")
+                                     "%4=:o and 完成=0) then 0 else 1 end where %3=:o")
                           .arg(SqlName(rule.orderTable), SqlName(rule.orderLineTable),
-                               SqlName(rule.orderNumberColumn)),
+                               SqlName(rule.orderNumberColumn),
+                               SqlName(rule.orderLineReferenceColumn)),
                       {{"o", order}});
     }
 }

@@ -344,6 +344,20 @@ void DocumentFrame::NameChanged()
     emit entryChanged();
 }
 
+bool DocumentFrame::ChooseUnit(const QString &unit)
+{
+    QSqlQuery row = m_dm.Connection1()->exec(
+        QStringLiteral("select 编号,销售价,比例 from 商品价格 where 商品编号=:a and 单位=:b"),
+        {{"a", m_entry.goodsId()}, {"b", unit}});
+    if (!row.next())
+        return false;
+    m_entry.unit = unit;
+    m_entry.unitId = row.value(0).toInt();
+    m_entry.price = Money::fromSql(row.value(1)).toString(4);
+    m_entry.unitRatio = Money::fromSql(row.value(2));
+    return true;
+}
+
 void DocumentFrame::resetEntry()
 {
     m_entry.name.clear();
@@ -476,7 +490,8 @@ bool DocumentFrame::Save()
         return false;
     }
     const bool creating = m_state == EditState::New;
-    if (!ask(creating ? m_kind.texts.newQuestion : m_kind.texts.modifyQuestion))
+    const std::optional<bool> own = m_hooks.askToSave(m_messages, *m_header, creating);
+    if (!(own ? *own : ask(creating ? m_kind.texts.newQuestion : m_kind.texts.modifyQuestion)))
         return false;
 
     const QString proposed = number();
@@ -494,6 +509,7 @@ bool DocumentFrame::Save()
             if (!m_kind.amountColumn.isEmpty())
                 m_header->setValue(m_kind.amountColumn, QVariant::fromValue(total));
             m_hooks.writeAmounts(*m_header, total);
+            m_hooks.saving(db, *m_header, creating);
             if (!creating) {
                 recheckGuards(db, saved);
                 stampEntry();

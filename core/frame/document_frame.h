@@ -72,6 +72,9 @@ public:
     void OpenGoodsPicker();
     void OpenQuickEditor();
     void NameChanged(); // after the name box changed: fills or resets the rest of the panel
+    // A unit chosen in the entry panel: that unit of the goods, its 销售价 as the price; false
+    // when the goods has no such unit.
+    bool ChooseUnit(const QString &unit);
     // 5, 6. Lines.
     bool AddLine();
     bool DeleteLine();

@@ -120,6 +120,23 @@ public:
         (void)lines;
         (void)entry;
     }
+    // The questions before a save, when the document asks its own (true: save); nothing lets
+    // the frame ask its question.
+    virtual std::optional<bool> askToSave(Messages &messages, const Dataset &header, bool creating)
+    {
+        (void)messages;
+        (void)header;
+        (void)creating;
+        return std::nullopt;
+    }
+    // Inside the saving transaction, before the header is written: the document's own checks
+    // against what other savers committed. Throws to refuse; the save is rolled back.
+    virtual void saving(Database &db, const Dataset &header, bool creating)
+    {
+        (void)db;
+        (void)header;
+        (void)creating;
+    }
     // Writes the amount columns at save from the lines' total (the frame has written the
     // descriptor's amount column).
     virtual void writeAmounts(Dataset &header, Money total)

@@ -52,6 +52,9 @@ const std::vector<UsageProbe> &UsageProbes()
         {K::Customer, "财_结账主表", "单位", "收付 in (0,3)"},
         {K::Supplier, "财_结账主表", "单位", "收付 in (1,2)"},
         {K::Account, "财_结账主表", "账户"},
+        // Sales orders (销售订单主表).
+        {K::Customer, "销售订单主表", "客户"},
+        {K::Employee, "销售订单主表", "业务员"},
     };
     return probes;
 }

@@ -237,6 +237,72 @@ LEFT JOIN 商品资料 g ON g.商品编号 = s.商品编号;
 
 -- Sales orders ------------------------------------------------------------------------
 
+-- Sales orders: what a customer ordered (客户), per goods and unit, counted in packs. Orders move
+-- no stock. The customer's own order number 客户订单号 is unique across branches and fixed once
+-- saved; sales bills deliver against an order through it, and their postings keep each line's
+-- 完成数量 and 完成 and the header's 完成.
+CREATE TABLE 销售订单主表 (
+    流水号 @IDENTITY@,
+    订单号 VARCHAR(15) NOT NULL UNIQUE,
+    -- Written by every save (the order number unless the operator gives the customer's own).
+    客户订单号 VARCHAR(30) UNIQUE,
+    客户 INTEGER NOT NULL DEFAULT 0,
+    联系人 VARCHAR(10) NOT NULL DEFAULT '',
+    电话 VARCHAR(30) NOT NULL DEFAULT '',
+    传真 VARCHAR(25) NOT NULL DEFAULT '',
+    地址 VARCHAR(60) NOT NULL DEFAULT '',
+    预付款 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    开单日期 DATE,
+    交货日期 DATE,
+    输入日期 DATE,
+    开单人 VARCHAR(10) NOT NULL DEFAULT '',
+    业务员 INTEGER NOT NULL DEFAULT 0,
+    订单金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    备注 VARCHAR(200) NOT NULL DEFAULT '',
+    完成 INTEGER NOT NULL DEFAULT 0,
+    终止 INTEGER NOT NULL DEFAULT 0,
+    shopid INTEGER NOT NULL DEFAULT 1
+);
+
+CREATE INDEX ix_sales_order_numbering ON 销售订单主表 (输入日期, 订单号);
+
+-- The order finders list a branch's open orders.
+CREATE INDEX ix_sales_order_open ON 销售订单主表 (shopid, 完成, 终止);
+
+CREATE INDEX ix_sales_order_customer ON 销售订单主表 (客户);
+
+CREATE INDEX ix_sales_order_employee ON 销售订单主表 (业务员);
+
+-- Lines of a sales order; also the scratch table of the same name in the local file. 进价 is
+-- the goods' cost in the line's unit (平均价 × 比例); 客户订单号 is the header's, written with
+-- every line by the order's save.
+CREATE TABLE 销售订单明细 (
+    自动编号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL,
+    商品编号 INTEGER NOT NULL,
+    单位编号 INTEGER NOT NULL DEFAULT 0,
+    数量 NUMERIC(8,2) NOT NULL DEFAULT 0,
+    商品价格 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    进价 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    商品备注 VARCHAR(20) NOT NULL DEFAULT '',
+    件数量 NUMERIC(18,4) NOT NULL DEFAULT 0,
+    件规格 NUMERIC(18,4) NOT NULL DEFAULT 1,
+    件单位 VARCHAR(4) NOT NULL DEFAULT '件',
+    完成 INTEGER NOT NULL DEFAULT 0,
+    完成数量 NUMERIC(18,4) NOT NULL DEFAULT 0,
+    客户订单号 VARCHAR(30) NOT NULL DEFAULT '-'
+);
+
+CREATE INDEX ix_sales_order_line_no ON 销售订单明细 (单号, 商品编号, 单位编号);
+
+-- Completion recounts an order's lines by its 客户订单号.
+CREATE INDEX ix_sales_order_line_reference ON 销售订单明细 (客户订单号, 商品编号);
+
+-- The open order lines of a goods.
+CREATE INDEX ix_sales_order_line_goods ON 销售订单明细 (商品编号);
+
+-- The sales lines delivered against an order, counted by its completion.
+CREATE INDEX ix_sale_line_order ON 销售明细 (客户订单号, 商品编号);
 
 
 -- Sales returns -----------------------------------------------------------------------

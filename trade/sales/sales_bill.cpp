@@ -301,17 +301,7 @@ void SalesBillRules::goodsChosen(LineEntry &entry)
 
 bool SalesBillRules::ChooseUnit(const QString &unit)
 {
-    LineEntry &entry = m_frame->entry();
-    QSqlQuery row = m_dm.Connection1()->exec(
-        QStringLiteral("select 编号,销售价,比例 from 商品价格 where 商品编号=:a and 单位=:b"),
-        {{"a", entry.goodsId()}, {"b", unit}});
-    if (!row.next())
-        return false;
-    entry.unit = unit;
-    entry.unitId = row.value(0).toInt();
-    entry.price = Money::fromSql(row.value(1)).toString(4);
-    entry.unitRatio = Money::fromSql(row.value(2));
-    return true;
+    return m_frame->ChooseUnit(unit);
 }
 
 Money SalesBillRules::mainQuantity(int unitId, Money quantity) const

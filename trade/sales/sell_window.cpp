@@ -1,6 +1,7 @@
 #include "trade/sales/sell_window.h"
 #include "trade/sales/line_amounts.h"
 #include "trade/sales/sales_controls.h"
+#include "trade/sales/sales_order_buttons.h"
 #include "trade/sales/serial_window.h"
 
 #include "core/app/data_module.h"
@@ -76,12 +77,15 @@ TSell_frm::TSell_frm(const WindowContext &context, QWidget *parent)
     b11 = NamedToolButton("b11", QStringLiteral("客户历史"));
     b11->setEnabled(false);
 
+    QWidget *orderButtons = SalesOrderButtons(m_session, m_dm, m_messages, *m_frame, 3, false,
+                                              [this] { m_rules.CustomerChanged(); });
     PlaceSalesHeaderRows(m_view->headerArea(), {
                                                    {{QStringLiteral("客户"), a3},
                                                     {QString(), SB1},
                                                     {QStringLiteral("贵宾号"), a13},
                                                     {QStringLiteral("销售日期"), lookups.a4},
                                                     {QStringLiteral("订单"), a2},
+                                                    {QString(), orderButtons},
                                                     {QStringLiteral("销售类型"), lookups.a1}},
                                                    {{QStringLiteral("仓库"), lookups.a5},
                                                     {QStringLiteral("销售员"), lookups.a6},

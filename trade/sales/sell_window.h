@@ -3,6 +3,7 @@
 #include "masterdata/goods/goods_picking_windows.h"
 #include "trade/sales/sales_bill.h"
 #include "trade/sales/sales_history.h"
+#include "trade/sales/sales_order_pick.h"
 
 #include <QWidget>
 
@@ -52,7 +53,7 @@ private:
     Session &m_session;
     DataModule &m_dm;
     Messages &m_messages;
-    SalesOrderLink m_orders; // the sales orders come with their own windows
+    SalesOrderPick m_orders;
     SalesBillRules m_rules;
     SalesHistory m_history;
     GoodsPickingDialogs m_picking;

@@ -63,6 +63,10 @@ const std::map<QString, QString> &NamingRows()
         {"财_结账主表.单位 收付 in (1,2)",
          "insert into 财_结账主表(单号,单位,收付) values ('S1',77,2)"},
         {"财_结账主表.账户", "insert into 财_结账主表(单号,账户) values ('S1',77)"},
+        {"销售订单主表.客户",
+         "insert into 销售订单主表(订单号,客户订单号,客户) values ('D1','D1',77)"},
+        {"销售订单主表.业务员",
+         "insert into 销售订单主表(订单号,客户订单号,业务员) values ('D1','D1',77)"},
     };
     return rows;
 }

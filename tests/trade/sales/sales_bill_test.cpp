@@ -309,6 +309,8 @@ TEST_P(SalesBillTest, MemberCardZeroOrEmptyNamesNobody)
 // too, inside the transaction.
 TEST_P(SalesBillTest, OrderCompletionCoversOldAndNewOrders)
 {
+    business->exec(QStringLiteral("insert into 销售订单主表(订单号,客户订单号,客户) values "
+                                  "('D1','PO-1',7),('D2','PO-2',7)"));
     desk->newBill();
     ASSERT_TRUE(desk->addLine(1, "1"));
     desk->frame->lines().edit();
