@@ -58,6 +58,14 @@ const std::map<QString, QString> &NamingRows()
         {"销售主表.销售仓库", "insert into 销售主表(销售单号,销售仓库) values ('X1',77)"},
         {"销售pos主表.销售仓库", "insert into 销售pos主表(销售单号,销售仓库) values ('P1',77)"},
         {"POS积分换领表.仓库", "insert into POS积分换领表(仓库) values (77)"},
+        // Quotations and the service desk's parts sales.
+        {"Zorvik_业务报价主表.单位编号",
+         "insert into Zorvik_业务报价主表(单号,单位编号) values ('3',77)"},
+        {"Zorvik_业务报价主表.报价人员",
+         "insert into Zorvik_业务报价主表(单号,报价人员) values ('3',77)"},
+        {"Zorvik_销售主表.客户", "insert into Zorvik_销售主表(单号,客户) values ('A1',77)"},
+        {"Zorvik_销售主表.销售人", "insert into Zorvik_销售主表(单号,销售人) values ('A1',77)"},
+        {"Zorvik_销售主表.仓库", "insert into Zorvik_销售主表(单号,仓库) values ('A1',77)"},
     };
     return rows;
 }
