@@ -102,6 +102,8 @@ QuotationRules::~QuotationRules() = default;
 
 void QuotationRules::list(const QString &where, const SqlParams &params)
 {
+    m_where = where;
+    m_params = params;
     // The branch fragments name shopid alone: the customer's name comes by a subquery, so
     // only the quotation table is in the outer query.
     m_dm.RunSql(m_frame->header(),
@@ -281,6 +283,13 @@ bool QuotationRules::CopyAsNew()
     }
     m_focus = QStringLiteral("a1");
     return true;
+}
+
+void QuotationRules::saved(const QString &number)
+{
+    // The list shows the saved quotation with its customer's name.
+    list(m_where, m_params);
+    m_frame->header().locate(QStringLiteral("单号"), number);
 }
 
 QuotationRules::Totals QuotationRules::totals() const

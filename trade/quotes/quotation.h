@@ -60,6 +60,7 @@ public:
     QString subject(const Dataset &header) override;
     QList<QPair<QString, Dataset *>> printDatasets(const Dataset &header) override;
     QList<QPair<QString, QVariant>> printVariables(const Dataset &header) override;
+    void saved(const QString &number) override;
 
 private:
     void list(const QString &where, const SqlParams &params);
@@ -68,6 +69,9 @@ private:
     DataModule &m_dm;
     Messages &m_messages;
     std::unique_ptr<DocumentFrame> m_frame;
+    // The list's condition as last chosen (filter or search), to list again after a save.
+    QString m_where;
+    SqlParams m_params;
     std::unique_ptr<Dataset> m_printed;  // "业务报价资料": the quotation printed
     std::unique_ptr<Dataset> m_customer; // "客户详细资料"
     QString m_focus;

@@ -142,9 +142,8 @@ TZhcbjfrm::TZhcbjfrm(const WindowContext &context, QWidget *parent)
     g_2->setModel(listModel);
     g_2->setReadOnly(true);
     g_2->setColumns(
-        {quoteColumn("项目", "报价项目", 160, true), quoteColumn("报价单位", "报价单位", 140, true),
-         quoteColumn("报价日期", "报价日期", 90, true), quoteColumn("状态", "状态", 60, true)});
-    g_2->setFillField(QStringLiteral("项目"));
+        {quoteColumn("项目", "报价项目", 130, true), quoteColumn("报价单位", "报价单位", 110, true),
+         quoteColumn("报价日期", "报价日期", 85, true), quoteColumn("状态", "状态", 55, true)});
     listLayout->addWidget(g_2, 1);
 
     auto *detail = new QWidget;
@@ -171,6 +170,7 @@ TZhcbjfrm::TZhcbjfrm(const WindowContext &context, QWidget *parent)
     split->addWidget(listPanel);
     split->addWidget(detail);
     split->setStretchFactor(1, 1);
+    split->setSizes({420, 980});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(bar);
     layout->addWidget(split, 1);
@@ -299,7 +299,7 @@ QWidget *TZhcbjfrm::makeHeader()
     m_binder->bind(a7, QStringLiteral("备注"));
     auto *a9 = quoteBox("a9", 90);
     a9->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("\\d*(\\.\\d{0,2})?")), a9));
+        QRegularExpression(QStringLiteral("\\d*(\\.\\d{0,4})?")), a9));
     m_binder->bind(a9, QStringLiteral("工程费"));
     auto *a10 = quoteBox("a10", 200, 50);
     m_binder->bind(a10, QStringLiteral("收费备注"));
