@@ -324,7 +324,6 @@ QWidget *TZhcbjfrm::makeHeader()
     put(4, 0, QStringLiteral("用料金额"), m1);
     put(4, 1, QStringLiteral("其它金额"), m2);
     put(4, 2, QStringLiteral("报价总额"), m3);
-    grid->addWidget(skpic, 0, 6, 5, 1);
 
     connect(SB1, &QToolButton::clicked, this, &TZhcbjfrm::findCustomer);
     connect(a2, &QComboBox::activated, this, [this] {
@@ -333,7 +332,13 @@ QWidget *TZhcbjfrm::makeHeader()
             header.setValue(QStringLiteral("状态"),
                             a2->currentText().isEmpty() ? QVariant() : QVariant(a2->currentText()));
     });
-    return headerBox;
+    // The stamp stays outside the header, which is disabled while browsing, so it keeps its ink.
+    auto *box = new QWidget;
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(headerBox, 1);
+    row->addWidget(skpic);
+    return box;
 }
 
 QWidget *TZhcbjfrm::makeItemPanel()
