@@ -17,6 +17,7 @@
 #include "trade/till/till_windows.h"
 #include "trade/purchase/purchase_windows.h"
 #include "trade/orders/sales_order_windows.h"
+#include "trade/quotes/quotes_windows.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -73,6 +74,7 @@ int main(int argc, char *argv[])
     RegisterTillWindows(windows);
     RegisterPurchaseWindows(windows);
     RegisterSalesOrderWindows(windows);
+    RegisterQuoteWindows(windows);
 
     LoginLogic login(installation, session, dm, messages, LoginSettings::read(installation),
                      LoginEnvironment::system());

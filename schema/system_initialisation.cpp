@@ -38,6 +38,10 @@ const QStringList &BusinessDocumentTables()
         QStringLiteral("财_客户对账表"),
         QStringLiteral("业务报价表"),
         QStringLiteral("Zorvik_业务报价主表"),
+        QStringLiteral("Zorvik_业务报价明细"),
+        // Parts sales of the service desk.
+        QStringLiteral("Zorvik_销售明细"),
+        QStringLiteral("Zorvik_销售主表"),
     };
     return tables;
 }

@@ -39,13 +39,14 @@ DocumentFrame::DocumentFrame(Session &session, DataModule &dm, Messages &message
                             QStringLiteral("品名"));
     m_lines->addLookupField(QStringLiteral("商品类别"), goods, &dm.Q_Product, goods,
                             QStringLiteral("类别"));
-    m_lines->addLookupField(QStringLiteral("单位"), QStringLiteral("单位编号"), &dm.Q_unit,
-                            QStringLiteral("编号"), QStringLiteral("单位"));
-    m_lines->addCalculatedField(QStringLiteral("小计"), [](const Dataset &line) {
-        return QVariant(line.asMoney(QStringLiteral("数量"))
-                            .times(line.asMoney(QStringLiteral("商品价格")))
-                            .toSqlText());
-    });
+    if (!kind.unitColumn.isEmpty())
+        m_lines->addLookupField(QStringLiteral("单位"), kind.unitColumn, &dm.Q_unit,
+                                QStringLiteral("编号"), QStringLiteral("单位"));
+    m_lines->addCalculatedField(
+        QStringLiteral("小计"), [price = kind.priceColumn](const Dataset &line) {
+            return QVariant(
+                line.asMoney(QStringLiteral("数量")).times(line.asMoney(price)).toSqlText());
+        });
     m_lines->setFieldType(QStringLiteral("小计"), FieldType::money());
     dm.Q_Product.serve(*m_lines, goods);
 
@@ -139,19 +140,33 @@ void DocumentFrame::headerMoved()
     loadLines(current);
 }
 
+QString DocumentFrame::scratchTable() const
+{
+    return m_kind.scratchTable.isEmpty() ? m_kind.posting.lineTable : m_kind.scratchTable;
+}
+
+void DocumentFrame::useScratchLines(bool scratch)
+{
+    const DatabasePtr connection = scratch ? m_dm.Connection2() : m_dm.Connection1();
+    if (m_lines->connection() == connection)
+        return;
+    m_lines->setConnection(connection);
+    m_lines->setUpdateTable(scratch ? scratchTable() : m_kind.posting.lineTable);
+}
+
 void DocumentFrame::loadLines(const QString &number)
 {
     if (m_state == EditState::Browse) {
-        if (m_lines->connection() != m_dm.Connection1())
-            m_lines->setConnection(m_dm.Connection1());
+        useScratchLines(false);
     } else if (m_state == EditState::New) {
-        if (m_lines->connection() != m_dm.Connection2())
-            m_lines->setConnection(m_dm.Connection2());
-        m_dm.ClearScratch(m_kind.posting.lineTable);
+        useScratchLines(true);
+        m_dm.ClearScratch(scratchTable());
     }
+    const bool scratch = m_lines->connection() == m_dm.Connection2();
     m_dm.RunSql(*m_lines,
                 QStringLiteral("select * from %1 where 单号=:a order by %2")
-                    .arg(SqlName(m_kind.posting.lineTable), SqlName(m_kind.lineOrderColumn)),
+                    .arg(SqlName(scratch ? scratchTable() : m_kind.posting.lineTable),
+                         SqlName(m_kind.lineOrderColumn)),
                 {{"a", number}});
     m_loadedNumber = number;
     m_linesLoaded = true;
@@ -214,6 +229,8 @@ void DocumentFrame::stampEntry()
         m_header->setValue(m_kind.entryDateColumn, m_session.CurrentDate);
     if (!m_kind.operatorColumn.isEmpty())
         m_header->setValue(m_kind.operatorColumn, SqlText(m_session.OperatorName));
+    if (!m_kind.employeeColumn.isEmpty())
+        m_header->setValue(m_kind.employeeColumn, m_session.DefaultEmployeeId);
 }
 
 // ---- 4. Goods lookup -------------------------------------------------------------------
@@ -396,8 +413,9 @@ bool DocumentFrame::AddLine()
         m_lines->setValue(QStringLiteral("单号"), number());
         m_lines->setValue(QStringLiteral("商品编号"), m_entry.goodsId());
         m_lines->setValue(QStringLiteral("数量"), QVariant::fromValue(quantity));
-        m_lines->setValue(QStringLiteral("单位编号"), m_entry.unitId);
-        m_lines->setValue(QStringLiteral("商品价格"),
+        if (!m_kind.unitColumn.isEmpty())
+            m_lines->setValue(m_kind.unitColumn, m_entry.unitId);
+        m_lines->setValue(m_kind.priceColumn,
                           QVariant::fromValue(Money::parse(m_entry.price).value_or(Money())));
         m_hooks.newLineValues(*m_lines, m_entry);
         m_lines->post();
@@ -447,10 +465,10 @@ DocumentFrame::Totals DocumentFrame::totals() const
 
 // ---- 8. Save -----------------------------------------------------------------------------
 
-bool DocumentFrame::ask(const QString &question)
+bool DocumentFrame::ask(const QString &question, const QString &subject)
 {
     if (m_kind.texts.questionWithNumber)
-        return !m_messages.AskYesNoIsNo(question + number());
+        return !m_messages.AskYesNoIsNo(question + (subject.isEmpty() ? number() : subject));
     return m_messages.Ask(question, QStringLiteral("询问!")) == Messages::Answer::Yes;
 }
 
@@ -479,19 +497,28 @@ bool DocumentFrame::Save()
         m_messages.ShowInfo(QStringLiteral("更改数据没有提交,请刷新修改数据!"));
         return false;
     }
-    if (m_lines->isEmpty()) {
+    const auto noLines = [this] {
+        if (!m_lines->isEmpty())
+            return false;
         m_messages.ShowInfo(m_kind.texts.noLines);
         m_focus = kGoodsBox;
+        return true;
+    };
+    if (!m_kind.linesCheckedLast && noLines())
         return false;
-    }
     if (const std::optional<Refusal> refusal = m_hooks.validate(*m_header, *m_lines)) {
         m_messages.ShowInfo(refusal->message);
         m_focus = refusal->focus;
         return false;
     }
+    if (m_kind.linesCheckedLast && noLines())
+        return false;
     const bool creating = m_state == EditState::New;
     const std::optional<bool> own = m_hooks.askToSave(m_messages, *m_header, creating);
-    if (!(own ? *own : ask(creating ? m_kind.texts.newQuestion : m_kind.texts.modifyQuestion)))
+    const QString subject = m_hooks.subject(*m_header);
+    if (!(own ? *own
+              : ask(creating ? m_kind.texts.newQuestion : m_kind.texts.modifyQuestion,
+                    creating ? QString() : subject)))
         return false;
 
     const QString proposed = number();
@@ -536,7 +563,8 @@ bool DocumentFrame::Save()
     if (saved != proposed)
         m_messages.ShowInfo(
             QStringLiteral("单号%1已被其他单据使用，本单据已保存为%2。").arg(proposed, saved));
-    m_messages.ShowInfo(creating ? m_kind.texts.newSuccess : m_kind.texts.modifySuccess);
+    m_messages.ShowInfo((subject.isEmpty() ? QString() : subject + u' ') +
+                        (creating ? m_kind.texts.newSuccess : m_kind.texts.modifySuccess));
     m_hooks.saved(saved);
     return true;
 }
@@ -549,8 +577,9 @@ bool DocumentFrame::guardsRefuseChange(int right)
         return true;
     DocumentGuards &guards = m_dm.Guards();
     const QString current = number();
+    // A kind without approval rows has nothing to be approved.
     return guards.BranchGuard(m_messages, *m_header) || !checkRight(right) ||
-           guards.AuditGuard(m_messages, current) ||
+           (m_kind.posting.approvalCode != 0 && guards.AuditGuard(m_messages, current)) ||
            (m_kind.moneyBearing && guards.SettleGuard(m_messages, current));
 }
 
@@ -601,8 +630,8 @@ void DocumentFrame::copyStoredLinesToScratch(const QString &number)
     }
     Database &local = *m_dm.Connection2();
     Transaction transaction(local);
-    m_dm.ClearScratch(m_kind.posting.lineTable);
-    InsertRows(local, m_kind.posting.lineTable, m_kind.lineColumns, rows);
+    m_dm.ClearScratch(scratchTable());
+    InsertRows(local, scratchTable(), m_kind.lineColumns, rows);
     transaction.commit();
 }
 
@@ -615,7 +644,7 @@ bool DocumentFrame::Modify()
     const QString current = number();
     try {
         copyStoredLinesToScratch(current);
-        m_lines->setConnection(m_dm.Connection2());
+        useScratchLines(true);
         m_state = EditState::Modify;
         loadLines(current);
         m_header->edit();
@@ -643,7 +672,7 @@ void DocumentFrame::Cancel()
         m_linesLoaded = false;
         headerMoved();
     }
-    m_dm.ClearScratch(m_kind.posting.lineTable);
+    m_dm.ClearScratch(scratchTable());
 }
 
 void DocumentFrame::returnToBrowse()
@@ -703,6 +732,8 @@ PrintOutcome DocumentFrame::Print(int format, bool design)
     job.variables = m_hooks.printVariables(*m_header);
     job.variables.prepend({QStringLiteral("单据标题"), m_session.CompanyName + m_kind.texts.title});
     job.design = design;
+    if (chosen.preview)
+        job.mode = PrintMode::Preview;
     return PrintDocument(
         *m_report, m_session, [this](int right) { return checkRight(right); }, job);
 }

@@ -119,6 +119,9 @@ signals:
 private:
     void headerMoved();
     void loadLines(const QString &number);
+    QString scratchTable() const;
+    // The lines on the local file's scratch table (new, modify) or on the account set's.
+    void useScratchLines(bool scratch);
     void setState(EditState state);
     void returnToBrowse();
     void applyPicked(const PickedGoods &goods);
@@ -133,7 +136,8 @@ private:
     void storeScratchLines(const QString &number);
     QString newNumber();
     QString confirmNumber(const QString &proposed);
-    bool ask(const QString &question);
+    // The question followed by the subject, or by the number when there is none.
+    bool ask(const QString &question, const QString &subject = {});
 
     Session &m_session;
     DataModule &m_dm;

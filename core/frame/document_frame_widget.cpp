@@ -37,6 +37,26 @@ QLineEdit *panelBox(const char *name, int width, bool readOnly = false)
 
 } // namespace
 
+bool GoodsBoxKey(DocumentFrame &frame, QObject *watched, int key, QWidget *goodsBox,
+                 QWidget *matches, const std::function<void()> &picked)
+{
+    if (watched == goodsBox && key == Qt::Key_Down && matches->isVisible() &&
+        !frame.matches().isEmpty()) {
+        matches->setFocus();
+        return true;
+    }
+    if (watched == matches && key == Qt::Key_Left) {
+        goodsBox->setFocus();
+        return true;
+    }
+    if (watched == matches && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        frame.PickMatch();
+        picked();
+        return true;
+    }
+    return false;
+}
+
 DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame, QWidget *parent)
     : QWidget(parent)
     , m_session(session)
@@ -337,22 +357,9 @@ bool DocumentFrameWidget::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    // Down from the goods box into its matches; Left back; Enter in the matches picks.
-    if (watched == E_tm && key == Qt::Key_Down && matches->isVisible() &&
-        !m_frame.matches().isEmpty()) {
-        matches->setFocus();
+    if (GoodsBoxKey(m_frame, watched, static_cast<QKeyEvent *>(event)->key(), E_tm, matches,
+                    [this] { focusControl(); }))
         return true;
-    }
-    if (watched == matches && key == Qt::Key_Left) {
-        E_tm->setFocus();
-        return true;
-    }
-    if (watched == matches && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        m_frame.PickMatch();
-        focusControl();
-        return true;
-    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class ControlBinder;
 class QCheckBox;
 class DataGrid;
@@ -19,6 +21,12 @@ struct Session;
 // panel, the lines grid with its totals and the stamps. It only shows what the DocumentFrame
 // holds and passes the operator's actions to it; the document adds its header controls to
 // headerArea() and binds them through binder().
+// The keys of a line panel's goods box and its goods matches: Down from the box into the
+// matches (when there are some), Left back, Enter in the matches picks the current row and
+// runs `picked`. True when the key was taken.
+bool GoodsBoxKey(DocumentFrame &frame, QObject *watched, int key, QWidget *goodsBox,
+                 QWidget *matches, const std::function<void()> &picked);
+
 class DocumentFrameWidget : public QWidget {
     Q_OBJECT
 public:

@@ -158,6 +158,13 @@ public:
         (void)header;
         return {};
     }
+    // What the document is about, in the modify question (instead of the number) and before
+    // the success messages; empty: nothing.
+    virtual QString subject(const Dataset &header)
+    {
+        (void)header;
+        return {};
+    }
     // The document's own print variables.
     virtual QList<QPair<QString, QVariant>> printVariables(const Dataset &header)
     {
@@ -210,6 +217,7 @@ struct PrintFormat {
     QString templateName; // without ".apt"
     QString linesDataName;
     QString headerDataName; // empty: the header is not bound
+    bool preview = false;   // shown in the print preview instead of the printer dialog
 };
 
 // One document kind as the frame runs it: a row of data. Tables, number column, lines and
@@ -224,12 +232,23 @@ struct DocumentDescriptor {
                             QStringLiteral("数量"), QStringLiteral("单位编号"),
                             QStringLiteral("商品价格")};
     QString lineOrderColumn = QStringLiteral("自动编号");
+    // The line table's twin in the local file, where it has another name; empty: the same.
+    QString scratchTable;
+    // The line's unit price, and its unit as the 编号 of the goods' 商品价格 row (shown through
+    // the unit list); an empty unit column: the line keeps its unit as text in 单位.
+    QString priceColumn = QStringLiteral("商品价格");
+    QString unitColumn = QStringLiteral("单位编号");
     // Header defaults of a new document: the entry date and these business date columns take
     // today, the operator column the operator's name, the branch column the operator's
     // branch. A modification writes the entry date and the operator again.
     QString entryDateColumn = QStringLiteral("输入日期");
     QStringList dateColumns;
     QString operatorColumn;
+    // Header column of the employee in charge: the branch's default employee, again at every
+    // modification; empty: none.
+    QString employeeColumn;
+    // The document's own checks (DocumentHooks::validate) come before "no lines" at save.
+    bool linesCheckedLast = false;
     // Header column that takes the lines' total at save; empty: none.
     QString amountColumn;
     // The search box finds a document by number or by the name of its partner.

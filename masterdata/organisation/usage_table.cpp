@@ -55,6 +55,12 @@ const std::vector<UsageProbe> &UsageProbes()
         // Sales orders (销售订单主表).
         {K::Customer, "销售订单主表", "客户"},
         {K::Employee, "销售订单主表", "业务员"},
+        // Quotations (Zorvik_业务报价主表) and the service desk's parts sales (Zorvik_销售主表).
+        {K::Customer, "Zorvik_业务报价主表", "单位编号"},
+        {K::Employee, "Zorvik_业务报价主表", "报价人员"},
+        {K::Customer, "Zorvik_销售主表", "客户"},
+        {K::Employee, "Zorvik_销售主表", "销售人"},
+        {K::Warehouse, "Zorvik_销售主表", "仓库"},
     };
     return probes;
 }

@@ -311,6 +311,48 @@ CREATE INDEX ix_sale_line_order ON 销售明细 (客户订单号, 商品编号);
 
 -- Customer quotations -----------------------------------------------------------------
 
+-- Quotations to customers (number 3…): priced items and an extra charge (工程费). They move no
+-- stock and no money. 状态 is "报价中", "已完成" or "已作废", NULL until the operator chooses.
+CREATE TABLE Zorvik_业务报价主表 (
+    编号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL UNIQUE,
+    状态 VARCHAR(6),
+    项目 VARCHAR(50) NOT NULL DEFAULT '',
+    输入日期 DATE,
+    报价日期 DATE,
+    报价人员 INTEGER NOT NULL DEFAULT 0,
+    备注 VARCHAR(50) NOT NULL DEFAULT '',
+    联系 VARCHAR(50) NOT NULL DEFAULT '',
+    电话 VARCHAR(30) NOT NULL DEFAULT '',
+    单位编号 INTEGER NOT NULL DEFAULT 0,
+    联系人 VARCHAR(10) NOT NULL DEFAULT '',
+    工程费 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    收费备注 VARCHAR(50) NOT NULL DEFAULT '',
+    shopid INTEGER NOT NULL DEFAULT 1
+);
+
+-- The list: a branch's newest quotations first.
+CREATE INDEX ix_quote_list ON Zorvik_业务报价主表 (shopid, 报价日期);
+
+CREATE INDEX ix_quote_customer ON Zorvik_业务报价主表 (单位编号);
+
+CREATE INDEX ix_quote_employee ON Zorvik_业务报价主表 (报价人员);
+
+-- Quoted items: a catalogue goods, or free text with 商品编号 0. The local file's scratch
+-- table 业务报价表 has the same columns.
+CREATE TABLE Zorvik_业务报价明细 (
+    编号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL,
+    商品编号 INTEGER NOT NULL DEFAULT 0,
+    商品名称 VARCHAR(50) NOT NULL DEFAULT '',
+    数量 NUMERIC(10,0) NOT NULL DEFAULT 0,
+    单位 VARCHAR(4) NOT NULL DEFAULT '',
+    价格 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    备注 VARCHAR(30) NOT NULL DEFAULT ''
+);
+
+CREATE INDEX ix_quote_line_no ON Zorvik_业务报价明细 (单号);
+
 
 
 -- Point-of-sale till and member points --------------------------------------------------

@@ -60,6 +60,19 @@ const BillBrowserKind &PurchaseBillBrowserKind()
     return kind;
 }
 
+void AddTradeLineFields(Dataset &lines, DataModule &dm, bool profit)
+{
+    const QString goods = QStringLiteral("商品编号");
+    lines.addLookupField(QStringLiteral("品名"), goods, &dm.Q_Product, goods,
+                         QStringLiteral("品名"));
+    lines.addLookupField(QStringLiteral("单位"), QStringLiteral("单位编号"), &dm.Q_unit,
+                         QStringLiteral("编号"), QStringLiteral("单位"));
+    AddLineAmountField(lines);
+    if (profit)
+        AddLineProfitField(lines);
+    dm.Q_Product.serve(lines, goods);
+}
+
 BillBrowser::BillBrowser(Session &session, DataModule &dm, Messages &messages,
                          const BillBrowserKind &kind)
     : m_session(session)
@@ -69,7 +82,7 @@ BillBrowser::BillBrowser(Session &session, DataModule &dm, Messages &messages,
     , m_bills(dm.Connection1())
     , m_lines(dm.Connection1())
 {
-    AddLineNamesAndAmounts(m_lines, dm, kind.profit);
+    AddTradeLineFields(m_lines, dm, kind.profit);
     QObject::connect(&m_bills, &Dataset::afterScroll, &m_bills, [this] { loadLines(); });
 }
 

@@ -4,19 +4,6 @@
 #include "core/app/data_module.h"
 #include "core/data/field_format.h"
 
-void AddLineNamesAndAmounts(Dataset &lines, DataModule &dm, bool profit)
-{
-    const QString goods = QStringLiteral("商品编号");
-    lines.addLookupField(QStringLiteral("品名"), goods, &dm.Q_Product, goods,
-                         QStringLiteral("品名"));
-    lines.addLookupField(QStringLiteral("单位"), QStringLiteral("单位编号"), &dm.Q_unit,
-                         QStringLiteral("编号"), QStringLiteral("单位"));
-    AddLineAmountField(lines);
-    if (profit)
-        AddLineProfitField(lines);
-    dm.Q_Product.serve(lines, goods);
-}
-
 SalesHistory::SalesHistory(DataModule &dm)
     : m_dm(dm)
     , m_customerGoods(dm.Connection1())
@@ -24,10 +11,10 @@ SalesHistory::SalesHistory(DataModule &dm)
     , m_record(dm.Connection1())
     , m_profit(dm.Connection1())
 {
-    AddLineNamesAndAmounts(m_customerGoods, dm, false);
-    AddLineNamesAndAmounts(m_purchasePrices, dm, false);
-    AddLineNamesAndAmounts(m_record, dm, false);
-    AddLineNamesAndAmounts(m_profit, dm, true);
+    AddTradeLineFields(m_customerGoods, dm, false);
+    AddTradeLineFields(m_purchasePrices, dm, false);
+    AddTradeLineFields(m_record, dm, false);
+    AddTradeLineFields(m_profit, dm, true);
     // Open, without rows, so that the grids made over them know every column.
     CustomerGoods(0, 0);
     PurchasePrices(0);

@@ -7,10 +7,6 @@
 
 class DataModule;
 
-// 品名 and 单位 of sales or purchase lines from the data module's goods and unit lists, and
-// their computed 小计 (and 利润 where the lines carry 进价).
-void AddLineNamesAndAmounts(Dataset &lines, DataModule &dm, bool profit);
-
 // What the sales windows look up beside a bill (no widgets): the customer's last prices of a
 // goods, the goods' last purchase prices, the customer's sales record and the profit of the
 // stored bill. Each is one bound query that an index answers.

@@ -67,6 +67,14 @@ const std::map<QString, QString> &NamingRows()
          "insert into 销售订单主表(订单号,客户订单号,客户) values ('D1','D1',77)"},
         {"销售订单主表.业务员",
          "insert into 销售订单主表(订单号,客户订单号,业务员) values ('D1','D1',77)"},
+        // Quotations and the service desk's parts sales.
+        {"Zorvik_业务报价主表.单位编号",
+         "insert into Zorvik_业务报价主表(单号,单位编号) values ('3',77)"},
+        {"Zorvik_业务报价主表.报价人员",
+         "insert into Zorvik_业务报价主表(单号,报价人员) values ('3',77)"},
+        {"Zorvik_销售主表.客户", "insert into Zorvik_销售主表(单号,客户) values ('A1',77)"},
+        {"Zorvik_销售主表.销售人", "insert into Zorvik_销售主表(单号,销售人) values ('A1',77)"},
+        {"Zorvik_销售主表.仓库", "insert into Zorvik_销售主表(单号,仓库) values ('A1',77)"},
     };
     return rows;
 }
