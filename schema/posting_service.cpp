@@ -81,15 +81,32 @@ QHash<int, PostingService::GoodsState> PostingService::lockGoods(QList<int> good
 
 void PostingService::writeGoods(const QHash<int, GoodsState> &goods)
 {
-    QList<int> keys = goods.keys();
-    std::sort(keys.begin(), keys.end());
-    for (int id : keys) {
-        const GoodsState &state = goods[id];
-        if (!state.changed)
-            continue;
-        m_db.exec(QStringLiteral("update 商品资料 set 现有库存=:q,平均价=:a where 商品编号=:g"),
-                  {{"q", state.stock.toSqlText()}, {"a", state.average.toSqlText()}, {"g", id}});
+    QList<int> keys;
+    for (auto it = goods.cbegin(); it != goods.cend(); ++it) {
+        if (it.value().changed)
+            keys << it.key();
     }
+    if (keys.isEmpty())
+        return;
+    std::sort(keys.begin(), keys.end());
+    // One statement for every goods of the document: a round trip each would cost more than
+    // the update (the rows are locked already, in goods order).
+    SqlParams params;
+    QString stock, average;
+    for (int i = 0; i < keys.size(); ++i) {
+        const GoodsState &state = goods[keys[i]];
+        stock += QStringLiteral(" when :g%1 then cast(:q%1 as numeric)").arg(i);
+        average += QStringLiteral(" when :g%1 then cast(:a%1 as numeric)").arg(i);
+        params.insert(QStringLiteral("g%1").arg(i), keys[i]);
+        params.insert(QStringLiteral("q%1").arg(i), state.stock.toSqlText());
+        params.insert(QStringLiteral("a%1").arg(i), state.average.toSqlText());
+    }
+    m_db.exec(
+        QStringLiteral("update 商品资料 set 现有库存=case 商品编号%1 end,平均价=case 商品编号%2 "
+                       "end where 商品编号 in ")
+                .arg(stock, average) +
+            inList(keys, params),
+        params);
 }
 
 void PostingService::moveStock(const QMap<std::pair<int, int>, Money> &changes)
