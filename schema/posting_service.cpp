@@ -51,6 +51,34 @@ QString inList(const QList<int> &values, SqlParams &params)
     return u'(' + names.join(u',') + u')';
 }
 
+// Exact numbers (texts) into columns of many goods, one statement per few hundred goods instead
+// of one per goods: each row is the goods id and a value per column.
+void updateGoods(Database &db, const QStringList &columns, const QList<QVariantList> &rows)
+{
+    constexpr qsizetype rowsPerStatement = 500;
+    QStringList assignments;
+    for (qsizetype c = 0; c < columns.size(); ++c)
+        assignments
+            << QStringLiteral("%1=cast(v.column%2 as numeric)").arg(SqlName(columns[c])).arg(c + 2);
+    for (qsizetype first = 0; first < rows.size(); first += rowsPerStatement) {
+        SqlParams params;
+        QStringList tuples;
+        for (qsizetype r = first; r < std::min(rows.size(), first + rowsPerStatement); ++r) {
+            QStringList names;
+            for (qsizetype c = 0; c < rows[r].size(); ++c) {
+                const QString name = QStringLiteral("r%1c%2").arg(r).arg(c);
+                names << u':' + name;
+                params.insert(name, rows[r][c]);
+            }
+            tuples << u'(' + names.join(u',') + u')';
+        }
+        db.exec(QStringLiteral("update 商品资料 set %1 from (values %2) as v where "
+                               "商品资料.商品编号=cast(v.column1 as integer)")
+                    .arg(assignments.join(u','), tuples.join(u',')),
+                params);
+    }
+}
+
 } // namespace
 
 PostingService::PostingService(Database &db)
@@ -83,13 +111,13 @@ void PostingService::writeGoods(const QHash<int, GoodsState> &goods)
 {
     QList<int> keys = goods.keys();
     std::sort(keys.begin(), keys.end());
+    QList<QVariantList> rows;
     for (int id : keys) {
         const GoodsState &state = goods[id];
-        if (!state.changed)
-            continue;
-        m_db.exec(QStringLiteral("update 商品资料 set 现有库存=:q,平均价=:a where 商品编号=:g"),
-                  {{"q", state.stock.toSqlText()}, {"a", state.average.toSqlText()}, {"g", id}});
+        if (state.changed)
+            rows.append({id, state.stock.toSqlText(), state.average.toSqlText()});
     }
+    updateGoods(m_db, {QStringLiteral("现有库存"), QStringLiteral("平均价")}, rows);
 }
 
 void PostingService::moveStock(const QMap<std::pair<int, int>, Money> &changes)
@@ -451,21 +479,25 @@ void PostingService::recomputeOrders(const PostingKind &kind, const QStringList 
 
 void PostingService::updateBuyPrices(const PostingKind &kind, const QList<int> &goods)
 {
-    for (int id : goods) {
-        QSqlQuery newest = m_db.exec(
-            QStringLiteral("select l.商品价格,p.比例 from %1 l inner join %2 h on h.%3=l.单号 left "
-                           "join 商品价格 p on p.编号=l.单位编号 where l.商品编号=:g order by h.%4 "
-                           "desc,l.自动编号 desc limit 1")
-                .arg(SqlName(kind.lineTable), SqlName(kind.headerTable), SqlName(kind.numberColumn),
-                     SqlName(kind.dateColumn)),
-            {{"g", id}});
-        if (!newest.next())
-            continue;
-        const Money price = Money::fromSql(newest.value(0)).dividedBy(ratioOf(newest.value(1)));
-        newest.finish();
-        m_db.exec(QStringLiteral("update 商品资料 set 进价=:p where 商品编号=:g"),
-                  {{"p", price.toSqlText()}, {"g", id}});
-    }
+    if (goods.isEmpty())
+        return;
+    SqlParams params;
+    const QString ids = inList(goods, params);
+    QSqlQuery newest = m_db.exec(
+        QStringLiteral("select 商品编号,商品价格,比例 from (select l.商品编号,l.商品价格,p.比例,"
+                       "row_number() over (partition by l.商品编号 order by h.%4 desc,l.自动编号 "
+                       "desc) as place from %1 l inner join %2 h on h.%3=l.单号 left join 商品价格 "
+                       "p on p.编号=l.单位编号 where l.商品编号 in %5) x where place=1")
+            .arg(SqlName(kind.lineTable), SqlName(kind.headerTable), SqlName(kind.numberColumn),
+                 SqlName(kind.dateColumn), ids),
+        params);
+    QList<QVariantList> rows;
+    while (newest.next())
+        rows.append(
+            {newest.value(0).toInt(),
+             Money::fromSql(newest.value(1)).dividedBy(ratioOf(newest.value(2))).toSqlText()});
+    newest.finish();
+    updateGoods(m_db, {QStringLiteral("进价")}, rows);
 }
 
 int RestoreApprovalRows(Database &db, const PostingKind &kind)
