@@ -51,9 +51,11 @@ QString inList(const QList<int> &values, SqlParams &params)
     return u'(' + names.join(u',') + u')';
 }
 
-// Exact numbers (texts) into columns of many goods, one statement per few hundred goods instead
-// of one per goods: each row is the goods id and a value per column.
-void updateGoods(Database &db, const QStringList &columns, const QList<QVariantList> &rows)
+// Numbers into columns of many rows of `table`, one statement per few hundred rows instead of
+// one per row: each row is its integer key (`key`) and a value per column (exact numbers as
+// text).
+void updateRows(Database &db, const QString &table, const QString &key, const QStringList &columns,
+                const QList<QVariantList> &rows)
 {
     constexpr qsizetype rowsPerStatement = 500;
     QStringList assignments;
@@ -72,9 +74,9 @@ void updateGoods(Database &db, const QStringList &columns, const QList<QVariantL
             }
             tuples << u'(' + names.join(u',') + u')';
         }
-        db.exec(QStringLiteral("update 商品资料 set %1 from (values %2) as v where "
-                               "商品资料.商品编号=cast(v.column1 as integer)")
-                    .arg(assignments.join(u','), tuples.join(u',')),
+        db.exec(QStringLiteral("update %1 set %2 from (values %3) as v where "
+                               "%1.%4=cast(v.column1 as integer)")
+                    .arg(SqlName(table), assignments.join(u','), tuples.join(u','), SqlName(key)),
                 params);
     }
 }
@@ -117,7 +119,8 @@ void PostingService::writeGoods(const QHash<int, GoodsState> &goods)
         if (state.changed)
             rows.append({id, state.stock.toSqlText(), state.average.toSqlText()});
     }
-    updateGoods(m_db, {QStringLiteral("现有库存"), QStringLiteral("平均价")}, rows);
+    updateRows(m_db, QStringLiteral("商品资料"), QStringLiteral("商品编号"),
+               {QStringLiteral("现有库存"), QStringLiteral("平均价")}, rows);
 }
 
 void PostingService::moveStock(const QMap<std::pair<int, int>, Money> &changes)
@@ -450,6 +453,7 @@ void PostingService::recomputeOrders(const PostingKind &kind, const QStringList 
                 received[lines.value(0).toInt()] +=
                     Money::fromSql(lines.value(1)).times(ratioOf(lines.value(2)));
         }
+        QList<QVariantList> changed;
         for (int i = 0; i < orderLines.size(); ++i) {
             OrderLine &line = orderLines[i];
             const bool lastOfGoods =
@@ -464,10 +468,10 @@ void PostingService::recomputeOrders(const PostingKind &kind, const QStringList 
             const int complete = wanted > Money() && given >= wanted ? 1 : 0;
             if (done == line.done && complete == line.complete)
                 continue;
-            m_db.exec(QStringLiteral("update %1 set 完成数量=:d,完成=:c where %2=:k")
-                          .arg(SqlName(rule.orderLineTable), SqlName(rule.orderLineKey)),
-                      {{"d", done.toSqlText()}, {"c", complete}, {"k", line.key}});
+            changed.append({line.key, done.toSqlText(), complete});
         }
+        updateRows(m_db, rule.orderLineTable, rule.orderLineKey,
+                   {QStringLiteral("完成数量"), QStringLiteral("完成")}, changed);
         if (!rule.orderTable.isEmpty())
             m_db.exec(QStringLiteral("update %1 set 完成=case when exists (select 1 from %2 where "
                                      "单号=:o and 完成=0) then 0 else 1 end where %3=:o")
@@ -497,7 +501,8 @@ void PostingService::updateBuyPrices(const PostingKind &kind, const QList<int> &
             {newest.value(0).toInt(),
              Money::fromSql(newest.value(1)).dividedBy(ratioOf(newest.value(2))).toSqlText()});
     newest.finish();
-    updateGoods(m_db, {QStringLiteral("进价")}, rows);
+    updateRows(m_db, QStringLiteral("商品资料"), QStringLiteral("商品编号"),
+               {QStringLiteral("进价")}, rows);
 }
 
 int RestoreApprovalRows(Database &db, const PostingKind &kind)
