@@ -51,6 +51,36 @@ QString inList(const QList<int> &values, SqlParams &params)
     return u'(' + names.join(u',') + u')';
 }
 
+// Numbers into columns of many rows of `table`, one statement per few hundred rows instead of
+// one per row: each row is its integer key (`key`) and a value per column (exact numbers as
+// text).
+void updateRows(Database &db, const QString &table, const QString &key, const QStringList &columns,
+                const QList<QVariantList> &rows)
+{
+    constexpr qsizetype rowsPerStatement = 500;
+    QStringList assignments;
+    for (qsizetype c = 0; c < columns.size(); ++c)
+        assignments
+            << QStringLiteral("%1=cast(v.column%2 as numeric)").arg(SqlName(columns[c])).arg(c + 2);
+    for (qsizetype first = 0; first < rows.size(); first += rowsPerStatement) {
+        SqlParams params;
+        QStringList tuples;
+        for (qsizetype r = first; r < std::min(rows.size(), first + rowsPerStatement); ++r) {
+            QStringList names;
+            for (qsizetype c = 0; c < rows[r].size(); ++c) {
+                const QString name = QStringLiteral("r%1c%2").arg(r).arg(c);
+                names << u':' + name;
+                params.insert(name, rows[r][c]);
+            }
+            tuples << u'(' + names.join(u',') + u')';
+        }
+        db.exec(QStringLiteral("update %1 set %2 from (values %3) as v where "
+                               "%1.%4=cast(v.column1 as integer)")
+                    .arg(SqlName(table), assignments.join(u','), tuples.join(u','), SqlName(key)),
+                params);
+    }
+}
+
 } // namespace
 
 PostingService::PostingService(Database &db)
@@ -81,32 +111,16 @@ QHash<int, PostingService::GoodsState> PostingService::lockGoods(QList<int> good
 
 void PostingService::writeGoods(const QHash<int, GoodsState> &goods)
 {
-    QList<int> keys;
-    for (auto it = goods.cbegin(); it != goods.cend(); ++it) {
-        if (it.value().changed)
-            keys << it.key();
-    }
-    if (keys.isEmpty())
-        return;
+    QList<int> keys = goods.keys();
     std::sort(keys.begin(), keys.end());
-    // One statement for every goods of the document: a round trip each would cost more than
-    // the update (the rows are locked already, in goods order).
-    SqlParams params;
-    QString stock, average;
-    for (int i = 0; i < keys.size(); ++i) {
-        const GoodsState &state = goods[keys[i]];
-        stock += QStringLiteral(" when :g%1 then cast(:q%1 as numeric)").arg(i);
-        average += QStringLiteral(" when :g%1 then cast(:a%1 as numeric)").arg(i);
-        params.insert(QStringLiteral("g%1").arg(i), keys[i]);
-        params.insert(QStringLiteral("q%1").arg(i), state.stock.toSqlText());
-        params.insert(QStringLiteral("a%1").arg(i), state.average.toSqlText());
+    QList<QVariantList> rows;
+    for (int id : keys) {
+        const GoodsState &state = goods[id];
+        if (state.changed)
+            rows.append({id, state.stock.toSqlText(), state.average.toSqlText()});
     }
-    m_db.exec(
-        QStringLiteral("update 商品资料 set 现有库存=case 商品编号%1 end,平均价=case 商品编号%2 "
-                       "end where 商品编号 in ")
-                .arg(stock, average) +
-            inList(keys, params),
-        params);
+    updateRows(m_db, QStringLiteral("商品资料"), QStringLiteral("商品编号"),
+               {QStringLiteral("现有库存"), QStringLiteral("平均价")}, rows);
 }
 
 void PostingService::moveStock(const QMap<std::pair<int, int>, Money> &changes)
@@ -444,6 +458,7 @@ void PostingService::recomputeOrders(const PostingKind &kind, const QStringList 
                 received[lines.value(0).toInt()] +=
                     Money::fromSql(lines.value(1)).times(ratioOf(lines.value(2)));
         }
+        QList<QVariantList> changed;
         for (int i = 0; i < orderLines.size(); ++i) {
             OrderLine &line = orderLines[i];
             const bool lastOfGoods =
@@ -458,10 +473,10 @@ void PostingService::recomputeOrders(const PostingKind &kind, const QStringList 
             const int complete = wanted > Money() && given >= wanted ? 1 : 0;
             if (done == line.done && complete == line.complete)
                 continue;
-            m_db.exec(QStringLiteral("update %1 set 完成数量=:d,完成=:c where %2=:k")
-                          .arg(SqlName(rule.orderLineTable), SqlName(rule.orderLineKey)),
-                      {{"d", done.toSqlText()}, {"c", complete}, {"k", line.key}});
+            changed.append({line.key, done.toSqlText(), complete});
         }
+        updateRows(m_db, rule.orderLineTable, rule.orderLineKey,
+                   {QStringLiteral("完成数量"), QStringLiteral("完成")}, changed);
         if (!rule.orderTable.isEmpty())
             m_db.exec(QStringLiteral("update %1 set 完成=case when exists (select 1 from %2 where "
                                      "%4=:o and 完成=0) then 0 else 1 end where %3=:o")
@@ -474,21 +489,26 @@ void PostingService::recomputeOrders(const PostingKind &kind, const QStringList 
 
 void PostingService::updateBuyPrices(const PostingKind &kind, const QList<int> &goods)
 {
-    for (int id : goods) {
-        QSqlQuery newest = m_db.exec(
-            QStringLiteral("select l.商品价格,p.比例 from %1 l inner join %2 h on h.%3=l.单号 left "
-                           "join 商品价格 p on p.编号=l.单位编号 where l.商品编号=:g order by h.%4 "
-                           "desc,l.自动编号 desc limit 1")
-                .arg(SqlName(kind.lineTable), SqlName(kind.headerTable), SqlName(kind.numberColumn),
-                     SqlName(kind.dateColumn)),
-            {{"g", id}});
-        if (!newest.next())
-            continue;
-        const Money price = Money::fromSql(newest.value(0)).dividedBy(ratioOf(newest.value(1)));
-        newest.finish();
-        m_db.exec(QStringLiteral("update 商品资料 set 进价=:p where 商品编号=:g"),
-                  {{"p", price.toSqlText()}, {"g", id}});
-    }
+    if (goods.isEmpty())
+        return;
+    SqlParams params;
+    const QString ids = inList(goods, params);
+    QSqlQuery newest = m_db.exec(
+        QStringLiteral("select 商品编号,商品价格,比例 from (select l.商品编号,l.商品价格,p.比例,"
+                       "row_number() over (partition by l.商品编号 order by h.%4 desc,l.自动编号 "
+                       "desc) as place from %1 l inner join %2 h on h.%3=l.单号 left join 商品价格 "
+                       "p on p.编号=l.单位编号 where l.商品编号 in %5) x where place=1")
+            .arg(SqlName(kind.lineTable), SqlName(kind.headerTable), SqlName(kind.numberColumn),
+                 SqlName(kind.dateColumn), ids),
+        params);
+    QList<QVariantList> rows;
+    while (newest.next())
+        rows.append(
+            {newest.value(0).toInt(),
+             Money::fromSql(newest.value(1)).dividedBy(ratioOf(newest.value(2))).toSqlText()});
+    newest.finish();
+    updateRows(m_db, QStringLiteral("商品资料"), QStringLiteral("商品编号"),
+               {QStringLiteral("进价")}, rows);
 }
 
 int RestoreApprovalRows(Database &db, const PostingKind &kind)
