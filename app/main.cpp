@@ -15,6 +15,7 @@
 #include "trade/sales/sales_windows.h"
 #include "trade/till/till_windows.h"
 #include "trade/purchase/purchase_windows.h"
+#include "trade/returns/returns_windows.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -67,6 +68,7 @@ int main(int argc, char *argv[])
     RegisterSalesWindows(windows);
     RegisterTillWindows(windows);
     RegisterPurchaseWindows(windows);
+    RegisterReturnWindows(windows);
 
     LoginLogic login(installation, session, dm, messages, LoginSettings::read(installation),
                      LoginEnvironment::system());

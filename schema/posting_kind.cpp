@@ -3,6 +3,7 @@
 #include "schema/sales_posting.h"
 #include "schema/till_posting.h"
 #include "schema/purchase_postings.h"
+#include "schema/sales_return_posting.h"
 
 const QList<FlowType> &FlowTypes()
 {
@@ -43,6 +44,7 @@ const QList<PostingKind> &PostingKinds()
         PurchaseOrderPosting(),
         PurchaseReceiptPosting(),
         PurchaseReturnPosting(),
+        SalesReturnPosting(),
     };
     return kinds;
 }

@@ -425,26 +425,7 @@ QString SalesBillRules::lineOrderReference(const LineEntry &)
 
 std::optional<SerialContext> SalesBillRules::SerialsOfCurrentLine()
 {
-    if (m_frame->editing()) {
-        m_messages.ShowInfo(
-            QStringLiteral("单据在新增或修改状态下不能进行商品序列号条码录入,请先保存单据~!"));
-        return std::nullopt;
-    }
-    const Dataset &lines = m_frame->lines();
-    if (IsEmptyData(m_messages, lines) || !m_frame->checkRight(SalesBillKind().rights.create))
-        return std::nullopt;
-    SerialContext context{2, m_frame->number(), lines.asInt(QStringLiteral("商品编号")),
-                          lines.asString(QStringLiteral("品名")),
-                          lines.asMoney(QStringLiteral("数量"))};
-    const bool tracked =
-        m_dm.Connection1()
-            ->scalar(QStringLiteral("select 条码库存 from 商品资料 where 商品编号=:a"),
-                     {{"a", context.goods}})
-            .toInt() != 0;
-    if (!tracked && m_messages.AskYesNoIsNo(context.goodsName +
-                                            QStringLiteral("未设置为条码序列号管理,是否继续录入?")))
-        return std::nullopt;
-    return context;
+    return SerialContextOfLine(*m_frame, m_messages, 2, SalesBillKind().rights.create);
 }
 
 // ---- Totals and labels -----------------------------------------------------------------------

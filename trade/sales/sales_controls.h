@@ -42,7 +42,8 @@ void FollowSalesBill(QObject *window, DocumentFrame &frame,
                      const std::function<void()> &showCustomer,
                      const std::function<void()> &showFooter);
 
-// The customer (编号) the finder hands back to a sales window's caller number; nothing when
-// the operator picked none.
+// The customer (编号) the finder hands back to a sales window's caller number as `field`;
+// nothing when the operator picked none.
 std::optional<int> PickSalesCustomer(Session &session, DataModule &dm, Messages &messages,
-                                     int caller, QWidget *parent);
+                                     int caller, QWidget *parent,
+                                     const QString &field = QStringLiteral("客户编号"));

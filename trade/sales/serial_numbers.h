@@ -5,7 +5,10 @@
 
 #include <QDate>
 
+#include <optional>
+
 class DataModule;
+class DocumentFrame;
 class Messages;
 struct Session;
 
@@ -20,6 +23,13 @@ struct SerialContext {
 
 enum class SerialPage { In, Out, Query };
 SerialPage SerialPageOf(int mode);
+
+// The serial window's context in `mode` for the current line of a document shown in `frame`:
+// refused while the document is entered or changed, without a line or without `right`; for a
+// goods not managed by serial number the operator is asked first. Nothing when refused or
+// declined.
+std::optional<SerialContext> SerialContextOfLine(DocumentFrame &frame, Messages &messages, int mode,
+                                                 int right);
 
 // The rules of "商品序列号录入管理" (Txlhjlfrm): serial numbers of single items of a goods
 // entered when they come in on a document and marked when they go out on another, and the
