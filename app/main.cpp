@@ -10,6 +10,7 @@
 #include "core/ui/core_windows.h"
 #include "core/ui/main_window.h"
 #include "core/ui/qt_messages.h"
+#include "finance/quick_settlement_window.h"
 #include "masterdata/goods/goods_windows.h"
 #include "masterdata/organisation/organisation_windows.h"
 #include "trade/sales/sales_windows.h"
@@ -60,6 +61,9 @@ int main(int argc, char *argv[])
 
     DataModule dm(session, startUp.businessConnection(), startUp.localConnection());
     Report report(messages); // Report1
+    // The settle stamps of every document with a settle mode end here.
+    PayDialogSettlement quickSettlement(session, dm, messages);
+    dm.setQuickSettlement(&quickSettlement);
     // The window classes the commands open; each subsystem registers its own here.
     WindowRegistry windows;
     RegisterCoreWindows(windows);

@@ -13,6 +13,7 @@ const QStringList &BusinessDocumentTables()
         QStringLiteral("财_借贷表"),
         QStringLiteral("财_现金流量表"),
         QStringLiteral("财_结算明细"),
+        QStringLiteral("财_结账主表"),
         // Purchase, sales and till documents.
         QStringLiteral("进货订单明细"),
         QStringLiteral("进货订单主表"),

@@ -70,16 +70,16 @@ void DocumentGuards::WriteAuditRow(const QString &number, const QString &text, M
                                            m_session.CurrentBranchId});
 }
 
-void DocumentGuards::writeCashFlow(const CashFlowEntry &entry, bool rewritable)
+void WriteCashFlowRow(Database &db, const QDate &entryDate, const CashFlowEntry &entry,
+                      bool rewritable)
 {
-    Database &db = *m_dm.Connection1();
     Transaction transaction(db);
     const SqlParams values{{"a", entry.number},
                            {"b", entry.code},
                            {"c", SqlText(entry.kindText)},
                            {"d", SqlText(entry.description)},
                            {"e", entry.machineNo},
-                           {"f", m_session.CurrentDate},
+                           {"f", entryDate},
                            {"g", entry.businessDate},
                            {"h", entry.operatorId},
                            {"i", SqlText(entry.operatorName)},
@@ -114,12 +114,12 @@ void DocumentGuards::writeCashFlow(const CashFlowEntry &entry, bool rewritable)
 
 void DocumentGuards::WriteCashFlow(const CashFlowEntry &entry)
 {
-    writeCashFlow(entry, true);
+    WriteCashFlowRow(*m_dm.Connection1(), m_session.CurrentDate, entry, true);
 }
 
 void DocumentGuards::InsertCashFlow(const CashFlowEntry &entry)
 {
-    writeCashFlow(entry, false);
+    WriteCashFlowRow(*m_dm.Connection1(), m_session.CurrentDate, entry, false);
 }
 
 void DocumentGuards::SetApproval(const QString &number, bool approved)

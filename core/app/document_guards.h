@@ -28,6 +28,12 @@ struct CashFlowEntry {
     QString description; // 款项说明
 };
 
+// Writes one cash-flow row on `db`, entered on `entryDate`, and moves its account's balance
+// (财_账户.金额) by it, in the caller's transaction when there is one. A rewritable row is the
+// one row of its number that WriteCashFlow keeps: an existing one is rewritten.
+void WriteCashFlowRow(Database &db, const QDate &entryDate, const CashFlowEntry &entry,
+                      bool rewritable);
+
 // The refusals a saved document meets before it is changed or deleted, the writers of the
 // approval register and the cash-flow journal, and approving (TDM). Each guard answers true
 // when it refuses, after telling the operator why. Everything is read and written on the
@@ -70,7 +76,6 @@ public:
 
 private:
     bool found(const QString &sql, const SqlParams &params) const;
-    void writeCashFlow(const CashFlowEntry &entry, bool rewritable);
 
     Session &m_session;
     DataModule &m_dm;

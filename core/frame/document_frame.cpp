@@ -737,12 +737,28 @@ bool DocumentFrame::SettleStamp()
         m_messages.ShowInfo(exists ? m_kind.texts.settled : NoOpenItemText);
         return false;
     }
-    m_session.ScratchMoney1 = Money::fromSql(item.value(0));
-    m_session.ScratchMoney3 = Money::fromSql(item.value(1));
+    SettleRequest request;
+    request.mode = m_kind.settleMode;
+    request.headerTable = m_kind.posting.headerTable;
+    request.numberColumn = m_kind.posting.numberColumn;
+    request.number = number();
+    request.amountColumn = m_kind.settleAmountColumn;
+    request.full = Money::fromSql(item.value(0));
+    request.settled = Money::fromSql(item.value(1));
     item.finish();
-    m_session.FormMode = m_kind.settleMode;
+    request.date = m_header->value(m_kind.posting.dateColumn).toDate();
+    if (!m_kind.partnerColumn.isEmpty()) {
+        request.partnerId = m_header->asInt(m_kind.partnerColumn);
+        request.partnerName = m_dm.Connection1()
+                                  ->scalar(QStringLiteral("select 名称 from %1 where 编号=:a")
+                                               .arg(SqlName(m_kind.partnerTable)),
+                                           {{"a", request.partnerId}})
+                                  .toString();
+    }
     if (m_quickSettlement)
-        m_quickSettlement();
+        m_quickSettlement(request);
+    else if (QuickSettlement *settlement = m_dm.quickSettlement())
+        settlement->settle(request);
     return true;
 }
 

@@ -52,6 +52,10 @@ const std::vector<UsageProbe> &UsageProbes()
         {K::Customer, "销售退货主表", "编号"},
         {K::Employee, "销售退货主表", "经手人"},
         {K::Warehouse, "销售退货主表", "仓号"},
+        // Receipts and payments (财_结账主表): the customer or supplier by 收付, the account.
+        {K::Customer, "财_结账主表", "单位", "收付 in (0,3)"},
+        {K::Supplier, "财_结账主表", "单位", "收付 in (1,2)"},
+        {K::Account, "财_结账主表", "账户"},
     };
     return probes;
 }

@@ -130,22 +130,27 @@ std::optional<Refusal> PurchaseReceiptRules::validate(const Dataset &header, con
     return std::nullopt;
 }
 
-bool PurchaseReceiptRules::paymentRefuses(Messages &messages) const
+bool PurchaseReceiptRules::paymentRefuses(Messages &messages, const QString &text) const
 {
     if (!m_paymentInProgress || !m_paymentInProgress())
         return false;
-    messages.ShowInfo(kPaymentInProgress);
+    messages.ShowInfo(text);
     return true;
 }
 
 bool PurchaseReceiptRules::refusesModify(Messages &messages, const Dataset &)
 {
-    return paymentRefuses(messages);
+    return paymentRefuses(messages, kPaymentInProgress);
 }
 
 bool PurchaseReceiptRules::refusesDelete(Messages &messages, const Dataset &)
 {
-    return paymentRefuses(messages);
+    return paymentRefuses(messages, kPaymentInProgress);
+}
+
+bool PurchaseReceiptRules::refusesSettle(Messages &messages, const Dataset &)
+{
+    return paymentRefuses(messages, QStringLiteral("付款业务正在进行中，不能进行单据快速结单~!"));
 }
 
 void PurchaseReceiptRules::goodsChosen(LineEntry &entry)

@@ -67,6 +67,7 @@ public:
     std::optional<Refusal> validate(const Dataset &header, const Dataset &lines) override;
     bool refusesModify(Messages &messages, const Dataset &header) override;
     bool refusesDelete(Messages &messages, const Dataset &header) override;
+    bool refusesSettle(Messages &messages, const Dataset &header) override;
     void goodsChosen(LineEntry &entry) override;
     bool confirmLine(const LineEntry &entry, QString &focus) override;
     void newLineValues(Dataset &lines, const LineEntry &entry) override;
@@ -74,7 +75,7 @@ public:
     QList<QPair<QString, QVariant>> printVariables(const Dataset &header) override;
 
 private:
-    bool paymentRefuses(Messages &messages) const;
+    bool paymentRefuses(Messages &messages, const QString &text) const;
 
     Session &m_session;
     DataModule &m_dm;

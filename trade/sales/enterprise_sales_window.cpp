@@ -5,6 +5,7 @@
 #include "core/frame/document_frame_widget.h"
 #include "core/frame/named_button.h"
 #include "core/grid/control_binder.h"
+#include "core/ui/command_dispatch.h"
 #include "core/ui/form_helpers.h"
 #include "core/ui/window_registry.h"
 #include "trade/sales/sales_controls.h"
@@ -28,6 +29,10 @@ TSellQY_frm::TSellQY_frm(const WindowContext &context, QWidget *parent)
     m_frame = new DocumentFrame(m_session, m_dm, m_messages, EnterpriseSalesKind(), m_rules, this);
     m_frame->setGoodsPicking(&m_picking);
     m_frame->setReport(&context.report);
+    // The enterprise bill is settled in the receipts window, not by the quick settlement.
+    m_frame->setQuickSettlement([&commands = context.commands](const SettleRequest &) {
+        commands.run(QStringLiteral("k4_1"));
+    });
     m_rules.attach(*m_frame);
     m_view = new DocumentFrameWidget(m_session, *m_frame, this);
     ControlBinder &binder = m_view->binder();

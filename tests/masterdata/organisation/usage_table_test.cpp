@@ -62,6 +62,11 @@ const std::map<QString, QString> &NamingRows()
         {"销售退货主表.编号", "insert into 销售退货主表(单号,编号) values ('T1',77)"},
         {"销售退货主表.经手人", "insert into 销售退货主表(单号,经手人) values ('T1',77)"},
         {"销售退货主表.仓号", "insert into 销售退货主表(单号,仓号) values ('T1',77)"},
+        {"财_结账主表.单位 收付 in (0,3)",
+         "insert into 财_结账主表(单号,单位,收付) values ('F1',77,3)"},
+        {"财_结账主表.单位 收付 in (1,2)",
+         "insert into 财_结账主表(单号,单位,收付) values ('S1',77,2)"},
+        {"财_结账主表.账户", "insert into 财_结账主表(单号,账户) values ('S1',77)"},
     };
     return rows;
 }

@@ -62,6 +62,18 @@ protected:
     std::unique_ptr<PurchaseReceiptRules> receipts;
 };
 
+// While the supplier payment window enters a payment, a receipt is not settled quickly.
+TEST_P(PurchaseReceiptTest, APaymentInProgressRefusesTheQuickSettlement)
+{
+    bool entering = true;
+    receipts->setPaymentInProgress([&] { return entering; });
+    EXPECT_TRUE(receipts->refusesSettle(messages, receipt().header()));
+    EXPECT_EQ(messages.shown,
+              QStringList{QStringLiteral("付款业务正在进行中，不能进行单据快速结单~!")});
+    entering = false;
+    EXPECT_FALSE(receipts->refusesSettle(messages, receipt().header()));
+}
+
 // One order received in two parts, changed in between, then everything taken back in turn:
 // after each step stock, 现有库存, 平均价, 进价, the supplier's open amount, approval rows, the
 // order's received quantity and its completion.

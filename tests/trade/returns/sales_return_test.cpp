@@ -1,6 +1,7 @@
 #include "core/app/data_module.h"
 #include "core/app/local_settings.h"
 #include "core/app/numbering.h"
+#include "finance/settlement.h"
 #include "schema/posting_service.h"
 #include "schema/sales_return_posting.h"
 #include "tests/support/recorded_messages.h"
@@ -300,8 +301,7 @@ TEST_P(SalesReturnTest, EveryLineMustStillBeASaleOfTheCustomerAtSave)
     EXPECT_EQ(stock(), Money::fromInt(10));
 }
 
-// The quick settlement pays 贷款 in mode 6; a paid return says so; a return with settlement
-// rows is frozen.
+// The quick settlement pays the customer 贷款 in mode 6; a paid return says so and is frozen.
 TEST_P(SalesReturnTest, SettlementFreezesTheReturn)
 {
     newReturn();
@@ -309,22 +309,27 @@ TEST_P(SalesReturnTest, SettlementFreezesTheReturn)
     frame().entry().price = QStringLiteral("3");
     ASSERT_TRUE(frame().AddLine());
     const QString number = save();
-    int settlements = 0;
-    frame().setQuickSettlement([&] { ++settlements; });
+    std::optional<SettleRequest> asked;
+    frame().setQuickSettlement([&](const SettleRequest &request) {
+        asked = request;
+        PostQuickSettlement(*business, session, request, request.full - request.settled, 1);
+    });
     ASSERT_TRUE(frame().SettleStamp());
-    EXPECT_EQ(settlements, 1);
-    EXPECT_EQ(session.FormMode, 6);
-    EXPECT_EQ(session.ScratchMoney1, Money::fromInt(6));
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->mode, 6);
+    EXPECT_EQ(asked->amountColumn, QStringLiteral("贷款"));
+    EXPECT_EQ(asked->full, Money::fromInt(6));
+    EXPECT_EQ(asked->partnerId, 7);
+    EXPECT_EQ(asked->partnerName, QStringLiteral("甲公司"));
+    EXPECT_EQ(
+        value(QStringLiteral("select 结算 from 财_借贷表 where 单号=:n"), {{"n", number}}).toInt(),
+        1);
 
-    business->exec(QStringLiteral("update 财_借贷表 set 结算=1,结算金额=贷款 where 单号=:n"),
-                   {{"n", number}});
-    business->exec(QStringLiteral("insert into 财_结算明细(单号,单据号,总金额,结算金额) values "
-                                  "('F1',:n,6,6)"),
-                   {{"n", number}});
+    asked.reset();
     messages.shown.clear();
     EXPECT_FALSE(frame().SettleStamp());
+    EXPECT_FALSE(asked);
     EXPECT_EQ(messages.shown.last(), QStringLiteral("本销售退货单已付清款项，操作取消~！"));
-    EXPECT_EQ(settlements, 1);
     const QString paid = QStringLiteral("本单据已收或付款,不能更改或删除,请与上级联系!");
     EXPECT_FALSE(frame().Modify());
     EXPECT_EQ(messages.shown.last(), paid);
