@@ -18,6 +18,7 @@
 #include "trade/purchase/purchase_windows.h"
 #include "trade/orders/sales_order_windows.h"
 #include "trade/quotes/quotes_windows.h"
+#include "trade/returns/returns_windows.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -75,6 +76,7 @@ int main(int argc, char *argv[])
     RegisterPurchaseWindows(windows);
     RegisterSalesOrderWindows(windows);
     RegisterQuoteWindows(windows);
+    RegisterReturnWindows(windows);
 
     LoginLogic login(installation, session, dm, messages, LoginSettings::read(installation),
                      LoginEnvironment::system());

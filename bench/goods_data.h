@@ -96,3 +96,7 @@ void fillPurchases(Database &db, int orders, int receiptLines, int goodsCount,
 // "PO" + index, every fourth one completed; goods spread over 1..goodsCount.
 void fillSalesOrders(Database &db, int orders, int linesPerOrder, int goodsCount,
                      quint32 seed = 20240611);
+// Sales returns (return_data.cpp): one return of one line for every `every`-th sales line (by
+// 自动编号), of that line's goods, unit and sale, for the sale's customer, numbered T01…, dated
+// the sale's day; 金额 is the line's.
+void fillSalesReturns(Database &db, int every);

@@ -122,6 +122,10 @@ SettleOutcome QuickSettlementRules::Confirm(int accountIndex, const QString &amo
         m_messages.ShowError(error);
         return SettleOutcome::Cancelled;
     }
+    if (result.number != m_proposed)
+        m_messages.Inform(QStringLiteral("单号%1已被其他单据使用，本结算已保存为%2。")
+                              .arg(m_proposed, result.number),
+                          kPromptCaption);
     m_messages.Inform(QStringLiteral("已成功结算！"), kPromptCaption);
     return result.full ? SettleOutcome::SettledInFull : SettleOutcome::Settled;
 }

@@ -51,7 +51,8 @@ public:
     int presetAccount() const;
 
     // The settle button (or Enter in the amount box): the checks in order, the question, the
-    // settlement, "已成功结算！". Settled and SettledInFull close the dialog; otherwise it
+    // settlement, "已成功结算！" (after the number it was saved under, when another settlement
+    // took the one shown). Settled and SettledInFull close the dialog; otherwise it
     // stays open with focus() on the box to correct. A refusal from inside the transaction
     // (another settlement came first) shows the amounts as they are now.
     SettleOutcome Confirm(int accountIndex, const QString &amountText);

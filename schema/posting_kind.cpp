@@ -4,6 +4,7 @@
 #include "schema/till_posting.h"
 #include "schema/purchase_postings.h"
 #include "schema/sales_order_posting.h"
+#include "schema/sales_return_posting.h"
 
 const QList<FlowType> &FlowTypes()
 {
@@ -46,6 +47,8 @@ const QList<PostingKind> &PostingKinds()
         PurchaseReturnPosting(),
         // Sales orders.
         SalesOrderPosting(),
+        // Sales returns.
+        SalesReturnPosting(),
     };
     return kinds;
 }

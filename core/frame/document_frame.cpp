@@ -398,6 +398,10 @@ bool DocumentFrame::AddLine()
         m_focus = kQuantityBox;
         return false;
     }
+    if (const std::optional<QString> focus = m_hooks.refusesEntry(m_messages, m_entry)) {
+        m_focus = *focus;
+        return false;
+    }
     if (m_entry.unit.isEmpty()) {
         m_messages.ShowInfo(kUnitMissing);
         m_focus = kGoodsBox;

@@ -137,7 +137,7 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
     const QList<QPair<QString, QWidget *>> boxes = {
         {QStringLiteral("商品"), E_tm},       {QString(), pickGoods},
         {QStringLiteral("品名"), e_proname},  {QStringLiteral("类别"), e_type},
-        {QStringLiteral("产地"), e_cd},       {QStringLiteral("备注"), e_bz},
+        {QStringLiteral("产地"), e_cd},       {frame.kind().noteCaption, e_bz},
         {QStringLiteral("数量"), e_quantity}, {QStringLiteral("单位"), e_unit},
         {QStringLiteral("单价"), e_price}};
     for (const auto &[caption, box] : boxes) {
@@ -170,6 +170,7 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
     totals->setObjectName(QStringLiteral("totals"));
 
     auto *layout = new QVBoxLayout(this);
+    m_layout = layout;
     layout->addWidget(bar);
     layout->addLayout(headerRow);
     layout->addWidget(P_1);
@@ -270,6 +271,22 @@ void DocumentFrameWidget::open()
         columns << column;
     }
     grid->setColumns(columns + m_ownColumns);
+}
+
+void DocumentFrameWidget::addEntryWidget(QWidget *widget)
+{
+    m_layout->insertWidget(m_layout->indexOf(matches) + 1, widget);
+}
+
+void DocumentFrameWidget::setLineForeground(std::function<QVariant(int row)> colour)
+{
+    m_linesModel->setRowForeground(std::move(colour));
+    repaintLines();
+}
+
+void DocumentFrameWidget::repaintLines()
+{
+    grid->viewport()->update();
 }
 
 void DocumentFrameWidget::showState()

@@ -15,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class QVBoxLayout;
 struct Session;
 
 // The window every document shows: tool bar, the document's header controls, the line-entry
@@ -39,8 +40,12 @@ public:
     void open();
     // Line columns of the document's own, shown after the frame's; read-only unless said.
     void addLineColumns(const QList<GridColumn> &columns) { m_ownColumns << columns; }
-    // The lines grid's model, for a document that colours its lines.
-    DatasetModel &linesModel() { return *m_linesModel; }
+    // A widget of the document's own under the line-entry panel (lists that help the entry).
+    void addEntryWidget(QWidget *widget);
+    // The text colour of each line (a QColor; an empty value: the grid's own).
+    void setLineForeground(std::function<QVariant(int row)> colour);
+    // Repaints the lines (their colours follow something the grid does not watch).
+    void repaintLines();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -67,6 +72,7 @@ private:
     QLineEdit *numberBox = nullptr;
     QLabel *auditMark = nullptr, *settleMark = nullptr;
     QWidget *P_1 = nullptr;
+    QVBoxLayout *m_layout = nullptr;
     QLineEdit *E_tm = nullptr, *e_proname = nullptr, *e_type = nullptr, *e_cd = nullptr,
               *e_bz = nullptr, *e_quantity = nullptr, *e_unit = nullptr, *e_price = nullptr;
     QToolButton *addLine = nullptr, *deleteLine = nullptr, *pickGoods = nullptr;

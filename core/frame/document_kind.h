@@ -105,6 +105,15 @@ public:
         (void)focus;
         return true;
     }
+    // The document's own checks of a line being added between the frame's quantity and unit
+    // checks: the control (object name) to focus when refused (the hook has told the operator
+    // why).
+    virtual std::optional<QString> refusesEntry(Messages &messages, const LineEntry &entry)
+    {
+        (void)messages;
+        (void)entry;
+        return std::nullopt;
+    }
     // The document's own checks of a line being added, after the frame's quantity and unit
     // checks: the control (object name) to focus when refused (the hook has told the operator
     // why). It may change the entry (clear the goods of a refused line).
@@ -264,6 +273,8 @@ struct DocumentDescriptor {
     int goodsPickerMode = 0;
     int quickEditorMode = 0;
     bool linePanelInBrowse = false; // shown but disabled in browse, else hidden
+    // The caption of the line panel's note box (e_bz).
+    QString noteCaption = QStringLiteral("备注");
     QList<PrintFormat> printFormats;
 };
 

@@ -48,6 +48,10 @@ const std::vector<UsageProbe> &UsageProbes()
         {K::Warehouse, "销售主表", "销售仓库"},
         {K::Warehouse, "销售pos主表", "销售仓库"},
         {K::Warehouse, "POS积分换领表", "仓库"},
+        // Sales returns.
+        {K::Customer, "销售退货主表", "编号"},
+        {K::Employee, "销售退货主表", "经手人"},
+        {K::Warehouse, "销售退货主表", "仓号"},
         // Receipts and payments (财_结账主表): the customer or supplier by 收付, the account.
         {K::Customer, "财_结账主表", "单位", "收付 in (0,3)"},
         {K::Supplier, "财_结账主表", "单位", "收付 in (1,2)"},

@@ -307,6 +307,51 @@ CREATE INDEX ix_sale_line_order ON 销售明细 (客户订单号, 商品编号);
 
 -- Sales returns -----------------------------------------------------------------------
 
+-- Sales returns: goods taken back from a customer (编号) into 仓号. The postings bring the lines
+-- in at the average cost and owe the customer 金额 (a payable '贷', due 付款期限 days after
+-- 退货日期).
+CREATE TABLE 销售退货主表 (
+    流水号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL UNIQUE,
+    编号 INTEGER,
+    退货日期 DATE,
+    输入日期 DATE,
+    仓号 INTEGER,
+    经手人 INTEGER,
+    操作员 VARCHAR(10) NOT NULL DEFAULT '',
+    付款期限 INTEGER NOT NULL DEFAULT 0,
+    金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    备注 VARCHAR(50) NOT NULL DEFAULT '',
+    shopid INTEGER NOT NULL DEFAULT 1
+);
+
+CREATE INDEX ix_sales_return_numbering ON 销售退货主表 (输入日期, 单号);
+
+-- A customer's returns, newest first.
+CREATE INDEX ix_sales_return_customer ON 销售退货主表 (编号, 退货日期);
+
+CREATE INDEX ix_sales_return_warehouse ON 销售退货主表 (仓号);
+
+CREATE INDEX ix_sales_return_employee ON 销售退货主表 (经手人);
+
+-- Lines of a return; also the scratch table of the same name in the local file. 商品备注 is the
+-- sales bill (销售主表.销售单号) the goods came from; 进价 the reference cost per line unit.
+CREATE TABLE 销售退货明细 (
+    自动编号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL,
+    商品编号 INTEGER NOT NULL,
+    单位编号 INTEGER NOT NULL DEFAULT 0,
+    数量 NUMERIC(8,2) NOT NULL DEFAULT 0,
+    商品价格 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    进价 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    商品备注 VARCHAR(30) NOT NULL DEFAULT ''
+);
+
+CREATE INDEX ix_sales_return_line_no ON 销售退货明细 (单号);
+
+-- Earlier returns of a goods against one sales bill.
+CREATE INDEX ix_sales_return_line_sale ON 销售退货明细 (商品备注, 商品编号);
+
 
 
 -- Customer quotations -----------------------------------------------------------------

@@ -51,7 +51,7 @@ TEST_P(QuickSettlementTest, ShowsTheDocumentAndTheBranchAccounts)
 }
 
 // The confirmation's checks in their order, each leaving the dialog open on the box to
-// correct; the question; then the settlement and its message.
+// correct; the question; then the settlement and its messages.
 TEST_P(QuickSettlementTest, ConfirmChecksInOrderThenSettles)
 {
     SettleRequest bill = document(3, "100");
@@ -70,8 +70,12 @@ TEST_P(QuickSettlementTest, ConfirmChecksInOrderThenSettles)
         {0, "-5", Answer::Yes, "结算金额不能为负数!", "e4", SettleOutcome::Cancelled},
         {0, "100.01", Answer::Yes, OverSettleText, "e4", SettleOutcome::Cancelled},
         {0, "60", Answer::No, "", "e4", SettleOutcome::Cancelled},
-        {0, "60", Answer::Yes, "已成功结算！", "e4", SettleOutcome::Settled},
+        {0, "60", Answer::Yes,
+         "单号S01202406111001已被其他单据使用，本结算已保存为S01202406111002。|已成功结算！", "e4",
+         SettleOutcome::Settled},
     };
+    // Another settlement takes the number shown before this one is confirmed.
+    business->exec(QStringLiteral("insert into 财_结账主表(单号) values ('S01202406111001')"));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.amount);
         messages.shown.clear();
@@ -80,7 +84,7 @@ TEST_P(QuickSettlementTest, ConfirmChecksInOrderThenSettles)
         EXPECT_EQ(messages.shown.join(u'|'), c.shown);
         EXPECT_EQ(rules.focus(), c.focus);
     }
-    EXPECT_EQ(value(QStringLiteral("select count(*) from 财_结账主表")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from 财_结账主表")).toInt(), 2);
     // The next showing offers only the rest, and settling it closes the item.
     bill.settled = Money::fromInt(60);
     QuickSettlementRules rest(session, *dm, messages, bill);

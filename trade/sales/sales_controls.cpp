@@ -90,7 +90,7 @@ void FollowSalesBill(QObject *window, DocumentFrame &frame,
 }
 
 std::optional<int> PickSalesCustomer(Session &session, DataModule &dm, Messages &messages,
-                                     int caller, QWidget *parent)
+                                     int caller, QWidget *parent, const QString &field)
 {
     Finder finder(session, dm, messages);
     FinderDialog dialog(finder, parent);
@@ -98,7 +98,7 @@ std::optional<int> PickSalesCustomer(Session &session, DataModule &dm, Messages 
     if (!pick)
         return std::nullopt;
     for (const HandBackValue &value : pick->values) {
-        if (value.name == u"客户编号")
+        if (value.name == field)
             return value.value.toInt();
     }
     return std::nullopt;

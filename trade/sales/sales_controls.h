@@ -47,10 +47,11 @@ void FollowSalesBill(QObject *window, DocumentFrame &frame,
                      const std::function<void()> &showCustomer,
                      const std::function<void()> &showFooter);
 
-// The customer (编号) the finder hands back to a sales window's caller number; nothing when
-// the operator picked none.
+// The customer (编号) the finder hands back to a sales window's caller number as `field`;
+// nothing when the operator picked none.
 std::optional<int> PickSalesCustomer(Session &session, DataModule &dm, Messages &messages,
-                                     int caller, QWidget *parent);
+                                     int caller, QWidget *parent,
+                                     const QString &field = QStringLiteral("客户编号"));
 
 // The text colour of the rows of lines with 利润 for a grid: red where it is below 0.
 std::function<QVariant(int row)> LossInRed(const Dataset &lines);

@@ -155,7 +155,7 @@ TSell_frm::TSell_frm(const WindowContext &context, QWidget *parent)
     connect(b9, &QToolButton::clicked, this, &TSell_frm::togglePurchasePrices);
     connect(b11, &QToolButton::clicked, this, &TSell_frm::showCustomerGoodsHistory);
     // A loss is drawn in red, serials that do not match the quantity in maroon.
-    m_view->linesModel().setRowForeground([this](int row) -> QVariant {
+    m_view->setLineForeground([this](int row) -> QVariant {
         switch (m_rules.lineMark(row)) {
         case SalesBillRules::LineMark::Loss:
             return QColor(Qt::red);

@@ -25,6 +25,7 @@ constexpr SerialDocument kDocuments[] = {
     {1, "进货主表", "进货单号", "进货明细"},
     {2, "销售主表", "销售单号", "销售明细"},
     {6, "进货退货主表", "单号", "进货退货明细"},
+    {7, "销售退货主表", "单号", "销售退货明细"},
 };
 
 const SerialDocument *documentOf(int mode)

@@ -5,6 +5,8 @@
 
 #include <QDate>
 
+#include <optional>
+
 class DataModule;
 class DocumentFrame;
 class Messages;

@@ -58,6 +58,10 @@ const std::map<QString, QString> &NamingRows()
         {"销售主表.销售仓库", "insert into 销售主表(销售单号,销售仓库) values ('X1',77)"},
         {"销售pos主表.销售仓库", "insert into 销售pos主表(销售单号,销售仓库) values ('P1',77)"},
         {"POS积分换领表.仓库", "insert into POS积分换领表(仓库) values (77)"},
+        // Sales returns.
+        {"销售退货主表.编号", "insert into 销售退货主表(单号,编号) values ('T1',77)"},
+        {"销售退货主表.经手人", "insert into 销售退货主表(单号,经手人) values ('T1',77)"},
+        {"销售退货主表.仓号", "insert into 销售退货主表(单号,仓号) values ('T1',77)"},
         {"财_结账主表.单位 收付 in (0,3)",
          "insert into 财_结账主表(单号,单位,收付) values ('F1',77,3)"},
         {"财_结账主表.单位 收付 in (1,2)",
