@@ -6,6 +6,7 @@
 #include "core/frame/named_button.h"
 #include "core/grid/control_binder.h"
 #include "core/grid/data_grid.h"
+#include "trade/sales/sales_controls.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -60,9 +61,7 @@ TSell_Djfrm::TSell_Djfrm(const WindowContext &context)
         e8->addItem(QString::fromUtf8(unit));
     e9 = new QLineEdit;
     e9->setObjectName(QStringLiteral("e9"));
-    e_units = new QComboBox;
-    e_units->setObjectName(QStringLiteral("e_units"));
-    e_units->setToolTip(QStringLiteral("选择销售单位"));
+    QComboBox *e_units = EntryUnitBox(frame, context.dm);
 
     put(0, 0, QStringLiteral("订单日期"), e3);
     put(0, 1, QStringLiteral("交货日期"), e5);
@@ -104,14 +103,9 @@ TSell_Djfrm::TSell_Djfrm(const WindowContext &context)
     for (QLineEdit *box : {e7, e9})
         connect(box, &QLineEdit::textEdited, this, &TSell_Djfrm::readPack);
     connect(e8, &QComboBox::currentTextChanged, this, &TSell_Djfrm::readPack);
-    connect(e_units, &QComboBox::textActivated, this, [this](const QString &unit) {
-        DocumentFrame &shownFrame = m_rules.frame();
-        if (shownFrame.ChooseUnit(unit))
-            emit shownFrame.entryChanged();
-    });
     connect(&frame, &DocumentFrame::entryChanged, this, &TSell_Djfrm::showPack);
     connect(&frame, &DocumentFrame::stateChanged, this, [this] {
-        for (QWidget *control : std::initializer_list<QWidget *>{e7, e8, e9, e_units})
+        for (QWidget *control : std::initializer_list<QWidget *>{e7, e8, e9})
             control->setEnabled(m_rules.frame().editing());
     });
     // Delivered lines are drawn red.
@@ -172,16 +166,6 @@ void TSell_Djfrm::showPack()
     e7->setText(pack.packs);
     e8->setCurrentText(pack.unit);
     e9->setText(pack.perPack);
-    const LineEntry &entry = m_rules.frame().entry();
-    e_units->clear();
-    if (entry.name.isEmpty())
-        return;
-    QSqlQuery units = m_context.dm.Connection1()->exec(
-        QStringLiteral("select 单位 from 商品价格 where 商品编号=:a order by 编号"),
-        {{"a", entry.goodsId()}});
-    while (units.next())
-        e_units->addItem(units.value(0).toString());
-    e_units->setCurrentText(entry.unit);
 }
 
 void TSell_Djfrm::showTotal()

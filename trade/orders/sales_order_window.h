@@ -25,5 +25,5 @@ private:
 
     SalesOrderRules m_rules;
     QLineEdit *e7 = nullptr, *e9 = nullptr, *m1 = nullptr;
-    QComboBox *e8 = nullptr, *e_units = nullptr;
+    QComboBox *e8 = nullptr;
 };

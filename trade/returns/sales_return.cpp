@@ -5,6 +5,7 @@
 #include "core/app/session.h"
 #include "core/data/db_error.h"
 #include "schema/sales_return_posting.h"
+#include "trade/purchase/purchase_order.h"
 
 namespace {
 
@@ -330,6 +331,12 @@ bool SalesReturnRules::lineShortOfSerials(int row) const
     return found != m_serialCounts.cend() &&
            Money::fromInt(found.value()) !=
                Money::fromSql(lines.valueAt(row, QStringLiteral("数量")));
+}
+
+StatusNotes SalesReturnRules::statusNotes() const
+{
+    return LineStatusNotes(*m_frame, QStringLiteral("【销售退货业务】【退货商品种类 】"),
+                           QStringLiteral("    【退货商品总数量 】"));
 }
 
 // ---- Printing

@@ -8,6 +8,7 @@
 class DataModule;
 class Messages;
 struct Session;
+struct StatusNotes;
 
 // Refusal of a line (and of a save) whose 退货单号 is no sale of the return's customer that
 // holds the goods.
@@ -57,6 +58,10 @@ public:
     // of a serial-managed goods whose count differs from its quantity.
     void CountSerials();
     bool lineShortOfSerials(int row) const;
+
+    // The main window's panes s2 and s3 while the window is open: the number of lines and their
+    // total quantity.
+    StatusNotes statusNotes() const;
 
     // Hooks of the frame.
     void newDefaults(Dataset &header) override;

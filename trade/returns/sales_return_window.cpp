@@ -2,13 +2,13 @@
 
 #include "core/app/data_module.h"
 #include "core/app/session.h"
-#include "core/data/dataset_model.h"
 #include "core/frame/document_frame_widget.h"
 #include "core/frame/named_button.h"
 #include "core/grid/control_binder.h"
 #include "core/grid/data_grid.h"
 #include "core/ui/form_helpers.h"
 #include "core/ui/window_registry.h"
+#include "trade/purchase/purchase_order.h"
 #include "trade/sales/sales_controls.h"
 #include "trade/sales/serial_window.h"
 
@@ -18,27 +18,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// A read-only list under the line panel that helps the entry; hidden until it has rows.
-DataGrid *entryList(const char *name, Dataset &rows, const QStringList &fields, QObject *owner)
-{
-    auto *grid = new DataGrid;
-    grid->setObjectName(QString::fromLatin1(name));
-    auto *model = new DatasetModel(&rows, owner);
-    model->setColumnFields(fields);
-    model->setReadOnly(true);
-    grid->setModel(model);
-    grid->setReadOnly(true);
-    grid->setMaximumHeight(150);
-    grid->hide();
-    return grid;
-}
-
-} // namespace
 
 TSellbackfrm::TSellbackfrm(const WindowContext &context, QWidget *parent)
     : QWidget(parent)
@@ -54,11 +36,13 @@ TSellbackfrm::TSellbackfrm(const WindowContext &context, QWidget *parent)
     frame.setReport(&context.report);
     m_view = new DocumentFrameWidget(m_session, frame, this);
     ControlBinder &binder = m_view->binder();
-    for (Dataset *lookup : {&m_dm.Q_Warehouse, &m_dm.Q_Employee})
+    for (Dataset *lookup : {&m_dm.Q_Customer, &m_dm.Q_Warehouse, &m_dm.Q_Employee})
         m_dm.EnsureOpen(*lookup);
 
-    a1 = SalesHeaderBox("a1", 160);
-    a1->setReadOnly(true);
+    QComboBox *a1 = SalesLookupBox("a1");
+    a1->setMinimumWidth(160);
+    binder.bind(a1, QStringLiteral("编号"), &m_dm.Q_Customer, QStringLiteral("编号"),
+                QStringLiteral("名称"));
     auto *SB1 = NamedToolButton("SB1", QStringLiteral("..."));
     auto *a7 = new QDateEdit;
     a7->setObjectName(QStringLiteral("a7"));
@@ -81,16 +65,19 @@ TSellbackfrm::TSellbackfrm(const WindowContext &context, QWidget *parent)
     m1 = SalesHeaderBox("m1", 100);
     m1->setReadOnly(true);
     m1->setStyleSheet(QStringLiteral("color: red"));
-    PlaceSalesHeaderRows(m_view->headerArea(), {{{QStringLiteral("退货客户"), a1},
-                                                 {QString(), SB1},
-                                                 {QStringLiteral("退回日期"), a7},
-                                                 {QStringLiteral("退货仓库"), a2},
-                                                 {QStringLiteral("经手人员"), a3}},
-                                                {{QStringLiteral("备注(M)"), a4},
-                                                 {QString(), new QWidget},
-                                                 {QStringLiteral("付款期限(天)"), a15},
-                                                 {QStringLiteral("制单人员"), maker},
-                                                 {QStringLiteral("退回商品总额"), m1}}});
+    // Three rows, so that the header keeps its room beside the approval and settle stamps.
+    PlaceSalesHeaderRows(
+        m_view->headerArea(),
+        {{{QStringLiteral("退货客户"), a1}, {QString(), SB1}, {QStringLiteral("退回日期"), a7}},
+         {{QStringLiteral("退货仓库"), a2},
+          {QString(), new QWidget},
+          {QStringLiteral("经手人员"), a3}},
+         {{QStringLiteral("备注(M)"), a4},
+          {QString(), new QWidget},
+          {QStringLiteral("付款期限(天)"), a15}},
+         {{QStringLiteral("制单人员"), maker},
+          {QString(), new QWidget},
+          {QStringLiteral("退回商品总额"), m1}}});
 
     // The line panel: the sale's price and the reference cost, the customer's returns.
     k1 = SalesHeaderBox("k1", 70);
@@ -100,22 +87,30 @@ TSellbackfrm::TSellbackfrm(const WindowContext &context, QWidget *parent)
         shown->setMaximumWidth(100);
     }
     auto *b9 = NamedToolButton("b9", QStringLiteral("客户退货记录"));
-    g2 = entryList("g2", m_rules.sales(),
-                   {QStringLiteral("销售单号"), QStringLiteral("销售日期"), QStringLiteral("数量"),
-                    QStringLiteral("单位"), QStringLiteral("商品价格")},
-                   this);
+    g2 = ReadOnlyGrid("g2", m_rules.sales(),
+                      {QStringLiteral("销售单号"), QStringLiteral("销售日期"),
+                       QStringLiteral("数量"), QStringLiteral("单位"), QStringLiteral("商品价格")});
     g2->setToolTip(QStringLiteral("双击选择退货的销售单"));
-    g4 = entryList("g4", m_rules.returns(),
-                   {QStringLiteral("单号"), QStringLiteral("品名"), QStringLiteral("数量"),
-                    QStringLiteral("单位"), QStringLiteral("商品价格"), QStringLiteral("商品备注")},
-                   this);
+    g4 = ReadOnlyGrid("g4", m_rules.returns(),
+                      {QStringLiteral("单号"), QStringLiteral("品名"), QStringLiteral("数量"),
+                       QStringLiteral("单位"), QStringLiteral("商品价格"),
+                       QStringLiteral("商品备注")});
     g4->setToolTip(QStringLiteral("已退货记录,双击关闭"));
+    // Lists under the line panel that help the entry; hidden until they have rows.
+    for (DataGrid *list : {g2, g4}) {
+        list->setMinimumHeight(90);
+        list->setMaximumHeight(150);
+        list->hide();
+    }
     m_entryHelp = new QWidget;
     auto *help = new QVBoxLayout(m_entryHelp);
     help->setContentsMargins(0, 0, 0, 0);
     auto *prices = new QHBoxLayout;
     for (const auto &[caption, box] : std::initializer_list<std::pair<const char *, QWidget *>>{
-             {"原销售价格", k1}, {"参考进价", e_pjj}, {"", b9}}) {
+             {"单位", EntryUnitBox(frame, m_dm)},
+             {"原销售价格", k1},
+             {"参考进价", e_pjj},
+             {"", b9}}) {
         if (*caption)
             prices->addWidget(new QLabel(QString::fromUtf8(caption)));
         prices->addWidget(box);
@@ -158,6 +153,9 @@ TSellbackfrm::TSellbackfrm(const WindowContext &context, QWidget *parent)
             price->setFocus();
     });
     connect(g4, &QAbstractItemView::doubleClicked, this, [this] { g4->hide(); });
+    // Enter in the sale's price adds the line, as in the price box.
+    if (auto *Bpos = m_view->findChild<QToolButton *>(QStringLiteral("Bpos")))
+        connect(k1, &QLineEdit::returnPressed, Bpos, &QToolButton::click);
     if (auto *sale = m_view->findChild<QLineEdit *>(QStringLiteral("e_bz")))
         connect(sale, &QLineEdit::textEdited, this, [this](const QString &text) {
             RunGuarded(m_messages, [&] { m_rules.SaleNumberChanged(text); });
@@ -168,12 +166,8 @@ TSellbackfrm::TSellbackfrm(const WindowContext &context, QWidget *parent)
             m_rules.HideLists();
         showPanelPrices();
     });
-    Dataset &header = frame.header();
-    connect(&header, &Dataset::fieldChanged, this, [this](const QString &field) {
-        if (field == u"编号")
-            showCustomer();
-    });
-    connect(&header, &Dataset::afterScroll, this, &TSellbackfrm::showCustomer);
+    // Choosing the customer in the drop-down moves on to the remark.
+    connect(a1, &QComboBox::activated, this, [a4] { a4->setFocus(); });
     connect(&frame, &DocumentFrame::linesLoaded, this, [this] {
         m_rules.CountSerials();
         m_view->repaintLines();
@@ -186,10 +180,8 @@ TSellbackfrm::TSellbackfrm(const WindowContext &context, QWidget *parent)
         if (!editing)
             m_rules.HideLists();
         m_entryHelp->setVisible(editing);
-        showCustomer();
     });
     RunGuarded(m_messages, [this] { m_view->open(); });
-    showCustomer();
     showTotal();
     showPanelPrices();
     m_entryHelp->setVisible(false);
@@ -209,14 +201,23 @@ void TSellbackfrm::pickCustomer()
     }
 }
 
-void TSellbackfrm::showCustomer()
-{
-    a1->setText(m_rules.customerName());
-}
-
 void TSellbackfrm::showTotal()
 {
     m1->setText(m_rules.frame().totals().amount.rounded(2).toString(2));
+    showStatusPanes();
+}
+
+void TSellbackfrm::showStatusPanes()
+{
+    const StatusNotes notes = m_rules.statusNotes();
+    ShowStatusPanes(window(), notes.s2, notes.s3);
+}
+
+void TSellbackfrm::showEvent(QShowEvent *event)
+{
+    // The main window's panes are reachable once the window sits in its work area.
+    QWidget::showEvent(event);
+    showStatusPanes();
 }
 
 void TSellbackfrm::showLists()
@@ -250,8 +251,10 @@ void TSellbackfrm::openSerials()
 
 void TSellbackfrm::closeEvent(QCloseEvent *event)
 {
-    if (m_rules.frame().MayClose())
-        event->accept();
-    else
+    if (!m_rules.frame().MayClose()) {
         event->ignore();
+        return;
+    }
+    event->accept();
+    ClearStatusPanes(window());
 }

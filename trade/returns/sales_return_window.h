@@ -23,11 +23,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void pickCustomer();
-    void showCustomer();
     void showTotal();
+    void showStatusPanes();
     void showLists();
     void showPanelPrices();
     void openSerials();
@@ -38,7 +39,7 @@ private:
     SalesReturnRules m_rules;
     GoodsPickingDialogs m_picking;
     DocumentFrameWidget *m_view = nullptr;
-    QLineEdit *a1 = nullptr, *m1 = nullptr, *k1 = nullptr, *e_pjj = nullptr;
+    QLineEdit *m1 = nullptr, *k1 = nullptr, *e_pjj = nullptr;
     DataGrid *g2 = nullptr, *g4 = nullptr;
     QWidget *m_entryHelp = nullptr; // the prices of the line panel and its lists
 };

@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 QLineEdit *SalesHeaderBox(const char *name, int width)
@@ -102,6 +103,33 @@ std::optional<int> PickSalesCustomer(Session &session, DataModule &dm, Messages 
             return value.value.toInt();
     }
     return std::nullopt;
+}
+
+QComboBox *EntryUnitBox(DocumentFrame &frame, DataModule &dm)
+{
+    QComboBox *box = SalesLookupBox("e_units");
+    box->setToolTip(QStringLiteral("选择销售单位"));
+    QObject::connect(box, &QComboBox::textActivated, box, [&frame](const QString &unit) {
+        if (frame.ChooseUnit(unit))
+            emit frame.entryChanged();
+    });
+    QObject::connect(&frame, &DocumentFrame::entryChanged, box, [&frame, &dm, box] {
+        const QSignalBlocker quiet(box);
+        box->clear();
+        const LineEntry &entry = frame.entry();
+        if (entry.name.isEmpty())
+            return;
+        QSqlQuery units = dm.Connection1()->exec(
+            QStringLiteral("select 单位 from 商品价格 where 商品编号=:a order by 编号"),
+            {{"a", entry.goodsId()}});
+        while (units.next())
+            box->addItem(units.value(0).toString());
+        box->setCurrentText(entry.unit);
+    });
+    const auto enable = [&frame, box] { box->setEnabled(frame.editing()); };
+    QObject::connect(&frame, &DocumentFrame::stateChanged, box, enable);
+    enable();
+    return box;
 }
 
 std::function<QVariant(int row)> LossInRed(const Dataset &lines)

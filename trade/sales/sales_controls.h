@@ -56,6 +56,11 @@ std::optional<int> PickSalesCustomer(Session &session, DataModule &dm, Messages 
 // The text colour of the rows of lines with 利润 for a grid: red where it is below 0.
 std::function<QVariant(int row)> LossInRed(const Dataset &lines);
 
+// The unit list of a line panel ("e_units"): the units of the goods being entered, its chosen
+// unit current; choosing another takes that unit's row and 销售价 (DocumentFrame::ChooseUnit).
+// Enabled while the document is being entered or changed.
+QComboBox *EntryUnitBox(DocumentFrame &frame, DataModule &dm);
+
 // A read-only grid over a look-up's rows, the columns in the order given; `foreground`
 // colours its rows.
 DataGrid *ReadOnlyGrid(const char *name, Dataset &rows, const QStringList &fields,

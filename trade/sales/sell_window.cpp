@@ -68,8 +68,7 @@ TSell_frm::TSell_frm(const WindowContext &context, QWidget *parent)
     c1->setObjectName(QStringLiteral("c1"));
     c3 = new QCheckBox(QStringLiteral("贵宾销售"));
     c3->setObjectName(QStringLiteral("c3"));
-    e_units = SalesLookupBox("e_units");
-    e_units->setToolTip(QStringLiteral("选择销售单位"));
+    e_units = EntryUnitBox(*m_frame, m_dm);
     auto *b10 = NamedToolButton("b10", QStringLiteral("序列号录入"));
     auto *b7 = NamedToolButton("b7", QStringLiteral("销售记录"));
     auto *b8 = NamedToolButton("b8", QStringLiteral("利润计算"));
@@ -181,10 +180,6 @@ TSell_frm::TSell_frm(const WindowContext &context, QWidget *parent)
         RunGuarded(m_messages, [&] { m_rules.DiscountLabelChosen(label); });
         showFooter();
     });
-    connect(e_units, &QComboBox::textActivated, this, [this](const QString &unit) {
-        if (m_rules.ChooseUnit(unit))
-            emit m_frame->entryChanged();
-    });
     connect(b10, &QToolButton::clicked, this, &TSell_frm::openSerials);
     // Goods are sold to someone: without a customer the goods box takes nothing.
     if (auto *goodsBox = m_view->findChild<QLineEdit *>(QStringLiteral("E_tm")))
@@ -200,18 +195,6 @@ TSell_frm::TSell_frm(const WindowContext &context, QWidget *parent)
     FollowSalesBill(
         this, *m_frame, [this] { showCustomer(); }, [this] { showFooter(); });
     connect(m_frame, &DocumentFrame::entryChanged, this, &TSell_frm::entryGoodsChanged);
-    connect(m_frame, &DocumentFrame::entryChanged, this, [this] {
-        e_units->clear();
-        const LineEntry &entry = m_frame->entry();
-        if (entry.name.isEmpty())
-            return;
-        QSqlQuery units = m_dm.Connection1()->exec(
-            QStringLiteral("select 单位 from 商品价格 where 商品编号=:a order by 编号"),
-            {{"a", entry.goodsId()}});
-        while (units.next())
-            e_units->addItem(units.value(0).toString());
-        e_units->setCurrentText(entry.unit);
-    });
     connect(m_frame, &DocumentFrame::stateChanged, this, [this] {
         const bool editing = m_frame->editing();
         for (QWidget *control : std::initializer_list<QWidget *>{c1, c3, R1, e_units})

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/report/report.h"
+
 #include <QProcess>
 #include <QString>
 
@@ -12,3 +14,18 @@ inline QString PdfText(const QString &path)
     process.waitForFinished(30000);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
+
+// Stands in for the printer and the preview: both write the report to a PDF at `path`.
+class PdfOutput : public ReportOutput {
+public:
+    explicit PdfOutput(QString path)
+        : m_path(std::move(path))
+    {
+    }
+    bool print(Report &report, bool) override { return report.writePdf(m_path); }
+    void preview(Report &report) override { report.writePdf(m_path); }
+    void design(Report &) override {}
+
+private:
+    QString m_path;
+};

@@ -1,13 +1,18 @@
 #include "core/app/data_module.h"
 #include "core/app/local_settings.h"
 #include "core/app/numbering.h"
+#include "core/report/report_files.h"
 #include "finance/settlement.h"
 #include "schema/posting_service.h"
 #include "schema/sales_return_posting.h"
+#include "tests/core/report/pdf_text.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/rendezvous.h"
 #include "tests/support/test_databases.h"
+#include "trade/purchase/purchase_order.h"
 #include "trade/returns/sales_return.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -70,8 +75,9 @@ protected:
         rules->CustomerPicked(customer);
     }
     // The goods found by its mnemonic into the line panel (nothing for an empty mnemonic),
-    // with the quantity and the sale it came from typed.
-    void enter(const char *goods, const char *quantity, const char *sale, int unit = 0)
+    // with the quantity and the sale it came from typed, and another unit chosen when named.
+    void enter(const char *goods, const char *quantity, const char *sale,
+               const char *unit = nullptr)
     {
         if (*goods) {
             frame().GoodsTyped(QString::fromLatin1(goods));
@@ -82,12 +88,8 @@ protected:
         }
         frame().entry().quantity = QString::fromLatin1(quantity);
         rules->SaleNumberChanged(QString::fromUtf8(sale));
-        if (unit != 0) {
-            frame().entry().unitId = unit;
-            frame().entry().unit =
-                value(QStringLiteral("select 单位 from 商品价格 where 编号=:u"), {{"u", unit}})
-                    .toString();
-        }
+        if (unit)
+            ASSERT_TRUE(frame().ChooseUnit(QString::fromUtf8(unit)));
     }
     QString save()
     {
@@ -226,12 +228,16 @@ TEST_P(SalesReturnTest, TheCustomersSalesAndEarlierReturnsHelpTheEntry)
 TEST_P(SalesReturnTest, PostingsFollowSaveModifyAndDelete)
 {
     newReturn();
-    enter("LS", "1", "X2", 12);
-    frame().entry().price = QStringLiteral("28");
+    enter("LS", "1", "X2", "盒"); // another unit: its row and its price
+    EXPECT_EQ(frame().entry().unitId, 12);
+    EXPECT_EQ(frame().entry().price, QStringLiteral("28.0000"));
     ASSERT_TRUE(frame().AddLine());
     enter("LS", "2", "X1");
     frame().entry().price = QStringLiteral("3.005");
     ASSERT_TRUE(frame().AddLine());
+    const StatusNotes notes = rules->statusNotes();
+    EXPECT_EQ(notes.s2, QStringLiteral("【销售退货业务】【退货商品种类 】2"));
+    EXPECT_EQ(notes.s3, QStringLiteral("    【退货商品总数量 】3"));
     const QString number = save();
     EXPECT_EQ(messages.shown.last(), QStringLiteral("销售商品退货单新增成功"));
     struct Expected {
@@ -377,6 +383,38 @@ TEST_P(SalesReturnTest, SerialsComeInUnderTheReturnNumber)
     frame().lines().first();
     EXPECT_FALSE(frame().DeleteLine());
     EXPECT_EQ(frame().lines().recordCount(), 2);
+}
+
+// The return prints through its own layout: the header's names, the lines with the sale they
+// came from, and the serials taken back under its number.
+TEST_P(SalesReturnTest, ThePrintShowsTheReturnAndItsSerials)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(InstallDefaultReportFiles(folder.path()));
+    session.ReportFolder = folder.path() + QLatin1Char('/');
+    newReturn();
+    enter("LS", "2", "X1");
+    frame().entry().price = QStringLiteral("3.25");
+    ASSERT_TRUE(frame().AddLine());
+    const QString number = save();
+    business->exec(QStringLiteral("insert into 商品条码库(条形码,商品编号,采购单号,完成) values "
+                                  "('SN9001',1,:n,0)"),
+                   {{"n", number}});
+    const QString pdf = folder.filePath(QStringLiteral("return.pdf"));
+    PdfOutput printer(pdf);
+    Report report(messages, &printer);
+    frame().setReport(&report);
+    ASSERT_EQ(frame().Print(0, false), PrintOutcome::Printed)
+        << messages.shown.join(u'|').toStdString();
+    const QString text = PdfText(pdf).remove(u' ');
+    for (const QString &expected :
+         {QStringLiteral("测试公司销售退货单"), QStringLiteral("退货客户：甲公司"), number,
+          QStringLiteral("退回日期：2024-06-11"), QStringLiteral("回收仓库：总仓"),
+          QStringLiteral("经办人员：钱七"), QStringLiteral("螺丝"), QStringLiteral("五金"),
+          QStringLiteral("6.50"), QStringLiteral("X1"),
+          QStringLiteral("测试公司入仓商品序列号条码明细表"), QStringLiteral("SN9001")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n"
+                                             << text.toStdString();
 }
 
 // Two returns of the same goods, each on its own connection, written before either posts: the

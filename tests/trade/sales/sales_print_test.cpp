@@ -7,21 +7,6 @@ namespace {
 
 class SalesPrintTest : public SalesFixture {};
 
-// Printing writes a PDF instead of paper.
-class PdfPrinter : public ReportOutput {
-public:
-    explicit PdfPrinter(QString path)
-        : m_path(std::move(path))
-    {
-    }
-    bool print(Report &report, bool) override { return report.writePdf(m_path); }
-    void preview(Report &) override {}
-    void design(Report &) override {}
-
-private:
-    QString m_path;
-};
-
 // Each of the five prints has a layout of its own that shows the bill: the lines (or the
 // serials) and its figures.
 TEST_P(SalesPrintTest, EachPrintShowsTheBillThroughItsOwnLayout)
@@ -37,7 +22,7 @@ TEST_P(SalesPrintTest, EachPrintShowsTheBillThroughItsOwnLayout)
                                   "values ('SN7001',1,'J0',:n,1)"),
                    {{"n", number}});
     const QString pdf = folder.filePath(QStringLiteral("print.pdf"));
-    PdfPrinter printer(pdf);
+    PdfOutput printer(pdf);
     Report report(desk->messages, &printer);
     desk->frame->setReport(&report);
     // 4 × 3 = 12.00, tax 1 % = 0.12, due 12.12, rounded up 13.
