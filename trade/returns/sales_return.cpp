@@ -11,6 +11,7 @@ namespace {
 
 const QString kCustomerColumn = QStringLiteral("编号");
 const QString kSaleBox = QStringLiteral("e_bz");
+const QString kSameGoodsAndSale = QStringLiteral("本单已退本商品，请更改退货数量");
 
 } // namespace
 
@@ -222,7 +223,7 @@ std::optional<QString> SalesReturnRules::refusesLine(Messages &messages, LineEnt
     for (int row = 0; row < lines.recordCount(); ++row) {
         if (lines.valueAt(row, QStringLiteral("商品编号")).toInt() == entry.goodsId() &&
             lines.valueAt(row, QStringLiteral("商品备注")).toString().trimmed() == sale) {
-            messages.ShowInfo(QStringLiteral("本单已退本商品，请更改退货数量"));
+            messages.ShowInfo(kSameGoodsAndSale);
             return QStringLiteral("e_quantity");
         }
     }
@@ -294,6 +295,13 @@ void SalesReturnRules::posted(Database &db, const QString &number, bool removed)
         {{"n", number}});
     if (stray.isValid())
         throw DbError(NotSoldToCustomerText + QStringLiteral(" (%1)").arg(stray.toString()));
+    // A sale number changed in the grid may repeat another line's goods and sale.
+    const QVariant twice = db.scalar(
+        QStringLiteral("select 商品备注 from 销售退货明细 where 单号=:n group by 商品编号,商品备注 "
+                       "having count(*)>1 limit 1"),
+        {{"n", number}});
+    if (twice.isValid())
+        throw DbError(kSameGoodsAndSale + QStringLiteral(" (%1)").arg(twice.toString()));
 }
 
 // ---- Serial numbers

@@ -307,6 +307,26 @@ TEST_P(SalesReturnTest, EveryLineMustStillBeASaleOfTheCustomerAtSave)
     EXPECT_EQ(stock(), Money::fromInt(10));
 }
 
+// A sale number changed in the grid to another line's goods and sale: the save is refused.
+TEST_P(SalesReturnTest, OneLinePerGoodsAndSaleHoldsForGridEditsToo)
+{
+    newReturn();
+    enter("LS", "1", "X1");
+    ASSERT_TRUE(frame().AddLine());
+    enter("LS", "1", "X2");
+    ASSERT_TRUE(frame().AddLine());
+    Dataset &lines = frame().lines();
+    lines.last();
+    lines.edit();
+    lines.setValue(QStringLiteral("商品备注"), QStringLiteral("X1"));
+    lines.post();
+    messages.answers = {Answer::Yes};
+    EXPECT_FALSE(frame().Save());
+    EXPECT_TRUE(messages.shown.last().startsWith(QStringLiteral("本单已退本商品，请更改退货数量")))
+        << messages.shown.last().toStdString();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from 销售退货主表")).toInt(), 0);
+}
+
 // The quick settlement pays the customer 贷款 in mode 6; a paid return says so and is frozen.
 TEST_P(SalesReturnTest, SettlementFreezesTheReturn)
 {
