@@ -96,6 +96,9 @@ TSell_Djfrm::TSell_Djfrm(const WindowContext &context)
          column("件规格", "件规格", 50, false), column("完成数量", "已完成", 60, true)});
 
     connect(SB1, &QToolButton::clicked, this, &TSell_Djfrm::pickCustomer);
+    // A customer or salesman chosen from the list moves on to the goods.
+    for (QComboBox *chosen : {e4, a9})
+        connect(chosen, &QComboBox::activated, this, &TSell_Djfrm::focusGoods);
     connect(&frame.header(), &Dataset::fieldChanged, this, [this](const QString &field) {
         if (field == u"客户")
             m_rules.FillOrderCustomer();
@@ -143,9 +146,14 @@ void TSell_Djfrm::pickCustomer()
     if (const std::optional<FinderPick> pick = find(23)) {
         pick->applyFields(QStringLiteral("Q1"), frame.header());
         FillOrderCustomer();
-        if (QWidget *goods = findChild<QWidget *>(QStringLiteral("E_tm")))
-            goods->setFocus();
+        focusGoods();
     }
+}
+
+void TSell_Djfrm::focusGoods()
+{
+    if (QWidget *goods = findChild<QWidget *>(QStringLiteral("E_tm")))
+        goods->setFocus();
 }
 
 void TSell_Djfrm::readPack()

@@ -19,6 +19,7 @@ public:
 
 private:
     void pickCustomer();
+    void focusGoods();
     void readPack();
     void showPack();
     void showTotal();
