@@ -166,8 +166,12 @@ TSellbackfrm::TSellbackfrm(const WindowContext &context, QWidget *parent)
             m_rules.HideLists();
         showPanelPrices();
     });
-    // Choosing the customer in the drop-down moves on to the remark.
+    // Choosing the customer in the drop-down moves on to the remark, Enter there to the goods.
     connect(a1, &QComboBox::activated, this, [a4] { a4->setFocus(); });
+    connect(a4, &QLineEdit::returnPressed, this, [this] {
+        if (auto *goods = m_view->findChild<QLineEdit *>(QStringLiteral("E_tm")))
+            goods->setFocus();
+    });
     connect(&frame, &DocumentFrame::linesLoaded, this, [this] {
         m_rules.CountSerials();
         m_view->repaintLines();
@@ -247,6 +251,12 @@ void TSellbackfrm::openSerials()
     serials.exec();
     RunGuarded(m_messages, [this] { m_rules.CountSerials(); });
     m_view->repaintLines();
+}
+
+QSize TSellbackfrm::sizeHint() const
+{
+    // Wide and high enough for the line panel and its lists, which show only while editing.
+    return QWidget::sizeHint().expandedTo(QSize(1100, 600));
 }
 
 void TSellbackfrm::closeEvent(QCloseEvent *event)

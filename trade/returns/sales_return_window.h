@@ -20,6 +20,7 @@ public:
     ~TSellbackfrm() override;
 
     SalesReturnRules &rules() { return m_rules; }
+    QSize sizeHint() const override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
