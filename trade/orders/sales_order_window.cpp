@@ -6,6 +6,7 @@
 #include "core/frame/named_button.h"
 #include "core/grid/control_binder.h"
 #include "core/grid/data_grid.h"
+#include "trade/sales/sales_controls.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -172,16 +173,7 @@ void TSell_Djfrm::showPack()
     e7->setText(pack.packs);
     e8->setCurrentText(pack.unit);
     e9->setText(pack.perPack);
-    const LineEntry &entry = m_rules.frame().entry();
-    e_units->clear();
-    if (entry.name.isEmpty())
-        return;
-    QSqlQuery units = m_context.dm.Connection1()->exec(
-        QStringLiteral("select 单位 from 商品价格 where 商品编号=:a order by 编号"),
-        {{"a", entry.goodsId()}});
-    while (units.next())
-        e_units->addItem(units.value(0).toString());
-    e_units->setCurrentText(entry.unit);
+    ShowEntryUnits(e_units, *m_context.dm.Connection1(), m_rules.frame().entry());
 }
 
 void TSell_Djfrm::showTotal()

@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QVBoxLayout>
 
 QLineEdit *SalesHeaderBox(const char *name, int width)
@@ -111,6 +112,19 @@ std::function<QVariant(int row)> LossInRed(const Dataset &lines)
                    ? QVariant(QColor(Qt::red))
                    : QVariant();
     };
+}
+
+void ShowEntryUnits(QComboBox *units, Database &db, const LineEntry &entry)
+{
+    units->clear();
+    if (entry.name.isEmpty())
+        return;
+    QSqlQuery rows =
+        db.exec(QStringLiteral("select 单位 from 商品价格 where 商品编号=:a order by 编号"),
+                {{"a", entry.goodsId()}});
+    while (rows.next())
+        units->addItem(rows.value(0).toString());
+    units->setCurrentText(entry.unit);
 }
 
 DataGrid *ReadOnlyGrid(const char *name, Dataset &rows, const QStringList &fields,

@@ -200,18 +200,8 @@ TSell_frm::TSell_frm(const WindowContext &context, QWidget *parent)
     FollowSalesBill(
         this, *m_frame, [this] { showCustomer(); }, [this] { showFooter(); });
     connect(m_frame, &DocumentFrame::entryChanged, this, &TSell_frm::entryGoodsChanged);
-    connect(m_frame, &DocumentFrame::entryChanged, this, [this] {
-        e_units->clear();
-        const LineEntry &entry = m_frame->entry();
-        if (entry.name.isEmpty())
-            return;
-        QSqlQuery units = m_dm.Connection1()->exec(
-            QStringLiteral("select 单位 from 商品价格 where 商品编号=:a order by 编号"),
-            {{"a", entry.goodsId()}});
-        while (units.next())
-            e_units->addItem(units.value(0).toString());
-        e_units->setCurrentText(entry.unit);
-    });
+    connect(m_frame, &DocumentFrame::entryChanged, this,
+            [this] { ShowEntryUnits(e_units, *m_dm.Connection1(), m_frame->entry()); });
     connect(m_frame, &DocumentFrame::stateChanged, this, [this] {
         const bool editing = m_frame->editing();
         for (QWidget *control : std::initializer_list<QWidget *>{c1, c3, R1, e_units})
