@@ -6,7 +6,10 @@
 #include "core/frame/named_button.h"
 #include "core/frame/open_by_number.h"
 #include "core/grid/control_binder.h"
+#include "core/grid/data_grid.h"
+#include "core/text/pinyin.h"
 #include "trade/purchase/purchase_order.h"
+#include "trade/sales/sales_controls.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -89,6 +92,14 @@ TIn_profrm::TIn_profrm(const WindowContext &context)
         panel->addWidget(new QLabel(QString::fromUtf8(caption)));
         panel->addWidget(box);
     }
+    // The mnemonic from the name's pinyin initials.
+    QToolButton *fillMnemonic = NamedToolButton("b_mnemonic", QStringLiteral("拼"));
+    fillMnemonic->setToolTip(QStringLiteral("按商品名生成助记码"));
+    panel->insertWidget(2, fillMnemonic);
+    connect(fillMnemonic, &QToolButton::clicked, this, [this] {
+        goodsBoxes[0]->setText(pinyinInitials(goodsBoxes[2]->text()));
+        goodsBoxes[0]->setFocus();
+    });
     c_quoted = new QCheckBox(QStringLiteral("报价"));
     panel->addWidget(c_quoted);
     QToolButton *saveGoods = NamedToolButton("b_goodsSave", QStringLiteral("执行修改"));
@@ -107,6 +118,22 @@ TIn_profrm::TIn_profrm(const WindowContext &context)
     connect(saveGoods, &QToolButton::clicked, this, &TIn_profrm::saveGoodsEdit);
     if (auto *lines = findChild<QAbstractItemView *>(QStringLiteral("g1")))
         connect(lines, &QAbstractItemView::clicked, this, &TIn_profrm::loadGoodsEdit);
+
+    // The goods' last purchases, shown when a price above the last one is questioned; a click
+    // hides them, as does the next goods.
+    DataGrid *g4 =
+        ReadOnlyGrid("g4", m_rules.history(),
+                     {QStringLiteral("进货供应商"), QStringLiteral("进货日期"),
+                      QStringLiteral("数量"), QStringLiteral("单位"), QStringLiteral("商品价格")});
+    g4->setMaximumHeight(150);
+    g4->hide();
+    shown.addEntryWidget(g4);
+    m_rules.setHistoryShown([g4] { g4->show(); });
+    connect(g4, &QAbstractItemView::clicked, g4, &QWidget::hide);
+    connect(&frame, &DocumentFrame::entryChanged, g4, [g4, &frame] {
+        if (frame.entry().name.isEmpty())
+            g4->hide();
+    });
 
     GridColumn order;
     order.fieldName = QStringLiteral("订单号");
