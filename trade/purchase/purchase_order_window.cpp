@@ -10,6 +10,7 @@
 #include <QCompleter>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -25,7 +26,6 @@ TPur_DJfrm::TPur_DJfrm(const WindowContext &context)
     QDateEdit *d_order = dateBox("d_order", "开单日期");
     QDateEdit *d_delivery = dateBox("d_delivery", "交货日期");
     QComboBox *E_supplier = listBox("E_supplier", "客户", context.dm.Q_Provider, "编号", "名称");
-    E_supplier->setMinimumWidth(180);
     QToolButton *findSupplier = NamedToolButton("SpeedButton1", QStringLiteral("..."));
     QLineEdit *E_payment = textBox("E_payment", "付款方式");
     E_payment->setCompleter(
@@ -48,19 +48,27 @@ TPur_DJfrm::TPur_DJfrm(const WindowContext &context)
     m1 = shownBox("m1", 110);
     m1->setStyleSheet(QStringLiteral("color: red"));
 
+    // Three captioned boxes a row, narrow enough to fit beside the number box and the stamp in
+    // a window on a 1024-pixel screen.
+    for (QWidget *box :
+         std::initializer_list<QWidget *>{E_supplier, E_contact, E_phone, E_fax, E_address, m1})
+        box->setMinimumWidth(90);
     put(0, 0, QStringLiteral("订单日期"), d_order);
     put(0, 1, QStringLiteral("交货日期"), d_delivery);
     put(0, 2, QStringLiteral("付款方式"), E_payment);
-    put(0, 3, QStringLiteral("制单人"), E_maker);
     put(1, 0, QStringLiteral("供货商"), E_supplier, findSupplier);
     put(1, 1, QStringLiteral("联系人"), E_contact);
     put(1, 2, QStringLiteral("电话"), E_phone);
-    put(1, 3, QStringLiteral("传真"), E_fax);
     put(2, 0, QStringLiteral("地址"), E_address);
-    put(2, 1, QStringLiteral("订单备注"), E_note);
-    put(2, 2, QStringLiteral("订单总额"), m1);
-    headerGrid()->addWidget(c_stop, 2, 6);
-    headerGrid()->addWidget(c_done, 2, 7);
+    put(2, 1, QStringLiteral("传真"), E_fax);
+    put(2, 2, QStringLiteral("制单人"), E_maker);
+    put(3, 0, QStringLiteral("订单备注"), E_note);
+    put(3, 1, QStringLiteral("订单总额"), m1);
+    auto *flags = new QHBoxLayout;
+    flags->addWidget(c_stop);
+    flags->addWidget(c_done);
+    flags->addStretch();
+    headerGrid()->addLayout(flags, 3, 4, 1, 2);
 
     GridColumn done;
     done.fieldName = QStringLiteral("完成");

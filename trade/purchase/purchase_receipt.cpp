@@ -26,6 +26,15 @@ ReceiptTotals ComputeReceiptTotals(Money linesTotal, Money discountPercent)
     return totals;
 }
 
+void LoadPurchaseHistory(DataModule &dm, Dataset &rows, int goods)
+{
+    dm.RunSql(rows,
+              QStringLiteral("select 名称 as 进货供应商,进货日期,数量,单位,商品价格 from "
+                             "进货详细资料视图 where 商品编号=:a order by 进货日期 desc,自动编号 "
+                             "desc limit 30"),
+              {{"a", goods}});
+}
+
 const DocumentDescriptor &PurchaseReceiptRules::Descriptor()
 {
     static const DocumentDescriptor kind = [] {
@@ -75,6 +84,7 @@ PurchaseReceiptRules::PurchaseReceiptRules(Session &session, DataModule &dm, Mes
     : m_session(session)
     , m_dm(dm)
     , m_messages(messages)
+    , m_history(dm.Connection1())
     , m_serials(dm.Connection1())
     , m_frame(
           std::make_unique<DocumentFrame>(session, dm, messages, Descriptor(), *this, frameParent))
@@ -166,12 +176,11 @@ void PurchaseReceiptRules::goodsChosen(LineEntry &entry)
     m_lastPrice = Money();
     if (!priceWarning)
         return;
-    // The last purchase of the goods from any supplier, in any unit.
-    m_lastPrice = Money::fromSql(m_dm.Connection1()->scalar(
-        QStringLiteral("select m.商品价格 from 进货明细 m inner join 进货主表 n on "
-                       "n.进货单号=m.单号 where m.商品编号=:a order by n.进货日期 desc,m.自动编号 "
-                       "desc limit 1"),
-        {{"a", entry.goodsId()}}));
+    LoadPurchaseHistory(m_dm, m_history, entry.goodsId());
+    if (m_history.isEmpty())
+        return;
+    m_history.first();
+    m_lastPrice = m_history.asMoney(QStringLiteral("商品价格"));
 }
 
 bool PurchaseReceiptRules::confirmLine(const LineEntry &entry, QString &focus)
@@ -179,6 +188,8 @@ bool PurchaseReceiptRules::confirmLine(const LineEntry &entry, QString &focus)
     const Money price = Money::parse(entry.price).value_or(Money());
     if (!priceWarning || m_lastPrice.isZero() || !(m_lastPrice < price))
         return true;
+    if (m_historyShown)
+        m_historyShown();
     if (!m_messages.AskYesNoIsNo(QStringLiteral("进货价比上次进价高，请注意!按取消可以取消输入！")))
         return true;
     focus = QStringLiteral("e_price");

@@ -18,6 +18,10 @@ struct ReceiptTotals {
 };
 ReceiptTotals ComputeReceiptTotals(Money linesTotal, Money discountPercent);
 
+// The last 30 purchases of a goods from any supplier, in any unit, newest first (进货供应商,
+// 进货日期, 数量, 单位, 商品价格): the receipt's price history.
+void LoadPurchaseHistory(DataModule &dm, Dataset &rows, int goods);
+
 // What the in-bill goods edit writes to the goods record (and its default unit's 销售价).
 struct GoodsEdit {
     int goods = 0;
@@ -53,6 +57,10 @@ public:
     bool priceWarning = true;
     // The last purchase price of the goods in the line panel (0: none or warning off).
     Money lastPrice() const { return m_lastPrice; }
+    // Its price history (LoadPurchaseHistory), read with the last price; `shown` runs before
+    // the warning asks, so that the operator sees what the price is compared with.
+    Dataset &history() { return m_history; }
+    void setHistoryShown(std::function<void()> shown) { m_historyShown = std::move(shown); }
 
     ReceiptTotals totals() const;
     // The status panes: the number of lines and their total quantity.
@@ -85,7 +93,9 @@ private:
     DataModule &m_dm;
     Messages &m_messages;
     std::function<bool()> m_paymentInProgress;
+    std::function<void()> m_historyShown;
     Money m_lastPrice;
+    Dataset m_history;
     Dataset m_serials; // the receipt's serial numbers for its prints
     std::unique_ptr<DocumentFrame> m_frame;
 };

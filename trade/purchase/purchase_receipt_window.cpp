@@ -6,7 +6,10 @@
 #include "core/frame/named_button.h"
 #include "core/frame/open_by_number.h"
 #include "core/grid/control_binder.h"
+#include "core/grid/data_grid.h"
+#include "core/text/pinyin.h"
 #include "trade/purchase/purchase_order.h"
+#include "trade/sales/sales_controls.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -58,21 +61,29 @@ TIn_profrm::TIn_profrm(const WindowContext &context)
     m3 = shownBox("m3", 100);
     m3->setStyleSheet(QStringLiteral("color: red"));
 
+    // Three captioned boxes a row, narrow enough to fit beside the number box and both stamps
+    // in a window on a 1024-pixel screen.
+    for (QWidget *box :
+         std::initializer_list<QWidget *>{e4, e5, E_billType, E_warehouse, E_employee, m1, m2, m3})
+        box->setMinimumWidth(90);
     put(0, 0, QStringLiteral("供货商"), e4, findSupplier);
     put(0, 1, QStringLiteral("采购日期"), d_receipt);
     put(0, 2, QStringLiteral("进仓仓库"), E_warehouse);
-    put(0, 3, QStringLiteral("采 购 员"), E_employee);
     put(1, 0, QStringLiteral("订单号码"), e5, findOrder);
     put(1, 1, QStringLiteral("进货票据"), E_billType);
-    put(1, 2, QStringLiteral("付款期限(天)"), E_term);
-    put(1, 3, QStringLiteral("折扣(%)"), E_discount);
-    put(2, 0, QStringLiteral("备注(M)"), E_note);
-    put(2, 1, QStringLiteral("制 单 人"), E_maker);
-    headerGrid()->addWidget(importOrder, 2, 4);
-    headerGrid()->addWidget(c_warn, 2, 5);
-    put(3, 0, QStringLiteral("采购总额"), m1);
-    put(3, 1, QStringLiteral("折扣总额"), m2);
-    put(3, 2, QStringLiteral("应付总额"), m3);
+    put(1, 2, QStringLiteral("采 购 员"), E_employee);
+    put(2, 0, QStringLiteral("付款期限(天)"), E_term);
+    put(2, 1, QStringLiteral("折扣(%)"), E_discount);
+    put(2, 2, QStringLiteral("制 单 人"), E_maker);
+    put(3, 0, QStringLiteral("备注(M)"), E_note);
+    auto *orderRow = new QHBoxLayout;
+    orderRow->addWidget(importOrder);
+    orderRow->addWidget(c_warn);
+    orderRow->addStretch();
+    headerGrid()->addLayout(orderRow, 3, 2, 1, 4);
+    put(4, 0, QStringLiteral("采购总额"), m1);
+    put(4, 1, QStringLiteral("折扣总额"), m2);
+    put(4, 2, QStringLiteral("应付总额"), m3);
 
     // The in-bill goods edit: "修改价格" shows the panel, also in browse; a click on a line loads
     // its goods.
@@ -89,6 +100,14 @@ TIn_profrm::TIn_profrm(const WindowContext &context)
         panel->addWidget(new QLabel(QString::fromUtf8(caption)));
         panel->addWidget(box);
     }
+    // The mnemonic from the name's pinyin initials.
+    QToolButton *fillMnemonic = NamedToolButton("b_mnemonic", QStringLiteral("拼"));
+    fillMnemonic->setToolTip(QStringLiteral("按商品名生成助记码"));
+    panel->insertWidget(2, fillMnemonic);
+    connect(fillMnemonic, &QToolButton::clicked, this, [this] {
+        goodsBoxes[0]->setText(pinyinInitials(goodsBoxes[2]->text()));
+        goodsBoxes[0]->setFocus();
+    });
     c_quoted = new QCheckBox(QStringLiteral("报价"));
     panel->addWidget(c_quoted);
     QToolButton *saveGoods = NamedToolButton("b_goodsSave", QStringLiteral("执行修改"));
@@ -107,6 +126,22 @@ TIn_profrm::TIn_profrm(const WindowContext &context)
     connect(saveGoods, &QToolButton::clicked, this, &TIn_profrm::saveGoodsEdit);
     if (auto *lines = findChild<QAbstractItemView *>(QStringLiteral("g1")))
         connect(lines, &QAbstractItemView::clicked, this, &TIn_profrm::loadGoodsEdit);
+
+    // The goods' last purchases, shown when a price above the last one is questioned; a click
+    // hides them, as does the next goods.
+    DataGrid *g4 =
+        ReadOnlyGrid("g4", m_rules.history(),
+                     {QStringLiteral("进货供应商"), QStringLiteral("进货日期"),
+                      QStringLiteral("数量"), QStringLiteral("单位"), QStringLiteral("商品价格")});
+    g4->setMaximumHeight(150);
+    g4->hide();
+    shown.addEntryWidget(g4);
+    m_rules.setHistoryShown([g4] { g4->show(); });
+    connect(g4, &QAbstractItemView::clicked, g4, &QWidget::hide);
+    connect(&frame, &DocumentFrame::entryChanged, g4, [g4, &frame] {
+        if (frame.entry().name.isEmpty())
+            g4->hide();
+    });
 
     GridColumn order;
     order.fieldName = QStringLiteral("订单号");

@@ -14,6 +14,7 @@ const DocumentDescriptor &PurchaseReturnRules::Descriptor()
         back.posting = PurchaseReturnPosting();
         back.numberPrefix = QStringLiteral("L");
         back.lineColumns << QStringLiteral("商品备注");
+        back.noteCaption = QStringLiteral("退货备注");
         back.dateColumns = {QStringLiteral("退货日期")};
         back.operatorColumn = QStringLiteral("操作员");
         back.partnerColumn = QStringLiteral("编号");
@@ -52,9 +53,12 @@ PurchaseReturnRules::PurchaseReturnRules(Session &session, DataModule &dm, Messa
     : m_session(session)
     , m_dm(dm)
     , m_serials(dm.Connection1())
+    , m_history(dm.Connection1())
     , m_frame(
           std::make_unique<DocumentFrame>(session, dm, messages, Descriptor(), *this, frameParent))
 {
+    m_history.setDisplayLabel(QStringLiteral("名称"), QStringLiteral("供应商名称"));
+    m_history.setDisplayLabel(QStringLiteral("进货日期"), QStringLiteral("采购日期"));
 }
 
 Money PurchaseReturnRules::PriceForUnit(int goods, int unit) const
@@ -114,21 +118,44 @@ std::optional<Refusal> PurchaseReturnRules::goodsRefused()
     return Refusal{QStringLiteral("请选择退回供应商!"), QStringLiteral("e4")};
 }
 
+bool PurchaseReturnRules::ChooseUnit(const QString &unit)
+{
+    LineEntry &entry = m_frame->entry();
+    if (!m_frame->ChooseUnit(unit))
+        return false;
+    entry.price = PriceForUnit(entry.goodsId(), entry.unitId).toString(4);
+    return true;
+}
+
+void PurchaseReturnRules::LoadHistory()
+{
+    // Only what this supplier delivered: another supplier's price is no price to return at.
+    m_dm.RunSql(m_history,
+                QStringLiteral("select m.名称,m.进货日期,m.数量,m.单位,m.商品价格,m.单位编号,"
+                               "p.比例 from 进货详细资料视图 m left join 商品价格 p on "
+                               "p.编号=m.单位编号 where m.商品编号=:a and m.进货商编号=:s "
+                               "order by m.进货日期 desc,m.自动编号 desc limit 20"),
+                {{"a", m_frame->entry().goodsId()},
+                 {"s", m_frame->header().asInt(QStringLiteral("编号"))}});
+}
+
+void PurchaseReturnRules::PickHistory()
+{
+    if (m_history.isOpen() && m_history.recNo() >= 0)
+        m_frame->entry().price = m_history.asMoney(QStringLiteral("商品价格")).toString(4);
+}
+
 void PurchaseReturnRules::goodsChosen(LineEntry &entry)
 {
-    // What this supplier delivered last: its unit and price (the frame put 进价 there).
-    QSqlQuery newest = m_dm.Connection1()->exec(
-        QStringLiteral(
-            "select m.单位编号,m.商品价格,m.单位,p.比例 from 进货详细资料视图 m left join "
-            "商品价格 p on p.编号=m.单位编号 where m.商品编号=:a and m.进货商编号=:s "
-            "order by m.进货日期 desc,m.自动编号 desc limit 1"),
-        {{"a", entry.goodsId()}, {"s", m_frame->header().asInt(QStringLiteral("编号"))}});
-    if (!newest.next())
+    // The newest line this supplier delivered sets unit and price (the frame put 进价 there).
+    LoadHistory();
+    if (m_history.isEmpty())
         return;
-    entry.unitId = newest.value(0).toInt();
-    entry.price = Money::fromSql(newest.value(1)).toString(4);
-    entry.unit = newest.value(2).toString();
-    entry.unitRatio = Money::fromSql(newest.value(3));
+    m_history.first();
+    entry.unitId = m_history.asInt(QStringLiteral("单位编号"));
+    entry.price = m_history.asMoney(QStringLiteral("商品价格")).toString(4);
+    entry.unit = m_history.asString(QStringLiteral("单位"));
+    entry.unitRatio = m_history.asMoney(QStringLiteral("比例"));
 }
 
 void PurchaseReturnRules::newLineValues(Dataset &lines, const LineEntry &entry)

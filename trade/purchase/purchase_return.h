@@ -22,6 +22,16 @@ public:
 
     // The price of a goods in one of its units: 进价 × that unit's 比例.
     Money PriceForUnit(int goods, int unit) const;
+    // A unit chosen in the line panel: that unit of the goods, priced by PriceForUnit; false
+    // when the goods has no such unit.
+    bool ChooseUnit(const QString &unit);
+    // The chosen supplier's newest 20 receipt lines of the goods in the line panel (供应商名称
+    // 名称, 进货日期, 数量, 单位, 商品价格), newest first; filled when a goods is chosen and by
+    // "查询供货商退货记录".
+    Dataset &history() { return m_history; }
+    void LoadHistory();
+    // A history row picked: its price for the line.
+    void PickHistory();
     // The status panes: the number of lines and their total quantity (left when it closes).
     StatusNotes statusNotes() const;
 
@@ -37,5 +47,6 @@ private:
     Session &m_session;
     DataModule &m_dm;
     Dataset m_serials; // the serial numbers the return booked out, for its print
+    Dataset m_history;
     std::unique_ptr<DocumentFrame> m_frame;
 };

@@ -2,11 +2,21 @@
 
 #include "core/app/data_module.h"
 #include "core/frame/document_frame_widget.h"
+#include "core/frame/named_button.h"
 #include "core/grid/control_binder.h"
+#include "core/grid/data_grid.h"
+#include "core/ui/form_helpers.h"
+#include "trade/sales/sales_controls.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 Tinprobackfrm::Tinprobackfrm(const WindowContext &context)
     : PurchaseWindow(context)
@@ -28,14 +38,16 @@ Tinprobackfrm::Tinprobackfrm(const WindowContext &context)
     binder.setReadOnly(E_maker, true);
     m1 = shownBox("m1", 100);
     m1->setStyleSheet(QStringLiteral("color: red"));
+    // Two captioned boxes a row: beside the number box and both stamps this still fits a
+    // window on a 1024-pixel screen.
     put(0, 0, QStringLiteral("退回供应商"), e4);
     put(0, 1, QStringLiteral("退货日期"), d_return);
-    put(0, 2, QStringLiteral("退货仓库"), E_warehouse);
-    put(0, 3, QStringLiteral("经手人员"), E_employee);
-    put(1, 0, QStringLiteral("备 注(M)"), E_note);
-    put(1, 1, QStringLiteral("收款期限(天)"), E_term);
-    put(1, 2, QStringLiteral("制单人员"), E_maker);
-    put(1, 3, QStringLiteral("退回商品总额"), m1);
+    put(1, 0, QStringLiteral("退货仓库"), E_warehouse);
+    put(1, 1, QStringLiteral("经手人员"), E_employee);
+    put(2, 0, QStringLiteral("收款期限(天)"), E_term);
+    put(2, 1, QStringLiteral("制单人员"), E_maker);
+    put(3, 0, QStringLiteral("备 注(M)"), E_note);
+    put(3, 1, QStringLiteral("退回商品总额"), m1);
 
     GridColumn note;
     note.fieldName = QStringLiteral("商品备注");
@@ -43,10 +55,82 @@ Tinprobackfrm::Tinprobackfrm(const WindowContext &context)
     note.readOnly = true;
     shown.addLineColumns({note});
 
+    // Under the line panel: the goods' units and what this supplier delivered of it.
+    e_units = SalesLookupBox("e_units");
+    e_units->setToolTip(QStringLiteral("选择退货单位"));
+    QToolButton *b_history = NamedToolButton("b_history", QStringLiteral("查询供货商退货记录"));
+    g2 = ReadOnlyGrid("g2", m_rules.history(),
+                      {QStringLiteral("名称"), QStringLiteral("进货日期"), QStringLiteral("数量"),
+                       QStringLiteral("单位"), QStringLiteral("商品价格")});
+    g2->setToolTip(QStringLiteral("双击选择退回价格"));
+    g2->setMaximumHeight(150);
+    g2->hide();
+    auto *help = new QWidget;
+    auto *helpRows = new QVBoxLayout(help);
+    helpRows->setContentsMargins(0, 0, 0, 0);
+    auto *unitRow = new QHBoxLayout;
+    unitRow->addWidget(new QLabel(QStringLiteral("退货单位")));
+    unitRow->addWidget(e_units);
+    unitRow->addWidget(b_history);
+    unitRow->addStretch();
+    helpRows->addLayout(unitRow);
+    helpRows->addWidget(g2);
+    shown.addEntryWidget(help);
+    connect(e_units, &QComboBox::textActivated, this, [this](const QString &unit) {
+        if (m_rules.ChooseUnit(unit))
+            emit m_rules.frame().entryChanged();
+    });
+    connect(b_history, &QToolButton::clicked, this, &Tinprobackfrm::toggleHistory);
+    connect(g2, &QAbstractItemView::doubleClicked, this, [this] {
+        m_rules.PickHistory();
+        g2->hide();
+        emit m_rules.frame().entryChanged();
+        if (QWidget *quantity = findChild<QWidget *>(QStringLiteral("e_quantity")))
+            quantity->setFocus();
+    });
+    connect(&frame, &DocumentFrame::entryChanged, this, &Tinprobackfrm::showEntry);
+    // Like the line panel, shown only while a return is entered or changed.
+    help->setVisible(false);
+    connect(&frame, &DocumentFrame::stateChanged, help, [this, help] {
+        help->setVisible(m_rules.frame().editing());
+        if (!help->isVisible())
+            g2->hide();
+    });
+
     bottomStrip(6);
     followLines([this] { showTotal(); });
     shown.open();
     showTotal();
+}
+
+void Tinprobackfrm::showEntry()
+{
+    const LineEntry &entry = m_rules.frame().entry();
+    {
+        const QSignalBlocker quiet(e_units);
+        ShowEntryUnits(e_units, *m_context.dm.Connection1(), entry);
+    }
+    if (entry.name.isEmpty()) {
+        g2->hide();
+        m_shownGoods.clear();
+        return;
+    }
+    // A goods just chosen shows its history when there is one.
+    if (m_rules.history().isOpen() && !m_rules.history().isEmpty() && entry.goods != m_shownGoods)
+        g2->show();
+    m_shownGoods = entry.goods;
+}
+
+void Tinprobackfrm::toggleHistory()
+{
+    if (g2->isVisible()) {
+        g2->hide();
+        return;
+    }
+    if (m_rules.frame().entry().name.isEmpty())
+        return;
+    RunGuarded(m_context.messages, [this] { m_rules.LoadHistory(); });
+    g2->setVisible(!m_rules.history().isEmpty());
 }
 
 void Tinprobackfrm::showTotal()

@@ -13,12 +13,16 @@
 #include <QAbstractItemView>
 
 #include <QCloseEvent>
+#include <QColor>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QScreen>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -46,6 +50,16 @@ void PurchaseWindow::setUpFrame(DocumentFrame &frame, const QString &title)
     frame.setGoodsPicking(m_picking.get());
     frame.setReport(&m_context.report);
     m_frameWidget = new DocumentFrameWidget(m_context.session, frame, this);
+    // The window takes its size while browsing, when the line panel is hidden: it must fit the
+    // panel too, or entering squeezes the panel's boxes over each other; but never wider than
+    // the screen.
+    if (auto *panel = m_frameWidget->findChild<QWidget *>(QStringLiteral("P_1"))) {
+        const QMargins margins = m_frameWidget->layout()->contentsMargins();
+        const int panelWidth = panel->minimumSizeHint().width() + margins.left() + margins.right();
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        m_frameWidget->setMinimumWidth(
+            screen ? std::min(panelWidth, screen->availableGeometry().width() - 24) : panelWidth);
+    }
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frameWidget);
@@ -138,6 +152,12 @@ QHBoxLayout *PurchaseWindow::bottomStrip(int serialMode)
             if (!m_frame->editing())
                 openSerials(serialMode);
         });
+    connect(m_frame, &DocumentFrame::linesLoaded, this,
+            [this, serialMode] { countSerials(serialMode); });
+    m_frameWidget->setLineForeground([this](int row) {
+        return m_serialCounts.differs(m_frame->lines(), row) ? QVariant(QColor(0x80, 0, 0))
+                                                             : QVariant();
+    });
     auto *strip = new QHBoxLayout;
     strip->setContentsMargins(8, 0, 8, 4);
     strip->addStretch();
@@ -156,7 +176,14 @@ void PurchaseWindow::openSerials(int mode)
         return;
     Txlhjlfrm serials(m_context.session, m_context.dm, m_context.messages, *line, this);
     serials.exec();
+    countSerials(mode);
     m_frame->lines().refresh();
+}
+
+void PurchaseWindow::countSerials(int mode)
+{
+    RunGuarded(m_context.messages,
+               [&] { m_serialCounts.Count(m_context.session, *m_frame, mode); });
 }
 
 void PurchaseWindow::showStatus(const StatusNotes &notes, bool clearOnClose)

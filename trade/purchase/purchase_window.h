@@ -3,6 +3,7 @@
 #include "core/frame/finder.h"
 #include "core/ui/window_registry.h"
 #include "trade/purchase/purchase_order.h"
+#include "trade/sales/serial_numbers.h"
 
 #include <QWidget>
 
@@ -48,7 +49,8 @@ protected:
     void followLines(const std::function<void()> &show);
     // The row below the frame, usable while browsing, ending in "产品序列号录入": the serial
     // window in `mode` for the current line of the saved document (also a double click on a
-    // line while browsing).
+    // line while browsing). A saved line of a goods kept by serial number whose serials differ
+    // from its quantity is drawn maroon.
     QHBoxLayout *bottomStrip(int serialMode);
     // The main window's status panes s2 and s3; `clearOnClose`: emptied when this window closes.
     void showStatus(const StatusNotes &notes, bool clearOnClose);
@@ -61,11 +63,13 @@ protected:
 
 private:
     void openSerials(int mode);
+    void countSerials(int mode);
 
     DocumentFrame *m_frame = nullptr;
     DocumentFrameWidget *m_frameWidget = nullptr;
     QGridLayout *m_headerGrid = nullptr;
     bool m_clearsStatus = false;
     StatusNotes m_status;
+    DocumentSerialCounts m_serialCounts;
     std::unique_ptr<GoodsPickingDialogs> m_picking;
 };

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QSqlQuery>
 #include <QVBoxLayout>
 
 QLineEdit *SalesHeaderBox(const char *name, int width)
@@ -115,16 +116,7 @@ QComboBox *EntryUnitBox(DocumentFrame &frame, DataModule &dm)
     });
     QObject::connect(&frame, &DocumentFrame::entryChanged, box, [&frame, &dm, box] {
         const QSignalBlocker quiet(box);
-        box->clear();
-        const LineEntry &entry = frame.entry();
-        if (entry.name.isEmpty())
-            return;
-        QSqlQuery units = dm.Connection1()->exec(
-            QStringLiteral("select 单位 from 商品价格 where 商品编号=:a order by 编号"),
-            {{"a", entry.goodsId()}});
-        while (units.next())
-            box->addItem(units.value(0).toString());
-        box->setCurrentText(entry.unit);
+        ShowEntryUnits(box, *dm.Connection1(), frame.entry());
     });
     const auto enable = [&frame, box] { box->setEnabled(frame.editing()); };
     QObject::connect(&frame, &DocumentFrame::stateChanged, box, enable);
@@ -139,6 +131,19 @@ std::function<QVariant(int row)> LossInRed(const Dataset &lines)
                    ? QVariant(QColor(Qt::red))
                    : QVariant();
     };
+}
+
+void ShowEntryUnits(QComboBox *units, Database &db, const LineEntry &entry)
+{
+    units->clear();
+    if (entry.name.isEmpty())
+        return;
+    QSqlQuery rows =
+        db.exec(QStringLiteral("select 单位 from 商品价格 where 商品编号=:a order by 编号"),
+                {{"a", entry.goodsId()}});
+    while (rows.next())
+        units->addItem(rows.value(0).toString());
+    units->setCurrentText(entry.unit);
 }
 
 DataGrid *ReadOnlyGrid(const char *name, Dataset &rows, const QStringList &fields,

@@ -9,6 +9,8 @@
 #include <optional>
 
 class ControlBinder;
+class Database;
+struct LineEntry;
 class DocumentFrame;
 struct Session;
 class DataModule;
@@ -26,6 +28,10 @@ class QWidget;
 // Header boxes of the sales windows, named as the windows' rules and focus texts name them.
 QLineEdit *SalesHeaderBox(const char *name, int width);
 QComboBox *SalesLookupBox(const char *name);
+
+// A line panel's unit list: the units of the goods being entered (none without one), the
+// entry's unit chosen.
+void ShowEntryUnits(QComboBox *units, Database &db, const LineEntry &entry);
 
 // The look-up boxes both sales windows bind the same way: bill type, warehouse, salesperson and
 // sale date (their look-up lists opened).

@@ -2,6 +2,7 @@
 
 #include "core/app/data_module.h"
 #include "core/app/messages.h"
+#include "core/app/session.h"
 #include "core/app/standard_messages.h"
 #include "core/data/db_error.h"
 #include "core/data/sql_name.h"
@@ -102,6 +103,34 @@ void LoadDocumentSerials(DataModule &dm, Dataset &rows, int mode, const QString 
                              "商品名称")
                   .arg(serialKeyOf(mode)),
               {{"n", number}});
+}
+
+void DocumentSerialCounts::Count(const Session &session, DocumentFrame &frame, int mode)
+{
+    m_counts.clear();
+    const SerialDocument *document = documentOf(mode);
+    const QString number = frame.number();
+    if (!document || number.isEmpty() || frame.editing() ||
+        session.DeploymentType == QStringLiteral("互联网"))
+        return;
+    QSqlQuery counts = frame.dataModule().Connection1()->exec(
+        QStringLiteral("select g.商品编号,(select count(*) from 商品条码库 s where s.%1=:n and "
+                       "s.商品编号=g.商品编号) from 商品资料 g where g.条码库存<>0 and "
+                       "g.商品编号 in (select 商品编号 from %2 where 单号=:n)")
+            .arg(serialKeyOf(mode), SqlName(QString::fromUtf8(document->lines))),
+        {{"n", number}});
+    while (counts.next())
+        m_counts.insert(counts.value(0).toInt(), counts.value(1).toInt());
+}
+
+bool DocumentSerialCounts::differs(const Dataset &lines, int row) const
+{
+    if (m_counts.isEmpty() || !lines.isOpen() || row < 0 || row >= lines.recordCount())
+        return false;
+    const auto found = m_counts.constFind(lines.valueAt(row, QStringLiteral("商品编号")).toInt());
+    return found != m_counts.cend() &&
+           Money::fromInt(found.value()) !=
+               Money::fromSql(lines.valueAt(row, QStringLiteral("数量")));
 }
 
 SerialNumbers::SerialNumbers(Session &session, DataModule &dm, Messages &messages)

@@ -4,6 +4,7 @@
 #include "core/data/money.h"
 
 #include <QDate>
+#include <QHash>
 
 #include <optional>
 
@@ -32,6 +33,21 @@ std::optional<SerialContext> SerialContextOfLine(DocumentFrame &frame, Messages 
 // The serials a document booked in or out (as its mode's page does), for its prints
 // ("序列号明细").
 void LoadDocumentSerials(DataModule &dm, Dataset &rows, int mode, const QString &number);
+
+// The serials a saved document booked in its mode's column, per goods of its lines kept by
+// serial number, read once (lines shown, serials entered) so that drawing the lines asks the
+// database nothing. Nothing is read while the document is entered or changed, nor in an
+// internet deployment.
+class DocumentSerialCounts {
+public:
+    void Count(const Session &session, DocumentFrame &frame, int mode);
+    // A line of a goods kept by serial number whose serials differ from its 数量 (drawn
+    // maroon).
+    bool differs(const Dataset &lines, int row) const;
+
+private:
+    QHash<int, int> m_counts; // goods kept by serial number → serials booked
+};
 
 // The rules of "商品序列号录入管理" (Txlhjlfrm): serial numbers of single items of a goods
 // entered when they come in on a document and marked when they go out on another, and the

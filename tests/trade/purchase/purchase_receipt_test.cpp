@@ -158,6 +158,71 @@ TEST_P(PurchaseReceiptTest, AnOrderReceivedInPartsAndTakenBack)
     EXPECT_EQ(value(QStringLiteral("select count(*) from 财_审核")).toInt(), 0);
 }
 
+// A receipt against an order changed to complete it (20 of 20 instead of 5) with one table of the
+// save refusing every write: the change fails, and the stored receipt, its postings, the order and
+// the log are as they were.
+TEST_P(PurchaseReceiptTest, AFailureAtAnyStepOfTheSaveLeavesEverythingAsItWas)
+{
+    ASSERT_TRUE(order().New());
+    order().header().setValue(QStringLiteral("客户"), 9);
+    order().header().setValue(QStringLiteral("付款方式"), QStringLiteral("现金"));
+    addLine(order(), "LS", "20", "3");
+    save(order());
+    startReceipt(order().number());
+    ASSERT_TRUE(receipts->ImportOrderLines());
+    receipt().lines().edit();
+    receipt().lines().setValue(QStringLiteral("数量"), 5);
+    receipt().lines().post();
+    save(receipt());
+    const QString number = receipt().number();
+    const auto stored = [&] {
+        return state() + u' ' +
+               QStringList{value(QStringLiteral("select count(*) from 商品流通表")).toString(),
+                           value(QStringLiteral("select sum(数量) from 进货明细")).toString(),
+                           value(QStringLiteral("select count(*) from 操作流程")).toString(),
+                           value(QStringLiteral("select 进货金额 from 进货主表")).toString()}
+                   .join(u' ');
+    };
+    const QString before = stored();
+
+    const bool sqlite = business->engine() == Engine::SQLite;
+    if (!sqlite)
+        business->execDirect(QStringLiteral("create function refuse_row() returns trigger "
+                                            "language plpgsql as $$ begin raise exception "
+                                            "'refused'; end $$"));
+    for (const char *table : {"进货主表", "操作流程", "进货明细", "商品流通表", "仓库库存",
+                              "商品资料", "财_借贷表", "财_审核", "进货订单明细", "进货订单主表"}) {
+        const QString name = QString::fromUtf8(table);
+        SCOPED_TRACE(table);
+        for (const char *operation : {"insert", "update", "delete"})
+            business->execDirect(
+                (sqlite ? QStringLiteral("create trigger refuse_%1 before %1 on %2 begin select "
+                                         "raise(abort, 'refused'); end")
+                        : QStringLiteral("create trigger refuse_%1 before %1 on %2 for each row "
+                                         "execute function refuse_row()"))
+                    .arg(QString::fromLatin1(operation), name));
+        ASSERT_TRUE(receipt().Modify());
+        receipt().lines().edit();
+        receipt().lines().setValue(QStringLiteral("数量"), 20);
+        receipt().lines().post();
+        messages.answers = {Answer::Yes};
+        EXPECT_FALSE(receipt().Save());
+        EXPECT_TRUE(messages.shown.last().contains(QStringLiteral("refused")));
+        EXPECT_EQ(stored(), before);
+        receipt().Cancel();
+        for (const char *operation : {"insert", "update", "delete"})
+            business->execDirect((sqlite ? QStringLiteral("drop trigger refuse_%1")
+                                         : QStringLiteral("drop trigger refuse_%1 on %2"))
+                                     .arg(QString::fromLatin1(operation), name));
+    }
+    ASSERT_TRUE(receipt().Modify());
+    receipt().lines().edit();
+    receipt().lines().setValue(QStringLiteral("数量"), 20);
+    receipt().lines().post();
+    save(receipt());
+    EXPECT_EQ(value(QStringLiteral("select 完成 from 进货订单主表")).toInt(), 1);
+}
+
 TEST_P(PurchaseReceiptTest, TotalsRoundTheLinesThenTheDiscount)
 {
     struct Case {
@@ -185,11 +250,14 @@ TEST_P(PurchaseReceiptTest, TotalsRoundTheLinesThenTheDiscount)
     EXPECT_EQ(money(QStringLiteral("select 贷款 from 财_借贷表")), *Money::parse("87.5"));
 }
 
+// The price history (last purchases, shown before the question) names the supplier and unit.
 TEST_P(PurchaseReceiptTest, APriceAboveTheLastPurchaseAsksFirst)
 {
     startReceipt();
     addLine(receipt(), "LM", "1", "2");
     save(receipt());
+    qsizetype askedBefore = -1;
+    receipts->setHistoryShown([&] { askedBefore = messages.log.size(); });
     struct Case {
         const char *price;
         bool warning;
@@ -215,9 +283,15 @@ TEST_P(PurchaseReceiptTest, APriceAboveTheLastPurchaseAsksFirst)
         EXPECT_EQ(receipt().AddLine(), c.added);
         EXPECT_EQ(receipt().lines().recordCount(), lines + (c.added ? 1 : 0));
         EXPECT_EQ(messages.log.size(), c.answers.size());
+        EXPECT_EQ(askedBefore, c.answers.isEmpty() ? -1 : 0);
+        askedBefore = -1;
         if (!c.added)
             EXPECT_EQ(receipt().focus(), QStringLiteral("e_price"));
     }
+    const Dataset &history = receipts->history();
+    ASSERT_GE(history.recordCount(), 1);
+    EXPECT_EQ(history.asString(QStringLiteral("进货供应商")), QStringLiteral("乙供应"));
+    EXPECT_EQ(history.asString(QStringLiteral("单位")), QStringLiteral("个"));
 }
 
 TEST_P(PurchaseReceiptTest, TheValidatorRefusesInItsOrder)

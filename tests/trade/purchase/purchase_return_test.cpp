@@ -41,9 +41,53 @@ TEST_P(PurchaseReturnTest, TheSupplierComesFirstAndItsOwnHistoryPricesTheLine)
     // Supplier 9's box at 28, not supplier 10's newer loose piece at 3.
     EXPECT_EQ(frame().entry().unitId, 12);
     EXPECT_EQ(frame().entry().price, QStringLiteral("28.0000"));
-    // Another unit is priced at 进价 × its ratio, never at the sales price.
-    EXPECT_EQ(rules->PriceForUnit(1, 12), Money::fromInt(25));
-    EXPECT_EQ(rules->PriceForUnit(1, 11), *Money::parse("2.5"));
+    // The history lists this supplier's lines only.
+    ASSERT_EQ(rules->history().recordCount(), 1);
+    EXPECT_EQ(rules->history().asString(QStringLiteral("名称")), QStringLiteral("乙供应"));
+    // Another unit is priced at 进价 × its ratio, never at the sales price; a history row
+    // picked gives its price back.
+    ASSERT_TRUE(rules->ChooseUnit(QStringLiteral("个")));
+    EXPECT_EQ(frame().entry().unitId, 11);
+    EXPECT_EQ(frame().entry().price, QStringLiteral("2.5000"));
+    ASSERT_TRUE(rules->ChooseUnit(QStringLiteral("盒")));
+    EXPECT_EQ(frame().entry().price, QStringLiteral("25.0000"));
+    EXPECT_FALSE(rules->ChooseUnit(QStringLiteral("箱")));
+    rules->PickHistory();
+    EXPECT_EQ(frame().entry().price, QStringLiteral("28.0000"));
+}
+
+// Without lines the empty-data message comes first; then the header checks in their order.
+TEST_P(PurchaseReturnTest, TheValidatorRefusesInItsOrder)
+{
+    ASSERT_TRUE(frame().New());
+    messages.answers = {Answer::Yes};
+    EXPECT_FALSE(frame().Save());
+    EXPECT_EQ(messages.shown.last(), QStringLiteral("没有数据可进行操作,请先输入数据!"));
+    frame().header().setValue(QStringLiteral("编号"), 9);
+    addLine(frame(), "LS", "1", "2.5", 11);
+    struct Case {
+        const char *column;
+        QVariant emptied, filled;
+        const char *message;
+        const char *focus;
+    };
+    const Case cases[] = {
+        {"编号", 0, 9, "退货供货商不能为空,请重新输入!", "e4"},
+        {"仓号", 0, 1, "商品所在仓库不能为空,请重新输入!", "E_warehouse"},
+        {"经手人", 0, 21, "经手人不能为空,请重新输入!", "E_employee"},
+        {"退货日期", QVariant(), session.CurrentDate, "退货日期不能为空,请重新输入!", "d_return"},
+        {"收款期限", QVariant(), 0, "退货收款期限不能为空,请重新输入!", "E_term"},
+    };
+    for (const Case &c : cases)
+        frame().header().setValue(QString::fromUtf8(c.column), c.emptied);
+    for (const Case &c : cases) {
+        EXPECT_FALSE(frame().Save());
+        EXPECT_EQ(messages.shown.last(), QString::fromUtf8(c.message));
+        EXPECT_EQ(frame().focus(), QString::fromUtf8(c.focus));
+        frame().header().setValue(QString::fromUtf8(c.column), c.filled);
+    }
+    messages.answers = {Answer::Yes};
+    EXPECT_TRUE(frame().Save()) << messages.shown.join(u'|').toStdString();
 }
 
 // Out at the average cost with a return debt on the supplier; more than the warehouse holds is

@@ -124,6 +124,44 @@ TEST_P(PurchaseSerialTest, SerialsComeInOnTheReceiptAndGoOutOnTheReturn)
     EXPECT_TRUE(receipt().Delete()) << messages.shown.join(u'|').toStdString();
 }
 
+// A saved line of a goods kept by serial number is marked (drawn maroon) while its serials, in
+// its document's own column, differ from its quantity; never while the document is changed, in
+// an internet deployment or for goods kept without serials.
+TEST_P(PurchaseSerialTest, LinesWhoseSerialsDifferFromTheirQuantityAreMarked)
+{
+    DocumentSerialCounts counts;
+    const auto marked = [&](DocumentFrame &frame, int mode) {
+        counts.Count(session, frame, mode);
+        return counts.differs(frame.lines(), 0);
+    };
+    EXPECT_TRUE(marked(receipt(), 1));
+    ASSERT_TRUE(serialsOf(receipt(), 1).Enter(QStringLiteral("S1")));
+    EXPECT_TRUE(marked(receipt(), 1));
+    ASSERT_TRUE(receipt().Modify());
+    EXPECT_FALSE(marked(receipt(), 1));
+    receipt().Cancel();
+    ASSERT_TRUE(serials->Enter(QStringLiteral("S2")));
+    EXPECT_FALSE(marked(receipt(), 1));
+
+    ASSERT_TRUE(back().New());
+    back().header().setValue(QStringLiteral("编号"), 9);
+    addLine(back(), "LS", "1", "3", 11);
+    save(back());
+    EXPECT_TRUE(marked(back(), 6));
+    ASSERT_TRUE(serialsOf(back(), 6).Enter(QStringLiteral("S1")));
+    EXPECT_FALSE(marked(back(), 6));
+    EXPECT_FALSE(marked(receipt(), 1));
+
+    messages.answers = {Answer::Yes};
+    ASSERT_TRUE(serials->Remove());
+    EXPECT_TRUE(marked(back(), 6));
+    session.DeploymentType = QStringLiteral("互联网");
+    EXPECT_FALSE(marked(back(), 6));
+    session.DeploymentType = QStringLiteral("单机");
+    business->exec(QStringLiteral("update 商品资料 set 条码库存=0 where 商品编号=1"));
+    EXPECT_FALSE(marked(back(), 6));
+}
+
 // A serial entered on another machine after the line was taken off the bill being changed:
 // the save finds it, with the goods locked, and keeps the stored receipt.
 TEST_P(PurchaseSerialTest, ASaveDropsNoLineThatGotSerialsMeanwhile)
