@@ -153,10 +153,23 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
     matches->setObjectName(QStringLiteral("g3"));
     matches->setToolTip(QStringLiteral("双击表格可以关闭查询~！"));
     m_matchesModel = new DatasetModel(&frame.matches(), this);
+    const DocumentDescriptor &kind = frame.kind();
+    QList<GridColumn> matchColumns;
+    for (const auto &[field, caption] :
+         {std::pair{QStringLiteral("商品编号"), QStringLiteral("商品编号")},
+          {QStringLiteral("品名"), QStringLiteral("品名")},
+          {QStringLiteral("类别"), QStringLiteral("类别")},
+          {kind.matchPriceColumn, kind.matchPriceCaption}}) {
+        GridColumn column;
+        column.fieldName = field;
+        column.caption = caption;
+        matchColumns << column;
+    }
     m_matchesModel->setColumnFields({QStringLiteral("商品编号"), QStringLiteral("品名"),
-                                     QStringLiteral("类别"), QStringLiteral("进价")});
+                                     QStringLiteral("类别"), kind.matchPriceColumn});
     m_matchesModel->setReadOnly(true);
     matches->setModel(m_matchesModel);
+    matches->setColumns(matchColumns);
     matches->setReadOnly(true);
     matches->setMaximumHeight(160);
     matches->hide();

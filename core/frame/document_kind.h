@@ -275,6 +275,9 @@ struct DocumentDescriptor {
     bool linePanelInBrowse = false; // shown but disabled in browse, else hidden
     // The caption of the line panel's note box (e_bz).
     QString noteCaption = QStringLiteral("备注");
+    // The price the goods matches (g3) show after number, name and category, and its caption.
+    QString matchPriceColumn = QStringLiteral("进价");
+    QString matchPriceCaption = QStringLiteral("进价");
     QList<PrintFormat> printFormats;
 };
 

@@ -53,6 +53,8 @@ const DocumentDescriptor &SalesReturnRules::Descriptor()
         back.goodsPickerMode = 7;
         back.quickEditorMode = 4;
         back.noteCaption = QStringLiteral("退货单号");
+        back.matchPriceColumn = QStringLiteral("报价");
+        back.matchPriceCaption = QStringLiteral("销售报价");
         back.printFormats = {{QStringLiteral("打印销售退货单"), QStringLiteral("商品销售退货单"),
                               QStringLiteral("退货明细"), QString()}};
         return back;
