@@ -526,6 +526,12 @@ void DataModule::FilterEmployeeLookup(int allBranches)
                  allBranches);
 }
 
+std::function<void(bool open)>
+DataModule::BranchWhileDropped(void (DataModule::*filter)(int allBranches))
+{
+    return [this, filter](bool open) { (this->*filter)(open ? 0 : 1); };
+}
+
 void DataModule::FilterDepartmentLookup(int allBranches)
 {
     filterLookup(Q_Department,

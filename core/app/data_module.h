@@ -8,6 +8,7 @@
 #include "core/data/keyed_lookup.h"
 
 #include <QHash>
+#include <functional>
 #include <memory>
 
 // The shared data routines and look-up lists every window uses (TDM). It owns the business
@@ -111,6 +112,9 @@ public:
     void FilterDepartmentLookup(int allBranches);
     void FilterSupplierLookup(int allBranches);
     void FilterCustomerLookup(int allBranches);
+    // For a drop-down box: one of the routines above narrows the list to the operator's branch
+    // while it is open and widens it again once it has closed.
+    std::function<void(bool open)> BranchWhileDropped(void (DataModule::*filter)(int allBranches));
 
     // The guards, approval and cash-flow writers of documents.
     DocumentGuards &Guards() { return m_guards; }

@@ -27,6 +27,9 @@ QList<RegisterBox> CustomerBoxes(DataModule &dm)
         return RegisterBox{QString::fromUtf8(caption), QString::fromUtf8(field), T::Choice, &lookup,
                            QString::fromUtf8(key),     QString::fromUtf8(shown)};
     };
+    // The salesman list offers the branch's active staff while open, every name otherwise.
+    RegisterBox salesman = choice("所属业务员", "所属业务员", dm.Q_Employee, "编号", "名字");
+    salesman.dropped = dm.BranchWhileDropped(&DataModule::FilterEmployeeLookup);
     return {text("编号", "编号", T::ReadOnly),
             text("客户名称", "名称"),
             text("拼音助记", "拼音助记"),
@@ -43,7 +46,7 @@ QList<RegisterBox> CustomerBoxes(DataModule &dm)
             text("会员卡号", "卡号"),
             choice("卡类", "卡类", dm.Q_Yhk, "排列编号", "类别名字"),
             text("付款方式", "付款"),
-            choice("所属业务员", "所属业务员", dm.Q_Employee, "编号", "名字"),
+            salesman,
             choice("所属机构", "shopid", dm.Q_qyjg, "autoid", "shop"),
             text("预付款", "预付款", T::ReadOnly),
             text("积分", "积分", T::ReadOnly),

@@ -4,6 +4,7 @@
 #include "core/frame/named_button.h"
 #include "core/grid/control_binder.h"
 #include "core/grid/data_grid.h"
+#include "core/grid/drop_down_box.h"
 #include "core/grid/grid_export.h"
 #include "core/report/print_document.h"
 #include "core/ui/form_helpers.h"
@@ -159,7 +160,8 @@ RegisterWindow::RegisterWindow(Session &session, Messages &messages,
             break;
         }
         case RegisterBox::Type::Choice: {
-            auto *choice = new QComboBox;
+            auto *choice = new DropDownBox;
+            choice->dropped = box.dropped;
             m_binder->bind(choice, box.field, box.lookup, box.keyField, box.displayField);
             control = choice;
             break;

@@ -31,6 +31,8 @@ struct RegisterBox {
     Type type = Type::Line;
     Dataset *lookup = nullptr; // Choice: the rows offered, their key and shown field
     QString keyField, displayField;
+    // Choice: called as its list opens (true) and after it has closed (false).
+    std::function<void(bool open)> dropped;
 
     static RegisterBox of(const char *caption, const char *field, Type type = Type::Line);
 };

@@ -31,7 +31,8 @@ TSell_Djfrm::TSell_Djfrm(const WindowContext &context)
     e4->setMinimumWidth(180);
     e4->setMaxVisibleItems(35);
     QToolButton *SB1 = NamedToolButton("SB1", QStringLiteral("..."));
-    QComboBox *a9 = listBox("a9", "业务员", context.dm.Q_Employee, "编号", "名字");
+    QComboBox *a9 = listBox("a9", "业务员", context.dm.Q_Employee, "编号", "名字",
+                            &DataModule::FilterEmployeeLookup);
     QLineEdit *l2 = textBox("l2", "联系人");
     QLineEdit *l3 = textBox("l3", "电话");
     QLineEdit *l4 = textBox("l4", "传真");

@@ -36,9 +36,10 @@ TIn_profrm::TIn_profrm(const WindowContext &context)
     QDateEdit *d_receipt = dateBox("d_receipt", "进货日期");
     QComboBox *E_billType =
         listBox("E_billType", "进货票据", dm.Q_Billtype, "排列编号", "类别名字");
-    QComboBox *E_warehouse =
-        listBox("E_warehouse", "仓库编号", dm.Q_Warehouse, "仓库编号", "仓库名字");
-    QComboBox *E_employee = listBox("E_employee", "收货人编号", dm.Q_Employee, "编号", "名字");
+    QComboBox *E_warehouse = listBox("E_warehouse", "仓库编号", dm.Q_Warehouse, "仓库编号",
+                                     "仓库名字", &DataModule::FilterWarehouseLookup);
+    QComboBox *E_employee = listBox("E_employee", "收货人编号", dm.Q_Employee, "编号", "名字",
+                                    &DataModule::FilterEmployeeLookup);
     e4 = shownBox("e4", 160);
     QToolButton *findSupplier = NamedToolButton("SpeedButton1", QStringLiteral("..."));
     QLineEdit *e5 = shownBox("e5", 130);

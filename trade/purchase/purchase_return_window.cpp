@@ -27,9 +27,12 @@ Tinprobackfrm::Tinprobackfrm(const WindowContext &context)
     DocumentFrameWidget &shown = frameWidget();
     ControlBinder &binder = shown.binder();
     DataModule &dm = context.dm;
-    QComboBox *e4 = listBox("e4", "编号", dm.Q_Provider, "编号", "名称");
-    QComboBox *E_warehouse = listBox("E_warehouse", "仓号", dm.Q_Warehouse, "仓库编号", "仓库名字");
-    QComboBox *E_employee = listBox("E_employee", "经手人", dm.Q_Employee, "编号", "名字");
+    QComboBox *e4 =
+        listBox("e4", "编号", dm.Q_Provider, "编号", "名称", &DataModule::FilterSupplierLookup);
+    QComboBox *E_warehouse = listBox("E_warehouse", "仓号", dm.Q_Warehouse, "仓库编号", "仓库名字",
+                                     &DataModule::FilterWarehouseLookup);
+    QComboBox *E_employee = listBox("E_employee", "经手人", dm.Q_Employee, "编号", "名字",
+                                    &DataModule::FilterEmployeeLookup);
     QDateEdit *d_return = dateBox("d_return", "退货日期");
     QLineEdit *E_term = textBox("E_term", "收款期限");
     QLineEdit *E_note = textBox("E_note", "备注");

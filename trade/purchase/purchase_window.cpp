@@ -6,6 +6,7 @@
 #include "core/frame/lookup_dialogs.h"
 #include "core/frame/named_button.h"
 #include "core/grid/control_binder.h"
+#include "core/grid/drop_down_box.h"
 #include "core/ui/form_helpers.h"
 #include "masterdata/goods/goods_picking_windows.h"
 #include "trade/sales/serial_window.h"
@@ -100,10 +101,13 @@ QDateEdit *PurchaseWindow::dateBox(const char *name, const char *field)
 }
 
 QComboBox *PurchaseWindow::listBox(const char *name, const char *field, Dataset &lookup,
-                                   const char *key, const char *display)
+                                   const char *key, const char *display,
+                                   void (DataModule::*narrow)(int))
 {
     m_context.dm.EnsureOpen(lookup);
-    auto *box = new QComboBox;
+    auto *box = new DropDownBox;
+    if (narrow)
+        box->dropped = m_context.dm.BranchWhileDropped(narrow);
     box->setObjectName(QString::fromLatin1(name));
     box->setMinimumWidth(140);
     m_frameWidget->binder().bind(box, QString::fromUtf8(field), &lookup, QString::fromUtf8(key),

@@ -39,8 +39,10 @@ protected:
     // Header controls bound to a header field: typed text, a date, a lookup's list.
     QLineEdit *textBox(const char *name, const char *field);
     QDateEdit *dateBox(const char *name, const char *field);
+    // `narrow`, one of the data module's Filter…Lookup routines, keeps the list to the
+    // operator's branch while it is dropped down.
     QComboBox *listBox(const char *name, const char *field, Dataset &lookup, const char *key,
-                       const char *display);
+                       const char *display, void (DataModule::*narrow)(int) = nullptr);
     // The header area's grid; put() places a caption and its control (and a button) in a cell.
     QGridLayout *headerGrid();
     void put(int row, int column, const QString &caption, QWidget *control,

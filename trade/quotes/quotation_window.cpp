@@ -12,6 +12,7 @@
 #include "core/report/print_document.h"
 #include "core/ui/form_helpers.h"
 #include "masterdata/goods/goods_picking_windows.h"
+#include "trade/sales/sales_controls.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -287,8 +288,7 @@ QWidget *TZhcbjfrm::makeHeader()
     m_binder->bind(a6, QStringLiteral("电话"));
     auto *a5 = quoteBox("a5", 200, 50);
     m_binder->bind(a5, QStringLiteral("联系"));
-    auto *a8 = new QComboBox;
-    a8->setObjectName(QStringLiteral("a8"));
+    QComboBox *a8 = BranchLookupBox("a8", dm, &DataModule::FilterEmployeeLookup);
     m_binder->bind(a8, QStringLiteral("报价人员"), &dm.Q_Employee, QStringLiteral("编号"),
                    QStringLiteral("名字"));
     a2 = new QComboBox;

@@ -49,10 +49,10 @@ TSellbackfrm::TSellbackfrm(const WindowContext &context, QWidget *parent)
     a7->setCalendarPopup(true);
     a7->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     binder.bind(a7, QStringLiteral("退货日期"));
-    QComboBox *a2 = SalesLookupBox("a2");
+    QComboBox *a2 = BranchLookupBox("a2", m_dm, &DataModule::FilterWarehouseLookup);
     binder.bind(a2, QStringLiteral("仓号"), &m_dm.Q_Warehouse, QStringLiteral("仓库编号"),
                 QStringLiteral("仓库名字"));
-    QComboBox *a3 = SalesLookupBox("a3");
+    QComboBox *a3 = BranchLookupBox("a3", m_dm, &DataModule::FilterEmployeeLookup);
     binder.bind(a3, QStringLiteral("经手人"), &m_dm.Q_Employee, QStringLiteral("编号"),
                 QStringLiteral("名字"));
     QLineEdit *a4 = SalesHeaderBox("a4", 200);

@@ -7,6 +7,7 @@
 #include "core/frame/lookup_dialogs.h"
 #include "core/grid/control_binder.h"
 #include "core/grid/data_grid.h"
+#include "core/grid/drop_down_box.h"
 
 #include <QColor>
 #include <QComboBox>
@@ -26,11 +27,28 @@ QLineEdit *SalesHeaderBox(const char *name, int width)
     return box;
 }
 
-QComboBox *SalesLookupBox(const char *name)
+namespace {
+
+template <typename Box> Box *NamedLookupBox(const char *name)
 {
-    auto *box = new QComboBox;
+    auto *box = new Box;
     box->setObjectName(QString::fromLatin1(name));
     box->setMinimumWidth(100);
+    return box;
+}
+
+} // namespace
+
+QComboBox *SalesLookupBox(const char *name)
+{
+    return NamedLookupBox<QComboBox>(name);
+}
+
+QComboBox *BranchLookupBox(const char *name, DataModule &dm,
+                           void (DataModule::*narrow)(int allBranches))
+{
+    auto *box = NamedLookupBox<DropDownBox>(name);
+    box->dropped = dm.BranchWhileDropped(narrow);
     return box;
 }
 
@@ -42,10 +60,10 @@ SalesHeaderLookups BindSalesHeaderLookups(ControlBinder &binder, DataModule &dm)
     boxes.a1 = SalesLookupBox("a1");
     binder.bind(boxes.a1, QStringLiteral("销售票据"), &dm.Q_Billtype, QStringLiteral("排列编号"),
                 QStringLiteral("类别名字"));
-    boxes.a5 = SalesLookupBox("a5");
+    boxes.a5 = BranchLookupBox("a5", dm, &DataModule::FilterWarehouseLookup);
     binder.bind(boxes.a5, QStringLiteral("销售仓库"), &dm.Q_Warehouse, QStringLiteral("仓库编号"),
                 QStringLiteral("仓库名字"));
-    boxes.a6 = SalesLookupBox("a6");
+    boxes.a6 = BranchLookupBox("a6", dm, &DataModule::FilterEmployeeLookup);
     binder.bind(boxes.a6, QStringLiteral("销售员"), &dm.Q_Employee, QStringLiteral("编号"),
                 QStringLiteral("名字"));
     boxes.a4 = new QDateEdit;

@@ -28,6 +28,10 @@ class QWidget;
 // Header boxes of the sales windows, named as the windows' rules and focus texts name them.
 QLineEdit *SalesHeaderBox(const char *name, int width);
 QComboBox *SalesLookupBox(const char *name);
+// A look-up box whose list holds only the rows `narrow` (one of the data module's
+// Filter…Lookup routines) leaves for the operator's branch while it is dropped down.
+QComboBox *BranchLookupBox(const char *name, DataModule &dm,
+                           void (DataModule::*narrow)(int allBranches));
 
 // A line panel's unit list: the units of the goods being entered (none without one), the
 // entry's unit chosen.

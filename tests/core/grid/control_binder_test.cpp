@@ -4,8 +4,10 @@
 #include "core/data/dataset_filter.h"
 #include "core/data/transaction.h"
 #include "core/grid/currency_cell.h"
+#include "core/grid/drop_down_box.h"
 #include "tests/support/test_databases.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -90,6 +92,32 @@ protected:
     TEhCurrencyEdit salary;
     ControlBinder binder{&staff};
 };
+
+// A list narrowed while it is open takes the row chosen there, then offers every row again and
+// still shows the choice; a stored value outside the narrowed rows keeps its name when closed.
+TEST_P(ControlBinderTest, ANarrowedDropDownTakesTheChoiceAndWidensAgain)
+{
+    auto *box = new DropDownBox(&window);
+    window.layout()->addWidget(box);
+    binder.bind(box, QStringLiteral("部门"), &departments, QStringLiteral("编号"),
+                QStringLiteral("名称"));
+    departments.setFilter(QStringLiteral("编号=30"));
+    box->dropped = [this](bool open) { departments.setFiltered(open); };
+    EXPECT_EQ(box->currentText(), QStringLiteral("财务"));
+    box->showPopup();
+    ASSERT_EQ(box->count(), 1);
+    QAbstractItemView *list = box->view();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(staff.value(QStringLiteral("部门")).toInt(), 30);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box->count() == 3; }));
+    EXPECT_EQ(box->currentText(), QStringLiteral("门店"));
+    staff.cancel();
+    box->showPopup();
+    box->hidePopup();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box->count() == 3; }));
+    EXPECT_EQ(box->currentText(), QStringLiteral("财务"));
+}
 
 // A row without a date shows an empty date box, and an edit elsewhere in the row keeps it null.
 TEST_P(ControlBinderTest, AMissingDateShowsEmptyAndStaysNull)
