@@ -142,10 +142,6 @@ std::shared_ptr<Database> Database::open(const ConnectionSpec &target)
     if (target.engine == Engine::SQLite) {
         result->execDirect(QStringLiteral("PRAGMA journal_mode=WAL"));
         result->execDirect(QStringLiteral("PRAGMA synchronous=NORMAL"));
-        // An account set reaches gigabytes: reading its pages through the file system costs a
-        // system call and a copy per page (most of a document save at a busy chain's size),
-        // reading them through a mapping costs neither.
-        result->execDirect(QStringLiteral("PRAGMA mmap_size=1073741824"));
     } else {
         useClientTimeZone(*result);
     }
