@@ -146,11 +146,13 @@ Row makeRow(Dice &dice, int index)
 
 // Inserts `count` rows of `columns` into `table`, the values of each row from `rowValues` (called
 // in order), in one transaction. Many rows per statement: one round trip per batch instead of
-// per row matters on PostgreSQL, and stays well under SQLite's limit of bound values.
+// per row matters on PostgreSQL. But not too many: binding a named value looks its name up
+// among all of the statement's names, so a statement's binding time grows with the square of
+// its values (2,200 values a statement spent a third of the time of filling there).
 void insertInBatches(Database &db, const QString &table, const QStringList &columns, int count,
                      const std::function<QVariantList(int index)> &rowValues)
 {
-    const int batch = 2200 / int(columns.size());
+    const int batch = std::max(1, 240 / int(columns.size()));
     Transaction transaction(db);
     QString batchSql;
     int batchSize = 0;
@@ -180,6 +182,38 @@ void insertInBatches(Database &db, const QString &table, const QStringList &colu
 }
 
 } // namespace
+
+GeneratorFill::GeneratorFill(Database &db)
+    : m_db(db)
+{
+    if (db.engine() == Engine::SQLite) {
+        m_cacheSize = db.scalar(QStringLiteral("PRAGMA cache_size"));
+        db.execDirect(QStringLiteral("PRAGMA cache_size=-524288"));
+    } else {
+        m_trigramIndex = !db.scalar(QStringLiteral("select to_regclass('ix_goods_search_trgm')"))
+                              .toString()
+                              .isEmpty();
+        if (m_trigramIndex)
+            db.execDirect(QStringLiteral("ALTER INDEX ix_goods_search_trgm SET (fastupdate = on)"));
+    }
+}
+
+GeneratorFill::~GeneratorFill()
+{
+    try {
+        if (m_db.engine() == Engine::SQLite) {
+            m_db.execDirect(QStringLiteral("PRAGMA cache_size=") + m_cacheSize.toString());
+            // Back into the file, as long before anyone works with a file this size.
+            m_db.execDirect(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        } else if (m_trigramIndex) {
+            m_db.scalar(QStringLiteral("select gin_clean_pending_list('ix_goods_search_trgm')"));
+            m_db.execDirect(
+                QStringLiteral("ALTER INDEX ix_goods_search_trgm SET (fastupdate = off)"));
+        }
+    } catch (const std::exception &error) {
+        qWarning("bench data: %s", error.what());
+    }
+}
 
 GoodsSample fillGoods(Database &db, int count, quint32 seed)
 {
@@ -303,7 +337,10 @@ GoodsAccountSet &cachedAccountSet(AccountSetCache &cache, Engine engine, int siz
     set->business =
         engine == Engine::SQLite ? openNewSqliteFile() : openNewPgDatabase(&set->pgName);
     SchemaBuilder::createAccountSet(*set->business);
-    fill(*set);
+    {
+        GeneratorFill fast(*set->business);
+        fill(*set);
+    }
     if (engine == Engine::PostgreSQL)
         set->business->execDirect(QStringLiteral("VACUUM ANALYZE ") + analysed);
     ConnectionSpec localSpec;

@@ -16,6 +16,23 @@ struct GoodsSample {
     QString mnemonicPart; // three characters of that goods' 条码助记 that few others share
 };
 
+// While alive, the generator fills an account set the fast way: SQLite with a large page cache
+// (indexes of millions of rows otherwise go to the file for nearly every row), PostgreSQL with
+// the goods' trigram index collecting its entries in a pending list. Afterwards the connection
+// and the index are as the program has them, so the benchmarks measure those.
+class GeneratorFill {
+public:
+    explicit GeneratorFill(Database &db);
+    ~GeneratorFill();
+    GeneratorFill(const GeneratorFill &) = delete;
+    GeneratorFill &operator=(const GeneratorFill &) = delete;
+
+private:
+    Database &m_db;
+    QVariant m_cacheSize;        // SQLite's, restored afterwards
+    bool m_trigramIndex = false; // PostgreSQL: the server has the trigram index
+};
+
 // Fills 商品资料 of an account set with `count` goods that look like a computer and hardware
 // shop's catalogue: names made of brand, model, goods word and size, pinyin-initial mnemonics,
 // 13-digit barcodes, about 30 categories and 2% disabled. The same seed gives the same rows.

@@ -6,14 +6,17 @@
 #include "schema/batch_insert.h"
 #include "schema/posting_service.h"
 #include "schema/purchase_postings.h"
+#include "trade/purchase/purchase_receipt.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
 
 // A busy chain's purchasing: 200,000 goods, 3 million goods-flow rows, 100,000 orders and 2
 // million receipt lines (QOLN_BENCH_PURCHASE_DIVISOR=n: all of them divided by n, since filling
 // the whole takes long). Saving a new 20-line receipt against an order with all its postings
 // (flow, stock, average cost, buy price, payable, approval row, order lines and header), and
-// the price history of one goods (the receipt window's last purchases).
+// the price history of one goods as the receipt window reads it (LoadPurchaseHistory).
 
 namespace {
 
@@ -25,16 +28,29 @@ int divided(int count)
 
 const int kGoods = divided(200000);
 
+// Filling takes minutes at full size: each step that filled something says how long it took.
+void timed(const char *step, const std::function<void()> &fill)
+{
+    QElapsedTimer clock;
+    clock.start();
+    fill();
+    if (clock.elapsed() >= 1000)
+        qInfo("purchase data: %s in %.1f s", step, clock.elapsed() / 1000.0);
+}
+
 GoodsAccountSet &purchaseAccountSet(Engine engine)
 {
-    GoodsAccountSet &set = goodsAccountSet(engine, kGoods);
-    Database &db = *set.business;
+    GoodsAccountSet *set = nullptr;
+    timed("goods", [&] { set = &goodsAccountSet(engine, kGoods); });
+    Database &db = *set->business;
     if (!db.scalar(QStringLiteral("select 1 from 进货主表 limit 1")).isValid()) {
-        fillGoodsFlow(db, divided(3000000), kGoods);
-        fillPurchases(db, divided(100000), divided(2000000), kGoods);
-        db.execDirect(QStringLiteral("ANALYZE"));
+        GeneratorFill fast(db);
+        timed("goods flow", [&] { fillGoodsFlow(db, divided(3000000), kGoods); });
+        timed("orders and receipts",
+              [&] { fillPurchases(db, divided(100000), divided(2000000), kGoods); });
+        timed("analyse", [&] { db.execDirect(QStringLiteral("ANALYZE")); });
     }
-    return set;
+    return *set;
 }
 
 void BM_SaveReceiptAgainstOrder(benchmark::State &state, Engine engine)
@@ -80,19 +96,12 @@ void BM_PriceHistory(benchmark::State &state, Engine engine)
 {
     try {
         GoodsAccountSet &set = purchaseAccountSet(engine);
-        Database &db = *set.business;
+        Dataset rows(set.dm->Connection1());
         int goods = 0;
         for (auto _ : state) {
             goods = 1 + (goods + 7919) % kGoods;
-            QSqlQuery rows = db.exec(
-                QStringLiteral("select m.单位编号,m.数量,m.商品价格,n.进货日期,n.进货商编号 from "
-                               "进货明细 m inner join 进货主表 n on n.进货单号=m.单号 where "
-                               "m.商品编号=:a order by n.进货日期 desc,m.自动编号 desc limit 30"),
-                {{"a", goods}});
-            int count = 0;
-            while (rows.next())
-                ++count;
-            benchmark::DoNotOptimize(count);
+            LoadPurchaseHistory(*set.dm, rows, goods);
+            benchmark::DoNotOptimize(rows.recordCount());
         }
     } catch (const DbError &error) {
         state.SkipWithError(error.what());
