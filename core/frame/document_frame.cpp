@@ -279,7 +279,7 @@ void DocumentFrame::GoodsEnter(const QString &text)
         return;
     if (!m_dm.Q_foundpro.isEmpty())
         PickMatch();
-    else
+    else if (m_kind.quickEditorMode != 0)
         OpenQuickEditor();
 }
 
@@ -334,7 +334,7 @@ void DocumentFrame::applyPicked(const PickedGoods &goods)
     m_entry.note = goods.note;
     m_entry.cost = goods.averagePrice;
     NameChanged();
-    m_focus = kQuantityBox;
+    m_focus = m_kind.pickedFocus;
     HideMatches();
 }
 
@@ -432,6 +432,21 @@ bool DocumentFrame::AddLine()
     }
     resetEntry();
     m_focus = kGoodsBox;
+    return true;
+}
+
+bool DocumentFrame::PostLineEdit()
+{
+    if (!m_lines->isEditing())
+        return false;
+    try {
+        m_lines->post();
+    } catch (const DatasetAbort &) {
+        return false;
+    } catch (const std::exception &error) {
+        m_messages.ShowError(error);
+        return false;
+    }
     return true;
 }
 

@@ -78,6 +78,9 @@ public:
     // 5, 6. Lines.
     bool AddLine();
     bool DeleteLine();
+    // Enter in the line grid: a line changed in place is written, unless its checks refuse
+    // (the operator was told); false when nothing was written.
+    bool PostLineEdit();
     // 7. Totals of the lines shown.
     struct Totals {
         Money amount;   // sum of 小计

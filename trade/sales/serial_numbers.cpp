@@ -2,6 +2,7 @@
 
 #include "core/app/data_module.h"
 #include "core/app/messages.h"
+#include "core/app/session.h"
 #include "core/app/standard_messages.h"
 #include "core/data/db_error.h"
 #include "core/data/sql_name.h"
@@ -340,6 +341,11 @@ void SerialNumbers::Query(int kind, const QString &text, int state)
                 {{"t", kind == 0 ? text.trimmed() : Dialect::likeContains(text.trimmed())}});
 }
 
+bool SerialNumbers::queriesWhileTyping(int kind) const
+{
+    return kind != 0 && m_session.DeploymentType != QStringLiteral("互联网");
+}
+
 SerialNumbers::Details SerialNumbers::details() const
 {
     Details details;
@@ -348,6 +354,8 @@ SerialNumbers::Details SerialNumbers::details() const
     Database &db = *m_dm.Connection1();
     const QString in = m_results.asString(QStringLiteral("采购单号"));
     const QString out = m_results.asString(QStringLiteral("销售单号"));
+    details.inNumber = in;
+    details.outNumber = out;
     if (!in.isEmpty() && in != u"-") {
         QSqlQuery row =
             db.exec(QStringLiteral("select 进货日期,名称 from 进货详细资料视图 where 单号=:n"),
