@@ -435,19 +435,24 @@ bool DocumentFrame::AddLine()
     return true;
 }
 
-bool DocumentFrame::PostLineEdit()
+bool DocumentFrame::changeLines(const std::function<void()> &change)
 {
-    if (!m_lines->isEditing())
-        return false;
     try {
-        m_lines->post();
+        change();
     } catch (const DatasetAbort &) {
-        return false;
+        return false; // the refusing hook has told the operator why
     } catch (const std::exception &error) {
         m_messages.ShowError(error);
         return false;
     }
     return true;
+}
+
+bool DocumentFrame::PostLineEdit()
+{
+    if (!m_lines->isEditing())
+        return false;
+    return changeLines([this] { m_lines->post(); });
 }
 
 bool DocumentFrame::DeleteLine()
@@ -458,15 +463,7 @@ bool DocumentFrame::DeleteLine()
         m_dm.Guards().SerialLineGuard(m_messages, number(),
                                       m_lines->asInt(QStringLiteral("商品编号"))))
         return false;
-    try {
-        m_lines->remove();
-    } catch (const DatasetAbort &) {
-        return false;
-    } catch (const std::exception &error) {
-        m_messages.ShowError(error);
-        return false;
-    }
-    return true;
+    return changeLines([this] { m_lines->remove(); });
 }
 
 DocumentFrame::Totals DocumentFrame::totals() const

@@ -8,6 +8,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class DataModule;
 class Report;
 struct Session;
@@ -128,6 +130,8 @@ private:
     void setState(EditState state);
     void returnToBrowse();
     void applyPicked(const PickedGoods &goods);
+    // A change of the lines that a hook may refuse (it told why) or the database may fail.
+    bool changeLines(const std::function<void()> &change);
     // The document's refusal of any goods lookup (told); the goods box is emptied.
     bool goodsRefused();
     void resetEntry();
