@@ -218,7 +218,7 @@ bool DocumentFrame::New()
     m_header->setValue(m_kind.posting.branchColumn, m_session.CurrentBranchId);
     m_hooks.newDefaults(*m_header);
     resetEntry();
-    m_focus = kGoodsBox;
+    m_focus = m_kind.newFocus;
     emit stateChanged();
     return true;
 }

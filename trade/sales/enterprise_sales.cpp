@@ -22,7 +22,9 @@ const DocumentDescriptor &EnterpriseSalesKind()
         k.texts.title = QStringLiteral("出仓单");
         k.texts.noQuantity = QStringLiteral("请输入销售商品总数量!");
         k.goodsPickerMode = 3;
-        // Goods come from the register as they are: no quick goods editor; packs come next.
+        // A bill starts with its customer (and delivery data). Goods come from the register as
+        // they are: no quick goods editor; packs come next.
+        k.newFocus = QStringLiteral("a3");
         k.quickEditorMode = 0;
         k.pickedFocus = QStringLiteral("e4");
         const QString lines = QStringLiteral("POS销售");

@@ -29,6 +29,7 @@ TEST_P(EnterpriseSalesTest, PacksDeliveryPrepaymentAndParity)
 {
     desk->session.NegativeStockAllowed = 0;
     ASSERT_TRUE(frame->New());
+    EXPECT_EQ(frame->focus(), QStringLiteral("a3")); // a bill starts with its customer
     EXPECT_EQ(frame->header().asInt(QStringLiteral("客户编号")), 0);
     rules->CustomerChosen(7);
     EXPECT_EQ(frame->header().asString(QStringLiteral("送货电话")), QStringLiteral("5551"));
