@@ -218,7 +218,7 @@ bool DocumentFrame::New()
     m_header->setValue(m_kind.posting.branchColumn, m_session.CurrentBranchId);
     m_hooks.newDefaults(*m_header);
     resetEntry();
-    m_focus = kGoodsBox;
+    m_focus = m_kind.newFocus;
     emit stateChanged();
     return true;
 }
@@ -279,7 +279,7 @@ void DocumentFrame::GoodsEnter(const QString &text)
         return;
     if (!m_dm.Q_foundpro.isEmpty())
         PickMatch();
-    else
+    else if (m_kind.quickEditorMode != 0)
         OpenQuickEditor();
 }
 
@@ -334,7 +334,7 @@ void DocumentFrame::applyPicked(const PickedGoods &goods)
     m_entry.note = goods.note;
     m_entry.cost = goods.averagePrice;
     NameChanged();
-    m_focus = kQuantityBox;
+    m_focus = m_kind.pickedFocus;
     HideMatches();
 }
 
@@ -435,6 +435,26 @@ bool DocumentFrame::AddLine()
     return true;
 }
 
+bool DocumentFrame::changeLines(const std::function<void()> &change)
+{
+    try {
+        change();
+    } catch (const DatasetAbort &) {
+        return false; // the refusing hook has told the operator why
+    } catch (const std::exception &error) {
+        m_messages.ShowError(error);
+        return false;
+    }
+    return true;
+}
+
+bool DocumentFrame::PostLineEdit()
+{
+    if (!m_lines->isEditing())
+        return false;
+    return changeLines([this] { m_lines->post(); });
+}
+
 bool DocumentFrame::DeleteLine()
 {
     if (!editing() || IsEmptyData(m_messages, *m_lines))
@@ -443,15 +463,7 @@ bool DocumentFrame::DeleteLine()
         m_dm.Guards().SerialLineGuard(m_messages, number(),
                                       m_lines->asInt(QStringLiteral("商品编号"))))
         return false;
-    try {
-        m_lines->remove();
-    } catch (const DatasetAbort &) {
-        return false;
-    } catch (const std::exception &error) {
-        m_messages.ShowError(error);
-        return false;
-    }
-    return true;
+    return changeLines([this] { m_lines->remove(); });
 }
 
 DocumentFrame::Totals DocumentFrame::totals() const

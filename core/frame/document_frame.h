@@ -8,6 +8,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class DataModule;
 class Report;
 struct Session;
@@ -78,6 +80,9 @@ public:
     // 5, 6. Lines.
     bool AddLine();
     bool DeleteLine();
+    // Enter in the line grid: a line changed in place is written, unless its checks refuse
+    // (the operator was told); false when nothing was written.
+    bool PostLineEdit();
     // 7. Totals of the lines shown.
     struct Totals {
         Money amount;   // sum of 小计
@@ -125,6 +130,8 @@ private:
     void setState(EditState state);
     void returnToBrowse();
     void applyPicked(const PickedGoods &goods);
+    // A change of the lines that a hook may refuse (it told why) or the database may fail.
+    bool changeLines(const std::function<void()> &change);
     // The document's refusal of any goods lookup (told); the goods box is emptied.
     bool goodsRefused();
     void resetEntry();

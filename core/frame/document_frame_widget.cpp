@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QLineEdit *panelBox(const char *name, int width, bool readOnly = false)
@@ -240,6 +242,7 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
     connect(deleteLine, &QToolButton::clicked, this, [this] { m_frame.DeleteLine(); });
     E_tm->installEventFilter(this);
     matches->installEventFilter(this);
+    grid->installEventFilter(this);
     connect(matches, &QAbstractItemView::doubleClicked, this, [this] {
         m_frame.PickMatch();
         focusControl();
@@ -283,7 +286,17 @@ void DocumentFrameWidget::open()
         column.readOnly = column.fieldName != u"数量" && column.fieldName != u"商品价格";
         columns << column;
     }
-    grid->setColumns(columns + m_ownColumns);
+    // A document's own column of one of these fields takes its place.
+    for (const GridColumn &own : m_ownColumns) {
+        const auto shared = std::find_if(columns.begin(), columns.end(), [&](const GridColumn &c) {
+            return c.fieldName == own.fieldName;
+        });
+        if (shared != columns.end())
+            *shared = own;
+        else
+            columns << own;
+    }
+    grid->setColumns(columns);
 }
 
 void DocumentFrameWidget::addEntryWidget(QWidget *widget)
@@ -387,8 +400,12 @@ bool DocumentFrameWidget::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
-    if (GoodsBoxKey(m_frame, watched, static_cast<QKeyEvent *>(event)->key(), E_tm, matches,
-                    [this] { focusControl(); }))
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (GoodsBoxKey(m_frame, watched, key, E_tm, matches, [this] { focusControl(); }))
+        return true;
+    // Enter in the line grid (no cell being edited) writes the line changed in place.
+    if (watched == grid && (key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        m_frame.PostLineEdit())
         return true;
     return QWidget::eventFilter(watched, event);
 }

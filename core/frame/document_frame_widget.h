@@ -38,7 +38,8 @@ public:
     ControlBinder &binder() { return *m_binder; }
     // Opens the frame (the last documents of the branch) and fills the search box.
     void open();
-    // Line columns of the document's own, shown after the frame's; read-only unless said.
+    // Line columns of the document's own, shown after the frame's (one of a field the frame
+    // shows takes that column's place); read-only unless said.
     void addLineColumns(const QList<GridColumn> &columns) { m_ownColumns << columns; }
     // A widget of the document's own under the line-entry panel (lists that help the entry).
     void addEntryWidget(QWidget *widget);

@@ -271,7 +271,10 @@ struct DocumentDescriptor {
     int settleMode = 0;         // FormMode for quick settlement
     QString settleAmountColumn = QStringLiteral("借款"); // 借款 or 贷款 of the open item
     int goodsPickerMode = 0;
-    int quickEditorMode = 0;
+    int quickEditorMode = 0; // 0: Enter on a goods text that finds nothing opens no editor
+    // The control focused on a new document, and in the line panel once a goods is picked.
+    QString newFocus = QStringLiteral("E_tm");
+    QString pickedFocus = QStringLiteral("e_quantity");
     bool linePanelInBrowse = false; // shown but disabled in browse, else hidden
     // The caption of the line panel's note box (e_bz).
     QString noteCaption = QStringLiteral("备注");

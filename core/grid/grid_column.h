@@ -41,3 +41,14 @@ struct GridColumn {
 
     QString shownCaption() const { return caption.isEmpty() ? fieldName : caption; }
 };
+
+// A column a window shows by its field, title and width; editable unless `readOnly`.
+inline GridColumn LineColumn(const char *field, const char *caption, int width, bool readOnly)
+{
+    GridColumn column;
+    column.fieldName = QString::fromUtf8(field);
+    column.caption = QString::fromUtf8(caption);
+    column.width = width;
+    column.readOnly = readOnly;
+    return column;
+}

@@ -7,6 +7,7 @@
 #include "core/grid/control_binder.h"
 #include "core/grid/data_grid.h"
 #include "trade/sales/sales_controls.h"
+#include "core/grid/grid_column.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -84,17 +85,9 @@ TSell_Djfrm::TSell_Djfrm(const WindowContext &context)
     put(3, 2, QStringLiteral("每件数量"), e9);
     put(3, 3, QStringLiteral("单位"), e_units);
 
-    const auto column = [](const char *field, const char *caption, int width, bool readOnly) {
-        GridColumn shownColumn;
-        shownColumn.fieldName = QString::fromUtf8(field);
-        shownColumn.caption = QString::fromUtf8(caption);
-        shownColumn.width = width;
-        shownColumn.readOnly = readOnly;
-        return shownColumn;
-    };
     shown.addLineColumns(
-        {column("件数量", "件数", 50, false), column("件单位", "件单位", 45, false),
-         column("件规格", "件规格", 50, false), column("完成数量", "已完成", 60, true)});
+        {LineColumn("件数量", "件数", 50, false), LineColumn("件单位", "件单位", 45, false),
+         LineColumn("件规格", "件规格", 50, false), LineColumn("完成数量", "已完成", 60, true)});
 
     connect(SB1, &QToolButton::clicked, this, &TSell_Djfrm::pickCustomer);
     // A customer or salesman chosen from the list moves on to the goods.

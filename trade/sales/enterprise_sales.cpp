@@ -22,6 +22,11 @@ const DocumentDescriptor &EnterpriseSalesKind()
         k.texts.title = QStringLiteral("出仓单");
         k.texts.noQuantity = QStringLiteral("请输入销售商品总数量!");
         k.goodsPickerMode = 3;
+        // A bill starts with its customer (and delivery data). Goods come from the register as
+        // they are: no quick goods editor; packs come next.
+        k.newFocus = QStringLiteral("a3");
+        k.quickEditorMode = 0;
+        k.pickedFocus = QStringLiteral("e4");
         const QString lines = QStringLiteral("POS销售");
         k.printFormats = {
             {QStringLiteral("打印开票（月结）"), QStringLiteral("企业销售单"), lines, {}},
@@ -34,8 +39,19 @@ const DocumentDescriptor &EnterpriseSalesKind()
 
 void EnterpriseSalesRules::PackChanged()
 {
-    frame().entry().quantity =
-        packNumber(m_pack.perPack).times(packNumber(m_pack.packs)).rounded(2).toString(2);
+    frame().entry().quantity = packQuantity();
+}
+
+QString EnterpriseSalesRules::packQuantity() const
+{
+    return packNumber(m_pack.perPack).times(packNumber(m_pack.packs)).rounded(2).toString(2);
+}
+
+void EnterpriseSalesRules::goodsChosen(LineEntry &entry)
+{
+    SalesBillRules::goodsChosen(entry);
+    // The quantity is always the packs' product, never the panel's default.
+    entry.quantity = packQuantity();
 }
 
 void EnterpriseSalesRules::CustomerChosen(int id)
@@ -57,6 +73,20 @@ Money EnterpriseSalesRules::dueAfterPrepayment()
     const Dataset &header = frame().header();
     const bool shown = header.isOpen() && header.recNo() >= 0;
     return totals().due - (shown ? header.asMoney(QStringLiteral("预付款")) : Money());
+}
+
+QString EnterpriseSalesRules::orderRemark() const
+{
+    const Dataset &header = m_frame->header();
+    if (!header.isOpen() || header.recNo() < 0)
+        return QStringLiteral("-");
+    const QString order = header.asString(QStringLiteral("订单编号"));
+    const QVariant remark =
+        order.isEmpty() || order == u"-"
+            ? QVariant()
+            : m_dm.Connection1()->scalar(
+                  QStringLiteral("select 备注 from 销售订单主表 where 订单号=:a"), {{"a", order}});
+    return remark.isValid() ? remark.toString() : QStringLiteral("-");
 }
 
 void EnterpriseSalesRules::newDefaults(Dataset &header)
@@ -149,6 +179,8 @@ QList<QPair<QString, QVariant>> EnterpriseSalesRules::printVariables(const Datas
             .toString();
     };
     const Money prepayment = header.asMoney(QStringLiteral("预付款"));
+    // A bill for an order prints the order's remark, which the customer knows; another its own.
+    const QString orderNote = orderRemark();
     return {
         {QStringLiteral("客户名称"), found ? found->name : QString()},
         {QStringLiteral("Pos单号"), header.asString(QStringLiteral("销售单号"))},
@@ -156,16 +188,16 @@ QList<QPair<QString, QVariant>> EnterpriseSalesRules::printVariables(const Datas
         {QStringLiteral("销售时间"),
          header.value(QStringLiteral("销售日期")).toDate().toString(QStringLiteral("yyyy-MM-dd"))},
         {QStringLiteral("机器号"), m_session.MachineNo},
-        {QStringLiteral("总金额"), sums.due.toString(2)},
-        {QStringLiteral("预付金额"), prepayment.toString(2)},
-        {QStringLiteral("应付金额"), (sums.due - prepayment).toString(2)},
+        {QStringLiteral("总金额"), ShortestAmountText(sums.due)},
+        {QStringLiteral("预付金额"), ShortestAmountText(prepayment)},
+        {QStringLiteral("应付金额"), ShortestAmountText(sums.due - prepayment)},
         {QStringLiteral("送货电话"), header.asString(QStringLiteral("送货电话"))},
         {QStringLiteral("送货地址"), header.asString(QStringLiteral("送货地址"))},
         {QStringLiteral("联系人"), header.asString(QStringLiteral("联系人"))},
         {QStringLiteral("销售类型"),
          name("select 类别名字 from 公共数据表 where 类别=4 and 排列编号=:a", "销售票据")},
-        // The bill's own remark: the order's remark is shown beside the bill, not printed.
-        {QStringLiteral("销售备注"), header.asString(QStringLiteral("备注"))},
+        {QStringLiteral("销售备注"),
+         orderNote == u"-" ? header.asString(QStringLiteral("备注")) : orderNote},
         {QStringLiteral("业务员"), name("select 名字 from 雇员资料 where 编号=:a", "销售员")},
         {QStringLiteral("仓库"),
          name("select 仓库名字 from 仓库资料 where 仓库编号=:a", "销售仓库")},

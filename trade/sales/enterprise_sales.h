@@ -28,8 +28,11 @@ public:
     void CustomerChosen(int id);
     // 实收金额 shown: the bill's amount less the prepayment.
     Money dueAfterPrepayment();
+    // The remark of the bill's sales order ("订单备注:"); "-" when it names none.
+    QString orderRemark() const;
 
     void newDefaults(Dataset &header) override;
+    void goodsChosen(LineEntry &entry) override;
     std::optional<QString> refusesLine(Messages &messages, LineEntry &entry) override;
     void newLineValues(Dataset &lines, const LineEntry &entry) override;
     bool refusesSettle(Messages &messages, const Dataset &header) override;
@@ -38,9 +41,12 @@ public:
 
 protected:
     bool checksStock() const override { return false; }
+    bool pricesByLevel() const override { return false; }
     bool lineEdited(Dataset &lines) override;
     QString lineOrderReference(const LineEntry &entry) override;
 
 private:
+    QString packQuantity() const;
+
     PackEntry m_pack;
 };

@@ -5,6 +5,7 @@
 #include "core/frame/document_frame_widget.h"
 #include "core/frame/named_button.h"
 #include "core/grid/control_binder.h"
+#include "core/grid/grid_column.h"
 #include "core/ui/command_dispatch.h"
 #include "core/ui/form_helpers.h"
 #include "core/ui/window_registry.h"
@@ -12,11 +13,13 @@
 #include "trade/sales/sales_order_buttons.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QShowEvent>
+#include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 TSellQY_frm::TSellQY_frm(const WindowContext &context, QWidget *parent)
     : QWidget(parent)
@@ -31,16 +34,25 @@ TSellQY_frm::TSellQY_frm(const WindowContext &context, QWidget *parent)
     m_frame->setGoodsPicking(&m_picking);
     m_frame->setReport(&context.report);
     // The enterprise bill is settled in the receipts window, not by the quick settlement.
-    m_frame->setQuickSettlement([&commands = context.commands](const SettleRequest &) {
-        commands.run(QStringLiteral("k4_1"));
+    m_frame->setQuickSettlement([&commands = context.commands, this](const SettleRequest &) {
+        if (commands.isAvailable(QStringLiteral("k4_1")))
+            commands.run(QStringLiteral("k4_1"));
+        else
+            m_messages.ShowInfo(QStringLiteral("收款业务窗口尚未开通，本单暂不能在此收款~！"));
     });
     m_rules.attach(*m_frame);
     m_view = new DocumentFrameWidget(m_session, *m_frame, this);
+    m_pages = std::make_unique<SalesBillPages>(this, m_session, m_dm, m_messages, *m_frame,
+                                               QStringLiteral("企业销售开单"),
+                                               QStringLiteral("历史记录"));
     ControlBinder &binder = m_view->binder();
 
     const SalesHeaderLookups lookups = BindSalesHeaderLookups(binder, m_dm);
-    a3 = SalesHeaderBox("a3", 140);
-    a3->setReadOnly(true);
+    m_dm.EnsureOpen(m_dm.Q_MCustomer);
+    a3 = SalesLookupBox("a3");
+    a3->setMinimumWidth(140);
+    binder.bind(a3, QStringLiteral("客户编号"), &m_dm.Q_MCustomer, QStringLiteral("编号"),
+                QStringLiteral("名称"));
     SB1 = NamedToolButton("SB1", QStringLiteral("..."));
     auto *a2 = SalesHeaderBox("a2", 110);
     binder.bind(a2, QStringLiteral("订单编号"));
@@ -49,6 +61,7 @@ TSellQY_frm::TSellQY_frm(const WindowContext &context, QWidget *parent)
     QWidget *orderButtons =
         SalesOrderButtons(m_session, m_dm, m_messages, *m_frame, 31, true, [this] {
             m_rules.CustomerChosen(m_frame->header().asInt(QStringLiteral("客户编号")));
+            a3->setEnabled(false);
             SB1->setEnabled(false);
         });
     auto *b9 = NamedToolButton("b9", QStringLiteral("显示订单"));
@@ -70,6 +83,8 @@ TSellQY_frm::TSellQY_frm(const WindowContext &context, QWidget *parent)
                   QStringLiteral("批"), QStringLiteral("个"), QStringLiteral("公斤")});
     e4 = SalesHeaderBox("e4", 50);
     e_dj = SalesHeaderBox("e_dj", 90);
+    l14 = new QLabel;
+    l14->setObjectName(QStringLiteral("l14"));
 
     PlaceSalesHeaderRows(m_view->headerArea(),
                          {
@@ -84,7 +99,8 @@ TSellQY_frm::TSellQY_frm(const WindowContext &context, QWidget *parent)
                               {QStringLiteral("销售类型"), lookups.a1},
                               {QStringLiteral("收款期限"), boxes.value(QStringLiteral("收款期限"))},
                               {QStringLiteral("折扣%"), boxes.value(QStringLiteral("折扣比例"))},
-                              {QStringLiteral("税项%"), boxes.value(QStringLiteral("税项比例"))}},
+                              {QStringLiteral("税项%"), boxes.value(QStringLiteral("税项比例"))},
+                              {QStringLiteral("开单人员"), lookups.a9}},
                              {{QStringLiteral("备注"), boxes.value(QStringLiteral("备注"))},
                               {QStringLiteral("预付款"), boxes.value(QStringLiteral("预付款"))},
                               {QStringLiteral("每件数量"), e1},
@@ -93,26 +109,53 @@ TSellQY_frm::TSellQY_frm(const WindowContext &context, QWidget *parent)
                               {QStringLiteral("客户订单号"), e_dj}},
                              {{QStringLiteral("订单"), a2},
                               {QString(), orderButtons},
-                              {QString(), b9}},
+                              {QString(), b9},
+                              {QStringLiteral("订单备注:"), l14},
+                              {QStringLiteral("单据流水"), lookups.a24}},
                          });
     footer = new QLabel;
     footer->setObjectName(QStringLiteral("footer"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view, 1);
-    layout->addWidget(footer);
+    m_pages->place(m_view, footer, {}, {});
+    // Packs and pack size are changed in the grid, the quantity follows them.
+    m_view->addLineColumns({
+        LineColumn("数量", "销售数量", 70, true),
+        LineColumn("件数量", "件数", 50, false),
+        LineColumn("件单位", "件单位", 45, false),
+        LineColumn("件规格", "件规格", 55, false),
+        LineColumn("客户订单号", "客户订单号", 90, false),
+        LineColumn("商品备注", "商品备注", 120, false),
+    });
+    // The total quantity is the packs' product; Enter in the remark adds the line.
+    if (auto *quantity = m_view->findChild<QLineEdit *>(QStringLiteral("e_quantity")))
+        quantity->setReadOnly(true);
+    connect(e4, &QLineEdit::returnPressed, this, [this] {
+        if (QWidget *price = m_view->findChild<QWidget *>(QStringLiteral("e_price")))
+            price->setFocus();
+    });
+    EnterInRemarkAddsLine(m_view);
 
     connect(SB1, &QToolButton::clicked, this, &TSellQY_frm::pickCustomer);
+    connect(a3, &QComboBox::activated, this, [this] {
+        RunGuarded(m_messages, [this] { m_rules.CustomerChosen(a3->currentData().toInt()); });
+        if (QWidget *goods = m_view->findChild<QWidget *>(QStringLiteral("E_tm")))
+            goods->setFocus();
+    });
     connect(b9, &QToolButton::clicked, this, &TSellQY_frm::showOrderLines);
     connect(m_frame, &DocumentFrame::stateChanged, this, [this] {
-        if (!m_frame->editing())
+        if (!m_frame->editing()) {
+            a3->setEnabled(true);
             SB1->setEnabled(true);
+        }
     });
     for (QLineEdit *box : {e1, e4, e_dj})
         connect(box, &QLineEdit::textEdited, this, &TSellQY_frm::readPack);
     connect(e2, &QComboBox::currentTextChanged, this, &TSellQY_frm::readPack);
     FollowSalesBill(
-        this, *m_frame, [this] { showCustomer(); }, [this] { showFooter(); });
+        this, *m_frame, [this] { showOrderRemark(); }, [this] { showFooter(); });
+    connect(&m_frame->header(), &Dataset::fieldChanged, this, [this](const QString &field) {
+        if (field == u"订单编号")
+            showOrderRemark();
+    });
     // After a line is added the pack boxes start again.
     connect(m_frame, &DocumentFrame::entryChanged, this, [this] {
         const PackEntry &pack = m_rules.pack();
@@ -120,9 +163,12 @@ TSellQY_frm::TSellQY_frm(const WindowContext &context, QWidget *parent)
         e2->setCurrentText(pack.unit);
         e4->setText(pack.packs);
         e_dj->setText(pack.orderReference);
+        // A goods picked: its open order lines for the customer, once the pick is through.
+        if (m_pages->GoodsChanged() && m_pages->goods() != 0)
+            QTimer::singleShot(0, this, &TSellQY_frm::showOrderLines);
     });
     RunGuarded(m_messages, [this] { m_view->open(); });
-    showCustomer();
+    showOrderRemark();
     showFooter();
 }
 
@@ -162,9 +208,9 @@ void TSellQY_frm::showOrderLines()
     }
 }
 
-void TSellQY_frm::showCustomer()
+void TSellQY_frm::showOrderRemark()
 {
-    a3->setText(m_rules.customerName());
+    RunGuarded(m_messages, [this] { l14->setText(m_rules.orderRemark()); });
 }
 
 void TSellQY_frm::showFooter()
@@ -175,12 +221,17 @@ void TSellQY_frm::showFooter()
                         .arg(sums.amount.toString(2), sums.discount.toString(2),
                              sums.tax.toString(2), sums.due.toString(2),
                              m_rules.dueAfterPrepayment().toString(2)));
+    m_pages->ShowStatusPanes();
 }
 
 void TSellQY_frm::closeEvent(QCloseEvent *event)
 {
-    if (m_frame->MayClose())
-        event->accept();
-    else
-        event->ignore();
+    m_pages->Closing(event);
+}
+
+void TSellQY_frm::showEvent(QShowEvent *event)
+{
+    // The main window's panes are reachable once the window sits in its work area.
+    QWidget::showEvent(event);
+    m_pages->ShowStatusPanes();
 }

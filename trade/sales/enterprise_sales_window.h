@@ -2,9 +2,12 @@
 
 #include "masterdata/goods/goods_picking_windows.h"
 #include "trade/sales/enterprise_sales.h"
+#include "trade/sales/sales_bill_pages.h"
 #include "trade/sales/sales_order_pick.h"
 
 #include <QWidget>
+
+#include <memory>
 
 class DocumentFrameWidget;
 class QComboBox;
@@ -25,10 +28,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void pickCustomer();
-    void showCustomer();
+    void showOrderRemark();
     void showFooter();
     void readPack();
     void showOrderLines();
@@ -41,8 +45,9 @@ private:
     GoodsPickingDialogs m_picking;
     DocumentFrame *m_frame = nullptr;
     DocumentFrameWidget *m_view = nullptr;
+    std::unique_ptr<SalesBillPages> m_pages;
     QToolButton *SB1 = nullptr;
-    QLineEdit *a3 = nullptr, *e1 = nullptr, *e4 = nullptr, *e_dj = nullptr;
-    QComboBox *e2 = nullptr;
-    QLabel *footer = nullptr;
+    QComboBox *a3 = nullptr, *e2 = nullptr;
+    QLineEdit *e1 = nullptr, *e4 = nullptr, *e_dj = nullptr;
+    QLabel *l14 = nullptr, *footer = nullptr;
 };

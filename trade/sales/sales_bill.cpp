@@ -32,13 +32,12 @@ Money unitRatio(const QVariant &value)
     return ratio > Money() ? ratio : Money::fromInt(1);
 }
 
-// The shortest decimal text of an amount, as quantities show ("8.75", "124").
-QString shortestText(Money value)
+} // namespace
+
+QString ShortestAmountText(Money value)
 {
     return FormatFieldValue(value.toSqlText(), FieldType::quantity(4));
 }
-
-} // namespace
 
 SalesTotals ComputeSalesTotals(Money lineSum, Money discountRate, Money taxRate)
 {
@@ -64,7 +63,7 @@ QString DiscountLabel(Money discountRate)
 {
     if (discountRate.isZero())
         return QStringLiteral("正常");
-    return shortestText(Money::fromInt(10) - discountRate.dividedBy(Money::fromInt(10))) +
+    return ShortestAmountText(Money::fromInt(10) - discountRate.dividedBy(Money::fromInt(10))) +
            QStringLiteral("折");
 }
 
@@ -279,17 +278,28 @@ bool SalesBillRules::MemberCard(const QString &card)
 
 // ---- Lines ---------------------------------------------------------------------------------
 
+std::optional<Refusal> SalesBillRules::goodsRefused()
+{
+    // Goods are sold to someone: without a customer the goods box takes nothing.
+    if (customer(m_frame->header().asInt(QStringLiteral("客户编号"))))
+        return std::nullopt;
+    return Refusal{QStringLiteral("请选择销售客户!"), QStringLiteral("a3")};
+}
+
 void SalesBillRules::goodsChosen(LineEntry &entry)
 {
     // The frame has just read the goods' costs and its default unit.
     entry.cost = m_session.ProductAvgPrice;
     entry.price = m_session.UnitSalePrice.toString(4);
-    if (m_boxes.wholesale || m_boxes.member) {
-        QSqlQuery row = m_dm.Connection1()->exec(
-            QStringLiteral("select 一级价,贵宾价 from 商品资料 where 商品编号=:a"),
-            {{"a", entry.goodsId()}});
-        if (row.next())
+    QSqlQuery row = m_dm.Connection1()->exec(
+        QStringLiteral("select 一级价,贵宾价,保修备注 from 商品资料 where 商品编号=:a"),
+        {{"a", entry.goodsId()}});
+    if (row.next()) {
+        if (pricesByLevel() && (m_boxes.wholesale || m_boxes.member))
             entry.price = Money::fromSql(row.value(m_boxes.wholesale ? 0 : 1)).toString(4);
+        // The line remark starts as the goods' warranty note.
+        if (entry.note.isEmpty())
+            entry.note = row.value(2).toString();
     }
     if (entry.unit.isEmpty())
         entry.price = Money().toString(4);
@@ -642,13 +652,13 @@ QList<QPair<QString, QVariant>> SalesBillRules::printVariables(const Dataset &he
         {QStringLiteral("序号单据标题"),
          m_session.CompanyName + QStringLiteral("销售商品序列号条码明细表")},
         {QStringLiteral("折扣比例"),
-         shortestText(header.asMoney(QStringLiteral("折扣比例"))) + u'%'},
+         ShortestAmountText(header.asMoney(QStringLiteral("折扣比例"))) + u'%'},
         {QStringLiteral("税收比率"),
-         shortestText(header.asMoney(QStringLiteral("税项比例"))) + u'%'},
-        {QStringLiteral("折扣金额"), shortestText(sums.discount)},
-        {QStringLiteral("扣税金额"), shortestText(sums.tax)},
-        {QStringLiteral("销售金额"), shortestText(sums.amount)},
-        {QStringLiteral("总金额"), shortestText(sums.due)},
+         ShortestAmountText(header.asMoney(QStringLiteral("税项比例"))) + u'%'},
+        {QStringLiteral("折扣金额"), ShortestAmountText(sums.discount)},
+        {QStringLiteral("扣税金额"), ShortestAmountText(sums.tax)},
+        {QStringLiteral("销售金额"), ShortestAmountText(sums.amount)},
+        {QStringLiteral("总金额"), ShortestAmountText(sums.due)},
         {QStringLiteral("取整总金额"), WholeAmountUp(sums.due)},
     };
     if (found) {

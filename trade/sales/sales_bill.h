@@ -46,6 +46,8 @@ QString DiscountLabel(Money discountRate);
 std::optional<Money> DiscountRateOfLabel(const QString &label);
 // The labels the drop-down offers.
 QStringList DiscountLabels();
+// The shortest decimal text of an amount, as the prints show it ("8.75", "124").
+QString ShortestAmountText(Money value);
 // An amount rounded up to a whole number, as text ("123.01" → "124").
 QString WholeAmountUp(Money amount);
 
@@ -135,6 +137,7 @@ public:
     std::optional<Refusal> validate(const Dataset &header, const Dataset &lines) override;
     bool refusesModify(Messages &messages, const Dataset &header) override;
     bool refusesDelete(Messages &messages, const Dataset &header) override;
+    std::optional<Refusal> goodsRefused() override;
     void goodsChosen(LineEntry &entry) override;
     std::optional<QString> refusesLine(Messages &messages, LineEntry &entry) override;
     void newLineValues(Dataset &lines, const LineEntry &entry) override;
@@ -150,6 +153,8 @@ signals:
 protected:
     // Whether lines are checked against the warehouse stock at all.
     virtual bool checksStock() const;
+    // Whether 批发销售 and 贵宾销售 choose the price of a goods picked.
+    virtual bool pricesByLevel() const { return true; }
     // A line changed in the grid, before it is written: true refuses the change.
     virtual bool lineEdited(Dataset &lines);
     // 客户订单号 of a line being added.

@@ -13,10 +13,12 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSqlQuery>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 QLineEdit *SalesHeaderBox(const char *name, int width)
@@ -71,7 +73,57 @@ SalesHeaderLookups BindSalesHeaderLookups(ControlBinder &binder, DataModule &dm)
     boxes.a4->setCalendarPopup(true);
     boxes.a4->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     binder.bind(boxes.a4, QStringLiteral("销售日期"));
+    boxes.a9 = SalesHeaderBox("a9", 70);
+    binder.bind(boxes.a9, QStringLiteral("开单人员"));
+    boxes.a24 = SalesHeaderBox("a24", 60);
+    binder.bind(boxes.a24, QStringLiteral("流水号"));
+    for (QLineEdit *shown : {boxes.a9, boxes.a24})
+        binder.setReadOnly(shown, true);
     return boxes;
+}
+
+namespace {
+
+class EnterFocusChain : public QObject {
+public:
+    EnterFocusChain(QObject *owner, QList<QWidget *> chain)
+        : QObject(owner)
+        , m_chain(std::move(chain))
+    {
+        for (QWidget *control : m_chain)
+            control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const int at = m_chain.indexOf(static_cast<QWidget *>(watched));
+        if ((key != Qt::Key_Return && key != Qt::Key_Enter) || at < 0 || at + 1 >= m_chain.size())
+            return false;
+        m_chain[at + 1]->setFocus();
+        return true;
+    }
+
+private:
+    QList<QWidget *> m_chain;
+};
+
+} // namespace
+
+void EnterMovesFocus(QObject *owner, const QList<QWidget *> &chain)
+{
+    new EnterFocusChain(owner, chain);
+}
+
+void EnterInRemarkAddsLine(QWidget *view)
+{
+    auto *note = view->findChild<QLineEdit *>(QStringLiteral("e_bz"));
+    auto *add = view->findChild<QToolButton *>(QStringLiteral("Bpos"));
+    if (note && add)
+        QObject::connect(note, &QLineEdit::returnPressed, add, &QToolButton::click);
 }
 
 void PlaceSalesHeaderRows(QWidget *area, const SalesHeaderRows &rows)

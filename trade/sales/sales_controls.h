@@ -38,14 +38,21 @@ QComboBox *BranchLookupBox(const char *name, DataModule &dm,
 void ShowEntryUnits(QComboBox *units, Database &db, const LineEntry &entry);
 
 // The look-up boxes both sales windows bind the same way: bill type, warehouse, salesperson and
-// sale date (their look-up lists opened).
+// sale date (their look-up lists opened), and the read-only operator and row number.
 struct SalesHeaderLookups {
-    QComboBox *a1 = nullptr; // 销售票据
-    QComboBox *a5 = nullptr; // 销售仓库
-    QComboBox *a6 = nullptr; // 销售员
-    QDateEdit *a4 = nullptr; // 销售日期
+    QComboBox *a1 = nullptr;  // 销售票据
+    QComboBox *a5 = nullptr;  // 销售仓库
+    QComboBox *a6 = nullptr;  // 销售员
+    QDateEdit *a4 = nullptr;  // 销售日期
+    QLineEdit *a9 = nullptr;  // 开单人员
+    QLineEdit *a24 = nullptr; // 流水号 (单据流水)
 };
 SalesHeaderLookups BindSalesHeaderLookups(ControlBinder &binder, DataModule &dm);
+
+// Enter in each control of `chain` but the last moves the focus to the next one.
+void EnterMovesFocus(QObject *owner, const QList<QWidget *> &chain);
+// Enter in the line panel's remark box adds the line, as its 提交 button does.
+void EnterInRemarkAddsLine(QWidget *view);
 
 // Rows of captioned controls in a grid on `area`: caption and control side by side.
 using SalesHeaderRows = QList<QList<QPair<QString, QWidget *>>>;

@@ -2,7 +2,7 @@
 
 #include "masterdata/goods/goods_picking_windows.h"
 #include "trade/sales/sales_bill.h"
-#include "trade/sales/sales_history.h"
+#include "trade/sales/sales_bill_pages.h"
 #include "trade/sales/sales_order_pick.h"
 
 #include <QWidget>
@@ -13,7 +13,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QStackedLayout;
 class QToolButton;
 struct WindowContext;
 
@@ -43,19 +42,13 @@ private:
     void openSerials();
     // The goods in the entry panel changed: the customer's prices of it, the buttons.
     void entryGoodsChanged();
-    void showCustomerGoodsHistory();
     void togglePurchasePrices();
-    // b7 and b8: the customer's record and the bill's profit over the whole window.
-    void showCustomerRecord();
-    void showProfit();
-    void showStatusPanes();
 
     Session &m_session;
     DataModule &m_dm;
     Messages &m_messages;
     SalesOrderPick m_orders;
     SalesBillRules m_rules;
-    SalesHistory m_history;
     GoodsPickingDialogs m_picking;
     DocumentFrame *m_frame = nullptr;
     DocumentFrameWidget *m_view = nullptr;
@@ -64,8 +57,6 @@ private:
     QCheckBox *c1 = nullptr, *c3 = nullptr;
     QLabel *footer = nullptr;
     QToolButton *b9 = nullptr, *b11 = nullptr;
-    DataGrid *g2 = nullptr, *g4 = nullptr;
-    QStackedLayout *pages = nullptr; // the bill, p2 (record), p1 (profit)
-    QLabel *recordTotal = nullptr, *profitTotal = nullptr;
-    int m_historyGoods = 0;
+    DataGrid *g4 = nullptr;
+    std::unique_ptr<SalesBillPages> m_pages;
 };

@@ -369,6 +369,11 @@ void SerialNumbers::Query(int kind, const QString &text, int state)
                 {{"t", kind == 0 ? text.trimmed() : Dialect::likeContains(text.trimmed())}});
 }
 
+bool SerialNumbers::queriesWhileTyping(int kind) const
+{
+    return kind != 0 && m_session.DeploymentType != QStringLiteral("互联网");
+}
+
 SerialNumbers::Details SerialNumbers::details() const
 {
     Details details;
@@ -377,6 +382,8 @@ SerialNumbers::Details SerialNumbers::details() const
     Database &db = *m_dm.Connection1();
     const QString in = m_results.asString(QStringLiteral("采购单号"));
     const QString out = m_results.asString(QStringLiteral("销售单号"));
+    details.inNumber = in;
+    details.outNumber = out;
     if (!in.isEmpty() && in != u"-") {
         QSqlQuery row =
             db.exec(QStringLiteral("select 进货日期,名称 from 进货详细资料视图 where 单号=:n"),

@@ -72,8 +72,13 @@ public:
     // The query page: kind 0 serial, 1 category, 2 name, 3 document number; state 0 all,
     // 1 done, 2 open.
     void Query(int kind, const QString &text, int state);
+    // Whether typing in the search text queries at once: not for a serial, which is typed or
+    // scanned whole, nor over the internet, where every key would be a round trip.
+    bool queriesWhileTyping(int kind) const;
     Dataset &results() { return m_results; }
     struct Details {
+        QString inNumber;
+        QString outNumber;
         QDate purchaseDate;
         QString supplier;
         QDate salesDate;

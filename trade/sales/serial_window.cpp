@@ -76,6 +76,10 @@ void Txlhjlfrm::build()
         detailStrip->setObjectName(QStringLiteral("details"));
         connect(search, &QToolButton::clicked, this, &Txlhjlfrm::query);
         connect(f2, &QLineEdit::returnPressed, this, &Txlhjlfrm::query);
+        connect(f2, &QLineEdit::textEdited, this, [this] {
+            if (m_logic.queriesWhileTyping(f1->currentIndex()))
+                query();
+        });
         connect(close, &QToolButton::clicked, this, &QDialog::reject);
         connect(&m_logic.results(), &Dataset::afterScroll, this, &Txlhjlfrm::showDetails);
     } else {
@@ -124,6 +128,8 @@ void Txlhjlfrm::build()
     layout->addWidget(grid, 1);
     if (detailStrip)
         layout->addWidget(detailStrip);
+    // Serials are scanned: the box they go into has the focus from the start.
+    (page == SerialPage::Query ? static_cast<QWidget *>(f2) : serialBox)->setFocus();
     resize(640, 420);
 }
 
@@ -143,7 +149,9 @@ void Txlhjlfrm::showDetails()
 {
     const SerialNumbers::Details details = m_logic.details();
     detailStrip->setText(
-        QStringLiteral("进货日期: %1  供应商: %2    销售日期: %3  客户: %4")
-            .arg(details.purchaseDate.toString(QStringLiteral("yyyy-MM-dd")), details.supplier,
+        QStringLiteral("进仓单号: %1  进货日期: %2  供应商: %3    出仓单号: %4  销售日期: %5  "
+                       "客户: %6")
+            .arg(details.inNumber, details.purchaseDate.toString(QStringLiteral("yyyy-MM-dd")),
+                 details.supplier, details.outNumber,
                  details.salesDate.toString(QStringLiteral("yyyy-MM-dd")), details.customer));
 }

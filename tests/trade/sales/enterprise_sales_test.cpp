@@ -1,5 +1,4 @@
-#include "tests/trade/sales/sales_fixture.h"
-#include "trade/sales/enterprise_sales.h"
+#include "tests/trade/sales/enterprise_desk.h"
 
 namespace {
 
@@ -11,26 +10,17 @@ protected:
     void SetUp() override
     {
         SalesFixture::SetUp();
-        rules = std::make_unique<EnterpriseSalesRules>(desk->session, *desk->dm, desk->messages,
-                                                       desk->orders);
-        frame = std::make_unique<DocumentFrame>(desk->session, *desk->dm, desk->messages,
-                                                EnterpriseSalesKind(), *rules);
-        rules->attach(*frame);
-        frame->Open();
+        enterprise = std::make_unique<EnterpriseDesk>(*desk);
+        rules = &enterprise->rules;
+        frame = &enterprise->frame;
     }
-    // Goods 1 in packs of `perPack`, `packs` of them.
     bool addPacks(const char *perPack, const char *packs)
     {
-        frame->entry().goods = QStringLiteral("1");
-        frame->entry().name = QStringLiteral("螺丝");
-        frame->NameChanged();
-        rules->pack().perPack = QString::fromLatin1(perPack);
-        rules->pack().packs = QString::fromLatin1(packs);
-        rules->PackChanged();
-        return frame->AddLine();
+        return enterprise->addPacks(perPack, packs);
     }
-    std::unique_ptr<EnterpriseSalesRules> rules;
-    std::unique_ptr<DocumentFrame> frame;
+    std::unique_ptr<EnterpriseDesk> enterprise;
+    EnterpriseSalesRules *rules = nullptr;
+    DocumentFrame *frame = nullptr;
 };
 
 // 12 × 5 = 60; a grid edit of the packs to 6 gives 72; the bill posts like a sales bill and
@@ -39,6 +29,7 @@ TEST_P(EnterpriseSalesTest, PacksDeliveryPrepaymentAndParity)
 {
     desk->session.NegativeStockAllowed = 0;
     ASSERT_TRUE(frame->New());
+    EXPECT_EQ(frame->focus(), QStringLiteral("a3")); // a bill starts with its customer
     EXPECT_EQ(frame->header().asInt(QStringLiteral("客户编号")), 0);
     rules->CustomerChosen(7);
     EXPECT_EQ(frame->header().asString(QStringLiteral("送货电话")), QStringLiteral("5551"));
@@ -50,7 +41,8 @@ TEST_P(EnterpriseSalesTest, PacksDeliveryPrepaymentAndParity)
     EXPECT_EQ(lines.asMoney(QStringLiteral("数量")).toString(2), QStringLiteral("60.00"));
     lines.edit();
     lines.setValue(QStringLiteral("件数量"), 6);
-    lines.post();
+    // Enter in the grid writes the change.
+    EXPECT_TRUE(frame->PostLineEdit());
     EXPECT_EQ(lines.asMoney(QStringLiteral("数量")).toString(2), QStringLiteral("72.00"));
     frame->header().setValue(QStringLiteral("预付款"), 100);
     EXPECT_EQ(rules->totals().due.toString(2), QStringLiteral("216.00")); // 72 × 3
@@ -77,12 +69,36 @@ TEST_P(EnterpriseSalesTest, PackChecksAndTheSecondLineQuestion)
     desk->messages.shown.clear();
     EXPECT_FALSE(addPacks("0", "5"));
     EXPECT_EQ(desk->messages.shown, QStringList{QStringLiteral("请输入销售商品总数量!")});
+    // A goods picked with the packs untouched has no quantity yet (1 per pack, 0 packs).
+    rules->pack() = {};
+    frame->entry().goods = QStringLiteral("1");
+    frame->entry().name = QStringLiteral("螺丝");
+    frame->NameChanged();
+    EXPECT_EQ(frame->entry().quantity, QStringLiteral("0.00"));
     ASSERT_TRUE(addPacks("1", "2"));
     desk->messages.answers = {Answer::No};
     EXPECT_FALSE(addPacks("1", "3"));
     desk->messages.answers = {Answer::Yes};
     EXPECT_TRUE(addPacks("1", "3"));
     EXPECT_EQ(frame->lines().recordCount(), 2);
+    frame->Cancel();
+}
+
+// The enterprise bill has no price levels: a wholesale customer's bill, modified, still takes
+// the unit's 销售价.
+TEST_P(EnterpriseSalesTest, AWholesaleCustomerPaysTheUnitPrice)
+{
+    ASSERT_TRUE(frame->New());
+    rules->CustomerChosen(8);
+    ASSERT_TRUE(addPacks("1", "2"));
+    desk->messages.answers = {Answer::Yes};
+    ASSERT_TRUE(frame->Save());
+    ASSERT_TRUE(frame->Modify());
+    desk->messages.answers = {Answer::Yes};
+    ASSERT_TRUE(addPacks("1", "3"));
+    frame->lines().last();
+    EXPECT_EQ(frame->lines().asMoney(QStringLiteral("商品价格")).toString(2),
+              QStringLiteral("3.00"));
     frame->Cancel();
 }
 
