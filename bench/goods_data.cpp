@@ -3,11 +3,14 @@
 #include "core/text/pinyin.h"
 
 #include "bench/bench_databases.h"
+#include "core/data/db_error.h"
 #include "core/data/transaction.h"
 #include "schema/schema_builder.h"
 #include "tests/support/test_documents.h"
 
 #include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 
 #include <array>
@@ -146,37 +149,34 @@ Row makeRow(Dice &dice, int index)
 
 // Inserts `count` rows of `columns` into `table`, the values of each row from `rowValues` (called
 // in order), in one transaction. Many rows per statement: one round trip per batch instead of
-// per row matters on PostgreSQL. But not too many: binding a named value looks its name up
-// among all of the statement's names, so a statement's binding time grows with the square of
-// its values (2,200 values a statement spent a third of the time of filling there).
+// per row matters on PostgreSQL, and stays well under SQLite's limit of bound values. The
+// statement is prepared once per batch size with positional values: preparing it again for
+// each batch, or mapping thousands of named values, costs more than the insert.
 void insertInBatches(Database &db, const QString &table, const QStringList &columns, int count,
                      const std::function<QVariantList(int index)> &rowValues)
 {
-    const int batch = std::max(1, 240 / int(columns.size()));
+    const int batch = 2200 / int(columns.size());
     Transaction transaction(db);
-    QString batchSql;
+    QSqlQuery query(db.handle());
     int batchSize = 0;
     for (int start = 0; start < count; start += batch) {
         const int rows = std::min(batch, count - start);
         if (rows != batchSize) {
-            QStringList values;
-            for (int r = 0; r < rows; ++r) {
-                QStringList placeholders;
-                for (int c = 0; c < columns.size(); ++c)
-                    placeholders << QStringLiteral(":p%1_%2").arg(r).arg(c);
-                values << u'(' + placeholders.join(u',') + u')';
-            }
-            batchSql = QStringLiteral("insert into ") + table + u'(' + columns.join(u',') +
-                       QStringLiteral(") values ") + values.join(u',');
+            const QString row =
+                u'(' + QStringList(columns.size(), QStringLiteral("?")).join(u',') + u')';
+            const QString sql = QStringLiteral("insert into ") + table + u'(' + columns.join(u',') +
+                                QStringLiteral(") values ") + QStringList(rows, row).join(u',');
+            if (!query.prepare(sql))
+                throw DbError(query.lastError().text());
             batchSize = rows;
         }
-        SqlParams params;
+        int at = 0;
         for (int r = 0; r < rows; ++r) {
-            const QVariantList values = rowValues(start + r);
-            for (int c = 0; c < columns.size(); ++c)
-                params.insert(QStringLiteral("p%1_%2").arg(r).arg(c), values.at(c));
+            for (const QVariant &value : rowValues(start + r))
+                query.bindValue(at++, toSqlValue(value));
         }
-        db.exec(batchSql, params);
+        if (!query.exec())
+            throw DbError(query.lastError().text());
     }
     transaction.commit();
 }

@@ -391,29 +391,35 @@ void DataModule::OpenGoodsList(Dataset &list, const QString &columns, const QStr
 }
 
 QString DataModule::PageSelect(const QString &select, const QStringList &keys, bool after,
-                               int limit)
+                               int limit, bool descending)
 {
     QString sql = select;
     if (after) {
         QStringList values;
         for (int i = 0; i < keys.size(); ++i)
             values << QStringLiteral(":after%1").arg(i);
-        sql += QStringLiteral(" and (%1) > (%2)").arg(keys.join(u','), values.join(u','));
+        sql += QStringLiteral(" and (%1) %2 (%3)")
+                   .arg(keys.join(u','), descending ? QStringLiteral("<") : QStringLiteral(">"),
+                        values.join(u','));
     }
-    return sql + QStringLiteral(" order by %1 limit %2").arg(keys.join(u',')).arg(limit);
+    const QString order = descending ? keys.join(QStringLiteral(" desc,")) + QStringLiteral(" desc")
+                                     : keys.join(u',');
+    return sql + QStringLiteral(" order by %1 limit %2").arg(order).arg(limit);
 }
 
 void DataModule::OpenPagedList(Dataset &list, const QString &select, const SqlParams &params,
-                               const QStringList &keys, const QStringList &orderFields)
+                               const QStringList &keys, const QStringList &orderFields,
+                               bool descending)
 {
     list.close();
-    list.setPaging(
-        GoodsPageSize, orderFields, [select, params, keys](const QVariantList &after, int limit) {
-            Dataset::Page page{PageSelect(select, keys, !after.isEmpty(), limit), params};
-            for (int i = 0; i < after.size(); ++i)
-                page.params.insert(QStringLiteral("after%1").arg(i), after[i]);
-            return page;
-        });
+    list.setPaging(GoodsPageSize, orderFields,
+                   [select, params, keys, descending](const QVariantList &after, int limit) {
+                       Dataset::Page page{
+                           PageSelect(select, keys, !after.isEmpty(), limit, descending), params};
+                       for (int i = 0; i < after.size(); ++i)
+                           page.params.insert(QStringLiteral("after%1").arg(i), after[i]);
+                       return page;
+                   });
     list.open();
 }
 

@@ -94,12 +94,14 @@ public:
     void OpenGoodsList(Dataset &list, const QString &columns, const QString &where,
                        const SqlParams &params, const QString &text = {}, bool selective = true);
     // Opens a list read page by page: `select` (a select up to its where clause) in the order of
-    // `keys` (expressions, the last one unique), whose values are the row's `orderFields`.
+    // `keys` (expressions, the last one unique; all descending when `descending`), whose values
+    // are the row's `orderFields`.
     void OpenPagedList(Dataset &list, const QString &select, const SqlParams &params,
-                       const QStringList &keys, const QStringList &orderFields);
+                       const QStringList &keys, const QStringList &orderFields,
+                       bool descending = false);
     // A page of such a select: after the row whose keys are bound as :after0, :after1, …
-    static QString PageSelect(const QString &select, const QStringList &keys, bool after,
-                              int limit);
+    static QString PageSelect(const QString &select, const QStringList &keys, bool after, int limit,
+                              bool descending = false);
 
     void EnsureOpen(Dataset &dataset);
     void OpenCoreLookups();

@@ -67,7 +67,10 @@ CREATE TABLE 进货主表 (
 
 CREATE INDEX ix_receipt_numbering ON 进货主表 (输入日期, 进货单号);
 
-CREATE INDEX ix_receipt_date ON 进货主表 (进货日期);
+-- The bill browser's list, newest first, read page by page, of all branches or of one.
+CREATE INDEX ix_receipt_date ON 进货主表 (进货日期, 进货单号);
+
+CREATE INDEX ix_receipt_branch_date ON 进货主表 (shopid, 进货日期, 进货单号);
 
 CREATE INDEX ix_receipt_supplier ON 进货主表 (进货商编号, 进货日期);
 
@@ -190,7 +193,10 @@ CREATE TABLE 销售主表 (
 
 CREATE INDEX ix_sale_day ON 销售主表 (输入日期, 销售单号);
 
-CREATE INDEX ix_sale_date ON 销售主表 (销售日期);
+-- The bill browser's list, newest first, read page by page, of all branches or of one.
+CREATE INDEX ix_sale_date ON 销售主表 (销售日期, 销售单号);
+
+CREATE INDEX ix_sale_branch_date ON 销售主表 (shopid, 销售日期, 销售单号);
 
 CREATE INDEX ix_sale_customer ON 销售主表 (客户编号, 销售日期);
 

@@ -9,6 +9,8 @@
 #include "core/login/rights.h"
 #include "core/text/round_money.h"
 
+#include <QSqlQuery>
+
 const BillBrowserKind &SalesBillBrowserKind()
 {
     static const BillBrowserKind kind = [] {
@@ -86,13 +88,32 @@ BillBrowser::BillBrowser(Session &session, DataModule &dm, Messages &messages,
     QObject::connect(&m_bills, &Dataset::afterScroll, &m_bills, [this] { loadLines(); });
 }
 
-QString BillBrowser::listSql(const QString &where, const QString &tail) const
+void BillBrowser::showBills(const QString &where, const SqlParams &params, int cap)
 {
+    const QString view = SqlName(m_kind.view);
+    const QStringList keys{QStringLiteral("v.") + SqlName(m_kind.dateColumn),
+                           QStringLiteral("v.") + SqlName(m_kind.numberColumn)};
+    const QString order = QStringLiteral(" order by %1 desc,%2 desc").arg(keys[0], keys[1]);
     // The settled flag is read with the list, so it is never older than the list.
-    return QStringLiteral("select v.*, (select max(b.结算) from 财_借贷表 b where b.单号=v.%1) "
-                          "as 结算 from %2 v %3 order by v.%4 desc, v.%1%5")
-        .arg(SqlName(m_kind.numberColumn), SqlName(m_kind.view), where, SqlName(m_kind.dateColumn),
-             tail);
+    const QString select =
+        QStringLiteral("select v.*, (select max(b.结算) from 财_借贷表 b where b.单号=v.%1) as "
+                       "结算 from %2 v %3")
+            .arg(SqlName(m_kind.numberColumn), view, where);
+    // Summed in 1/10000 units: exact on SQLite too, whose decimals are floating.
+    QString rows = QStringLiteral("select cast(round(v.%1*10000) as bigint) as units from %2 v %3")
+                       .arg(SqlName(m_kind.amountColumn), view, where);
+    if (cap > 0) {
+        rows += order + QStringLiteral(" limit %1").arg(cap);
+        m_dm.RunSql(m_bills, select + order + QStringLiteral(" limit %1").arg(cap), params);
+    } else {
+        m_dm.OpenPagedList(m_bills, select, params, keys, {m_kind.dateColumn, m_kind.numberColumn},
+                           true);
+    }
+    QSqlQuery total = m_dm.Connection1()->exec(
+        QStringLiteral("select count(*), cast(sum(units) as bigint) from (%1) t").arg(rows),
+        params);
+    total.next();
+    m_footer = {total.value(0).toInt(), Money::fromUnits(total.value(1).toLongLong())};
 }
 
 void BillBrowser::Open()
@@ -102,7 +123,7 @@ void BillBrowser::Open()
     m_dm.EnsureOpen(m_dm.Q_unit);
     if (!m_dm.Q_Product.isOpen())
         m_dm.Q_Product.open();
-    m_dm.RunSql(m_bills, listSql(m_session.BranchWhereFilter, QStringLiteral(" limit 100")));
+    showBills(QStringLiteral("where 1=1") + m_session.BranchAndFilter, {}, 100);
     m_bills.first();
     loadLines();
 }
@@ -114,21 +135,26 @@ bool BillBrowser::Query(int field, const QString &text)
                           QStringLiteral("操作提示!"));
         return false;
     }
-    const QString column =
-        m_kind.searchFields.value(field == 0 ? 0 : 1, m_kind.searchFields.value(0));
-    QString where = QStringLiteral("where v.%1 %2 :t%3%4")
-                        .arg(SqlName(column), m_dm.Connection1()->dialect().caseInsensitiveLike(),
-                             Dialect::likeEscape(), m_session.ReportBranchFilter);
-    SqlParams params{{"t", Dialect::likeContains(text)}};
-    QString tail;
+    QString where = QStringLiteral("where 1=1") + m_session.ReportBranchFilter;
+    SqlParams params;
+    // An empty text matches every bill (the names of the views are never null).
+    if (!text.isEmpty()) {
+        const QString column =
+            m_kind.searchFields.value(field == 0 ? 0 : 1, m_kind.searchFields.value(0));
+        where += QStringLiteral(" and v.%1 %2 :t%3")
+                     .arg(SqlName(column), m_dm.Connection1()->dialect().caseInsensitiveLike(),
+                          Dialect::likeEscape());
+        params.insert(QStringLiteral("t"), Dialect::likeContains(text));
+    }
+    int cap = 0;
     if (ranged) {
         where += QStringLiteral(" and ") +
                  Dialect::dayRange(QStringLiteral("v.") + SqlName(m_kind.dateColumn));
         params.insert(Dialect::dayRangeParams(from, to));
     } else if (text.isEmpty()) {
-        tail = QStringLiteral(" limit 1000");
+        cap = 1000;
     }
-    m_dm.RunSql(m_bills, listSql(where, tail), params);
+    showBills(where, params, cap);
     m_bills.first();
     loadLines();
     return true;
@@ -165,11 +191,6 @@ BillBrowser::Amounts BillBrowser::amounts() const
         sums.tax = m_bills.asMoney(m_kind.taxColumn);
     sums.due = sums.sales - sums.discount + sums.tax;
     return sums;
-}
-
-BillBrowser::Footer BillBrowser::footer() const
-{
-    return {m_bills.isOpen() ? m_bills.recordCount() : 0, SumOfField(m_bills, m_kind.amountColumn)};
 }
 
 bool BillBrowser::MayShowProfit()

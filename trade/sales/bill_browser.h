@@ -38,7 +38,8 @@ const BillBrowserKind &PurchaseBillBrowserKind();
 
 // The rules of a read-only bill browser (TYSellfrm): the list of bills by date range, number
 // or partner name and branch, the current bill's lines and amounts. Typed text and dates are
-// bound; the end day is whole. No widgets.
+// bound; the end day is whole. A list without a cap is read page by page, newest first, and its
+// footer counts every matching bill with one aggregate over the same filter. No widgets.
 class BillBrowser {
 public:
     BillBrowser(Session &session, DataModule &dm, Messages &messages, const BillBrowserKind &kind);
@@ -69,13 +70,15 @@ public:
         int bills = 0;
         Money total;
     };
-    Footer footer() const;
+    // Every bill the list holds, also those on pages not read yet.
+    Footer footer() const { return m_footer; }
     // The current bill's number ("" when none).
     QString number() const;
 
 private:
     void loadLines();
-    QString listSql(const QString &where, const QString &tail) const;
+    // The bills meeting `where` (a where clause over the view as v), at most `cap` when not 0.
+    void showBills(const QString &where, const SqlParams &params, int cap);
 
     Session &m_session;
     DataModule &m_dm;
@@ -83,4 +86,5 @@ private:
     const BillBrowserKind &m_kind;
     Dataset m_bills;
     Dataset m_lines;
+    Footer m_footer;
 };

@@ -110,6 +110,59 @@ TEST_P(BillBrowserTest, WithoutRangeOrTextAtMostAThousand)
     EXPECT_EQ(numbers().first(), QStringLiteral("06300001")); // newest first
 }
 
+// A month of more bills than one page, several a day, in both browsers: the list shows the first
+// page, newest first, and reads on without a gap or a repeat; the footer counts and sums every
+// matching bill (not just those read), also with a text filter.
+TEST_P(BillBrowserTest, LongListsComePageByPageAndTheFooterTotalsEveryMatchingBill)
+{
+    constexpr int kBills = 250;
+    for (const BillBrowserKind *kind : {&SalesBillBrowserKind(), &PurchaseBillBrowserKind()}) {
+        SCOPED_TRACE(kind->title.toStdString());
+        QStringList values{QStringLiteral("('B9999','2024-07-03',5,2)")}; // another branch
+        for (int i = 0; i < kBills; ++i)
+            values << QStringLiteral("('B%1','2024-07-%2',%3.%4,1)")
+                          .arg(i, 4, 10, QLatin1Char('0'))
+                          .arg(1 + i % 5, 2, 10, QLatin1Char('0'))
+                          .arg(1 + i / 100)
+                          .arg(i % 100, 2, 10, QLatin1Char('0'));
+        business->exec(
+            QStringLiteral("insert into %1(%2,%3,%4,shopid) values ")
+                .arg(kind->headerTable, kind->numberColumn, kind->dateColumn, kind->amountColumn) +
+            values.join(u','));
+        BillBrowser list(desk->session, *desk->dm, desk->messages, *kind);
+        list.Open();
+        list.from = QDate(2024, 7, 1);
+        list.to = QDate(2024, 7, 31);
+        for (const QString text : {QString(), QStringLiteral("1")}) {
+            SCOPED_TRACE(text.toStdString());
+            int matching = 0;
+            Money total;
+            for (int i = 0; i < kBills; ++i) {
+                if (QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0')).contains(text)) {
+                    ++matching;
+                    total += Money::fromUnits((1 + i / 100) * 10000 + i % 100 * 100);
+                }
+            }
+            ASSERT_TRUE(list.Query(0, text));
+            EXPECT_EQ(list.bills().recordCount(), DataModule::GoodsPageSize);
+            EXPECT_EQ(list.footer().bills, matching);
+            EXPECT_EQ(list.footer().total, total);
+            list.bills().fetchAll();
+            ASSERT_EQ(list.bills().recordCount(), matching);
+            for (int row = 1; row < matching; ++row) {
+                const auto key = [&](int at) {
+                    return list.bills()
+                               .valueAt(at, kind->dateColumn)
+                               .toDate()
+                               .toString(Qt::ISODate) +
+                           list.bills().valueAt(at, kind->numberColumn).toString();
+                };
+                EXPECT_GT(key(row - 1), key(row)) << row;
+            }
+        }
+    }
+}
+
 // The purchase browser: receipts by supplier; 应付 = 采购金额 less the rate's discount.
 TEST_P(BillBrowserTest, PurchasesOwePurchaseLessTheDiscount)
 {
