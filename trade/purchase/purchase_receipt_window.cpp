@@ -109,6 +109,7 @@ TIn_profrm::TIn_profrm(const WindowContext &context)
         goodsBoxes[0]->setText(pinyinInitials(goodsBoxes[2]->text()));
         goodsBoxes[0]->setFocus();
     });
+    RightArrowMovesFocus(goodsBoxes[3], goodsBoxes[0]); // from 销售价 to the mnemonic
     c_quoted = new QCheckBox(QStringLiteral("报价"));
     panel->addWidget(c_quoted);
     QToolButton *saveGoods = NamedToolButton("b_goodsSave", QStringLiteral("执行修改"));

@@ -41,6 +41,7 @@ const DocumentDescriptor &PurchaseReturnRules::Descriptor()
         back.settleAmountColumn = QStringLiteral("借款");
         back.goodsPickerMode = 5;
         back.quickEditorMode = 7;
+        back.matchPriceCaption = QStringLiteral("最新进价");
         back.printFormats = {{QStringLiteral("打印采购退货单"), QStringLiteral("商品采购退货单"),
                               QStringLiteral("进货明细"), QString()}};
         return back;

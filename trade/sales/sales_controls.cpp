@@ -84,11 +84,13 @@ SalesHeaderLookups BindSalesHeaderLookups(ControlBinder &binder, DataModule &dm)
 
 namespace {
 
-class EnterFocusChain : public QObject {
+// The keys in `keys` pressed in a control of the chain but the last move the focus to the next.
+class FocusChain : public QObject {
 public:
-    EnterFocusChain(QObject *owner, QList<QWidget *> chain)
+    FocusChain(QObject *owner, QList<QWidget *> chain, QList<int> keys)
         : QObject(owner)
         , m_chain(std::move(chain))
+        , m_keys(std::move(keys))
     {
         for (QWidget *control : m_chain)
             control->installEventFilter(this);
@@ -101,7 +103,7 @@ protected:
             return false;
         const int key = static_cast<QKeyEvent *>(event)->key();
         const int at = m_chain.indexOf(static_cast<QWidget *>(watched));
-        if ((key != Qt::Key_Return && key != Qt::Key_Enter) || at < 0 || at + 1 >= m_chain.size())
+        if (!m_keys.contains(key) || at < 0 || at + 1 >= m_chain.size())
             return false;
         m_chain[at + 1]->setFocus();
         return true;
@@ -109,13 +111,19 @@ protected:
 
 private:
     QList<QWidget *> m_chain;
+    QList<int> m_keys;
 };
 
 } // namespace
 
 void EnterMovesFocus(QObject *owner, const QList<QWidget *> &chain)
 {
-    new EnterFocusChain(owner, chain);
+    new FocusChain(owner, chain, {Qt::Key_Return, Qt::Key_Enter});
+}
+
+void RightArrowMovesFocus(QWidget *from, QWidget *to)
+{
+    new FocusChain(from, {from, to}, {Qt::Key_Right});
 }
 
 void EnterInRemarkAddsLine(QWidget *view)

@@ -51,6 +51,8 @@ SalesHeaderLookups BindSalesHeaderLookups(ControlBinder &binder, DataModule &dm)
 
 // Enter in each control of `chain` but the last moves the focus to the next one.
 void EnterMovesFocus(QObject *owner, const QList<QWidget *> &chain);
+// The right arrow in `from` moves the focus to `to`.
+void RightArrowMovesFocus(QWidget *from, QWidget *to);
 // Enter in the line panel's remark box adds the line, as its 提交 button does.
 void EnterInRemarkAddsLine(QWidget *view);
 
