@@ -339,6 +339,8 @@ constexpr int ManyMatches = 400;
 // A pair is counted up to this many goods when the rarest of a text's pairs is looked for; one
 // held by fewer than a quarter of that is rare enough to stop looking.
 constexpr int GramCountLimit = 4000;
+// At most this many of a text's pairs are counted.
+constexpr int CountedPairs = 3;
 
 } // namespace
 
@@ -460,23 +462,29 @@ DataModule::TextPairs DataModule::pairsByRarity(const QString &text)
 {
     const QList<uint> points = text.toUcs4();
     TextPairs result;
-    result.rarestRows = GramCountLimit + 1;
+    result.rarestRows = GramCountLimit;
+    int counted = 0;
     for (qsizetype i = 0; i + 1 < points.size(); ++i) {
         const QString pair =
             QString::fromUcs4(reinterpret_cast<const char32_t *>(points.data() + i), 2);
         if (result.pairs.contains(pair))
             continue;
-        // Once a rare pair is found the others are not counted: they only go after it.
+        // A pair is counted only up to the rarest so far (more would not change the choice),
+        // and only the first few: a long text (a scanned barcode) would otherwise count more
+        // than the walk reads. Once a rare pair is found the others only go after it.
+        if (counted == CountedPairs || result.rarestRows < GramCountLimit / 4) {
+            result.pairs.append(pair);
+            continue;
+        }
+        ++counted;
         const int rows =
-            result.rarestRows < GramCountLimit / 4
-                ? GramCountLimit
-                : m_business
-                      ->scalar(QStringLiteral("select count(*) from (select 1 from 商品短词 "
-                                              "where 词=lower(:gram) limit %1) rows")
-                                   .arg(GramCountLimit),
-                               {{QStringLiteral("gram"), pair}})
-                      .toInt();
-        if (rows < result.rarestRows) {
+            m_business
+                ->scalar(QStringLiteral("select count(*) from (select 1 from 商品短词 where "
+                                        "词=lower(:gram) limit %1) rows")
+                             .arg(result.rarestRows),
+                         {{QStringLiteral("gram"), pair}})
+                .toInt();
+        if (result.pairs.isEmpty() || rows < result.rarestRows) {
             result.rarestRows = rows;
             result.pairs.prepend(pair);
         } else {
