@@ -10,11 +10,15 @@
 #include "core/ui/core_windows.h"
 #include "core/ui/main_window.h"
 #include "core/ui/qt_messages.h"
+#include "finance/quick_settlement_window.h"
 #include "masterdata/goods/goods_windows.h"
 #include "masterdata/organisation/organisation_windows.h"
 #include "trade/sales/sales_windows.h"
 #include "trade/till/till_windows.h"
 #include "trade/purchase/purchase_windows.h"
+#include "trade/orders/sales_order_windows.h"
+#include "trade/quotes/quotes_windows.h"
+#include "trade/returns/returns_windows.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -59,6 +63,9 @@ int main(int argc, char *argv[])
 
     DataModule dm(session, startUp.businessConnection(), startUp.localConnection());
     Report report(messages); // Report1
+    // The settle stamps of every document with a settle mode end here.
+    PayDialogSettlement quickSettlement(session, dm, messages);
+    dm.setQuickSettlement(&quickSettlement);
     // The window classes the commands open; each subsystem registers its own here.
     WindowRegistry windows;
     RegisterCoreWindows(windows);
@@ -67,6 +74,9 @@ int main(int argc, char *argv[])
     RegisterSalesWindows(windows);
     RegisterTillWindows(windows);
     RegisterPurchaseWindows(windows);
+    RegisterSalesOrderWindows(windows);
+    RegisterQuoteWindows(windows);
+    RegisterReturnWindows(windows);
 
     LoginLogic login(installation, session, dm, messages, LoginSettings::read(installation),
                      LoginEnvironment::system());

@@ -91,3 +91,12 @@ GoodsAccountSet &salesAccountSet(Engine engine, int bills, int goodsCount);
 // half of them against an order, goods keys spread over 1..goodsCount.
 void fillPurchases(Database &db, int orders, int receiptLines, int goodsCount,
                    quint32 seed = 20240611);
+// Sales orders (sales_order_data.cpp): `orders` orders of `linesPerOrder` lines over two years
+// for customers 1..1000 (as fillSalesBills makes them), each with its own customer order number
+// "PO" + index, every fourth one completed; goods spread over 1..goodsCount.
+void fillSalesOrders(Database &db, int orders, int linesPerOrder, int goodsCount,
+                     quint32 seed = 20240611);
+// Sales returns (return_data.cpp): one return of one line for every `every`-th sales line (by
+// 自动编号), of that line's goods, unit and sale, for the sale's customer, numbered T01…, dated
+// the sale's day; 金额 is the line's.
+void fillSalesReturns(Database &db, int every);

@@ -10,21 +10,28 @@
 #include <benchmark/benchmark.h>
 
 // A busy chain's purchasing: 200,000 goods, 3 million goods-flow rows, 100,000 orders and 2
-// million receipt lines. Saving a new 20-line receipt against an order with all its postings
+// million receipt lines (QOLN_BENCH_PURCHASE_DIVISOR=n: all of them divided by n, since filling
+// the whole takes long). Saving a new 20-line receipt against an order with all its postings
 // (flow, stock, average cost, buy price, payable, approval row, order lines and header), and
 // the price history of one goods (the receipt window's last purchases).
 
 namespace {
 
-constexpr int kGoods = 200000;
+int divided(int count)
+{
+    const int divisor = qEnvironmentVariableIntValue("QOLN_BENCH_PURCHASE_DIVISOR");
+    return divisor > 1 ? count / divisor : count;
+}
+
+const int kGoods = divided(200000);
 
 GoodsAccountSet &purchaseAccountSet(Engine engine)
 {
     GoodsAccountSet &set = goodsAccountSet(engine, kGoods);
     Database &db = *set.business;
     if (!db.scalar(QStringLiteral("select 1 from 进货主表 limit 1")).isValid()) {
-        fillGoodsFlow(db, 3000000, kGoods);
-        fillPurchases(db, 100000, 2000000, kGoods);
+        fillGoodsFlow(db, divided(3000000), kGoods);
+        fillPurchases(db, divided(100000), divided(2000000), kGoods);
         db.execDirect(QStringLiteral("ANALYZE"));
     }
     return set;

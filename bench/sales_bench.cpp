@@ -8,13 +8,17 @@
 #include "trade/sales/bill_browser.h"
 #include "trade/sales/line_lookup.h"
 #include "trade/sales/sales_bill.h"
+#include "trade/sales/sales_history.h"
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 // The sales windows over a busy account set (QOLN_BENCH_SALES_BILLS bills of three lines, as
-// many flow rows, 10,000 goods): saving a new 20-line bill through the window's rules and the
-// document frame, a month of bills in the sales bill browser, a goods-name query of the line
-// lookup.
+// many flow rows, 10,000 goods), on the day after its data (a day of the data may hold the last
+// daily serial of the bill numbers already): saving a new 20-line bill through the window's rules
+// and the document frame, a month of bills in the sales bill browser, a goods-name query of the
+// line lookup; and the look-ups beside a bill: a customer's prices of one goods, his record.
 
 namespace {
 
@@ -32,7 +36,7 @@ GoodsAccountSet &salesSet(Engine engine)
     GoodsAccountSet &set = salesAccountSet(engine, billCount(), kGoods);
     if (set.session.CurrentOperatorId != 1000) {
         LocalSettingsFile::createScratchTables(*set.local, {QStringLiteral("销售明细")});
-        set.session.setClock(QDateTime(QDate(2026, 6, 30), QTime(10, 0)));
+        set.session.setClock(QDateTime(QDate(2026, 7, 1), QTime(10, 0)));
         set.session.CurrentOperatorId = 1000;
         set.session.OperatorName = QStringLiteral("系统管理员");
         set.session.DefaultWarehouseId = 1;
@@ -131,10 +135,46 @@ void BM_LineLookupGoodsName(benchmark::State &state, Engine engine)
     }
 }
 
+// `lookUp` of a customer through SalesHistory, once per iteration; `rows` counts what it found.
+void RunSalesHistory(benchmark::State &state, Engine engine,
+                     const std::function<Dataset &(SalesHistory &)> &lookUp)
+{
+    if (!benchEngineAvailable(state, engine))
+        return;
+    try {
+        GoodsAccountSet &set = salesSet(engine);
+        SalesHistory history(*set.dm);
+        int rows = 0;
+        for (auto _ : state)
+            rows = lookUp(history).recordCount();
+        state.counters["rows"] = rows;
+    } catch (const std::exception &error) {
+        state.SkipWithError(error.what());
+    }
+}
+
+void BM_CustomerGoodsPrices(benchmark::State &state, Engine engine)
+{
+    RunSalesHistory(state, engine, [](SalesHistory &history) -> Dataset & {
+        history.CustomerGoods(7, kGoods / 2);
+        return history.customerGoods();
+    });
+}
+
+void BM_CustomerRecord(benchmark::State &state, Engine engine)
+{
+    RunSalesHistory(state, engine, [](SalesHistory &history) -> Dataset & {
+        history.CustomerRecord(7);
+        return history.record();
+    });
+}
+
 #define QOLN_SALES_BENCHES(engineName, engine)                                                     \
     BENCHMARK_CAPTURE(BM_SaveNewSalesBill, engineName, engine)->Unit(benchmark::kMillisecond);     \
     BENCHMARK_CAPTURE(BM_SalesBrowserMonth, engineName, engine)->Unit(benchmark::kMillisecond);    \
-    BENCHMARK_CAPTURE(BM_LineLookupGoodsName, engineName, engine)->Unit(benchmark::kMillisecond)
+    BENCHMARK_CAPTURE(BM_LineLookupGoodsName, engineName, engine)->Unit(benchmark::kMillisecond);  \
+    BENCHMARK_CAPTURE(BM_CustomerGoodsPrices, engineName, engine)->Unit(benchmark::kMillisecond);  \
+    BENCHMARK_CAPTURE(BM_CustomerRecord, engineName, engine)->Unit(benchmark::kMillisecond)
 
 QOLN_SALES_BENCHES(SQLite, Engine::SQLite);
 QOLN_SALES_BENCHES(PostgreSQL, Engine::PostgreSQL);

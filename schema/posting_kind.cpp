@@ -3,6 +3,8 @@
 #include "schema/sales_posting.h"
 #include "schema/till_posting.h"
 #include "schema/purchase_postings.h"
+#include "schema/sales_order_posting.h"
+#include "schema/sales_return_posting.h"
 
 const QList<FlowType> &FlowTypes()
 {
@@ -43,6 +45,10 @@ const QList<PostingKind> &PostingKinds()
         PurchaseOrderPosting(),
         PurchaseReceiptPosting(),
         PurchaseReturnPosting(),
+        // Sales orders.
+        SalesOrderPosting(),
+        // Sales returns.
+        SalesReturnPosting(),
     };
     return kinds;
 }

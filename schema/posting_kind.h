@@ -52,10 +52,14 @@ struct OrderMatchRule {
     // refused. Empty: the header is left alone.
     QString orderTable;
     QString orderNumberColumn;
+    // The order lines' column holding what the document's lines name: the order's 单号, or a
+    // number the order's header and lines both carry (sales orders: 客户订单号).
+    QString orderLineReferenceColumn = QStringLiteral("单号");
 };
 
 // One document kind as the postings see it: where its header and lines are and what a saved
-// document of it posts. Lines always have 单号, 商品编号, 数量, 单位编号 and 商品价格.
+// document of it posts. Lines always have 单号; those of a kind that moves stock, totals its
+// lines or keeps the buy price also 商品编号, 数量, 单位编号 and 商品价格.
 struct PostingKind {
     QString title; // 财_审核.说明 of its approval rows, e.g. "采购进仓"
     QString headerTable;

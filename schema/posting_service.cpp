@@ -51,6 +51,36 @@ QString inList(const QList<int> &values, SqlParams &params)
     return u'(' + names.join(u',') + u')';
 }
 
+// Numbers into columns of many rows of `table`, one statement per few hundred rows instead of
+// one per row: each row is its integer key (`key`) and a value per column (exact numbers as
+// text).
+void updateRows(Database &db, const QString &table, const QString &key, const QStringList &columns,
+                const QList<QVariantList> &rows)
+{
+    constexpr qsizetype rowsPerStatement = 500;
+    QStringList assignments;
+    for (qsizetype c = 0; c < columns.size(); ++c)
+        assignments
+            << QStringLiteral("%1=cast(v.column%2 as numeric)").arg(SqlName(columns[c])).arg(c + 2);
+    for (qsizetype first = 0; first < rows.size(); first += rowsPerStatement) {
+        SqlParams params;
+        QStringList tuples;
+        for (qsizetype r = first; r < std::min(rows.size(), first + rowsPerStatement); ++r) {
+            QStringList names;
+            for (qsizetype c = 0; c < rows[r].size(); ++c) {
+                const QString name = QStringLiteral("r%1c%2").arg(r).arg(c);
+                names << u':' + name;
+                params.insert(name, rows[r][c]);
+            }
+            tuples << u'(' + names.join(u',') + u')';
+        }
+        db.exec(QStringLiteral("update %1 set %2 from (values %3) as v where "
+                               "%1.%4=cast(v.column1 as integer)")
+                    .arg(SqlName(table), assignments.join(u','), tuples.join(u','), SqlName(key)),
+                params);
+    }
+}
+
 } // namespace
 
 PostingService::PostingService(Database &db)
@@ -83,13 +113,14 @@ void PostingService::writeGoods(const QHash<int, GoodsState> &goods)
 {
     QList<int> keys = goods.keys();
     std::sort(keys.begin(), keys.end());
+    QList<QVariantList> rows;
     for (int id : keys) {
         const GoodsState &state = goods[id];
-        if (!state.changed)
-            continue;
-        m_db.exec(QStringLiteral("update 商品资料 set 现有库存=:q,平均价=:a where 商品编号=:g"),
-                  {{"q", state.stock.toSqlText()}, {"a", state.average.toSqlText()}, {"g", id}});
+        if (state.changed)
+            rows.append({id, state.stock.toSqlText(), state.average.toSqlText()});
     }
+    updateRows(m_db, QStringLiteral("商品资料"), QStringLiteral("商品编号"),
+               {QStringLiteral("现有库存"), QStringLiteral("平均价")}, rows);
 }
 
 void PostingService::moveStock(const QMap<std::pair<int, int>, Money> &changes)
@@ -224,15 +255,19 @@ void PostingService::post(const PostingKind &kind, const QString &number, int op
         Money quantity, price, ratio;
     };
     QList<Line> lines;
-    QSqlQuery lineRows = m_db.exec(
-        QStringLiteral("select l.商品编号,l.数量,l.商品价格,p.比例 from %1 l left join 商品价格 p "
-                       "on p.编号=l.单位编号 where l.单号=:n order by l.商品编号")
-            .arg(SqlName(kind.lineTable)),
-        {{"n", number}});
-    while (lineRows.next())
-        lines.append({lineRows.value(0).toInt(), Money::fromSql(lineRows.value(1)),
-                      Money::fromSql(lineRows.value(2)),
-                      kind.convertUnits ? ratioOf(lineRows.value(3)) : Money::fromInt(1)});
+    // A kind that posts nothing from its lines may keep them in columns of its own.
+    if (!kind.totalColumn.isEmpty() || kind.movesStock() || kind.keepsBuyPrice) {
+        QSqlQuery lineRows =
+            m_db.exec(QStringLiteral(
+                          "select l.商品编号,l.数量,l.商品价格,p.比例 from %1 l left join 商品价格 "
+                          "p on p.编号=l.单位编号 where l.单号=:n order by l.商品编号")
+                          .arg(SqlName(kind.lineTable)),
+                      {{"n", number}});
+        while (lineRows.next())
+            lines.append({lineRows.value(0).toInt(), Money::fromSql(lineRows.value(1)),
+                          Money::fromSql(lineRows.value(2)),
+                          kind.convertUnits ? ratioOf(lineRows.value(3)) : Money::fromInt(1)});
+    }
 
     if (!kind.totalColumn.isEmpty()) {
         Money total;
@@ -402,9 +437,10 @@ void PostingService::recomputeOrders(const PostingKind &kind, const QStringList 
         QList<OrderLine> orderLines;
         QSqlQuery rows = m_db.exec(
             QStringLiteral("select o.%1,o.商品编号,o.数量,(select p.比例 from 商品价格 p where "
-                           "p.编号=o.单位编号),o.完成数量,o.完成 from %2 o where o.单号=:o order "
+                           "p.编号=o.单位编号),o.完成数量,o.完成 from %2 o where o.%3=:o order "
                            "by o.商品编号,o.%1")
-                    .arg(SqlName(rule.orderLineKey), SqlName(rule.orderLineTable)) +
+                    .arg(SqlName(rule.orderLineKey), SqlName(rule.orderLineTable),
+                         SqlName(rule.orderLineReferenceColumn)) +
                 m_db.dialect().forUpdate(),
             {{"o", order}});
         while (rows.next())
@@ -422,6 +458,7 @@ void PostingService::recomputeOrders(const PostingKind &kind, const QStringList 
                 received[lines.value(0).toInt()] +=
                     Money::fromSql(lines.value(1)).times(ratioOf(lines.value(2)));
         }
+        QList<QVariantList> changed;
         for (int i = 0; i < orderLines.size(); ++i) {
             OrderLine &line = orderLines[i];
             const bool lastOfGoods =
@@ -436,36 +473,42 @@ void PostingService::recomputeOrders(const PostingKind &kind, const QStringList 
             const int complete = wanted > Money() && given >= wanted ? 1 : 0;
             if (done == line.done && complete == line.complete)
                 continue;
-            m_db.exec(QStringLiteral("update %1 set 完成数量=:d,完成=:c where %2=:k")
-                          .arg(SqlName(rule.orderLineTable), SqlName(rule.orderLineKey)),
-                      {{"d", done.toSqlText()}, {"c", complete}, {"k", line.key}});
+            changed.append({line.key, done.toSqlText(), complete});
         }
+        updateRows(m_db, rule.orderLineTable, rule.orderLineKey,
+                   {QStringLiteral("完成数量"), QStringLiteral("完成")}, changed);
         if (!rule.orderTable.isEmpty())
             m_db.exec(QStringLiteral("update %1 set 完成=case when exists (select 1 from %2 where "
-                                     "单号=:o and 完成=0) then 0 else 1 end where %3=:o")
+                                     "%4=:o and 完成=0) then 0 else 1 end where %3=:o")
                           .arg(SqlName(rule.orderTable), SqlName(rule.orderLineTable),
-                               SqlName(rule.orderNumberColumn)),
+                               SqlName(rule.orderNumberColumn),
+                               SqlName(rule.orderLineReferenceColumn)),
                       {{"o", order}});
     }
 }
 
 void PostingService::updateBuyPrices(const PostingKind &kind, const QList<int> &goods)
 {
-    for (int id : goods) {
-        QSqlQuery newest = m_db.exec(
-            QStringLiteral("select l.商品价格,p.比例 from %1 l inner join %2 h on h.%3=l.单号 left "
-                           "join 商品价格 p on p.编号=l.单位编号 where l.商品编号=:g order by h.%4 "
-                           "desc,l.自动编号 desc limit 1")
-                .arg(SqlName(kind.lineTable), SqlName(kind.headerTable), SqlName(kind.numberColumn),
-                     SqlName(kind.dateColumn)),
-            {{"g", id}});
-        if (!newest.next())
-            continue;
-        const Money price = Money::fromSql(newest.value(0)).dividedBy(ratioOf(newest.value(1)));
-        newest.finish();
-        m_db.exec(QStringLiteral("update 商品资料 set 进价=:p where 商品编号=:g"),
-                  {{"p", price.toSqlText()}, {"g", id}});
-    }
+    if (goods.isEmpty())
+        return;
+    SqlParams params;
+    const QString ids = inList(goods, params);
+    QSqlQuery newest = m_db.exec(
+        QStringLiteral("select 商品编号,商品价格,比例 from (select l.商品编号,l.商品价格,p.比例,"
+                       "row_number() over (partition by l.商品编号 order by h.%4 desc,l.自动编号 "
+                       "desc) as place from %1 l inner join %2 h on h.%3=l.单号 left join 商品价格 "
+                       "p on p.编号=l.单位编号 where l.商品编号 in %5) x where place=1")
+            .arg(SqlName(kind.lineTable), SqlName(kind.headerTable), SqlName(kind.numberColumn),
+                 SqlName(kind.dateColumn), ids),
+        params);
+    QList<QVariantList> rows;
+    while (newest.next())
+        rows.append(
+            {newest.value(0).toInt(),
+             Money::fromSql(newest.value(1)).dividedBy(ratioOf(newest.value(2))).toSqlText()});
+    newest.finish();
+    updateRows(m_db, QStringLiteral("商品资料"), QStringLiteral("商品编号"),
+               {QStringLiteral("进价")}, rows);
 }
 
 int RestoreApprovalRows(Database &db, const PostingKind &kind)

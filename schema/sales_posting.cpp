@@ -33,7 +33,10 @@ const PostingKind &SalesBillPosting()
         k.openItem = OpenItemRule{
             QStringLiteral("借"),       OpenItemRule::Side::Debit,  OpenItemRule::Partner::Customer,
             QStringLiteral("客户编号"), QStringLiteral("实收金额"), kSalesBillCode};
-        // Order lines are matched by 客户订单号 once the sales-order tables exist.
+        // Lines deliver against the sales order whose 客户订单号 they carry.
+        k.orderMatch = OrderMatchRule{QStringLiteral("客户订单号"), QStringLiteral("销售订单明细"),
+                                      QStringLiteral("自动编号"),   QStringLiteral("销售订单主表"),
+                                      QStringLiteral("客户订单号"), QStringLiteral("客户订单号")};
         k.extraPosting = writeReceivableDueDate;
         return k;
     }();

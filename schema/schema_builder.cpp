@@ -9,9 +9,9 @@
 namespace {
 
 // Account-set files in creation order: a subsystem's tables, then the seed rows.
-const QStringList accountSetFiles = {QStringLiteral("core.sql"), QStringLiteral("masterdata.sql"),
+const QStringList accountSetFiles = {QStringLiteral("core.sql"),  QStringLiteral("masterdata.sql"),
                                      QStringLiteral("stock.sql"), QStringLiteral("finance.sql"),
-                                     QStringLiteral("trade.sql")};
+                                     QStringLiteral("trade.sql"), QStringLiteral("service.sql")};
 const QStringList accountSetSeedFiles = {QStringLiteral("core_seed.sql"),
                                          QStringLiteral("rights_seed.sql")};
 // Search indexes each engine builds its own way, where the server or library offers them.

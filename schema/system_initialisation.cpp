@@ -13,6 +13,7 @@ const QStringList &BusinessDocumentTables()
         QStringLiteral("财_借贷表"),
         QStringLiteral("财_现金流量表"),
         QStringLiteral("财_结算明细"),
+        QStringLiteral("财_结账主表"),
         // Purchase, sales and till documents.
         QStringLiteral("进货订单明细"),
         QStringLiteral("进货订单主表"),
@@ -37,6 +38,10 @@ const QStringList &BusinessDocumentTables()
         QStringLiteral("财_客户对账表"),
         QStringLiteral("业务报价表"),
         QStringLiteral("Zorvik_业务报价主表"),
+        QStringLiteral("Zorvik_业务报价明细"),
+        // Parts sales of the service desk.
+        QStringLiteral("Zorvik_销售明细"),
+        QStringLiteral("Zorvik_销售主表"),
     };
     return tables;
 }

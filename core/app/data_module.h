@@ -2,6 +2,7 @@
 
 #include "core/app/document_guards.h"
 #include "core/app/local_settings.h"
+#include "core/app/quick_settlement.h"
 #include "core/app/session.h"
 #include "core/data/dataset.h"
 #include "core/data/keyed_lookup.h"
@@ -137,6 +138,10 @@ public:
 
     // The guards, approval and cash-flow writers of documents.
     DocumentGuards &Guards() { return m_guards; }
+    // The quick settlement of the documents' settle stamps, registered by the program at start;
+    // null until then (and in tests that register none).
+    void setQuickSettlement(QuickSettlement *settlement) { m_quickSettlement = settlement; }
+    QuickSettlement *quickSettlement() const { return m_quickSettlement; }
 
 private:
     QList<Dataset *> businessDatasets();
@@ -158,4 +163,5 @@ private:
     DatabasePtr m_local;
     QHash<QString, bool> m_searchIndexes; // by table name, for the connection in use
     DocumentGuards m_guards{m_session, *this};
+    QuickSettlement *m_quickSettlement = nullptr;
 };

@@ -3,8 +3,19 @@
 #include "core/app/data_module.h"
 #include "core/app/numbering.h"
 #include "core/app/standard_messages.h"
+#include "core/data/db_error.h"
+#include "core/data/sql_name.h"
 #include "core/data/transaction.h"
 #include "schema/posting_service.h"
+
+namespace {
+
+const QString kSerialsBooked = QStringLiteral(
+    "本单已录入序列号条形码,如要删除单据,请先进入序列条码库先行删除序列号条码记录~!");
+const QString kLineSerialsBooked = QStringLiteral(
+    "本商品已录入序列号条形码,如要删除单据,请先双击进入序列条码库先行删除序列号条码记录~!");
+
+} // namespace
 
 DocumentGuards::DocumentGuards(Session &session, DataModule &dm)
     : m_session(session)
@@ -47,8 +58,7 @@ bool DocumentGuards::SerialGuard(Messages &messages, const QString &number) cons
     if (!found(QStringLiteral("select 商品编号 from 商品条码库 where 采购单号=:a or 销售单号=:a"),
                {{"a", number}}))
         return false;
-    messages.ShowInfo(QStringLiteral(
-        "本单已录入序列号条形码,如要删除单据,请先进入序列条码库先行删除序列号条码记录~!"));
+    messages.ShowInfo(kSerialsBooked);
     return true;
 }
 
@@ -58,9 +68,26 @@ bool DocumentGuards::SerialLineGuard(Messages &messages, const QString &number, 
                               "and 商品编号=:b"),
                {{"a", number}, {"b", goods}}))
         return false;
-    messages.ShowInfo(QStringLiteral("本商品已录入序列号条形码,如要删除单据,请先双击进入序列条码库"
-                                     "先行删除序列号条码记录~!"));
+    messages.ShowInfo(kLineSerialsBooked);
     return true;
+}
+
+void DocumentGuards::RecheckSerials(Database &db, const QString &number, const QString &lineTable,
+                                    bool removed) const
+{
+    const QString booked =
+        QStringLiteral("select 商品编号 from 商品条码库 s where (采购单号=:a or 销售单号=:a)");
+    if (removed) {
+        if (db.scalar(booked, {{"a", number}}).isValid())
+            throw DbError(kSerialsBooked);
+        return;
+    }
+    if (db.scalar(booked + QStringLiteral(" and not exists (select 1 from %1 l where l.单号=:a "
+                                          "and l.商品编号=s.商品编号)")
+                               .arg(SqlName(lineTable)),
+                  {{"a", number}})
+            .isValid())
+        throw DbError(kLineSerialsBooked);
 }
 
 void DocumentGuards::WriteAuditRow(const QString &number, const QString &text, Money amount,
@@ -70,16 +97,16 @@ void DocumentGuards::WriteAuditRow(const QString &number, const QString &text, M
                                            m_session.CurrentBranchId});
 }
 
-void DocumentGuards::writeCashFlow(const CashFlowEntry &entry, bool rewritable)
+void WriteCashFlowRow(Database &db, const QDate &entryDate, const CashFlowEntry &entry,
+                      bool rewritable)
 {
-    Database &db = *m_dm.Connection1();
     Transaction transaction(db);
     const SqlParams values{{"a", entry.number},
                            {"b", entry.code},
                            {"c", SqlText(entry.kindText)},
                            {"d", SqlText(entry.description)},
                            {"e", entry.machineNo},
-                           {"f", m_session.CurrentDate},
+                           {"f", entryDate},
                            {"g", entry.businessDate},
                            {"h", entry.operatorId},
                            {"i", SqlText(entry.operatorName)},
@@ -114,12 +141,12 @@ void DocumentGuards::writeCashFlow(const CashFlowEntry &entry, bool rewritable)
 
 void DocumentGuards::WriteCashFlow(const CashFlowEntry &entry)
 {
-    writeCashFlow(entry, true);
+    WriteCashFlowRow(*m_dm.Connection1(), m_session.CurrentDate, entry, true);
 }
 
 void DocumentGuards::InsertCashFlow(const CashFlowEntry &entry)
 {
-    writeCashFlow(entry, false);
+    WriteCashFlowRow(*m_dm.Connection1(), m_session.CurrentDate, entry, false);
 }
 
 void DocumentGuards::SetApproval(const QString &number, bool approved)

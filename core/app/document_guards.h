@@ -28,6 +28,12 @@ struct CashFlowEntry {
     QString description; // 款项说明
 };
 
+// Writes one cash-flow row on `db`, entered on `entryDate`, and moves its account's balance
+// (财_账户.金额) by it, in the caller's transaction when there is one. A rewritable row is the
+// one row of its number that WriteCashFlow keeps: an existing one is rewritten.
+void WriteCashFlowRow(Database &db, const QDate &entryDate, const CashFlowEntry &entry,
+                      bool rewritable);
+
 // The refusals a saved document meets before it is changed or deleted, the writers of the
 // approval register and the cash-flow journal, and approving (TDM). Each guard answers true
 // when it refuses, after telling the operator why. Everything is read and written on the
@@ -46,6 +52,11 @@ public:
     bool SerialGuard(Messages &messages, const QString &number) const;
     // Serial numbers of this goods are still booked on the document.
     bool SerialLineGuard(Messages &messages, const QString &number, int goods) const;
+    // The same two, again inside a saving or deleting transaction once the document's goods are
+    // locked (a serial entered meanwhile has committed or waits): throws when serial numbers
+    // name the deleted document, or a goods none of its lines (in `lineTable`) holds now.
+    void RecheckSerials(Database &db, const QString &number, const QString &lineTable,
+                        bool removed) const;
 
     // The document's approval row: inserted open for the operator's branch, or rewritten
     // without touching its branch, approval state and approver.
@@ -70,7 +81,6 @@ public:
 
 private:
     bool found(const QString &sql, const SqlParams &params) const;
-    void writeCashFlow(const CashFlowEntry &entry, bool rewritable);
 
     Session &m_session;
     DataModule &m_dm;

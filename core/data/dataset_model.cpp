@@ -81,6 +81,13 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     if (role == Qt::TextAlignmentRole) // figures line up on their last digit
         return m_dataset->isNumericField(field) ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                                 : QVariant();
+    if (role == Qt::ForegroundRole) {
+        try {
+            return m_rowForeground ? m_rowForeground(index.row()) : QVariant();
+        } catch (const std::exception &) {
+            return {};
+        }
+    }
     const bool checkState = role == Qt::CheckStateRole && isFlagColumn(index.column());
     if (role != Qt::DisplayRole && role != Qt::EditRole && !checkState)
         return {};

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
+
 class Dataset;
 
 // A grid's view of a dataset: one row per visible row, one column per field. Editing a cell
@@ -22,6 +24,12 @@ public:
     // Flags shown as tick boxes: ticked when the value is not 0. They are changed only by
     // ticking, which stores 1 or 0; no text is ever typed into them.
     void setFlagFields(const QStringList &fields) { m_flagFields = fields; }
+    // The text colour of a row (a QColor, or nothing for the grid's own), for windows that
+    // mark rows by their values.
+    void setRowForeground(std::function<QVariant(int row)> colour)
+    {
+        m_rowForeground = std::move(colour);
+    }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -48,4 +56,5 @@ private:
     QStringList m_columns;
     QStringList m_flagFields;
     bool m_readOnly = false;
+    std::function<QVariant(int row)> m_rowForeground;
 };

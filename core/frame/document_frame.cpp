@@ -39,13 +39,14 @@ DocumentFrame::DocumentFrame(Session &session, DataModule &dm, Messages &message
                             QStringLiteral("品名"));
     m_lines->addLookupField(QStringLiteral("商品类别"), goods, &dm.Q_Product, goods,
                             QStringLiteral("类别"));
-    m_lines->addLookupField(QStringLiteral("单位"), QStringLiteral("单位编号"), &dm.Q_unit,
-                            QStringLiteral("编号"), QStringLiteral("单位"));
-    m_lines->addCalculatedField(QStringLiteral("小计"), [](const Dataset &line) {
-        return QVariant(line.asMoney(QStringLiteral("数量"))
-                            .times(line.asMoney(QStringLiteral("商品价格")))
-                            .toSqlText());
-    });
+    if (!kind.unitColumn.isEmpty())
+        m_lines->addLookupField(QStringLiteral("单位"), kind.unitColumn, &dm.Q_unit,
+                                QStringLiteral("编号"), QStringLiteral("单位"));
+    m_lines->addCalculatedField(
+        QStringLiteral("小计"), [price = kind.priceColumn](const Dataset &line) {
+            return QVariant(
+                line.asMoney(QStringLiteral("数量")).times(line.asMoney(price)).toSqlText());
+        });
     m_lines->setFieldType(QStringLiteral("小计"), FieldType::money());
     dm.Q_Product.serve(*m_lines, goods);
 
@@ -139,19 +140,33 @@ void DocumentFrame::headerMoved()
     loadLines(current);
 }
 
+QString DocumentFrame::scratchTable() const
+{
+    return m_kind.scratchTable.isEmpty() ? m_kind.posting.lineTable : m_kind.scratchTable;
+}
+
+void DocumentFrame::useScratchLines(bool scratch)
+{
+    const DatabasePtr connection = scratch ? m_dm.Connection2() : m_dm.Connection1();
+    if (m_lines->connection() == connection)
+        return;
+    m_lines->setConnection(connection);
+    m_lines->setUpdateTable(scratch ? scratchTable() : m_kind.posting.lineTable);
+}
+
 void DocumentFrame::loadLines(const QString &number)
 {
     if (m_state == EditState::Browse) {
-        if (m_lines->connection() != m_dm.Connection1())
-            m_lines->setConnection(m_dm.Connection1());
+        useScratchLines(false);
     } else if (m_state == EditState::New) {
-        if (m_lines->connection() != m_dm.Connection2())
-            m_lines->setConnection(m_dm.Connection2());
-        m_dm.ClearScratch(m_kind.posting.lineTable);
+        useScratchLines(true);
+        m_dm.ClearScratch(scratchTable());
     }
+    const bool scratch = m_lines->connection() == m_dm.Connection2();
     m_dm.RunSql(*m_lines,
                 QStringLiteral("select * from %1 where 单号=:a order by %2")
-                    .arg(SqlName(m_kind.posting.lineTable), SqlName(m_kind.lineOrderColumn)),
+                    .arg(SqlName(scratch ? scratchTable() : m_kind.posting.lineTable),
+                         SqlName(m_kind.lineOrderColumn)),
                 {{"a", number}});
     m_loadedNumber = number;
     m_linesLoaded = true;
@@ -214,6 +229,8 @@ void DocumentFrame::stampEntry()
         m_header->setValue(m_kind.entryDateColumn, m_session.CurrentDate);
     if (!m_kind.operatorColumn.isEmpty())
         m_header->setValue(m_kind.operatorColumn, SqlText(m_session.OperatorName));
+    if (!m_kind.employeeColumn.isEmpty())
+        m_header->setValue(m_kind.employeeColumn, m_session.DefaultEmployeeId);
 }
 
 // ---- 4. Goods lookup -------------------------------------------------------------------
@@ -344,6 +361,20 @@ void DocumentFrame::NameChanged()
     emit entryChanged();
 }
 
+bool DocumentFrame::ChooseUnit(const QString &unit)
+{
+    QSqlQuery row = m_dm.Connection1()->exec(
+        QStringLiteral("select 编号,销售价,比例 from 商品价格 where 商品编号=:a and 单位=:b"),
+        {{"a", m_entry.goodsId()}, {"b", unit}});
+    if (!row.next())
+        return false;
+    m_entry.unit = unit;
+    m_entry.unitId = row.value(0).toInt();
+    m_entry.price = Money::fromSql(row.value(1)).toString(4);
+    m_entry.unitRatio = Money::fromSql(row.value(2));
+    return true;
+}
+
 void DocumentFrame::resetEntry()
 {
     m_entry.name.clear();
@@ -367,6 +398,10 @@ bool DocumentFrame::AddLine()
         m_focus = kQuantityBox;
         return false;
     }
+    if (const std::optional<QString> focus = m_hooks.refusesEntry(m_messages, m_entry)) {
+        m_focus = *focus;
+        return false;
+    }
     if (m_entry.unit.isEmpty()) {
         m_messages.ShowInfo(kUnitMissing);
         m_focus = kGoodsBox;
@@ -382,8 +417,9 @@ bool DocumentFrame::AddLine()
         m_lines->setValue(QStringLiteral("单号"), number());
         m_lines->setValue(QStringLiteral("商品编号"), m_entry.goodsId());
         m_lines->setValue(QStringLiteral("数量"), QVariant::fromValue(quantity));
-        m_lines->setValue(QStringLiteral("单位编号"), m_entry.unitId);
-        m_lines->setValue(QStringLiteral("商品价格"),
+        if (!m_kind.unitColumn.isEmpty())
+            m_lines->setValue(m_kind.unitColumn, m_entry.unitId);
+        m_lines->setValue(m_kind.priceColumn,
                           QVariant::fromValue(Money::parse(m_entry.price).value_or(Money())));
         m_hooks.newLineValues(*m_lines, m_entry);
         m_lines->post();
@@ -433,10 +469,10 @@ DocumentFrame::Totals DocumentFrame::totals() const
 
 // ---- 8. Save -----------------------------------------------------------------------------
 
-bool DocumentFrame::ask(const QString &question)
+bool DocumentFrame::ask(const QString &question, const QString &subject)
 {
     if (m_kind.texts.questionWithNumber)
-        return !m_messages.AskYesNoIsNo(question + number());
+        return !m_messages.AskYesNoIsNo(question + (subject.isEmpty() ? number() : subject));
     return m_messages.Ask(question, QStringLiteral("询问!")) == Messages::Answer::Yes;
 }
 
@@ -465,18 +501,28 @@ bool DocumentFrame::Save()
         m_messages.ShowInfo(QStringLiteral("更改数据没有提交,请刷新修改数据!"));
         return false;
     }
-    if (m_lines->isEmpty()) {
+    const auto noLines = [this] {
+        if (!m_lines->isEmpty())
+            return false;
         m_messages.ShowInfo(m_kind.texts.noLines);
         m_focus = kGoodsBox;
+        return true;
+    };
+    if (!m_kind.linesCheckedLast && noLines())
         return false;
-    }
     if (const std::optional<Refusal> refusal = m_hooks.validate(*m_header, *m_lines)) {
         m_messages.ShowInfo(refusal->message);
         m_focus = refusal->focus;
         return false;
     }
+    if (m_kind.linesCheckedLast && noLines())
+        return false;
     const bool creating = m_state == EditState::New;
-    if (!ask(creating ? m_kind.texts.newQuestion : m_kind.texts.modifyQuestion))
+    const std::optional<bool> own = m_hooks.askToSave(m_messages, *m_header, creating);
+    const QString subject = m_hooks.subject(*m_header);
+    if (!(own ? *own
+              : ask(creating ? m_kind.texts.newQuestion : m_kind.texts.modifyQuestion,
+                    creating ? QString() : subject)))
         return false;
 
     const QString proposed = number();
@@ -494,6 +540,7 @@ bool DocumentFrame::Save()
             if (!m_kind.amountColumn.isEmpty())
                 m_header->setValue(m_kind.amountColumn, QVariant::fromValue(total));
             m_hooks.writeAmounts(*m_header, total);
+            m_hooks.saving(db, *m_header, creating);
             if (!creating) {
                 recheckGuards(db, saved);
                 stampEntry();
@@ -505,6 +552,8 @@ bool DocumentFrame::Save()
             storeScratchLines(saved);
             postings.post(posting, saved, m_session.CurrentOperatorId);
             m_hooks.posted(db, saved, false);
+            if (m_kind.serialNumbers)
+                m_dm.Guards().RecheckSerials(db, saved, posting.lineTable, false);
         });
     } catch (const DatasetAbort &) {
         return false;
@@ -518,7 +567,8 @@ bool DocumentFrame::Save()
     if (saved != proposed)
         m_messages.ShowInfo(
             QStringLiteral("单号%1已被其他单据使用，本单据已保存为%2。").arg(proposed, saved));
-    m_messages.ShowInfo(creating ? m_kind.texts.newSuccess : m_kind.texts.modifySuccess);
+    m_messages.ShowInfo((subject.isEmpty() ? QString() : subject + u' ') +
+                        (creating ? m_kind.texts.newSuccess : m_kind.texts.modifySuccess));
     m_hooks.saved(saved);
     return true;
 }
@@ -531,8 +581,9 @@ bool DocumentFrame::guardsRefuseChange(int right)
         return true;
     DocumentGuards &guards = m_dm.Guards();
     const QString current = number();
+    // A kind without approval rows has nothing to be approved.
     return guards.BranchGuard(m_messages, *m_header) || !checkRight(right) ||
-           guards.AuditGuard(m_messages, current) ||
+           (m_kind.posting.approvalCode != 0 && guards.AuditGuard(m_messages, current)) ||
            (m_kind.moneyBearing && guards.SettleGuard(m_messages, current));
 }
 
@@ -553,8 +604,13 @@ void DocumentFrame::recheckGuards(Database &db, const QString &number)
                    {{"n", number}})
              .isValid())
         throw DbError(QStringLiteral("单据%1已被审核，操作取消!").arg(number));
-    if (m_kind.moneyBearing &&
-        db.scalar(QStringLiteral("select 1 from 财_结算明细 where 单据号=:n"), {{"n", number}})
+    if (!m_kind.moneyBearing)
+        return;
+    // A settlement moves the document's open item: holding that row makes a settlement that
+    // is being recorded now either come first (and be seen below) or wait.
+    db.exec(QStringLiteral("select 单号 from 财_借贷表 where 单号=:n%1").arg(lock),
+            {{"n", number}});
+    if (db.scalar(QStringLiteral("select 1 from 财_结算明细 where 单据号=:n"), {{"n", number}})
             .isValid())
         throw DbError(QStringLiteral("单据%1已有结算记录，操作取消!").arg(number));
 }
@@ -578,8 +634,8 @@ void DocumentFrame::copyStoredLinesToScratch(const QString &number)
     }
     Database &local = *m_dm.Connection2();
     Transaction transaction(local);
-    m_dm.ClearScratch(m_kind.posting.lineTable);
-    InsertRows(local, m_kind.posting.lineTable, m_kind.lineColumns, rows);
+    m_dm.ClearScratch(scratchTable());
+    InsertRows(local, scratchTable(), m_kind.lineColumns, rows);
     transaction.commit();
 }
 
@@ -592,7 +648,7 @@ bool DocumentFrame::Modify()
     const QString current = number();
     try {
         copyStoredLinesToScratch(current);
-        m_lines->setConnection(m_dm.Connection2());
+        useScratchLines(true);
         m_state = EditState::Modify;
         loadLines(current);
         m_header->edit();
@@ -620,7 +676,7 @@ void DocumentFrame::Cancel()
         m_linesLoaded = false;
         headerMoved();
     }
-    m_dm.ClearScratch(m_kind.posting.lineTable);
+    m_dm.ClearScratch(scratchTable());
 }
 
 void DocumentFrame::returnToBrowse()
@@ -649,6 +705,8 @@ bool DocumentFrame::Delete()
         PostingService(db).removeDocument(m_kind.posting, current);
         m_header->remove();
         m_hooks.posted(db, current, true);
+        if (m_kind.serialNumbers)
+            m_dm.Guards().RecheckSerials(db, current, m_kind.posting.lineTable, true);
         transaction.commit();
     } catch (const DatasetAbort &) {
         return false;
@@ -678,6 +736,8 @@ PrintOutcome DocumentFrame::Print(int format, bool design)
     job.variables = m_hooks.printVariables(*m_header);
     job.variables.prepend({QStringLiteral("单据标题"), m_session.CompanyName + m_kind.texts.title});
     job.design = design;
+    if (chosen.preview)
+        job.mode = PrintMode::Preview;
     return PrintDocument(
         *m_report, m_session, [this](int right) { return checkRight(right); }, job);
 }
@@ -733,12 +793,28 @@ bool DocumentFrame::SettleStamp()
         m_messages.ShowInfo(exists ? m_kind.texts.settled : NoOpenItemText);
         return false;
     }
-    m_session.ScratchMoney1 = Money::fromSql(item.value(0));
-    m_session.ScratchMoney3 = Money::fromSql(item.value(1));
+    SettleRequest request;
+    request.mode = m_kind.settleMode;
+    request.headerTable = m_kind.posting.headerTable;
+    request.numberColumn = m_kind.posting.numberColumn;
+    request.number = number();
+    request.amountColumn = m_kind.settleAmountColumn;
+    request.full = Money::fromSql(item.value(0));
+    request.settled = Money::fromSql(item.value(1));
     item.finish();
-    m_session.FormMode = m_kind.settleMode;
+    request.date = m_header->value(m_kind.posting.dateColumn).toDate();
+    if (!m_kind.partnerColumn.isEmpty()) {
+        request.partnerId = m_header->asInt(m_kind.partnerColumn);
+        request.partnerName = m_dm.Connection1()
+                                  ->scalar(QStringLiteral("select 名称 from %1 where 编号=:a")
+                                               .arg(SqlName(m_kind.partnerTable)),
+                                           {{"a", request.partnerId}})
+                                  .toString();
+    }
     if (m_quickSettlement)
-        m_quickSettlement();
+        m_quickSettlement(request);
+    else if (QuickSettlement *settlement = m_dm.quickSettlement())
+        settlement->settle(request);
     return true;
 }
 

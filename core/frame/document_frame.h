@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/document_guards.h"
+#include "core/app/quick_settlement.h"
 #include "core/app/standard_messages.h"
 #include "core/frame/document_kind.h"
 #include "core/report/print_document.h"
@@ -10,10 +11,6 @@
 class DataModule;
 class Report;
 struct Session;
-
-// The settle stamp on a document that has no open item at all (settled ones have one).
-inline const QString NoOpenItemText =
-    QStringLiteral("往来账中没有本业务单据的应收应付记录，不能结算，请检查~~！");
 
 // EditState of a document window: what its state buttons mean.
 enum class EditState { Browse = 0, New = 1, Modify = 2 };
@@ -31,8 +28,12 @@ public:
 
     void setGoodsPicking(GoodsPicking *picking) { m_picking = picking; }
     void setReport(Report *report) { m_report = report; }
-    // Shows the quick-settlement dialog (its window comes with the finance windows).
-    void setQuickSettlement(std::function<void()> show) { m_quickSettlement = std::move(show); }
+    // What the settle stamp does with an open document instead of the data module's quick
+    // settlement (a window that settles elsewhere).
+    void setQuickSettlement(std::function<void(const SettleRequest &)> settle)
+    {
+        m_quickSettlement = std::move(settle);
+    }
 
     const DocumentDescriptor &kind() const { return m_kind; }
     DataModule &dataModule() { return m_dm; }
@@ -71,6 +72,9 @@ public:
     void OpenGoodsPicker();
     void OpenQuickEditor();
     void NameChanged(); // after the name box changed: fills or resets the rest of the panel
+    // A unit chosen in the entry panel: that unit of the goods, its 销售价 as the price; false
+    // when the goods has no such unit.
+    bool ChooseUnit(const QString &unit);
     // 5, 6. Lines.
     bool AddLine();
     bool DeleteLine();
@@ -93,6 +97,8 @@ public:
     SearchOutcome Search(const QString &text);
     // 15. Stamps.
     DocumentGuards::Approval AuditStamp();
+    // The settle stamp: with the document saved, the right, the document's own consent and an
+    // open item, hands the document to the quick settlement; true when handed over.
     bool SettleStamp();
     QString auditMarkPicture() const;
     QString settleMarkPicture() const;
@@ -113,6 +119,9 @@ signals:
 private:
     void headerMoved();
     void loadLines(const QString &number);
+    QString scratchTable() const;
+    // The lines on the local file's scratch table (new, modify) or on the account set's.
+    void useScratchLines(bool scratch);
     void setState(EditState state);
     void returnToBrowse();
     void applyPicked(const PickedGoods &goods);
@@ -127,7 +136,8 @@ private:
     void storeScratchLines(const QString &number);
     QString newNumber();
     QString confirmNumber(const QString &proposed);
-    bool ask(const QString &question);
+    // The question followed by the subject, or by the number when there is none.
+    bool ask(const QString &question, const QString &subject = {});
 
     Session &m_session;
     DataModule &m_dm;
@@ -136,7 +146,7 @@ private:
     DocumentHooks &m_hooks;
     GoodsPicking *m_picking = nullptr;
     Report *m_report = nullptr;
-    std::function<void()> m_quickSettlement;
+    std::function<void(const SettleRequest &)> m_quickSettlement;
 
     std::unique_ptr<Dataset> m_header; // q1
     std::unique_ptr<Dataset> m_lines;  // q2

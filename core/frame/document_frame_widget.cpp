@@ -37,6 +37,26 @@ QLineEdit *panelBox(const char *name, int width, bool readOnly = false)
 
 } // namespace
 
+bool GoodsBoxKey(DocumentFrame &frame, QObject *watched, int key, QWidget *goodsBox,
+                 QWidget *matches, const std::function<void()> &picked)
+{
+    if (watched == goodsBox && key == Qt::Key_Down && matches->isVisible() &&
+        !frame.matches().isEmpty()) {
+        matches->setFocus();
+        return true;
+    }
+    if (watched == matches && key == Qt::Key_Left) {
+        goodsBox->setFocus();
+        return true;
+    }
+    if (watched == matches && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        frame.PickMatch();
+        picked();
+        return true;
+    }
+    return false;
+}
+
 DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame, QWidget *parent)
     : QWidget(parent)
     , m_session(session)
@@ -117,7 +137,7 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
     const QList<QPair<QString, QWidget *>> boxes = {
         {QStringLiteral("商品"), E_tm},       {QString(), pickGoods},
         {QStringLiteral("品名"), e_proname},  {QStringLiteral("类别"), e_type},
-        {QStringLiteral("产地"), e_cd},       {QStringLiteral("备注"), e_bz},
+        {QStringLiteral("产地"), e_cd},       {frame.kind().noteCaption, e_bz},
         {QStringLiteral("数量"), e_quantity}, {QStringLiteral("单位"), e_unit},
         {QStringLiteral("单价"), e_price}};
     for (const auto &[caption, box] : boxes) {
@@ -150,6 +170,7 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
     totals->setObjectName(QStringLiteral("totals"));
 
     auto *layout = new QVBoxLayout(this);
+    m_layout = layout;
     layout->addWidget(bar);
     layout->addLayout(headerRow);
     layout->addWidget(P_1);
@@ -252,6 +273,22 @@ void DocumentFrameWidget::open()
     grid->setColumns(columns + m_ownColumns);
 }
 
+void DocumentFrameWidget::addEntryWidget(QWidget *widget)
+{
+    m_layout->insertWidget(m_layout->indexOf(matches) + 1, widget);
+}
+
+void DocumentFrameWidget::setLineForeground(std::function<QVariant(int row)> colour)
+{
+    m_linesModel->setRowForeground(std::move(colour));
+    repaintLines();
+}
+
+void DocumentFrameWidget::repaintLines()
+{
+    grid->viewport()->update();
+}
+
 void DocumentFrameWidget::showState()
 {
     const bool editing = m_frame.editing();
@@ -337,22 +374,9 @@ bool DocumentFrameWidget::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    // Down from the goods box into its matches; Left back; Enter in the matches picks.
-    if (watched == E_tm && key == Qt::Key_Down && matches->isVisible() &&
-        !m_frame.matches().isEmpty()) {
-        matches->setFocus();
+    if (GoodsBoxKey(m_frame, watched, static_cast<QKeyEvent *>(event)->key(), E_tm, matches,
+                    [this] { focusControl(); }))
         return true;
-    }
-    if (watched == matches && key == Qt::Key_Left) {
-        E_tm->setFocus();
-        return true;
-    }
-    if (watched == matches && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        m_frame.PickMatch();
-        focusControl();
-        return true;
-    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class ControlBinder;
 class QCheckBox;
 class DataGrid;
@@ -13,12 +15,19 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class QVBoxLayout;
 struct Session;
 
 // The window every document shows: tool bar, the document's header controls, the line-entry
 // panel, the lines grid with its totals and the stamps. It only shows what the DocumentFrame
 // holds and passes the operator's actions to it; the document adds its header controls to
 // headerArea() and binds them through binder().
+// The keys of a line panel's goods box and its goods matches: Down from the box into the
+// matches (when there are some), Left back, Enter in the matches picks the current row and
+// runs `picked`. True when the key was taken.
+bool GoodsBoxKey(DocumentFrame &frame, QObject *watched, int key, QWidget *goodsBox,
+                 QWidget *matches, const std::function<void()> &picked);
+
 class DocumentFrameWidget : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +40,12 @@ public:
     void open();
     // Line columns of the document's own, shown after the frame's; read-only unless said.
     void addLineColumns(const QList<GridColumn> &columns) { m_ownColumns << columns; }
+    // A widget of the document's own under the line-entry panel (lists that help the entry).
+    void addEntryWidget(QWidget *widget);
+    // The text colour of each line (a QColor; an empty value: the grid's own).
+    void setLineForeground(std::function<QVariant(int row)> colour);
+    // Repaints the lines (their colours follow something the grid does not watch).
+    void repaintLines();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -57,6 +72,7 @@ private:
     QLineEdit *numberBox = nullptr;
     QLabel *auditMark = nullptr, *settleMark = nullptr;
     QWidget *P_1 = nullptr;
+    QVBoxLayout *m_layout = nullptr;
     QLineEdit *E_tm = nullptr, *e_proname = nullptr, *e_type = nullptr, *e_cd = nullptr,
               *e_bz = nullptr, *e_quantity = nullptr, *e_unit = nullptr, *e_price = nullptr;
     QToolButton *addLine = nullptr, *deleteLine = nullptr, *pickGoods = nullptr;

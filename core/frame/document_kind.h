@@ -105,6 +105,15 @@ public:
         (void)focus;
         return true;
     }
+    // The document's own checks of a line being added between the frame's quantity and unit
+    // checks: the control (object name) to focus when refused (the hook has told the operator
+    // why).
+    virtual std::optional<QString> refusesEntry(Messages &messages, const LineEntry &entry)
+    {
+        (void)messages;
+        (void)entry;
+        return std::nullopt;
+    }
     // The document's own checks of a line being added, after the frame's quantity and unit
     // checks: the control (object name) to focus when refused (the hook has told the operator
     // why). It may change the entry (clear the goods of a refused line).
@@ -119,6 +128,23 @@ public:
     {
         (void)lines;
         (void)entry;
+    }
+    // The questions before a save, when the document asks its own (true: save); nothing lets
+    // the frame ask its question.
+    virtual std::optional<bool> askToSave(Messages &messages, const Dataset &header, bool creating)
+    {
+        (void)messages;
+        (void)header;
+        (void)creating;
+        return std::nullopt;
+    }
+    // Inside the saving transaction, before the header is written: the document's own checks
+    // against what other savers committed. Throws to refuse; the save is rolled back.
+    virtual void saving(Database &db, const Dataset &header, bool creating)
+    {
+        (void)db;
+        (void)header;
+        (void)creating;
     }
     // Writes the amount columns at save from the lines' total (the frame has written the
     // descriptor's amount column).
@@ -137,6 +163,13 @@ public:
     }
     // Data items every print of the document has besides its lines (data name, rows).
     virtual QList<QPair<QString, Dataset *>> printDatasets(const Dataset &header)
+    {
+        (void)header;
+        return {};
+    }
+    // What the document is about, in the modify question (instead of the number) and before
+    // the success messages; empty: nothing.
+    virtual QString subject(const Dataset &header)
     {
         (void)header;
         return {};
@@ -193,6 +226,7 @@ struct PrintFormat {
     QString templateName; // without ".apt"
     QString linesDataName;
     QString headerDataName; // empty: the header is not bound
+    bool preview = false;   // shown in the print preview instead of the printer dialog
 };
 
 // One document kind as the frame runs it: a row of data. Tables, number column, lines and
@@ -207,12 +241,23 @@ struct DocumentDescriptor {
                             QStringLiteral("数量"), QStringLiteral("单位编号"),
                             QStringLiteral("商品价格")};
     QString lineOrderColumn = QStringLiteral("自动编号");
+    // The line table's twin in the local file, where it has another name; empty: the same.
+    QString scratchTable;
+    // The line's unit price, and its unit as the 编号 of the goods' 商品价格 row (shown through
+    // the unit list); an empty unit column: the line keeps its unit as text in 单位.
+    QString priceColumn = QStringLiteral("商品价格");
+    QString unitColumn = QStringLiteral("单位编号");
     // Header defaults of a new document: the entry date and these business date columns take
     // today, the operator column the operator's name, the branch column the operator's
     // branch. A modification writes the entry date and the operator again.
     QString entryDateColumn = QStringLiteral("输入日期");
     QStringList dateColumns;
     QString operatorColumn;
+    // Header column of the employee in charge: the branch's default employee, again at every
+    // modification; empty: none.
+    QString employeeColumn;
+    // The document's own checks (DocumentHooks::validate) come before "no lines" at save.
+    bool linesCheckedLast = false;
     // Header column that takes the lines' total at save; empty: none.
     QString amountColumn;
     // The search box finds a document by number or by the name of its partner.
@@ -228,6 +273,8 @@ struct DocumentDescriptor {
     int goodsPickerMode = 0;
     int quickEditorMode = 0;
     bool linePanelInBrowse = false; // shown but disabled in browse, else hidden
+    // The caption of the line panel's note box (e_bz).
+    QString noteCaption = QStringLiteral("备注");
     QList<PrintFormat> printFormats;
 };
 

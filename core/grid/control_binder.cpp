@@ -162,6 +162,9 @@ void ControlBinder::bind(QCheckBox *box, const QString &field)
 void ControlBinder::bind(QDateEdit *edit, const QString &field)
 {
     add(edit, field);
+    // A missing date shows as an empty box, not as the control's earliest date.
+    if (edit->specialValueText().isEmpty())
+        edit->setSpecialValueText(QStringLiteral(" "));
     // A date edit tells no user change apart from a set date; refresh() sets them guarded.
     connect(edit, &QDateEdit::dateChanged, this, [this, edit] { commit(edit); });
     refresh();

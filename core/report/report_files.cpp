@@ -49,7 +49,11 @@ bool InstallDefaultReportFiles(const QString &folder)
     } stamps[] = {{"ysk.bmp", "已审核", true},
                   {"wsk.bmp", "未审核", false},
                   {"yjs.bmp", "已结算", true},
-                  {"wjs.bmp", "未结算", false}};
+                  {"wjs.bmp", "未结算", false},
+                  // A quotation's status.
+                  {"diy-1.bmp", "报价中", false},
+                  {"diy-2.bmp", "已完成", true},
+                  {"diy-4.bmp", "已作废", true}};
     for (const auto &stamp : stamps) {
         const QString path = dir.filePath(QString::fromLatin1(stamp.file));
         if (!QFile::exists(path))

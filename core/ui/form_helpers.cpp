@@ -203,12 +203,17 @@ void ShowBranchScope(Session &session, QLabel *label)
     label->setText(QStringLiteral("业务所属机构:【%1】").arg(branch));
 }
 
+void ShowStatusPanes(QWidget *mainWindow, const QString &s2, const QString &s3)
+{
+    for (const auto &[name, text] : {std::pair{"s2", s2}, std::pair{"s3", s3}}) {
+        if (auto *pane = mainWindow->findChild<QLabel *>(QString::fromLatin1(name)))
+            pane->setText(text);
+    }
+}
+
 void ClearStatusPanes(QWidget *mainWindow)
 {
-    for (const char *name : {"s2", "s3"}) {
-        if (auto *pane = mainWindow->findChild<QLabel *>(QString::fromLatin1(name)))
-            pane->clear();
-    }
+    ShowStatusPanes(mainWindow, {}, {});
 }
 
 bool IsWebAddress(const QUrl &url)

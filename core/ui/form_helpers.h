@@ -59,6 +59,8 @@ void CloseOwnWindow(QWidget *inside);
 // branch (or all branches).
 void ShowBranchScope(Session &session, QLabel *label);
 
+// Writes a child window's notes into the status panes "s2" and "s3" of the main window.
+void ShowStatusPanes(QWidget *mainWindow, const QString &s2, const QString &s3);
 // Clears the texts of the status panes "s2" and "s3" of the main window.
 void ClearStatusPanes(QWidget *mainWindow);
 

@@ -48,6 +48,23 @@ const std::vector<UsageProbe> &UsageProbes()
         {K::Warehouse, "销售主表", "销售仓库"},
         {K::Warehouse, "销售pos主表", "销售仓库"},
         {K::Warehouse, "POS积分换领表", "仓库"},
+        // Sales returns.
+        {K::Customer, "销售退货主表", "编号"},
+        {K::Employee, "销售退货主表", "经手人"},
+        {K::Warehouse, "销售退货主表", "仓号"},
+        // Receipts and payments (财_结账主表): the customer or supplier by 收付, the account.
+        {K::Customer, "财_结账主表", "单位", "收付 in (0,3)"},
+        {K::Supplier, "财_结账主表", "单位", "收付 in (1,2)"},
+        {K::Account, "财_结账主表", "账户"},
+        // Sales orders (销售订单主表).
+        {K::Customer, "销售订单主表", "客户"},
+        {K::Employee, "销售订单主表", "业务员"},
+        // Quotations (Zorvik_业务报价主表) and the service desk's parts sales (Zorvik_销售主表).
+        {K::Customer, "Zorvik_业务报价主表", "单位编号"},
+        {K::Employee, "Zorvik_业务报价主表", "报价人员"},
+        {K::Customer, "Zorvik_销售主表", "客户"},
+        {K::Employee, "Zorvik_销售主表", "销售人"},
+        {K::Warehouse, "Zorvik_销售主表", "仓库"},
     };
     return probes;
 }

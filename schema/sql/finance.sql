@@ -110,3 +110,30 @@ CREATE TABLE 财_客户对账表 (
 CREATE INDEX ix_statement_no ON 财_客户对账表 (单号);
 
 CREATE INDEX ix_statement_customer ON 财_客户对账表 (客户编号);
+
+-- Receipts and payments: one header per receipt (收付 0 from a customer, 2 a refund from a
+-- supplier; numbers "S") or payment (收付 1 to a supplier, 3 a refund to a customer; "F"),
+-- with one 财_结算明细 line per settled document. 单位 is the customer (收付 0 and 3) or the
+-- supplier (1 and 2); 方式 a settlement method (公共数据表 类别 7); 经手人 the operator.
+CREATE TABLE 财_结账主表 (
+    流水号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL UNIQUE,
+    日期 DATE,
+    输入日期 DATE,
+    单位 INTEGER NOT NULL DEFAULT 0,
+    金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    方式 INTEGER NOT NULL DEFAULT 0,
+    账户 INTEGER NOT NULL DEFAULT 0,
+    备注 VARCHAR(50) NOT NULL DEFAULT '',
+    经手人 INTEGER NOT NULL DEFAULT 0,
+    开单人 VARCHAR(10) NOT NULL DEFAULT '',
+    收付 INTEGER NOT NULL DEFAULT 0,
+    预付 INTEGER NOT NULL DEFAULT 0,
+    shopid INTEGER
+);
+
+CREATE INDEX ix_settlement_numbering ON 财_结账主表 (输入日期, 单号);
+
+CREATE INDEX ix_settlement_partner ON 财_结账主表 (单位, 收付);
+
+CREATE INDEX ix_settlement_account ON 财_结账主表 (账户);

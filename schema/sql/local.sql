@@ -46,3 +46,15 @@ CREATE TABLE POS销售 (
     商品备注 VARCHAR(50) NOT NULL DEFAULT '',
     UNIQUE (商品编号, 单位编号, 商品价格)
 );
+
+-- Items of the quotation being entered or changed (its twin is Zorvik_业务报价明细).
+CREATE TABLE 业务报价表 (
+    编号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL DEFAULT '',
+    商品编号 INTEGER NOT NULL DEFAULT 0,
+    商品名称 VARCHAR(50) NOT NULL DEFAULT '',
+    数量 NUMERIC(10,0) NOT NULL DEFAULT 0,
+    单位 VARCHAR(4) NOT NULL DEFAULT '',
+    价格 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    备注 VARCHAR(30) NOT NULL DEFAULT ''
+);

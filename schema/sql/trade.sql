@@ -237,13 +237,166 @@ LEFT JOIN 商品资料 g ON g.商品编号 = s.商品编号;
 
 -- Sales orders ------------------------------------------------------------------------
 
+-- Sales orders: what a customer ordered (客户), per goods and unit, counted in packs. Orders move
+-- no stock. The customer's own order number 客户订单号 is unique across branches and fixed once
+-- saved; sales bills deliver against an order through it, and their postings keep each line's
+-- 完成数量 and 完成 and the header's 完成.
+CREATE TABLE 销售订单主表 (
+    流水号 @IDENTITY@,
+    订单号 VARCHAR(15) NOT NULL UNIQUE,
+    -- Written by every save (the order number unless the operator gives the customer's own).
+    客户订单号 VARCHAR(30) UNIQUE,
+    客户 INTEGER NOT NULL DEFAULT 0,
+    联系人 VARCHAR(10) NOT NULL DEFAULT '',
+    电话 VARCHAR(30) NOT NULL DEFAULT '',
+    传真 VARCHAR(25) NOT NULL DEFAULT '',
+    地址 VARCHAR(60) NOT NULL DEFAULT '',
+    预付款 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    开单日期 DATE,
+    交货日期 DATE,
+    输入日期 DATE,
+    开单人 VARCHAR(10) NOT NULL DEFAULT '',
+    业务员 INTEGER NOT NULL DEFAULT 0,
+    订单金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    备注 VARCHAR(200) NOT NULL DEFAULT '',
+    完成 INTEGER NOT NULL DEFAULT 0,
+    终止 INTEGER NOT NULL DEFAULT 0,
+    shopid INTEGER NOT NULL DEFAULT 1
+);
+
+CREATE INDEX ix_sales_order_numbering ON 销售订单主表 (输入日期, 订单号);
+
+-- The order finders list a branch's open orders.
+CREATE INDEX ix_sales_order_open ON 销售订单主表 (shopid, 完成, 终止);
+
+CREATE INDEX ix_sales_order_customer ON 销售订单主表 (客户);
+
+CREATE INDEX ix_sales_order_employee ON 销售订单主表 (业务员);
+
+-- Lines of a sales order; also the scratch table of the same name in the local file. 进价 is
+-- the goods' cost in the line's unit (平均价 × 比例); 客户订单号 is the header's, written with
+-- every line by the order's save.
+CREATE TABLE 销售订单明细 (
+    自动编号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL,
+    商品编号 INTEGER NOT NULL,
+    单位编号 INTEGER NOT NULL DEFAULT 0,
+    数量 NUMERIC(8,2) NOT NULL DEFAULT 0,
+    商品价格 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    进价 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    商品备注 VARCHAR(20) NOT NULL DEFAULT '',
+    件数量 NUMERIC(18,4) NOT NULL DEFAULT 0,
+    件规格 NUMERIC(18,4) NOT NULL DEFAULT 1,
+    件单位 VARCHAR(4) NOT NULL DEFAULT '件',
+    完成 INTEGER NOT NULL DEFAULT 0,
+    完成数量 NUMERIC(18,4) NOT NULL DEFAULT 0,
+    客户订单号 VARCHAR(30) NOT NULL DEFAULT '-'
+);
+
+CREATE INDEX ix_sales_order_line_no ON 销售订单明细 (单号, 商品编号, 单位编号);
+
+-- Completion recounts an order's lines by its 客户订单号.
+CREATE INDEX ix_sales_order_line_reference ON 销售订单明细 (客户订单号, 商品编号);
+
+-- The open order lines of a goods.
+CREATE INDEX ix_sales_order_line_goods ON 销售订单明细 (商品编号);
+
+-- The sales lines delivered against an order, counted by its completion.
+CREATE INDEX ix_sale_line_order ON 销售明细 (客户订单号, 商品编号);
 
 
 -- Sales returns -----------------------------------------------------------------------
 
+-- Sales returns: goods taken back from a customer (编号) into 仓号. The postings bring the lines
+-- in at the average cost and owe the customer 金额 (a payable '贷', due 付款期限 days after
+-- 退货日期).
+CREATE TABLE 销售退货主表 (
+    流水号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL UNIQUE,
+    编号 INTEGER,
+    退货日期 DATE,
+    输入日期 DATE,
+    仓号 INTEGER,
+    经手人 INTEGER,
+    操作员 VARCHAR(10) NOT NULL DEFAULT '',
+    付款期限 INTEGER NOT NULL DEFAULT 0,
+    金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    备注 VARCHAR(50) NOT NULL DEFAULT '',
+    shopid INTEGER NOT NULL DEFAULT 1
+);
+
+CREATE INDEX ix_sales_return_numbering ON 销售退货主表 (输入日期, 单号);
+
+-- A customer's returns, newest first.
+CREATE INDEX ix_sales_return_customer ON 销售退货主表 (编号, 退货日期);
+
+CREATE INDEX ix_sales_return_warehouse ON 销售退货主表 (仓号);
+
+CREATE INDEX ix_sales_return_employee ON 销售退货主表 (经手人);
+
+-- Lines of a return; also the scratch table of the same name in the local file. 商品备注 is the
+-- sales bill (销售主表.销售单号) the goods came from; 进价 the reference cost per line unit.
+CREATE TABLE 销售退货明细 (
+    自动编号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL,
+    商品编号 INTEGER NOT NULL,
+    单位编号 INTEGER NOT NULL DEFAULT 0,
+    数量 NUMERIC(8,2) NOT NULL DEFAULT 0,
+    商品价格 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    进价 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    商品备注 VARCHAR(30) NOT NULL DEFAULT ''
+);
+
+CREATE INDEX ix_sales_return_line_no ON 销售退货明细 (单号);
+
+-- Earlier returns of a goods against one sales bill.
+CREATE INDEX ix_sales_return_line_sale ON 销售退货明细 (商品备注, 商品编号);
+
 
 
 -- Customer quotations -----------------------------------------------------------------
+
+-- Quotations to customers (number 3…): priced items and an extra charge (工程费). They move no
+-- stock and no money. 状态 is "报价中", "已完成" or "已作废", NULL until the operator chooses.
+CREATE TABLE Zorvik_业务报价主表 (
+    编号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL UNIQUE,
+    状态 VARCHAR(6),
+    项目 VARCHAR(50) NOT NULL DEFAULT '',
+    输入日期 DATE,
+    报价日期 DATE,
+    报价人员 INTEGER NOT NULL DEFAULT 0,
+    备注 VARCHAR(50) NOT NULL DEFAULT '',
+    联系 VARCHAR(50) NOT NULL DEFAULT '',
+    电话 VARCHAR(30) NOT NULL DEFAULT '',
+    单位编号 INTEGER NOT NULL DEFAULT 0,
+    联系人 VARCHAR(10) NOT NULL DEFAULT '',
+    工程费 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    收费备注 VARCHAR(50) NOT NULL DEFAULT '',
+    shopid INTEGER NOT NULL DEFAULT 1
+);
+
+-- The list: a branch's newest quotations first.
+CREATE INDEX ix_quote_list ON Zorvik_业务报价主表 (shopid, 报价日期);
+
+CREATE INDEX ix_quote_customer ON Zorvik_业务报价主表 (单位编号);
+
+CREATE INDEX ix_quote_employee ON Zorvik_业务报价主表 (报价人员);
+
+-- Quoted items: a catalogue goods, or free text with 商品编号 0. The local file's scratch
+-- table 业务报价表 has the same columns.
+CREATE TABLE Zorvik_业务报价明细 (
+    编号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL,
+    商品编号 INTEGER NOT NULL DEFAULT 0,
+    商品名称 VARCHAR(50) NOT NULL DEFAULT '',
+    数量 NUMERIC(10,0) NOT NULL DEFAULT 0,
+    单位 VARCHAR(4) NOT NULL DEFAULT '',
+    价格 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    备注 VARCHAR(30) NOT NULL DEFAULT ''
+);
+
+CREATE INDEX ix_quote_line_no ON Zorvik_业务报价明细 (单号);
 
 
 

@@ -3,6 +3,7 @@
 #include "core/app/data_module.h"
 #include "core/app/messages.h"
 #include "core/app/session.h"
+#include "core/data/field_format.h"
 #include "schema/purchase_postings.h"
 
 SupplierContact LoadSupplierContact(Database &db, int supplier)
@@ -14,6 +15,29 @@ SupplierContact LoadSupplierContact(Database &db, int supplier)
         return {};
     return {row.value(0).toString(), row.value(1).toString(), row.value(2).toString(),
             row.value(3).toString(), row.value(4).toString()};
+}
+
+QString WarehouseName(Database &db, int warehouse)
+{
+    return db
+        .scalar(QStringLiteral("select 仓库名字 from 仓库资料 where 仓库编号=:w"),
+                {{"w", warehouse}})
+        .toString();
+}
+
+QString EmployeeName(Database &db, int employee)
+{
+    return db.scalar(QStringLiteral("select 名字 from 雇员资料 where 编号=:e"), {{"e", employee}})
+        .toString();
+}
+
+StatusNotes LineStatusNotes(const DocumentFrame &frame, const QString &linesCaption,
+                            const QString &quantityCaption)
+{
+    const DocumentFrame::Totals totals = frame.totals();
+    return {linesCaption + QString::number(totals.lines),
+            quantityCaption +
+                FormatFieldValue(QVariant::fromValue(totals.quantity), FieldType::quantity(2))};
 }
 
 const DocumentDescriptor &PurchaseOrderRules::Descriptor()

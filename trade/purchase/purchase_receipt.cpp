@@ -8,6 +8,7 @@
 #include "core/login/rights.h"
 #include "schema/purchase_postings.h"
 #include "trade/purchase/purchase_order.h"
+#include "trade/sales/serial_numbers.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ PurchaseReceiptRules::PurchaseReceiptRules(Session &session, DataModule &dm, Mes
     : m_session(session)
     , m_dm(dm)
     , m_messages(messages)
+    , m_serials(dm.Connection1())
     , m_frame(
           std::make_unique<DocumentFrame>(session, dm, messages, Descriptor(), *this, frameParent))
 {
@@ -86,6 +88,12 @@ ReceiptTotals PurchaseReceiptRules::totals() const
                                ? header.asMoney(QStringLiteral("折扣比例"))
                                : Money();
     return ComputeReceiptTotals(m_frame->totals().amount, discount);
+}
+
+StatusNotes PurchaseReceiptRules::statusNotes() const
+{
+    return LineStatusNotes(*m_frame, QStringLiteral("            【进货种类 】"),
+                           QStringLiteral("【进货总件数 】"));
 }
 
 void PurchaseReceiptRules::newDefaults(Dataset &header)
@@ -130,22 +138,27 @@ std::optional<Refusal> PurchaseReceiptRules::validate(const Dataset &header, con
     return std::nullopt;
 }
 
-bool PurchaseReceiptRules::paymentRefuses(Messages &messages) const
+bool PurchaseReceiptRules::paymentRefuses(Messages &messages, const QString &text) const
 {
     if (!m_paymentInProgress || !m_paymentInProgress())
         return false;
-    messages.ShowInfo(kPaymentInProgress);
+    messages.ShowInfo(text);
     return true;
 }
 
 bool PurchaseReceiptRules::refusesModify(Messages &messages, const Dataset &)
 {
-    return paymentRefuses(messages);
+    return paymentRefuses(messages, kPaymentInProgress);
 }
 
 bool PurchaseReceiptRules::refusesDelete(Messages &messages, const Dataset &)
 {
-    return paymentRefuses(messages);
+    return paymentRefuses(messages, kPaymentInProgress);
+}
+
+bool PurchaseReceiptRules::refusesSettle(Messages &messages, const Dataset &)
+{
+    return paymentRefuses(messages, QStringLiteral("付款业务正在进行中，不能进行单据快速结单~!"));
 }
 
 void PurchaseReceiptRules::goodsChosen(LineEntry &entry)
@@ -287,23 +300,23 @@ bool PurchaseReceiptRules::SaveGoodsEdit(const GoodsEdit &edit)
     return true;
 }
 
+QList<QPair<QString, Dataset *>> PurchaseReceiptRules::printDatasets(const Dataset &header)
+{
+    LoadDocumentSerials(m_dm, m_serials, 1, header.asString(QStringLiteral("进货单号")));
+    return {{QStringLiteral("序列号明细"), &m_serials}};
+}
+
 QList<QPair<QString, QVariant>> PurchaseReceiptRules::printVariables(const Dataset &header)
 {
     Database &db = *m_dm.Connection1();
-    const QString warehouse =
-        db.scalar(QStringLiteral("select 仓库名字 from 仓库资料 where 仓库编号=:w"),
-                  {{"w", header.asInt(QStringLiteral("仓库编号"))}})
-            .toString();
-    const QString employee = db.scalar(QStringLiteral("select 名字 from 雇员资料 where 编号=:e"),
-                                       {{"e", header.asInt(QStringLiteral("收货人编号"))}})
-                                 .toString();
-    return {{QStringLiteral("供货商名称"),
-             LoadSupplierContact(db, header.asInt(QStringLiteral("进货商编号"))).name},
-            {QStringLiteral("进货单号"), header.asString(QStringLiteral("进货单号"))},
-            {QStringLiteral("进货时间"), header.value(QStringLiteral("进货日期")).toDate()},
-            {QStringLiteral("总金额"), totals().payable.toString(2)},
-            {QStringLiteral("业务员"), employee},
-            {QStringLiteral("入库仓库"), warehouse},
-            {QStringLiteral("序号单据标题"),
-             m_session.CompanyName + QStringLiteral("采购商品序列号条码明细表")}};
+    return {
+        {QStringLiteral("供货商名称"),
+         LoadSupplierContact(db, header.asInt(QStringLiteral("进货商编号"))).name},
+        {QStringLiteral("进货单号"), header.asString(QStringLiteral("进货单号"))},
+        {QStringLiteral("进货时间"), header.value(QStringLiteral("进货日期")).toDate()},
+        {QStringLiteral("总金额"), totals().payable.toString(2)},
+        {QStringLiteral("业务员"), EmployeeName(db, header.asInt(QStringLiteral("收货人编号")))},
+        {QStringLiteral("入库仓库"), WarehouseName(db, header.asInt(QStringLiteral("仓库编号")))},
+        {QStringLiteral("序号单据标题"),
+         m_session.CompanyName + QStringLiteral("采购商品序列号条码明细表")}};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/frame/document_frame.h"
+#include "trade/purchase/purchase_order.h"
 
 #include <functional>
 
@@ -54,6 +55,8 @@ public:
     Money lastPrice() const { return m_lastPrice; }
 
     ReceiptTotals totals() const;
+    // The status panes: the number of lines and their total quantity.
+    StatusNotes statusNotes() const;
     // Replaces the lines with what the header's order has still to receive, at the order's
     // prices; nothing without an order.
     bool ImportOrderLines();
@@ -67,19 +70,22 @@ public:
     std::optional<Refusal> validate(const Dataset &header, const Dataset &lines) override;
     bool refusesModify(Messages &messages, const Dataset &header) override;
     bool refusesDelete(Messages &messages, const Dataset &header) override;
+    bool refusesSettle(Messages &messages, const Dataset &header) override;
     void goodsChosen(LineEntry &entry) override;
     bool confirmLine(const LineEntry &entry, QString &focus) override;
     void newLineValues(Dataset &lines, const LineEntry &entry) override;
     void writeAmounts(Dataset &header, Money total) override;
+    QList<QPair<QString, Dataset *>> printDatasets(const Dataset &header) override;
     QList<QPair<QString, QVariant>> printVariables(const Dataset &header) override;
 
 private:
-    bool paymentRefuses(Messages &messages) const;
+    bool paymentRefuses(Messages &messages, const QString &text) const;
 
     Session &m_session;
     DataModule &m_dm;
     Messages &m_messages;
     std::function<bool()> m_paymentInProgress;
     Money m_lastPrice;
+    Dataset m_serials; // the receipt's serial numbers for its prints
     std::unique_ptr<DocumentFrame> m_frame;
 };

@@ -95,12 +95,9 @@ TIn_profrm::TIn_profrm(const WindowContext &context)
     panel->addWidget(saveGoods);
     goodsPanel->hide();
     // Below the frame, where browsing leaves it usable.
-    auto *strip = new QHBoxLayout;
-    strip->setContentsMargins(8, 0, 8, 4);
-    strip->addWidget(editPrices);
-    strip->addWidget(goodsPanel, 1);
-    strip->addStretch();
-    static_cast<QBoxLayout *>(layout())->addLayout(strip);
+    QHBoxLayout *strip = bottomStrip(1);
+    strip->insertWidget(0, editPrices);
+    strip->insertWidget(1, goodsPanel, 1);
     connect(editPrices, &QToolButton::clicked, this, [this, editPrices] {
         goodsPanel->setVisible(goodsPanel->isHidden());
         editPrices->setText(goodsPanel->isVisible() ? QStringLiteral("取消修改")
@@ -155,6 +152,7 @@ void TIn_profrm::showTotals()
     m1->setText(totals.gross.toString(2));
     m2->setText(totals.discount.toString(2));
     m3->setText(totals.payable.toString(2));
+    showStatus(m_rules.statusNotes(), true);
 }
 
 void TIn_profrm::loadGoodsEdit()

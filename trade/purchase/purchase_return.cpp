@@ -4,6 +4,7 @@
 #include "core/app/session.h"
 #include "schema/purchase_postings.h"
 #include "trade/purchase/purchase_order.h"
+#include "trade/sales/serial_numbers.h"
 
 const DocumentDescriptor &PurchaseReturnRules::Descriptor()
 {
@@ -40,7 +41,7 @@ const DocumentDescriptor &PurchaseReturnRules::Descriptor()
         back.goodsPickerMode = 5;
         back.quickEditorMode = 7;
         back.printFormats = {{QStringLiteral("打印采购退货单"), QStringLiteral("商品采购退货单"),
-                              QStringLiteral("进货退货明细"), QString()}};
+                              QStringLiteral("进货明细"), QString()}};
         return back;
     }();
     return kind;
@@ -50,6 +51,7 @@ PurchaseReturnRules::PurchaseReturnRules(Session &session, DataModule &dm, Messa
                                          QObject *frameParent)
     : m_session(session)
     , m_dm(dm)
+    , m_serials(dm.Connection1())
     , m_frame(
           std::make_unique<DocumentFrame>(session, dm, messages, Descriptor(), *this, frameParent))
 {
@@ -64,6 +66,12 @@ Money PurchaseReturnRules::PriceForUnit(int goods, int unit) const
     if (!row.next())
         return {};
     return Money::fromSql(row.value(0)).times(Money::fromSql(row.value(1)));
+}
+
+StatusNotes PurchaseReturnRules::statusNotes() const
+{
+    return LineStatusNotes(*m_frame, QStringLiteral("【进货退货业务】【退货商品种类 】"),
+                           QStringLiteral("    【退货商品总数量 】"));
 }
 
 void PurchaseReturnRules::newDefaults(Dataset &header)
@@ -128,12 +136,22 @@ void PurchaseReturnRules::newLineValues(Dataset &lines, const LineEntry &entry)
     lines.setValue(QStringLiteral("商品备注"), SqlText(entry.note).left(30));
 }
 
+QList<QPair<QString, Dataset *>> PurchaseReturnRules::printDatasets(const Dataset &header)
+{
+    LoadDocumentSerials(m_dm, m_serials, 6, header.asString(QStringLiteral("单号")));
+    return {{QStringLiteral("序列号明细"), &m_serials}};
+}
+
 QList<QPair<QString, QVariant>> PurchaseReturnRules::printVariables(const Dataset &header)
 {
-    return {{QStringLiteral("采购退货单号"), header.asString(QStringLiteral("单号"))},
-            {QStringLiteral("退回供应商"),
-             LoadSupplierContact(*m_dm.Connection1(), header.asInt(QStringLiteral("编号"))).name},
+    Database &db = *m_dm.Connection1();
+    return {{QStringLiteral("供货商名称"),
+             LoadSupplierContact(db, header.asInt(QStringLiteral("编号"))).name},
+            {QStringLiteral("退回单号"), header.asString(QStringLiteral("单号"))},
             {QStringLiteral("退回日期"), header.value(QStringLiteral("退货日期")).toDate()},
-            {QStringLiteral("退回商品总额"), header.asMoney(QStringLiteral("金额")).toString(2)},
-            {QStringLiteral("制单人员"), header.asString(QStringLiteral("操作员"))}};
+            {QStringLiteral("总金额"), m_frame->totals().amount.rounded(2).toString(2)},
+            {QStringLiteral("经办人员"), EmployeeName(db, header.asInt(QStringLiteral("经手人")))},
+            {QStringLiteral("出库仓库"), WarehouseName(db, header.asInt(QStringLiteral("仓号")))},
+            {QStringLiteral("序号单据标题"),
+             m_session.CompanyName + QStringLiteral("出仓商品序列号条码明细表")}};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/frame/document_frame.h"
+#include "trade/purchase/purchase_order.h"
 
 class DataModule;
 class Messages;
@@ -21,16 +22,20 @@ public:
 
     // The price of a goods in one of its units: 进价 × that unit's 比例.
     Money PriceForUnit(int goods, int unit) const;
+    // The status panes: the number of lines and their total quantity (left when it closes).
+    StatusNotes statusNotes() const;
 
     void newDefaults(Dataset &header) override;
     std::optional<Refusal> validate(const Dataset &header, const Dataset &lines) override;
     std::optional<Refusal> goodsRefused() override;
     void goodsChosen(LineEntry &entry) override;
     void newLineValues(Dataset &lines, const LineEntry &entry) override;
+    QList<QPair<QString, Dataset *>> printDatasets(const Dataset &header) override;
     QList<QPair<QString, QVariant>> printVariables(const Dataset &header) override;
 
 private:
     Session &m_session;
     DataModule &m_dm;
+    Dataset m_serials; // the serial numbers the return booked out, for its print
     std::unique_ptr<DocumentFrame> m_frame;
 };

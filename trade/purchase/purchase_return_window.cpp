@@ -43,6 +43,7 @@ Tinprobackfrm::Tinprobackfrm(const WindowContext &context)
     note.readOnly = true;
     shown.addLineColumns({note});
 
+    bottomStrip(6);
     followLines([this] { showTotal(); });
     shown.open();
     showTotal();
@@ -51,4 +52,5 @@ Tinprobackfrm::Tinprobackfrm(const WindowContext &context)
 void Tinprobackfrm::showTotal()
 {
     m1->setText(m_rules.frame().totals().amount.rounded(2).toString(2));
+    showStatus(m_rules.statusNotes(), false);
 }

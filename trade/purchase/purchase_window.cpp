@@ -4,16 +4,31 @@
 #include "core/frame/document_frame.h"
 #include "core/frame/document_frame_widget.h"
 #include "core/frame/lookup_dialogs.h"
+#include "core/frame/named_button.h"
 #include "core/grid/control_binder.h"
+#include "core/ui/form_helpers.h"
 #include "masterdata/goods/goods_picking_windows.h"
+#include "trade/sales/serial_window.h"
+
+#include <QAbstractItemView>
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShowEvent>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// Receipts and returns enter serial numbers with the right to enter receipts.
+constexpr int kSerialRight = 7;
+
+} // namespace
 
 PurchaseWindow::PurchaseWindow(const WindowContext &context)
     : m_context(context)
@@ -113,10 +128,57 @@ void PurchaseWindow::followLines(const std::function<void()> &show)
     connect(&m_frame->lines(), &Dataset::afterDelete, this, show);
 }
 
+QHBoxLayout *PurchaseWindow::bottomStrip(int serialMode)
+{
+    QToolButton *serials = NamedToolButton("b_serials", QStringLiteral("产品序列号录入"));
+    connect(serials, &QToolButton::clicked, this, [this, serialMode] { openSerials(serialMode); });
+    // While editing a double click edits the cell.
+    if (auto *lines = findChild<QAbstractItemView *>(QStringLiteral("g1")))
+        connect(lines, &QAbstractItemView::doubleClicked, this, [this, serialMode] {
+            if (!m_frame->editing())
+                openSerials(serialMode);
+        });
+    auto *strip = new QHBoxLayout;
+    strip->setContentsMargins(8, 0, 8, 4);
+    strip->addStretch();
+    strip->addWidget(serials);
+    static_cast<QBoxLayout *>(layout())->addLayout(strip);
+    return strip;
+}
+
+void PurchaseWindow::openSerials(int mode)
+{
+    std::optional<SerialContext> line;
+    RunGuarded(m_context.messages, [&] {
+        line = SerialContextOfLine(*m_frame, m_context.messages, mode, kSerialRight);
+    });
+    if (!line)
+        return;
+    Txlhjlfrm serials(m_context.session, m_context.dm, m_context.messages, *line, this);
+    serials.exec();
+    m_frame->lines().refresh();
+}
+
+void PurchaseWindow::showStatus(const StatusNotes &notes, bool clearOnClose)
+{
+    m_clearsStatus = clearOnClose;
+    m_status = notes;
+    ShowStatusPanes(window(), notes.s2, notes.s3);
+}
+
+void PurchaseWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    ShowStatusPanes(window(), m_status.s2, m_status.s3);
+}
+
 void PurchaseWindow::closeEvent(QCloseEvent *event)
 {
-    if (!m_frame || m_frame->MayClose())
-        event->accept();
-    else
+    if (m_frame && !m_frame->MayClose()) {
         event->ignore();
+        return;
+    }
+    event->accept();
+    if (m_clearsStatus)
+        ClearStatusPanes(window());
 }

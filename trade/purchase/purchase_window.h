@@ -2,6 +2,7 @@
 
 #include "core/frame/finder.h"
 #include "core/ui/window_registry.h"
+#include "trade/purchase/purchase_order.h"
 
 #include <QWidget>
 
@@ -14,6 +15,7 @@ class GoodsPickingDialogs;
 class QComboBox;
 class QDateEdit;
 class QGridLayout;
+class QHBoxLayout;
 class QLineEdit;
 
 // What the purchase windows share around their document frame: the frame's widget with the
@@ -44,14 +46,26 @@ protected:
              QWidget *button = nullptr);
     // Runs `show` whenever the lines change (loaded, posted, deleted).
     void followLines(const std::function<void()> &show);
+    // The row below the frame, usable while browsing, ending in "产品序列号录入": the serial
+    // window in `mode` for the current line of the saved document (also a double click on a
+    // line while browsing).
+    QHBoxLayout *bottomStrip(int serialMode);
+    // The main window's status panes s2 and s3; `clearOnClose`: emptied when this window closes.
+    void showStatus(const StatusNotes &notes, bool clearOnClose);
 
     void closeEvent(QCloseEvent *event) override;
+    // The panes are written while the window is made, before it sits in the main window.
+    void showEvent(QShowEvent *event) override;
 
     const WindowContext m_context;
 
 private:
+    void openSerials(int mode);
+
     DocumentFrame *m_frame = nullptr;
     DocumentFrameWidget *m_frameWidget = nullptr;
     QGridLayout *m_headerGrid = nullptr;
+    bool m_clearsStatus = false;
+    StatusNotes m_status;
     std::unique_ptr<GoodsPickingDialogs> m_picking;
 };

@@ -1,10 +1,12 @@
 #include "trade/sales/bill_browser.h"
 #include "trade/sales/line_amounts.h"
+#include "trade/sales/sales_history.h"
 
 #include "core/app/data_module.h"
 #include "core/app/messages.h"
 #include "core/app/session.h"
 #include "core/data/sql_name.h"
+#include "core/login/rights.h"
 #include "core/text/round_money.h"
 
 const BillBrowserKind &SalesBillBrowserKind()
@@ -24,6 +26,7 @@ const BillBrowserKind &SalesBillBrowserKind()
         k.discountColumn = QStringLiteral("折扣金额");
         k.taxColumn = QStringLiteral("应交税金");
         k.profit = true;
+        k.finderCaller = 34;
         k.title = QStringLiteral("销售单查询");
         k.amountTexts = {QStringLiteral("销售金额"), QStringLiteral("折扣金额"),
                          QStringLiteral("税项金额"), QStringLiteral("应收金额")};
@@ -57,6 +60,19 @@ const BillBrowserKind &PurchaseBillBrowserKind()
     return kind;
 }
 
+void AddTradeLineFields(Dataset &lines, DataModule &dm, bool profit)
+{
+    const QString goods = QStringLiteral("商品编号");
+    lines.addLookupField(QStringLiteral("品名"), goods, &dm.Q_Product, goods,
+                         QStringLiteral("品名"));
+    lines.addLookupField(QStringLiteral("单位"), QStringLiteral("单位编号"), &dm.Q_unit,
+                         QStringLiteral("编号"), QStringLiteral("单位"));
+    AddLineAmountField(lines);
+    if (profit)
+        AddLineProfitField(lines);
+    dm.Q_Product.serve(lines, goods);
+}
+
 BillBrowser::BillBrowser(Session &session, DataModule &dm, Messages &messages,
                          const BillBrowserKind &kind)
     : m_session(session)
@@ -66,15 +82,7 @@ BillBrowser::BillBrowser(Session &session, DataModule &dm, Messages &messages,
     , m_bills(dm.Connection1())
     , m_lines(dm.Connection1())
 {
-    const QString goods = QStringLiteral("商品编号");
-    m_lines.addLookupField(QStringLiteral("品名"), goods, &dm.Q_Product, goods,
-                           QStringLiteral("品名"));
-    m_lines.addLookupField(QStringLiteral("单位"), QStringLiteral("单位编号"), &dm.Q_unit,
-                           QStringLiteral("编号"), QStringLiteral("单位"));
-    AddLineAmountField(m_lines);
-    if (kind.profit)
-        AddLineProfitField(m_lines);
-    dm.Q_Product.serve(m_lines, goods);
+    AddTradeLineFields(m_lines, dm, kind.profit);
     QObject::connect(&m_bills, &Dataset::afterScroll, &m_bills, [this] { loadLines(); });
 }
 
@@ -162,4 +170,9 @@ BillBrowser::Amounts BillBrowser::amounts() const
 BillBrowser::Footer BillBrowser::footer() const
 {
     return {m_bills.isOpen() ? m_bills.recordCount() : 0, SumOfField(m_bills, m_kind.amountColumn)};
+}
+
+bool BillBrowser::MayShowProfit()
+{
+    return m_kind.profit && CheckRight(m_session, *m_dm.Connection1(), m_messages, 60);
 }

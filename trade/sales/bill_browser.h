@@ -27,7 +27,8 @@ struct BillBrowserKind {
     QString discountColumn;
     QString discountRateColumn;
     QString taxColumn;
-    bool profit = false;
+    bool profit = false;     // the profit panel, with right 60
+    int finderCaller = 0;    // the finder for the partner name, 0 none
     QString title;           // the window's caption
     QStringList amountTexts; // the detail amounts' captions: amount, discount, tax, due
     QString totalText;       // the footer's total caption
@@ -62,6 +63,8 @@ public:
         Money profit;   // Σ 利润
     };
     Amounts amounts() const;
+    // The profit panel: a browser that has one, for an operator with right 60 (told if not).
+    bool MayShowProfit();
     struct Footer {
         int bills = 0;
         Money total;

@@ -1,8 +1,11 @@
 #include "trade/sales/bill_browser_window.h"
+#include "trade/sales/line_amounts.h"
+#include "trade/sales/sales_controls.h"
 
 #include "core/app/data_module.h"
 #include "core/app/session.h"
 #include "core/data/dataset_model.h"
+#include "core/frame/finder.h"
 #include "core/frame/lookup_dialogs.h"
 #include "core/frame/named_button.h"
 #include "core/frame/open_by_number.h"
@@ -17,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSplitter>
+#include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -55,15 +59,25 @@ BillBrowserWindow::BillBrowserWindow(const WindowContext &context, const BillBro
     auto *b0 = NamedToolButton("b0", QStringLiteral("退出"));
     jglable = new QLabel;
     jglable->setObjectName(QStringLiteral("jglable"));
-    const QList<QPair<QString, QWidget *>> controls = {{QString(), c3},
-                                                       {QStringLiteral("开始日期"), t1},
-                                                       {QStringLiteral("结束日期"), t2},
-                                                       {QString(), com1},
-                                                       {QString(), cb1},
-                                                       {QString(), b3},
-                                                       {QString(), di2},
-                                                       {QString(), jglable},
-                                                       {QString(), b0}};
+    QList<QPair<QString, QWidget *>> controls = {{QString(), c3},
+                                                 {QStringLiteral("开始日期"), t1},
+                                                 {QStringLiteral("结束日期"), t2},
+                                                 {QString(), com1},
+                                                 {QString(), cb1}};
+    if (kind.finderCaller != 0) {
+        auto *SpeedButton1 = NamedToolButton("SpeedButton1", QStringLiteral("..."));
+        connect(SpeedButton1, &QToolButton::clicked, this, &BillBrowserWindow::pickPartner);
+        controls.append({QString(), SpeedButton1});
+    }
+    controls.append({QString(), b3});
+    if (kind.profit) {
+        auto *b1 = NamedToolButton("b1", QStringLiteral("利润查询"));
+        connect(b1, &QToolButton::clicked, this, &BillBrowserWindow::toggleProfit);
+        controls.append({QString(), b1});
+    }
+    controls << qMakePair(QString(), static_cast<QWidget *>(di2))
+             << qMakePair(QString(), static_cast<QWidget *>(jglable))
+             << qMakePair(QString(), static_cast<QWidget *>(b0));
     for (const auto &[caption, control] : controls) {
         if (!caption.isEmpty())
             bar->addWidget(new QLabel(caption));
@@ -103,10 +117,27 @@ BillBrowserWindow::BillBrowserWindow(const WindowContext &context, const BillBro
     split->addWidget(g1);
     split->addWidget(detail);
     split->setStretchFactor(1, 1);
+    auto *list = new QWidget;
+    auto *listLayout = new QVBoxLayout(list);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->addWidget(split, 1);
+    listLayout->addWidget(footerLabel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
-    layout->addWidget(split, 1);
-    layout->addWidget(footerLabel);
+    pages = new QStackedLayout;
+    pages->addWidget(list);
+    if (kind.profit) {
+        m5 = new QLabel;
+        m5->setObjectName(QStringLiteral("m5"));
+        DataGrid *profitGrid =
+            ReadOnlyGrid("p1grid", m_logic.lines(),
+                         {QStringLiteral("品名"), QStringLiteral("数量"), QStringLiteral("单位"),
+                          QStringLiteral("商品价格"), QStringLiteral("小计"),
+                          QStringLiteral("进价"), QStringLiteral("利润")},
+                         LossInRed(m_logic.lines()));
+        pages->addWidget(FullWindowPanel("p1", profitGrid, m5));
+    }
+    layout->addLayout(pages, 1);
 
     connect(b3, &QToolButton::clicked, this, &BillBrowserWindow::query);
     connect(cb1, &QLineEdit::returnPressed, this, &BillBrowserWindow::query);
@@ -146,6 +177,8 @@ void BillBrowserWindow::showAmounts()
                               .arg(texts.value(0), sums.sales.toString(2), texts.value(1),
                                    sums.discount.toString(2), texts.value(2), sums.tax.toString(2),
                                    texts.value(3), sums.due.toString(2)));
+    if (m5)
+        m5->setText(QStringLiteral("本单利润：￥") + sums.profit.toString(2));
     const BillBrowser::Footer footer = m_logic.footer();
     footerLabel->setText(QStringLiteral("合共单据（笔）: %1    %2: %3")
                              .arg(footer.bills)
@@ -160,6 +193,31 @@ void BillBrowserWindow::openBill()
     RunGuarded(m_messages, [&] {
         OpenBillByNumber(m_dm, m_messages, m_documents, m_session.EditionName, number);
     });
+}
+
+void BillBrowserWindow::pickPartner()
+{
+    // The finder looks for partners; a number is typed.
+    if (com1->currentIndex() == 0)
+        return;
+    Finder finder(m_session, m_dm, m_messages);
+    FinderDialog dialog(finder, this);
+    if (const std::optional<FinderPick> pick = dialog.Show(m_logic.kind().finderCaller)) {
+        cb1->setText(pick->box(QStringLiteral("cb1")).toString());
+        cb1->setFocus();
+    }
+}
+
+void BillBrowserWindow::toggleProfit()
+{
+    if (pages->currentIndex() != 0) {
+        pages->setCurrentIndex(0);
+        return;
+    }
+    bool allowed = false;
+    RunGuarded(m_messages, [&] { allowed = m_logic.MayShowProfit(); });
+    if (allowed)
+        pages->setCurrentIndex(1);
 }
 
 TYSellfrm::TYSellfrm(const WindowContext &context, QWidget *parent)

@@ -11,6 +11,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QStackedLayout;
 struct WindowContext;
 
 // A bill browser: saved bills by date, number or partner and branch; a double click opens the
@@ -27,6 +28,8 @@ private:
     void query();
     void showAmounts();
     void openBill();
+    void pickPartner();
+    void toggleProfit();
 
     Session &m_session;
     DataModule &m_dm;
@@ -37,8 +40,9 @@ private:
     QCheckBox *c3 = nullptr;
     QComboBox *com1 = nullptr;
     QLineEdit *cb1 = nullptr;
-    QLabel *jglable = nullptr, *amountsLabel = nullptr, *footerLabel = nullptr;
+    QLabel *jglable = nullptr, *amountsLabel = nullptr, *footerLabel = nullptr, *m5 = nullptr;
     DataGrid *g1 = nullptr, *g2 = nullptr;
+    QStackedLayout *pages = nullptr; // the list, p1 (profit)
 };
 
 // "销售单查询": sales bills.

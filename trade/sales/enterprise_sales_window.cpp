@@ -5,9 +5,11 @@
 #include "core/frame/document_frame_widget.h"
 #include "core/frame/named_button.h"
 #include "core/grid/control_binder.h"
+#include "core/ui/command_dispatch.h"
 #include "core/ui/form_helpers.h"
 #include "core/ui/window_registry.h"
 #include "trade/sales/sales_controls.h"
+#include "trade/sales/sales_order_buttons.h"
 
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -28,6 +30,10 @@ TSellQY_frm::TSellQY_frm(const WindowContext &context, QWidget *parent)
     m_frame = new DocumentFrame(m_session, m_dm, m_messages, EnterpriseSalesKind(), m_rules, this);
     m_frame->setGoodsPicking(&m_picking);
     m_frame->setReport(&context.report);
+    // The enterprise bill is settled in the receipts window, not by the quick settlement.
+    m_frame->setQuickSettlement([&commands = context.commands](const SettleRequest &) {
+        commands.run(QStringLiteral("k4_1"));
+    });
     m_rules.attach(*m_frame);
     m_view = new DocumentFrameWidget(m_session, *m_frame, this);
     ControlBinder &binder = m_view->binder();
@@ -35,7 +41,17 @@ TSellQY_frm::TSellQY_frm(const WindowContext &context, QWidget *parent)
     const SalesHeaderLookups lookups = BindSalesHeaderLookups(binder, m_dm);
     a3 = SalesHeaderBox("a3", 140);
     a3->setReadOnly(true);
-    auto *SB1 = NamedToolButton("SB1", QStringLiteral("..."));
+    SB1 = NamedToolButton("SB1", QStringLiteral("..."));
+    auto *a2 = SalesHeaderBox("a2", 110);
+    binder.bind(a2, QStringLiteral("订单编号"));
+    binder.setReadOnly(a2, true);
+    // The order fixes the customer until the bill is saved or cancelled.
+    QWidget *orderButtons =
+        SalesOrderButtons(m_session, m_dm, m_messages, *m_frame, 31, true, [this] {
+            m_rules.CustomerChosen(m_frame->header().asInt(QStringLiteral("客户编号")));
+            SB1->setEnabled(false);
+        });
+    auto *b9 = NamedToolButton("b9", QStringLiteral("显示订单"));
     const QList<QPair<const char *, const char *>> bound = {
         {"a12", "送货电话"}, {"a13", "送货地址"}, {"a23", "联系人"}, {"a20", "收款期限"},
         {"a10", "折扣比例"}, {"a11", "税项比例"}, {"a7", "备注"},    {"m5", "预付款"}};
@@ -75,6 +91,9 @@ TSellQY_frm::TSellQY_frm(const WindowContext &context, QWidget *parent)
                               {QStringLiteral("件单位"), e2},
                               {QStringLiteral("件数"), e4},
                               {QStringLiteral("客户订单号"), e_dj}},
+                             {{QStringLiteral("订单"), a2},
+                              {QString(), orderButtons},
+                              {QString(), b9}},
                          });
     footer = new QLabel;
     footer->setObjectName(QStringLiteral("footer"));
@@ -84,6 +103,11 @@ TSellQY_frm::TSellQY_frm(const WindowContext &context, QWidget *parent)
     layout->addWidget(footer);
 
     connect(SB1, &QToolButton::clicked, this, &TSellQY_frm::pickCustomer);
+    connect(b9, &QToolButton::clicked, this, &TSellQY_frm::showOrderLines);
+    connect(m_frame, &DocumentFrame::stateChanged, this, [this] {
+        if (!m_frame->editing())
+            SB1->setEnabled(true);
+    });
     for (QLineEdit *box : {e1, e4, e_dj})
         connect(box, &QLineEdit::textEdited, this, &TSellQY_frm::readPack);
     connect(e2, &QComboBox::currentTextChanged, this, &TSellQY_frm::readPack);
@@ -122,6 +146,20 @@ void TSellQY_frm::pickCustomer()
         return;
     if (const std::optional<int> id = PickSalesCustomer(m_session, m_dm, m_messages, 30, this))
         RunGuarded(m_messages, [&] { m_rules.CustomerChosen(*id); });
+}
+
+void TSellQY_frm::showOrderLines()
+{
+    const LineEntry &entry = m_frame->entry();
+    if (entry.name.isEmpty())
+        return;
+    if (const std::optional<QString> reference = PickOpenOrderLine(
+            m_dm, m_frame->header().asInt(QStringLiteral("客户编号")), entry.goodsId(), this)) {
+        e_dj->setText(*reference);
+        readPack();
+        if (QWidget *note = m_view->findChild<QWidget *>(QStringLiteral("e_bz")))
+            note->setFocus();
+    }
 }
 
 void TSellQY_frm::showCustomer()

@@ -2,12 +2,14 @@
 
 #include "masterdata/goods/goods_picking_windows.h"
 #include "trade/sales/enterprise_sales.h"
+#include "trade/sales/sales_order_pick.h"
 
 #include <QWidget>
 
 class DocumentFrameWidget;
 class QComboBox;
 class QLabel;
+class QToolButton;
 class QLineEdit;
 struct WindowContext;
 
@@ -29,15 +31,17 @@ private:
     void showCustomer();
     void showFooter();
     void readPack();
+    void showOrderLines();
 
     Session &m_session;
     DataModule &m_dm;
     Messages &m_messages;
-    SalesOrderLink m_orders; // the sales orders come with their own windows
+    SalesOrderPick m_orders;
     EnterpriseSalesRules m_rules;
     GoodsPickingDialogs m_picking;
     DocumentFrame *m_frame = nullptr;
     DocumentFrameWidget *m_view = nullptr;
+    QToolButton *SB1 = nullptr;
     QLineEdit *a3 = nullptr, *e1 = nullptr, *e4 = nullptr, *e_dj = nullptr;
     QComboBox *e2 = nullptr;
     QLabel *footer = nullptr;

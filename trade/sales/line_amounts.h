@@ -3,6 +3,8 @@
 #include "core/data/dataset.h"
 #include "core/data/money.h"
 
+class DataModule;
+
 // The computed amounts of sales and purchase lines, the same in every window that lists them:
 // 小计 = 数量 × 商品价格 and 利润 = (商品价格 − 进价) × 数量, in money.
 inline void AddLineAmountField(Dataset &lines)
@@ -24,6 +26,10 @@ inline void AddLineProfitField(Dataset &lines)
     });
     lines.setFieldType(QStringLiteral("利润"), FieldType::money());
 }
+
+// A trade line's lookups (品名 by 商品编号, 单位 by 单位编号) and 小计, with 利润 when asked; the
+// goods are read a page of lines at a time.
+void AddTradeLineFields(Dataset &lines, DataModule &dm, bool profit);
 
 // The sum of a money field over the rows shown; 0 for a closed dataset.
 inline Money SumOfField(const Dataset &rows, const QString &field)

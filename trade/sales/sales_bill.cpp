@@ -171,6 +171,7 @@ void SalesBillRules::attach(DocumentFrame &frame)
     m_frame = &frame;
     Dataset &lines = frame.lines();
     AddLineProfitField(lines);
+    connect(&frame, &DocumentFrame::linesLoaded, this, &SalesBillRules::CountSerials);
     // A quantity changed in the grid passes the stock check as a new line does.
     lines.setBeforePost([this](Dataset &changed) { return !lineEdited(changed); });
     connect(&frame, &DocumentFrame::stateChanged, this, [this] {
@@ -300,17 +301,7 @@ void SalesBillRules::goodsChosen(LineEntry &entry)
 
 bool SalesBillRules::ChooseUnit(const QString &unit)
 {
-    LineEntry &entry = m_frame->entry();
-    QSqlQuery row = m_dm.Connection1()->exec(
-        QStringLiteral("select 编号,销售价,比例 from 商品价格 where 商品编号=:a and 单位=:b"),
-        {{"a", entry.goodsId()}, {"b", unit}});
-    if (!row.next())
-        return false;
-    entry.unit = unit;
-    entry.unitId = row.value(0).toInt();
-    entry.price = Money::fromSql(row.value(1)).toString(4);
-    entry.unitRatio = Money::fromSql(row.value(2));
-    return true;
+    return m_frame->ChooseUnit(unit);
 }
 
 Money SalesBillRules::mainQuantity(int unitId, Money quantity) const
@@ -425,26 +416,42 @@ QString SalesBillRules::lineOrderReference(const LineEntry &)
 
 std::optional<SerialContext> SalesBillRules::SerialsOfCurrentLine()
 {
-    if (m_frame->editing()) {
-        m_messages.ShowInfo(
-            QStringLiteral("单据在新增或修改状态下不能进行商品序列号条码录入,请先保存单据~!"));
-        return std::nullopt;
-    }
+    return SerialContextOfLine(*m_frame, m_messages, 2, SalesBillKind().rights.create);
+}
+
+bool SalesBillRules::internet() const
+{
+    return m_session.DeploymentType == QStringLiteral("互联网");
+}
+
+void SalesBillRules::CountSerials()
+{
+    m_serialCounts.clear();
+    if (internet() || m_frame->number().isEmpty())
+        return;
+    QSqlQuery counts = m_dm.Connection1()->exec(
+        QStringLiteral("select 商品编号,count(*) from 商品条码库 where 销售单号=:n group by "
+                       "商品编号"),
+        {{"n", m_frame->number()}});
+    while (counts.next())
+        m_serialCounts.insert(counts.value(0).toInt(), counts.value(1).toInt());
+}
+
+SalesBillRules::LineMark SalesBillRules::lineMark(int row) const
+{
     const Dataset &lines = m_frame->lines();
-    if (IsEmptyData(m_messages, lines) || !m_frame->checkRight(SalesBillKind().rights.create))
-        return std::nullopt;
-    SerialContext context{2, m_frame->number(), lines.asInt(QStringLiteral("商品编号")),
-                          lines.asString(QStringLiteral("品名")),
-                          lines.asMoney(QStringLiteral("数量"))};
+    if (internet() || !lines.isOpen() || row < 0 || row >= lines.recordCount())
+        return LineMark::None;
+    const int goods = lines.valueAt(row, QStringLiteral("商品编号")).toInt();
     const bool tracked =
-        m_dm.Connection1()
-            ->scalar(QStringLiteral("select 条码库存 from 商品资料 where 商品编号=:a"),
-                     {{"a", context.goods}})
+        m_dm.Q_Product.lookupValue(QStringLiteral("商品编号"), goods, QStringLiteral("条码库存"))
             .toInt() != 0;
-    if (!tracked && m_messages.AskYesNoIsNo(context.goodsName +
-                                            QStringLiteral("未设置为条码序列号管理,是否继续录入?")))
-        return std::nullopt;
-    return context;
+    if (tracked && Money::fromInt(m_serialCounts.value(goods)) !=
+                       Money::fromSql(lines.valueAt(row, QStringLiteral("数量"))))
+        return LineMark::SerialsDiffer;
+    if (Money::fromSql(lines.valueAt(row, QStringLiteral("利润"))) < Money())
+        return LineMark::Loss;
+    return LineMark::None;
 }
 
 // ---- Totals and labels -----------------------------------------------------------------------
@@ -607,10 +614,7 @@ bool SalesBillRules::refusesSettle(Messages &messages, const Dataset &header)
 
 QList<QPair<QString, Dataset *>> SalesBillRules::printDatasets(const Dataset &header)
 {
-    m_dm.RunSql(m_serials,
-                QStringLiteral("select * from 商品条码库详细视图 where 销售单号=:n order by "
-                               "商品类别,商品名称"),
-                {{"n", header.asString(QStringLiteral("销售单号"))}});
+    LoadDocumentSerials(m_dm, m_serials, 2, header.asString(QStringLiteral("销售单号")));
     return {{QStringLiteral("序列号明细"), &m_serials}};
 }
 

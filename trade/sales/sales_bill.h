@@ -116,6 +116,15 @@ public:
     // refused or declined.
     std::optional<SerialContext> SerialsOfCurrentLine();
 
+    // How a line is drawn: a loss in red; a goods kept with serial numbers whose recorded
+    // serials on the bill differ from the line's quantity in maroon, which wins. Nothing in an
+    // internet deployment, where the counts are not read.
+    enum class LineMark { None, Loss, SerialsDiffer };
+    LineMark lineMark(int row) const;
+    // Reads the bill's serial counts per goods once (lines loaded, serials entered), so that
+    // drawing the lines asks the database nothing.
+    void CountSerials();
+
     SalesTotals totals() const;
     // The label from 折扣比例, and 折扣比例 from a chosen label.
     QString discountLabel() const;
@@ -146,6 +155,7 @@ protected:
     // 客户订单号 of a line being added.
     virtual QString lineOrderReference(const LineEntry &entry);
 
+    bool internet() const;
     bool stockChecked(int goods) const;
     Money mainQuantity(int unitId, Money quantity) const;
     QStringList storedOrders(const QString &number) const;
@@ -158,6 +168,7 @@ protected:
     DocumentFrame *m_frame = nullptr;
     PriceLevelBoxes m_boxes;
     Money m_entryStock;
-    QStringList m_ordersBefore; // orders the stored lines named when a change began
-    Dataset m_serials;          // the bill's serial numbers for its prints
+    QStringList m_ordersBefore;     // orders the stored lines named when a change began
+    Dataset m_serials;              // the bill's serial numbers for its prints
+    QHash<int, int> m_serialCounts; // goods → serials recorded on the shown bill
 };

@@ -1,16 +1,20 @@
 #include "trade/sales/sales_controls.h"
 
 #include "core/app/data_module.h"
+#include "core/data/dataset_model.h"
 #include "core/frame/document_frame.h"
 #include "core/frame/finder.h"
 #include "core/frame/lookup_dialogs.h"
 #include "core/grid/control_binder.h"
+#include "core/grid/data_grid.h"
 
+#include <QColor>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 QLineEdit *SalesHeaderBox(const char *name, int width)
 {
@@ -86,7 +90,7 @@ void FollowSalesBill(QObject *window, DocumentFrame &frame,
 }
 
 std::optional<int> PickSalesCustomer(Session &session, DataModule &dm, Messages &messages,
-                                     int caller, QWidget *parent)
+                                     int caller, QWidget *parent, const QString &field)
 {
     Finder finder(session, dm, messages);
     FinderDialog dialog(finder, parent);
@@ -94,8 +98,42 @@ std::optional<int> PickSalesCustomer(Session &session, DataModule &dm, Messages 
     if (!pick)
         return std::nullopt;
     for (const HandBackValue &value : pick->values) {
-        if (value.name == u"客户编号")
+        if (value.name == field)
             return value.value.toInt();
     }
     return std::nullopt;
+}
+
+std::function<QVariant(int row)> LossInRed(const Dataset &lines)
+{
+    return [&lines](int row) -> QVariant {
+        return Money::fromSql(lines.valueAt(row, QStringLiteral("利润"))) < Money()
+                   ? QVariant(QColor(Qt::red))
+                   : QVariant();
+    };
+}
+
+DataGrid *ReadOnlyGrid(const char *name, Dataset &rows, const QStringList &fields,
+                       std::function<QVariant(int row)> foreground)
+{
+    auto *grid = new DataGrid;
+    grid->setObjectName(QString::fromLatin1(name));
+    auto *model = new DatasetModel(&rows, grid);
+    model->setColumnFields(fields);
+    model->setRowForeground(std::move(foreground));
+    model->setReadOnly(true);
+    grid->setModel(model);
+    grid->setReadOnly(true);
+    return grid;
+}
+
+QWidget *FullWindowPanel(const char *name, DataGrid *grid, QLabel *total)
+{
+    auto *panel = new QWidget;
+    panel->setObjectName(QString::fromLatin1(name));
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(grid, 1);
+    layout->addWidget(total);
+    return panel;
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -11,11 +12,15 @@ class ControlBinder;
 class DocumentFrame;
 struct Session;
 class DataModule;
+class DataGrid;
+class Dataset;
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class Messages;
 class QObject;
+class QVariant;
 class QWidget;
 
 // Header boxes of the sales windows, named as the windows' rules and focus texts name them.
@@ -42,7 +47,18 @@ void FollowSalesBill(QObject *window, DocumentFrame &frame,
                      const std::function<void()> &showCustomer,
                      const std::function<void()> &showFooter);
 
-// The customer (编号) the finder hands back to a sales window's caller number; nothing when
-// the operator picked none.
+// The customer (编号) the finder hands back to a sales window's caller number as `field`;
+// nothing when the operator picked none.
 std::optional<int> PickSalesCustomer(Session &session, DataModule &dm, Messages &messages,
-                                     int caller, QWidget *parent);
+                                     int caller, QWidget *parent,
+                                     const QString &field = QStringLiteral("客户编号"));
+
+// The text colour of the rows of lines with 利润 for a grid: red where it is below 0.
+std::function<QVariant(int row)> LossInRed(const Dataset &lines);
+
+// A read-only grid over a look-up's rows, the columns in the order given; `foreground`
+// colours its rows.
+DataGrid *ReadOnlyGrid(const char *name, Dataset &rows, const QStringList &fields,
+                       std::function<QVariant(int row)> foreground = {});
+// A page over the whole window: a grid and its total below it.
+QWidget *FullWindowPanel(const char *name, DataGrid *grid, QLabel *total);

@@ -6,6 +6,7 @@
 #include "core/data/db_error.h"
 #include "core/data/sql_name.h"
 #include "core/data/transaction.h"
+#include "core/frame/document_frame.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ struct SerialDocument {
 constexpr SerialDocument kDocuments[] = {
     {1, "进货主表", "进货单号", "进货明细"},
     {2, "销售主表", "销售单号", "销售明细"},
+    {6, "进货退货主表", "单号", "进货退货明细"},
+    {7, "销售退货主表", "单号", "销售退货明细"},
 };
 
 const SerialDocument *documentOf(int mode)
@@ -60,6 +63,47 @@ SerialPage SerialPageOf(int mode)
     }
 }
 
+static QString serialKeyOf(int mode)
+{
+    return SerialPageOf(mode) == SerialPage::In ? QStringLiteral("采购单号")
+                                                : QStringLiteral("销售单号");
+}
+
+std::optional<SerialContext> SerialContextOfLine(DocumentFrame &frame, Messages &messages, int mode,
+                                                 int right)
+{
+    if (frame.editing()) {
+        messages.ShowInfo(
+            QStringLiteral("单据在新增或修改状态下不能进行商品序列号条码录入,请先保存单据~!"));
+        return std::nullopt;
+    }
+    const Dataset &lines = frame.lines();
+    if (IsEmptyData(messages, lines) || !frame.checkRight(right))
+        return std::nullopt;
+    SerialContext context{mode, frame.number(), lines.asInt(QStringLiteral("商品编号")),
+                          lines.asString(QStringLiteral("品名")),
+                          lines.asMoney(QStringLiteral("数量"))};
+    const bool tracked =
+        frame.dataModule()
+            .Connection1()
+            ->scalar(QStringLiteral("select 条码库存 from 商品资料 where 商品编号=:a"),
+                     {{"a", context.goods}})
+            .toInt() != 0;
+    if (!tracked && messages.AskYesNoIsNo(context.goodsName +
+                                          QStringLiteral("未设置为条码序列号管理,是否继续录入?")))
+        return std::nullopt;
+    return context;
+}
+
+void LoadDocumentSerials(DataModule &dm, Dataset &rows, int mode, const QString &number)
+{
+    dm.RunSql(rows,
+              QStringLiteral("select * from 商品条码库详细视图 where %1=:n order by 商品类别,"
+                             "商品名称")
+                  .arg(serialKeyOf(mode)),
+              {{"n", number}});
+}
+
 SerialNumbers::SerialNumbers(Session &session, DataModule &dm, Messages &messages)
     : m_session(session)
     , m_dm(dm)
@@ -77,7 +121,7 @@ SerialNumbers::SerialNumbers(Session &session, DataModule &dm, Messages &message
 
 QString SerialNumbers::listKey() const
 {
-    return page() == SerialPage::In ? QStringLiteral("采购单号") : QStringLiteral("销售单号");
+    return serialKeyOf(m_context.mode);
 }
 
 void SerialNumbers::Open(const SerialContext &context)

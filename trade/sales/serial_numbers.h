@@ -5,7 +5,10 @@
 
 #include <QDate>
 
+#include <optional>
+
 class DataModule;
+class DocumentFrame;
 class Messages;
 struct Session;
 
@@ -20,6 +23,15 @@ struct SerialContext {
 
 enum class SerialPage { In, Out, Query };
 SerialPage SerialPageOf(int mode);
+
+// The serial window's context (`mode`) for the current line of a saved document: refused while
+// the document is being entered or without a line or the right; for goods not kept by serial
+// number only after the operator's Yes. Nothing when refused or declined.
+std::optional<SerialContext> SerialContextOfLine(DocumentFrame &frame, Messages &messages, int mode,
+                                                 int right);
+// The serials a document booked in or out (as its mode's page does), for its prints
+// ("序列号明细").
+void LoadDocumentSerials(DataModule &dm, Dataset &rows, int mode, const QString &number);
 
 // The rules of "商品序列号录入管理" (Txlhjlfrm): serial numbers of single items of a goods
 // entered when they come in on a document and marked when they go out on another, and the

@@ -51,13 +51,29 @@ TEST_P(NumberingTest, BillNumbersCountPerPrefixMachineAndDay)
 
 TEST_P(NumberingTest, DigitPrefixIsMatchedOnlyAtTheStart)
 {
-    // On the 30th machine 02's quotation numbers contain "301" (…30|1001…); they must not lend
-    // their serial to machine 01.
-    session.setClock(QDateTime(QDate(2024, 1, 30), QTime(10, 0)));
-    session.MachineNo = 1;
-    addNumber(QStringLiteral("302202401301005"), QDate(2024, 1, 30));
-    addNumber(QStringLiteral("301202401301001"), QDate(2024, 1, 30));
-    EXPECT_EQ(next(QStringLiteral("3")), QStringLiteral("301202401301002"));
+    // On 3 March every quotation number holds "303" in its date: machine 03's key must not
+    // find machine 12's or machine 04's numbers, nor theirs its own.
+    const QDate day(2024, 3, 3);
+    session.setClock(QDateTime(day, QTime(10, 0)));
+    for (const char *number :
+         {"303202403031001", "312202403031005", "304202403031009", "X03202403031020"})
+        addNumber(QString::fromLatin1(number), day);
+    struct Case {
+        int machine;
+        const char *prefix;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {3, "3", "303202403031002"},
+        {12, "3", "312202403031006"},
+        {5, "3", "305202403031001"},
+        {3, "X", "X03202403031021"},
+    };
+    for (const Case &c : cases) {
+        session.MachineNo = c.machine;
+        EXPECT_EQ(next(QString::fromLatin1(c.prefix)), QString::fromLatin1(c.expected))
+            << c.machine << c.prefix;
+    }
 }
 
 TEST_P(NumberingTest, RefusesWhatWouldBreakTheNumberFormat)

@@ -577,14 +577,32 @@ TEST_P(DocumentFrameTest, StampsApproveAndSettle)
     messages.answers = {Answer::Yes};
     EXPECT_EQ(frame->AuditStamp(), DocumentGuards::Approval::Withdrawn);
 
-    int settlements = 0;
-    frame->setQuickSettlement([&] { ++settlements; });
+    // The data module's quick settlement gets the document as the window shows it.
+    struct : QuickSettlement {
+        SettleOutcome settle(const SettleRequest &request) override
+        {
+            requests << request;
+            return SettleOutcome::Settled;
+        }
+        QList<SettleRequest> requests;
+    } service;
+    dm->setQuickSettlement(&service);
     business->exec(QStringLiteral("update 财_借贷表 set 结算金额=4"));
     EXPECT_TRUE(frame->SettleStamp());
+    ASSERT_EQ(service.requests.size(), 1);
+    const SettleRequest &request = service.requests[0];
+    EXPECT_EQ(request.mode, 4);
+    EXPECT_EQ(request.number, number);
+    EXPECT_EQ(request.headerTable, kind.posting.headerTable);
+    EXPECT_EQ(request.amountColumn, QStringLiteral("贷款"));
+    EXPECT_EQ(request.full.toString(), QStringLiteral("5.00"));
+    EXPECT_EQ(request.settled.toString(), QStringLiteral("4.00"));
+    // A window that settles elsewhere replaces it.
+    int settlements = 0;
+    frame->setQuickSettlement([&](const SettleRequest &) { ++settlements; });
+    EXPECT_TRUE(frame->SettleStamp());
     EXPECT_EQ(settlements, 1);
-    EXPECT_EQ(session.FormMode, 4);
-    EXPECT_EQ(session.ScratchMoney1.toString(), QStringLiteral("5.00"));
-    EXPECT_EQ(session.ScratchMoney3.toString(), QStringLiteral("4.00"));
+    EXPECT_EQ(service.requests.size(), 1);
     business->exec(QStringLiteral("update 财_借贷表 set 结算=1"));
     messages.shown.clear();
     EXPECT_FALSE(frame->SettleStamp());
@@ -601,7 +619,6 @@ TEST_P(DocumentFrameTest, StampsApproveAndSettle)
     EXPECT_EQ(messages.log[0].caption, QStringLiteral("操作提示!"));
     EXPECT_EQ(frame->AuditStamp(), DocumentGuards::Approval::Refused);
     EXPECT_EQ(settlements, 1);
-    (void)number;
 }
 
 class RecordingOutput : public ReportOutput {

@@ -7,18 +7,14 @@ namespace {
 
 using Into = HandBackValue::Into;
 
-// An account set with one row for each search kind; the order and gift tables of later
-// subsystems are made here with the columns the finder reads.
+// An account set with one row for each search kind; the formula table of a later subsystem
+// is made here with the columns the finder reads.
 class FinderTest : public AccountSetFixture {
 protected:
     void SetUp() override
     {
         AccountSetFixture::SetUp();
         const QString tables[] = {
-            QStringLiteral(
-                "CREATE TABLE 销售订单主表 (订单号 VARCHAR(15) PRIMARY KEY, 交货日期 DATE, "
-                "客户订单号 VARCHAR(20), 订单金额 NUMERIC(19,4), 客户 INTEGER, 完成 "
-                "INTEGER, 终止 INTEGER, shopid INTEGER)"),
             QStringLiteral(
                 "CREATE TABLE 成品配方 (配方编号 VARCHAR(12) PRIMARY KEY, 配方名称 "
                 "VARCHAR(40), 配制数量 NUMERIC(8,2), 输入日期 DATE, 停用 INTEGER, 商品编号 "
@@ -44,8 +40,9 @@ protected:
                            "'孙八',1,1),(23,'周九',0,2)"),
             QStringLiteral("insert into 销售主表(销售单号,销售日期,实收金额,客户编号) values "
                            "('X01202406110001','2024-06-11',100,7)"),
-            QStringLiteral("insert into 销售订单主表 values ('D01202406110001','2024-06-20','PO-1',"
-                           "50,7,0,0,1),('D01202406110002','2024-06-21','PO-2',50,7,1,0,1)"),
+            QStringLiteral("insert into 销售订单主表(订单号,交货日期,客户订单号,订单金额,客户,完成,终止,"
+                           "shopid) values ('D01202406110001','2024-06-20','PO-1',50,7,0,0,1),"
+                           "('D01202406110002','2024-06-21','PO-2',50,7,1,0,1)"),
             QStringLiteral(
                 "insert into 进货订单主表(订单号,交货日期,订单金额,客户,完成,终止,shopid) values "
                 "('K01202406110001','2024-06-20',70,9,0,0,1)"),

@@ -91,6 +91,19 @@ protected:
     ControlBinder binder{&staff};
 };
 
+// A row without a date shows an empty date box, and an edit elsewhere in the row keeps it null.
+TEST_P(ControlBinderTest, AMissingDateShowsEmptyAndStaysNull)
+{
+    db->execDirect(QStringLiteral("UPDATE 职员 SET 入职 = NULL WHERE 编号 = 1"));
+    staff.refresh();
+    EXPECT_TRUE(hired->text().trimmed().isEmpty());
+    QTest::keyClicks(name, QStringLiteral("x"));
+    ASSERT_EQ(staff.state(), Dataset::State::Edit);
+    staff.post();
+    EXPECT_EQ(stored("姓名").toString(), QStringLiteral("张三x"));
+    EXPECT_TRUE(stored("入职").isNull());
+}
+
 TEST_P(ControlBinderTest, EachControlKindTakesTheOperatorsEditToTheDatabase)
 {
     expectShown({"张三", "财务", false, QDate(2024, 1, 2), Amount("1234.50")});

@@ -58,6 +58,27 @@ const std::map<QString, QString> &NamingRows()
         {"销售主表.销售仓库", "insert into 销售主表(销售单号,销售仓库) values ('X1',77)"},
         {"销售pos主表.销售仓库", "insert into 销售pos主表(销售单号,销售仓库) values ('P1',77)"},
         {"POS积分换领表.仓库", "insert into POS积分换领表(仓库) values (77)"},
+        // Sales returns.
+        {"销售退货主表.编号", "insert into 销售退货主表(单号,编号) values ('T1',77)"},
+        {"销售退货主表.经手人", "insert into 销售退货主表(单号,经手人) values ('T1',77)"},
+        {"销售退货主表.仓号", "insert into 销售退货主表(单号,仓号) values ('T1',77)"},
+        {"财_结账主表.单位 收付 in (0,3)",
+         "insert into 财_结账主表(单号,单位,收付) values ('F1',77,3)"},
+        {"财_结账主表.单位 收付 in (1,2)",
+         "insert into 财_结账主表(单号,单位,收付) values ('S1',77,2)"},
+        {"财_结账主表.账户", "insert into 财_结账主表(单号,账户) values ('S1',77)"},
+        {"销售订单主表.客户",
+         "insert into 销售订单主表(订单号,客户订单号,客户) values ('D1','D1',77)"},
+        {"销售订单主表.业务员",
+         "insert into 销售订单主表(订单号,客户订单号,业务员) values ('D1','D1',77)"},
+        // Quotations and the service desk's parts sales.
+        {"Zorvik_业务报价主表.单位编号",
+         "insert into Zorvik_业务报价主表(单号,单位编号) values ('3',77)"},
+        {"Zorvik_业务报价主表.报价人员",
+         "insert into Zorvik_业务报价主表(单号,报价人员) values ('3',77)"},
+        {"Zorvik_销售主表.客户", "insert into Zorvik_销售主表(单号,客户) values ('A1',77)"},
+        {"Zorvik_销售主表.销售人", "insert into Zorvik_销售主表(单号,销售人) values ('A1',77)"},
+        {"Zorvik_销售主表.仓库", "insert into Zorvik_销售主表(单号,仓库) values ('A1',77)"},
     };
     return rows;
 }

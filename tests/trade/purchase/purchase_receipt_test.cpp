@@ -1,6 +1,7 @@
 #include "tests/trade/purchase/purchase_fixture.h"
 #include "trade/purchase/purchase_order.h"
 #include "trade/purchase/purchase_receipt.h"
+#include "trade/purchase/purchase_return.h"
 
 namespace {
 
@@ -13,8 +14,10 @@ protected:
         PurchaseFixture::SetUp();
         orders = std::make_unique<PurchaseOrderRules>(session, *dm, messages);
         receipts = std::make_unique<PurchaseReceiptRules>(session, *dm, messages);
+        returns = std::make_unique<PurchaseReturnRules>(session, *dm, messages);
         orders->frame().Open();
         receipts->frame().Open();
+        returns->frame().Open();
     }
     DocumentFrame &order() { return orders->frame(); }
     DocumentFrame &receipt() { return receipts->frame(); }
@@ -60,9 +63,23 @@ protected:
 
     std::unique_ptr<PurchaseOrderRules> orders;
     std::unique_ptr<PurchaseReceiptRules> receipts;
+    std::unique_ptr<PurchaseReturnRules> returns;
 };
 
-// One order received in two parts, changed in between, then everything taken back in turn:
+// While the supplier payment window enters a payment, a receipt is not settled quickly.
+TEST_P(PurchaseReceiptTest, APaymentInProgressRefusesTheQuickSettlement)
+{
+    bool entering = true;
+    receipts->setPaymentInProgress([&] { return entering; });
+    EXPECT_TRUE(receipts->refusesSettle(messages, receipt().header()));
+    EXPECT_EQ(messages.shown,
+              QStringList{QStringLiteral("付款业务正在进行中，不能进行单据快速结单~!")});
+    entering = false;
+    EXPECT_FALSE(receipts->refusesSettle(messages, receipt().header()));
+}
+
+// One order received in two parts, changed in between, part of it sent back, then everything
+// taken back in turn:
 // after each step stock, 现有库存, 平均价, 进价, the supplier's open amount, approval rows, the
 // order's received quantity and its completion.
 TEST_P(PurchaseReceiptTest, AnOrderReceivedInPartsAndTakenBack)
@@ -115,6 +132,20 @@ TEST_P(PurchaseReceiptTest, AnOrderReceivedInPartsAndTakenBack)
     save(receipt());
     const QString second = receipt().number();
     // (15·2.3333 + 15·3) / 30 = 2.6667; 进价 30 ÷ 10.
+    EXPECT_EQ(state(), QStringLiteral("30.0000 30.0000 2.6667 3.0000 60.0000 3 20.0000 1"));
+
+    // 6 pieces go back at 3: out at the average, which stays; the supplier owes 18 back; the
+    // order stays complete.
+    DocumentFrame &back = returns->frame();
+    ASSERT_TRUE(back.New());
+    back.header().setValue(QStringLiteral("编号"), 9);
+    addLine(back, "LS", "6", "3", 11);
+    save(back);
+    const QString returned = back.number();
+    EXPECT_EQ(state(), QStringLiteral("24.0000 24.0000 2.6667 3.0000 42.0000 4 20.0000 1"));
+    EXPECT_EQ(money(QStringLiteral("select 价格 from 商品流通表 where 单号=:n"), {{"n", returned}}),
+              *Money::parse("2.6667"));
+    remove(back, returned);
     EXPECT_EQ(state(), QStringLiteral("30.0000 30.0000 2.6667 3.0000 60.0000 3 20.0000 1"));
 
     // Deleting the second receipt reopens the order and takes its cost back out.
@@ -216,6 +247,16 @@ TEST_P(PurchaseReceiptTest, TheValidatorRefusesInItsOrder)
         receipt().header().setValue(QString::fromUtf8(c.column), c.filled);
     }
     save(receipt());
+}
+
+TEST_P(PurchaseReceiptTest, TheStatusPanesCountTheLinesAndTheirQuantity)
+{
+    startReceipt();
+    addLine(receipt(), "LS", "2.5", "3");
+    addLine(receipt(), "LM", "3", "1");
+    const StatusNotes notes = receipts->statusNotes();
+    EXPECT_EQ(notes.s2, QStringLiteral("            【进货种类 】2"));
+    EXPECT_EQ(notes.s3, QStringLiteral("【进货总件数 】5.5"));
 }
 
 TEST_P(PurchaseReceiptTest, TheGoodsEditWritesTheGoodsItNames)

@@ -63,6 +63,8 @@ TEST_P(PurchaseReturnTest, AReturnTakesStockOutAndLeavesADebtOnTheSupplier)
     frame().Cancel();
 
     enter("4");
+    EXPECT_EQ(rules->statusNotes().s2, QStringLiteral("【进货退货业务】【退货商品种类 】1"));
+    EXPECT_EQ(rules->statusNotes().s3, QStringLiteral("    【退货商品总数量 】4"));
     ASSERT_TRUE(frame().Save()) << messages.shown.join(u'|').toStdString();
     const QString number = frame().number();
     EXPECT_EQ(money(QStringLiteral("select 数量 from 仓库库存 where 商品编号=1")),

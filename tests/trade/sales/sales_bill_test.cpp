@@ -309,6 +309,8 @@ TEST_P(SalesBillTest, MemberCardZeroOrEmptyNamesNobody)
 // too, inside the transaction.
 TEST_P(SalesBillTest, OrderCompletionCoversOldAndNewOrders)
 {
+    business->exec(QStringLiteral("insert into 销售订单主表(订单号,客户订单号,客户) values "
+                                  "('D1','PO-1',7),('D2','PO-2',7)"));
     desk->newBill();
     ASSERT_TRUE(desk->addLine(1, "1"));
     desk->frame->lines().edit();
@@ -377,6 +379,8 @@ TEST_P(SalesBillTest, QuickSettlementGuards)
         {"settled", "update 财_借贷表 set 结算=1", false, settled},
         {"open", "update 财_借贷表 set 结算=0, 结算金额=2", true, {}},
     };
+    SettleRequest handed;
+    desk->frame->setQuickSettlement([&](const SettleRequest &request) { handed = request; });
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         business->exec(QStringLiteral("update Zorvik_客户资料 set 预付款=0"));
@@ -385,9 +389,11 @@ TEST_P(SalesBillTest, QuickSettlementGuards)
         EXPECT_EQ(desk->frame->SettleStamp(), row.handedOver);
         EXPECT_EQ(desk->messages.shown.join(u'|'), row.shown);
     }
-    EXPECT_EQ(desk->session.FormMode, 3);
-    EXPECT_EQ(desk->session.ScratchMoney1.toString(2), QStringLiteral("6.00"));
-    EXPECT_EQ(desk->session.ScratchMoney3.toString(2), QStringLiteral("2.00"));
+    EXPECT_EQ(handed.mode, 3);
+    EXPECT_EQ(handed.partnerName, QStringLiteral("甲公司"));
+    EXPECT_EQ(handed.date, QDate(2024, 6, 11));
+    EXPECT_EQ(handed.full.toString(2), QStringLiteral("6.00"));
+    EXPECT_EQ(handed.settled.toString(2), QStringLiteral("2.00"));
 }
 
 // Two operators sell the last pieces: both lines pass at entry, the save that comes second

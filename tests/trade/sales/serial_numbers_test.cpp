@@ -1,4 +1,5 @@
 #include "tests/trade/sales/sales_fixture.h"
+#include "tests/trade/sales/serial_rows.h"
 #include "trade/sales/serial_numbers.h"
 
 namespace {
@@ -26,18 +27,6 @@ protected:
     void open(int mode, const QString &number, int goods = 1, int quantity = 2)
     {
         serials->Open({mode, number, goods, QStringLiteral("螺丝"), Money::fromInt(quantity)});
-    }
-    // The rows as "serial:in/out:done", in key order.
-    QString rows()
-    {
-        QStringList all;
-        QSqlQuery query = business->exec(
-            QStringLiteral("select 条形码,采购单号,销售单号,完成 from 商品条码库 order by autoid"));
-        while (query.next())
-            all << QStringLiteral("%1:%2/%3:%4")
-                       .arg(query.value(0).toString(), query.value(1).toString(),
-                            query.value(2).toString(), query.value(3).toString());
-        return all.join(u' ');
     }
 
     QString billA, billB;
@@ -210,7 +199,7 @@ TEST_P(SerialNumbersTest, StatesCapsAndUniqueness)
         }
         EXPECT_EQ(done, step.done);
         EXPECT_EQ(desk->messages.shown.join(u'|'), step.shown);
-        EXPECT_EQ(rows(), step.after);
+        EXPECT_EQ(SerialRows(*business), step.after);
     }
     // The bill shown last is B, whose serial is recorded: it is not deleted.
     ASSERT_EQ(desk->frame->number(), b);

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/app/quick_settlement.h"
+
+#include <stdexcept>
+
+class Database;
+struct Session;
+
+// What the quick settlement of one settle mode writes: a receipt ("S") or a payment ("F") of
+// the kind of business it records.
+struct SettleMode {
+    int mode = 0;
+    QString business;          // 款项类别 of the cash flow, e.g. "销售收款"
+    QString logPrefix;         // the log text before the document number
+    QString prefix;            // number prefix of the receipt or payment
+    int direction = 0;         // 财_结账主表.收付
+    bool moneyIn = true;       // 收入金额, else 支出金额
+    int approvalCode = 0;      // 财_审核.业务编号
+    int cashCode = 0;          // 财_现金流量表.类别编号
+    bool namesPartner = false; // the line naming the business starts with the partner's name
+};
+
+// The modes of the sales and purchase documents (3, 4, 6, 7); null for any other: service
+// tickets and loans settle through their own windows' modes, which come with them.
+const SettleMode *FindSettleMode(int mode);
+
+// The line naming the document and the business ("甲客户 销售收款", "J01… 进货付款").
+QString SettleLineText(const SettleMode &mode, const SettleRequest &document);
+
+inline const QString OverSettleText = QStringLiteral("结算金额不能比应结算金额大!");
+inline const QString NothingToSettleText = QStringLiteral("没有金额可以结算,不能执行!");
+
+// A settlement refused inside its transaction (the document changed meanwhile); nothing was
+// written.
+class SettlementRefused : public std::runtime_error {
+public:
+    explicit SettlementRefused(const QString &text)
+        : std::runtime_error(text.toStdString())
+    {
+    }
+};
+
+struct SettlementResult {
+    QString number;    // the receipt's or payment's number as saved
+    bool full = false; // the open item is settled in full
+};
+
+// The next receipt or payment number of the mode, shown before the settlement is confirmed;
+// the settlement draws its number again inside its transaction.
+QString NewSettlementNumber(Database &db, const Session &session, const SettleMode &mode);
+
+// Settles `amount` of the document's open item into money account `account`, in one
+// transaction: the document's header and open item are locked and read again, and the amount
+// must not exceed what is due now (OverSettleText); then the receipt or payment header under
+// the next free number, its one 财_结算明细 line, the open
+// item's 结算金额 and 结算, the approval row, the cash-flow row with the account's balance, and
+// the log row. Throws SettlementRefused, or the data layer's error, with nothing written.
+SettlementResult PostQuickSettlement(Database &db, const Session &session,
+                                     const SettleRequest &document, Money amount, int account);

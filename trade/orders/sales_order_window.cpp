@@ -1,0 +1,190 @@
+#include "trade/orders/sales_order_window.h"
+
+#include "core/app/data_module.h"
+#include "core/data/dataset_model.h"
+#include "core/frame/document_frame_widget.h"
+#include "core/frame/named_button.h"
+#include "core/grid/control_binder.h"
+#include "core/grid/data_grid.h"
+
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+TSell_Djfrm::TSell_Djfrm(const WindowContext &context)
+    : PurchaseWindow(context)
+    , m_rules(context.session, context.dm, context.messages, this)
+{
+    DocumentFrame &frame = m_rules.frame();
+    setUpFrame(frame, QStringLiteral("销售订单"));
+    DocumentFrameWidget &shown = frameWidget();
+    ControlBinder &binder = shown.binder();
+    QDateEdit *e3 = dateBox("e3", "开单日期");
+    QDateEdit *e5 = dateBox("e5", "交货日期");
+    QComboBox *e4 = listBox("e4", "客户", context.dm.Q_Customer, "编号", "名称");
+    e4->setMinimumWidth(180);
+    e4->setMaxVisibleItems(35);
+    QToolButton *SB1 = NamedToolButton("SB1", QStringLiteral("..."));
+    QComboBox *a9 = listBox("a9", "业务员", context.dm.Q_Employee, "编号", "名字");
+    QLineEdit *l2 = textBox("l2", "联系人");
+    QLineEdit *l3 = textBox("l3", "电话");
+    QLineEdit *l4 = textBox("l4", "传真");
+    QLineEdit *l1 = textBox("l1", "地址");
+    QLineEdit *a8 = textBox("a8", "客户订单号");
+    QLineEdit *a7 = textBox("a7", "预付款");
+    QLineEdit *note = textBox("RzDBEdit1", "备注");
+    QLineEdit *l5 = shownBox("l5", 80);
+    binder.bind(l5, QStringLiteral("开单人"));
+    binder.setReadOnly(l5, true);
+    auto *c_stop = new QCheckBox(QStringLiteral("终止执行"));
+    c_stop->setObjectName(QStringLiteral("c_stop"));
+    binder.bind(c_stop, QStringLiteral("终止"));
+    auto *c_done = new QCheckBox(QStringLiteral("已完成"));
+    c_done->setObjectName(QStringLiteral("c_done"));
+    binder.bind(c_done, QStringLiteral("完成"));
+    binder.setReadOnly(c_done, true);
+    m1 = shownBox("m1", 110);
+    m1->setStyleSheet(QStringLiteral("color: red"));
+    e7 = new QLineEdit;
+    e7->setObjectName(QStringLiteral("e7"));
+    e8 = new QComboBox;
+    e8->setObjectName(QStringLiteral("e8"));
+    e8->setEditable(true);
+    for (const char *unit :
+         {"件", "包", "箱", "支", "扎", "台", "瓶", "次", "张", "批", "个", "公斤"})
+        e8->addItem(QString::fromUtf8(unit));
+    e9 = new QLineEdit;
+    e9->setObjectName(QStringLiteral("e9"));
+    e_units = new QComboBox;
+    e_units->setObjectName(QStringLiteral("e_units"));
+    e_units->setToolTip(QStringLiteral("选择销售单位"));
+
+    put(0, 0, QStringLiteral("订单日期"), e3);
+    put(0, 1, QStringLiteral("交货日期"), e5);
+    put(0, 2, QStringLiteral("客户订单"), a8);
+    put(0, 3, QStringLiteral("业务人员"), a9);
+    put(0, 4, QStringLiteral("制单人员"), l5);
+    put(1, 0, QStringLiteral("收货单位"), e4, SB1);
+    put(1, 1, QStringLiteral("联系人"), l2);
+    put(1, 2, QStringLiteral("联系电话"), l3);
+    put(1, 3, QStringLiteral("传真电话"), l4);
+    put(1, 4, QStringLiteral("预付金额"), a7);
+    put(2, 0, QStringLiteral("收货地址"), l1);
+    put(2, 1, QStringLiteral("订单备注"), note);
+    put(2, 2, QStringLiteral("订单金额"), m1);
+    headerGrid()->addWidget(c_stop, 2, 6);
+    headerGrid()->addWidget(c_done, 2, 7);
+    put(3, 0, QStringLiteral("件数"), e7);
+    put(3, 1, QStringLiteral("件单位"), e8);
+    put(3, 2, QStringLiteral("每件数量"), e9);
+    put(3, 3, QStringLiteral("单位"), e_units);
+
+    const auto column = [](const char *field, const char *caption, int width, bool readOnly) {
+        GridColumn shownColumn;
+        shownColumn.fieldName = QString::fromUtf8(field);
+        shownColumn.caption = QString::fromUtf8(caption);
+        shownColumn.width = width;
+        shownColumn.readOnly = readOnly;
+        return shownColumn;
+    };
+    shown.addLineColumns(
+        {column("件数量", "件数", 50, false), column("件单位", "件单位", 45, false),
+         column("件规格", "件规格", 50, false), column("完成数量", "已完成", 60, true)});
+
+    connect(SB1, &QToolButton::clicked, this, &TSell_Djfrm::pickCustomer);
+    connect(&frame.header(), &Dataset::fieldChanged, this, [this](const QString &field) {
+        if (field == u"客户")
+            m_rules.FillOrderCustomer();
+    });
+    for (QLineEdit *box : {e7, e9})
+        connect(box, &QLineEdit::textEdited, this, &TSell_Djfrm::readPack);
+    connect(e8, &QComboBox::currentTextChanged, this, &TSell_Djfrm::readPack);
+    connect(e_units, &QComboBox::textActivated, this, [this](const QString &unit) {
+        DocumentFrame &shownFrame = m_rules.frame();
+        if (shownFrame.ChooseUnit(unit))
+            emit shownFrame.entryChanged();
+    });
+    connect(&frame, &DocumentFrame::entryChanged, this, &TSell_Djfrm::showPack);
+    connect(&frame, &DocumentFrame::stateChanged, this, [this] {
+        for (QWidget *control : std::initializer_list<QWidget *>{e7, e8, e9, e_units})
+            control->setEnabled(m_rules.frame().editing());
+    });
+    // Delivered lines are drawn red.
+    if (auto *lines = findChild<DataGrid *>(QStringLiteral("g1")))
+        if (auto *model = qobject_cast<DatasetModel *>(lines->sourceModel()))
+            model->setRowForeground([model](int row) {
+                const Dataset &rows = *model->dataset();
+                const Money ordered = Money::fromSql(rows.valueAt(row, QStringLiteral("数量")));
+                return ordered > Money() &&
+                               Money::fromSql(rows.valueAt(row, QStringLiteral("完成数量"))) >=
+                                   ordered
+                           ? QVariant(QColor(Qt::red))
+                           : QVariant();
+            });
+    followLines([this] { showTotal(); });
+    shown.open();
+    showPack();
+    showTotal();
+    // Fixed once saved: the sales bills deliver against the order by this number.
+    connect(&frame, &DocumentFrame::stateChanged, this,
+            [this, a8] { a8->setReadOnly(m_rules.frame().editState() != EditState::New); });
+    a8->setReadOnly(true);
+}
+
+void TSell_Djfrm::FillOrderCustomer()
+{
+    m_rules.FillOrderCustomer();
+}
+
+void TSell_Djfrm::pickCustomer()
+{
+    DocumentFrame &frame = m_rules.frame();
+    if (!frame.editing())
+        return;
+    if (const std::optional<FinderPick> pick = find(23)) {
+        pick->applyFields(QStringLiteral("Q1"), frame.header());
+        FillOrderCustomer();
+        if (QWidget *goods = findChild<QWidget *>(QStringLiteral("E_tm")))
+            goods->setFocus();
+    }
+}
+
+void TSell_Djfrm::readPack()
+{
+    OrderPack &pack = m_rules.pack();
+    pack.packs = e7->text();
+    pack.unit = e8->currentText();
+    pack.perPack = e9->text();
+    m_rules.PackChanged();
+    if (auto *quantity = findChild<QLineEdit *>(QStringLiteral("e_quantity")))
+        quantity->setText(m_rules.frame().entry().quantity);
+}
+
+void TSell_Djfrm::showPack()
+{
+    const OrderPack &pack = m_rules.pack();
+    const QSignalBlocker quiet(e8);
+    e7->setText(pack.packs);
+    e8->setCurrentText(pack.unit);
+    e9->setText(pack.perPack);
+    const LineEntry &entry = m_rules.frame().entry();
+    e_units->clear();
+    if (entry.name.isEmpty())
+        return;
+    QSqlQuery units = m_context.dm.Connection1()->exec(
+        QStringLiteral("select 单位 from 商品价格 where 商品编号=:a order by 编号"),
+        {{"a", entry.goodsId()}});
+    while (units.next())
+        e_units->addItem(units.value(0).toString());
+    e_units->setCurrentText(entry.unit);
+}
+
+void TSell_Djfrm::showTotal()
+{
+    m1->setText(m_rules.frame().totals().amount.toString(4));
+}

@@ -1,0 +1,9 @@
+#include "trade/orders/sales_order_windows.h"
+
+#include "core/ui/window_registry.h"
+#include "trade/orders/sales_order_window.h"
+
+void RegisterSalesOrderWindows(WindowRegistry &windows)
+{
+    windows.add<TSell_Djfrm>([](const WindowContext &c) { return new TSell_Djfrm(c); });
+}

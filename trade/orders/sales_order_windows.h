@@ -1,0 +1,6 @@
+#pragma once
+
+class WindowRegistry;
+
+// The sales-order window the main menu and the document numbers open.
+void RegisterSalesOrderWindows(WindowRegistry &windows);
