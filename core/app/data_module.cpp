@@ -358,9 +358,7 @@ void DataModule::OpenGoodsList(Dataset &list, const QString &columns, const QStr
                                GoodsGrams.orderColumns};
         values.insert(QStringLiteral("gram"), text);
         values.insert(QStringLiteral("code"), text);
-    } else if (const TextPairs pairs =
-                   text.isEmpty() || !hasShortGramIndex() ? TextPairs{} : pairsByRarity(text);
-               pairs.rarestRows >= ManyMatches) {
+    } else if (const TextPairs pairs = pairsToWalk(text); !pairs.pairs.isEmpty()) {
         // Every match holds each pair of the text's characters: walk the goods of its rarest
         // pair in the list's order, skip those lacking another pair (from the index alone) and
         // test the whole text on the rest. The barcode compares whole, so its goods come from
@@ -456,6 +454,38 @@ void DataModule::OpenPagedList(Dataset &list, const QString &select, const SqlPa
             return page;
         });
     list.open();
+}
+
+DataModule::TextPairs DataModule::pairsToWalk(const QString &text)
+{
+    if (text.isEmpty() || !hasShortGramIndex())
+        return {};
+    // SQLite's trigram table counts the goods of a whole text in well under a millisecond, so
+    // a text few goods hold (a barcode, a rare mnemonic) goes to it before any pair is counted.
+    const bool cheapCount = m_business->engine() == Engine::SQLite;
+    if (cheapCount && !manyGoodsMatch(text))
+        return {};
+    TextPairs pairs = pairsByRarity(text);
+    if (pairs.rarestRows < ManyMatches)
+        return {};
+    // Every pair counted reached the bound: the pairs say nothing about how many goods hold the
+    // whole text (a barcode's digits are everywhere), so the text itself is counted.
+    if (!cheapCount && pairs.rarestRows >= GramCountLimit && !manyGoodsMatch(text))
+        return {};
+    return pairs;
+}
+
+bool DataModule::manyGoodsMatch(const QString &text)
+{
+    SqlParams params;
+    const QString condition = GoodsTextCondition(text, params);
+    return m_business
+               ->scalar(QStringLiteral("select count(*) from (select 1 from 商品资料 where %1 "
+                                       "limit %2) many")
+                            .arg(condition)
+                            .arg(ManyMatches),
+                        params)
+               .toInt() >= ManyMatches;
 }
 
 DataModule::TextPairs DataModule::pairsByRarity(const QString &text)

@@ -157,6 +157,11 @@ private:
         int rarestRows = 0;
     };
     TextPairs pairsByRarity(const QString &text);
+    // The pairs of a text of three characters or more that many goods hold, walked along the
+    // short grams of the rarest; none when the text's matches are few enough to sort.
+    TextPairs pairsToWalk(const QString &text);
+    // Whether a text matches many goods (counted up to a bound through the search index).
+    bool manyGoodsMatch(const QString &text);
 
     Session &m_session;
     DatabasePtr m_business;
