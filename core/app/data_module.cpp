@@ -364,16 +364,18 @@ void DataModule::OpenGoodsList(Dataset &list, const QString &columns, const QStr
         // test the whole text on the rest. The barcode compares whole, so its goods come from
         // the barcode index, merged by the order keys. The tests are written so the planner
         // cannot estimate them (CASE … <> 0): it then walks the grams in order and stops at a
-        // page instead of finding every match and sorting them.
+        // page instead of finding every match and sorting them. Another pair is looked up per
+        // gram walked as a scalar select: an EXISTS would be planned as a hash of every gram of
+        // that pair, read in full before the first row.
         const QString like = m_business->dialect().caseInsensitiveLike();
         const QString contains = QStringLiteral("(条码助记 %1 :part%2 or 品名 %1 :part%2)")
                                      .arg(like, Dialect::likeEscape());
         QStringList others;
         for (qsizetype i = 1; i < pairs.pairs.size(); ++i) {
             const QString name = QStringLiteral("pair%1").arg(i);
-            others << QStringLiteral("exists (select 1 from 商品短词 o where o.词=lower(:%1) and "
+            others << QStringLiteral("(select 1 from 商品短词 o where o.词=lower(:%1) and "
                                      "o.序类别=商品短词.序类别 and o.序品名=商品短词.序品名 and "
-                                     "o.序编号=商品短词.序编号)")
+                                     "o.序编号=商品短词.序编号) is not null")
                           .arg(name);
             values.insert(name, pairs.pairs[i]);
         }
@@ -468,9 +470,11 @@ DataModule::TextPairs DataModule::pairsToWalk(const QString &text)
     TextPairs pairs = pairsByRarity(text);
     if (pairs.rarestRows < ManyMatches)
         return {};
-    // Every pair counted reached the bound: the pairs say nothing about how many goods hold the
-    // whole text (a barcode's digits are everywhere), so the text itself is counted.
-    if (!cheapCount && pairs.rarestRows >= GramCountLimit && !manyGoodsMatch(text))
+    // Every pair counted reached the bound, or the text has more pairs than were counted (a
+    // scanned code): the pairs say little about how many goods hold the whole text, so the
+    // text itself is counted.
+    if (!cheapCount && (pairs.rarestRows >= GramCountLimit || pairs.pairs.size() > CountedPairs) &&
+        !manyGoodsMatch(text))
         return {};
     return pairs;
 }

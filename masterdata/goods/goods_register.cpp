@@ -103,13 +103,14 @@ bool GoodsRegister::Search(TextSearch kind, const QString &category, const QStri
         return false;
     SqlParams params;
     QString where = categoryHead(category, params) + m_session.ProductShareFilter;
-    const QString like = m_dm.Connection1()->dialect().caseInsensitiveLike();
+    const QString like = m_dm.Connection1()->dialect().caseInsensitiveLike(text);
     switch (kind) {
     case TextSearch::NameOrCode:
         listPaged(where, params, text);
         return true;
-    // No index serves a "contains" test of these columns: the goods are found by reading the
-    // column's own index (far smaller than the goods rows), then read by number.
+    // The goods are found through the column's own index (on SQLite its rows are far smaller
+    // than the goods rows; on PostgreSQL a trigram index serves texts of three characters or
+    // more), then read by number.
     case TextSearch::Remark:
         where += QStringLiteral(" and 商品编号 in (select 商品编号 from 商品资料 where 备注 %1 "
                                 ":part%2)")
