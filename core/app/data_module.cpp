@@ -364,18 +364,16 @@ void DataModule::OpenGoodsList(Dataset &list, const QString &columns, const QStr
         // test the whole text on the rest. The barcode compares whole, so its goods come from
         // the barcode index, merged by the order keys. The tests are written so the planner
         // cannot estimate them (CASE … <> 0): it then walks the grams in order and stops at a
-        // page instead of finding every match and sorting them. Another pair is looked up per
-        // gram walked as a scalar select: an EXISTS would be planned as a hash of every gram of
-        // that pair, read in full before the first row.
+        // page instead of finding every match and sorting them.
         const QString like = m_business->dialect().caseInsensitiveLike();
         const QString contains = QStringLiteral("(条码助记 %1 :part%2 or 品名 %1 :part%2)")
                                      .arg(like, Dialect::likeEscape());
         QStringList others;
         for (qsizetype i = 1; i < pairs.pairs.size(); ++i) {
             const QString name = QStringLiteral("pair%1").arg(i);
-            others << QStringLiteral("(select 1 from 商品短词 o where o.词=lower(:%1) and "
+            others << QStringLiteral("exists (select 1 from 商品短词 o where o.词=lower(:%1) and "
                                      "o.序类别=商品短词.序类别 and o.序品名=商品短词.序品名 and "
-                                     "o.序编号=商品短词.序编号) is not null")
+                                     "o.序编号=商品短词.序编号)")
                           .arg(name);
             values.insert(name, pairs.pairs[i]);
         }
