@@ -25,9 +25,17 @@ DatabasePtr &pgAdmin()
     return admin;
 }
 
+// QOLN_BENCH_KEEP=1 keeps the files and databases after the run, to look at the plans of their
+// statements; their names are printed.
+bool keepDatabases()
+{
+    return !qEnvironmentVariableIsEmpty("QOLN_BENCH_KEEP");
+}
+
 QTemporaryDir &tempDir()
 {
     static QTemporaryDir dir;
+    dir.setAutoRemove(!keepDatabases());
     return dir;
 }
 
@@ -53,6 +61,8 @@ DatabasePtr openNewSqliteFile(QString *path)
         tempDir().filePath(uniqueName(QStringLiteral("b_")) + QStringLiteral(".db"));
     if (path)
         *path = target.sqlitePath;
+    if (keepDatabases())
+        qInfo("bench database file %s", qPrintable(target.sqlitePath));
     return Database::open(target);
 }
 
@@ -62,11 +72,15 @@ DatabasePtr openNewPgDatabase(QString *name)
     pgAdmin()->execDirect(QStringLiteral("CREATE DATABASE ") + database);
     if (name)
         *name = database;
+    if (keepDatabases())
+        qInfo("bench database %s", qPrintable(database));
     return Database::open(testPgSpec(database));
 }
 
 void dropPgDatabase(const QString &name)
 {
+    if (keepDatabases())
+        return;
     pgAdmin()->execDirect(QStringLiteral("DROP DATABASE IF EXISTS ") + name +
                           QStringLiteral(" WITH (FORCE)"));
 }

@@ -377,13 +377,14 @@ GoodsAccountSet &salesAccountSet(Engine engine, int bills, int goodsCount)
                             });
 }
 
-GoodsAccountSet &partnerAccountSet(Engine engine, int customers)
+GoodsAccountSet &partnerAccountSet(Engine engine, int customers, int openItems)
 {
     static AccountSetCache cache;
-    return cachedAccountSet(cache, engine, customers, {}, [customers](GoodsAccountSet &set) {
-        fillPartners(*set.business, customers, customers);
-        set.session.CurrentOperatorId = 1000;
-    });
+    return cachedAccountSet(cache, engine, customers, {},
+                            [customers, openItems](GoodsAccountSet &set) {
+                                fillPartners(*set.business, customers, openItems);
+                                set.session.CurrentOperatorId = 1000;
+                            });
 }
 
 GoodsAccountSet &goodsAccountSet(Engine engine, int count)

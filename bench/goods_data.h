@@ -60,9 +60,9 @@ struct GoodsAccountSet {
     QString pgName;
 };
 GoodsAccountSet &goodsAccountSet(Engine engine, int count);
-// An account set with `customers` customers and as many open items as customers (fillPartners),
-// analysed, for the register searches and delete checks; shared per engine and size.
-GoodsAccountSet &partnerAccountSet(Engine engine, int customers);
+// An account set with `customers` customers and `openItems` open items (fillPartners), analysed,
+// for the register searches and delete checks; shared per engine and number of customers.
+GoodsAccountSet &partnerAccountSet(Engine engine, int customers, int openItems);
 
 // A document header 基准单据 (identity 编号, UNIQUE 单号) and its lines 基准明细 (identity
 // 编号, 单号, 商品编号, 数量, 单价, 金额), as the benchmarks' stand-in for a document kind.

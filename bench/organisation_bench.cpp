@@ -8,16 +8,20 @@
 #include <benchmark/benchmark.h>
 
 // The customer search runs on every keystroke of the register's search box; the delete checks
-// ask every table that may name the row before a customer or an employee goes.
+// ask every table that may name the row before a customer or an employee goes. One account set
+// serves both: 100,000 customers and 500,000 open items of theirs.
 
 namespace {
+
+constexpr int Customers = 100000;
+constexpr int OpenItems = 500000;
 
 void BM_CustomerSearch(benchmark::State &state, Engine engine, int kind, const char *text)
 {
     if (!benchEngineAvailable(state, engine))
         return;
     try {
-        GoodsAccountSet &set = partnerAccountSet(engine, 100000);
+        GoodsAccountSet &set = partnerAccountSet(engine, Customers, OpenItems);
         RecordedMessages messages;
         CustomerRules rules(set.session, *set.dm, messages);
         const QString typed = QString::fromUtf8(text);
@@ -37,7 +41,7 @@ void BM_DeleteCheck(benchmark::State &state, Engine engine, UsageKind kind)
     if (!benchEngineAvailable(state, engine))
         return;
     try {
-        GoodsAccountSet &set = partnerAccountSet(engine, 500000);
+        GoodsAccountSet &set = partnerAccountSet(engine, Customers, OpenItems);
         Database &db = *set.business;
         for (auto _ : state)
             benchmark::DoNotOptimize(FindUsage(db, kind, 900001));
@@ -53,15 +57,25 @@ void BM_DeleteCheck(benchmark::State &state, Engine engine, UsageKind kind)
         ->Unit(benchmark::kMillisecond);                                                           \
     BENCHMARK_CAPTURE(BM_CustomerSearch, engineName##_100000_short_rare, engine, 0, "Q")           \
         ->Unit(benchmark::kMillisecond);                                                           \
+    BENCHMARK_CAPTURE(BM_CustomerSearch, engineName##_100000_none_key2, engine, 0, "QX")           \
+        ->Unit(benchmark::kMillisecond);                                                           \
+    BENCHMARK_CAPTURE(BM_CustomerSearch, engineName##_100000_none_key3, engine, 0, "QXZ")          \
+        ->Unit(benchmark::kMillisecond);                                                           \
+    BENCHMARK_CAPTURE(BM_CustomerSearch, engineName##_100000_region_key1, engine, 1, "珠")         \
+        ->Unit(benchmark::kMillisecond);                                                           \
+    BENCHMARK_CAPTURE(BM_CustomerSearch, engineName##_100000_region_none_key2, engine, 1, "Q9")    \
+        ->Unit(benchmark::kMillisecond);                                                           \
     BENCHMARK_CAPTURE(BM_CustomerSearch, engineName##_100000_name_rare, engine, 0, "有限公司4242") \
         ->Unit(benchmark::kMillisecond);                                                           \
     BENCHMARK_CAPTURE(BM_CustomerSearch, engineName##_100000_card, engine, 0, "100003")            \
         ->Unit(benchmark::kMillisecond);                                                           \
     BENCHMARK_CAPTURE(BM_CustomerSearch, engineName##_100000_region, engine, 1, "珠海路42")        \
         ->Unit(benchmark::kMillisecond);                                                           \
-    BENCHMARK_CAPTURE(BM_DeleteCheck, engineName##_500000_customer, engine, UsageKind::Customer)   \
+    BENCHMARK_CAPTURE(BM_DeleteCheck, engineName##_500000_open_items_customer, engine,             \
+                      UsageKind::Customer)                                                         \
         ->Unit(benchmark::kMillisecond);                                                           \
-    BENCHMARK_CAPTURE(BM_DeleteCheck, engineName##_500000_employee, engine, UsageKind::Employee)   \
+    BENCHMARK_CAPTURE(BM_DeleteCheck, engineName##_500000_open_items_employee, engine,             \
+                      UsageKind::Employee)                                                         \
         ->Unit(benchmark::kMillisecond)
 
 QOLN_PARTNER_BENCH(SQLite, Engine::SQLite);

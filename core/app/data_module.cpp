@@ -10,8 +10,14 @@ namespace {
 // per distinct one- and two-character piece of its lower-cased name and mnemonic, and one for
 // a barcode of that length (全码, compared exactly). lower() is the engine's own, the same
 // folding as its case-insensitive LIKE.
-constexpr qsizetype ShortGramLength = 2;
-const QString ShortGramMatch = QStringLiteral("词=lower(:gram) and (全码 is null or 全码=:code)");
+const ShortGramIndex GoodsGrams{
+    QStringLiteral("商品短词"),
+    {QStringLiteral("序类别"), QStringLiteral("序品名"), QStringLiteral("序编号")},
+    QStringLiteral("商品资料"),
+    QStringLiteral("商品编号"),
+    {}};
+const QString ShortGramMatch =
+    GoodsGrams.match() + QStringLiteral(" and (全码 is null or 全码=:code)");
 
 void define(Dataset &dataset, const char *sql, const char *filter = nullptr)
 {
@@ -21,6 +27,23 @@ void define(Dataset &dataset, const char *sql, const char *filter = nullptr)
 }
 
 } // namespace
+
+bool ShortGramIndex::serves(const QString &text)
+{
+    const qsizetype length = text.toUcs4().size();
+    return length > 0 && length <= MaxLength;
+}
+
+QString ShortGramIndex::join() const
+{
+    return QStringLiteral("%1 join %2 on %3=%4").arg(table, rowTable, rowKey, orderColumns.last());
+}
+
+QString ShortGramIndex::match() const
+{
+    return kindColumn.isEmpty() ? QStringLiteral("词=lower(:gram)")
+                                : QStringLiteral("词=lower(:gram) and %1=:kind").arg(kindColumn);
+}
 
 DataModule::DataModule(Session &session, DatabasePtr business, DatabasePtr local)
     : m_session(session)
@@ -272,7 +295,7 @@ QString DataModule::GoodsTextCondition(const QString &text, SqlParams &params)
     const Dialect &dialect = m_business->dialect();
     const qsizetype length = text.toUcs4().size();
     params.insert(QStringLiteral("code"), text);
-    if (length <= ShortGramLength && hasShortGramIndex()) {
+    if (ShortGramIndex::serves(text) && hasShortGramIndex()) {
         params.insert(QStringLiteral("gram"), text);
         return QStringLiteral("商品编号 in (select 序编号 from 商品短词 where %1)")
             .arg(ShortGramMatch);
@@ -310,15 +333,14 @@ struct GoodsListPart {
     }
 };
 
-const QStringList GramKeys{QStringLiteral("序类别"), QStringLiteral("序品名"),
-                           QStringLiteral("序编号")};
-const QString GramJoin = QStringLiteral("商品短词 join 商品资料 on 商品编号=序编号");
-
-// Above this many matches a longer text is walked along the short grams, like a short one:
-// sorting every match would cost more than walking to a page of them.
+// A longer text whose rarest character pair this many goods hold is walked along the short grams
+// of that pair, like a short text: sorting every match would cost more than walking to a page.
 constexpr int ManyMatches = 400;
-// A gram is counted up to this many rows when the rarest of a text's pairs is looked for.
-constexpr int GramCountLimit = 1000;
+// A pair is counted up to this many goods when the rarest of a text's pairs is looked for; one
+// held by fewer than a quarter of that is rare enough to stop looking.
+constexpr int GramCountLimit = 4000;
+// At most this many of a text's pairs are counted.
+constexpr int CountedPairs = 3;
 
 } // namespace
 
@@ -328,30 +350,47 @@ void DataModule::OpenGoodsList(Dataset &list, const QString &columns, const QStr
     SqlParams values = params;
     const QString listed = columns == u"*" ? QStringLiteral("商品资料.*") : columns;
     QList<GoodsListPart> parts;
-    const qsizetype length = text.toUcs4().size();
-    if (!text.isEmpty() && length <= ShortGramLength && hasShortGramIndex()) {
+    if (ShortGramIndex::serves(text) && hasShortGramIndex()) {
         // A short-gram row carries its goods' order keys, so the index hands the matches over
         // in the list's order and a page reads a page of rows, however many goods match.
-        parts << GoodsListPart{GramJoin, QStringLiteral("%1 and (%2)").arg(ShortGramMatch, where),
-                               GramKeys};
+        parts << GoodsListPart{GoodsGrams.join(),
+                               QStringLiteral("%1 and (%2)").arg(ShortGramMatch, where),
+                               GoodsGrams.orderColumns};
         values.insert(QStringLiteral("gram"), text);
         values.insert(QStringLiteral("code"), text);
-    } else if (!text.isEmpty() && hasShortGramIndex() && manyGoodsMatch(text)) {
+    } else if (const TextPairs pairs = pairsToWalk(text); !pairs.pairs.isEmpty()) {
         // Every match holds each pair of the text's characters: walk the goods of its rarest
-        // pair in the list's order and test the whole text on each. The barcode compares
-        // whole, so its goods come from the barcode index, merged by the order keys.
+        // pair in the list's order, skip those lacking another pair (from the index alone) and
+        // test the whole text on the rest. The barcode compares whole, so its goods come from
+        // the barcode index, merged by the order keys. The tests are written so the planner
+        // cannot estimate them (CASE … <> 0): it then walks the grams in order and stops at a
+        // page instead of finding every match and sorting them.
         const QString like = m_business->dialect().caseInsensitiveLike();
         const QString contains = QStringLiteral("(条码助记 %1 :part%2 or 品名 %1 :part%2)")
                                      .arg(like, Dialect::likeEscape());
-        parts
-            << GoodsListPart{GramJoin,
-                             QStringLiteral("词=lower(:gram) and (%1) and %2").arg(where, contains),
-                             GramKeys}
-            << GoodsListPart{
-                   QStringLiteral("商品资料"),
-                   QStringLiteral("条形码=:code and (%1) and not %2").arg(where, contains),
-                   {QStringLiteral("类别"), QStringLiteral("品名"), QStringLiteral("商品编号")}};
-        values.insert(QStringLiteral("gram"), rarestPair(text));
+        QStringList others;
+        for (qsizetype i = 1; i < pairs.pairs.size(); ++i) {
+            const QString name = QStringLiteral("pair%1").arg(i);
+            others << QStringLiteral("exists (select 1 from 商品短词 o where o.词=lower(:%1) and "
+                                     "o.序类别=商品短词.序类别 and o.序品名=商品短词.序品名 and "
+                                     "o.序编号=商品短词.序编号)")
+                          .arg(name);
+            values.insert(name, pairs.pairs[i]);
+        }
+        const QString heldPairs = others.isEmpty()
+                                      ? QString()
+                                      : QStringLiteral(" and (case when %1 then 1 else 0 end)<>0")
+                                            .arg(others.join(QStringLiteral(" and ")));
+        parts << GoodsListPart{GoodsGrams.join(),
+                               QStringLiteral("词=lower(:gram)%1 and (%2) and (case when %3 then 1 "
+                                              "else 0 end)<>0")
+                                   .arg(heldPairs, where, contains),
+                               GoodsGrams.orderColumns}
+              << GoodsListPart{
+                     QStringLiteral("商品资料"),
+                     QStringLiteral("条形码=:code and (%1) and not %2").arg(where, contains),
+                     {QStringLiteral("类别"), QStringLiteral("品名"), QStringLiteral("商品编号")}};
+        values.insert(QStringLiteral("gram"), pairs.pairs.first());
         values.insert(QStringLiteral("code"), text);
         values.insert(QStringLiteral("part"), Dialect::likeContains(text));
     } else {
@@ -423,6 +462,27 @@ void DataModule::OpenPagedList(Dataset &list, const QString &select, const SqlPa
     list.open();
 }
 
+DataModule::TextPairs DataModule::pairsToWalk(const QString &text)
+{
+    if (text.isEmpty() || !hasShortGramIndex())
+        return {};
+    // SQLite's trigram table counts the goods of a whole text in well under a millisecond, so
+    // a text few goods hold (a barcode, a rare mnemonic) goes to it before any pair is counted.
+    const bool cheapCount = m_business->engine() == Engine::SQLite;
+    if (cheapCount && !manyGoodsMatch(text))
+        return {};
+    TextPairs pairs = pairsByRarity(text);
+    if (pairs.rarestRows < ManyMatches)
+        return {};
+    // Every pair counted reached the bound, or the text has more pairs than were counted (a
+    // scanned code): the pairs say little about how many goods hold the whole text, so the
+    // text itself is counted.
+    if (!cheapCount && (pairs.rarestRows >= GramCountLimit || pairs.pairs.size() > CountedPairs) &&
+        !manyGoodsMatch(text))
+        return {};
+    return pairs;
+}
+
 bool DataModule::manyGoodsMatch(const QString &text)
 {
     SqlParams params;
@@ -436,29 +496,42 @@ bool DataModule::manyGoodsMatch(const QString &text)
                .toInt() >= ManyMatches;
 }
 
-QString DataModule::rarestPair(const QString &text)
+DataModule::TextPairs DataModule::pairsByRarity(const QString &text)
 {
     const QList<uint> points = text.toUcs4();
-    QString rarest;
-    int fewest = GramCountLimit + 1;
+    TextPairs result;
+    result.rarestRows = GramCountLimit;
+    int counted = 0;
     for (qsizetype i = 0; i + 1 < points.size(); ++i) {
         const QString pair =
             QString::fromUcs4(reinterpret_cast<const char32_t *>(points.data() + i), 2);
+        if (result.pairs.contains(pair))
+            continue;
+        // A pair is counted only up to the rarest so far (more would not change the choice),
+        // and only the first few: a long text (a scanned barcode) would otherwise count more
+        // than the walk reads. Once a rare pair is found the others only go after it.
+        if (counted == CountedPairs || result.rarestRows < GramCountLimit / 4) {
+            result.pairs.append(pair);
+            continue;
+        }
+        ++counted;
         const int rows =
             m_business
                 ->scalar(QStringLiteral("select count(*) from (select 1 from 商品短词 where "
                                         "词=lower(:gram) limit %1) rows")
-                             .arg(GramCountLimit),
+                             .arg(result.rarestRows),
                          {{QStringLiteral("gram"), pair}})
                 .toInt();
-        if (rows < fewest) {
-            fewest = rows;
-            rarest = pair;
+        if (result.pairs.isEmpty() || rows < result.rarestRows) {
+            result.rarestRows = rows;
+            result.pairs.prepend(pair);
+        } else {
+            result.pairs.append(pair);
         }
-        if (fewest < GramCountLimit / 4)
-            break; // rare enough: counting the other pairs would cost more than it saves
     }
-    return rarest;
+    if (result.pairs.isEmpty())
+        result.rarestRows = 0;
+    return result;
 }
 
 bool DataModule::SearchProducts(const QString &text)

@@ -11,6 +11,30 @@
 #include <functional>
 #include <memory>
 
+// An index of short grams (a table kept by triggers in the writing transaction, see
+// schema/sql/*_search.sql): one row per distinct one- or two-code-point piece of a row's
+// lower-cased searched texts, carrying the row's list order keys. No trigram serves such texts;
+// with it a search walks the index in the list's order and reads a page, however many rows
+// match and however few. Like the trigram indexes it is optional (older account sets lack it).
+struct ShortGramIndex {
+    static constexpr qsizetype MaxLength = 2;
+    QString table;
+    // The gram row's copies of the list's order keys; the last one is the row's key.
+    QStringList orderColumns;
+    // The searched table and its key.
+    QString rowTable;
+    QString rowKey;
+    // Where set, the search kind whose columns a gram comes from (bound as :kind).
+    QString kindColumn;
+
+    // Whether the text is short enough for the index (length in code points).
+    static bool serves(const QString &text);
+    // The grams joined to their rows, for "select <rowTable>.* from …".
+    QString join() const;
+    // The condition on the grams of the text bound as :gram (and the kind as :kind).
+    QString match() const;
+};
+
 // The shared data routines and look-up lists every window uses (TDM). It owns the business
 // connection (Connection1) and the local settings file (Connection2).
 class DataModule {
@@ -132,10 +156,18 @@ private:
     bool hasGoodsSearchIndex() { return HasSearchIndex(QStringLiteral("商品搜索")); }
     // The index of the goods' short grams (texts of one or two characters).
     bool hasShortGramIndex() { return HasSearchIndex(QStringLiteral("商品短词")); }
-    // Whether a text of three characters or more matches many goods (counted up to a bound).
+    // The distinct pairs of a text's characters, the one the fewest goods hold first, and the
+    // number of goods holding that one (counted up to a bound).
+    struct TextPairs {
+        QStringList pairs;
+        int rarestRows = 0;
+    };
+    TextPairs pairsByRarity(const QString &text);
+    // The pairs of a text of three characters or more that many goods hold, walked along the
+    // short grams of the rarest; none when the text's matches are few enough to sort.
+    TextPairs pairsToWalk(const QString &text);
+    // Whether a text matches many goods (counted up to a bound through the search index).
     bool manyGoodsMatch(const QString &text);
-    // The pair of the text's characters that the fewest goods hold.
-    QString rarestPair(const QString &text);
 
     Session &m_session;
     DatabasePtr m_business;

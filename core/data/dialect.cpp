@@ -50,6 +50,12 @@ QString Dialect::caseInsensitiveLike() const
     return m_engine == Engine::SQLite ? QStringLiteral("like") : QStringLiteral("ilike");
 }
 
+QString Dialect::caseInsensitiveLike(const QString &text) const
+{
+    return text.toLower() == text && text.toUpper() == text ? QStringLiteral("like")
+                                                            : caseInsensitiveLike();
+}
+
 QString Dialect::indexedContainsFilter(const QString &indexTable, const QString &key,
                                        const QString &text) const
 {

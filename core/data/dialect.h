@@ -32,6 +32,10 @@ public:
     // LIKE that ignores letter case, as search boxes expect ("zs" finds the mnemonic "ZS"):
     // SQLite's LIKE already does for ASCII, PostgreSQL's needs ILIKE.
     QString caseInsensitiveLike() const;
+    // The same for one text: a text without any character that has a case finds the same rows
+    // with plain LIKE, which PostgreSQL tests several times faster than ILIKE (that lower-cases
+    // every value it reads).
+    QString caseInsensitiveLike(const QString &text) const;
 
     // A "contains" test answered by a trigram full-text table (SQLite's optional search index
     // `indexTable` over rows keyed by `key`): the filter text, and the value to bind to

@@ -103,19 +103,25 @@ bool GoodsRegister::Search(TextSearch kind, const QString &category, const QStri
         return false;
     SqlParams params;
     QString where = categoryHead(category, params) + m_session.ProductShareFilter;
-    const QString like = m_dm.Connection1()->dialect().caseInsensitiveLike();
+    const QString like = m_dm.Connection1()->dialect().caseInsensitiveLike(text);
     switch (kind) {
     case TextSearch::NameOrCode:
         listPaged(where, params, text);
         return true;
+    // The goods are found through the column's own index (on SQLite its rows are far smaller
+    // than the goods rows; on PostgreSQL a trigram index serves texts of three characters or
+    // more), then read by number.
     case TextSearch::Remark:
-        where += QStringLiteral(" and 备注 %1 :part%2").arg(like, Dialect::likeEscape());
+        where += QStringLiteral(" and 商品编号 in (select 商品编号 from 商品资料 where 备注 %1 "
+                                ":part%2)")
+                     .arg(like, Dialect::likeEscape());
         params.insert(QStringLiteral("part"), Dialect::likeContains(text));
         break;
     case TextSearch::SpecOrNumber:
         // The goods number is compared only with a whole number: any other text matches
         // 规格 alone.
-        where += QStringLiteral(" and (规格 %1 :part%2%3)")
+        where += QStringLiteral(" and 商品编号 in (select 商品编号 from 商品资料 where 规格 %1 "
+                                ":part%2%3)")
                      .arg(like, Dialect::likeEscape(),
                           isWholeNumber(text) ? QStringLiteral(" or 商品编号=:number") : QString());
         params.insert(QStringLiteral("part"), Dialect::likeContains(text));

@@ -41,6 +41,12 @@ RegisterKind CustomerKind(const Session &session)
     // A keystroke reads one page of customers, however many match.
     kind.searchOrder = {QStringLiteral("类别"), QStringLiteral("公私"), QStringLiteral("编号")};
     kind.searchIndex = QStringLiteral("客户搜索");
+    kind.shortGrams = {
+        QStringLiteral("客户短词"),
+        {QStringLiteral("序类别"), QStringLiteral("序公私"), QStringLiteral("序编号")},
+        kind.table,
+        kind.key,
+        QStringLiteral("种")};
     return kind;
 }
 
@@ -49,11 +55,6 @@ RegisterKind CustomerKind(const Session &session)
 CustomerRules::CustomerRules(Session &session, DataModule &dm, Messages &messages)
     : RegisterRules(session, dm, messages, CustomerKind(session))
 {
-}
-
-QString CustomerRules::WebSearchCaption(const QString &name)
-{
-    return QStringLiteral("在线查询-") + name;
 }
 
 void CustomerRules::fillDefaults(Dataset &row)

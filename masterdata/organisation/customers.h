@@ -8,9 +8,6 @@ class CustomerRules : public RegisterRules {
 public:
     CustomerRules(Session &session, DataModule &dm, Messages &messages);
 
-    // The caption of the web-search button for the name shown.
-    static QString WebSearchCaption(const QString &name);
-
 protected:
     void fillDefaults(Dataset &row) override;
     bool checkRow(Dataset &row, QString &focus) override;

@@ -125,16 +125,12 @@ void RegisterRules::Open()
                                        m_kind.openingFilter, SqlName(m_kind.key)));
 }
 
-bool RegisterRules::Search(int searchKind, const QString &text, bool includeDisabled)
+QString RegisterRules::containsSelect(const RegisterSearch &search, const QString &text,
+                                      SqlParams &params) const
 {
-    if (isEditing()) {
-        MsgUnsaved(m_messages);
-        return false;
-    }
-    const RegisterSearch &search = m_kind.searches.at(searchKind);
     const Dialect &dialect = m_dm.Connection1()->dialect();
     const QString like = dialect.caseInsensitiveLike();
-    SqlParams params{{QStringLiteral("text"), Dialect::likeContains(text)}};
+    params.insert(QStringLiteral("text"), Dialect::likeContains(text));
     QStringList matches;
     const QString indexed =
         m_kind.searchIndex.isEmpty() || !m_dm.HasSearchIndex(m_kind.searchIndex)
@@ -154,21 +150,43 @@ bool RegisterRules::Search(int searchKind, const QString &text, bool includeDisa
     for (const QString &column : indexed.isEmpty() ? search.numberColumns : QStringList())
         matches << QStringLiteral("cast(%1 as varchar(20)) like :text%2")
                        .arg(QualifiedName(column), Dialect::likeEscape());
-    QString sql = QStringLiteral("%1 where (%2)")
-                      .arg(m_kind.searchFrom.isEmpty()
-                               ? QStringLiteral("select * from ") + SqlName(m_kind.table)
-                               : m_kind.searchFrom,
-                           matches.join(QStringLiteral(" or ")));
+    return QStringLiteral("%1 where (%2)")
+        .arg(m_kind.searchFrom.isEmpty() ? QStringLiteral("select * from ") + SqlName(m_kind.table)
+                                         : m_kind.searchFrom,
+             matches.join(QStringLiteral(" or ")));
+}
+
+bool RegisterRules::Search(int searchKind, const QString &text, bool includeDisabled)
+{
+    if (isEditing()) {
+        MsgUnsaved(m_messages);
+        return false;
+    }
+    const RegisterSearch &search = m_kind.searches.at(searchKind);
+    const ShortGramIndex &grams = m_kind.shortGrams;
+    QStringList keys = m_kind.searchOrder;
+    SqlParams params;
+    QString sql;
+    if (!keys.isEmpty() && ShortGramIndex::serves(text) && !grams.table.isEmpty() &&
+        m_dm.HasSearchIndex(grams.table)) {
+        // The grams hand the matches over in the list's order, a page at a time, also when
+        // none or few rows match.
+        sql = QStringLiteral("select %1.* from %2 where %3")
+                  .arg(grams.rowTable, grams.join(), grams.match());
+        params = {{QStringLiteral("gram"), text}, {QStringLiteral("kind"), searchKind}};
+        keys = grams.orderColumns;
+    } else {
+        sql = containsSelect(search, text, params);
+        // Matches found through the trigram index are few: sorted, not found by walking the
+        // order's index over every row.
+        if (!keys.isEmpty() && text.toUcs4().size() > ShortGramIndex::MaxLength)
+            keys[0] += QStringLiteral("+0");
+    }
     if (search.shared)
         sql += m_kind.shareFilter;
     if (!includeDisabled)
         sql += QStringLiteral(" and ") + m_kind.enabledCondition;
-    if (!m_kind.searchOrder.isEmpty()) {
-        // Matches found through the index are few: sorted, not found by walking the order's
-        // index over every row.
-        QStringList keys = m_kind.searchOrder;
-        if (text.toUcs4().size() >= 3)
-            keys[0] += QStringLiteral("+0");
+    if (!keys.isEmpty()) {
         m_dm.OpenPagedList(m_list, sql, params, keys, m_kind.searchOrder);
         return true;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/data_module.h"
 #include "core/app/messages.h"
 #include "core/app/session.h"
 #include "core/data/dataset.h"
@@ -12,8 +13,6 @@
 #include <QUrl>
 
 #include <optional>
-
-class DataModule;
 
 // A required field and the text told when it is empty.
 struct RequiredField {
@@ -81,6 +80,9 @@ struct RegisterKind {
     // table `searchIndex`; PostgreSQL's GIN index serves the LIKE itself).
     QStringList searchOrder;
     QString searchIndex;
+    // Where set (with searchOrder), texts of one or two characters walk these short grams of
+    // the searched columns in the list's order (the gram's kind column is the search kind).
+    ShortGramIndex shortGrams;
     QString savedText, deletedText; // told after the commit; empty: nothing / MsgDeleted
     QList<RegisterPrint> prints;
     QList<Dataset DataModule::*> lookups;
@@ -160,6 +162,10 @@ private:
     // The number owning the current row's picture, while browsing a register with pictures.
     bool pictureOwner(int &owner);
     void reopenLookups();
+    // The rows whose columns of the search kind contain the text ("select … where (…)"), through
+    // the trigram index where there is one; the values go into `params`.
+    QString containsSelect(const RegisterSearch &search, const QString &text,
+                           SqlParams &params) const;
 
     RegisterKind m_kind;
     Dataset m_list;

@@ -61,6 +61,11 @@ CREATE INDEX ix_goods_loose_unit ON 商品资料 (散单位);
 
 CREATE INDEX ix_goods_note ON 商品资料 (保修备注);
 
+-- The register's remark and specification searches read these instead of every goods row.
+CREATE INDEX ix_goods_remark ON 商品资料 (备注);
+
+CREATE INDEX ix_goods_spec ON 商品资料 (规格);
+
 CREATE TABLE 商品价格 (
     编号 @IDENTITY@,
     商品编号 INTEGER NOT NULL,

@@ -5,6 +5,9 @@ CREATE EXTENSION IF NOT EXISTS pg_trgm;
 -- Without a pending list (fastupdate off) every goods write updates the index at once: a list
 -- of pending entries made the planner read the whole table after many new goods.
 CREATE INDEX ix_goods_search_trgm ON 商品资料 USING gin (条码助记 gin_trgm_ops, 品名 gin_trgm_ops) WITH (fastupdate = off);
+-- The goods register's remark and specification searches, for texts of three characters or
+-- more.
+CREATE INDEX ix_goods_remark_trgm ON 商品资料 USING gin (备注 gin_trgm_ops, 规格 gin_trgm_ops) WITH (fastupdate = off);
 -- The goods' short grams: one row per distinct one- and two-character piece of the lower-cased
 -- name and mnemonic (lower() folds as ILIKE does), and one for a barcode of one or two
 -- characters other than "0" (全码 holds it for the exact comparison). Each row carries its
@@ -13,10 +16,22 @@ CREATE INDEX ix_goods_search_trgm ON 商品资料 USING gin (条码助记 gin_tr
 -- Kept by a trigger in the writing transaction; every goods write goes through it.
 CREATE TABLE 商品短词 (词 VARCHAR(25) NOT NULL, 序类别 VARCHAR(20) NOT NULL, 序品名 VARCHAR(50) NOT NULL, 序编号 INTEGER NOT NULL, 全码 VARCHAR(25), PRIMARY KEY (词, 序类别, 序品名, 序编号));
 CREATE INDEX ix_goods_gram_goods ON 商品短词 (序编号);
+-- The distinct one- and two-character pieces of a text, lower-cased (lower() folds as ILIKE
+-- does): what every short-gram table holds of the texts it indexes.
+CREATE FUNCTION 短词片段(s text) RETURNS SETOF text LANGUAGE sql IMMUTABLE AS $$ SELECT DISTINCT substr(lower(s), p, w) FROM generate_series(1, length(s)) AS p, generate_series(1, 2) AS w WHERE p + w - 1 <= length(s) $$;
 CREATE FUNCTION 商品短词_跟随() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN
-IF TG_OP <> 'INSERT' THEN DELETE FROM 商品短词 WHERE 序编号 = OLD.商品编号; END IF; IF TG_OP = 'DELETE' THEN RETURN NULL; END IF; INSERT INTO 商品短词 (词, 序类别, 序品名, 序编号) SELECT DISTINCT substr(t.s, p, w), NEW.类别, NEW.品名, NEW.商品编号 FROM (VALUES (lower(NEW.品名)), (lower(NEW.条码助记))) AS t(s), generate_series(1, length(t.s)) AS p, generate_series(1, 2) AS w WHERE p + w - 1 <= length(t.s) ON CONFLICT DO NOTHING; INSERT INTO 商品短词 (词, 序类别, 序品名, 序编号, 全码) SELECT lower(NEW.条形码), NEW.类别, NEW.品名, NEW.商品编号, NEW.条形码 WHERE length(NEW.条形码) BETWEEN 1 AND 2 AND NEW.条形码 <> '0' ON CONFLICT DO NOTHING; RETURN NULL; END
+IF TG_OP <> 'INSERT' THEN DELETE FROM 商品短词 WHERE 序编号 = OLD.商品编号; END IF; IF TG_OP = 'DELETE' THEN RETURN NULL; END IF; INSERT INTO 商品短词 (词, 序类别, 序品名, 序编号) SELECT DISTINCT g, NEW.类别, NEW.品名, NEW.商品编号 FROM (VALUES (NEW.品名), (NEW.条码助记)) AS t(s), 短词片段(t.s) AS g ON CONFLICT DO NOTHING; INSERT INTO 商品短词 (词, 序类别, 序品名, 序编号, 全码) SELECT lower(NEW.条形码), NEW.类别, NEW.品名, NEW.商品编号, NEW.条形码 WHERE length(NEW.条形码) BETWEEN 1 AND 2 AND NEW.条形码 <> '0' ON CONFLICT DO NOTHING; RETURN NULL; END
 $$;
 CREATE TRIGGER 商品短词_跟随 AFTER INSERT OR DELETE OR UPDATE OF 品名, 条码助记, 类别, 条形码 ON 商品资料 FOR EACH ROW EXECUTE FUNCTION 商品短词_跟随();
 -- The customer search's trigram index over the columns its two search kinds read (卡号 as the
 -- text the search compares), for texts of three characters or more.
 CREATE INDEX ix_customer_search_trgm ON Zorvik_客户资料 USING gin (拼音助记 gin_trgm_ops, 名称 gin_trgm_ops, 联系人 gin_trgm_ops, 地区 gin_trgm_ops, 地址 gin_trgm_ops, 电话 gin_trgm_ops, (cast(卡号 as varchar(20))) gin_trgm_ops) WITH (fastupdate = off);
+-- The customers' short grams, as the goods' for the customer search's texts of one or two
+-- characters: one row per distinct piece of the columns of each search kind (种 0: 拼音助记,
+-- 名称, 联系人, 卡号; 种 1: 地区, 地址, 电话), carrying the customer list's order keys.
+CREATE TABLE 客户短词 (词 VARCHAR(25) NOT NULL, 种 INTEGER NOT NULL, 序类别 INTEGER NOT NULL, 序公私 INTEGER NOT NULL, 序编号 INTEGER NOT NULL, PRIMARY KEY (词, 种, 序类别, 序公私, 序编号));
+CREATE INDEX ix_customer_gram_customer ON 客户短词 (序编号);
+CREATE FUNCTION 客户短词_跟随() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN
+IF TG_OP <> 'INSERT' THEN DELETE FROM 客户短词 WHERE 序编号 = OLD.编号; END IF; IF TG_OP = 'DELETE' THEN RETURN NULL; END IF; INSERT INTO 客户短词 (词, 种, 序类别, 序公私, 序编号) SELECT DISTINCT g, t.k, NEW.类别, NEW.公私, NEW.编号 FROM (VALUES (0, NEW.拼音助记), (0, NEW.名称), (0, NEW.联系人), (0, cast(NEW.卡号 as varchar(20))), (1, NEW.地区), (1, NEW.地址), (1, NEW.电话)) AS t(k, s), 短词片段(t.s) AS g ON CONFLICT DO NOTHING; RETURN NULL; END
+$$;
+CREATE TRIGGER 客户短词_跟随 AFTER INSERT OR DELETE OR UPDATE OF 拼音助记, 名称, 联系人, 卡号, 地区, 地址, 电话, 类别, 公私 ON Zorvik_客户资料 FOR EACH ROW EXECUTE FUNCTION 客户短词_跟随();

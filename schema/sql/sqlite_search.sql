@@ -28,3 +28,13 @@ CREATE VIRTUAL TABLE 客户搜索 USING fts5(拼音助记, 名称, 联系人, �
 CREATE TRIGGER 客户搜索_新增 AFTER INSERT ON Zorvik_客户资料 BEGIN INSERT INTO 客户搜索(rowid, 拼音助记, 名称, 联系人, 卡号, 地区, 地址, 电话) VALUES (new.编号, new.拼音助记, new.名称, new.联系人, new.卡号, new.地区, new.地址, new.电话); END;
 CREATE TRIGGER 客户搜索_删除 AFTER DELETE ON Zorvik_客户资料 BEGIN INSERT INTO 客户搜索(客户搜索, rowid, 拼音助记, 名称, 联系人, 卡号, 地区, 地址, 电话) VALUES ('delete', old.编号, old.拼音助记, old.名称, old.联系人, old.卡号, old.地区, old.地址, old.电话); END;
 CREATE TRIGGER 客户搜索_修改 AFTER UPDATE OF 拼音助记, 名称, 联系人, 卡号, 地区, 地址, 电话 ON Zorvik_客户资料 BEGIN INSERT INTO 客户搜索(客户搜索, rowid, 拼音助记, 名称, 联系人, 卡号, 地区, 地址, 电话) VALUES ('delete', old.编号, old.拼音助记, old.名称, old.联系人, old.卡号, old.地区, old.地址, old.电话); INSERT INTO 客户搜索(rowid, 拼音助记, 名称, 联系人, 卡号, 地区, 地址, 电话) VALUES (new.编号, new.拼音助记, new.名称, new.联系人, new.卡号, new.地区, new.地址, new.电话); END;
+-- The customers' short grams, as the goods' for the customer search's texts of one or two
+-- characters: one row per distinct piece of the columns of each search kind (种 0: 拼音助记,
+-- 名称, 联系人, 卡号; 种 1: 地区, 地址, 电话), carrying the customer list's order keys.
+CREATE TABLE 客户短词 (词 VARCHAR(25) NOT NULL, 种 INTEGER NOT NULL, 序类别 INTEGER NOT NULL, 序公私 INTEGER NOT NULL, 序编号 INTEGER NOT NULL, PRIMARY KEY (词, 种, 序类别, 序公私, 序编号)) WITHOUT ROWID;
+CREATE INDEX ix_customer_gram_customer ON 客户短词 (序编号);
+CREATE TRIGGER 客户短词_新增 AFTER INSERT ON Zorvik_客户资料 BEGIN
+INSERT OR IGNORE INTO 客户短词 (词, 种, 序类别, 序公私, 序编号) SELECT substr(t.s, p.n, w.n), t.k, new.类别, new.公私, new.编号 FROM (SELECT 0 AS k, lower(new.拼音助记) AS s UNION SELECT 0, lower(new.名称) UNION SELECT 0, lower(new.联系人) UNION SELECT 0, cast(new.卡号 AS TEXT) UNION SELECT 1, lower(new.地区) UNION SELECT 1, lower(new.地址) UNION SELECT 1, lower(new.电话)) t JOIN 短词位置 p ON p.n <= length(t.s) JOIN 短词位置 w ON w.n <= 2 AND p.n + w.n - 1 <= length(t.s); END;
+CREATE TRIGGER 客户短词_删除 AFTER DELETE ON Zorvik_客户资料 BEGIN DELETE FROM 客户短词 WHERE 序编号 = old.编号; END;
+CREATE TRIGGER 客户短词_修改 AFTER UPDATE OF 拼音助记, 名称, 联系人, 卡号, 地区, 地址, 电话, 类别, 公私 ON Zorvik_客户资料 BEGIN
+DELETE FROM 客户短词 WHERE 序编号 = old.编号; INSERT OR IGNORE INTO 客户短词 (词, 种, 序类别, 序公私, 序编号) SELECT substr(t.s, p.n, w.n), t.k, new.类别, new.公私, new.编号 FROM (SELECT 0 AS k, lower(new.拼音助记) AS s UNION SELECT 0, lower(new.名称) UNION SELECT 0, lower(new.联系人) UNION SELECT 0, cast(new.卡号 AS TEXT) UNION SELECT 1, lower(new.地区) UNION SELECT 1, lower(new.地址) UNION SELECT 1, lower(new.电话)) t JOIN 短词位置 p ON p.n <= length(t.s) JOIN 短词位置 w ON w.n <= 2 AND p.n + w.n - 1 <= length(t.s); END;

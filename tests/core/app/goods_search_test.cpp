@@ -11,9 +11,9 @@
 namespace {
 
 // A few hundred goods whose names, mnemonics and barcodes hold what the texts below look for:
-// characters outside the basic plane, quotes, "%", "_", "\", mixed-case pinyin, long and short barcodes
-// and the "0" of goods without one; equal names in one category, so the goods number orders;
-// a longer text in most names.
+// characters outside the basic plane, quotes, "%", "_", "\", mixed-case pinyin, long and short
+// barcodes and the "0" of goods without one; equal names in one category, so the goods number
+// orders; a longer text in most names.
 class GoodsSearchTest : public ::testing::TestWithParam<Engine> {
 protected:
     static constexpr int GoodsCount = 600;
@@ -125,6 +125,31 @@ TEST_P(GoodsSearchTest, EveryTextFindsWhatAScanFindsAfterEveryKindOfGoodsWrite)
         EXPECT_EQ(searched(QStringLiteral("zz")), scanned(QStringLiteral("zz")));
     } // rolled back
     expectSearchesMatchTheScan("after a rollback");
+}
+
+TEST_P(GoodsSearchTest, TextsWhosePiecesManyGoodsShareFindWhatAScanFinds)
+{
+    // Thousands of goods more, all sharing a name's characters, a model number's digits and
+    // quotes, "%" and "_"; an eighth with the mnemonic "QWER", another eighth with "ERQW" (so
+    // "QWERQW" has only common pairs but no match); one whose barcode is "QWE".
+    business->exec(QStringLiteral(
+        "with recursive n(i) as (select 1 union all select i+1 from n where i<4400) "
+        "insert into 商品资料(品名,条码助记,类别,条形码,停用) select '金顺螺丝刀'||"
+        "cast(6900000+i as varchar(10))||case when i%2=0 then '''%_' else '' end, "
+        "case i%8 when 0 then 'QWER' when 4 then 'ERQW' else 'JSLSD' end, case i%3 when 0 then "
+        "'五金' when 1 then '电脑' else '线材' end, case when i=3 then 'QWE' else "
+        "cast(6900000000000+i as varchar(20)) end, case when i%17=0 then 1 else 0 end from n"));
+    // As the server's own statistics upkeep would after a fill: a plan made for the few goods
+    // of before reads every goods row per match.
+    business->execDirect(QStringLiteral("analyze"));
+    const char *texts[] = {"螺",  "螺丝", "丝刀6",   "金顺螺丝刀",    "9",
+                           "69",  "900",  "6900012", "6900000000012", "JSLS",
+                           "jsl", "QWE",  "qwer",    "QWERQW",        "lsls",
+                           "'%_", "0'%",  "%_",      "刀刀刀",        "'%_金"};
+    for (const char *text : texts) {
+        const QString typed = QString::fromUtf8(text);
+        EXPECT_EQ(searched(typed), scanned(typed)) << text;
+    }
 }
 
 TEST_P(GoodsSearchTest, AListComesPageByPageInTheOrderOfOneQuery)

@@ -301,7 +301,8 @@ TEST_P(GoodsRegisterTest, DeleteIsRefusedForPackGoodsAndGoodsThatMoved)
 
 TEST_P(GoodsRegisterTest, SearchesBindTheTextAndHideDisabledGoodsUntilTheListSearch)
 {
-    addGoods(QStringLiteral("O'Neil 球"), {{"规格", QStringLiteral("50%_off")}});
+    addGoods(QStringLiteral("O'Neil 球"),
+             {{"规格", QStringLiteral("50%_off")}, {"备注", QStringLiteral("进口Ball")}});
     addGoods(QStringLiteral("百分50x"), {{"规格", QStringLiteral("50x")}});
     const int disabled = addGoods(QStringLiteral("停用球"), {{"停用", 1}});
     addGoods(QStringLiteral("分店球"), {{"shopid", 2}});
@@ -320,6 +321,16 @@ TEST_P(GoodsRegisterTest, SearchesBindTheTextAndHideDisabledGoodsUntilTheListSea
     EXPECT_EQ(names(), QStringList{QStringLiteral("O'Neil 球")});
     r.Search(T::SpecOrNumber, QString(), QStringLiteral("50x")); // not a number: no error
     EXPECT_EQ(names(), QStringList{QStringLiteral("百分50x")});
+    // Letter case is ignored; a text without letters is compared as it stands.
+    for (const auto &[kind, text] : {std::pair{T::SpecOrNumber, "_OFF"},
+                                     {T::Remark, "bALL"},
+                                     {T::Remark, "进口"},
+                                     {T::Remark, "口B"}}) {
+        r.Search(kind, QString(), QString::fromUtf8(text));
+        EXPECT_EQ(names(), QStringList{QStringLiteral("O'Neil 球")}) << text;
+    }
+    r.Search(T::Remark, QString(), QStringLiteral("进口球"));
+    EXPECT_TRUE(names().isEmpty());
     r.Search(T::SpecOrNumber, QString(), QString::number(disabled));
     EXPECT_TRUE(names().isEmpty()); // the disabled goods stays filtered
     r.Search(T::NameOrCode, QString(), QStringLiteral("球"));

@@ -208,19 +208,33 @@ TEST_P(CustomersTest, SearchesFindWhatAScanFindsInItsOrderPageByPage)
         return ids;
     };
     const std::pair<int, const char *> cases[] = {
-        {0, "科"},   {0, "科技"}, {0, "科技1"},  {0, "kj"},  {0, "KJG"},   {0, "1"},   {0, "100"},
-        {0, "𠮷"},   {0, "𠮷野"}, {0, "'"},      {0, "O'N"}, {0, "%电"},   {0, "_"},   {0, "lee"},
-        {0, "无此"}, {1, "珠"},   {1, "珠海路"}, {1, "138"}, {1, "00012"}, {1, "广州"}};
-    for (const auto &[kind, text] : cases) {
-        ASSERT_TRUE(rules->Search(kind, QString::fromUtf8(text), false));
-        Dataset &list = rules->list();
-        const QList<int> all = scanned(kind, QString::fromUtf8(text));
-        EXPECT_EQ(list.recordCount(), std::min<int>(all.size(), DataModule::GoodsPageSize)) << text;
-        QList<int> ids;
-        for (list.first(); !list.eof(); list.next())
-            ids << list.asInt(QStringLiteral("编号"));
-        EXPECT_EQ(ids, all) << text;
-    }
+        {0, "科"},     {0, "科技"}, {0, "科技1"}, {0, "kj"},   {0, "KJG"}, {0, "Kj"},  {0, "1"},
+        {0, "100"},    {0, "0"},    {0, "𠮷"},    {0, "𠮷野"}, {0, "'"},   {0, "O'N"}, {0, "%电"},
+        {0, "%"},      {0, "_"},    {0, "lee"},   {0, "无此"}, {0, "Q"},   {0, "珠"},  {1, "珠"},
+        {1, "珠海路"}, {1, "138"},  {1, "00012"}, {1, "广州"}, {1, "9"},   {1, "kj"}};
+    const auto expectSearchesMatchTheScan = [&](const char *when) {
+        for (const auto &[kind, text] : cases) {
+            ASSERT_TRUE(rules->Search(kind, QString::fromUtf8(text), false));
+            Dataset &list = rules->list();
+            const QList<int> all = scanned(kind, QString::fromUtf8(text));
+            EXPECT_EQ(list.recordCount(), std::min<int>(all.size(), DataModule::GoodsPageSize))
+                << when << ": " << text;
+            QList<int> ids;
+            for (list.first(); !list.eof(); list.next())
+                ids << list.asInt(QStringLiteral("编号"));
+            EXPECT_EQ(ids, all) << when << ": " << text;
+        }
+    };
+    // A new account set has the short grams, so texts of one or two characters use them.
+    ASSERT_GT(count(QStringLiteral("select count(*) from 客户短词")), 0);
+    expectSearchesMatchTheScan("as filled");
+
+    business->exec(
+        QStringLiteral("update Zorvik_客户资料 set 名称='珠江Q', 卡号=0 where 编号 < 1030"));
+    business->exec(QStringLiteral("update Zorvik_客户资料 set 类别=9, 公私=1 where 编号 > 1250"));
+    business->exec(QStringLiteral("update Zorvik_客户资料 set 电话='999' where 编号 = 1100"));
+    business->exec(QStringLiteral("delete from Zorvik_客户资料 where 编号 between 1150 and 1180"));
+    expectSearchesMatchTheScan("after updates and deletes");
 }
 
 TEST_P(CustomersTest, SearchingWhileEditingIsRefused)
