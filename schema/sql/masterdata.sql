@@ -61,7 +61,7 @@ CREATE INDEX ix_goods_loose_unit ON 商品资料 (散单位);
 
 CREATE INDEX ix_goods_note ON 商品资料 (保修备注);
 
--- The register's remark and specification searches read these instead of every goods row.
+-- The register's remark and 规格 searches read these instead of every goods row.
 CREATE INDEX ix_goods_remark ON 商品资料 (备注);
 
 CREATE INDEX ix_goods_spec ON 商品资料 (规格);

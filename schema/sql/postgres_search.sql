@@ -5,7 +5,7 @@ CREATE EXTENSION IF NOT EXISTS pg_trgm;
 -- Without a pending list (fastupdate off) every goods write updates the index at once: a list
 -- of pending entries made the planner read the whole table after many new goods.
 CREATE INDEX ix_goods_search_trgm ON 商品资料 USING gin (条码助记 gin_trgm_ops, 品名 gin_trgm_ops) WITH (fastupdate = off);
--- The goods register's remark and specification searches, for texts of three characters or
+-- The goods register's remark and 规格 searches, for texts of three characters or
 -- more.
 CREATE INDEX ix_goods_remark_trgm ON 商品资料 USING gin (备注 gin_trgm_ops, 规格 gin_trgm_ops) WITH (fastupdate = off);
 -- The goods' short grams: one row per distinct one- and two-character piece of the lower-cased
