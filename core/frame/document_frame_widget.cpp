@@ -221,7 +221,7 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
     });
     connect(b0, &QToolButton::clicked, this, [this] { CloseOwnWindow(this); });
     connect(E_tm, &QLineEdit::textEdited, this, [this](const QString &text) {
-        m_frame.entry().goods = text;
+        readEntry(); // boxes typed beside the goods box stay when it drops a picked goods
         m_frame.GoodsTyped(text);
     });
     connect(E_tm, &QLineEdit::returnPressed, this, [this] {

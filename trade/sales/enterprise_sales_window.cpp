@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
 
@@ -156,11 +157,15 @@ TSellQY_frm::TSellQY_frm(const WindowContext &context, QWidget *parent)
         if (field == u"订单编号")
             showOrderRemark();
     });
-    // After a line is added the pack boxes start again.
+    // The pack boxes show the rules' packs (after a line is added they start again).
     connect(m_frame, &DocumentFrame::entryChanged, this, [this] {
         const PackEntry &pack = m_rules.pack();
         e1->setText(pack.perPack);
-        e2->setCurrentText(pack.unit);
+        {
+            // Shown, not typed: reading the boxes now would take the others' old texts.
+            const QSignalBlocker shown(e2);
+            e2->setCurrentText(pack.unit);
+        }
         e4->setText(pack.packs);
         e_dj->setText(pack.orderReference);
         // A goods picked: its open order lines for the customer, once the pick is through.

@@ -1,5 +1,7 @@
 #include "tests/trade/sales/enterprise_desk.h"
 
+#include <functional>
+
 namespace {
 
 using Answer = Messages::Answer;
@@ -81,6 +83,52 @@ TEST_P(EnterpriseSalesTest, PackChecksAndTheSecondLineQuestion)
     desk->messages.answers = {Answer::Yes};
     EXPECT_TRUE(addPacks("1", "3"));
     EXPECT_EQ(frame->lines().recordCount(), 2);
+    // A pack count changed in the grid is written with Enter before the bill is saved.
+    frame->lines().edit();
+    frame->lines().setValue(QStringLiteral("件数量"), 4);
+    desk->messages.shown.clear();
+    EXPECT_FALSE(frame->Save());
+    EXPECT_EQ(desk->messages.shown,
+              QStringList{QStringLiteral("更改数据没有提交,请在明细表按 Enter 按键刷新修改数据!")});
+    frame->lines().cancel();
+    frame->Cancel();
+}
+
+// Packs typed before the goods is picked stay with it (the pick sets the pack unit); when the
+// goods leaves the panel (taken out of the goods box, or its line added) the pack boxes start
+// again.
+TEST_P(EnterpriseSalesTest, PackBoxesStartAgainWhenTheGoodsLeavesThePanel)
+{
+    const auto panel = [&] {
+        const PackEntry &pack = rules->pack();
+        return QStringList{pack.perPack, pack.unit, pack.packs, pack.orderReference,
+                           frame->entry().quantity};
+    };
+    const QStringList empty{"1", "", "0", "-", "0.00"};
+    ASSERT_TRUE(frame->New());
+    rules->CustomerChosen(7);
+    EXPECT_EQ(panel(), empty);
+    const std::pair<const char *, std::function<void()>> leaves[] = {
+        {"goods box emptied", [&] { frame->GoodsTyped(QString()); }},
+        {"line added", [&] { ASSERT_TRUE(frame->AddLine()); }},
+    };
+    for (const auto &[name, leave] : leaves) {
+        SCOPED_TRACE(name);
+        rules->pack().perPack = QStringLiteral("12");
+        rules->pack().packs = QStringLiteral("5");
+        rules->PackChanged();
+        enterprise->pick();
+        EXPECT_EQ(panel(), (QStringList{"12", "件", "5", "-", "60.00"}));
+        rules->pack().unit = QStringLiteral("箱");
+        rules->pack().orderReference = QStringLiteral("KD1");
+        desk->messages.answers = {Answer::Yes}; // a second line of the goods
+        leave();
+        EXPECT_TRUE(frame->entry().name.isEmpty());
+        EXPECT_EQ(panel(), empty);
+    }
+    frame->lines().first();
+    EXPECT_EQ(frame->lines().asString(QStringLiteral("件单位")), QStringLiteral("箱"));
+    EXPECT_EQ(frame->lines().asString(QStringLiteral("客户订单号")), QStringLiteral("KD1"));
     frame->Cancel();
 }
 
