@@ -286,6 +286,9 @@ struct DocumentDescriptor {
     // The price the goods matches (g3) show after number, name and category, and its caption.
     QString matchPriceColumn = QStringLiteral("进价");
     QString matchPriceCaption = QStringLiteral("进价");
+    // Columns (field, caption) the goods matches show after number, name and category instead
+    // of the match price: a sales clerk sees sale prices and stock, not what the goods cost.
+    QList<QPair<QString, QString>> matchColumns;
     QList<PrintFormat> printFormats;
 };
 

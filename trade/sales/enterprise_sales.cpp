@@ -28,6 +28,9 @@ const DocumentDescriptor &EnterpriseSalesKind()
         // they are: no quick goods editor; packs come next.
         k.newFocus = QStringLiteral("a3");
         k.quickEditorMode = 0;
+        k.matchColumns = {{QStringLiteral("报价"), QStringLiteral("报价")},
+                          {QStringLiteral("现有库存"), QStringLiteral("现库存")},
+                          {QStringLiteral("单位"), QStringLiteral("单位")}};
         k.pickedFocus = QStringLiteral("e4");
         const QString lines = QStringLiteral("POS销售");
         k.printFormats = {

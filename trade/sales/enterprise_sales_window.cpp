@@ -118,13 +118,21 @@ TSellQY_frm::TSellQY_frm(const WindowContext &context, QWidget *parent)
     footer->setObjectName(QStringLiteral("footer"));
     m_pages->place(m_view, footer, {}, {});
     // Packs and pack size are changed in the grid, the quantity follows them.
-    m_view->addLineColumns({
-        LineColumn("数量", "销售数量", 70, true),
+    m_frame->lines().addLookupField(QStringLiteral("商品条形码"), QStringLiteral("商品编号"),
+                                    &m_dm.Q_Product, QStringLiteral("商品编号"),
+                                    QStringLiteral("条形码"));
+    m_view->setLineColumns({
+        LineColumn("客户订单号", "客户订单号", 90, false),
+        LineColumn("品名", "品名", 160, true),
         LineColumn("件数量", "件数", 50, false),
         LineColumn("件单位", "件单位", 45, false),
         LineColumn("件规格", "件规格", 55, false),
-        LineColumn("客户订单号", "客户订单号", 90, false),
+        LineColumn("数量", "销售数量", 70, true),
+        LineColumn("单位", "单位", 50, true),
+        LineColumn("商品价格", "商品价格", 80, false),
+        LineColumn("小计", "小计", 90, true),
         LineColumn("商品备注", "商品备注", 120, false),
+        LineColumn("商品条形码", "商品条形码", 110, true),
     });
     // The total quantity is the packs' product; Enter in the remark adds the line.
     if (auto *quantity = m_view->findChild<QLineEdit *>(QStringLiteral("e_quantity")))
