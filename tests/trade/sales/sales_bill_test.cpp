@@ -1,6 +1,7 @@
 #include "core/data/transaction.h"
 #include "schema/schema_builder.h"
 #include "tests/trade/sales/sales_fixture.h"
+#include "trade/sales/serial_numbers.h"
 
 namespace {
 
@@ -31,10 +32,12 @@ protected:
     }
 };
 
-// A sale in two units goes through the postings, is changed, and deleted: every table it
-// touched is back where it was.
+// A sale in two units goes through the postings, is changed, takes a serial out, and once the
+// serial is back in stock is deleted: every table it touched is back where it was.
 TEST_P(SalesBillTest, SellModifyAndDeleteLeaveNothingBehind)
 {
+    business->exec(QStringLiteral(
+        "insert into 商品条码库(条形码,商品编号,采购单号,完成) values ('SN9',1,'J0',0)"));
     const QString before = snapshot();
     desk->newBill();
     ASSERT_TRUE(desk->addLine(1, "2"));
@@ -94,6 +97,16 @@ TEST_P(SalesBillTest, SellModifyAndDeleteLeaveNothingBehind)
     EXPECT_EQ(desk->frame->number(), number);
     EXPECT_EQ(business->scalar(QStringLiteral("select 借款 from 财_借贷表")).toDouble(), 15);
 
+    SerialNumbers serials(desk->session, *desk->dm, desk->messages);
+    serials.Open({2, number, 1, QStringLiteral("螺丝"), Money::fromInt(5)});
+    ASSERT_TRUE(serials.Enter(QStringLiteral("SN9")));
+    EXPECT_EQ(
+        business->scalar(QStringLiteral("select 销售单号 from 商品条码库 where 完成=1")).toString(),
+        number);
+    desk->messages.shown.clear();
+    EXPECT_FALSE(desk->frame->Delete());
+    EXPECT_EQ(desk->messages.shown.size(), 1);
+    ASSERT_TRUE(serials.Remove());
     desk->messages.answers = {Answer::Yes};
     ASSERT_TRUE(desk->frame->Delete());
     EXPECT_EQ(snapshot(), before);
