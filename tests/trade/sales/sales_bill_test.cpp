@@ -112,6 +112,51 @@ TEST_P(SalesBillTest, SellModifyAndDeleteLeaveNothingBehind)
     EXPECT_EQ(snapshot(), before);
 }
 
+// Each table a save writes refuses in turn (a trigger of the test): the save fails, every table
+// is as before and the bill keeps its input; then it saves.
+TEST_P(SalesBillTest, AFailureAtAnySaveStepLeavesNothing)
+{
+    const bool sqlite = GetParam() == Engine::SQLite;
+    if (!sqlite)
+        business->execDirect(
+            QStringLiteral("create function 测试拒绝() returns trigger as $$ begin "
+                           "raise exception '测试拒绝'; end $$ language plpgsql"));
+    desk->newBill();
+    ASSERT_TRUE(desk->addLine(1, "2"));
+    ASSERT_TRUE(desk->addLine(1, "1", "盒"));
+    const QString before = snapshot();
+    for (const char *table : {"操作流程", "销售主表", "销售明细", "商品流通表", "仓库库存",
+                              "商品资料", "财_借贷表", "财_审核"}) {
+        SCOPED_TRACE(table);
+        const QString name = QString::fromUtf8(table);
+        const QStringList triggers =
+            sqlite ? QStringList{QStringLiteral("create trigger 拒绝新增 before insert on %1 begin "
+                                                "select raise(abort, '测试拒绝'); end"),
+                                 QStringLiteral("create trigger 拒绝修改 before update on %1 begin "
+                                                "select raise(abort, '测试拒绝'); end")}
+                   : QStringList{QStringLiteral("create trigger 拒绝 before insert or update on %1 "
+                                                "for each row execute function 测试拒绝()")};
+        for (const QString &trigger : triggers)
+            business->execDirect(trigger.arg(name));
+        desk->messages.answers = {Answer::Yes};
+        desk->messages.shown.clear();
+        EXPECT_FALSE(desk->frame->Save());
+        EXPECT_TRUE(desk->messages.shown.join(u'|').contains(u"测试拒绝"))
+            << desk->messages.shown.join(u'|').toStdString();
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(business->scalar(QStringLiteral("select count(*) from 操作流程")).toInt(), 0);
+        EXPECT_EQ(desk->frame->editState(), EditState::New);
+        EXPECT_EQ(desk->frame->lines().recordCount(), 2);
+        for (const char *trigger :
+             sqlite ? QList<const char *>{"拒绝新增", "拒绝修改"} : QList<const char *>{"拒绝"})
+            business->execDirect(QStringLiteral("drop trigger %1%2")
+                                     .arg(QString::fromUtf8(trigger),
+                                          sqlite ? QString() : QStringLiteral(" on ") + name));
+    }
+    saveNew();
+    EXPECT_EQ(stock().toString(2), QStringLiteral("8.00"));
+}
+
 // The checks of a save, in their order: each row empties one more field.
 TEST_P(SalesBillTest, SaveChecksTheHeaderInOrder)
 {
