@@ -102,6 +102,9 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
     settleMark = new QLabel;
     settleMark->setObjectName(QStringLiteral("settleMark"));
     for (QLabel *mark : {auditMark, settleMark}) {
+        // As high as three header rows: full size they would take the header's width.
+        mark->setFixedSize(84, 84);
+        mark->setScaledContents(true);
         mark->setCursor(Qt::PointingHandCursor);
         mark->installEventFilter(this);
     }

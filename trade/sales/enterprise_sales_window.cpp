@@ -51,7 +51,6 @@ TSellQY_frm::TSellQY_frm(const WindowContext &context, QWidget *parent)
     const SalesHeaderLookups lookups = BindSalesHeaderLookups(binder, m_dm);
     m_dm.EnsureOpen(m_dm.Q_MCustomer);
     a3 = SalesLookupBox("a3");
-    a3->setMinimumWidth(140);
     binder.bind(a3, QStringLiteral("客户编号"), &m_dm.Q_MCustomer, QStringLiteral("编号"),
                 QStringLiteral("名称"));
     SB1 = NamedToolButton("SB1", QStringLiteral("..."));
