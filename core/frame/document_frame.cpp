@@ -254,6 +254,8 @@ bool DocumentFrame::goodsRefused()
 
 void DocumentFrame::GoodsTyped(const QString &text)
 {
+    if (text != m_entry.goods)
+        goodsBoxEdited(text);
     // On an internet connection every key would be a round trip: there only Enter searches.
     if (text.isEmpty() || !editing() || goodsRefused() ||
         m_session.DeploymentType == QStringLiteral("互联网"))
@@ -263,6 +265,29 @@ void DocumentFrame::GoodsTyped(const QString &text)
         m_matchesShown = true;
         emit matchesShownChanged(true);
     }
+}
+
+void DocumentFrame::goodsBoxEdited(const QString &text)
+{
+    const bool picked = !m_entry.name.isEmpty();
+    m_entry.goods = text;
+    if (!picked)
+        return; // what the operator typed beside the box waits for the goods
+    if (text.isEmpty()) {
+        // Emptied: the panel starts again, as after a line.
+        m_entry.name.clear();
+        NameChanged();
+        return;
+    }
+    // Another text no longer names the picked goods: a line never takes one goods' number with
+    // another's name, unit and price. Quantity and remark stay for the goods picked next.
+    LineEntry typed;
+    typed.goods = text;
+    typed.quantity = m_entry.quantity;
+    typed.note = m_entry.note;
+    typed.price = Money().toString(4);
+    m_entry = typed;
+    emit entryChanged();
 }
 
 void DocumentFrame::GoodsEnter(const QString &text)
@@ -343,6 +368,7 @@ void DocumentFrame::NameChanged()
     if (m_entry.name.isEmpty()) {
         m_entry = LineEntry{};
         m_entry.price = Money().toString(4);
+        m_hooks.entryCleared(m_entry);
     } else {
         m_entry.price = m_dm.LoadProductCost(m_entry.goodsId())
                             ? m_session.ProductBuyPrice.toString(4)
@@ -510,7 +536,7 @@ bool DocumentFrame::Save()
     if (!editing())
         return false;
     if (m_lines->isEditing()) {
-        m_messages.ShowInfo(QStringLiteral("更改数据没有提交,请刷新修改数据!"));
+        m_messages.ShowInfo(m_kind.texts.lineUnwritten);
         return false;
     }
     const auto noLines = [this] {

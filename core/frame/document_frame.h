@@ -130,6 +130,8 @@ private:
     void setState(EditState state);
     void returnToBrowse();
     void applyPicked(const PickedGoods &goods);
+    // The operator changed the goods box: a picked goods it no longer names is dropped.
+    void goodsBoxEdited(const QString &text);
     // A change of the lines that a hook may refuse (it told why) or the database may fail.
     bool changeLines(const std::function<void()> &change);
     // The document's refusal of any goods lookup (told); the goods box is emptied.

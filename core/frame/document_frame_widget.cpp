@@ -102,6 +102,9 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
     settleMark = new QLabel;
     settleMark->setObjectName(QStringLiteral("settleMark"));
     for (QLabel *mark : {auditMark, settleMark}) {
+        // As high as three header rows: full size they would take the header's width.
+        mark->setFixedSize(84, 84);
+        mark->setScaledContents(true);
         mark->setCursor(Qt::PointingHandCursor);
         mark->installEventFilter(this);
     }
@@ -156,19 +159,24 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
     matches->setToolTip(QStringLiteral("双击表格可以关闭查询~！"));
     m_matchesModel = new DatasetModel(&frame.matches(), this);
     const DocumentDescriptor &kind = frame.kind();
+    QList<QPair<QString, QString>> shown = {
+        {QStringLiteral("商品编号"), QStringLiteral("商品编号")},
+        {QStringLiteral("品名"), QStringLiteral("品名")},
+        {QStringLiteral("类别"), QStringLiteral("类别")}};
+    if (kind.matchColumns.isEmpty())
+        shown.append({kind.matchPriceColumn, kind.matchPriceCaption});
+    else
+        shown.append(kind.matchColumns);
     QList<GridColumn> matchColumns;
-    for (const auto &[field, caption] :
-         {std::pair{QStringLiteral("商品编号"), QStringLiteral("商品编号")},
-          {QStringLiteral("品名"), QStringLiteral("品名")},
-          {QStringLiteral("类别"), QStringLiteral("类别")},
-          {kind.matchPriceColumn, kind.matchPriceCaption}}) {
+    QStringList matchFields;
+    for (const auto &[field, caption] : shown) {
         GridColumn column;
         column.fieldName = field;
         column.caption = caption;
         matchColumns << column;
+        matchFields << field;
     }
-    m_matchesModel->setColumnFields({QStringLiteral("商品编号"), QStringLiteral("品名"),
-                                     QStringLiteral("类别"), kind.matchPriceColumn});
+    m_matchesModel->setColumnFields(matchFields);
     m_matchesModel->setReadOnly(true);
     matches->setModel(m_matchesModel);
     matches->setColumns(matchColumns);
@@ -221,7 +229,7 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
     });
     connect(b0, &QToolButton::clicked, this, [this] { CloseOwnWindow(this); });
     connect(E_tm, &QLineEdit::textEdited, this, [this](const QString &text) {
-        m_frame.entry().goods = text;
+        readEntry(); // boxes typed beside the goods box stay when it drops a picked goods
         m_frame.GoodsTyped(text);
     });
     connect(E_tm, &QLineEdit::returnPressed, this, [this] {
@@ -270,6 +278,10 @@ void DocumentFrameWidget::open()
     E_found->addItems(partners);
     E_found->setEditText(m_frame.initialSearchText());
     // The stored columns are known once the lines are open.
+    if (m_ownColumnsOnly) {
+        grid->setColumns(m_ownColumns);
+        return;
+    }
     QList<GridColumn> columns;
     for (const auto &[field, caption, width] : {std::tuple{"商品编号", "商品编号", 70},
                                                 {"品名", "品名", 160},

@@ -41,6 +41,12 @@ public:
     // Line columns of the document's own, shown after the frame's (one of a field the frame
     // shows takes that column's place); read-only unless said.
     void addLineColumns(const QList<GridColumn> &columns) { m_ownColumns << columns; }
+    // The document's whole list of line columns, in its order, instead of the frame's.
+    void setLineColumns(const QList<GridColumn> &columns)
+    {
+        m_ownColumns = columns;
+        m_ownColumnsOnly = true;
+    }
     // A widget of the document's own under the line-entry panel (lists that help the entry).
     void addEntryWidget(QWidget *widget);
     // The text colour of each line (a QColor; an empty value: the grid's own).
@@ -78,6 +84,7 @@ private:
               *e_bz = nullptr, *e_quantity = nullptr, *e_unit = nullptr, *e_price = nullptr;
     QToolButton *addLine = nullptr, *deleteLine = nullptr, *pickGoods = nullptr;
     DataGrid *grid = nullptr;
+    bool m_ownColumnsOnly = false;
     DataGrid *matches = nullptr;
     DatasetModel *m_linesModel = nullptr;
     DatasetModel *m_matchesModel = nullptr;

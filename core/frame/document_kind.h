@@ -97,6 +97,9 @@ public:
     // A goods was chosen in the line panel: the document may replace the price (the frame
     // puts its buy price there) or fill boxes of its own.
     virtual void goodsChosen(LineEntry &entry) { (void)entry; }
+    // The line panel starts again (a line added, a document begun, the picked goods' number
+    // taken out of the goods box): the document resets boxes of its own.
+    virtual void entryCleared(LineEntry &entry) { (void)entry; }
     // Before a line is added (提交): false keeps it out; the hook has asked or told why and
     // names the control to focus.
     virtual bool confirmLine(const LineEntry &entry, QString &focus)
@@ -217,8 +220,10 @@ struct DocumentTexts {
     QString logDelete;
     QString noLines;    // the validator's first check
     QString noQuantity; // a line without quantity
-    QString settled;    // the settle stamp on a settled document
-    QString title;      // print title after the company name
+    // A save while a line changed in the grid is not written yet.
+    QString lineUnwritten = QStringLiteral("更改数据没有提交,请刷新修改数据!");
+    QString settled; // the settle stamp on a settled document
+    QString title;   // print title after the company name
 };
 
 struct PrintFormat {
@@ -281,6 +286,9 @@ struct DocumentDescriptor {
     // The price the goods matches (g3) show after number, name and category, and its caption.
     QString matchPriceColumn = QStringLiteral("进价");
     QString matchPriceCaption = QStringLiteral("进价");
+    // Columns (field, caption) the goods matches show after number, name and category instead
+    // of the match price: a sales clerk sees sale prices and stock, not what the goods cost.
+    QList<QPair<QString, QString>> matchColumns;
     QList<PrintFormat> printFormats;
 };
 

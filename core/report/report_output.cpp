@@ -9,12 +9,20 @@
 
 namespace {
 
+// The progress window of the layout is gone before a dialog opens: left open it would come up
+// over that dialog after its delay and, modal itself, keep the operator out of it.
+std::optional<ReportLayout> LaidOut(Report &report, const QString &label)
+{
+    ReportProgressDialog progress(label);
+    return report.printableLayout(progress.callback());
+}
+
 class WindowReportOutput : public ReportOutput {
 public:
     bool print(Report &report, bool withDialog) override
     {
-        ReportProgressDialog progress(QStringLiteral("正在打印..."));
-        const std::optional<ReportLayout> layout = report.printableLayout(progress.callback());
+        const QString label = QStringLiteral("正在打印...");
+        const std::optional<ReportLayout> layout = LaidOut(report, label);
         if (!layout)
             return false;
         QPrinter printer(QPrinter::HighResolution);
@@ -24,13 +32,14 @@ public:
             if (dialog.exec() != QDialog::Accepted)
                 return false;
         }
+        ReportProgressDialog progress(label);
         return RenderReport(*layout, &printer, progress.callback());
     }
 
     void preview(Report &report) override
     {
-        ReportProgressDialog progress(QStringLiteral("正在生成预览..."));
-        const std::optional<ReportLayout> layout = report.printableLayout(progress.callback());
+        const std::optional<ReportLayout> layout =
+            LaidOut(report, QStringLiteral("正在生成预览..."));
         if (!layout)
             return;
         QPrinter printer(QPrinter::HighResolution);

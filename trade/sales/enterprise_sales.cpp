@@ -21,11 +21,16 @@ const DocumentDescriptor &EnterpriseSalesKind()
         k.texts.caption = QStringLiteral("企业销售管理");
         k.texts.title = QStringLiteral("出仓单");
         k.texts.noQuantity = QStringLiteral("请输入销售商品总数量!");
+        k.texts.lineUnwritten =
+            QStringLiteral("更改数据没有提交,请在明细表按 Enter 按键刷新修改数据!");
         k.goodsPickerMode = 3;
         // A bill starts with its customer (and delivery data). Goods come from the register as
         // they are: no quick goods editor; packs come next.
         k.newFocus = QStringLiteral("a3");
         k.quickEditorMode = 0;
+        k.matchColumns = {{QStringLiteral("报价"), QStringLiteral("报价")},
+                          {QStringLiteral("现有库存"), QStringLiteral("现库存")},
+                          {QStringLiteral("单位"), QStringLiteral("单位")}};
         k.pickedFocus = QStringLiteral("e4");
         const QString lines = QStringLiteral("POS销售");
         k.printFormats = {
@@ -50,7 +55,15 @@ QString EnterpriseSalesRules::packQuantity() const
 void EnterpriseSalesRules::goodsChosen(LineEntry &entry)
 {
     SalesBillRules::goodsChosen(entry);
-    // The quantity is always the packs' product, never the panel's default.
+    // Packs and pack size typed before the pick stay; the quantity is always their product,
+    // never the panel's default.
+    m_pack.unit = QStringLiteral("件");
+    entry.quantity = packQuantity();
+}
+
+void EnterpriseSalesRules::entryCleared(LineEntry &entry)
+{
+    m_pack = {};
     entry.quantity = packQuantity();
 }
 
@@ -94,7 +107,6 @@ void EnterpriseSalesRules::newDefaults(Dataset &header)
     SalesBillRules::newDefaults(header);
     header.setValue(QStringLiteral("客户编号"), 0);
     header.setValue(QStringLiteral("销售员"), m_session.DefaultEmployeeId);
-    m_pack = {};
 }
 
 std::optional<QString> EnterpriseSalesRules::refusesLine(Messages &messages, LineEntry &entry)
@@ -138,7 +150,6 @@ void EnterpriseSalesRules::newLineValues(Dataset &lines, const LineEntry &entry)
     lines.setValue(QStringLiteral("件规格"), packNumber(m_pack.perPack).toSqlText());
     lines.setValue(QStringLiteral("件单位"), m_pack.unit.trimmed().left(4));
     lines.setValue(QStringLiteral("件数量"), packNumber(m_pack.packs).toSqlText());
-    m_pack = {};
 }
 
 QString EnterpriseSalesRules::lineOrderReference(const LineEntry &)

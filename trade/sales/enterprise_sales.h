@@ -2,10 +2,11 @@
 
 #include "trade/sales/sales_bill.h"
 
-// The pack boxes of the enterprise bill's entry panel: quantity per pack × packs = 数量.
+// The pack boxes of the enterprise bill's entry panel: quantity per pack × packs = 数量. The
+// defaults are an empty panel's; a goods picked sets the pack unit "件".
 struct PackEntry {
     QString perPack = QStringLiteral("1");        // e1 每件数量
-    QString unit = QStringLiteral("件");          // e2 件单位
+    QString unit;                                 // e2 件单位
     QString packs = QStringLiteral("0");          // e4 件数
     QString orderReference = QStringLiteral("-"); // e_dj 客户订单号
 };
@@ -33,6 +34,7 @@ public:
 
     void newDefaults(Dataset &header) override;
     void goodsChosen(LineEntry &entry) override;
+    void entryCleared(LineEntry &entry) override;
     std::optional<QString> refusesLine(Messages &messages, LineEntry &entry) override;
     void newLineValues(Dataset &lines, const LineEntry &entry) override;
     bool refusesSettle(Messages &messages, const Dataset &header) override;

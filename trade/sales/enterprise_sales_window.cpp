@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
 
@@ -50,7 +51,6 @@ TSellQY_frm::TSellQY_frm(const WindowContext &context, QWidget *parent)
     const SalesHeaderLookups lookups = BindSalesHeaderLookups(binder, m_dm);
     m_dm.EnsureOpen(m_dm.Q_MCustomer);
     a3 = SalesLookupBox("a3");
-    a3->setMinimumWidth(140);
     binder.bind(a3, QStringLiteral("客户编号"), &m_dm.Q_MCustomer, QStringLiteral("编号"),
                 QStringLiteral("名称"));
     SB1 = NamedToolButton("SB1", QStringLiteral("..."));
@@ -117,13 +117,21 @@ TSellQY_frm::TSellQY_frm(const WindowContext &context, QWidget *parent)
     footer->setObjectName(QStringLiteral("footer"));
     m_pages->place(m_view, footer, {}, {});
     // Packs and pack size are changed in the grid, the quantity follows them.
-    m_view->addLineColumns({
-        LineColumn("数量", "销售数量", 70, true),
+    m_frame->lines().addLookupField(QStringLiteral("商品条形码"), QStringLiteral("商品编号"),
+                                    &m_dm.Q_Product, QStringLiteral("商品编号"),
+                                    QStringLiteral("条形码"));
+    m_view->setLineColumns({
+        LineColumn("客户订单号", "客户订单号", 90, false),
+        LineColumn("品名", "品名", 160, true),
         LineColumn("件数量", "件数", 50, false),
         LineColumn("件单位", "件单位", 45, false),
         LineColumn("件规格", "件规格", 55, false),
-        LineColumn("客户订单号", "客户订单号", 90, false),
+        LineColumn("数量", "销售数量", 70, true),
+        LineColumn("单位", "单位", 50, true),
+        LineColumn("商品价格", "商品价格", 80, false),
+        LineColumn("小计", "小计", 90, true),
         LineColumn("商品备注", "商品备注", 120, false),
+        LineColumn("商品条形码", "商品条形码", 110, true),
     });
     // The total quantity is the packs' product; Enter in the remark adds the line.
     if (auto *quantity = m_view->findChild<QLineEdit *>(QStringLiteral("e_quantity")))
@@ -156,11 +164,15 @@ TSellQY_frm::TSellQY_frm(const WindowContext &context, QWidget *parent)
         if (field == u"订单编号")
             showOrderRemark();
     });
-    // After a line is added the pack boxes start again.
+    // The pack boxes show the rules' packs (after a line is added they start again).
     connect(m_frame, &DocumentFrame::entryChanged, this, [this] {
         const PackEntry &pack = m_rules.pack();
         e1->setText(pack.perPack);
-        e2->setCurrentText(pack.unit);
+        {
+            // Shown, not typed: reading the boxes now would take the others' old texts.
+            const QSignalBlocker shown(e2);
+            e2->setCurrentText(pack.unit);
+        }
         e4->setText(pack.packs);
         e_dj->setText(pack.orderReference);
         // A goods picked: its open order lines for the customer, once the pick is through.

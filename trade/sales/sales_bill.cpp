@@ -139,6 +139,11 @@ const DocumentDescriptor &SalesBillKind()
         k.settleMode = 3;
         k.goodsPickerMode = 1;
         k.quickEditorMode = 2;
+        k.matchColumns = {{QStringLiteral("单位"), QStringLiteral("单位")},
+                          {QStringLiteral("一级价"), QStringLiteral("批发价")},
+                          {QStringLiteral("报价"), QStringLiteral("销售价")},
+                          {QStringLiteral("贵宾价"), QStringLiteral("最低销售价")},
+                          {QStringLiteral("现有库存"), QStringLiteral("现库存")}};
         const QString lines = QStringLiteral("POS销售");
         k.printFormats = {
             {QStringLiteral("普通销售单-票据"), QStringLiteral("商品销售单1"), lines, {}},

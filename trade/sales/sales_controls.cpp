@@ -21,11 +21,34 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// A header box takes its width where the window has room and gives way to a few characters on
+// a narrow screen, so that a header of many boxes fits 1024 pixels.
+constexpr int kNarrowHeaderBox = 40;
+
+class HeaderLineEdit : public QLineEdit {
+public:
+    explicit HeaderLineEdit(int width)
+        : m_width(width)
+    {
+    }
+    QSize sizeHint() const override { return {m_width, QLineEdit::sizeHint().height()}; }
+    QSize minimumSizeHint() const override
+    {
+        return {std::min(m_width, kNarrowHeaderBox), QLineEdit::minimumSizeHint().height()};
+    }
+
+private:
+    int m_width;
+};
+
+} // namespace
+
 QLineEdit *SalesHeaderBox(const char *name, int width)
 {
-    auto *box = new QLineEdit;
+    auto *box = new HeaderLineEdit(width);
     box->setObjectName(QString::fromLatin1(name));
-    box->setMinimumWidth(width);
     return box;
 }
 
@@ -35,7 +58,9 @@ template <typename Box> Box *NamedLookupBox(const char *name)
 {
     auto *box = new Box;
     box->setObjectName(QString::fromLatin1(name));
-    box->setMinimumWidth(100);
+    // As narrow as four characters, wider where there is room; not as wide as its longest name.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(4);
     return box;
 }
 

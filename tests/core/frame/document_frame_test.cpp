@@ -480,6 +480,22 @@ TEST_P(DocumentFrameTest, LinePanel)
     EXPECT_EQ(entry.unitId, 11);
     EXPECT_EQ(entry.price, QStringLiteral("2.5000"));
     EXPECT_EQ(frame->focus(), QStringLiteral("e_quantity"));
+    // Another text in the goods box drops the picked goods (a line never takes goods 2 with
+    // the name, unit and price of goods 1) and keeps the quantity typed; emptied, the panel
+    // starts again.
+    frame->entry().quantity = QStringLiteral("3");
+    frame->GoodsTyped(QStringLiteral("2"));
+    EXPECT_EQ(entry.goods, QStringLiteral("2"));
+    EXPECT_TRUE(entry.name.isEmpty());
+    EXPECT_TRUE(entry.unit.isEmpty());
+    EXPECT_EQ(entry.quantity, QStringLiteral("3"));
+    EXPECT_FALSE(frame->AddLine());
+    for (const char *text : {"ls", "", "ls"}) {
+        frame->GoodsTyped(QString::fromLatin1(text));
+        frame->GoodsEnter(QString::fromLatin1(text));
+    }
+    EXPECT_EQ(entry.name, QStringLiteral("螺丝"));
+    EXPECT_EQ(entry.quantity, QStringLiteral("1"));
     frame->entry().quantity.clear();
     EXPECT_FALSE(frame->AddLine());
     EXPECT_EQ(messages.shown.last(), kind.texts.noQuantity);
@@ -502,7 +518,7 @@ TEST_P(DocumentFrameTest, LinePanel)
     EXPECT_FALSE(frame->AddLine());
     frame->OpenGoodsPicker();
     EXPECT_EQ(picking.asked,
-              (QStringList{QStringLiteral("editor 2 "), QStringLiteral("picker 2 mode 2")}));
+              (QStringList{QStringLiteral("editor 2 无此物"), QStringLiteral("picker 2 mode 2")}));
     ASSERT_TRUE(frame->AddLine());
     EXPECT_EQ(frame->totals().lines, 2);
 

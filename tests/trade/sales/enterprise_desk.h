@@ -13,12 +13,17 @@ struct EnterpriseDesk {
         rules.attach(frame);
         frame.Open();
     }
-    // Goods 1 in packs of `perPack`, `packs` of them.
-    bool addPacks(const char *perPack, const char *packs)
+    // Goods 1 picked into the line panel.
+    void pick()
     {
         frame.entry().goods = QStringLiteral("1");
         frame.entry().name = QStringLiteral("螺丝");
         frame.NameChanged();
+    }
+    // Goods 1 in packs of `perPack`, `packs` of them.
+    bool addPacks(const char *perPack, const char *packs)
+    {
+        pick();
         rules.pack().perPack = QString::fromLatin1(perPack);
         rules.pack().packs = QString::fromLatin1(packs);
         rules.PackChanged();

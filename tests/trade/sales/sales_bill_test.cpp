@@ -1,6 +1,7 @@
 #include "core/data/transaction.h"
 #include "schema/schema_builder.h"
 #include "tests/trade/sales/sales_fixture.h"
+#include "trade/sales/serial_numbers.h"
 
 namespace {
 
@@ -31,10 +32,12 @@ protected:
     }
 };
 
-// A sale in two units goes through the postings, is changed, and deleted: every table it
-// touched is back where it was.
+// A sale in two units goes through the postings, is changed, takes a serial out, and once the
+// serial is back in stock is deleted: every table it touched is back where it was.
 TEST_P(SalesBillTest, SellModifyAndDeleteLeaveNothingBehind)
 {
+    business->exec(QStringLiteral(
+        "insert into 商品条码库(条形码,商品编号,采购单号,完成) values ('SN9',1,'J0',0)"));
     const QString before = snapshot();
     desk->newBill();
     ASSERT_TRUE(desk->addLine(1, "2"));
@@ -94,9 +97,64 @@ TEST_P(SalesBillTest, SellModifyAndDeleteLeaveNothingBehind)
     EXPECT_EQ(desk->frame->number(), number);
     EXPECT_EQ(business->scalar(QStringLiteral("select 借款 from 财_借贷表")).toDouble(), 15);
 
+    SerialNumbers serials(desk->session, *desk->dm, desk->messages);
+    serials.Open({2, number, 1, QStringLiteral("螺丝"), Money::fromInt(5)});
+    ASSERT_TRUE(serials.Enter(QStringLiteral("SN9")));
+    EXPECT_EQ(
+        business->scalar(QStringLiteral("select 销售单号 from 商品条码库 where 完成=1")).toString(),
+        number);
+    desk->messages.shown.clear();
+    EXPECT_FALSE(desk->frame->Delete());
+    EXPECT_EQ(desk->messages.shown.size(), 1);
+    ASSERT_TRUE(serials.Remove());
     desk->messages.answers = {Answer::Yes};
     ASSERT_TRUE(desk->frame->Delete());
     EXPECT_EQ(snapshot(), before);
+}
+
+// Each table a save writes refuses in turn (a trigger of the test): the save fails, every table
+// is as before and the bill keeps its input; then it saves.
+TEST_P(SalesBillTest, AFailureAtAnySaveStepLeavesNothing)
+{
+    const bool sqlite = GetParam() == Engine::SQLite;
+    if (!sqlite)
+        business->execDirect(
+            QStringLiteral("create function 测试拒绝() returns trigger as $$ begin "
+                           "raise exception '测试拒绝'; end $$ language plpgsql"));
+    desk->newBill();
+    ASSERT_TRUE(desk->addLine(1, "2"));
+    ASSERT_TRUE(desk->addLine(1, "1", "盒"));
+    const QString before = snapshot();
+    for (const char *table : {"操作流程", "销售主表", "销售明细", "商品流通表", "仓库库存",
+                              "商品资料", "财_借贷表", "财_审核"}) {
+        SCOPED_TRACE(table);
+        const QString name = QString::fromUtf8(table);
+        const QStringList triggers =
+            sqlite ? QStringList{QStringLiteral("create trigger 拒绝新增 before insert on %1 begin "
+                                                "select raise(abort, '测试拒绝'); end"),
+                                 QStringLiteral("create trigger 拒绝修改 before update on %1 begin "
+                                                "select raise(abort, '测试拒绝'); end")}
+                   : QStringList{QStringLiteral("create trigger 拒绝 before insert or update on %1 "
+                                                "for each row execute function 测试拒绝()")};
+        for (const QString &trigger : triggers)
+            business->execDirect(trigger.arg(name));
+        desk->messages.answers = {Answer::Yes};
+        desk->messages.shown.clear();
+        EXPECT_FALSE(desk->frame->Save());
+        EXPECT_TRUE(desk->messages.shown.join(u'|').contains(u"测试拒绝"))
+            << desk->messages.shown.join(u'|').toStdString();
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(business->scalar(QStringLiteral("select count(*) from 操作流程")).toInt(), 0);
+        EXPECT_EQ(desk->frame->editState(), EditState::New);
+        EXPECT_EQ(desk->frame->lines().recordCount(), 2);
+        for (const char *trigger :
+             sqlite ? QList<const char *>{"拒绝新增", "拒绝修改"} : QList<const char *>{"拒绝"})
+            business->execDirect(QStringLiteral("drop trigger %1%2")
+                                     .arg(QString::fromUtf8(trigger),
+                                          sqlite ? QString() : QStringLiteral(" on ") + name));
+    }
+    saveNew();
+    EXPECT_EQ(stock().toString(2), QStringLiteral("8.00"));
 }
 
 // The checks of a save, in their order: each row empties one more field.
