@@ -8,6 +8,7 @@
 #include "core/grid/control_binder.h"
 #include "core/grid/data_grid.h"
 #include "core/text/pinyin.h"
+#include "core/ui/form_helpers.h"
 #include "trade/purchase/purchase_order.h"
 #include "trade/sales/sales_controls.h"
 
@@ -82,9 +83,17 @@ TIn_profrm::TIn_profrm(const WindowContext &context)
     orderRow->addWidget(c_warn);
     orderRow->addStretch();
     headerGrid()->addLayout(orderRow, 3, 2, 1, 4);
-    put(4, 0, QStringLiteral("采购总额"), m1);
-    put(4, 1, QStringLiteral("折扣总额"), m2);
-    put(4, 2, QStringLiteral("应付总额"), m3);
+    QLabel *totalsPanel = DxbtPanel(context.session.ImagesFolder);
+    totalsPanel->setObjectName(QStringLiteral("totalsPanel"));
+    auto *totalsRow = new QHBoxLayout(totalsPanel);
+    totalsRow->setContentsMargins(4, 2, 4, 2);
+    for (const auto &[caption, box] : {std::pair{QStringLiteral("采购总额"), m1},
+                                       {QStringLiteral("折扣总额"), m2},
+                                       {QStringLiteral("应付总额"), m3}}) {
+        totalsRow->addWidget(new QLabel(caption));
+        totalsRow->addWidget(box, 1);
+    }
+    headerGrid()->addWidget(totalsPanel, 4, 0, 1, 6);
 
     // The in-bill goods edit: "修改价格" shows the panel, also in browse; a click on a line loads
     // its goods.
@@ -186,9 +195,9 @@ void TIn_profrm::showSupplier()
 void TIn_profrm::showTotals()
 {
     const ReceiptTotals totals = m_rules.totals();
-    m1->setText(totals.gross.toString(2));
-    m2->setText(totals.discount.toString(2));
-    m3->setText(totals.payable.toString(2));
+    m1->setText(QStringLiteral("￥") + totals.gross.toString(2));
+    m2->setText(QStringLiteral("￥") + totals.discount.toString(2));
+    m3->setText(QStringLiteral("￥") + totals.payable.toString(2));
     showStatus(m_rules.statusNotes(), true);
 }
 
