@@ -9,6 +9,7 @@
 #include "core/grid/data_grid.h"
 #include "core/text/pinyin.h"
 #include "core/ui/form_helpers.h"
+#include "core/ui/wrapping_row.h"
 #include "trade/purchase/purchase_order.h"
 #include "trade/sales/sales_controls.h"
 
@@ -100,29 +101,30 @@ TIn_profrm::TIn_profrm(const WindowContext &context)
     QToolButton *editPrices = NamedToolButton("b_prices", QStringLiteral("修改价格"));
     goodsPanel = new QWidget;
     goodsPanel->setObjectName(QStringLiteral("goodsPanel"));
-    auto *panel = new QHBoxLayout(goodsPanel);
+    // On a narrow screen the panel goes on in a second row rather than squeeze its boxes.
+    auto *panel = new WrappingRowLayout(goodsPanel);
     panel->setContentsMargins(0, 0, 0, 0);
+    // The mnemonic from the name's pinyin initials.
+    QToolButton *fillMnemonic = NamedToolButton("b_mnemonic", QStringLiteral("拼"));
+    fillMnemonic->setToolTip(QStringLiteral("按商品名生成助记码"));
     for (const char *caption :
          {"助记码", "条形码", "商品名", "销售价", "批发价", "其它价", "VIP价", "上限", "下限"}) {
         auto *box = new QLineEdit;
         box->setMinimumWidth(60);
+        QList<QWidget *> unit{new QLabel(QString::fromUtf8(caption)), box};
+        if (goodsBoxes.isEmpty())
+            unit << fillMnemonic;
         goodsBoxes << box;
-        panel->addWidget(new QLabel(QString::fromUtf8(caption)));
-        panel->addWidget(box);
+        panel->addUnit(unit);
     }
-    // The mnemonic from the name's pinyin initials.
-    QToolButton *fillMnemonic = NamedToolButton("b_mnemonic", QStringLiteral("拼"));
-    fillMnemonic->setToolTip(QStringLiteral("按商品名生成助记码"));
-    panel->insertWidget(2, fillMnemonic);
     connect(fillMnemonic, &QToolButton::clicked, this, [this] {
         goodsBoxes[0]->setText(pinyinInitials(goodsBoxes[2]->text()));
         goodsBoxes[0]->setFocus();
     });
     RightArrowMovesFocus(goodsBoxes[3], goodsBoxes[0]); // from 销售价 to the mnemonic
     c_quoted = new QCheckBox(QStringLiteral("报价"));
-    panel->addWidget(c_quoted);
     QToolButton *saveGoods = NamedToolButton("b_goodsSave", QStringLiteral("执行修改"));
-    panel->addWidget(saveGoods);
+    panel->addUnit({c_quoted, saveGoods});
     goodsPanel->hide();
     // Below the frame, where browsing leaves it usable.
     QHBoxLayout *strip = bottomStrip(1);
