@@ -10,12 +10,12 @@
 #include "core/report/document_marks.h"
 #include "core/report/print_document.h"
 #include "core/ui/form_helpers.h"
+#include "core/ui/wrapping_row.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -112,12 +112,14 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
     numberBox = panelBox("numberBox", 130, true);
     m_binder->bind(numberBox, frame.kind().posting.numberColumn);
     m_binder->setReadOnly(numberBox, true);
-    auto *headerRow = new QHBoxLayout;
-    headerRow->addWidget(new QLabel(QStringLiteral("单号")));
-    headerRow->addWidget(numberBox);
-    headerRow->addWidget(m_headerArea, 1);
-    headerRow->addWidget(auditMark);
-    headerRow->addWidget(settleMark);
+    // On a narrow screen the document's own header goes below the number rather than squeeze.
+    numberBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto *headerBar = new QWidget;
+    auto *headerRow = new WrappingRowLayout(headerBar);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    headerRow->addUnit({new QLabel(QStringLiteral("单号")), numberBox});
+    headerRow->addWidget(m_headerArea);
+    headerRow->addUnit({auditMark, settleMark});
 
     P_1 = new QWidget;
     P_1->setObjectName(QStringLiteral("P_1"));
@@ -137,22 +139,22 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
     pickGoods = NamedToolButton("SpeedButton2", QStringLiteral("..."));
     addLine = NamedToolButton("Bpos", QStringLiteral("提交"));
     deleteLine = NamedToolButton("MenuItem1", QStringLiteral("删行-删除本商品"));
-    auto *panel = new QHBoxLayout(P_1);
+    // A caption stays with its box when the panel goes on in a second row on a narrow screen.
+    auto *panel = new WrappingRowLayout(P_1);
     panel->setContentsMargins(0, 0, 0, 0);
+    panel->addUnit({new QLabel(QStringLiteral("商品")), E_tm, pickGoods});
     const QList<QPair<QString, QWidget *>> boxes = {
-        {QStringLiteral("商品"), E_tm},       {QString(), pickGoods},
         {QStringLiteral("品名"), e_proname},  {QStringLiteral("类别"), e_type},
         {QStringLiteral("产地"), e_cd},       {frame.kind().noteCaption, e_bz},
         {QStringLiteral("数量"), e_quantity}, {QStringLiteral("单位"), e_unit},
         {QStringLiteral("单价"), e_price}};
     for (const auto &[caption, box] : boxes) {
-        if (!caption.isEmpty())
-            panel->addWidget(new QLabel(caption));
-        panel->addWidget(box);
+        if (caption.isEmpty())
+            panel->addUnit({box});
+        else
+            panel->addUnit({new QLabel(caption), box});
     }
-    panel->addWidget(addLine);
-    panel->addWidget(deleteLine);
-    panel->addStretch();
+    panel->addUnit({addLine, deleteLine});
 
     matches = new DataGrid;
     matches->setObjectName(QStringLiteral("g3"));
@@ -195,7 +197,7 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
     auto *layout = new QVBoxLayout(this);
     m_layout = layout;
     layout->addWidget(bar);
-    layout->addLayout(headerRow);
+    layout->addWidget(headerBar);
     layout->addWidget(P_1);
     layout->addWidget(matches);
     layout->addWidget(grid, 1);

@@ -103,6 +103,13 @@ bool loadPixmap(QPixmap &pixmap, const QString &imagesFolder, const QString &fil
     return !fileName.isEmpty() && pixmap.load(imagePath(imagesFolder, fileName));
 }
 
+// A label whose picture is stretched behind the controls of its layout, which alone sizes it.
+class PicturePanel : public QLabel {
+public:
+    QSize sizeHint() const override { return QWidget::sizeHint(); }
+    QSize minimumSizeHint() const override { return QWidget::minimumSizeHint(); }
+};
+
 bool isHelpFile(const QString &path)
 {
     const QFileInfo info(path);
@@ -276,6 +283,14 @@ bool LoadDxbt1Picture(QLabel *label, const QString &imagesFolder)
 bool LoadDxbtPicture(QLabel *label, const QString &imagesFolder)
 {
     return LoadImagePicture(label, imagesFolder, QStringLiteral("dxbt.bmp"));
+}
+
+QLabel *DxbtPanel(const QString &imagesFolder)
+{
+    auto *panel = new PicturePanel;
+    panel->setScaledContents(true);
+    LoadDxbtPicture(panel, imagesFolder);
+    return panel;
 }
 
 bool LoadBackgroundPicture(QWidget *window, const QString &imagesFolder)

@@ -80,6 +80,9 @@ bool LoadImagePicture(QLabel *label, const QString &imagesFolder, const QString 
 bool LoadImageGlyph(QAbstractButton *button, const QString &imagesFolder, const QString &fileName);
 bool LoadDxbt1Picture(QLabel *label, const QString &imagesFolder);
 bool LoadDxbtPicture(QLabel *label, const QString &imagesFolder);
+// A panel with dxbt.bmp stretched behind the controls of the layout the caller sets on it; its
+// size comes from that layout, never from the picture. Without the file it is a plain panel.
+QLabel *DxbtPanel(const QString &imagesFolder);
 // Window background: dxbt-1.bmp tiled behind the window's controls.
 bool LoadBackgroundPicture(QWidget *window, const QString &imagesFolder);
 

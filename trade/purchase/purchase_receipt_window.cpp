@@ -8,6 +8,8 @@
 #include "core/grid/control_binder.h"
 #include "core/grid/data_grid.h"
 #include "core/text/pinyin.h"
+#include "core/ui/form_helpers.h"
+#include "core/ui/wrapping_row.h"
 #include "trade/purchase/purchase_order.h"
 #include "trade/sales/sales_controls.h"
 
@@ -82,38 +84,47 @@ TIn_profrm::TIn_profrm(const WindowContext &context)
     orderRow->addWidget(c_warn);
     orderRow->addStretch();
     headerGrid()->addLayout(orderRow, 3, 2, 1, 4);
-    put(4, 0, QStringLiteral("采购总额"), m1);
-    put(4, 1, QStringLiteral("折扣总额"), m2);
-    put(4, 2, QStringLiteral("应付总额"), m3);
+    QLabel *totalsPanel = DxbtPanel(context.session.ImagesFolder);
+    totalsPanel->setObjectName(QStringLiteral("totalsPanel"));
+    auto *totalsRow = new QHBoxLayout(totalsPanel);
+    totalsRow->setContentsMargins(4, 2, 4, 2);
+    for (const auto &[caption, box] : {std::pair{QStringLiteral("采购总额"), m1},
+                                       {QStringLiteral("折扣总额"), m2},
+                                       {QStringLiteral("应付总额"), m3}}) {
+        totalsRow->addWidget(new QLabel(caption));
+        totalsRow->addWidget(box, 1);
+    }
+    headerGrid()->addWidget(totalsPanel, 4, 0, 1, 6);
 
     // The in-bill goods edit: "修改价格" shows the panel, also in browse; a click on a line loads
     // its goods.
     QToolButton *editPrices = NamedToolButton("b_prices", QStringLiteral("修改价格"));
     goodsPanel = new QWidget;
     goodsPanel->setObjectName(QStringLiteral("goodsPanel"));
-    auto *panel = new QHBoxLayout(goodsPanel);
+    // On a narrow screen the panel goes on in a second row rather than squeeze its boxes.
+    auto *panel = new WrappingRowLayout(goodsPanel);
     panel->setContentsMargins(0, 0, 0, 0);
+    // The mnemonic from the name's pinyin initials.
+    QToolButton *fillMnemonic = NamedToolButton("b_mnemonic", QStringLiteral("拼"));
+    fillMnemonic->setToolTip(QStringLiteral("按商品名生成助记码"));
     for (const char *caption :
          {"助记码", "条形码", "商品名", "销售价", "批发价", "其它价", "VIP价", "上限", "下限"}) {
         auto *box = new QLineEdit;
         box->setMinimumWidth(60);
+        QList<QWidget *> unit{new QLabel(QString::fromUtf8(caption)), box};
+        if (goodsBoxes.isEmpty())
+            unit << fillMnemonic;
         goodsBoxes << box;
-        panel->addWidget(new QLabel(QString::fromUtf8(caption)));
-        panel->addWidget(box);
+        panel->addUnit(unit);
     }
-    // The mnemonic from the name's pinyin initials.
-    QToolButton *fillMnemonic = NamedToolButton("b_mnemonic", QStringLiteral("拼"));
-    fillMnemonic->setToolTip(QStringLiteral("按商品名生成助记码"));
-    panel->insertWidget(2, fillMnemonic);
     connect(fillMnemonic, &QToolButton::clicked, this, [this] {
         goodsBoxes[0]->setText(pinyinInitials(goodsBoxes[2]->text()));
         goodsBoxes[0]->setFocus();
     });
     RightArrowMovesFocus(goodsBoxes[3], goodsBoxes[0]); // from 销售价 to the mnemonic
     c_quoted = new QCheckBox(QStringLiteral("报价"));
-    panel->addWidget(c_quoted);
     QToolButton *saveGoods = NamedToolButton("b_goodsSave", QStringLiteral("执行修改"));
-    panel->addWidget(saveGoods);
+    panel->addUnit({c_quoted, saveGoods});
     goodsPanel->hide();
     // Below the frame, where browsing leaves it usable.
     QHBoxLayout *strip = bottomStrip(1);
@@ -186,9 +197,9 @@ void TIn_profrm::showSupplier()
 void TIn_profrm::showTotals()
 {
     const ReceiptTotals totals = m_rules.totals();
-    m1->setText(totals.gross.toString(2));
-    m2->setText(totals.discount.toString(2));
-    m3->setText(totals.payable.toString(2));
+    m1->setText(QStringLiteral("￥") + totals.gross.toString(2));
+    m2->setText(QStringLiteral("￥") + totals.discount.toString(2));
+    m3->setText(QStringLiteral("￥") + totals.payable.toString(2));
     showStatus(m_rules.statusNotes(), true);
 }
 

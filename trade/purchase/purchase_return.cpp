@@ -65,8 +65,10 @@ PurchaseReturnRules::PurchaseReturnRules(Session &session, DataModule &dm, Messa
 Money PurchaseReturnRules::PriceForUnit(int goods, int unit) const
 {
     QSqlQuery row = m_dm.Connection1()->exec(
-        QStringLiteral("select g.进价,p.比例 from 商品资料 g inner join 商品价格 p on "
-                       "p.商品编号=g.商品编号 where g.商品编号=:g and p.编号=:u"),
+        // A missing or non-positive ratio counts as 1, as in the postings.
+        QStringLiteral("select g.进价,coalesce(case when p.比例>0 then p.比例 end,1) from 商品资料 "
+                       "g inner join 商品价格 p on p.商品编号=g.商品编号 where g.商品编号=:g and "
+                       "p.编号=:u"),
         {{"g", goods}, {"u", unit}});
     if (!row.next())
         return {};

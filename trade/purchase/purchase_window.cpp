@@ -18,12 +18,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
-#include <QScreen>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -51,16 +48,6 @@ void PurchaseWindow::setUpFrame(DocumentFrame &frame, const QString &title)
     frame.setGoodsPicking(m_picking.get());
     frame.setReport(&m_context.report);
     m_frameWidget = new DocumentFrameWidget(m_context.session, frame, this);
-    // The window takes its size while browsing, when the line panel is hidden: it must fit the
-    // panel too, or entering squeezes the panel's boxes over each other; but never wider than
-    // the screen.
-    if (auto *panel = m_frameWidget->findChild<QWidget *>(QStringLiteral("P_1"))) {
-        const QMargins margins = m_frameWidget->layout()->contentsMargins();
-        const int panelWidth = panel->minimumSizeHint().width() + margins.left() + margins.right();
-        const QScreen *screen = QGuiApplication::primaryScreen();
-        m_frameWidget->setMinimumWidth(
-            screen ? std::min(panelWidth, screen->availableGeometry().width() - 24) : panelWidth);
-    }
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frameWidget);

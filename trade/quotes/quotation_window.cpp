@@ -11,6 +11,7 @@
 #include "core/grid/data_grid.h"
 #include "core/report/print_document.h"
 #include "core/ui/form_helpers.h"
+#include "core/ui/wrapping_row.h"
 #include "masterdata/goods/goods_picking_windows.h"
 #include "trade/sales/sales_controls.h"
 
@@ -117,7 +118,10 @@ TZhcbjfrm::TZhcbjfrm(const WindowContext &context, QWidget *parent)
     auto *listPanel = new QWidget;
     auto *listLayout = new QVBoxLayout(listPanel);
     listLayout->setContentsMargins(0, 0, 0, 0);
-    auto *filterRow = new QHBoxLayout;
+    // The row count goes below the filter when the list is narrow.
+    auto *filterBar = new QWidget;
+    auto *filterRow = new WrappingRowLayout(filterBar);
+    filterRow->setContentsMargins(0, 0, 0, 0);
     statusFilter = new QButtonGroup(this);
     const QStringList filters = {QStringLiteral("全部"), QStringLiteral("报价"),
                                  QStringLiteral("完成"), QStringLiteral("作废")};
@@ -134,8 +138,7 @@ TZhcbjfrm::TZhcbjfrm(const WindowContext &context, QWidget *parent)
     rowCount->setValue(m_rules.rowLimit);
     rowCount->setSuffix(QStringLiteral("条数据"));
     filterRow->addWidget(rowCount);
-    filterRow->addStretch();
-    listLayout->addLayout(filterRow);
+    listLayout->addWidget(filterBar);
     g_2 = new DataGrid;
     g_2->setObjectName(QStringLiteral("g_2"));
     auto *listModel = new DatasetModel(&frame.header(), this);
@@ -333,10 +336,11 @@ QWidget *TZhcbjfrm::makeHeader()
                             a2->currentText().isEmpty() ? QVariant() : QVariant(a2->currentText()));
     });
     // The stamp stays outside the header, which is disabled while browsing, so it keeps its ink.
+    // On a narrow screen it goes below the header.
     auto *box = new QWidget;
-    auto *row = new QHBoxLayout(box);
+    auto *row = new WrappingRowLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(headerBox, 1);
+    row->addWidget(headerBox);
     row->addWidget(skpic);
     return box;
 }
@@ -359,18 +363,15 @@ QWidget *TZhcbjfrm::makeItemPanel()
     e_price->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("-?\\d*(\\.\\d{0,4})?")), e_price));
     e_bz = quoteBox("e_bz", 120, 30);
-    auto *panel = new QHBoxLayout(P_1);
+    auto *panel = new WrappingRowLayout(P_1);
     panel->setContentsMargins(0, 0, 0, 0);
     const QList<QPair<QString, QWidget *>> boxes = {
         {QStringLiteral("商品"), E_tm},   {QStringLiteral("名称"), e_proname},
         {QStringLiteral("种类"), e_type}, {QStringLiteral("数量"), e_quantity},
         {QStringLiteral("单位"), e_unit}, {QStringLiteral("报价价格"), e_price},
         {QStringLiteral("备注"), e_bz}};
-    for (const auto &[caption, box] : boxes) {
-        panel->addWidget(new QLabel(caption));
-        panel->addWidget(box);
-    }
-    panel->addStretch();
+    for (const auto &[caption, box] : boxes)
+        panel->addUnit({new QLabel(caption), box});
 
     g3 = new DataGrid;
     g3->setObjectName(QStringLiteral("g3"));

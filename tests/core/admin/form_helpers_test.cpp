@@ -5,7 +5,9 @@
 #include "core/ui/form_helpers.h"
 #include "tests/core/admin/admin_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -105,6 +108,30 @@ TEST(FormHelpers, AMissingPictureLeavesTheControlAsItWas)
     EXPECT_EQ(label.pixmap().size(), QSize(4, 4));
     EXPECT_FALSE(LoadImagePicture(&label, folder.path(), QStringLiteral("none.jpg")));
     EXPECT_EQ(label.pixmap().size(), QSize(4, 4));
+}
+
+// The totals panels' picture is stretched behind their boxes and never sizes the panel.
+TEST(FormHelpers, DxbtPanelShowsThePictureBehindItsControls)
+{
+    QTemporaryDir folder;
+    EXPECT_TRUE(DxbtPanel(folder.path())->pixmap().isNull());
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    ASSERT_TRUE(image.save(folder.filePath(QStringLiteral("dxbt.bmp"))));
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    QLabel *panel = DxbtPanel(folder.path());
+    layout->addWidget(panel);
+    auto *row = new QHBoxLayout(panel);
+    auto *box = new QLineEdit;
+    row->addWidget(box);
+    EXPECT_EQ(panel->pixmap().size(), QSize(400, 300));
+    EXPECT_TRUE(panel->hasScaledContents());
+    window.show();
+    QApplication::processEvents();
+    EXPECT_LT(window.height(), 300);
+    EXPECT_EQ(panel->height(), row->sizeHint().height());
+    EXPECT_TRUE(panel->rect().contains(QRect(box->pos(), box->size())));
 }
 
 TEST(FormHelpers, TileGraphicCoversTheRectangle)

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QToolButton>
 #include <QValidator>
 
@@ -79,6 +80,40 @@ TEST_P(DocumentFrameWidgetTest, ShowsTheFrameAndPassesTheOperatorsActions)
     EXPECT_EQ(frame->editState(), EditState::Browse);
     EXPECT_EQ(button("b3")->text(), QStringLiteral("新增"));
     EXPECT_TRUE(button("b5")->isEnabled());
+}
+
+// On a 1024-pixel screen the line panel goes on in a second row instead of squeezing its boxes
+// over each other; on a wide one it is a single row.
+TEST_P(DocumentFrameWidgetTest, LinePanelWrapsRatherThanSqueezesItsBoxes)
+{
+    button("b3")->click();
+    QWidget *panel = widget->findChild<QWidget *>(QStringLiteral("P_1"));
+    QList<QWidget *> boxes;
+    for (const char *name : {"E_tm", "SpeedButton2", "e_proname", "e_type", "e_cd", "e_bz",
+                             "e_quantity", "e_unit", "e_price", "Bpos", "MenuItem1"})
+        boxes << panel->findChild<QWidget *>(QString::fromLatin1(name));
+    EXPECT_LE(widget->minimumSizeHint().width(), 1000);
+    for (const auto &[width, rows] : {std::pair{1400, 1}, {1000, 2}}) {
+        widget->resize(width, 700);
+        widget->show();
+        QApplication::processEvents();
+        QSet<int> tops;
+        QList<QRect> placed;
+        for (QWidget *box : boxes) {
+            const QRect shown(box->mapTo(panel, QPoint(0, 0)), box->size());
+            EXPECT_TRUE(panel->rect().contains(shown))
+                << width << ' ' << box->objectName().toStdString();
+            EXPECT_GE(shown.width(), box->minimumSizeHint().width())
+                << box->objectName().toStdString();
+            EXPECT_GE(shown.width(), box->minimumWidth()) << box->objectName().toStdString();
+            for (const QRect &other : placed)
+                EXPECT_FALSE(shown.intersects(other))
+                    << width << ' ' << box->objectName().toStdString();
+            placed << shown;
+            tops << shown.center().y() / 10;
+        }
+        EXPECT_EQ(tops.size(), rows) << width;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DocumentFrameWidgetTest, ::testing::ValuesIn(testEngines()),

@@ -17,6 +17,9 @@ protected:
                            "('J1',9,'2024-06-01',1),('J2',10,'2024-06-05',1)"),
             QStringLiteral("insert into 进货明细(单号,商品编号,数量,单位编号,商品价格) values "
                            "('J1',1,1,12,28),('J2',1,1,11,3)"),
+            // A unit whose ratio was never filled in counts as one piece.
+            QStringLiteral("insert into 商品价格(编号,商品编号,单位,比例,销售价,默认单位) values "
+                           "(13,1,'包',0,9,0)"),
         };
         for (const QString &sql : rows)
             business->exec(sql);
@@ -51,6 +54,8 @@ TEST_P(PurchaseReturnTest, TheSupplierComesFirstAndItsOwnHistoryPricesTheLine)
     EXPECT_EQ(frame().entry().price, QStringLiteral("2.5000"));
     ASSERT_TRUE(rules->ChooseUnit(QStringLiteral("盒")));
     EXPECT_EQ(frame().entry().price, QStringLiteral("25.0000"));
+    ASSERT_TRUE(rules->ChooseUnit(QStringLiteral("包")));
+    EXPECT_EQ(frame().entry().price, QStringLiteral("2.5000"));
     EXPECT_FALSE(rules->ChooseUnit(QStringLiteral("箱")));
     rules->PickHistory();
     EXPECT_EQ(frame().entry().price, QStringLiteral("28.0000"));
