@@ -11,6 +11,22 @@ void InsertRows(Database &db, const QString &table, const QStringList &columns,
         names << SqlName(column);
     const QString head =
         QStringLiteral("insert into %1(%2) values ").arg(SqlName(table), names.join(u','));
+    // SQLite has no round trips to save, and parsing a statement of many rows costs more than
+    // running one prepared row statement for each.
+    if (db.engine() == Engine::SQLite) {
+        QStringList placeholders;
+        for (int c = 0; c < columns.size(); ++c)
+            placeholders << QStringLiteral(":c%1").arg(c);
+        QList<SqlParams> paramSets;
+        for (const QVariantList &row : rows) {
+            SqlParams params;
+            for (int c = 0; c < row.size(); ++c)
+                params.insert(QStringLiteral("c%1").arg(c), row.at(c));
+            paramSets.append(params);
+        }
+        db.execEach(head + u'(' + placeholders.join(u',') + u')' + tail, paramSets);
+        return;
+    }
     for (int start = 0; start < rows.size(); start += batchRows) {
         const int count = std::min(batchRows, int(rows.size()) - start);
         SqlParams params;

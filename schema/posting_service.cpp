@@ -51,12 +51,30 @@ QString inList(const QList<int> &values, SqlParams &params)
     return u'(' + names.join(u',') + u')';
 }
 
-// Numbers into columns of many rows of `table`, one statement per few hundred rows instead of
-// one per row: each row is its integer key (`key`) and a value per column (exact numbers as
-// text).
+// Numbers into columns of many rows of `table`: each row is its integer key (`key`) and a value
+// per column (exact numbers as text). PostgreSQL gets one statement per few hundred rows instead
+// of a round trip per row. SQLite has no round trips, and its plan for a joined list of values
+// builds a temporary table on disk: there one prepared statement runs once per row.
 void updateRows(Database &db, const QString &table, const QString &key, const QStringList &columns,
                 const QList<QVariantList> &rows)
 {
+    if (db.engine() == Engine::SQLite) {
+        QStringList assignments;
+        for (qsizetype c = 0; c < columns.size(); ++c)
+            assignments
+                << QStringLiteral("%1=cast(:c%2 as numeric)").arg(SqlName(columns[c])).arg(c);
+        QList<SqlParams> paramSets;
+        for (const QVariantList &row : rows) {
+            SqlParams params{{QStringLiteral("key"), row[0]}};
+            for (qsizetype c = 1; c < row.size(); ++c)
+                params.insert(QStringLiteral("c%1").arg(c - 1), row[c]);
+            paramSets.append(params);
+        }
+        db.execEach(QStringLiteral("update %1 set %2 where %3=:key")
+                        .arg(SqlName(table), assignments.join(u','), SqlName(key)),
+                    paramSets);
+        return;
+    }
     constexpr qsizetype rowsPerStatement = 500;
     QStringList assignments;
     for (qsizetype c = 0; c < columns.size(); ++c)

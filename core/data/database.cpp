@@ -19,6 +19,11 @@ namespace {
 // savers on one file, yet an operator whose file is held much longer (a backup, a stuck
 // program) hears of it soon. A constant: nobody has reason to tune it.
 constexpr int SqliteBusyTimeoutMs = 5000;
+// Page cache per connection, in KiB (SQLite's negative cache_size). SQLite's own 2 MB holds
+// too little of a busy account set: a save's look-ups (a goods' purchase lines and their
+// headers, stock rows) then read their pages from the operating system again each time. The
+// cache grows only as pages are read.
+constexpr int SqliteCacheKiB = 65536;
 
 QString nextConnectionName()
 {
@@ -142,6 +147,7 @@ std::shared_ptr<Database> Database::open(const ConnectionSpec &target)
     if (target.engine == Engine::SQLite) {
         result->execDirect(QStringLiteral("PRAGMA journal_mode=WAL"));
         result->execDirect(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        result->execDirect(QStringLiteral("PRAGMA cache_size=-%1").arg(SqliteCacheKiB));
     } else {
         useClientTimeZone(*result);
     }
@@ -161,6 +167,19 @@ QSqlQuery Database::exec(const QString &sql, const SqlParams &params)
     if (!query.exec())
         throw failure(query.lastError(), sql);
     return query;
+}
+
+void Database::execEach(const QString &sql, const QList<SqlParams> &paramSets)
+{
+    QSqlQuery query(handle());
+    if (!query.prepare(sql))
+        throw failure(query.lastError(), sql);
+    for (const SqlParams &params : paramSets) {
+        for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+            query.bindValue(u':' + it.key(), toSqlValue(it.value()));
+        if (!query.exec())
+            throw failure(query.lastError(), sql);
+    }
 }
 
 QVariant Database::scalar(const QString &sql, const SqlParams &params)

@@ -53,6 +53,8 @@ public:
     // Prepares, binds and runs one statement; the returned query is positioned before the
     // first row and reads numeric columns exactly (as text).
     QSqlQuery exec(const QString &sql, const SqlParams &params = {});
+    // Runs one statement that returns no rows once per parameter set, prepared once.
+    void execEach(const QString &sql, const QList<SqlParams> &paramSets);
     // The first column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString &sql, const SqlParams &params = {});
     // Runs a statement without parameters and without preparing it (DDL, several engines

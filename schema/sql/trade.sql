@@ -78,6 +78,10 @@ CREATE INDEX ix_receipt_warehouse ON 进货主表 (仓库编号);
 
 CREATE INDEX ix_receipt_employee ON 进货主表 (收货人编号);
 
+-- A line's receipt date without reading the header row: the goods' newest buy price, recomputed
+-- at every receipt save, joins each of the goods' lines to its header.
+CREATE INDEX ix_receipt_number_date ON 进货主表 (进货单号, 进货日期);
+
 -- 订单号 is the order a line was received against ('-' for none).
 CREATE TABLE 进货明细 (
     自动编号 @IDENTITY@,
@@ -91,8 +95,9 @@ CREATE TABLE 进货明细 (
 
 CREATE INDEX ix_receipt_line_no ON 进货明细 (单号);
 
--- The price history of one goods, newest first.
-CREATE INDEX ix_receipt_line_goods ON 进货明细 (商品编号, 单号);
+-- The price history of one goods, newest first; unit and price ride along so the buy-price
+-- recomputation reads a goods' lines from the index alone.
+CREATE INDEX ix_receipt_line_goods ON 进货明细 (商品编号, 单号, 单位编号, 商品价格);
 
 CREATE INDEX ix_receipt_line_order ON 进货明细 (订单号, 商品编号, 单位编号);
 
