@@ -39,11 +39,10 @@
 
 namespace {
 
+// Boxes take their width where the window has room and give way on a 1024-pixel screen.
 QLineEdit *quoteBox(const char *name, int width, int maxLength = 0, bool readOnly = false)
 {
-    auto *box = new QLineEdit;
-    box->setObjectName(QString::fromLatin1(name));
-    box->setMinimumWidth(width);
+    QLineEdit *box = SalesHeaderBox(name, width);
     if (maxLength > 0)
         box->setMaxLength(maxLength);
     box->setReadOnly(readOnly);
@@ -133,9 +132,13 @@ TZhcbjfrm::TZhcbjfrm(const WindowContext &context, QWidget *parent)
     rowCount->setRange(1, 100000);
     rowCount->setValue(m_rules.rowLimit);
     rowCount->setSuffix(QStringLiteral("条数据"));
-    filterRow->addWidget(rowCount);
     filterRow->addStretch();
     listLayout->addLayout(filterRow);
+    // The row count under the filter keeps the list narrow enough for the detail beside it.
+    auto *countRow = new QHBoxLayout;
+    countRow->addWidget(rowCount);
+    countRow->addStretch();
+    listLayout->addLayout(countRow);
     g_2 = new DataGrid;
     g_2->setObjectName(QStringLiteral("g_2"));
     auto *listModel = new DatasetModel(&frame.header(), this);
@@ -143,7 +146,7 @@ TZhcbjfrm::TZhcbjfrm(const WindowContext &context, QWidget *parent)
     g_2->setModel(listModel);
     g_2->setReadOnly(true);
     g_2->setColumns(
-        {quoteColumn("项目", "报价项目", 130, true), quoteColumn("报价单位", "报价单位", 110, true),
+        {quoteColumn("项目", "报价项目", 115, true), quoteColumn("报价单位", "报价单位", 95, true),
          quoteColumn("报价日期", "报价日期", 85, true), quoteColumn("状态", "状态", 55, true)});
     listLayout->addWidget(g_2, 1);
 
@@ -171,7 +174,7 @@ TZhcbjfrm::TZhcbjfrm(const WindowContext &context, QWidget *parent)
     split->addWidget(listPanel);
     split->addWidget(detail);
     split->setStretchFactor(1, 1);
-    split->setSizes({420, 980});
+    split->setSizes({380, 1020});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(bar);
     layout->addWidget(split, 1);
@@ -260,6 +263,7 @@ QWidget *TZhcbjfrm::makeHeader()
         grid->addWidget(control, row, column * 2 + 1);
     };
     auto *e0 = quoteBox("e0", 130, 15, true);
+    e0->setMinimumWidth(130); // the number is read whole, never cut
     m_binder->bind(e0, QStringLiteral("单号"));
     m_binder->setReadOnly(e0, true);
     auto *a11 = new QDateEdit;
@@ -272,7 +276,8 @@ QWidget *TZhcbjfrm::makeHeader()
     auto *a3 = new QComboBox;
     a3->setObjectName(QStringLiteral("a3"));
     a3->setMaxVisibleItems(40);
-    a3->setMinimumWidth(180);
+    a3->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    a3->setMinimumContentsLength(6);
     m_binder->bind(a3, QStringLiteral("单位编号"), &dm.Q_Customer, QStringLiteral("编号"),
                    QStringLiteral("名称"));
     auto *SB1 = NamedToolButton("SB1", QStringLiteral("..."));
@@ -359,18 +364,15 @@ QWidget *TZhcbjfrm::makeItemPanel()
     e_price->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("-?\\d*(\\.\\d{0,4})?")), e_price));
     e_bz = quoteBox("e_bz", 120, 30);
-    auto *panel = new QHBoxLayout(P_1);
-    panel->setContentsMargins(0, 0, 0, 0);
-    const QList<QPair<QString, QWidget *>> boxes = {
-        {QStringLiteral("商品"), E_tm},   {QStringLiteral("名称"), e_proname},
-        {QStringLiteral("种类"), e_type}, {QStringLiteral("数量"), e_quantity},
-        {QStringLiteral("单位"), e_unit}, {QStringLiteral("报价价格"), e_price},
-        {QStringLiteral("备注"), e_bz}};
-    for (const auto &[caption, box] : boxes) {
-        panel->addWidget(new QLabel(caption));
-        panel->addWidget(box);
-    }
-    panel->addStretch();
+    // Two rows of captioned boxes, so that the panel fits beside the list on a 1024-pixel
+    // screen.
+    PlaceSalesHeaderRows(P_1, {{{QStringLiteral("商品"), E_tm},
+                                {QStringLiteral("名称"), e_proname},
+                                {QStringLiteral("种类"), e_type},
+                                {QStringLiteral("数量"), e_quantity}},
+                               {{QStringLiteral("单位"), e_unit},
+                                {QStringLiteral("报价价格"), e_price},
+                                {QStringLiteral("备注"), e_bz}}});
 
     g3 = new DataGrid;
     g3->setObjectName(QStringLiteral("g3"));
