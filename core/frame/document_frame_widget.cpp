@@ -112,14 +112,24 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
     numberBox = panelBox("numberBox", 130, true);
     m_binder->bind(numberBox, frame.kind().posting.numberColumn);
     m_binder->setReadOnly(numberBox, true);
-    // On a narrow screen the document's own header goes below the number rather than squeeze.
-    numberBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The stamps lie under the number box, beside the header: in one row with the header they
+    // would take the room of three header columns on a 1024-pixel screen.
+    auto *numberRow = new QHBoxLayout;
+    numberRow->addWidget(new QLabel(QStringLiteral("单号")));
+    numberRow->addWidget(numberBox, 1);
+    auto *stamps = new QHBoxLayout;
+    stamps->addWidget(auditMark);
+    stamps->addWidget(settleMark);
+    stamps->addStretch();
+    auto *numberColumn = new QVBoxLayout;
+    numberColumn->addLayout(numberRow);
+    numberColumn->addLayout(stamps);
+    numberColumn->addStretch();
     auto *headerBar = new QWidget;
-    auto *headerRow = new WrappingRowLayout(headerBar);
+    auto *headerRow = new QHBoxLayout(headerBar);
     headerRow->setContentsMargins(0, 0, 0, 0);
-    headerRow->addUnit({new QLabel(QStringLiteral("单号")), numberBox});
-    headerRow->addWidget(m_headerArea);
-    headerRow->addUnit({auditMark, settleMark});
+    headerRow->addWidget(m_headerArea, 1);
+    headerRow->addLayout(numberColumn);
 
     P_1 = new QWidget;
     P_1->setObjectName(QStringLiteral("P_1"));

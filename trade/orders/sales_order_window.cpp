@@ -6,8 +6,8 @@
 #include "core/frame/named_button.h"
 #include "core/grid/control_binder.h"
 #include "core/grid/data_grid.h"
-#include "trade/sales/sales_controls.h"
 #include "core/grid/grid_column.h"
+#include "trade/sales/sales_controls.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -65,25 +65,27 @@ TSell_Djfrm::TSell_Djfrm(const WindowContext &context)
     e9->setObjectName(QStringLiteral("e9"));
     QComboBox *e_units = EntryUnitBox(frame, context.dm);
 
+    // Four captioned boxes a row, so that the header fits beside the number box and the
+    // stamps on a 1024-pixel screen.
     put(0, 0, QStringLiteral("订单日期"), e3);
     put(0, 1, QStringLiteral("交货日期"), e5);
     put(0, 2, QStringLiteral("客户订单"), a8);
     put(0, 3, QStringLiteral("业务人员"), a9);
-    put(0, 4, QStringLiteral("制单人员"), l5);
     put(1, 0, QStringLiteral("收货单位"), e4, SB1);
     put(1, 1, QStringLiteral("联系人"), l2);
     put(1, 2, QStringLiteral("联系电话"), l3);
     put(1, 3, QStringLiteral("传真电话"), l4);
-    put(1, 4, QStringLiteral("预付金额"), a7);
     put(2, 0, QStringLiteral("收货地址"), l1);
     put(2, 1, QStringLiteral("订单备注"), note);
-    put(2, 2, QStringLiteral("订单金额"), m1);
-    headerGrid()->addWidget(c_stop, 2, 6);
-    headerGrid()->addWidget(c_done, 2, 7);
+    put(2, 2, QStringLiteral("预付金额"), a7);
+    put(2, 3, QStringLiteral("制单人员"), l5);
     put(3, 0, QStringLiteral("件数"), e7);
     put(3, 1, QStringLiteral("件单位"), e8);
     put(3, 2, QStringLiteral("每件数量"), e9);
     put(3, 3, QStringLiteral("单位"), e_units);
+    put(4, 0, QStringLiteral("订单金额"), m1);
+    headerGrid()->addWidget(c_stop, 4, 3);
+    headerGrid()->addWidget(c_done, 4, 5);
 
     shown.addLineColumns(
         {LineColumn("件数量", "件数", 50, false), LineColumn("件单位", "件单位", 45, false),

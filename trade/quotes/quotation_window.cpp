@@ -40,11 +40,10 @@
 
 namespace {
 
+// Boxes take their width where the window has room and give way on a 1024-pixel screen.
 QLineEdit *quoteBox(const char *name, int width, int maxLength = 0, bool readOnly = false)
 {
-    auto *box = new QLineEdit;
-    box->setObjectName(QString::fromLatin1(name));
-    box->setMinimumWidth(width);
+    QLineEdit *box = SalesHeaderBox(name, width);
     if (maxLength > 0)
         box->setMaxLength(maxLength);
     box->setReadOnly(readOnly);
@@ -146,7 +145,7 @@ TZhcbjfrm::TZhcbjfrm(const WindowContext &context, QWidget *parent)
     g_2->setModel(listModel);
     g_2->setReadOnly(true);
     g_2->setColumns(
-        {quoteColumn("项目", "报价项目", 130, true), quoteColumn("报价单位", "报价单位", 110, true),
+        {quoteColumn("项目", "报价项目", 115, true), quoteColumn("报价单位", "报价单位", 95, true),
          quoteColumn("报价日期", "报价日期", 85, true), quoteColumn("状态", "状态", 55, true)});
     listLayout->addWidget(g_2, 1);
 
@@ -174,7 +173,7 @@ TZhcbjfrm::TZhcbjfrm(const WindowContext &context, QWidget *parent)
     split->addWidget(listPanel);
     split->addWidget(detail);
     split->setStretchFactor(1, 1);
-    split->setSizes({420, 980});
+    split->setSizes({380, 1020});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(bar);
     layout->addWidget(split, 1);
@@ -263,6 +262,7 @@ QWidget *TZhcbjfrm::makeHeader()
         grid->addWidget(control, row, column * 2 + 1);
     };
     auto *e0 = quoteBox("e0", 130, 15, true);
+    e0->setMinimumWidth(130); // the number is read whole, never cut
     m_binder->bind(e0, QStringLiteral("单号"));
     m_binder->setReadOnly(e0, true);
     auto *a11 = new QDateEdit;
@@ -275,7 +275,8 @@ QWidget *TZhcbjfrm::makeHeader()
     auto *a3 = new QComboBox;
     a3->setObjectName(QStringLiteral("a3"));
     a3->setMaxVisibleItems(40);
-    a3->setMinimumWidth(180);
+    a3->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    a3->setMinimumContentsLength(6);
     m_binder->bind(a3, QStringLiteral("单位编号"), &dm.Q_Customer, QStringLiteral("编号"),
                    QStringLiteral("名称"));
     auto *SB1 = NamedToolButton("SB1", QStringLiteral("..."));

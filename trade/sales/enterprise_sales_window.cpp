@@ -86,32 +86,34 @@ TSellQY_frm::TSellQY_frm(const WindowContext &context, QWidget *parent)
     l14 = new QLabel;
     l14->setObjectName(QStringLiteral("l14"));
 
+    // A long order remark is cut, never widens the window; the whole of it is its tip.
+    l14->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    const auto box = [&boxes](const char *field) { return boxes.value(QString::fromUtf8(field)); };
+    // Four captioned columns, so that the header fits beside the number box and the stamps on
+    // a 1024-pixel screen; the order and its remark take the last row.
     PlaceSalesHeaderRows(m_view->headerArea(),
                          {
-                             {{QStringLiteral("客户"), a3},
-                              {QString(), SB1},
-                              {QStringLiteral("送货电话"), boxes.value(QStringLiteral("送货电话"))},
-                              {QStringLiteral("送货地址"), boxes.value(QStringLiteral("送货地址"))},
-                              {QStringLiteral("联系人"), boxes.value(QStringLiteral("联系人"))},
-                              {QStringLiteral("销售日期"), lookups.a4}},
-                             {{QStringLiteral("仓库"), lookups.a5},
-                              {QStringLiteral("销售员"), lookups.a6},
+                             {{QStringLiteral("客户"), SideBySide({a3, SB1})},
+                              {QStringLiteral("销售日期"), lookups.a4},
                               {QStringLiteral("销售类型"), lookups.a1},
-                              {QStringLiteral("收款期限"), boxes.value(QStringLiteral("收款期限"))},
-                              {QStringLiteral("折扣%"), boxes.value(QStringLiteral("折扣比例"))},
-                              {QStringLiteral("税项%"), boxes.value(QStringLiteral("税项比例"))},
-                              {QStringLiteral("开单人员"), lookups.a9}},
-                             {{QStringLiteral("备注"), boxes.value(QStringLiteral("备注"))},
-                              {QStringLiteral("预付款"), boxes.value(QStringLiteral("预付款"))},
-                              {QStringLiteral("每件数量"), e1},
+                              {QStringLiteral("仓库"), lookups.a5}},
+                             {{QStringLiteral("联系人"), box("联系人")},
+                              {QStringLiteral("送货电话"), box("送货电话")},
+                              {QStringLiteral("送货地址"), box("送货地址")},
+                              {QStringLiteral("销售员"), lookups.a6}},
+                             {{QStringLiteral("收款期限"), box("收款期限")},
+                              {QStringLiteral("折扣%"), box("折扣比例")},
+                              {QStringLiteral("税项%"), box("税项比例")},
+                              {QStringLiteral("预付款"), box("预付款")}},
+                             {{QStringLiteral("每件数量"), e1},
                               {QStringLiteral("件单位"), e2},
                               {QStringLiteral("件数"), e4},
                               {QStringLiteral("客户订单号"), e_dj}},
-                             {{QStringLiteral("订单"), a2},
-                              {QString(), orderButtons},
-                              {QString(), b9},
-                              {QStringLiteral("订单备注:"), l14},
+                             {{QStringLiteral("备注"), box("备注")},
+                              {QStringLiteral("开单人员"), lookups.a9},
                               {QStringLiteral("单据流水"), lookups.a24}},
+                             {{QStringLiteral("订单"), SideBySide({a2, orderButtons, b9})},
+                              {QStringLiteral("订单备注:"), l14}},
                          });
     footer = new QLabel;
     footer->setObjectName(QStringLiteral("footer"));
@@ -222,7 +224,10 @@ void TSellQY_frm::showOrderLines()
 
 void TSellQY_frm::showOrderRemark()
 {
-    RunGuarded(m_messages, [this] { l14->setText(m_rules.orderRemark()); });
+    RunGuarded(m_messages, [this] {
+        l14->setText(m_rules.orderRemark());
+        l14->setToolTip(l14->text());
+    });
 }
 
 void TSellQY_frm::showFooter()

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,8 @@
 #include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -163,15 +166,34 @@ void PlaceSalesHeaderRows(QWidget *area, const SalesHeaderRows &rows)
 {
     auto *grid = new QGridLayout(area);
     grid->setContentsMargins(0, 0, 0, 0);
+    qsizetype columns = 0;
+    for (const auto &row : rows)
+        columns = std::max(columns, row.size());
     for (int row = 0; row < rows.size(); ++row) {
         int column = 0;
         for (const auto &[caption, control] : rows[row]) {
             if (!caption.isEmpty())
                 grid->addWidget(new QLabel(caption), row, column);
-            grid->addWidget(control, row, column + 1);
+            // The last control of a short row takes the rest of the row.
+            const bool last = control == rows[row].constLast().second;
+            grid->addWidget(control, row, column + 1, 1, last ? int(columns) * 2 - column - 1 : 1);
             column += 2;
         }
     }
+    // The boxes share the room left by the captions evenly, so that one wide cell (a box with
+    // its buttons) does not squeeze the boxes of the other columns to their least width.
+    for (int column = 1; column < columns * 2; column += 2)
+        grid->setColumnStretch(column, 1);
+}
+
+QWidget *SideBySide(std::initializer_list<QWidget *> controls)
+{
+    auto *cell = new QWidget;
+    auto *row = new QHBoxLayout(cell);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *control : controls)
+        row->addWidget(control, control == *controls.begin() ? 1 : 0);
+    return cell;
 }
 
 void FollowSalesBill(QObject *window, DocumentFrame &frame,

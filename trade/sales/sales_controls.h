@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 class ControlBinder;
@@ -59,6 +60,8 @@ void EnterInRemarkAddsLine(QWidget *view);
 // Rows of captioned controls in a grid on `area`: caption and control side by side.
 using SalesHeaderRows = QList<QList<QPair<QString, QWidget *>>>;
 void PlaceSalesHeaderRows(QWidget *area, const SalesHeaderRows &rows);
+// Controls sharing one cell of a header row, the first taking the width left by the others.
+QWidget *SideBySide(std::initializer_list<QWidget *> controls);
 
 // A sales window follows its bill: the customer's name when 客户编号 changes or another bill
 // is shown, the footer amounts whenever the header or the lines change.

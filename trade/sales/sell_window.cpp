@@ -77,29 +77,27 @@ TSell_frm::TSell_frm(const WindowContext &context, QWidget *parent)
 
     QWidget *orderButtons = SalesOrderButtons(m_session, m_dm, m_messages, *m_frame, 3, false,
                                               [this] { m_rules.CustomerChanged(); });
-    PlaceSalesHeaderRows(m_view->headerArea(), {
-                                                   {{QStringLiteral("客户"), a3},
-                                                    {QString(), SB1},
-                                                    {QStringLiteral("贵宾号"), a13},
-                                                    {QStringLiteral("销售日期"), lookups.a4},
-                                                    {QStringLiteral("订单"), a2},
-                                                    {QString(), orderButtons},
-                                                    {QStringLiteral("销售类型"), lookups.a1}},
-                                                   {{QStringLiteral("仓库"), lookups.a5},
-                                                    {QStringLiteral("销售员"), lookups.a6},
-                                                    {QStringLiteral("收款期限"), a15},
-                                                    {QStringLiteral("折扣%"), a10},
-                                                    {QString(), R1},
-                                                    {QStringLiteral("税项%"), a11},
-                                                    {QStringLiteral("单据流水"), lookups.a24}},
-                                                   {{QStringLiteral("备注"), a7},
-                                                    {QString(), c1},
-                                                    {QString(), c3},
-                                                    {QStringLiteral("单位"), e_units},
-                                                    {QString(), b11},
-                                                    {QString(), b9},
-                                                    {QStringLiteral("开单人员"), lookups.a9}},
-                                               });
+    // Four captioned columns, so that the header fits beside the number box and the stamps on
+    // a 1024-pixel screen.
+    PlaceSalesHeaderRows(m_view->headerArea(),
+                         {
+                             {{QStringLiteral("客户"), SideBySide({a3, SB1})},
+                              {QStringLiteral("贵宾号"), a13},
+                              {QStringLiteral("销售日期"), lookups.a4},
+                              {QStringLiteral("销售类型"), lookups.a1}},
+                             {{QStringLiteral("仓库"), lookups.a5},
+                              {QStringLiteral("销售员"), lookups.a6},
+                              {QStringLiteral("收款期限"), a15},
+                              {QStringLiteral("单据流水"), lookups.a24}},
+                             {{QStringLiteral("订单"), SideBySide({a2, orderButtons})},
+                              {QStringLiteral("折扣%"), SideBySide({a10, R1})},
+                              {QStringLiteral("税项%"), a11},
+                              {QStringLiteral("开单人员"), lookups.a9}},
+                             {{QStringLiteral("备注"), a7},
+                              {QString(), SideBySide({c1, c3})},
+                              {QStringLiteral("单位"), e_units},
+                              {QString(), SideBySide({b11, b9})}},
+                         });
     footer = new QLabel;
     footer->setObjectName(QStringLiteral("footer"));
     // The purchase prices of the goods being entered, beside the customer's.
