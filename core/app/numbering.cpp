@@ -36,8 +36,12 @@ QString nextNumber(Database &db, const QString &table, const QString &column, co
                    int serialWidth, int firstSerial)
 {
     const QString largest = largestWithStem(db, table, column, stem, stem.size() + serialWidth);
+    // A number entered by hand or brought from elsewhere may carry a serial below the first
+    // ("0001"): counting on from it would give a number too short to be found again.
     const qlonglong serial =
-        largest.isEmpty() ? firstSerial : largest.mid(stem.size()).toLongLong() + 1;
+        largest.isEmpty()
+            ? firstSerial
+            : std::max<qlonglong>(firstSerial, largest.mid(stem.size()).toLongLong() + 1);
     const QString text = QString::number(serial);
     if (text.size() > serialWidth)
         throw NumberingError(QStringLiteral("编号%1的流水号已经用完。").arg(stem).toStdString());

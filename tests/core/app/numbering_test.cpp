@@ -76,6 +76,16 @@ TEST_P(NumberingTest, DigitPrefixIsMatchedOnlyAtTheStart)
     }
 }
 
+TEST_P(NumberingTest, SerialBelowTheFirstFromElsewhereStillGivesAFullNumber)
+{
+    addNumber(QStringLiteral("X03202401150001"));
+    EXPECT_EQ(next(), QStringLiteral("X03202401151001"));
+    addNumber(QStringLiteral("QB0300000005"));
+    EXPECT_EQ(NewCodeNo(*db, session, QStringLiteral("QB"), QStringLiteral("测试主表"),
+                        QStringLiteral("单号")),
+              QStringLiteral("QB0310000001"));
+}
+
 TEST_P(NumberingTest, RefusesWhatWouldBreakTheNumberFormat)
 {
     addNumber(QStringLiteral("X03202401159999"));
