@@ -5,12 +5,15 @@
 #include "tests/support/rendezvous.h"
 #include "tests/support/test_databases.h"
 
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
+#include <vector>
 
 namespace {
 
