@@ -2,9 +2,11 @@
 
 #include "core/data/db_error.h"
 #include "core/data/transaction.h"
+#include "schema/schema_upgrade.h"
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -14,13 +16,6 @@ const QStringList accountSetFiles = {QStringLiteral("core.sql"),  QStringLiteral
                                      QStringLiteral("trade.sql"), QStringLiteral("service.sql")};
 const QStringList accountSetSeedFiles = {QStringLiteral("core_seed.sql"),
                                          QStringLiteral("rights_seed.sql")};
-// Search indexes each engine builds its own way, where the server or library offers them.
-QString searchIndexFile(Engine engine)
-{
-    return engine == Engine::PostgreSQL ? QStringLiteral("postgres_search.sql")
-                                        : QStringLiteral("sqlite_search.sql");
-}
-
 bool isView(const QString &statement)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*CREATE\\s+VIEW\\b"),
@@ -42,18 +37,38 @@ void run(Database &db, const QStringList &statements)
         db.execDirect(db.dialect().applyTokens(statement));
 }
 
-// Each statement is tried on its own; one the server refuses is left out and the rest goes on.
-void runOptional(Database &db, const QStringList &statements)
+// A statement the server may refuse: tried on its own, and left out (false) when refused.
+bool runOptional(Database &db, const QString &statement)
 {
-    for (const QString &statement : statements) {
-        db.execDirect(QStringLiteral("SAVEPOINT optional_step"));
-        try {
-            db.execDirect(statement);
-            db.execDirect(QStringLiteral("RELEASE SAVEPOINT optional_step"));
-        } catch (const DbError &) {
-            db.execDirect(QStringLiteral("ROLLBACK TO SAVEPOINT optional_step"));
-        }
+    db.execDirect(QStringLiteral("SAVEPOINT optional_step"));
+    try {
+        db.execDirect(statement);
+        db.execDirect(QStringLiteral("RELEASE SAVEPOINT optional_step"));
+        return true;
+    } catch (const DbError &) {
+        db.execDirect(QStringLiteral("ROLLBACK TO SAVEPOINT optional_step"));
+        return false;
     }
+}
+
+QString createdObjectName(const QString &statement)
+{
+    static const QRegularExpression re(
+        QStringLiteral(
+            "^\\s*CREATE\\s+(?:OR\\s+REPLACE\\s+)?(?:VIRTUAL\\s+|UNIQUE\\s+)?"
+            "(?:TABLE|INDEX|TRIGGER|FUNCTION)\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?([^\\s(]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto match = re.match(statement);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+QString insertedTableName(const QString &statement)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*INSERT\\s+(?:OR\\s+\\w+\\s+)?INTO\\s+([^\\s(]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto match = re.match(statement);
+    return match.hasMatch() ? match.captured(1) : QString();
 }
 
 // Seed rows may carry explicit identity values; PostgreSQL's sequences must move past them.
@@ -103,6 +118,44 @@ QStringList SchemaBuilder::statementsOf(const QString &fileName)
     return statements;
 }
 
+QStringList SchemaBuilder::searchIndexStatements(Engine engine)
+{
+    // Only where the server or library offers them; the searches work without them, slower.
+    return statementsOf(engine == Engine::PostgreSQL ? QStringLiteral("postgres_search.sql")
+                                                     : QStringLiteral("sqlite_search.sql"));
+}
+
+QStringList SchemaBuilder::createMissing(Database &db, const QStringList &statements,
+                                         Refused refused)
+{
+    QSet<QString> existing;
+    QSqlQuery names = db.exec(db.dialect().schemaObjectNames());
+    while (names.next())
+        existing.insert(names.value(0).toString().toLower());
+    names.finish();
+    QStringList made;
+    for (const QString &statement : statements) {
+        const QString sql = db.dialect().applyTokens(statement);
+        if (const QString filled = insertedTableName(statement); !filled.isEmpty()) {
+            if (made.contains(filled, Qt::CaseInsensitive))
+                db.execDirect(sql);
+            continue;
+        }
+        const QString object = createdObjectName(statement);
+        if (!object.isEmpty() && existing.contains(object.toLower()))
+            continue;
+        if (refused == Refused::LeftOut) {
+            if (!runOptional(db, sql))
+                continue;
+        } else {
+            db.execDirect(sql);
+        }
+        if (!object.isEmpty())
+            made << object;
+    }
+    return made;
+}
+
 void SchemaBuilder::createAccountSet(Database &db)
 {
     Transaction transaction(db);
@@ -116,10 +169,11 @@ void SchemaBuilder::createAccountSet(Database &db)
         }
     }
     run(db, views);
-    runOptional(db, statementsOf(searchIndexFile(db.engine())));
+    createMissing(db, searchIndexStatements(db.engine()), Refused::LeftOut);
     for (const QString &file : accountSetSeedFiles)
         run(db, statementsOf(file));
     moveIdentitySequences(db);
+    SetAccountSetVersion(db, NewestAccountSetVersion());
     transaction.commit();
 }
 

@@ -26,4 +26,17 @@ public:
 
     // Statements of one schema file (comment lines dropped), for tests and tools.
     static QStringList statementsOf(const QString &fileName);
+    // The search indexes of an account set that each engine builds its own way
+    // (postgres_search.sql or sqlite_search.sql).
+    static QStringList searchIndexStatements(Engine engine);
+
+    // What a statement the server refuses does in createMissing: fail the call, or be left out
+    // as the optional search indexes are (a missing extension or library feature).
+    enum class Refused { Fails, LeftOut };
+    // Runs those of `statements` (in a transaction the caller holds) whose table, index,
+    // trigger or function the database lacks, in their order. An INSERT runs only into a table
+    // made here (it fills the new table from the rows it indexes) and always counts, whatever
+    // `refused` says: a table left empty would answer wrongly. Other statements (CREATE
+    // EXTENSION IF NOT EXISTS) always run. Returns the names of the objects made.
+    static QStringList createMissing(Database &db, const QStringList &statements, Refused refused);
 };

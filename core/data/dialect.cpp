@@ -174,3 +174,22 @@ QString Dialect::forUpdate() const
 {
     return m_engine == Engine::PostgreSQL ? QStringLiteral(" for update") : QString();
 }
+
+QString Dialect::transactionLock(qint64 key) const
+{
+    return m_engine == Engine::PostgreSQL
+               ? QStringLiteral("select pg_advisory_xact_lock(%1)").arg(key)
+               : QString();
+}
+
+QString Dialect::schemaObjectNames() const
+{
+    if (m_engine == Engine::SQLite)
+        return QStringLiteral("select name from sqlite_master");
+    return QStringLiteral(
+        "select relname from pg_class where relnamespace = current_schema()::regnamespace "
+        "union all select tgname from pg_trigger join pg_class on pg_class.oid = tgrelid "
+        "where not tgisinternal and relnamespace = current_schema()::regnamespace "
+        "union all select proname from pg_proc where pronamespace = "
+        "current_schema()::regnamespace");
+}

@@ -76,6 +76,14 @@ public:
     // read: PostgreSQL locks them (" for update") until the transaction ends; SQLite's
     // BEGIN IMMEDIATE already keeps every other writer out, so there it is empty.
     QString forUpdate() const;
+    // A statement that holds lock `key` until the transaction ends, so that transactions asking
+    // for the same key run one after the other (PostgreSQL's advisory lock). Empty on SQLite,
+    // whose BEGIN IMMEDIATE already keeps every other writer out.
+    QString transactionLock(qint64 key) const;
+
+    // A select of the name of every table (virtual ones too), index, trigger and function of
+    // the database's own schema, one per row.
+    QString schemaObjectNames() const;
 
 private:
     Engine m_engine;

@@ -7,6 +7,7 @@
 #include "core/data/db_error.h"
 #include "core/login/check_password.h"
 #include "core/login/machine_number.h"
+#include "core/ui/wait_message.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -80,6 +81,23 @@ LoginEnvironment LoginEnvironment::system()
         return id.isEmpty() ? QSysInfo::machineHostName() : QString::fromLatin1(id);
     };
     env.connect = [](const ConnectionSpec &target) { return Database::open(target); };
+    env.upgradeAccountSet = [](const DatabasePtr &set) {
+        if (!AccountSetUpgradePending(*set))
+            return 0;
+        // A step of a large set takes minutes: it runs on a connection of the worker's own
+        // while the operator reads what is being done.
+        const QString wait = QStringLiteral("正在升级账套，请稍候……");
+        int ran = 0;
+        RunWithWaitMessage(wait, [&](const WaitMessageTell &tell) {
+            const DatabasePtr own = Database::open(set->target());
+            ran = UpgradeAccountSet(*own, AccountSetUpgradeSteps(),
+                                    [&](const SchemaUpgradeStep &step) {
+                                        tell(wait + QStringLiteral("\n") + step.what +
+                                             QStringLiteral("：账套大时需要几分钟。"));
+                                    });
+        });
+        return ran;
+    };
     return env;
 }
 
@@ -474,6 +492,8 @@ LoginLogic::Result LoginLogic::logIn(const QString &operatorName, const QString 
             m_messages.ShowInfo(WrongPasswordText);
             return Result::WrongPassword;
         }
+        if (!bringAccountSetUpToDate())
+            return Result::Refused;
 
         // Everything goes into a copy first: a refusal below leaves the session as it was.
         Session next = m_session;
@@ -516,6 +536,30 @@ LoginLogic::Result LoginLogic::logIn(const QString &operatorName, const QString 
     }
     m_picked = {};
     return Result::LoggedIn;
+}
+
+bool LoginLogic::bringAccountSetUpToDate()
+{
+    try {
+        m_env.upgradeAccountSet(m_candidate);
+        return true;
+    } catch (const SchemaUpgradeError &error) {
+        m_messages.ShowInfo(AccountSetUpgradeFailureText(
+            m_accountSetName.isEmpty() ? m_accountSetCode : m_accountSetName, error));
+        return error.setUsable();
+    }
+}
+
+QString AccountSetUpgradeFailureText(const QString &accountSet, const SchemaUpgradeError &error)
+{
+    const QString outcome =
+        error.setUsable()
+            ? QStringLiteral(
+                  "账套照旧打开，可以照常使用，只是部分查找会慢一些；下次登录时会再次升级。")
+            : QStringLiteral(
+                  "本程序只能使用升级后的账套，现在不能登录；请排除下面的问题后重新登录。");
+    return QStringLiteral("账套“%1”的升级没有完成（%2），账套没有改动。\n%3\n%4")
+        .arg(accountSet, error.step().what, outcome, error.engineText());
 }
 
 void LoginLogic::switchLookupsTo(const DatabasePtr &business, const QString &deploymentType)

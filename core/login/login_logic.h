@@ -5,6 +5,7 @@
 #include "core/app/messages.h"
 #include "core/app/session.h"
 #include "core/login/branch_scope.h"
+#include "schema/schema_upgrade.h"
 
 #include <QDate>
 #include <QList>
@@ -22,6 +23,11 @@ struct LoginEnvironment {
     // A stable identifier of this computer for the account set's computer register.
     std::function<QString()> machineId;
     std::function<DatabasePtr(const ConnectionSpec &)> connect;
+    // Brings the chosen account set up to date before the login uses it; returns how many
+    // steps ran, throws SchemaUpgradeError. The program's shows a wait message meanwhile.
+    std::function<int(const DatabasePtr &set)> upgradeAccountSet = [](const DatabasePtr &set) {
+        return UpgradeAccountSet(*set);
+    };
 
     static LoginEnvironment system();
 };
@@ -110,6 +116,8 @@ private:
         BranchScope scope;
     };
 
+    // False when the account set must not be opened; a failed step has been told either way.
+    bool bringAccountSetUpToDate();
     Prepared prepareLocalLogin(const QString &wantedCode);
     Prepared prepareInternetLogin();
     void resetDialogState();
@@ -149,6 +157,10 @@ private:
 inline const QString LoginCaption = QStringLiteral("操作员登陆系统");
 inline const QString ChangeOperatorCaption = QStringLiteral("更换操作员");
 inline const QString WrongPasswordText = QStringLiteral("密码错误,请重新输入正确密码!");
+
+// What the operator is told when an upgrade step of account set `accountSet` failed: the set
+// is unchanged, whether it opens as it is, and the engine's text on a line of its own.
+QString AccountSetUpgradeFailureText(const QString &accountSet, const SchemaUpgradeError &error);
 
 // The main window's caption after a login: "【branch】" + edition name + deployment label.
 QString MainWindowCaption(const QString &branchName, const QString &editionName,

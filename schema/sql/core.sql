@@ -68,6 +68,13 @@ CREATE TABLE 基本资料 (
     建账日期 DATE
 );
 
+-- The schema version of the account set (schema/schema_upgrade.*): one row, 编号 1, holding
+-- the version of the last upgrade step the set has.
+CREATE TABLE 账套版本 (
+    编号 INTEGER NOT NULL PRIMARY KEY,
+    版本 INTEGER NOT NULL
+);
+
 -- One row per branch: its name here, its figures filled by the reports' side.
 CREATE TABLE 企业状况 (
     shopid INTEGER NOT NULL PRIMARY KEY,

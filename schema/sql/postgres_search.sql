@@ -23,6 +23,10 @@ CREATE FUNCTION 商品短词_跟随() RETURNS trigger LANGUAGE plpgsql AS $$ BEG
 IF TG_OP <> 'INSERT' THEN DELETE FROM 商品短词 WHERE 序编号 = OLD.商品编号; END IF; IF TG_OP = 'DELETE' THEN RETURN NULL; END IF; INSERT INTO 商品短词 (词, 序类别, 序品名, 序编号) SELECT DISTINCT g, NEW.类别, NEW.品名, NEW.商品编号 FROM (VALUES (NEW.品名), (NEW.条码助记)) AS t(s), 短词片段(t.s) AS g ON CONFLICT DO NOTHING; INSERT INTO 商品短词 (词, 序类别, 序品名, 序编号, 全码) SELECT lower(NEW.条形码), NEW.类别, NEW.品名, NEW.商品编号, NEW.条形码 WHERE length(NEW.条形码) BETWEEN 1 AND 2 AND NEW.条形码 <> '0' ON CONFLICT DO NOTHING; RETURN NULL; END
 $$;
 CREATE TRIGGER 商品短词_跟随 AFTER INSERT OR DELETE OR UPDATE OF 品名, 条码助记, 类别, 条形码 ON 商品资料 FOR EACH ROW EXECUTE FUNCTION 商品短词_跟随();
+-- Made in an account set that has goods already (one made before the table existed): their
+-- grams as the trigger makes them, read after the trigger exists so no write slips between.
+INSERT INTO 商品短词 (词, 序类别, 序品名, 序编号) SELECT g, s.类别, s.品名, s.商品编号 FROM 商品资料 s, LATERAL (VALUES (s.品名), (s.条码助记)) AS t(x), 短词片段(t.x) AS g ON CONFLICT DO NOTHING;
+INSERT INTO 商品短词 (词, 序类别, 序品名, 序编号, 全码) SELECT lower(条形码), 类别, 品名, 商品编号, 条形码 FROM 商品资料 WHERE length(条形码) BETWEEN 1 AND 2 AND 条形码 <> '0' ON CONFLICT DO NOTHING;
 -- The customer search's trigram index over the columns its two search kinds read (卡号 as the
 -- text the search compares), for texts of three characters or more.
 CREATE INDEX ix_customer_search_trgm ON Zorvik_客户资料 USING gin (拼音助记 gin_trgm_ops, 名称 gin_trgm_ops, 联系人 gin_trgm_ops, 地区 gin_trgm_ops, 地址 gin_trgm_ops, 电话 gin_trgm_ops, (cast(卡号 as varchar(20))) gin_trgm_ops) WITH (fastupdate = off);
@@ -35,3 +39,5 @@ CREATE FUNCTION 客户短词_跟随() RETURNS trigger LANGUAGE plpgsql AS $$ BEG
 IF TG_OP <> 'INSERT' THEN DELETE FROM 客户短词 WHERE 序编号 = OLD.编号; END IF; IF TG_OP = 'DELETE' THEN RETURN NULL; END IF; INSERT INTO 客户短词 (词, 种, 序类别, 序公私, 序编号) SELECT DISTINCT g, t.k, NEW.类别, NEW.公私, NEW.编号 FROM (VALUES (0, NEW.拼音助记), (0, NEW.名称), (0, NEW.联系人), (0, cast(NEW.卡号 as varchar(20))), (1, NEW.地区), (1, NEW.地址), (1, NEW.电话)) AS t(k, s), 短词片段(t.s) AS g ON CONFLICT DO NOTHING; RETURN NULL; END
 $$;
 CREATE TRIGGER 客户短词_跟随 AFTER INSERT OR DELETE OR UPDATE OF 拼音助记, 名称, 联系人, 卡号, 地区, 地址, 电话, 类别, 公私 ON Zorvik_客户资料 FOR EACH ROW EXECUTE FUNCTION 客户短词_跟随();
+-- The grams of the customers a set has when the table is made, as for the goods.
+INSERT INTO 客户短词 (词, 种, 序类别, 序公私, 序编号) SELECT g, t.k, c.类别, c.公私, c.编号 FROM Zorvik_客户资料 c, LATERAL (VALUES (0, c.拼音助记), (0, c.名称), (0, c.联系人), (0, cast(c.卡号 as varchar(20))), (1, c.地区), (1, c.地址), (1, c.电话)) AS t(k, s), 短词片段(t.s) AS g ON CONFLICT DO NOTHING;

@@ -6,6 +6,9 @@ CREATE VIRTUAL TABLE 商品搜索 USING fts5(条码助记, 品名, content='商�
 CREATE TRIGGER 商品搜索_新增 AFTER INSERT ON 商品资料 BEGIN INSERT INTO 商品搜索(rowid, 条码助记, 品名) VALUES (new.商品编号, new.条码助记, new.品名); END;
 CREATE TRIGGER 商品搜索_删除 AFTER DELETE ON 商品资料 BEGIN INSERT INTO 商品搜索(商品搜索, rowid, 条码助记, 品名) VALUES ('delete', old.商品编号, old.条码助记, old.品名); END;
 CREATE TRIGGER 商品搜索_修改 AFTER UPDATE OF 条码助记, 品名 ON 商品资料 BEGIN INSERT INTO 商品搜索(商品搜索, rowid, 条码助记, 品名) VALUES ('delete', old.商品编号, old.条码助记, old.品名); INSERT INTO 商品搜索(rowid, 条码助记, 品名) VALUES (new.商品编号, new.条码助记, new.品名); END;
+-- Made in an account set that has goods already (one made before the index existed): their
+-- entries, read from the goods rows.
+INSERT INTO 商品搜索(商品搜索) VALUES ('rebuild');
 -- The goods' short grams: one row per distinct one- and two-character piece of the lower-cased
 -- name and mnemonic (lower() folds as LIKE does), and one for a barcode of one or two
 -- characters other than "0" (全码 holds it for the exact comparison). Each row carries its
@@ -22,12 +25,17 @@ INSERT OR IGNORE INTO 商品短词 (词, 序类别, 序品名, 序编号) SELECT
 CREATE TRIGGER 商品短词_删除 AFTER DELETE ON 商品资料 BEGIN DELETE FROM 商品短词 WHERE 序编号 = old.商品编号; END;
 CREATE TRIGGER 商品短词_修改 AFTER UPDATE OF 品名, 条码助记, 类别, 条形码 ON 商品资料 BEGIN
 DELETE FROM 商品短词 WHERE 序编号 = old.商品编号; INSERT OR IGNORE INTO 商品短词 (词, 序类别, 序品名, 序编号) SELECT substr(t.s, p.n, w.n), new.类别, new.品名, new.商品编号 FROM (SELECT lower(new.品名) AS s UNION SELECT lower(new.条码助记)) t JOIN 短词位置 p ON p.n <= length(t.s) JOIN 短词位置 w ON w.n <= 2 AND p.n + w.n - 1 <= length(t.s); INSERT OR IGNORE INTO 商品短词 (词, 序类别, 序品名, 序编号, 全码) SELECT lower(new.条形码), new.类别, new.品名, new.商品编号, new.条形码 WHERE length(new.条形码) BETWEEN 1 AND 2 AND new.条形码 <> '0'; END;
+-- Made in an account set that has goods already: their grams as the triggers make them.
+INSERT OR IGNORE INTO 商品短词 (词, 序类别, 序品名, 序编号) SELECT substr(t.s, p.n, w.n), t.类别, t.品名, t.商品编号 FROM (SELECT 商品编号, 类别, 品名, lower(品名) AS s FROM 商品资料 UNION ALL SELECT 商品编号, 类别, 品名, lower(条码助记) FROM 商品资料) t JOIN 短词位置 p ON p.n <= length(t.s) JOIN 短词位置 w ON w.n <= 2 AND p.n + w.n - 1 <= length(t.s);
+INSERT OR IGNORE INTO 商品短词 (词, 序类别, 序品名, 序编号, 全码) SELECT lower(条形码), 类别, 品名, 商品编号, 条形码 FROM 商品资料 WHERE length(条形码) BETWEEN 1 AND 2 AND 条形码 <> '0';
 -- The customer search's trigram index over the columns its two search kinds read (卡号 as the
 -- text the search compares), for texts of three characters or more; kept like 商品搜索.
 CREATE VIRTUAL TABLE 客户搜索 USING fts5(拼音助记, 名称, 联系人, 卡号, 地区, 地址, 电话, content='Zorvik_客户资料', content_rowid='编号', tokenize='trigram');
 CREATE TRIGGER 客户搜索_新增 AFTER INSERT ON Zorvik_客户资料 BEGIN INSERT INTO 客户搜索(rowid, 拼音助记, 名称, 联系人, 卡号, 地区, 地址, 电话) VALUES (new.编号, new.拼音助记, new.名称, new.联系人, new.卡号, new.地区, new.地址, new.电话); END;
 CREATE TRIGGER 客户搜索_删除 AFTER DELETE ON Zorvik_客户资料 BEGIN INSERT INTO 客户搜索(客户搜索, rowid, 拼音助记, 名称, 联系人, 卡号, 地区, 地址, 电话) VALUES ('delete', old.编号, old.拼音助记, old.名称, old.联系人, old.卡号, old.地区, old.地址, old.电话); END;
 CREATE TRIGGER 客户搜索_修改 AFTER UPDATE OF 拼音助记, 名称, 联系人, 卡号, 地区, 地址, 电话 ON Zorvik_客户资料 BEGIN INSERT INTO 客户搜索(客户搜索, rowid, 拼音助记, 名称, 联系人, 卡号, 地区, 地址, 电话) VALUES ('delete', old.编号, old.拼音助记, old.名称, old.联系人, old.卡号, old.地区, old.地址, old.电话); INSERT INTO 客户搜索(rowid, 拼音助记, 名称, 联系人, 卡号, 地区, 地址, 电话) VALUES (new.编号, new.拼音助记, new.名称, new.联系人, new.卡号, new.地区, new.地址, new.电话); END;
+-- The entries of the customers a set has when the index is made.
+INSERT INTO 客户搜索(客户搜索) VALUES ('rebuild');
 -- The customers' short grams, as the goods' for the customer search's texts of one or two
 -- characters: one row per distinct piece of the columns of each search kind (种 0: 拼音助记,
 -- 名称, 联系人, 卡号; 种 1: 地区, 地址, 电话), carrying the customer list's order keys.
@@ -38,3 +46,5 @@ INSERT OR IGNORE INTO 客户短词 (词, 种, 序类别, 序公私, 序编号) S
 CREATE TRIGGER 客户短词_删除 AFTER DELETE ON Zorvik_客户资料 BEGIN DELETE FROM 客户短词 WHERE 序编号 = old.编号; END;
 CREATE TRIGGER 客户短词_修改 AFTER UPDATE OF 拼音助记, 名称, 联系人, 卡号, 地区, 地址, 电话, 类别, 公私 ON Zorvik_客户资料 BEGIN
 DELETE FROM 客户短词 WHERE 序编号 = old.编号; INSERT OR IGNORE INTO 客户短词 (词, 种, 序类别, 序公私, 序编号) SELECT substr(t.s, p.n, w.n), t.k, new.类别, new.公私, new.编号 FROM (SELECT 0 AS k, lower(new.拼音助记) AS s UNION SELECT 0, lower(new.名称) UNION SELECT 0, lower(new.联系人) UNION SELECT 0, cast(new.卡号 AS TEXT) UNION SELECT 1, lower(new.地区) UNION SELECT 1, lower(new.地址) UNION SELECT 1, lower(new.电话)) t JOIN 短词位置 p ON p.n <= length(t.s) JOIN 短词位置 w ON w.n <= 2 AND p.n + w.n - 1 <= length(t.s); END;
+-- The grams of the customers a set has when the table is made, as for the goods.
+INSERT OR IGNORE INTO 客户短词 (词, 种, 序类别, 序公私, 序编号) SELECT substr(t.s, p.n, w.n), t.k, t.类别, t.公私, t.编号 FROM (SELECT 编号, 类别, 公私, 0 AS k, lower(拼音助记) AS s FROM Zorvik_客户资料 UNION ALL SELECT 编号, 类别, 公私, 0, lower(名称) FROM Zorvik_客户资料 UNION ALL SELECT 编号, 类别, 公私, 0, lower(联系人) FROM Zorvik_客户资料 UNION ALL SELECT 编号, 类别, 公私, 0, cast(卡号 AS TEXT) FROM Zorvik_客户资料 UNION ALL SELECT 编号, 类别, 公私, 1, lower(地区) FROM Zorvik_客户资料 UNION ALL SELECT 编号, 类别, 公私, 1, lower(地址) FROM Zorvik_客户资料 UNION ALL SELECT 编号, 类别, 公私, 1, lower(电话) FROM Zorvik_客户资料) t JOIN 短词位置 p ON p.n <= length(t.s) JOIN 短词位置 w ON w.n <= 2 AND p.n + w.n - 1 <= length(t.s);

@@ -2,6 +2,8 @@
 #include "core/data/dataset_model.h"
 #include "core/data/dialect.h"
 #include "core/data/transaction.h"
+#include "schema/schema_upgrade.h"
+#include "tests/support/older_account_set.h"
 #include "tests/support/test_databases.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +171,16 @@ TEST_P(GoodsSearchTest, AListComesPageByPageInTheOrderOfOneQuery)
             ids.push_back(found.valueAt(row, QStringLiteral("商品编号")).toInt());
         EXPECT_EQ(ids, all) << text;
     }
+}
+
+TEST_P(GoodsSearchTest, AnOlderAccountSetFindsWhatAScanFindsOnceUpgraded)
+{
+    MakeLikeAnOlderAccountSet(*business);
+    // Written while no trigger keeps the grams.
+    business->exec(QStringLiteral("update 商品资料 set 品名='Ab新', 条形码='1' where 商品编号<40"));
+    business->exec(QStringLiteral("delete from 商品资料 where 商品编号 between 100 and 130"));
+    ASSERT_EQ(UpgradeAccountSet(*business), 1);
+    expectSearchesMatchTheScan("upgraded");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GoodsSearchTest, ::testing::ValuesIn(testEngines()),

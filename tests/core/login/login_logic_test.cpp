@@ -1,6 +1,7 @@
 #include "login_fixture.h"
 
 #include "core/login/machine_number.h"
+#include "tests/support/older_account_set.h"
 
 #include <gtest/gtest.h>
 
@@ -308,6 +309,38 @@ TEST_P(LoginLogicTest, AccountSetThatCannotOpenItsListsLeavesSessionAndConnectio
     EXPECT_TRUE(f->session.OperatorName.isEmpty());
     EXPECT_EQ(f->dm->Connection1(), f->sets["qoln"]);
     EXPECT_EQ(f->logic().caption(), LoginCaption);
+}
+
+TEST_P(LoginLogicTest, AnOlderAccountSetIsBroughtUpToDateBeforeTheLoginUsesIt)
+{
+    MakeLikeAnOlderAccountSet(*f->sets["qoln"]);
+    ASSERT_EQ(showAndLogIn(QStringLiteral("clerk"), QStringLiteral("pw")), Result::LoggedIn);
+    EXPECT_EQ(AccountSetVersion(*f->sets["qoln"]), NewestAccountSetVersion());
+    EXPECT_TRUE(f->messages.shown.isEmpty());
+}
+
+TEST_P(LoginLogicTest, AFailedUpgradeIsToldAndTheSetOpensOnlyWhereTheProgramWorksWithoutIt)
+{
+    for (const bool setUsable : {true, false}) {
+        SetUp();
+        MakeLikeAnOlderAccountSet(*f->sets["qoln"]);
+        f->env.upgradeAccountSet = [setUsable](const DatabasePtr &set) {
+            return UpgradeAccountSet(
+                *set, {{1, QStringLiteral("建立查找索引"), setUsable,
+                        [](Database &) { throw DbError(QStringLiteral("磁盘已满")); }}});
+        };
+        EXPECT_EQ(showAndLogIn(QStringLiteral("clerk"), QStringLiteral("pw")),
+                  setUsable ? Result::LoggedIn : Result::Refused);
+        EXPECT_EQ(f->session.OperatorName.isEmpty(), !setUsable);
+        EXPECT_EQ(AccountSetVersion(*f->sets["qoln"]), 0);
+        ASSERT_EQ(f->messages.shown.size(), 1);
+        const QString told = f->messages.shown.first();
+        for (const QString &part :
+             {QStringLiteral("的升级没有完成（建立查找索引），账套没有改动。"),
+              setUsable ? QStringLiteral("账套照旧打开") : QStringLiteral("现在不能登录"),
+              QStringLiteral("\n磁盘已满")})
+            EXPECT_TRUE(told.contains(part)) << told.toStdString();
+    }
 }
 
 TEST(ReportFolderRule, SharedFolderOnlyForALanClientThatIsNotTheServer)

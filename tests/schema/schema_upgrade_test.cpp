@@ -1,0 +1,240 @@
+#include "core/data/db_error.h"
+#include "schema/schema_builder.h"
+#include "schema/schema_upgrade.h"
+#include "tests/support/older_account_set.h"
+#include "tests/support/rendezvous.h"
+#include "tests/support/test_databases.h"
+
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class SchemaUpgradeTest : public ::testing::TestWithParam<Engine> {
+protected:
+    static QStringList objectNames(Database &db)
+    {
+        QSqlQuery names = db.exec(db.dialect().schemaObjectNames());
+        QStringList result;
+        while (names.next())
+            result << names.value(0).toString();
+        result.sort();
+        return result;
+    }
+
+    static QStringList rows(Database &db, const QString &sql, const SqlParams &params = {})
+    {
+        QSqlQuery query = db.exec(sql, params);
+        QStringList result;
+        while (query.next()) {
+            QStringList values;
+            for (int column = 0; column < query.record().count(); ++column)
+                values << query.value(column).toString();
+            result << values.join(u'|');
+        }
+        return result;
+    }
+
+    // Goods and customers whose texts hold upper case, characters outside the basic plane,
+    // quotes, short barcodes and the "0" of goods without one.
+    static void addGoodsAndCustomers(Database &db, int from, int count)
+    {
+        const char *names[] = {"螺丝刀", "𠮷野家", "O'Neil扳手", "Ab线", "100%纯棉"};
+        const char *barcodes[] = {"1", "Ab", "0", "69012345", ""};
+        for (int i = from; i < from + count; ++i) {
+            const QString name = QString::fromUtf8(names[i % 5]) + QString::number(i);
+            db.exec(QStringLiteral("insert into 商品资料(品名,条码助记,类别,条形码) "
+                                   "values (:n,:m,:c,:b)"),
+                    {{"n", name},
+                     {"m", i % 2 ? QStringLiteral("LSD") : QStringLiteral("jyJ")},
+                     {"c", i % 3 ? QStringLiteral("五金") : QStringLiteral("电脑")},
+                     {"b", QString::fromUtf8(barcodes[i % 5])}});
+            db.exec(
+                QStringLiteral("insert into Zorvik_客户资料(编号,名称,拼音助记,联系人,电话,"
+                               "地区,地址,卡号,类别,公私) values (:i,:n,:m,:c,:p,:r,:a,:k,:t,:o)"),
+                {{"i", 1000 + i},
+                 {"n", name + QStringLiteral("公司")},
+                 {"m", QStringLiteral("KjGs")},
+                 {"c", i % 2 ? QStringLiteral("Lee") : QStringLiteral("张经理")},
+                 {"p", QString::number(13800000000LL + i)},
+                 {"r", QStringLiteral("珠海")},
+                 {"a", QStringLiteral("东路%1号").arg(i)},
+                 {"k", i % 3 ? 0 : 100000 + i},
+                 {"t", i % 4},
+                 {"o", i % 2}});
+        }
+    }
+
+    static QStringList grams(Database &db)
+    {
+        return rows(db, QStringLiteral("select 词,序类别,序品名,序编号,全码 from 商品短词 "
+                                       "order by 序编号,词,序类别,序品名")) +
+               rows(db, QStringLiteral("select 词,种,序类别,序公私,序编号 from 客户短词 "
+                                       "order by 序编号,种,词,序类别,序公私"));
+    }
+
+    // SQLite's trigram tables, asked for a text, against a scan of the rows they index.
+    static void expectTrigramTablesFindWhatAScanFinds(Database &db)
+    {
+        for (const char *text : {"螺丝刀", "ab线", "LSD", "𠮷野家", "138000", "东路1", "Lee"}) {
+            const SqlParams bind{{"q", Dialect::indexedContainsValue(QString::fromUtf8(text))},
+                                 {"t", Dialect::likeContains(QString::fromUtf8(text))}};
+            EXPECT_EQ(rows(db,
+                           QStringLiteral("select rowid from 商品搜索 where 商品搜索 match :q "
+                                          "order by rowid"),
+                           bind),
+                      rows(db,
+                           QStringLiteral("select 商品编号 from 商品资料 where 品名 like :t "
+                                          "or 条码助记 like :t order by 商品编号"),
+                           bind))
+                << text;
+            EXPECT_EQ(rows(db,
+                           QStringLiteral("select rowid from 客户搜索 where 客户搜索 match :q "
+                                          "order by rowid"),
+                           bind),
+                      rows(db,
+                           QStringLiteral(
+                               "select 编号 from Zorvik_客户资料 where 拼音助记 like :t or "
+                               "名称 like :t or 联系人 like :t or cast(卡号 as text) like :t "
+                               "or 地区 like :t or 地址 like :t or 电话 like :t order by 编号"),
+                           bind))
+                << text;
+        }
+    }
+};
+
+TEST_P(SchemaUpgradeTest, ANewAccountSetIsAtTheNewestVersionAndRunsNoStep)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
+    EXPECT_FALSE(AccountSetUpgradePending(*db));
+    EXPECT_EQ(UpgradeAccountSet(*db), 0);
+}
+
+TEST_P(SchemaUpgradeTest, AnOlderSetGetsWhatANewSetHasFilledAsTheTriggersFillIt)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    addGoodsAndCustomers(*db, 1, 60);
+    MakeLikeAnOlderAccountSet(*db);
+    EXPECT_EQ(AccountSetVersion(*db), 0);
+    // Written while the set is old: nothing keeps grams of these.
+    addGoodsAndCustomers(*db, 61, 20);
+    db->exec(QStringLiteral("update 商品资料 set 品名='改名AB', 条形码='7' where 商品编号 < 10"));
+    db->exec(QStringLiteral("update Zorvik_客户资料 set 地址='西路', 类别=9 where 编号 < 1010"));
+    db->exec(QStringLiteral("delete from 商品资料 where 商品编号 between 20 and 25"));
+
+    EXPECT_EQ(UpgradeAccountSet(*db), 1);
+    EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+    const QStringList filled = grams(*db);
+    ASSERT_GT(filled.size(), 1000);
+    if (GetParam() == Engine::SQLite)
+        expectTrigramTablesFindWhatAScanFinds(*db);
+    // What the triggers make of every row, as in a set that had them all along.
+    db->exec(QStringLiteral("update 商品资料 set 品名=品名"));
+    db->exec(QStringLiteral("update Zorvik_客户资料 set 名称=名称"));
+    EXPECT_EQ(grams(*db), filled);
+
+    // Opened again: nothing left to run.
+    EXPECT_EQ(UpgradeAccountSet(*db), 0);
+}
+
+TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    addGoodsAndCustomers(*db, 1, 10);
+    MakeLikeAnOlderAccountSet(*db);
+    const QStringList olderObjects = objectNames(*db);
+    const auto failAfter = [](const std::function<void(Database &)> &work) {
+        return [work](Database &set) {
+            work(set);
+            throw DbError(QStringLiteral("磁盘已满"));
+        };
+    };
+    const SchemaUpgradeStep searchObjects = AccountSetUpgradeSteps().front();
+    const struct {
+        SchemaUpgradeSteps steps;
+        int versionAfter;
+        bool setUsable;
+        const QStringList &objectsAfter;
+    } cases[] = {
+        // The one step fails after it made everything: nothing of it stays.
+        {{{1, QStringLiteral("建立查找索引"), true, failAfter(searchObjects.run)}},
+         0,
+         true,
+         olderObjects},
+        // The first step stays; the set lacks one it cannot do without.
+        {{searchObjects, {2, QStringLiteral("加表"), false, failAfter([](Database &set) {
+                              set.execDirect(
+                                  QStringLiteral("CREATE TABLE 新表 (编号 INTEGER PRIMARY KEY)"));
+                          })}},
+         1,
+         false,
+         newSetObjects},
+    };
+    for (const auto &[steps, versionAfter, setUsable, objectsAfter] : cases) {
+        try {
+            UpgradeAccountSet(*db, steps);
+            ADD_FAILURE() << "the failing step was not reported";
+        } catch (const SchemaUpgradeError &error) {
+            EXPECT_EQ(error.step().version, versionAfter + 1);
+            EXPECT_EQ(error.versionBefore(), versionAfter);
+            EXPECT_EQ(error.setUsable(), setUsable);
+            EXPECT_EQ(error.engineText(), QStringLiteral("磁盘已满"));
+        }
+        EXPECT_EQ(AccountSetVersion(*db), versionAfter);
+        EXPECT_EQ(objectNames(*db), objectsAfter);
+    }
+}
+
+TEST_P(SchemaUpgradeTest, ClientsOpeningAnOlderSetAtOnceRunEachStepOnce)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    DatabasePtr shared = openEmptySharedDatabase(GetParam(), folder.path());
+    std::atomic<int> runs{0};
+    const SchemaUpgradeSteps steps = {
+        {1, QStringLiteral("加表"), false, [&runs](Database &db) {
+             ++runs;
+             db.execDirect(QStringLiteral("CREATE TABLE 新表 (编号 INTEGER PRIMARY KEY)"));
+             // Long enough for the other clients to ask while it runs.
+             std::this_thread::sleep_for(std::chrono::milliseconds(300));
+         }}};
+    constexpr int clients = 3;
+    Rendezvous opening(clients);
+    std::atomic<int> ran{0};
+    std::vector<std::string> errors(clients);
+    {
+        std::vector<std::jthread> threads;
+        for (int client = 0; client < clients; ++client) {
+            threads.emplace_back([&, client] {
+                try {
+                    DatabasePtr db = Database::open(shared->target());
+                    opening.arriveAndWait();
+                    ran += UpgradeAccountSet(*db, steps);
+                } catch (const std::exception &error) {
+                    errors[client] = error.what();
+                }
+            });
+        }
+    }
+    EXPECT_EQ(errors, std::vector<std::string>(clients));
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(AccountSetVersion(*shared), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SchemaUpgradeTest, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SchemaUpgradeTest);
+
+} // namespace

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/data/database.h"
+
+#include <QStringList>
+
+// Turns a new account set into one as a build before kept versions made it: without the
+// short-gram tables and their triggers, the customers' search index, the goods' remark and
+// 规格 indexes and the customer list's index, and without 账套版本. The goods' own search index
+// stays, as such sets have it.
+inline void MakeLikeAnOlderAccountSet(Database &db)
+{
+    const QStringList sqlite = {
+        QStringLiteral("DROP TRIGGER 商品短词_新增"), QStringLiteral("DROP TRIGGER 商品短词_删除"),
+        QStringLiteral("DROP TRIGGER 商品短词_修改"), QStringLiteral("DROP TRIGGER 客户短词_新增"),
+        QStringLiteral("DROP TRIGGER 客户短词_删除"), QStringLiteral("DROP TRIGGER 客户短词_修改"),
+        QStringLiteral("DROP TRIGGER 客户搜索_新增"), QStringLiteral("DROP TRIGGER 客户搜索_删除"),
+        QStringLiteral("DROP TRIGGER 客户搜索_修改"), QStringLiteral("DROP TABLE 商品短词"),
+        QStringLiteral("DROP TABLE 客户短词"),        QStringLiteral("DROP TABLE 短词位置"),
+        QStringLiteral("DROP TABLE 客户搜索"),
+    };
+    const QStringList postgres = {
+        QStringLiteral("DROP TRIGGER 商品短词_跟随 ON 商品资料"),
+        QStringLiteral("DROP TRIGGER 客户短词_跟随 ON Zorvik_客户资料"),
+        QStringLiteral("DROP FUNCTION 商品短词_跟随()"),
+        QStringLiteral("DROP FUNCTION 客户短词_跟随()"),
+        QStringLiteral("DROP TABLE 商品短词"),
+        QStringLiteral("DROP TABLE 客户短词"),
+        QStringLiteral("DROP FUNCTION 短词片段(text)"),
+        QStringLiteral("DROP INDEX ix_customer_search_trgm"),
+        QStringLiteral("DROP INDEX ix_goods_remark_trgm"),
+    };
+    for (const QString &statement : db.engine() == Engine::SQLite ? sqlite : postgres)
+        db.execDirect(statement);
+    for (const char *index : {"ix_goods_remark", "ix_goods_spec", "ix_customer_list"})
+        db.execDirect(QStringLiteral("DROP INDEX ") + QString::fromUtf8(index));
+    db.execDirect(QStringLiteral("DROP TABLE 账套版本"));
+}
