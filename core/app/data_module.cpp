@@ -364,7 +364,10 @@ void DataModule::OpenGoodsList(Dataset &list, const QString &columns, const QStr
         // test the whole text on the rest. The barcode compares whole, so its goods come from
         // the barcode index, merged by the order keys. The tests are written so the planner
         // cannot estimate them (CASE … <> 0): it then walks the grams in order and stops at a
-        // page instead of finding every match and sorting them.
+        // page instead of finding every match and sorting them. The text matches many goods,
+        // so the walk reaches a page after a fraction of the rarest pair's grams: each other pair
+        // is probed per gram walked ("offset 0" keeps PostgreSQL from reading every gram of that
+        // pair into a hash first, which costs more than the whole walk).
         const QString like = m_business->dialect().caseInsensitiveLike();
         const QString contains = QStringLiteral("(条码助记 %1 :part%2 or 品名 %1 :part%2)")
                                      .arg(like, Dialect::likeEscape());
@@ -373,7 +376,7 @@ void DataModule::OpenGoodsList(Dataset &list, const QString &columns, const QStr
             const QString name = QStringLiteral("pair%1").arg(i);
             others << QStringLiteral("exists (select 1 from 商品短词 o where o.词=lower(:%1) and "
                                      "o.序类别=商品短词.序类别 and o.序品名=商品短词.序品名 and "
-                                     "o.序编号=商品短词.序编号)")
+                                     "o.序编号=商品短词.序编号 limit 1 offset 0)")
                           .arg(name);
             values.insert(name, pairs.pairs[i]);
         }
@@ -466,19 +469,13 @@ DataModule::TextPairs DataModule::pairsToWalk(const QString &text)
 {
     if (text.isEmpty() || !hasShortGramIndex())
         return {};
-    // SQLite's trigram table counts the goods of a whole text in well under a millisecond, so
-    // a text few goods hold (a barcode, a rare mnemonic) goes to it before any pair is counted.
-    const bool cheapCount = m_business->engine() == Engine::SQLite;
-    if (cheapCount && !manyGoodsMatch(text))
+    // The trigram index counts the goods of a whole text in about a millisecond on either
+    // engine, so a text few goods hold (a barcode, a rare mnemonic) is sorted before any pair is
+    // counted: walking the grams for it would read most of a pair's grams.
+    if (!manyGoodsMatch(text))
         return {};
     TextPairs pairs = pairsByRarity(text);
     if (pairs.rarestRows < ManyMatches)
-        return {};
-    // Every pair counted reached the bound, or the text has more pairs than were counted (a
-    // scanned code): the pairs say little about how many goods hold the whole text, so the
-    // text itself is counted.
-    if (!cheapCount && (pairs.rarestRows >= GramCountLimit || pairs.pairs.size() > CountedPairs) &&
-        !manyGoodsMatch(text))
         return {};
     return pairs;
 }
