@@ -146,7 +146,22 @@ bool GoodsRegister::ChooseCategory(const QString &category)
         return false;
     SqlParams params;
     const QString head = categoryHead(category, params);
-    listPaged(head + m_session.ProductShareFilter, params, {}, false);
+    // The list walks the category index in order. Bounded by the first and last category the
+    // text matches (a few index probes), the walk starts at the category's goods instead of
+    // testing every goods before them (PostgreSQL tests each one on its table row, not on the
+    // index), and stops after them. The test is written so the planner cannot estimate it
+    // (CASE … <> 0): estimating few matches, it would sort every goods of the category.
+    const auto bounds = m_dm.OpenTempQuery(
+        QStringLiteral("select min(类别) as lowest, max(类别) as highest from (%1) c where %2")
+            .arg(distinctValues(QStringLiteral("类别")), head),
+        params);
+    params.insert(QStringLiteral("lowest"), bounds->value(QStringLiteral("lowest")));
+    params.insert(QStringLiteral("highest"), bounds->value(QStringLiteral("highest")));
+    listPaged(QStringLiteral("(case when %1 then 1 else 0 end)<>0 and 类别 between :lowest and "
+                             ":highest")
+                      .arg(head) +
+                  m_session.ProductShareFilter,
+              params, {}, false);
     return true;
 }
 
