@@ -102,34 +102,24 @@ bool GoodsRegister::Search(TextSearch kind, const QString &category, const QStri
     if (refusedWhileEditing() || text.isEmpty())
         return false;
     SqlParams params;
-    QString where = categoryHead(category, params) + m_session.ProductShareFilter;
-    const QString like = m_dm.Connection1()->dialect().caseInsensitiveLike(text);
+    const QString where = categoryHead(category, params) + m_session.ProductShareFilter;
     switch (kind) {
     case TextSearch::NameOrCode:
         listPaged(where, params, text);
-        return true;
-    // The goods are found through the column's own index (on SQLite its rows are far smaller
-    // than the goods rows; on PostgreSQL a trigram index serves texts of three characters or
-    // more), then read by number.
+        break;
     case TextSearch::Remark:
-        where += QStringLiteral(" and 商品编号 in (select 商品编号 from 商品资料 where 备注 %1 "
-                                ":part%2)")
-                     .arg(like, Dialect::likeEscape());
-        params.insert(QStringLiteral("part"), Dialect::likeContains(text));
+        m_dm.OpenGoodsNoteList(Qpro, DataModule::GoodsNote::Remark, where, params, text);
+        Qpro.first();
         break;
     case TextSearch::SpecOrNumber:
         // The goods number is compared only with a whole number: any other text matches
         // 规格 alone.
-        where += QStringLiteral(" and 商品编号 in (select 商品编号 from 商品资料 where 规格 %1 "
-                                ":part%2%3)")
-                     .arg(like, Dialect::likeEscape(),
-                          isWholeNumber(text) ? QStringLiteral(" or 商品编号=:number") : QString());
-        params.insert(QStringLiteral("part"), Dialect::likeContains(text));
-        if (isWholeNumber(text))
-            params.insert(QStringLiteral("number"), text.toInt());
+        m_dm.OpenGoodsNoteList(Qpro, DataModule::GoodsNote::Spec, where, params, text,
+                               isWholeNumber(text) ? std::optional<int>(text.toInt())
+                                                   : std::nullopt);
+        Qpro.first();
         break;
     }
-    listPaged(where, params);
     return true;
 }
 
