@@ -402,10 +402,7 @@ void DataModule::OpenGoodsList(Dataset &list, const QString &columns, const QStr
         // test the whole text on the rest. The barcode compares whole, so its goods come from
         // the barcode index, merged by the order keys. The tests are written so the planner
         // cannot estimate them (CASE … <> 0): it then walks the grams in order and stops at a
-        // page instead of finding every match and sorting them. The text matches many goods,
-        // so the walk reaches a page after a fraction of the rarest pair's grams: each other pair
-        // is probed per gram walked ("offset 0" keeps PostgreSQL from reading every gram of that
-        // pair into a hash first, which costs more than the whole walk).
+        // page instead of finding every match and sorting them.
         const QString like = m_business->dialect().caseInsensitiveLike();
         const QString contains = QStringLiteral("(条码助记 %1 :part%2 or 品名 %1 :part%2)")
                                      .arg(like, Dialect::likeEscape());
@@ -414,7 +411,7 @@ void DataModule::OpenGoodsList(Dataset &list, const QString &columns, const QStr
             const QString name = QStringLiteral("pair%1").arg(i);
             others << QStringLiteral("exists (select 1 from 商品短词 o where o.词=lower(:%1) and "
                                      "o.序类别=商品短词.序类别 and o.序品名=商品短词.序品名 and "
-                                     "o.序编号=商品短词.序编号 limit 1 offset 0)")
+                                     "o.序编号=商品短词.序编号)")
                           .arg(name);
             values.insert(name, pairs.pairs[i]);
         }
