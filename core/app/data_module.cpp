@@ -530,13 +530,20 @@ DataModule::TextPairs DataModule::pairsToWalk(const QString &text)
 {
     if (text.isEmpty() || !hasShortGramIndex())
         return {};
-    // The trigram index counts the goods of a whole text in about a millisecond on either
-    // engine, so a text few goods hold (a barcode, a rare mnemonic) is sorted before any pair is
-    // counted: walking the grams for it would read most of a pair's grams.
-    if (!manyGoodsMatch(text))
+    // A text few goods hold (a barcode, a rare mnemonic) is sorted: walking the grams for it
+    // would read most of a pair's grams. SQLite's trigram table counts a whole text in well
+    // under a millisecond, so there it is counted before any pair; on PostgreSQL so is a text of
+    // four characters or more, whose pairs say little about how many goods hold all of it
+    // ("JSLS": each pair in a thousand goods or more, the text in 250). A shorter text's rarest
+    // pair stands in for its count unless every pair counted reached the bound.
+    const bool countFirst =
+        m_business->engine() == Engine::SQLite || text.toUcs4().size() > CountedPairs;
+    if (countFirst && !manyGoodsMatch(text))
         return {};
     TextPairs pairs = pairsByRarity(text);
     if (pairs.rarestRows < ManyMatches)
+        return {};
+    if (!countFirst && pairs.rarestRows >= GramCountLimit && !manyGoodsMatch(text))
         return {};
     return pairs;
 }
