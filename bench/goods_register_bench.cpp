@@ -56,9 +56,11 @@ void BM_RegisterSearch(benchmark::State &state, Engine engine, GoodsRegister::Te
 {
     run(state, engine, [kind, textKind](GoodsAccountSet &set, RecordedMessages &messages) {
         GoodsRegister goods(set.session, *set.dm, messages);
+        // "12" is in the 规格 of some 5,000 goods and is a goods number too.
         const QString text = textKind == 0   ? set.sample.mnemonicPart
                              : textKind == 1 ? set.sample.barcode
-                                             : QStringLiteral("螺丝");
+                             : textKind == 2 ? QStringLiteral("螺丝")
+                                             : QStringLiteral("12");
         goods.Search(kind, QString(), text);
         return goods.Qpro.recordCount();
     });
@@ -114,6 +116,8 @@ using T = GoodsRegister::TextSearch;
     BENCHMARK_CAPTURE(BM_RegisterSearch, engineName##_remark, engine, T::Remark, 2)                \
         ->Unit(benchmark::kMillisecond);                                                           \
     BENCHMARK_CAPTURE(BM_RegisterSearch, engineName##_spec, engine, T::SpecOrNumber, 2)            \
+        ->Unit(benchmark::kMillisecond);                                                           \
+    BENCHMARK_CAPTURE(BM_RegisterSearch, engineName##_spec_many, engine, T::SpecOrNumber, 3)       \
         ->Unit(benchmark::kMillisecond);                                                           \
     BENCHMARK_CAPTURE(BM_RegisterCategory, engineName, engine)->Unit(benchmark::kMillisecond);     \
     BENCHMARK_CAPTURE(BM_RegisterSave, engineName, engine)->Unit(benchmark::kMillisecond);         \

@@ -18,6 +18,15 @@ const ShortGramIndex GoodsGrams{
     {}};
 const QString ShortGramMatch =
     GoodsGrams.match() + QStringLiteral(" and (全码 is null or 全码=:code)");
+// The grams of the register's remark and 规格 searches: one row per distinct one- and
+// two-character piece of the lower-cased 备注 (种 0) and 规格 (种 1), carrying the goods' order
+// keys.
+const ShortGramIndex NoteGrams{
+    QStringLiteral("商品备注短词"),
+    {QStringLiteral("序类别"), QStringLiteral("序品名"), QStringLiteral("序编号")},
+    QStringLiteral("商品资料"),
+    QStringLiteral("商品编号"),
+    QStringLiteral("种")};
 
 void define(Dataset &dataset, const char *sql, const char *filter = nullptr)
 {
@@ -342,6 +351,35 @@ constexpr int GramCountLimit = 4000;
 // At most this many of a text's pairs are counted.
 constexpr int CountedPairs = 3;
 
+// Opens a goods list of the union of its parts' rows, each part read a page at a time in the
+// goods lists' order and the pages merged by it.
+void openGoodsParts(Dataset &list, const QString &listed, const QList<GoodsListPart> &parts,
+                    const SqlParams &values)
+{
+    list.close();
+    list.setPaging(DataModule::GoodsPageSize,
+                   {QStringLiteral("类别"), QStringLiteral("品名"), QStringLiteral("商品编号")},
+                   [listed, values, parts](const QVariantList &after, int limit) {
+                       Dataset::Page page{{}, values};
+                       for (int i = 0; i < after.size(); ++i)
+                           page.params.insert(QStringLiteral("after%1").arg(i), after[i]);
+                       if (parts.size() == 1) {
+                           page.sql = parts[0].page(listed, !after.isEmpty(), limit);
+                           return page;
+                       }
+                       QStringList pages;
+                       for (const GoodsListPart &part : parts)
+                           pages << QStringLiteral("select * from (%1) part%2")
+                                        .arg(part.page(listed, !after.isEmpty(), limit))
+                                        .arg(pages.size());
+                       page.sql =
+                           pages.join(QStringLiteral(" union all ")) +
+                           QStringLiteral(" order by 类别,品名,商品编号 limit %1").arg(limit);
+                       return page;
+                   });
+    list.open();
+}
+
 } // namespace
 
 void DataModule::OpenGoodsList(Dataset &list, const QString &columns, const QString &where,
@@ -406,27 +444,53 @@ void DataModule::OpenGoodsList(Dataset &list, const QString &columns, const QStr
             part.keys[0] += QStringLiteral("||''");
         parts << part;
     }
-    list.close();
-    list.setPaging(
-        GoodsPageSize, {QStringLiteral("类别"), QStringLiteral("品名"), QStringLiteral("商品编号")},
-        [listed, values, parts](const QVariantList &after, int limit) {
-            Dataset::Page page{{}, values};
-            for (int i = 0; i < after.size(); ++i)
-                page.params.insert(QStringLiteral("after%1").arg(i), after[i]);
-            if (parts.size() == 1) {
-                page.sql = parts[0].page(listed, !after.isEmpty(), limit);
-                return page;
-            }
-            QStringList pages;
-            for (const GoodsListPart &part : parts)
-                pages << QStringLiteral("select * from (%1) part%2")
-                             .arg(part.page(listed, !after.isEmpty(), limit))
-                             .arg(pages.size());
-            page.sql = pages.join(QStringLiteral(" union all ")) +
-                       QStringLiteral(" order by 类别,品名,商品编号 limit %1").arg(limit);
-            return page;
-        });
-    list.open();
+    openGoodsParts(list, listed, parts, values);
+}
+
+void DataModule::OpenGoodsNoteList(Dataset &list, GoodsNote note, const QString &where,
+                                   const SqlParams &params, const QString &text,
+                                   std::optional<int> number)
+{
+    SqlParams values = params;
+    const QString column =
+        note == GoodsNote::Remark ? QStringLiteral("备注") : QStringLiteral("规格");
+    const QString contains =
+        QStringLiteral("%1 %2 :part%3")
+            .arg(column, m_business->dialect().caseInsensitiveLike(text), Dialect::likeEscape());
+    values.insert(QStringLiteral("part"), Dialect::likeContains(text));
+    if (number)
+        values.insert(QStringLiteral("number"), *number);
+    const QStringList order{QStringLiteral("类别"), QStringLiteral("品名"),
+                            QStringLiteral("商品编号")};
+    QList<GoodsListPart> parts;
+    if (ShortGramIndex::serves(text) && HasSearchIndex(NoteGrams.table)) {
+        // As the goods search's short texts: the grams hand the matches over in the list's
+        // order, a page at a time, however many goods match and however few. The goods of a
+        // number come from the key, merged by the order keys.
+        parts << GoodsListPart{NoteGrams.join(),
+                               QStringLiteral("%1 and (%2)").arg(NoteGrams.match(), where),
+                               NoteGrams.orderColumns};
+        values.insert(QStringLiteral("gram"), text);
+        values.insert(QStringLiteral("kind"), note == GoodsNote::Remark ? 0 : 1);
+        if (number)
+            parts << GoodsListPart{
+                QStringLiteral("商品资料"),
+                QStringLiteral("商品编号=:number and (%1) and not (%2)").arg(where, contains),
+                order};
+    } else {
+        // The goods are found through the column's own index (on SQLite its rows are far
+        // smaller than the goods rows; on PostgreSQL a trigram index serves texts of three
+        // characters or more), then read by number and sorted.
+        QStringList keys = order;
+        keys[0] += QStringLiteral("||''");
+        parts << GoodsListPart{
+            QStringLiteral("商品资料"),
+            QStringLiteral("(%1) and 商品编号 in (select 商品编号 from 商品资料 "
+                           "where %2%3)")
+                .arg(where, contains, number ? QStringLiteral(" or 商品编号=:number") : QString()),
+            keys};
+    }
+    openGoodsParts(list, QStringLiteral("商品资料.*"), parts, values);
 }
 
 QString DataModule::PageSelect(const QString &select, const QStringList &keys, bool after,
@@ -466,19 +530,20 @@ DataModule::TextPairs DataModule::pairsToWalk(const QString &text)
 {
     if (text.isEmpty() || !hasShortGramIndex())
         return {};
-    // SQLite's trigram table counts the goods of a whole text in well under a millisecond, so
-    // a text few goods hold (a barcode, a rare mnemonic) goes to it before any pair is counted.
-    const bool cheapCount = m_business->engine() == Engine::SQLite;
-    if (cheapCount && !manyGoodsMatch(text))
+    // A text few goods hold (a barcode, a rare mnemonic) is sorted: walking the grams for it
+    // would read most of a pair's grams. SQLite's trigram table counts a whole text in well
+    // under a millisecond, so there it is counted before any pair; on PostgreSQL so is a text of
+    // four characters or more, whose pairs say little about how many goods hold all of it
+    // ("JSLS": each pair in a thousand goods or more, the text in 250). A shorter text's rarest
+    // pair stands in for its count unless every pair counted reached the bound.
+    const bool countFirst =
+        m_business->engine() == Engine::SQLite || text.toUcs4().size() > CountedPairs;
+    if (countFirst && !manyGoodsMatch(text))
         return {};
     TextPairs pairs = pairsByRarity(text);
     if (pairs.rarestRows < ManyMatches)
         return {};
-    // Every pair counted reached the bound, or the text has more pairs than were counted (a
-    // scanned code): the pairs say little about how many goods hold the whole text, so the
-    // text itself is counted.
-    if (!cheapCount && (pairs.rarestRows >= GramCountLimit || pairs.pairs.size() > CountedPairs) &&
-        !manyGoodsMatch(text))
+    if (!countFirst && pairs.rarestRows >= GramCountLimit && !manyGoodsMatch(text))
         return {};
     return pairs;
 }

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // An index of short grams (a table kept by triggers in the writing transaction, see
 // schema/sql/*_search.sql): one row per distinct one- or two-code-point piece of a row's
@@ -117,6 +118,13 @@ public:
     bool HasSearchIndex(const QString &table);
     void OpenGoodsList(Dataset &list, const QString &columns, const QString &where,
                        const SqlParams &params, const QString &text = {}, bool selective = true);
+    // The goods register's remark and 规格 searches: the goods meeting `where` whose 备注 or 规格
+    // contains the text (letter case ignored where the text has any) and, with a number, the
+    // goods of that number, in the goods lists' order, read page by page.
+    enum class GoodsNote { Remark, Spec };
+    void OpenGoodsNoteList(Dataset &list, GoodsNote note, const QString &where,
+                           const SqlParams &params, const QString &text,
+                           std::optional<int> number = {});
     // Opens a list read page by page: `select` (a select up to its where clause) in the order of
     // `keys` (expressions, the last one unique; all descending when `descending`), whose values
     // are the row's `orderFields`.

@@ -19,19 +19,19 @@ GoodsEntryRules::GoodsEntryRules(Session &session, DataModule &dm, Messages &mes
     });
 }
 
+QString GoodsEntryRules::distinctValues(const QString &column)
+{
+    return QStringLiteral("with recursive v(x) as (select min(%1) from 商品资料 union all select "
+                          "(select min(%1) from 商品资料 where %1>v.x) from v where v.x is not "
+                          "null) select x as %1 from v where x is not null")
+        .arg(column);
+}
+
 void GoodsEntryRules::FillGoodsLists()
 {
-    // The distinct values in order, read by stepping from each value to the next along the
-    // column's index: a few index probes per value instead of reading every goods.
     const auto distinct = [this](const char *column) {
         const QString name = QString::fromUtf8(column);
-        return FillCombo(m_dm,
-                         QStringLiteral("with recursive v(x) as (select min(%1) from 商品资料 "
-                                        "union all select (select min(%1) from 商品资料 where "
-                                        "%1>v.x) from v where v.x is not null) select x as %1 "
-                                        "from v where x is not null")
-                             .arg(name),
-                         name);
+        return FillCombo(m_dm, distinctValues(name), name);
     };
     categories = distinct("类别");
     units = distinct("单位");

@@ -33,6 +33,10 @@ protected:
     GoodsEntryRules(Session &session, DataModule &dm, Messages &messages);
     ~GoodsEntryRules() = default;
     virtual bool entryOpen() const = 0;
+    // A select of the distinct values of a 商品资料 column in order (named as the column), read
+    // by stepping from each value to the next along the column's index: a few index probes per
+    // value instead of reading every goods.
+    static QString distinctValues(const QString &column);
     // Reads the link of the goods shown; while an entry is open its costs follow the pack.
     void showLink();
     // The mnemonic from the name's pinyin initials, cut to the box's width.

@@ -102,34 +102,24 @@ bool GoodsRegister::Search(TextSearch kind, const QString &category, const QStri
     if (refusedWhileEditing() || text.isEmpty())
         return false;
     SqlParams params;
-    QString where = categoryHead(category, params) + m_session.ProductShareFilter;
-    const QString like = m_dm.Connection1()->dialect().caseInsensitiveLike(text);
+    const QString where = categoryHead(category, params) + m_session.ProductShareFilter;
     switch (kind) {
     case TextSearch::NameOrCode:
         listPaged(where, params, text);
-        return true;
-    // The goods are found through the column's own index (on SQLite its rows are far smaller
-    // than the goods rows; on PostgreSQL a trigram index serves texts of three characters or
-    // more), then read by number.
+        break;
     case TextSearch::Remark:
-        where += QStringLiteral(" and 商品编号 in (select 商品编号 from 商品资料 where 备注 %1 "
-                                ":part%2)")
-                     .arg(like, Dialect::likeEscape());
-        params.insert(QStringLiteral("part"), Dialect::likeContains(text));
+        m_dm.OpenGoodsNoteList(Qpro, DataModule::GoodsNote::Remark, where, params, text);
+        Qpro.first();
         break;
     case TextSearch::SpecOrNumber:
         // The goods number is compared only with a whole number: any other text matches
         // 规格 alone.
-        where += QStringLiteral(" and 商品编号 in (select 商品编号 from 商品资料 where 规格 %1 "
-                                ":part%2%3)")
-                     .arg(like, Dialect::likeEscape(),
-                          isWholeNumber(text) ? QStringLiteral(" or 商品编号=:number") : QString());
-        params.insert(QStringLiteral("part"), Dialect::likeContains(text));
-        if (isWholeNumber(text))
-            params.insert(QStringLiteral("number"), text.toInt());
+        m_dm.OpenGoodsNoteList(Qpro, DataModule::GoodsNote::Spec, where, params, text,
+                               isWholeNumber(text) ? std::optional<int>(text.toInt())
+                                                   : std::nullopt);
+        Qpro.first();
         break;
     }
-    listPaged(where, params);
     return true;
 }
 
@@ -146,7 +136,22 @@ bool GoodsRegister::ChooseCategory(const QString &category)
         return false;
     SqlParams params;
     const QString head = categoryHead(category, params);
-    listPaged(head + m_session.ProductShareFilter, params, {}, false);
+    // The list walks the category index in order. Bounded by the first and last category the
+    // text matches (a few index probes), the walk starts at the category's goods instead of
+    // testing every goods before them (PostgreSQL tests each one on its table row, not on the
+    // index), and stops after them. The test is written so the planner cannot estimate it
+    // (CASE … <> 0): estimating few matches, it would sort every goods of the category.
+    const auto bounds = m_dm.OpenTempQuery(
+        QStringLiteral("select min(类别) as lowest, max(类别) as highest from (%1) c where %2")
+            .arg(distinctValues(QStringLiteral("类别")), head),
+        params);
+    params.insert(QStringLiteral("lowest"), bounds->value(QStringLiteral("lowest")));
+    params.insert(QStringLiteral("highest"), bounds->value(QStringLiteral("highest")));
+    listPaged(QStringLiteral("(case when %1 then 1 else 0 end)<>0 and 类别 between :lowest and "
+                             ":highest")
+                      .arg(head) +
+                  m_session.ProductShareFilter,
+              params, {}, false);
     return true;
 }
 

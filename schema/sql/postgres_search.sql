@@ -27,6 +27,17 @@ CREATE TRIGGER 商品短词_跟随 AFTER INSERT OR DELETE OR UPDATE OF 品名, �
 -- grams as the trigger makes them, read after the trigger exists so no write slips between.
 INSERT INTO 商品短词 (词, 序类别, 序品名, 序编号) SELECT g, s.类别, s.品名, s.商品编号 FROM 商品资料 s, LATERAL (VALUES (s.品名), (s.条码助记)) AS t(x), 短词片段(t.x) AS g ON CONFLICT DO NOTHING;
 INSERT INTO 商品短词 (词, 序类别, 序品名, 序编号, 全码) SELECT lower(条形码), 类别, 品名, 商品编号, 条形码 FROM 商品资料 WHERE length(条形码) BETWEEN 1 AND 2 AND 条形码 <> '0' ON CONFLICT DO NOTHING;
+-- The short grams of the goods register's remark and 规格 searches, as the goods' own: one row
+-- per distinct one- and two-character piece of the lower-cased 备注 (种 0) and 规格 (种 1),
+-- carrying the goods' order keys (no trigram serves such texts).
+CREATE TABLE 商品备注短词 (词 VARCHAR(25) NOT NULL, 种 INTEGER NOT NULL, 序类别 VARCHAR(20) NOT NULL, 序品名 VARCHAR(50) NOT NULL, 序编号 INTEGER NOT NULL, PRIMARY KEY (词, 种, 序类别, 序品名, 序编号));
+CREATE INDEX ix_goods_note_gram_goods ON 商品备注短词 (序编号);
+CREATE FUNCTION 商品备注短词_跟随() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN
+IF TG_OP <> 'INSERT' THEN DELETE FROM 商品备注短词 WHERE 序编号 = OLD.商品编号; END IF; IF TG_OP = 'DELETE' THEN RETURN NULL; END IF; INSERT INTO 商品备注短词 (词, 种, 序类别, 序品名, 序编号) SELECT DISTINCT g, t.k, NEW.类别, NEW.品名, NEW.商品编号 FROM (VALUES (0, NEW.备注), (1, NEW.规格)) AS t(k, s), 短词片段(t.s) AS g ON CONFLICT DO NOTHING; RETURN NULL; END
+$$;
+CREATE TRIGGER 商品备注短词_跟随 AFTER INSERT OR DELETE OR UPDATE OF 备注, 规格, 类别, 品名 ON 商品资料 FOR EACH ROW EXECUTE FUNCTION 商品备注短词_跟随();
+-- Made in an account set that has goods already: their grams as the trigger makes them.
+INSERT INTO 商品备注短词 (词, 种, 序类别, 序品名, 序编号) SELECT g, t.k, s.类别, s.品名, s.商品编号 FROM 商品资料 s, LATERAL (VALUES (0, s.备注), (1, s.规格)) AS t(k, x), 短词片段(t.x) AS g ON CONFLICT DO NOTHING;
 -- The customer search's trigram index over the columns its two search kinds read (卡号 as the
 -- text the search compares), for texts of three characters or more.
 CREATE INDEX ix_customer_search_trgm ON Zorvik_客户资料 USING gin (拼音助记 gin_trgm_ops, 名称 gin_trgm_ops, 联系人 gin_trgm_ops, 地区 gin_trgm_ops, 地址 gin_trgm_ops, 电话 gin_trgm_ops, (cast(卡号 as varchar(20))) gin_trgm_ops) WITH (fastupdate = off);

@@ -28,6 +28,18 @@ DELETE FROM 商品短词 WHERE 序编号 = old.商品编号; INSERT OR IGNORE IN
 -- Made in an account set that has goods already: their grams as the triggers make them.
 INSERT OR IGNORE INTO 商品短词 (词, 序类别, 序品名, 序编号) SELECT substr(t.s, p.n, w.n), t.类别, t.品名, t.商品编号 FROM (SELECT 商品编号, 类别, 品名, lower(品名) AS s FROM 商品资料 UNION ALL SELECT 商品编号, 类别, 品名, lower(条码助记) FROM 商品资料) t JOIN 短词位置 p ON p.n <= length(t.s) JOIN 短词位置 w ON w.n <= 2 AND p.n + w.n - 1 <= length(t.s);
 INSERT OR IGNORE INTO 商品短词 (词, 序类别, 序品名, 序编号, 全码) SELECT lower(条形码), 类别, 品名, 商品编号, 条形码 FROM 商品资料 WHERE length(条形码) BETWEEN 1 AND 2 AND 条形码 <> '0';
+-- The short grams of the goods register's remark and 规格 searches, as the goods' own: one row
+-- per distinct one- and two-character piece of the lower-cased 备注 (种 0) and 规格 (种 1),
+-- carrying the goods' order keys.
+CREATE TABLE 商品备注短词 (词 VARCHAR(25) NOT NULL, 种 INTEGER NOT NULL, 序类别 VARCHAR(20) NOT NULL, 序品名 VARCHAR(50) NOT NULL, 序编号 INTEGER NOT NULL, PRIMARY KEY (词, 种, 序类别, 序品名, 序编号)) WITHOUT ROWID;
+CREATE INDEX ix_goods_note_gram_goods ON 商品备注短词 (序编号);
+CREATE TRIGGER 商品备注短词_新增 AFTER INSERT ON 商品资料 BEGIN
+INSERT OR IGNORE INTO 商品备注短词 (词, 种, 序类别, 序品名, 序编号) SELECT substr(t.s, p.n, w.n), t.k, new.类别, new.品名, new.商品编号 FROM (SELECT 0 AS k, lower(new.备注) AS s UNION SELECT 1, lower(new.规格)) t JOIN 短词位置 p ON p.n <= length(t.s) JOIN 短词位置 w ON w.n <= 2 AND p.n + w.n - 1 <= length(t.s); END;
+CREATE TRIGGER 商品备注短词_删除 AFTER DELETE ON 商品资料 BEGIN DELETE FROM 商品备注短词 WHERE 序编号 = old.商品编号; END;
+CREATE TRIGGER 商品备注短词_修改 AFTER UPDATE OF 备注, 规格, 类别, 品名 ON 商品资料 BEGIN
+DELETE FROM 商品备注短词 WHERE 序编号 = old.商品编号; INSERT OR IGNORE INTO 商品备注短词 (词, 种, 序类别, 序品名, 序编号) SELECT substr(t.s, p.n, w.n), t.k, new.类别, new.品名, new.商品编号 FROM (SELECT 0 AS k, lower(new.备注) AS s UNION SELECT 1, lower(new.规格)) t JOIN 短词位置 p ON p.n <= length(t.s) JOIN 短词位置 w ON w.n <= 2 AND p.n + w.n - 1 <= length(t.s); END;
+-- Made in an account set that has goods already: their grams as the triggers make them.
+INSERT OR IGNORE INTO 商品备注短词 (词, 种, 序类别, 序品名, 序编号) SELECT substr(t.s, p.n, w.n), t.k, t.类别, t.品名, t.商品编号 FROM (SELECT 商品编号, 类别, 品名, 0 AS k, lower(备注) AS s FROM 商品资料 UNION ALL SELECT 商品编号, 类别, 品名, 1, lower(规格) FROM 商品资料) t JOIN 短词位置 p ON p.n <= length(t.s) JOIN 短词位置 w ON w.n <= 2 AND p.n + w.n - 1 <= length(t.s);
 -- The customer search's trigram index over the columns its two search kinds read (卡号 as the
 -- text the search compares), for texts of three characters or more; kept like 商品搜索.
 CREATE VIRTUAL TABLE 客户搜索 USING fts5(拼音助记, 名称, 联系人, 卡号, 地区, 地址, 电话, content='Zorvik_客户资料', content_rowid='编号', tokenize='trigram');

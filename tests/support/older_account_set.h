@@ -5,18 +5,28 @@
 #include <QStringList>
 
 // Turns a new account set into one as a build before kept versions made it: without the
-// short-gram tables and their triggers, the customers' search index, the goods' remark and
-// 规格 indexes and the customer list's index, and without 账套版本. The goods' own search index
-// stays, as such sets have it.
+// short-gram tables (names, remarks and 规格) and their triggers, the customers' search index, the
+// goods' remark and 规格 indexes and the customer list's index, and without 账套版本. The goods'
+// own search index stays, as such sets have it.
 inline void MakeLikeAnOlderAccountSet(Database &db)
 {
     const QStringList sqlite = {
-        QStringLiteral("DROP TRIGGER 商品短词_新增"), QStringLiteral("DROP TRIGGER 商品短词_删除"),
-        QStringLiteral("DROP TRIGGER 商品短词_修改"), QStringLiteral("DROP TRIGGER 客户短词_新增"),
-        QStringLiteral("DROP TRIGGER 客户短词_删除"), QStringLiteral("DROP TRIGGER 客户短词_修改"),
-        QStringLiteral("DROP TRIGGER 客户搜索_新增"), QStringLiteral("DROP TRIGGER 客户搜索_删除"),
-        QStringLiteral("DROP TRIGGER 客户搜索_修改"), QStringLiteral("DROP TABLE 商品短词"),
-        QStringLiteral("DROP TABLE 客户短词"),        QStringLiteral("DROP TABLE 短词位置"),
+        QStringLiteral("DROP TRIGGER 商品短词_新增"),
+        QStringLiteral("DROP TRIGGER 商品短词_删除"),
+        QStringLiteral("DROP TRIGGER 商品短词_修改"),
+        QStringLiteral("DROP TRIGGER 客户短词_新增"),
+        QStringLiteral("DROP TRIGGER 客户短词_删除"),
+        QStringLiteral("DROP TRIGGER 客户短词_修改"),
+        QStringLiteral("DROP TRIGGER 客户搜索_新增"),
+        QStringLiteral("DROP TRIGGER 客户搜索_删除"),
+        QStringLiteral("DROP TRIGGER 客户搜索_修改"),
+        QStringLiteral("DROP TRIGGER 商品备注短词_新增"),
+        QStringLiteral("DROP TRIGGER 商品备注短词_删除"),
+        QStringLiteral("DROP TRIGGER 商品备注短词_修改"),
+        QStringLiteral("DROP TABLE 商品备注短词"),
+        QStringLiteral("DROP TABLE 商品短词"),
+        QStringLiteral("DROP TABLE 客户短词"),
+        QStringLiteral("DROP TABLE 短词位置"),
         QStringLiteral("DROP TABLE 客户搜索"),
     };
     const QStringList postgres = {
@@ -24,6 +34,9 @@ inline void MakeLikeAnOlderAccountSet(Database &db)
         QStringLiteral("DROP TRIGGER 客户短词_跟随 ON Zorvik_客户资料"),
         QStringLiteral("DROP FUNCTION 商品短词_跟随()"),
         QStringLiteral("DROP FUNCTION 客户短词_跟随()"),
+        QStringLiteral("DROP TRIGGER 商品备注短词_跟随 ON 商品资料"),
+        QStringLiteral("DROP FUNCTION 商品备注短词_跟随()"),
+        QStringLiteral("DROP TABLE 商品备注短词"),
         QStringLiteral("DROP TABLE 商品短词"),
         QStringLiteral("DROP TABLE 客户短词"),
         QStringLiteral("DROP FUNCTION 短词片段(text)"),

@@ -1,4 +1,5 @@
 #include "core/data/db_error.h"
+#include "core/data/dialect.h"
 #include "core/frame/finder.h"
 #include "masterdata/goods/goods_register.h"
 #include "tests/masterdata/goods/goods_fixture.h"
@@ -350,6 +351,59 @@ TEST_P(GoodsRegisterTest, SearchesBindTheTextAndHideDisabledGoodsUntilTheListSea
     EXPECT_FALSE(r.Search(T::NameOrCode, QString(), QStringLiteral("球")));
     EXPECT_EQ(messages.shown, QStringList{QStringLiteral("商品资料正在输入中，不能查询!")});
     EXPECT_FALSE(r.CanClose());
+}
+
+TEST_P(GoodsRegisterTest, RemarkAndSpecSearchesFindWhatAScanFindsInTheListOrder)
+{
+    // More matches than a page for the common pieces; equal names in one category, so the
+    // goods number orders; quotes, "%", "_", letter case and a character outside the basic
+    // plane; disabled goods and another branch's.
+    const char *specs[] = {"12寸", "M12", "50%_off", "O'Neil", "大号", "𠮷野", "Ab", ""};
+    const char *remarks[] = {"进口Ball", "", "国产12V", "a_b", "100%", "𠮷"};
+    const char *categories[] = {"五金", "电脑", "线材"};
+    for (int i = 1; i <= 600; ++i)
+        addGoods(QStringLiteral("球%1").arg(i % 40),
+                 {{"规格", QString::fromUtf8(specs[i % 8])},
+                  {"备注", QString::fromUtf8(remarks[i % 6])},
+                  {"类别", QString::fromUtf8(categories[(i * 7) % 3])},
+                  {"停用", i % 17 == 0 ? 1 : 0},
+                  {"shopid", i % 13 == 0 ? 2 : 1}});
+    db->exec(QStringLiteral("update 商品资料 set 备注='进口' where 商品编号 between 50 and 60"));
+    session.ProductShareFilter = QStringLiteral(" and shopid=1");
+    GoodsRegister &r = opened();
+    using T = GoodsRegister::TextSearch;
+    const auto listed = [&r] {
+        r.Qpro.fetchAll();
+        std::vector<int> ids;
+        for (int row = 0; row < r.Qpro.recordCount(); ++row)
+            ids.push_back(r.Qpro.valueAt(row, QStringLiteral("商品编号")).toInt());
+        return ids;
+    };
+    const auto scanned = [this](const char *column, const QString &text, bool number) {
+        QSqlQuery query = db->exec(
+            QStringLiteral("select 商品编号 from 商品资料 where 停用=0 and shopid=1 and (%1 %2 "
+                           ":part%3%4) order by 类别,品名,商品编号")
+                .arg(QString::fromUtf8(column), db->dialect().caseInsensitiveLike(),
+                     Dialect::likeEscape(), number ? QStringLiteral(" or 商品编号=:n") : QString()),
+            {{"part", Dialect::likeContains(text)}, {"n", text.toInt()}});
+        std::vector<int> ids;
+        while (query.next())
+            ids.push_back(query.value(0).toInt());
+        return ids;
+    };
+    const char *texts[] = {"1",  "12", "2",    "号",   "𠮷",  "𠮷野", "'",      "O'", "%", "_",
+                           "_o", "aB", "b",    "进口", "口b", "V",    "50%_",   "寸", "7", "120",
+                           "无", "0%", "国产", "M1",   "a_",  "12寸", "o'neil", "100"};
+    for (const char *text : texts) {
+        const QString typed = QString::fromUtf8(text);
+        bool number = false;
+        typed.toInt(&number);
+        r.Search(T::SpecOrNumber, QString(), typed);
+        EXPECT_EQ(listed(), scanned("规格", typed, number)) << "规格 " << text;
+        r.Search(T::Remark, QString(), typed);
+        EXPECT_EQ(listed(), scanned("备注", typed, false)) << "备注 " << text;
+    }
+    ASSERT_GT(scanned("规格", QStringLiteral("1"), true).size(), size_t(DataModule::GoodsPageSize));
 }
 
 } // namespace
