@@ -121,7 +121,7 @@ public:
     // The goods register's remark and 规格 searches: the goods meeting `where` whose 备注 or 规格
     // contains the text (letter case ignored where the text has any) and, with a number, the
     // goods of that number, in the goods lists' order, read page by page.
-    enum class GoodsNote { Remark, Spec };
+    enum class GoodsNote { Remark, Guige }; // 备注 or 规格
     void OpenGoodsNoteList(Dataset &list, GoodsNote note, const QString &where,
                            const SqlParams &params, const QString &text,
                            std::optional<int> number = {});

@@ -114,7 +114,7 @@ bool GoodsRegister::Search(TextSearch kind, const QString &category, const QStri
     case TextSearch::SpecOrNumber:
         // The goods number is compared only with a whole number: any other text matches
         // 规格 alone.
-        m_dm.OpenGoodsNoteList(Qpro, DataModule::GoodsNote::Spec, where, params, text,
+        m_dm.OpenGoodsNoteList(Qpro, DataModule::GoodsNote::Guige, where, params, text,
                                isWholeNumber(text) ? std::optional<int>(text.toInt())
                                                    : std::nullopt);
         Qpro.first();
