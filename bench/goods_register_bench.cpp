@@ -115,9 +115,9 @@ using T = GoodsRegister::TextSearch;
         ->Unit(benchmark::kMillisecond);                                                           \
     BENCHMARK_CAPTURE(BM_RegisterSearch, engineName##_remark, engine, T::Remark, 2)                \
         ->Unit(benchmark::kMillisecond);                                                           \
-    BENCHMARK_CAPTURE(BM_RegisterSearch, engineName##_spec, engine, T::SpecOrNumber, 2)            \
+    BENCHMARK_CAPTURE(BM_RegisterSearch, engineName##_guige, engine, T::GuigeOrNumber, 2)          \
         ->Unit(benchmark::kMillisecond);                                                           \
-    BENCHMARK_CAPTURE(BM_RegisterSearch, engineName##_spec_many, engine, T::SpecOrNumber, 3)       \
+    BENCHMARK_CAPTURE(BM_RegisterSearch, engineName##_guige_many, engine, T::GuigeOrNumber, 3)     \
         ->Unit(benchmark::kMillisecond);                                                           \
     BENCHMARK_CAPTURE(BM_RegisterCategory, engineName, engine)->Unit(benchmark::kMillisecond);     \
     BENCHMARK_CAPTURE(BM_RegisterSave, engineName, engine)->Unit(benchmark::kMillisecond);         \

@@ -111,7 +111,7 @@ bool GoodsRegister::Search(TextSearch kind, const QString &category, const QStri
         m_dm.OpenGoodsNoteList(Qpro, DataModule::GoodsNote::Remark, where, params, text);
         Qpro.first();
         break;
-    case TextSearch::SpecOrNumber:
+    case TextSearch::GuigeOrNumber:
         // The goods number is compared only with a whole number: any other text matches
         // 规格 alone.
         m_dm.OpenGoodsNoteList(Qpro, DataModule::GoodsNote::Guige, where, params, text,

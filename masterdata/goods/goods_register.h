@@ -21,7 +21,7 @@ struct Session;
 class GoodsRegister : public GoodsEntryRules {
 public:
     enum class EditState { Browse = 0, New = 1, Modify = 2 };       // GoodsEditState
-    enum class TextSearch { NameOrCode, Remark, SpecOrNumber };     // c1, c2, c3
+    enum class TextSearch { NameOrCode, Remark, GuigeOrNumber };    // c1, c2, c3
     enum class ListSearch { NegativeStock, Disabled, All, Linked }; // c_5, c_6, c_7, c_8
 
     GoodsRegister(Session &session, DataModule &dm, Messages &messages);

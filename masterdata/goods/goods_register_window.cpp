@@ -559,7 +559,7 @@ void Tproglfrm::closeEvent(QCloseEvent *event)
 void Tproglfrm::searchText()
 {
     using T = GoodsRegister::TextSearch;
-    const T kind = c2->isChecked() ? T::Remark : c3->isChecked() ? T::SpecOrNumber : T::NameOrCode;
+    const T kind = c2->isChecked() ? T::Remark : c3->isChecked() ? T::GuigeOrNumber : T::NameOrCode;
     guarded([this, kind] { m_logic.Search(kind, e_2->currentText(), e_1->text()); });
 }
 

@@ -318,12 +318,12 @@ TEST_P(GoodsRegisterTest, SearchesBindTheTextAndHideDisabledGoodsUntilTheListSea
     };
     EXPECT_TRUE(r.Search(T::NameOrCode, QString(), QStringLiteral("'N")));
     EXPECT_EQ(names(), QStringList{QStringLiteral("O'Neil 球")});
-    r.Search(T::SpecOrNumber, QString(), QStringLiteral("%_"));
+    r.Search(T::GuigeOrNumber, QString(), QStringLiteral("%_"));
     EXPECT_EQ(names(), QStringList{QStringLiteral("O'Neil 球")});
-    r.Search(T::SpecOrNumber, QString(), QStringLiteral("50x")); // not a number: no error
+    r.Search(T::GuigeOrNumber, QString(), QStringLiteral("50x")); // not a number: no error
     EXPECT_EQ(names(), QStringList{QStringLiteral("百分50x")});
     // Letter case is ignored; a text without letters is compared as it stands.
-    for (const auto &[kind, text] : {std::pair{T::SpecOrNumber, "_OFF"},
+    for (const auto &[kind, text] : {std::pair{T::GuigeOrNumber, "_OFF"},
                                      {T::Remark, "bALL"},
                                      {T::Remark, "进口"},
                                      {T::Remark, "口B"}}) {
@@ -332,7 +332,7 @@ TEST_P(GoodsRegisterTest, SearchesBindTheTextAndHideDisabledGoodsUntilTheListSea
     }
     r.Search(T::Remark, QString(), QStringLiteral("进口球"));
     EXPECT_TRUE(names().isEmpty());
-    r.Search(T::SpecOrNumber, QString(), QString::number(disabled));
+    r.Search(T::GuigeOrNumber, QString(), QString::number(disabled));
     EXPECT_TRUE(names().isEmpty()); // the disabled goods stays filtered
     r.Search(T::NameOrCode, QString(), QStringLiteral("球"));
     EXPECT_EQ(names().size(), 2);
@@ -398,7 +398,7 @@ TEST_P(GoodsRegisterTest, RemarkAndSpecSearchesFindWhatAScanFindsInTheListOrder)
         const QString typed = QString::fromUtf8(text);
         bool number = false;
         typed.toInt(&number);
-        r.Search(T::SpecOrNumber, QString(), typed);
+        r.Search(T::GuigeOrNumber, QString(), typed);
         EXPECT_EQ(listed(), scanned("规格", typed, number)) << "规格 " << text;
         r.Search(T::Remark, QString(), typed);
         EXPECT_EQ(listed(), scanned("备注", typed, false)) << "备注 " << text;
