@@ -13,15 +13,21 @@ int64_t pow10(int n)
     return p;
 }
 
-// Divides and rounds half away from zero.
-int64_t divideRounded(__int128 value, int64_t divisor)
+// Divides and rounds half away from zero; nothing when the quotient leaves 64 bits.
+std::optional<int64_t> divideRounded(__int128 value, int64_t divisor)
 {
+    if (divisor < 0) {
+        value = -value;
+        divisor = -divisor;
+    }
     __int128 q = value / divisor;
     __int128 r = value % divisor;
     if (r < 0)
         r = -r;
     if (2 * r >= divisor)
         q += value < 0 ? -1 : 1;
+    if (q > INT64_MAX || q < INT64_MIN)
+        return std::nullopt;
     return static_cast<int64_t>(q);
 }
 
@@ -60,7 +66,7 @@ std::optional<Money> Money::parse(const QString &text)
     if (kept <= 4)
         scaled += fraction * pow10(4 - kept);
     else
-        scaled += divideRounded(fraction, pow10(kept - 4));
+        scaled += *divideRounded(fraction, pow10(kept - 4));
     if (scaled > INT64_MAX) // the fraction can carry a whole part that just fits over the edge
         return std::nullopt;
     return Money(static_cast<int64_t>(negative ? -scaled : scaled));
@@ -98,14 +104,14 @@ Money Money::fromSql(const QVariant &value)
 Money Money::rounded(int decimals) const
 {
     const int64_t step = pow10(4 - std::clamp(decimals, 0, 4));
-    return Money(divideRounded(m_units, step) * step);
+    return Money(*divideRounded(m_units, step)) * step;
 }
 
 QString Money::toString(int decimals) const
 {
     decimals = std::clamp(decimals, 0, 4);
     const int64_t step = pow10(4 - decimals);
-    const int64_t value = divideRounded(m_units, step);
+    const int64_t value = *divideRounded(m_units, step);
     const uint64_t magnitude = value < 0 ? -static_cast<uint64_t>(value) : value;
     const uint64_t unit = pow10(decimals);
     QString text = QString::number(magnitude / unit);
@@ -116,10 +122,23 @@ QString Money::toString(int decimals) const
 
 Money Money::times(Money factor) const
 {
-    return Money(divideRounded(static_cast<__int128>(m_units) * factor.m_units, Scale));
+    const std::optional<int64_t> units =
+        divideRounded(static_cast<__int128>(m_units) * factor.m_units, Scale);
+    if (!units)
+        overflowed();
+    return Money(*units);
 }
 
 Money Money::dividedBy(Money divisor) const
 {
-    return Money(divideRounded(static_cast<__int128>(m_units) * Scale, divisor.m_units));
+    const std::optional<int64_t> units =
+        divideRounded(static_cast<__int128>(m_units) * Scale, divisor.m_units);
+    if (!units)
+        overflowed();
+    return Money(*units);
+}
+
+void Money::overflowed()
+{
+    throw DbError(QStringLiteral("金额超出范围，无法计算和保存，请核对数量和价格!"));
 }

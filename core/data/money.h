@@ -36,20 +36,20 @@ public:
     // Full precision text for storing in the database.
     QString toSqlText() const { return toString(4); }
 
-    constexpr Money operator-() const { return Money(-m_units); }
-    constexpr Money operator+(Money o) const { return Money(m_units + o.m_units); }
-    constexpr Money operator-(Money o) const { return Money(m_units - o.m_units); }
-    Money &operator+=(Money o)
+    // Arithmetic beyond Money's range (about ±922 trillion) throws DbError instead of
+    // wrapping round: an amount must never change its sign by growing.
+    constexpr Money operator-() const { return Money(checked(0, m_units, false)); }
+    constexpr Money operator+(Money o) const { return Money(checked(m_units, o.m_units, true)); }
+    constexpr Money operator-(Money o) const { return Money(checked(m_units, o.m_units, false)); }
+    Money &operator+=(Money o) { return *this = *this + o; }
+    Money &operator-=(Money o) { return *this = *this - o; }
+    constexpr Money operator*(int64_t factor) const
     {
-        m_units += o.m_units;
-        return *this;
+        int64_t product = 0;
+        if (__builtin_mul_overflow(m_units, factor, &product))
+            overflowed();
+        return Money(product);
     }
-    Money &operator-=(Money o)
-    {
-        m_units -= o.m_units;
-        return *this;
-    }
-    constexpr Money operator*(int64_t factor) const { return Money(m_units * factor); }
     // Product of two fixed-point values (a price times a quantity), rounded to four decimals.
     Money times(Money factor) const;
     // Quotient of two fixed-point values (a cost per loose unit), rounded to four decimals; the
@@ -59,6 +59,15 @@ public:
     constexpr auto operator<=>(const Money &) const = default;
 
 private:
+    static constexpr int64_t checked(int64_t a, int64_t b, bool add)
+    {
+        int64_t result = 0;
+        if (add ? __builtin_add_overflow(a, b, &result) : __builtin_sub_overflow(a, b, &result))
+            overflowed();
+        return result;
+    }
+    [[noreturn]] static void overflowed();
+
     constexpr explicit Money(int64_t units)
         : m_units(units)
     {

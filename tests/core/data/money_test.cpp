@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 struct ParseCase {
@@ -59,6 +61,32 @@ TEST(Money, MultipliesPriceByQuantityWithoutDouble)
     const Money quantity = *Money::parse(QStringLiteral("3"));
     EXPECT_EQ(price.times(quantity).toString(4), QStringLiteral("9.9999"));
     EXPECT_EQ((Money::fromInt(1) - Money::fromUnits(1)).toString(4), QStringLiteral("0.9999"));
+}
+
+// A barcode scanned into the price box times 1500 once came out negative and was saved.
+TEST(Money, ArithmeticBeyondItsRangeThrowsInsteadOfWrapping)
+{
+    const Money largest = Money::fromUnits(INT64_MAX);
+    const Money barcode = *Money::parse(QStringLiteral("6901234567890"));
+    const std::pair<const char *, std::function<Money()>> cases[] = {
+        {"times", [&] { return barcode.times(Money::fromInt(1500)); }},
+        {"plus", [&] { return largest + Money::fromUnits(1); }},
+        {"minus", [&] { return -largest - Money::fromUnits(2); }},
+        {"negate", [] { return -Money::fromUnits(INT64_MIN); }},
+        {"by integer", [&] { return barcode * 2000; }},
+        {"sum",
+         [&] {
+             Money sum = largest;
+             sum += Money::fromInt(1);
+             return sum;
+         }},
+        {"divided", [&] { return largest.dividedBy(Money::fromUnits(1)); }},
+    };
+    for (const auto &[name, operation] : cases)
+        EXPECT_THROW(operation(), DbError) << name;
+    EXPECT_EQ(barcode.times(Money::fromInt(100)).toString(0), QStringLiteral("690123456789000"));
+    EXPECT_EQ(Money::fromInt(6).dividedBy(Money::fromInt(-4)).toString(4),
+              QStringLiteral("-1.5000"));
 }
 
 } // namespace
