@@ -598,6 +598,12 @@ FieldType Dataset::fieldType(int fieldIndex) const
     return extra->lookup ? extra->lookup->lookupFieldType(extra->resultField) : FieldType();
 }
 
+ColumnRule Dataset::columnRule(const QString &field) const
+{
+    const int index = fieldIndex(field);
+    return d->isColumn(index) ? d->columns[index].rule : ColumnRule();
+}
+
 void Dataset::setFieldType(const QString &field, FieldType type)
 {
     d->typesGiven.insert(field.toLower(), type);
@@ -632,12 +638,15 @@ void Dataset::setValue(const QString &field, const QVariant &value)
         throw DbError(QStringLiteral("The dataset is not being edited."));
     if (!d->isColumn(index))
         throw DbError(QStringLiteral("The field %1 is computed and cannot be set.").arg(field));
+    // What the column cannot hold is refused here, on both engines alike, before the row
+    // changes. Money is kept as its exact text, the way numeric columns arrive from the
+    // database; other values keep their type (a date stays a QDate) and are turned into SQL
+    // text when written.
+    QVariant kept = d->columns[index].rule.stored(value, displayLabel(field));
+    if (kept.metaType() == QMetaType::fromType<Money>())
+        kept = kept.value<Money>().toSqlText();
     joinTransaction();
-    // Money is kept as its exact text, the way numeric columns arrive from the database; other
-    // values keep their type (a date stays a QDate) and are turned into SQL text when written.
-    changeRow(currentRow())[index] = value.metaType() == QMetaType::fromType<Money>()
-                                         ? QVariant(value.value<Money>().toSqlText())
-                                         : value;
+    changeRow(currentRow())[index] = kept;
     d->changed[index] = true;
     emit fieldChanged(d->columns[index].name);
     emit rowChanged(m_current);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/column_rule.h"
 #include "core/data/database.h"
 #include "core/data/field_type.h"
 #include "core/data/money.h"
@@ -117,6 +118,9 @@ public:
     // Overrides the type of a field (an expression whose values are quantities, a calculated
     // field); kept across open().
     void setFieldType(const QString &field, FieldType type);
+    // What a value of the field must keep to (from the column's declaration; `Any` for
+    // calculated and lookup fields). setValue applies it.
+    ColumnRule columnRule(const QString &field) const;
     bool isNumericField(const QString &field) const { return fieldType(field).isNumber(); }
     bool isMoneyField(const QString &field) const
     {
@@ -131,7 +135,9 @@ public:
     // Value of any visible row, for grids.
     QVariant valueAt(int visibleRow, const QString &field) const;
     QVariant valueAt(int visibleRow, int fieldIndex) const;
-    // Only in the edit or insert state; elsewhere it throws DbError.
+    // Only in the edit or insert state; elsewhere it throws DbError. The value is stored as
+    // the field's ColumnRule keeps it (rounded, cleaned); one the column cannot hold throws
+    // DbError with the reason and leaves the row unchanged.
     void setValue(const QString &field, const QVariant &value);
 
     // append() adds a new row at the end, insert() before the current row; both enter the

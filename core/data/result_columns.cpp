@@ -1,6 +1,8 @@
 #include "core/data/result_columns.h"
 
+#include "core/data/database.h"
 #include "core/data/field_format.h"
+#include "core/data/sql_name.h"
 
 #include <QRegularExpression>
 #include <QSqlField>
@@ -54,6 +56,27 @@ FieldType postgresType(const QSqlField &field)
     }
 }
 
+// What a written value must keep to, from the PostgreSQL type and its modifier.
+ColumnRule postgresRule(const QSqlField &field)
+{
+    switch (field.typeID()) {
+    case 1700:
+        return field.length() > 0 ? ColumnRule::decimal(field.length(), field.precision())
+                                  : ColumnRule::money();
+    case 25:
+    case 1042:
+    case 1043:
+        return ColumnRule::text(std::max(field.length(), 0));
+    case 20:
+        return ColumnRule::integer(true);
+    case 21:
+    case 23:
+        return ColumnRule::integer(false);
+    default:
+        return {};
+    }
+}
+
 sqlite3_stmt *sqliteStatement(const QSqlQuery &query)
 {
     const QVariant handle = query.result() ? query.result()->handle() : QVariant();
@@ -95,14 +118,25 @@ QVector<ResultColumn> DescribeResult(const QSqlQuery &query, Engine engine)
     for (int i = 0; i < record.count(); ++i) {
         const QSqlField field = record.field(i);
         FieldType type;
+        ColumnRule rule;
         if (engine == Engine::PostgreSQL) {
             type = postgresType(field);
+            rule = postgresRule(field);
+        } else if (const char *declared =
+                       statement ? sqlite3_column_decltype(statement, i) : nullptr) {
+            type = FieldTypeOfDeclaration(QString::fromUtf8(declared));
+            rule = ColumnRuleOfDeclaration(QString::fromUtf8(declared));
         } else {
-            const char *declared = statement ? sqlite3_column_decltype(statement, i) : nullptr;
-            type = declared ? FieldTypeOfDeclaration(QString::fromUtf8(declared))
-                            : typeOfValues(field);
+            type = typeOfValues(field);
         }
-        columns.push_back({field.name(), type});
+        columns.push_back({field.name(), type, rule});
     }
     return columns;
+}
+
+ColumnRule TableColumnRule(Database &db, const QString &table, const QString &column)
+{
+    QSqlQuery query =
+        db.exec(QStringLiteral("select %1 from %2 where 1=0").arg(SqlName(column), SqlName(table)));
+    return DescribeResult(query, db.engine()).value(0).rule;
 }
