@@ -3,6 +3,7 @@
 #include "core/data/dataset.h"
 #include "core/data/dataset_filter.h"
 #include "core/data/dataset_model.h"
+#include "core/grid/column_validator.h"
 #include "core/grid/currency_cell.h"
 
 #include <QCheckBox>
@@ -246,10 +247,14 @@ void ControlBinder::mapFields()
 {
     // The model shows every field in the dataset's order. A field the dataset lacks (while it
     // is closed) maps to no column, and its control shows nothing.
+    // A text box takes only what its column holds, known once the dataset is open.
     for (const auto &binding : m_bindings) {
-        if (binding->widget)
-            m_mapper->addMapping(binding->widget,
-                                 m_dataset ? m_dataset->fieldIndex(binding->field) : -1);
+        if (!binding->widget)
+            continue;
+        m_mapper->addMapping(binding->widget,
+                             m_dataset ? m_dataset->fieldIndex(binding->field) : -1);
+        if (auto *edit = qobject_cast<QLineEdit *>(binding->widget); edit && m_dataset)
+            LimitToColumn(edit, m_dataset->columnRule(binding->field));
     }
 }
 
@@ -305,6 +310,10 @@ void ControlBinder::fillLookup(Binding &binding)
 void ControlBinder::commit(QWidget *widget)
 {
     if (m_refreshing)
+        return;
+    // A number typed half ("-", ".") is written once it is one; until then the box keeps it.
+    if (const auto *edit = qobject_cast<const QLineEdit *>(widget);
+        edit && !edit->hasAcceptableInput())
         return;
     const Binding *binding = find(widget);
     if (binding && !binding->readOnly)

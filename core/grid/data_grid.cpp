@@ -294,6 +294,13 @@ bool DataGrid::isDataOpen() const
     return m_source && m_source->columnCount() > 0;
 }
 
+ColumnRule DataGrid::columnRule(const QString &field) const
+{
+    const DatasetModel *datasetModel = AsDatasetModel(m_source);
+    const Dataset *dataset = datasetModel ? datasetModel->dataset() : nullptr;
+    return dataset ? dataset->columnRule(field) : ColumnRule();
+}
+
 std::optional<FieldType> DataGrid::fieldType(const QString &field) const
 {
     if (const DatasetModel *datasetModel = AsDatasetModel(m_source)) {

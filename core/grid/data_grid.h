@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/column_rule.h"
 #include "core/data/field_type.h"
 #include "core/grid/currency_cell.h"
 #include "core/grid/grid_column.h"
@@ -92,6 +93,9 @@ public:
     // The type of a field of the data, for footers, formats and pictures: the dataset's, or
     // for other models that of the first row's value. None for a field the data lacks.
     std::optional<FieldType> fieldType(const QString &field) const;
+    // What a value typed into the field's cells must keep to: the dataset's column rule;
+    // `Any` over other models.
+    ColumnRule columnRule(const QString &field) const;
     // Field name of a model column.
     QString fieldName(int modelColumn) const;
     int modelColumnOf(const QString &field) const;

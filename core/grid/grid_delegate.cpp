@@ -1,12 +1,14 @@
 #include "core/grid/grid_delegate.h"
 
 #include "core/data/field_format.h"
+#include "core/grid/column_validator.h"
 #include "core/grid/data_grid.h"
 #include "core/grid/grid_values.h"
 #include "core/text/jpeg.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 
 DataGridDelegate::DataGridDelegate(DataGrid *grid)
@@ -92,4 +94,16 @@ void DataGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         return;
     }
     QStyledItemDelegate::paint(painter, option, index);
+}
+
+QWidget *DataGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                        const QModelIndex &index) const
+{
+    const ColumnRule rule = m_grid->columnRule(m_grid->fieldName(index.column()));
+    if (rule.kind == ColumnRule::Kind::Any)
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    auto *edit = new QLineEdit(parent);
+    edit->setFrame(false);
+    LimitToColumn(edit, rule);
+    return edit;
 }
