@@ -18,6 +18,7 @@ namespace {
 const QString kUnitMissing = QStringLiteral("请重新选择产品或更新商品资料-没有商品主单位!");
 const QString kGoodsBox = QStringLiteral("E_tm");
 const QString kQuantityBox = QStringLiteral("e_quantity");
+const QString kPriceBox = QStringLiteral("e_price");
 
 } // namespace
 
@@ -410,7 +411,49 @@ void DocumentFrame::resetEntry()
 
 // ---- 5, 6, 7. Lines --------------------------------------------------------------------
 
+bool DocumentFrame::Guarded(const std::function<void()> &step)
+{
+    try {
+        step();
+        return true;
+    } catch (const DatasetAbort &) {
+        return false; // the refusing hook has told the operator why
+    } catch (const std::exception &error) {
+        m_messages.ShowError(error);
+        return false;
+    }
+}
+
 bool DocumentFrame::AddLine()
+{
+    bool added = false;
+    Guarded([&] { added = addLine(); });
+    return added;
+}
+
+bool DocumentFrame::RefusesEntryValues(Money quantity, Money price)
+{
+    const auto refused = [this](const QString &column, const QVariant &value, const QString &box) {
+        const std::optional<QString> refusal =
+            m_lines->columnRule(column).refusal(value, m_lines->displayLabel(column));
+        if (refusal) {
+            m_messages.ShowInfo(*refusal);
+            m_focus = box;
+        }
+        return refusal.has_value();
+    };
+    if (refused(QStringLiteral("数量"), QVariant::fromValue(quantity), kQuantityBox) ||
+        refused(m_kind.priceColumn, QVariant::fromValue(price), kPriceBox))
+        return true;
+    if (!LineAmount(quantity, price)) {
+        m_messages.ShowInfo(AmountOutOfRangeText());
+        m_focus = kPriceBox;
+        return true;
+    }
+    return false;
+}
+
+bool DocumentFrame::addLine()
 {
     if (!editing() || !m_lines->isOpen())
         return false;
@@ -433,6 +476,9 @@ bool DocumentFrame::AddLine()
         m_focus = kGoodsBox;
         return false;
     }
+    const Money price = Money::parse(m_entry.price).value_or(Money());
+    if (RefusesEntryValues(quantity, price))
+        return false;
     if (const std::optional<QString> focus = m_hooks.refusesLine(m_messages, m_entry)) {
         m_focus = *focus;
         emit entryChanged();
@@ -445,8 +491,7 @@ bool DocumentFrame::AddLine()
         m_lines->setValue(QStringLiteral("数量"), QVariant::fromValue(quantity));
         if (!m_kind.unitColumn.isEmpty())
             m_lines->setValue(m_kind.unitColumn, m_entry.unitId);
-        m_lines->setValue(m_kind.priceColumn,
-                          QVariant::fromValue(Money::parse(m_entry.price).value_or(Money())));
+        m_lines->setValue(m_kind.priceColumn, QVariant::fromValue(price));
         m_hooks.newLineValues(*m_lines, m_entry);
         m_lines->post();
     } catch (const DatasetAbort &) {
@@ -497,9 +542,22 @@ DocumentFrame::Totals DocumentFrame::totals() const
     Totals totals;
     if (!m_lines->isOpen())
         return totals;
+    const ColumnRule money = ColumnRule::money();
     for (int row = 0; row < m_lines->recordCount(); ++row) {
-        totals.amount += Money::fromSql(m_lines->valueAt(row, QStringLiteral("小计")));
-        totals.quantity += Money::fromSql(m_lines->valueAt(row, QStringLiteral("数量")));
+        try {
+            const Money amount = Money::fromSql(m_lines->valueAt(row, QStringLiteral("小计")));
+            totals.quantity += Money::fromSql(m_lines->valueAt(row, QStringLiteral("数量")));
+            totals.amount += amount;
+            if (!money.holds(amount) || !money.holds(totals.amount)) {
+                totals.refusal = AmountOutOfRangeText();
+                return totals;
+            }
+        } catch (const std::exception &) {
+            totals.refusal =
+                QStringLiteral("第%1行的数量、价格或金额无法读取或超出范围，请修改或删除这一行!")
+                    .arg(row + 1);
+            return totals;
+        }
         ++totals.lines;
     }
     return totals;
@@ -533,6 +591,13 @@ void DocumentFrame::storeScratchLines(const QString &number)
 
 bool DocumentFrame::Save()
 {
+    bool saved = false;
+    Guarded([&] { saved = save(); });
+    return saved;
+}
+
+bool DocumentFrame::save()
+{
     if (!editing())
         return false;
     if (m_lines->isEditing()) {
@@ -548,6 +613,11 @@ bool DocumentFrame::Save()
     };
     if (!m_kind.linesCheckedLast && noLines())
         return false;
+    const Totals sums = totals();
+    if (!sums.usable()) {
+        m_messages.ShowInfo(sums.refusal);
+        return false;
+    }
     if (const std::optional<Refusal> refusal = m_hooks.validate(*m_header, *m_lines)) {
         m_messages.ShowInfo(refusal->message);
         m_focus = refusal->focus;
@@ -564,7 +634,7 @@ bool DocumentFrame::Save()
         return false;
 
     const QString proposed = number();
-    const Money total = totals().amount;
+    const Money total = sums.amount;
     Database &db = *m_dm.Connection1();
     PostingService postings(db);
     QString saved;

@@ -79,15 +79,22 @@ public:
     bool ChooseUnit(const QString &unit);
     // 5, 6. Lines.
     bool AddLine();
+    // Whether the line columns cannot keep this quantity and price, or money columns their
+    // amount; the operator is told and focus() names the box to correct.
+    bool RefusesEntryValues(Money quantity, Money price);
     bool DeleteLine();
     // Enter in the line grid: a line changed in place is written, unless its checks refuse
     // (the operator was told); false when nothing was written.
     bool PostLineEdit();
-    // 7. Totals of the lines shown.
+    // 7. Totals of the lines shown. A line whose quantity, price or amount cannot be read,
+    // or an amount beyond what money columns hold, makes them unusable: `refusal` says why
+    // (and the sums stop there). Never throws.
     struct Totals {
         Money amount;   // sum of 小计
         Money quantity; // sum of 数量
         int lines = 0;
+        QString refusal;
+        bool usable() const { return refusal.isEmpty(); }
     };
     Totals totals() const;
 
@@ -111,6 +118,9 @@ public:
     bool MayClose();
 
     bool checkRight(int right);
+    // Runs one step the operator started from the window: whatever it meets is told, never
+    // thrown on (Qt's slots and virtuals must let no exception out). False when it failed.
+    bool Guarded(const std::function<void()> &step);
 
 signals:
     // The state changed: buttons, panel and header controls follow.
@@ -137,6 +147,8 @@ private:
     // The document's refusal of any goods lookup (told); the goods box is emptied.
     bool goodsRefused();
     void resetEntry();
+    bool addLine();
+    bool save();
     // The entry date and operator of a new or changed document.
     void stampEntry();
     bool guardsRefuseChange(int right);

@@ -3,8 +3,10 @@
 #include "core/app/data_module.h"
 #include "core/app/session.h"
 #include "core/data/dataset_model.h"
+#include "core/data/field_format.h"
 #include "core/frame/document_frame.h"
 #include "core/frame/named_button.h"
+#include "core/grid/column_validator.h"
 #include "core/grid/control_binder.h"
 #include "core/grid/data_grid.h"
 #include "core/report/document_marks.h"
@@ -19,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -142,10 +143,6 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
     e_quantity = panelBox("e_quantity", 60);
     e_unit = panelBox("e_unit", 40, true);
     e_price = panelBox("e_price", 70);
-    // Blank allowed; two decimals for the quantity, four for the price.
-    for (const auto &[box, decimals] : {std::pair{e_quantity, 2}, std::pair{e_price, 4}})
-        box->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("-?\\d*(\\.\\d{0,%1})?").arg(decimals)), box));
     pickGoods = NamedToolButton("SpeedButton2", QStringLiteral("..."));
     addLine = NamedToolButton("Bpos", QStringLiteral("提交"));
     deleteLine = NamedToolButton("MenuItem1", QStringLiteral("删行-删除本商品"));
@@ -213,67 +210,71 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
     layout->addWidget(grid, 1);
     layout->addWidget(totals);
 
-    connect(b1, &QToolButton::clicked, this, [this] { m_frame.Prior(); });
-    connect(b2, &QToolButton::clicked, this, [this] { m_frame.Next(); });
-    connect(b3, &QToolButton::clicked, this, [this] {
-        if (m_frame.editing())
-            m_frame.Save();
-        else
-            m_frame.New();
-        focusControl();
-    });
-    connect(b4, &QToolButton::clicked, this, [this] {
-        if (m_frame.editing())
-            m_frame.Cancel();
-        else
-            m_frame.Modify();
-        focusControl();
-    });
-    connect(b5, &QToolButton::clicked, this, [this] { m_frame.Delete(); });
+    // Every action runs through the frame's guard: no exception leaves a slot.
+    const auto guarded = [this](std::function<void()> step) {
+        return [this, step = std::move(step)] { m_frame.Guarded(step); };
+    };
+    connect(b1, &QToolButton::clicked, this, guarded([this] { m_frame.Prior(); }));
+    connect(b2, &QToolButton::clicked, this, guarded([this] { m_frame.Next(); }));
+    connect(b3, &QToolButton::clicked, this, guarded([this] {
+                if (m_frame.editing())
+                    m_frame.Save();
+                else
+                    m_frame.New();
+                focusControl();
+            }));
+    connect(b4, &QToolButton::clicked, this, guarded([this] {
+                if (m_frame.editing())
+                    m_frame.Cancel();
+                else
+                    m_frame.Modify();
+                focusControl();
+            }));
+    connect(b5, &QToolButton::clicked, this, guarded([this] { m_frame.Delete(); }));
     connect(b6, &QToolButton::clicked, this,
-            [this] { m_frame.Print(printFormat->currentIndex(), c2->isChecked()); });
-    connect(c2, &QCheckBox::toggled, this, [this] {
-        GuardReportDesignBox([this](int right) { return m_frame.checkRight(right); }, c2);
-    });
-    connect(b7, &QToolButton::clicked, this, [this] {
-        if (m_frame.Search(E_found->currentText()) == SearchOutcome::NeedsText)
-            E_found->setFocus();
-    });
+            guarded([this] { m_frame.Print(printFormat->currentIndex(), c2->isChecked()); }));
+    connect(c2, &QCheckBox::toggled, this, guarded([this] {
+                GuardReportDesignBox([this](int right) { return m_frame.checkRight(right); }, c2);
+            }));
+    connect(b7, &QToolButton::clicked, this, guarded([this] {
+                if (m_frame.Search(E_found->currentText()) == SearchOutcome::NeedsText)
+                    E_found->setFocus();
+            }));
     connect(b0, &QToolButton::clicked, this, [this] { CloseOwnWindow(this); });
-    connect(E_tm, &QLineEdit::textEdited, this, [this](const QString &text) {
-        readEntry(); // boxes typed beside the goods box stay when it drops a picked goods
-        m_frame.GoodsTyped(text);
-    });
-    connect(E_tm, &QLineEdit::returnPressed, this, [this] {
-        m_frame.GoodsEnter(E_tm->text());
-        focusControl();
-    });
-    connect(pickGoods, &QToolButton::clicked, this, [this] {
-        m_frame.OpenGoodsPicker();
-        focusControl();
-    });
+    connect(E_tm, &QLineEdit::textEdited, this, guarded([this] {
+                readEntry(); // boxes typed beside the goods box stay when it drops a picked goods
+                m_frame.GoodsTyped(E_tm->text());
+            }));
+    connect(E_tm, &QLineEdit::returnPressed, this, guarded([this] {
+                m_frame.GoodsEnter(E_tm->text());
+                focusControl();
+            }));
+    connect(pickGoods, &QToolButton::clicked, this, guarded([this] {
+                m_frame.OpenGoodsPicker();
+                focusControl();
+            }));
     connect(e_quantity, &QLineEdit::returnPressed, this, [this] { e_price->setFocus(); });
     connect(e_price, &QLineEdit::returnPressed, addLine, &QToolButton::click);
-    connect(addLine, &QToolButton::clicked, this, [this] {
-        readEntry();
-        m_frame.AddLine();
-        focusControl();
-    });
-    connect(deleteLine, &QToolButton::clicked, this, [this] { m_frame.DeleteLine(); });
+    connect(addLine, &QToolButton::clicked, this, guarded([this] {
+                readEntry();
+                m_frame.AddLine();
+                focusControl();
+            }));
+    connect(deleteLine, &QToolButton::clicked, this, guarded([this] { m_frame.DeleteLine(); }));
     E_tm->installEventFilter(this);
     matches->installEventFilter(this);
     grid->installEventFilter(this);
-    connect(matches, &QAbstractItemView::doubleClicked, this, [this] {
-        m_frame.PickMatch();
-        focusControl();
-    });
+    connect(matches, &QAbstractItemView::doubleClicked, this, guarded([this] {
+                m_frame.PickMatch();
+                focusControl();
+            }));
 
-    connect(&frame, &DocumentFrame::stateChanged, this, &DocumentFrameWidget::showState);
+    connect(&frame, &DocumentFrame::stateChanged, this, guarded([this] { showState(); }));
     connect(&frame, &DocumentFrame::entryChanged, this, &DocumentFrameWidget::showEntry);
-    connect(&frame, &DocumentFrame::linesLoaded, this, [this] {
+    connect(&frame, &DocumentFrame::linesLoaded, this, guarded([this] {
         showTotals();
         showStamps();
-    });
+    }));
     connect(&frame, &DocumentFrame::matchesShownChanged, this, &DocumentFrameWidget::showMatches);
     connect(&frame.lines(), &Dataset::afterPost, this, &DocumentFrameWidget::showTotals);
     connect(&frame.lines(), &Dataset::afterDelete, this, &DocumentFrameWidget::showTotals);
@@ -289,6 +290,7 @@ void DocumentFrameWidget::open()
     E_found->clear();
     E_found->addItems(partners);
     E_found->setEditText(m_frame.initialSearchText());
+    limitPanelBoxes();
     // The stored columns are known once the lines are open.
     if (m_ownColumnsOnly) {
         grid->setColumns(m_ownColumns);
@@ -321,6 +323,21 @@ void DocumentFrameWidget::open()
             columns << own;
     }
     grid->setColumns(columns);
+}
+
+void DocumentFrameWidget::limitPanelBoxes()
+{
+    // The boxes take what the line's columns hold (blank allowed): the quantity with at most
+    // two decimals, the price with its column's four.
+    const Dataset &lines = m_frame.lines();
+    const auto ruleOf = [&lines](const QString &column, const ColumnRule &otherwise) {
+        const ColumnRule rule = lines.columnRule(column);
+        return rule.kind == ColumnRule::Kind::Any ? otherwise : rule;
+    };
+    LimitToColumn(e_quantity,
+                  ruleOf(QStringLiteral("数量"), ColumnRule::decimal(18, 4)).withAtMostDecimals(2));
+    LimitToColumn(e_price, ruleOf(m_frame.kind().priceColumn, ColumnRule::money()));
+    LimitToColumn(e_bz, lines.columnRule(QStringLiteral("商品备注")));
 }
 
 void DocumentFrameWidget::addEntryWidget(QWidget *widget)
@@ -382,9 +399,12 @@ void DocumentFrameWidget::readEntry()
 void DocumentFrameWidget::showTotals()
 {
     const DocumentFrame::Totals sum = m_frame.totals();
+    const auto shown = [&sum](Money value) {
+        return sum.usable() ? value.toString(2) : UnreadableMark();
+    };
     totals->setText(QStringLiteral("合计:  %1 行   数量 %2   金额 %3")
                         .arg(sum.lines)
-                        .arg(sum.quantity.toString(2), sum.amount.toString(2)));
+                        .arg(shown(sum.quantity), shown(sum.amount)));
 }
 
 void DocumentFrameWidget::showStamps()
@@ -411,7 +431,7 @@ void DocumentFrameWidget::focusControl()
         control->setFocus();
 }
 
-bool DocumentFrameWidget::eventFilter(QObject *watched, QEvent *event)
+bool DocumentFrameWidget::takesEvent(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease &&
         (watched == auditMark || watched == settleMark)) {
@@ -423,20 +443,27 @@ bool DocumentFrameWidget::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (event->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, event);
+        return false;
     const int key = static_cast<QKeyEvent *>(event)->key();
     if (GoodsBoxKey(m_frame, watched, key, E_tm, matches, [this] { focusControl(); }))
         return true;
     // Enter in the line grid (no cell being edited) writes the line changed in place.
-    if (watched == grid && (key == Qt::Key_Return || key == Qt::Key_Enter) &&
-        m_frame.PostLineEdit())
-        return true;
-    return QWidget::eventFilter(watched, event);
+    return watched == grid && (key == Qt::Key_Return || key == Qt::Key_Enter) &&
+           m_frame.PostLineEdit();
+}
+
+bool DocumentFrameWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    bool taken = false;
+    m_frame.Guarded([&] { taken = takesEvent(watched, event); });
+    return taken || QWidget::eventFilter(watched, event);
 }
 
 void DocumentFrameWidget::closeEvent(QCloseEvent *event)
 {
-    if (m_frame.MayClose())
+    bool mayClose = false;
+    m_frame.Guarded([&] { mayClose = m_frame.MayClose(); });
+    if (mayClose)
         event->accept();
     else
         event->ignore();

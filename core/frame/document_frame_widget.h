@@ -59,6 +59,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The keys and clicks the window takes (see eventFilter); may throw.
+    bool takesEvent(QObject *watched, QEvent *event);
+    // The line panel's boxes take what the line columns hold, once the lines are open.
+    void limitPanelBoxes();
     void showState();
     void showEntry();
     void readEntry();

@@ -224,6 +224,11 @@ bool QuotationRules::AddItem()
             return false;
         }
     }
+    const Money price = Money::parse(entry.price).value_or(Money());
+    if (m_frame->RefusesEntryValues(quantity, price)) {
+        m_focus = m_frame->focus();
+        return false;
+    }
     Dataset &lines = m_frame->lines();
     try {
         lines.append();
@@ -232,8 +237,7 @@ bool QuotationRules::AddItem()
         lines.setValue(QStringLiteral("商品名称"), entry.name.trimmed());
         lines.setValue(QStringLiteral("数量"), QVariant::fromValue(quantity));
         lines.setValue(QStringLiteral("单位"), entry.unit.trimmed());
-        lines.setValue(QStringLiteral("价格"),
-                       QVariant::fromValue(Money::parse(entry.price).value_or(Money())));
+        lines.setValue(QStringLiteral("价格"), QVariant::fromValue(price));
         lines.setValue(QStringLiteral("备注"), SqlText(entry.note));
         lines.post();
     } catch (const DatasetAbort &) {

@@ -7,6 +7,7 @@
 #include "core/frame/finder.h"
 #include "core/frame/lookup_dialogs.h"
 #include "core/frame/named_button.h"
+#include "core/grid/column_validator.h"
 #include "core/grid/control_binder.h"
 #include "core/grid/data_grid.h"
 #include "core/report/print_document.h"
@@ -303,7 +304,7 @@ QWidget *TZhcbjfrm::makeHeader()
     m_binder->bind(a7, QStringLiteral("备注"));
     auto *a9 = quoteBox("a9", 90);
     a9->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("\\d*(\\.\\d{0,4})?")), a9));
+        QRegularExpression(QStringLiteral("\\d{0,11}(\\.\\d{0,4})?")), a9));
     m_binder->bind(a9, QStringLiteral("工程费"));
     auto *a10 = quoteBox("a10", 200, 50);
     m_binder->bind(a10, QStringLiteral("收费备注"));
@@ -357,12 +358,10 @@ QWidget *TZhcbjfrm::makeItemPanel()
     e_proname->setPlaceholderText(QStringLiteral("商品名称[规格]"));
     e_type = quoteBox("e_type", 70, 0, true);
     e_quantity = quoteBox("e_quantity", 50);
-    e_quantity->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*")), e_quantity));
+    LimitToColumn(e_quantity, ColumnRule::decimal(10, 0)); // the columns of 业务报价表
     e_unit = quoteBox("e_unit", 40, 4);
     e_price = quoteBox("e_price", 70);
-    e_price->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("-?\\d*(\\.\\d{0,4})?")), e_price));
+    LimitToColumn(e_price, ColumnRule::money());
     e_bz = quoteBox("e_bz", 120, 30);
     auto *panel = new WrappingRowLayout(P_1);
     panel->setContentsMargins(0, 0, 0, 0);

@@ -232,13 +232,16 @@ void TSellQY_frm::showOrderRemark()
 
 void TSellQY_frm::showFooter()
 {
-    const SalesTotals sums = m_rules.totals();
-    footer->setText(QStringLiteral("销售总额: ￥%1    折扣总额: ￥%2    扣税总额: ￥%3    "
-                                   "本单销售金额: ￥%4    实收金额: ￥%5")
-                        .arg(sums.amount.toString(2), sums.discount.toString(2),
-                             sums.tax.toString(2), sums.due.toString(2),
-                             m_rules.dueAfterPrepayment().toString(2)));
-    m_pages->ShowStatusPanes();
+    // Amounts a rate takes beyond what money holds are told, never thrown out of the slot.
+    RunGuarded(m_messages, [this] {
+        const SalesTotals sums = m_rules.totals();
+        footer->setText(QStringLiteral("销售总额: ￥%1    折扣总额: ￥%2    扣税总额: ￥%3    "
+                                       "本单销售金额: ￥%4    实收金额: ￥%5")
+                            .arg(sums.amount.toString(2), sums.discount.toString(2),
+                                 sums.tax.toString(2), sums.due.toString(2),
+                                 m_rules.dueAfterPrepayment().toString(2)));
+        m_pages->ShowStatusPanes();
+    });
 }
 
 void TSellQY_frm::closeEvent(QCloseEvent *event)

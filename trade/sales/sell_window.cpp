@@ -197,14 +197,17 @@ void TSell_frm::showBoxes()
 
 void TSell_frm::showFooter()
 {
-    const SalesTotals sums = m_rules.totals();
-    if (!R1->hasFocus())
-        R1->setEditText(m_rules.discountLabel());
-    footer->setText(QStringLiteral("销售总额: ￥%1    折扣总额: ￥%2    扣税总额: ￥%3    "
-                                   "实收金额: ￥%4")
-                        .arg(sums.amount.toString(2), sums.discount.toString(2),
-                             sums.tax.toString(2), sums.due.toString(2)));
-    m_pages->ShowStatusPanes();
+    // Amounts a rate takes beyond what money holds are told, never thrown out of the slot.
+    RunGuarded(m_messages, [this] {
+        const SalesTotals sums = m_rules.totals();
+        if (!R1->hasFocus())
+            R1->setEditText(m_rules.discountLabel());
+        footer->setText(QStringLiteral("销售总额: ￥%1    折扣总额: ￥%2    扣税总额: ￥%3    "
+                                       "实收金额: ￥%4")
+                            .arg(sums.amount.toString(2), sums.discount.toString(2),
+                                 sums.tax.toString(2), sums.due.toString(2)));
+        m_pages->ShowStatusPanes();
+    });
 }
 
 void TSell_frm::openSerials()

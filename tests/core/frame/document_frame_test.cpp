@@ -1,3 +1,4 @@
+#include "core/data/column_rule.h"
 #include "core/data/db_error.h"
 #include "core/report/report.h"
 #include "core/report/report_template.h"
@@ -529,6 +530,66 @@ TEST_P(DocumentFrameTest, LinePanel)
     business->exec(QStringLiteral("delete from 商品条码库"));
     EXPECT_TRUE(frame->DeleteLine());
     EXPECT_EQ(frame->totals().lines, 1);
+}
+
+// A quantity or amount the line columns cannot hold never reaches a line, and a line that
+// cannot be read (stored so by an older version) is refused at the save, which never throws.
+TEST_P(DocumentFrameTest, EntryBeyondTheColumnsIsRefusedAndASaveNeverThrows)
+{
+    enterNew();
+    const QString amountText = AmountOutOfRangeText();
+    const struct {
+        const char *quantity;
+        const char *price;
+        QString shown;
+        const char *focus;
+    } refused[] = {
+        {"99999999", "1",
+         QStringLiteral("数量超出可以保存的范围(-999999.99～999999.99)，请重新输入!"),
+         "e_quantity"},
+        {"1500", "6901234567890",
+         QStringLiteral(
+             "商品价格超出可以保存的范围(-99999999999.9999～99999999999.9999)，请重新输入!"),
+         "e_price"},
+        {"999999", "99999999", amountText, "e_price"},
+    };
+    for (const auto &c : refused) {
+        frame->GoodsTyped(QStringLiteral("LS"));
+        frame->GoodsEnter(QStringLiteral("LS"));
+        frame->entry().quantity = QString::fromLatin1(c.quantity);
+        frame->entry().price = QString::fromLatin1(c.price);
+        EXPECT_FALSE(frame->AddLine()) << c.quantity;
+        EXPECT_EQ(messages.shown.last(), c.shown) << c.quantity;
+        EXPECT_EQ(frame->focus(), QString::fromLatin1(c.focus)) << c.quantity;
+    }
+    EXPECT_EQ(frame->totals().lines, 1);
+    // A check that cannot read a stored value tells the operator and adds nothing.
+    hooks.unreadableStock = true;
+    frame->entry().price = QStringLiteral("1");
+    bool added = true;
+    EXPECT_NO_THROW(added = frame->AddLine());
+    EXPECT_FALSE(added);
+    EXPECT_EQ(messages.shown.last(), QStringLiteral("“922337203785477”不是有效的金额或超出范围"));
+    hooks.unreadableStock = false;
+    EXPECT_EQ(frame->totals().lines, 1);
+    // The grid's cell editor writes through the same rule.
+    Dataset &lines = frame->lines();
+    lines.first();
+    lines.edit();
+    EXPECT_THROW(lines.setValue(QStringLiteral("数量"), QStringLiteral("abc")), DbError);
+    lines.cancel();
+
+    local->exec(QStringLiteral("update 测试单明细 set 数量='abc'"));
+    lines.refresh();
+    EXPECT_FALSE(frame->totals().usable());
+    messages.answers = {Answer::Yes};
+    bool saved = true;
+    EXPECT_NO_THROW(saved = frame->Save());
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(messages.shown.last(),
+              QStringLiteral("第1行的数量、价格或金额无法读取或超出范围，请修改或删除这一行!"));
+    EXPECT_EQ(frame->editState(), EditState::New);
+    EXPECT_EQ(count(kTestHeader), 0);
 }
 
 TEST_P(DocumentFrameTest, CancellingShowsTheStoredLinesAgain)

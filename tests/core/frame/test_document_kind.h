@@ -66,8 +66,16 @@ public:
         return refuse;
     }
     void saved(const QString &number) override { savedNumbers << number; }
+    // A line check that meets a stored value it cannot read (an older version's stock row).
+    std::optional<QString> refusesLine(Messages &, LineEntry &) override
+    {
+        if (unreadableStock)
+            Money::fromSql(QStringLiteral("922337203785477"));
+        return std::nullopt;
+    }
 
     bool refuse = false;
+    bool unreadableStock = false;
     QStringList savedNumbers;
 };
 
