@@ -2,6 +2,7 @@
 
 #include "core/app/data_module.h"
 #include "core/app/numbering.h"
+#include "core/data/result_columns.h"
 #include "core/data/transaction.h"
 #include "core/report/report_source.h"
 #include "schema/member_points.h"
@@ -166,6 +167,8 @@ bool TillSale::AddLine()
         m_messages.ShowInfo(QStringLiteral("销售数量不能为零!"));
         return false;
     }
+    if (entryRefused())
+        return false;
     if (m_entry.price.isZero() &&
         m_messages.AskYesNoIsNo(QStringLiteral("本商品价格为零,请核对是否是不是赠品或礼品!")))
         return false;
@@ -210,6 +213,51 @@ void TillSale::mirrorLine(const BasketLine &line, bool added)
                                                 "and 单位编号=:b and 商品价格=:c"),
                                  key);
     }
+}
+
+ColumnRule TillSale::quantityRule() const
+{
+    return TableColumnRule(*m_dm.Connection2(), QStringLiteral("POS销售"), QStringLiteral("数量"));
+}
+
+ColumnRule TillSale::priceRule() const
+{
+    return TableColumnRule(*m_dm.Connection2(), QStringLiteral("POS销售"),
+                           QStringLiteral("商品价格"));
+}
+
+bool TillSale::entryRefused()
+{
+    const auto refused = [this](const QString &text) {
+        m_messages.ShowInfo(text);
+        return true;
+    };
+    // The line the entry makes: a line of the same goods, unit and price grows.
+    BasketLine merged{m_entry.goods, m_entry.unit, {}, {}, m_entry.quantity, m_entry.price, {}};
+    Money total = m_total;
+    try {
+        for (const BasketLine &line : m_basket) {
+            if (line.goods == merged.goods && line.unit == merged.unit &&
+                line.price == merged.price) {
+                merged.quantity += line.quantity;
+                total -= line.subtotal();
+            }
+        }
+    } catch (const std::exception &) { // beyond Money itself
+        return refused(AmountOutOfRangeText());
+    }
+    const QVariant quantity = QVariant::fromValue(merged.quantity);
+    if (const std::optional<QString> refusal =
+            quantityRule().refusal(quantity, QStringLiteral("销售数量")))
+        return refused(*refusal);
+    const QVariant price = QVariant::fromValue(merged.price);
+    if (const std::optional<QString> refusal =
+            priceRule().refusal(price, QStringLiteral("销售价格")))
+        return refused(*refusal);
+    const std::optional<Money> amount = LineAmount(merged.quantity, merged.price);
+    if (!amount || !ColumnRule::money().holds(total + amount->rounded(2)))
+        return refused(AmountOutOfRangeText());
+    return false;
 }
 
 void TillSale::recount()

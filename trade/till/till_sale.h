@@ -2,6 +2,7 @@
 
 #include "core/app/messages.h"
 #include "core/app/session.h"
+#include "core/data/column_rule.h"
 #include "core/data/money.h"
 #include "core/report/print_document.h"
 
@@ -93,8 +94,12 @@ public:
     // for this sale's customer and its cost into the entry line. False when refused (told).
     bool TakeGoods(int goods);
     // Adds the entry line to the basket (merging the same goods, unit and price) and clears
-    // it. False when nothing was added (no goods, quantity 0, the gift question answered No).
+    // it. False when nothing was added (no goods, quantity 0, a quantity, price, line amount
+    // or total the till's columns cannot hold, the gift question answered No).
     bool AddLine();
+    // What the quantity and price boxes may take: the basket's columns.
+    ColumnRule quantityRule() const;
+    ColumnRule priceRule() const;
     // Barcode mode without stopping at the quantity: look up and add at once.
     bool ScanAndAdd(const QString &text);
 
@@ -147,6 +152,8 @@ private:
     bool placeOfThisBranch(const QString &sql, int id, const QString &what, QString &name) const;
     void emptyBasket();
     void recount();
+    // Told when the entry would make a line or total the columns cannot hold.
+    bool entryRefused();
     // The entry line from a row of the goods with their main unit.
     TillEntry entryOf(const QSqlQuery &row) const;
     Outcome store(TillPayment payment, Money tendered);

@@ -2,6 +2,7 @@
 
 #include "core/app/data_module.h"
 #include "core/frame/lookup_dialogs.h"
+#include "core/grid/column_validator.h"
 #include "core/login/rights.h"
 #include "core/report/report.h"
 #include "core/ui/form_helpers.h"
@@ -374,6 +375,10 @@ void TPossellfrm::showEvent(QShowEvent *event)
     bool opened = false;
     try {
         opened = m_logic.Open();
+        if (opened) { // the boxes take only what the basket's columns hold
+            LimitToColumn(a2, m_logic.quantityRule());
+            LimitToColumn(a4, m_logic.priceRule());
+        }
     } catch (const std::exception &error) {
         m_messages.ShowError(error);
     }

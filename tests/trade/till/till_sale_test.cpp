@@ -1,5 +1,6 @@
 #include "tests/trade/till/till_fixture.h"
 
+#include "core/data/column_rule.h"
 #include "core/report/report_source.h"
 
 namespace {
@@ -86,6 +87,45 @@ TEST_P(TillSaleTest, AZeroQuantityIsRefusedAndAZeroPriceAsksWhetherItIsAGift)
     EXPECT_EQ(messages.asked.value(1),
               QStringLiteral("本商品价格为零,请核对是否是不是赠品或礼品!"));
     EXPECT_EQ(till->basket().size(), 1);
+}
+
+// Quantity 99,999,999,999,999 was collected with an amount the columns could not keep.
+TEST_P(TillSaleTest, AQuantityOrPriceWhoseAmountTheColumnsCannotHoldLeavesTheBasket)
+{
+    addGoods(QStringLiteral("茶"), QStringLiteral("690001"), QStringLiteral("1.15"));
+    ASSERT_TRUE(till->Open());
+    const QString amountText = AmountOutOfRangeText();
+    const struct {
+        const char *quantity;
+        const char *price;
+        QString told;
+    } cases[] = {
+        {"99999999999999", "1.15",
+         QStringLiteral(
+             "销售数量超出可以保存的范围(-99999999999.9999～99999999999.9999)，请重新输入!")},
+        {"1", "922337203685477",
+         QStringLiteral(
+             "销售价格超出可以保存的范围(-99999999999.9999～99999999999.9999)，请重新输入!")},
+        {"99999999999", "1.15", amountText},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.quantity);
+        ASSERT_EQ(till->LookUpBarcode(QStringLiteral("690001")), TillSale::Lookup::Found);
+        till->setEntryQuantity(*Money::parse(QString::fromLatin1(c.quantity)));
+        till->setEntryPrice(*Money::parse(QString::fromLatin1(c.price)));
+        EXPECT_FALSE(till->AddLine());
+        EXPECT_EQ(messages.shown.value(messages.shown.size() - 1), c.told);
+        EXPECT_TRUE(till->basket().isEmpty());
+        EXPECT_EQ(local->scalar(QStringLiteral("select count(*) from POS销售")).toInt(), 0);
+    }
+    // A line that grows past the range by a second entry of the same goods is refused too.
+    till->setEntryQuantity(*Money::parse(QStringLiteral("80000000000")));
+    ASSERT_TRUE(till->AddLine());
+    ASSERT_EQ(till->LookUpBarcode(QStringLiteral("690001")), TillSale::Lookup::Found);
+    till->setEntryQuantity(*Money::parse(QStringLiteral("30000000000")));
+    EXPECT_FALSE(till->AddLine());
+    EXPECT_EQ(till->basket().value(0).quantity, *Money::parse(QStringLiteral("80000000000")));
+    EXPECT_EQ(till->total(), *Money::parse(QStringLiteral("92000000000")));
 }
 
 TEST_P(TillSaleTest, ATillOfAnotherBranchOrWithoutItsPlacesDoesNotOpen)
