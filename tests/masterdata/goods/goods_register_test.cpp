@@ -191,6 +191,26 @@ TEST_P(GoodsRegisterTest, SavingKeepsExactlyOneDefaultUnitRowAndLogsEachSave)
     EXPECT_EQ(count(QStringLiteral("select count(*) from 商品资料 where 品名='矿泉水'")), 1);
 }
 
+// 最新进价 "abc" was saved as text and a sale price of five decimals stored two ways.
+TEST_P(GoodsRegisterTest, MoneyBoxesTakeOnlyNumbersOfTheirColumnsRoundedOnceForEveryTable)
+{
+    GoodsRegister &r = newEntry(QStringLiteral("果汁"));
+    r.Qpro.setValue(QStringLiteral("进价"), QStringLiteral("2"));
+    for (const char *typed : {"abc", "922337203685477"})
+        EXPECT_THROW(r.Qpro.setValue(QStringLiteral("进价"), QString::fromLatin1(typed)), DbError)
+            << typed;
+    EXPECT_EQ(r.Qpro.asMoney(QStringLiteral("进价")), Money::fromInt(2));
+    r.Qpro.setValue(QStringLiteral("报价"), QStringLiteral("12.34567"));
+    ASSERT_TRUE(r.Save());
+    const int id = currentId();
+    const auto stored = [&](const char *sql) {
+        return Money::fromSql(db->scalar(QString::fromUtf8(sql), {{"g", id}})).toString(4);
+    };
+    EXPECT_EQ(stored("select 进价 from 商品资料 where 商品编号=:g"), QStringLiteral("2.0000"));
+    EXPECT_EQ(stored("select 报价 from 商品资料 where 商品编号=:g"), QStringLiteral("12.3457"));
+    EXPECT_EQ(stored("select 销售价 from 商品价格 where 商品编号=:g"), QStringLiteral("12.3457"));
+}
+
 TEST_P(GoodsRegisterTest, ARefusedCheckKeepsTheEntryOpenAndNamesTheBox)
 {
     GoodsRegister &r = newEntry(QStringLiteral("毛巾"));
