@@ -9,6 +9,14 @@
 
 #include <QList>
 
+namespace {
+
+// Where settlements are numbered.
+const QString SettlementTable = QStringLiteral("财_结账主表");
+const QString SettlementNumber = QStringLiteral("单号");
+
+} // namespace
+
 const SettleMode *FindSettleMode(int mode)
 {
     static const QList<SettleMode> modes = {
@@ -35,8 +43,7 @@ QString SettleLineText(const SettleMode &mode, const SettleRequest &document)
 
 QString NewSettlementNumber(Database &db, const Session &session, const SettleMode &mode)
 {
-    return NewBillNo(db, session, mode.prefix, QStringLiteral("财_结账主表"),
-                     QStringLiteral("单号"));
+    return NewBillNo(db, session, mode.prefix, SettlementTable, SettlementNumber);
 }
 
 SettlementResult PostQuickSettlement(Database &db, const Session &session,
@@ -80,7 +87,7 @@ SettlementResult PostQuickSettlement(Database &db, const Session &session,
                  .isValid())
             throw SettlementRefused(QStringLiteral("结算账户已不存在，请重新选择!"));
         result.full = amount == due;
-        result.number = NewSettlementNumber(db, session, *mode);
+        result.number = TakeBillNo(db, session, mode->prefix, SettlementTable, SettlementNumber);
         const QString businessText = mode->business + u'-' + document.number;
         db.exec(QStringLiteral("insert into 财_结账主表(单号,日期,输入日期,单位,金额,方式,账户,"
                                "备注,经手人,开单人,收付,shopid) values "

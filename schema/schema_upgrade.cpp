@@ -28,12 +28,22 @@ void addSearchObjects(Database &db)
                                  SchemaBuilder::Refused::LeftOut);
 }
 
+// Sets made before number series kept a counter: the counter table. It starts empty; a
+// series' first number then counts on from the numbers the set already holds.
+void addNumberCounters(Database &db)
+{
+    SchemaBuilder::createMissing(
+        db, {SchemaBuilder::accountSetTableDefinition(QStringLiteral("编号计数"))},
+        SchemaBuilder::Refused::Fails);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
 {
     static const SchemaUpgradeSteps steps = {
         {1, QStringLiteral("建立商品和客户的查找索引"), true, addSearchObjects},
+        {2, QStringLiteral("建立单据编号计数表"), false, addNumberCounters},
     };
     return steps;
 }

@@ -6,6 +6,7 @@
 #include "core/app/messages.h"
 #include "core/app/numbering.h"
 #include "core/app/session.h"
+#include "core/data/db_error.h"
 #include "core/data/transaction.h"
 
 namespace {
@@ -47,7 +48,7 @@ bool BackUpAccountSet(const Session &session, DataModule &dm, Messages &messages
     } catch (const OperationCancelled &) {
         return false;
     } catch (const std::exception &error) {
-        messages.ShowInfo(QStringLiteral("数据库备份失败!\n") + QString::fromUtf8(error.what()));
+        messages.ShowInfo(QStringLiteral("数据库备份失败!\n") + OperatorText(error));
         return false;
     }
     try {

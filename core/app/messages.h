@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data/db_error.h"
+
 #include <QString>
 
 #include <exception>
@@ -24,9 +26,9 @@ public:
     {
         return Ask(text, QStringLiteral("操作提示")) == Answer::No;
     }
-    // What went wrong in an action the operator started (the engine's text for a database
-    // error), so that no exception leaves a button's handler.
-    void ShowError(const std::exception &error) { ShowInfo(QString::fromUtf8(error.what())); }
+    // What went wrong in an action the operator started (OperatorText: an engine failure in
+    // Chinese by its kind), so that no exception leaves a button's handler.
+    void ShowError(const std::exception &error) { ShowInfo(OperatorText(error)); }
     // Deletion question with the caption "警告!"; true when the operator answered Yes.
     bool ConfirmDelete(const QString &text)
     {

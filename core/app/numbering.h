@@ -15,20 +15,30 @@ public:
 // Document number: prefix, two-digit machine, yyyymmdd and a daily serial from 1001
 // (X03202401151001). Only numbers that start with this prefix, machine and day count, so
 // another machine's number that merely contains the same digits is never taken for ours.
+// Each series keeps its last serial in a counter row (编号计数) that a saving transaction
+// locks and moves on: savers of one series queue there, so none of them collides. A number
+// stored without the counter (typed, imported, saved before the counter) is counted too.
+// NewBillNo proposes the next number for showing; it reads the counter without moving it.
 QString NewBillNo(Database &db, const Session &session, const QString &prefix, const QString &table,
                   const QString &column);
+// Inside a saving transaction: the series' next number, the counter moved on to it.
+QString TakeBillNo(Database &db, const Session &session, const QString &prefix,
+                   const QString &table, const QString &column);
 // Inside a saving transaction: the proposed number when it is still free, else the next one.
+// Either way the series' counter is locked until the transaction ends and moved on past the
+// number given.
 QString ConfirmBillNo(Database &db, const Session &session, const QString &proposed,
                       const QString &prefix, const QString &table, const QString &column);
 // The same for a running code (NewCodeNo).
 QString ConfirmCodeNo(Database &db, const Session &session, const QString &proposed,
                       const QString &prefix, const QString &table, const QString &column);
-// Runs a whole numbered save in one Transaction. When it fails because another saver took the
-// same number first (a unique violation) or the engine gave this transaction up in a conflict
-// or deadlock, the save runs again from the start, at most five times in all; `save` must take
-// its number with ConfirmBillNo inside, so each attempt gets the next free one. Any other
-// failure, or the last attempt's, is thrown. Inside an open transaction nothing can be retried:
-// the save runs once, joining it.
+// Runs a whole numbered save in one Transaction. Numbers taken through the counter do not
+// collide; a number another program path stored meanwhile (a unique violation), or the engine
+// giving this transaction up in a conflict or deadlock, starts the save again from the start,
+// at most five times in all; `save` must take its number with ConfirmBillNo (TakeBillNo)
+// inside, so each attempt gets the next free one. Any other failure, or the last attempt's,
+// is thrown. Inside an open transaction nothing can be retried: the save runs once, joining
+// it.
 void RunNumberedSave(Database &db, const std::function<void()> &save);
 // Running code: two-letter prefix, machine and an 8-digit serial from 10000001.
 QString NewCodeNo(Database &db, const Session &session, const QString &prefix, const QString &table,

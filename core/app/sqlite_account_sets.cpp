@@ -48,7 +48,7 @@ sqlite3 *sqliteHandle(Database &db)
 DbError sqliteFailure(int code, sqlite3 *db)
 {
     const QString text = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
-    return DbError(text, {}, Dialect(Engine::SQLite).errorKind(QString::number(code)));
+    return DbError::fromEngine(text, {}, Dialect(Engine::SQLite).errorKind(QString::number(code)));
 }
 
 int percentOf(qint64 done, qint64 total)

@@ -78,7 +78,8 @@ void prepareSqliteFile(const QString &path)
         return; // missing folder or no access: SQLite tells which
     static const QByteArray header("SQLite format 3", 16); // with its closing NUL
     if (file.read(header.size()) != header)
-        throw DbError(QStringLiteral("file is not a database"), {}, DbError::Kind::Damaged);
+        throw DbError::fromEngine(QStringLiteral("file is not a database"), {},
+                                  DbError::Kind::Damaged);
 }
 
 } // namespace
@@ -114,6 +115,7 @@ Database::~Database()
         if (db.isOpen()) {
             if (m_depth > 0)
                 db.rollback();
+            m_failedStatements.clear();
             db.close();
         }
     }
@@ -161,11 +163,11 @@ QSqlQuery Database::exec(const QString &sql, const SqlParams &params)
     // Results are read once, front to back; a forward-only query is not cached twice.
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw failure(query.lastError(), sql);
+        throw failure(std::move(query), sql);
     for (auto it = params.constBegin(); it != params.constEnd(); ++it)
         query.bindValue(u':' + it.key(), toSqlValue(it.value()));
     if (!query.exec())
-        throw failure(query.lastError(), sql);
+        throw failure(std::move(query), sql);
     return query;
 }
 
@@ -173,12 +175,12 @@ void Database::execEach(const QString &sql, const QList<SqlParams> &paramSets)
 {
     QSqlQuery query(handle());
     if (!query.prepare(sql))
-        throw failure(query.lastError(), sql);
+        throw failure(std::move(query), sql);
     for (const SqlParams &params : paramSets) {
         for (auto it = params.constBegin(); it != params.constEnd(); ++it)
             query.bindValue(u':' + it.key(), toSqlValue(it.value()));
         if (!query.exec())
-            throw failure(query.lastError(), sql);
+            throw failure(std::move(query), sql);
     }
 }
 
@@ -197,7 +199,15 @@ void Database::execDirect(const QString &sql)
 
 DbError Database::failure(const QSqlError &error, const QString &sql) const
 {
-    return DbError(errorText(error), sql, m_dialect.errorKind(error.nativeErrorCode()));
+    return DbError::fromEngine(errorText(error), sql, m_dialect.errorKind(error.nativeErrorCode()));
+}
+
+DbError Database::failure(QSqlQuery &&query, const QString &sql)
+{
+    DbError error = failure(query.lastError(), sql);
+    if (engine() == Engine::PostgreSQL && m_depth > 0)
+        m_failedStatements.push_back(std::move(query));
+    return error;
 }
 
 QSqlError Database::startTransaction()
@@ -228,6 +238,8 @@ void Database::delist(TransactionParticipant *participant)
 
 void Database::endTransaction(bool committed)
 {
+    // Out of the transaction, the server releases them.
+    m_failedStatements.clear();
     // A participant may start the next transaction from its handler; it gets a fresh list.
     const std::vector<TransactionParticipant *> participants = std::exchange(m_participants, {});
     for (TransactionParticipant *participant : participants)
@@ -255,10 +267,10 @@ void Database::commit()
         throw DbError(QStringLiteral("a nested step failed; nothing was saved"));
     }
     if (!handle().commit()) {
-        const QString text = errorText(handle().lastError());
+        const DbError error = failure(handle().lastError());
         handle().rollback();
         endTransaction(false);
-        throw DbError(text);
+        throw error;
     }
     endTransaction(true);
 }

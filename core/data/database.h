@@ -72,6 +72,10 @@ private:
     friend class Transaction;
     Database(const ConnectionSpec &target, QString name);
     DbError failure(const QSqlError &error, const QString &sql = {}) const;
+    // The failure of a prepared statement. A PostgreSQL statement that failed inside a
+    // transaction is kept until the transaction ends: releasing it (DEALLOCATE) in the doomed
+    // transaction would be refused, and the server would keep it for the connection's life.
+    DbError failure(QSqlQuery &&query, const QString &sql);
     QSqlError startTransaction();
     void begin();
     void commit();
@@ -84,6 +88,7 @@ private:
     int m_depth = 0;
     bool m_rollbackOnly = false;
     std::vector<TransactionParticipant *> m_participants;
+    std::vector<QSqlQuery> m_failedStatements; // released once the transaction has ended
 };
 
 using DatabasePtr = std::shared_ptr<Database>;

@@ -64,7 +64,7 @@ void DatasetModel::fetchMore(const QModelIndex &parent)
     try {
         m_dataset->fetchMore();
     } catch (const DbError &error) {
-        emit editFailed(error.engineText());
+        emit editFailed(OperatorText(error));
     }
 }
 
@@ -144,7 +144,7 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
                             flag ? QVariant(value.toInt() == Qt::Checked ? 1 : 0) : value);
         return true;
     } catch (const DbError &error) {
-        emit editFailed(error.engineText());
+        emit editFailed(OperatorText(error));
         return false;
     } catch (const DatasetAbort &) {
         return false; // the refusing hook has told the operator why

@@ -2,6 +2,8 @@
 
 #include "core/data/sql_name.h"
 
+#include <QHash>
+
 namespace {
 
 QString escapeLike(const QString &text)
@@ -81,29 +83,47 @@ DbError::Kind Dialect::errorKind(const QString &nativeCode) const
 {
     using Kind = DbError::Kind;
     if (m_engine == Engine::PostgreSQL) {
-        // SQLSTATE: unique_violation; serialization_failure, deadlock_detected;
-        // lock_not_available.
-        if (nativeCode == u"23505")
-            return Kind::UniqueViolation;
-        if (nativeCode == u"40001" || nativeCode == u"40P01")
-            return Kind::SerializationFailure;
-        if (nativeCode == u"55P03")
-            return Kind::Busy;
-        return Kind::Other;
+        // SQLSTATE: unique_violation; string_data_right_truncation; numeric_value_out_of_range;
+        // not_null_violation; foreign_key_violation; serialization_failure, deadlock_detected;
+        // lock_not_available; the connection_exception class and the server shutting down.
+        // A failure without one never reached the server: the connection is gone.
+        static const QHash<QString, Kind> kinds = {
+            {QStringLiteral("23505"), Kind::UniqueViolation},
+            {QStringLiteral("22001"), Kind::ValueTooLong},
+            {QStringLiteral("22003"), Kind::NumericOutOfRange},
+            {QStringLiteral("23502"), Kind::NotNull},
+            {QStringLiteral("23503"), Kind::ForeignKey},
+            {QStringLiteral("40001"), Kind::SerializationFailure},
+            {QStringLiteral("40P01"), Kind::SerializationFailure},
+            {QStringLiteral("55P03"), Kind::Busy},
+            {QStringLiteral("57P01"), Kind::ConnectionLost},
+            {QStringLiteral("57P02"), Kind::ConnectionLost},
+            {QStringLiteral("57P03"), Kind::ConnectionLost},
+        };
+        if (nativeCode.isEmpty() || nativeCode.startsWith(QStringLiteral("08")))
+            return Kind::ConnectionLost;
+        return kinds.value(nativeCode, Kind::Other);
     }
-    // SQLite's extended result codes: SQLITE_CONSTRAINT_UNIQUE, SQLITE_CONSTRAINT_PRIMARYKEY;
-    // any SQLITE_BUSY or SQLITE_LOCKED variant (the low byte is the primary code); SQLITE_CORRUPT,
-    // SQLITE_NOTADB; SQLITE_PERM, SQLITE_READONLY, SQLITE_CANTOPEN.
+    // SQLite's extended result codes: SQLITE_CONSTRAINT_UNIQUE, SQLITE_CONSTRAINT_PRIMARYKEY,
+    // SQLITE_CONSTRAINT_NOTNULL, SQLITE_CONSTRAINT_FOREIGNKEY; any SQLITE_BUSY or SQLITE_LOCKED
+    // variant (the low byte is the primary code); SQLITE_TOOBIG; SQLITE_CORRUPT, SQLITE_NOTADB;
+    // SQLITE_PERM, SQLITE_READONLY, SQLITE_CANTOPEN.
     bool ok = false;
     const int code = nativeCode.toInt(&ok);
     if (!ok)
         return Kind::Other;
     if (code == 2067 || code == 1555)
         return Kind::UniqueViolation;
+    if (code == 1299)
+        return Kind::NotNull;
+    if (code == 787)
+        return Kind::ForeignKey;
     switch (code & 0xff) {
     case 5:
     case 6:
         return Kind::Busy;
+    case 18:
+        return Kind::ValueTooLong;
     case 11:
     case 26:
         return Kind::Damaged;

@@ -2,6 +2,7 @@
 
 #include "core/data/dataset.h"
 #include "core/data/dataset_model.h"
+#include "core/data/db_error.h"
 
 #include <QAbstractProxyModel>
 #include <QHeaderView>
@@ -85,6 +86,6 @@ void GridBinding::followView()
         showDatasetRow();
     } catch (const std::exception &error) {
         showDatasetRow();
-        emit m_model->editFailed(QString::fromUtf8(error.what()));
+        emit m_model->editFailed(OperatorText(error));
     }
 }

@@ -1,6 +1,7 @@
 #include "core/report/report_engine.h"
 
 #include "core/app/whole_file.h"
+#include "core/data/db_error.h"
 #include "core/data/field_format.h"
 #include "core/report/barcode.h"
 #include "core/text/jpeg.h"
@@ -549,7 +550,7 @@ ReportLayout LayoutReport(const ReportTemplate &report, const ReportData &data,
         return Layouter(report, data, progress).run();
     } catch (const std::exception &error) {
         ReportLayout failed;
-        failed.problem = QString::fromUtf8(error.what());
+        failed.problem = OperatorText(error);
         return failed;
     }
 }

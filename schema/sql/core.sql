@@ -75,6 +75,18 @@ CREATE TABLE 账套版本 (
     版本 INTEGER NOT NULL
 );
 
+-- The last serial given in each number series (core/app/numbering.*): one row per table,
+-- number column and stem (prefix, machine and, for bill numbers, the day). A saver locks its
+-- series' row for the rest of its transaction, so savers of one series take their numbers one
+-- after the other instead of colliding on the number's unique index.
+CREATE TABLE 编号计数 (
+    表名 VARCHAR(40) NOT NULL,
+    字段名 VARCHAR(40) NOT NULL,
+    编号前缀 VARCHAR(40) NOT NULL,
+    流水号 BIGINT NOT NULL,
+    PRIMARY KEY (表名, 字段名, 编号前缀)
+);
+
 -- One row per branch: its name here, its figures filled by the reports' side.
 CREATE TABLE 企业状况 (
     shopid INTEGER NOT NULL PRIMARY KEY,

@@ -131,7 +131,7 @@ TEST_P(SchemaUpgradeTest, AnOlderSetGetsWhatANewSetHasFilledAsTheTriggersFillIt)
     db->exec(QStringLiteral("update Zorvik_客户资料 set 地址='西路', 类别=9 where 编号 < 1010"));
     db->exec(QStringLiteral("delete from 商品资料 where 商品编号 between 20 and 25"));
 
-    EXPECT_EQ(UpgradeAccountSet(*db), 1);
+    EXPECT_EQ(UpgradeAccountSet(*db), NewestAccountSetVersion());
     EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
     EXPECT_EQ(objectNames(*db), newSetObjects);
     const QStringList filled = grams(*db);
@@ -147,6 +147,17 @@ TEST_P(SchemaUpgradeTest, AnOlderSetGetsWhatANewSetHasFilledAsTheTriggersFillIt)
     EXPECT_EQ(UpgradeAccountSet(*db), 0);
 }
 
+TEST_P(SchemaUpgradeTest, ASetWithSearchObjectsGetsTheNumberCounters)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    db->execDirect(QStringLiteral("DROP TABLE 编号计数"));
+    SetAccountSetVersion(*db, 1);
+    EXPECT_EQ(UpgradeAccountSet(*db), 1);
+    EXPECT_EQ(AccountSetVersion(*db), 2);
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+}
+
 TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)
 {
     DatabasePtr db = openTestAccountSet(GetParam());
@@ -154,6 +165,10 @@ TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)
     addGoodsAndCustomers(*db, 1, 10);
     MakeLikeAnOlderAccountSet(*db);
     const QStringList olderObjects = objectNames(*db);
+    // What the first step makes: all but the number counters (their table and its key).
+    QStringList searchedObjects = newSetObjects;
+    searchedObjects.removeIf(
+        [](const QString &name) { return name.contains(QStringLiteral("编号计数")); });
     const auto failAfter = [](const std::function<void(Database &)> &work) {
         return [work](Database &set) {
             work(set);
@@ -179,7 +194,7 @@ TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)
                           })}},
          1,
          false,
-         newSetObjects},
+         searchedObjects},
     };
     for (const auto &[steps, versionAfter, setUsable, objectsAfter] : cases) {
         try {

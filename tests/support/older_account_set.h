@@ -6,8 +6,9 @@
 
 // Turns a new account set into one as a build before kept versions made it: without the
 // short-gram tables (names, remarks and 规格) and their triggers, the customers' search index, the
-// goods' remark and 规格 indexes and the customer list's index, and without 账套版本. The goods'
-// own search index stays, as such sets have it.
+// goods' remark and 规格 indexes and the customer list's index, without the number series'
+// counters (编号计数) and without 账套版本. The goods' own search index stays, as such sets have
+// it.
 inline void MakeLikeAnOlderAccountSet(Database &db)
 {
     const QStringList sqlite = {
@@ -47,5 +48,6 @@ inline void MakeLikeAnOlderAccountSet(Database &db)
         db.execDirect(statement);
     for (const char *index : {"ix_goods_remark", "ix_goods_spec", "ix_customer_list"})
         db.execDirect(QStringLiteral("DROP INDEX ") + QString::fromUtf8(index));
+    db.execDirect(QStringLiteral("DROP TABLE 编号计数"));
     db.execDirect(QStringLiteral("DROP TABLE 账套版本"));
 }

@@ -1,5 +1,6 @@
 #include "tools/ferrix/edition_switch.h"
 
+#include "core/data/db_error.h"
 #include "core/data/transaction.h"
 #include "tools/common/tool_settings.h"
 
@@ -34,7 +35,7 @@ bool EditionSwitch::Switch(const EditionChoice &choice)
         m_local->exec(QStringLiteral("update 一般数据表 set bbid=:a"), {{"a", choice.code}});
         transaction.commit();
     } catch (const std::exception &error) {
-        m_messages.Inform(QString::fromUtf8(error.what()), ToolInfoCaption);
+        m_messages.Inform(OperatorText(error), ToolInfoCaption);
         return false;
     }
     m_messages.Inform(choice.message, ToolInfoCaption);

@@ -2,6 +2,7 @@
 
 #include "core/app/connection_rules.h"
 #include "core/app/program_settings.h"
+#include "core/data/db_error.h"
 #include "tools/common/tool_settings.h"
 
 #include <algorithm>
@@ -56,7 +57,7 @@ bool ConnectionSettings::Show()
         m_fields = {Editions().value(index), row.type, row.web1, {}, row.web2, row.web4, row.web5};
         m_title = ResellerName(*m_local) + QStringLiteral("软件数据库连接程序");
     } catch (const std::exception &error) {
-        m_messages.Inform(QString::fromUtf8(error.what()), ToolInfoCaption);
+        m_messages.Inform(OperatorText(error), ToolInfoCaption);
         return false;
     }
     return true;
@@ -114,7 +115,7 @@ bool ConnectionSettings::Save(const ConnectionFields &fields, Field *focus)
              {"type", fields.type},
              {"bbid", bbid}});
     } catch (const std::exception &error) {
-        return refuse(Field::None, QString::fromUtf8(error.what()));
+        return refuse(Field::None, OperatorText(error));
     }
     m_edition = bbid;
     m_messages.Inform(QStringLiteral("连接资料成功输入~!"), ToolInfoCaption);

@@ -4,6 +4,7 @@
 #include "core/app/connection_rules.h"
 #include "core/app/local_settings.h"
 #include "core/app/standalone_installation.h"
+#include "core/data/db_error.h"
 #include "core/data/transaction.h"
 #include "tools/common/tool_settings.h"
 
@@ -18,7 +19,7 @@ const QString CheckPlatform = QStringLiteral("请检查SQL数据库平台是否�
 
 QString reasonOf(const std::exception &error)
 {
-    return QString::fromUtf8(error.what());
+    return OperatorText(error);
 }
 
 // A long step's progress display ends with the step, however it ends.

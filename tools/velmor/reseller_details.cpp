@@ -2,6 +2,7 @@
 
 #include "core/app/owner_only.h"
 #include "core/app/whole_file.h"
+#include "core/data/db_error.h"
 #include "core/data/transaction.h"
 #include "tools/common/tool_settings.h"
 
@@ -48,7 +49,7 @@ bool ResellerDetails::Show()
             m_local->scalar(QStringLiteral("select type from 一般数据表 where 编号=1")).toString() +
             VersionSuffix;
     } catch (const std::exception &error) {
-        m_messages.Inform(QString::fromUtf8(error.what()), ToolInfoCaption);
+        m_messages.Inform(OperatorText(error), ToolInfoCaption);
         return false;
     }
     return true;
@@ -128,7 +129,7 @@ bool ResellerDetails::Save(const ResellerFields &fields, Field *focus)
                       {{"type", fields.version.chopped(VersionSuffix.size())}});
         transaction.commit();
     } catch (const std::exception &error) {
-        return refuse(Field::None, QString::fromUtf8(error.what()));
+        return refuse(Field::None, OperatorText(error));
     }
     m_fields = fields;
     m_messages.Inform(QStringLiteral("修改资料成功输入~!"), ToolInfoCaption);

@@ -1,4 +1,6 @@
 #include "core/app/numbering.h"
+#include "core/data/transaction.h"
+#include "schema/schema_builder.h"
 #include "tests/support/rendezvous.h"
 #include "tests/support/test_databases.h"
 
@@ -10,6 +12,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -148,49 +151,96 @@ TEST_P(NumberingTest, LogBeforeLoginHasAnEmptyOperator)
               1);
 }
 
-TEST_P(NumberingTest, SaversOfOneProposedNumberBothSaveWithDistinctNumbers)
+TEST_P(NumberingTest, TheCounterMovesOnPastTypedAndImportedNumbers)
 {
-    // Two connections need a database both can reach.
+    const auto confirm = [&](const QString &proposed) {
+        Transaction transaction(*db);
+        const QString saved = ConfirmBillNo(*db, session, proposed, QStringLiteral("X"),
+                                            QStringLiteral("测试主表"), QStringLiteral("单号"));
+        addNumber(saved);
+        transaction.commit();
+        return saved;
+    };
+    EXPECT_EQ(confirm(next()), QStringLiteral("X03202401151001"));
+    // A number typed above the counter is kept, and the series counts on from it.
+    EXPECT_EQ(confirm(QStringLiteral("X03202401151500")), QStringLiteral("X03202401151500"));
+    EXPECT_EQ(next(), QStringLiteral("X03202401151501"));
+    // One stored without the counter (an import) counts as well.
+    addNumber(QStringLiteral("X03202401151700"));
+    EXPECT_EQ(confirm(QStringLiteral("X03202401151001")), QStringLiteral("X03202401151701"));
+    // A free number outside the series is kept and leaves the counter where it was.
+    EXPECT_EQ(confirm(QStringLiteral("手工0001")), QStringLiteral("手工0001"));
+    EXPECT_EQ(confirm(QString()), QStringLiteral("X03202401151702"));
+    // A proposal that is not saved moves nothing: the counter rolls back with its save.
+    {
+        Transaction transaction(*db);
+        ConfirmBillNo(*db, session, next(), QStringLiteral("X"), QStringLiteral("测试主表"),
+                      QStringLiteral("单号"));
+    }
+    EXPECT_EQ(next(), QStringLiteral("X03202401151703"));
+}
+
+TEST_P(NumberingTest, ConcurrentSaversOfOneSeriesNeitherFailNorCollide)
+{
+    // The connections need a database they can all reach; a number from elsewhere whose serial
+    // lies below the first is stored already.
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     db = openEmptySharedDatabase(GetParam(), folder.path());
-    db->execDirect(db->dialect().applyTokens(QStringLiteral(
-        "CREATE TABLE 测试主表 (流水号 @IDENTITY@, 单号 VARCHAR(20) UNIQUE, 输入日期 DATE)")));
-    const QString proposed = next();
-    Rendezvous bothConfirmed(2);
+    Transaction schema(*db);
+    SchemaBuilder::createMissing(
+        *db,
+        {QStringLiteral("CREATE TABLE 测试主表 (流水号 @IDENTITY@, 单号 VARCHAR(20) UNIQUE, "
+                        "输入日期 DATE)"),
+         SchemaBuilder::accountSetTableDefinition(QStringLiteral("编号计数"))},
+        SchemaBuilder::Refused::Fails);
+    schema.commit();
+    addNumber(QStringLiteral("X03202401150001"));
+    constexpr int savers = 6;
+    constexpr int savesEach = 15;
+    Rendezvous starting(savers);
     std::atomic<int> attempts = 0;
-    const auto saver = [&](QString &saved, std::string &error) {
-        try {
-            DatabasePtr connection = Database::open(db->target());
-            RunNumberedSave(*connection, [&] {
-                saved = ConfirmBillNo(*connection, session, proposed, QStringLiteral("X"),
-                                      QStringLiteral("测试主表"), QStringLiteral("单号"));
-                // On PostgreSQL both confirm the free number before either inserts it, so one of
-                // them collides. SQLite savers queue at BEGIN IMMEDIATE instead: the second one
-                // confirms after the first has committed.
-                if (attempts++ < 2 && GetParam() == Engine::PostgreSQL)
-                    bothConfirmed.arriveAndWait();
-                connection->exec(
-                    QStringLiteral("insert into 测试主表(单号,输入日期) values (:a,:b)"),
-                    {{"a", saved}, {"b", session.CurrentDate}});
-            });
-        } catch (const std::exception &e) {
-            error = e.what();
-        }
-    };
-    QString first, second;
-    std::string firstError, secondError;
+    std::vector<QStringList> saved(savers);
+    std::vector<std::string> errors(savers);
     {
-        std::jthread a(saver, std::ref(first), std::ref(firstError));
-        std::jthread b(saver, std::ref(second), std::ref(secondError));
+        std::vector<std::jthread> threads;
+        for (int saver = 0; saver < savers; ++saver) {
+            threads.emplace_back([&, saver] {
+                try {
+                    DatabasePtr connection = Database::open(db->target());
+                    starting.arriveAndWait();
+                    for (int save = 0; save < savesEach; ++save) {
+                        // As a window does: the number shown first, confirmed in the save.
+                        const QString proposed =
+                            NewBillNo(*connection, session, QStringLiteral("X"),
+                                      QStringLiteral("测试主表"), QStringLiteral("单号"));
+                        QString number;
+                        RunNumberedSave(*connection, [&] {
+                            ++attempts;
+                            number =
+                                ConfirmBillNo(*connection, session, proposed, QStringLiteral("X"),
+                                              QStringLiteral("测试主表"), QStringLiteral("单号"));
+                            connection->exec(QStringLiteral("insert into 测试主表(单号,输入日期) "
+                                                            "values (:a,:b)"),
+                                             {{"a", number}, {"b", session.CurrentDate}});
+                        });
+                        saved[saver] << number;
+                    }
+                } catch (const std::exception &error) {
+                    errors[saver] = error.what();
+                }
+            });
+        }
     }
-    EXPECT_EQ(firstError, "");
-    EXPECT_EQ(secondError, "");
-    EXPECT_EQ((std::set<QString>{first, second}),
-              (std::set<QString>{proposed, QStringLiteral("X03202401151002")}));
-    EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from 测试主表")).toInt(), 2);
-    if (GetParam() == Engine::PostgreSQL)
-        EXPECT_EQ(attempts, 3); // the loser started over once
+    EXPECT_EQ(errors, std::vector<std::string>(savers));
+    EXPECT_EQ(attempts, savers * savesEach); // nobody had to start over
+    std::multiset<QString> all;
+    for (const QStringList &numbers : saved)
+        all.insert(numbers.begin(), numbers.end());
+    std::multiset<QString> expected;
+    for (int serial = 1001; serial < 1001 + savers * savesEach; ++serial)
+        expected.insert(QStringLiteral("X0320240115%1").arg(serial));
+    EXPECT_EQ(all, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, NumberingTest, ::testing::ValuesIn(testEngines()),

@@ -1,4 +1,5 @@
 #include "core/data/database.h"
+#include "core/data/db_error.h"
 #include "tests/support/test_databases.h"
 
 #include <QDateTime>
@@ -122,24 +123,58 @@ TEST_P(DialectTest, UpsertAddsOrOverwritesByKey)
                  DbError);
 }
 
-TEST_P(DialectTest, FailuresSayWhatKindTheyAre)
+TEST_P(DialectTest, FailuresSayWhatKindTheyAreAndAreToldWithoutTheirValues)
 {
-    db->execDirect(QStringLiteral("CREATE TABLE 单据 (单号 VARCHAR(20) NOT NULL UNIQUE)"));
-    const QString insert = QStringLiteral("INSERT INTO 单据 (单号) VALUES (:a)");
-    db->exec(insert, {{"a", QStringLiteral("X1")}});
+    const bool pg = GetParam() == Engine::PostgreSQL;
+    db->execDirect(QStringLiteral("CREATE TABLE 客户 (编号 INTEGER PRIMARY KEY)"));
+    db->execDirect(QStringLiteral(
+        "CREATE TABLE 单据 (单号 VARCHAR(20) NOT NULL UNIQUE, 备注 VARCHAR(8), 数量 NUMERIC(8,2), "
+        "客户 INTEGER REFERENCES 客户(编号))"));
+    const QString insert =
+        QStringLiteral("INSERT INTO 单据 (单号, 备注, 数量, 客户) VALUES (:a, :b, :c, :d)");
+    db->exec(insert, {{"a", QStringLiteral("机密X1")}, {"b", ""}, {"c", 1}, {"d", QVariant()}});
+    const QVariant none;
     const struct {
-        QVariant number;
+        const char *what;
+        QVariant number, note, quantity, customer;
         DbError::Kind kind;
-    } cases[] = {{QStringLiteral("X1"), DbError::Kind::UniqueViolation},
-                 {QVariant(QMetaType::fromType<QString>()), DbError::Kind::Other}};
+        const char *told;
+        bool sqliteRefuses;
+    } cases[] = {
+        {"unique", QStringLiteral("机密X1"), "", 1, none, DbError::Kind::UniqueViolation,
+         "要保存的编号或名称已经存在", true},
+        {"not null", QVariant(QMetaType::fromType<QString>()), "", 1, none, DbError::Kind::NotNull,
+         "有必须填写的内容没有填写", true},
+        {"too long", QStringLiteral("X2"), QStringLiteral("机密机密机密机密机密"), 1, none,
+         DbError::Kind::ValueTooLong, "输入的文字超过了允许的长度", false},
+        {"out of range", QStringLiteral("X3"), "", QStringLiteral("99999999"), none,
+         DbError::Kind::NumericOutOfRange, "输入的数值超出了允许的范围", false},
+        {"foreign key", QStringLiteral("X4"), "", 1, 7, DbError::Kind::ForeignKey,
+         "数据与其他资料相关联", false},
+        // PostgreSQL's driver cuts the statement at the NUL, and the server quotes the rest.
+        {"nul", QStringLiteral("X5"), QStringLiteral("机密") + QChar(0) + QStringLiteral("尾"), 1,
+         none, DbError::Kind::Other, "数据库操作失败", false},
+    };
     for (const auto &c : cases) {
+        if (!pg && !c.sqliteRefuses)
+            continue;
         try {
-            db->exec(insert, {{"a", c.number}});
-            ADD_FAILURE() << "saved " << c.number.toString().toStdString();
+            db->exec(insert,
+                     {{"a", c.number}, {"b", c.note}, {"c", c.quantity}, {"d", c.customer}});
+            ADD_FAILURE() << c.what << " was saved";
         } catch (const DbError &error) {
-            EXPECT_EQ(error.kind(), c.kind) << error.what();
+            EXPECT_EQ(error.kind(), c.kind) << c.what << ": " << error.what();
+            const QString told = OperatorText(error);
+            EXPECT_TRUE(told.startsWith(QString::fromUtf8(c.told))) << told.toStdString();
+            EXPECT_TRUE(told.contains(QStringLiteral("\n详细信息："))) << told.toStdString();
+            for (const char *hidden : {"机密", "EXECUTE", "qpsqlpstmt", "VALUES"})
+                EXPECT_FALSE(told.contains(QString::fromUtf8(hidden), Qt::CaseInsensitive))
+                    << c.what << ": " << told.toStdString();
         }
     }
+    // What the program words itself is told as it is.
+    EXPECT_EQ(OperatorText(DbError(QStringLiteral("单据X1已被删除，操作取消!"))),
+              QStringLiteral("单据X1已被删除，操作取消!"));
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DialectTest);

@@ -86,6 +86,29 @@ TEST_P(TransactionTest, FailedNestedStepMakesTheOuterCommitThrow)
     EXPECT_EQ(count(), 1);
 }
 
+TEST_P(TransactionTest, StatementsRefusedInsideATransactionAreReleasedAfterTheRollback)
+{
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "only the PostgreSQL server keeps prepared statements";
+    db->execDirect(QStringLiteral("CREATE UNIQUE INDEX 流水_名称 ON 流水 (名称)"));
+    add(QStringLiteral("甲"));
+    const auto prepared = [&] {
+        return db->scalar(QStringLiteral("select count(*) from pg_prepared_statements")).toInt();
+    };
+    const int before = prepared();
+    for (int save = 0; save < 100; ++save) {
+        try {
+            Transaction transaction(*db);
+            add(QStringLiteral("甲"));
+            transaction.commit();
+            ADD_FAILURE() << "the duplicate was saved";
+        } catch (const DbError &) {
+        }
+    }
+    EXPECT_EQ(prepared(), before);
+    EXPECT_EQ(count(), 1);
+}
+
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(TransactionTest);
 INSTANTIATE_TEST_SUITE_P(Engines, TransactionTest, ::testing::ValuesIn(testEngines()),
                          EngineParamName());

@@ -1,0 +1,64 @@
+#include "core/data/db_error.h"
+
+#include <QStringList>
+
+namespace {
+
+QString kindText(DbError::Kind kind)
+{
+    using Kind = DbError::Kind;
+    switch (kind) {
+    case Kind::UniqueViolation:
+        return QStringLiteral("要保存的编号或名称已经存在，数据没有保存。");
+    case Kind::ValueTooLong:
+        return QStringLiteral("输入的文字超过了允许的长度，数据没有保存。");
+    case Kind::NumericOutOfRange:
+        return QStringLiteral("输入的数值超出了允许的范围，数据没有保存。");
+    case Kind::NotNull:
+        return QStringLiteral("有必须填写的内容没有填写，数据没有保存。");
+    case Kind::ForeignKey:
+        return QStringLiteral("数据与其他资料相关联（引用的资料不存在或仍被使用），数据没有保存。");
+    case Kind::SerializationFailure:
+        return QStringLiteral("其他用户正在同时修改这些数据，本次操作没有完成，请再试一次。");
+    case Kind::Busy:
+        return QStringLiteral("数据库正被其他用户或程序占用，本次操作没有完成，请稍后再试。");
+    case Kind::ConnectionLost:
+        return QStringLiteral("与数据库的连接已中断，本次操作没有完成，请检查网络后重新登录。");
+    case Kind::Damaged:
+        return QStringLiteral("数据库文件已损坏或不是本系统的数据文件。");
+    case Kind::NoAccess:
+        return QStringLiteral("不能读写数据库文件，请检查文件和文件夹的权限。");
+    case Kind::Other:
+        break;
+    }
+    return QStringLiteral("数据库操作失败，本次操作没有完成。");
+}
+
+// The engine's first line without what may quote the statement: PostgreSQL's "at or near"
+// and "at character" parts and the lines after (LINE 1: with the statement and its values,
+// DETAIL: with a key's value). Control characters (a NUL that cut the statement) go too.
+QString detailLine(const QString &engineText)
+{
+    constexpr int longest = 160;
+    QString line = engineText.trimmed().section(u'\n', 0, 0);
+    if (line.startsWith(QStringLiteral("ERROR:")))
+        line = line.mid(6);
+    for (const QString &quoting :
+         {QStringLiteral(" at or near "), QStringLiteral(" at character ")})
+        line = line.section(quoting, 0, 0);
+    line.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    line = line.trimmed();
+    return line.size() > longest ? line.left(longest) + QStringLiteral("…") : line;
+}
+
+} // namespace
+
+QString OperatorText(const std::exception &error)
+{
+    const auto *failure = dynamic_cast<const DbError *>(&error);
+    if (!failure || !failure->fromEngine())
+        return QString::fromUtf8(error.what());
+    const QString detail = detailLine(failure->engineText());
+    const QString text = kindText(failure->kind());
+    return detail.isEmpty() ? text : text + QStringLiteral("\n详细信息：") + detail;
+}
