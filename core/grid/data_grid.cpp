@@ -668,10 +668,9 @@ bool DataGrid::eventFilter(QObject *watched, QEvent *event)
 
 QString DataGrid::ownWindowTitle() const
 {
-    // A work-area window is no top-level window: its title is its own widget's (or the frame's
-    // around it), never the main window's.
+    // A work-area window is no top-level window: its title is its own, never the main window's.
     for (const QWidget *widget = this; widget; widget = widget->parentWidget()) {
-        if (!widget->windowTitle().isEmpty() || widget->isWindow())
+        if (IsFormWidget(widget))
             return widget->windowTitle();
     }
     return QString();
