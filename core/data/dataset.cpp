@@ -3,6 +3,7 @@
 #include "core/data/dataset_filter.h"
 #include "core/data/db_error.h"
 #include "core/data/result_columns.h"
+#include "core/data/sql_name.h"
 #include "core/data/transaction.h"
 
 #include <QScopeGuard>
@@ -10,6 +11,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <limits>
 #include <unordered_map>
 
 struct Dataset::Private {
@@ -281,6 +283,7 @@ struct Dataset::Journal {
     std::vector<std::unique_ptr<Row>> released;
     QVariantList pageAfter;
     bool morePages;
+    int rowsRead;
 };
 
 Dataset::Dataset(DatabasePtr db, QObject *parent)
@@ -314,6 +317,7 @@ void Dataset::setSql(const QString &sql, const SqlParams &params)
     m_params = params;
     m_pageQuery = {};
     m_pageSize = 0;
+    m_sortField.clear();
 }
 
 void Dataset::setPaging(int pageSize, const QStringList &orderFields, PageQuery query)
@@ -324,6 +328,65 @@ void Dataset::setPaging(int pageSize, const QStringList &orderFields, PageQuery 
     m_pageQuery = std::move(query);
     m_orderFields = orderFields;
     m_pageSize = pageSize;
+    m_sortField.clear();
+}
+
+bool Dataset::ordersBy(const QString &field) const
+{
+    const int index = fieldIndex(field);
+    if (!m_pageQuery || !d->isColumn(index))
+        return false;
+    try {
+        SqlName(d->columns[index].name);
+        return true;
+    } catch (const DbError &) {
+        return false; // a column the database names itself (an unnamed expression)
+    }
+}
+
+void Dataset::setSortOrder(const QString &field, bool descending)
+{
+    const bool same = field.isEmpty() ? m_sortField.isEmpty()
+                                      : field.compare(m_sortField, Qt::CaseInsensitive) == 0 &&
+                                            descending == m_sortDescending;
+    if (same)
+        return;
+    if (!field.isEmpty() && !ordersBy(field))
+        throw DbError(QStringLiteral("The list cannot be ordered by %1.").arg(field));
+    if (isEditing())
+        throw DbError(QStringLiteral("A list being edited cannot be ordered."));
+    m_sortField = field.isEmpty() ? QString() : d->columns[fieldIndex(field)].name;
+    m_sortDescending = descending;
+    m_pageAfter.clear();
+    m_rowsRead = 0;
+    const Page first = nextPage();
+    m_sql = first.sql;
+    m_params = first.params;
+    if (isOpen())
+        open();
+}
+
+Dataset::Page Dataset::nextPage() const
+{
+    if (m_sortField.isEmpty())
+        return m_pageQuery(m_pageAfter, m_pageSize);
+    // The whole list in its own order, sorted again and read from the rows already read on.
+    // Nulls come first ascending and last descending on both engines; the list's order fields
+    // (its last one unique) break ties, so the pages follow one another without gap or repeat.
+    Page page = m_pageQuery({}, std::numeric_limits<int>::max());
+    const QString direction = m_sortDescending ? QStringLiteral(" desc") : QString();
+    QStringList order{
+        QStringLiteral("(%1 is null) %2")
+            .arg(m_sortField, m_sortDescending ? QStringLiteral("asc") : QStringLiteral("desc")),
+        m_sortField + direction};
+    for (const QString &field : m_orderFields)
+        if (field.compare(m_sortField, Qt::CaseInsensitive) != 0)
+            order << SqlName(field);
+    page.sql = QStringLiteral("select * from (%1) sorted_list order by %2 limit %3 offset %4")
+                   .arg(page.sql, order.join(u','))
+                   .arg(m_pageSize)
+                   .arg(m_rowsRead);
+    return page;
 }
 
 bool Dataset::canFetchMore() const
@@ -346,6 +409,7 @@ std::vector<std::unique_ptr<Dataset::Row>> Dataset::readRows(QSqlQuery &query) c
 
 void Dataset::notePageEnd(const std::vector<std::unique_ptr<Row>> &page)
 {
+    m_rowsRead += int(page.size());
     m_morePages = m_pageQuery && int(page.size()) == m_pageSize;
     if (!m_morePages)
         return;
@@ -358,7 +422,7 @@ void Dataset::fetchMore()
 {
     if (!canFetchMore())
         return;
-    const Page page = m_pageQuery(m_pageAfter, m_pageSize);
+    const Page page = nextPage();
     QSqlQuery query = m_db->exec(page.sql, page.params);
     joinTransaction();
     std::vector<std::unique_ptr<Row>> rows = readRows(query);
@@ -385,6 +449,16 @@ void Dataset::fetchAll()
 {
     while (canFetchMore())
         fetchMore();
+}
+
+bool Dataset::fetchAll(const std::function<bool(int rowsRead)> &proceed)
+{
+    while (canFetchMore()) {
+        fetchMore();
+        if (proceed && !proceed(m_rowsRead))
+            return false;
+    }
+    return true;
 }
 
 void Dataset::setParam(const QString &name, const QVariant &value)
@@ -417,6 +491,7 @@ void Dataset::open()
     releaseRows();
     d->columns = DescribeResult(query, m_db->engine());
     d->rows = readRows(query);
+    m_rowsRead = 0;
     notePageEnd(d->rows);
     m_state = State::Browse;
     try {
@@ -907,7 +982,8 @@ void Dataset::joinTransaction()
                                                      {},
                                                      {},
                                                      m_pageAfter,
-                                                     m_morePages});
+                                                     m_morePages,
+                                                     m_rowsRead});
     journal->rows.reserve(d->rows.size());
     for (const auto &row : d->rows)
         journal->rows.push_back(row.get());
@@ -962,6 +1038,7 @@ void Dataset::transactionEnded(bool committed)
     m_filtered = journal->filtered;
     m_pageAfter = std::move(journal->pageAfter);
     m_morePages = journal->morePages;
+    m_rowsRead = journal->rowsRead;
     m_state = journal->state;
     showRows(journal->current, journal->bof, journal->eof);
 }

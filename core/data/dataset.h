@@ -68,10 +68,23 @@ public:
     };
     using PageQuery = std::function<Page(const QVariantList &after, int limit)>;
     void setPaging(int pageSize, const QStringList &orderFields, PageQuery query);
+    bool isPaged() const { return bool(m_pageQuery); }
     // Whether rows remain to be read (never while a row is being edited).
     bool canFetchMore() const;
     void fetchMore();
     void fetchAll();
+    // Reads the remaining pages, telling `proceed` the rows read so far after each one; false
+    // when `proceed` stopped it (the rows read stay).
+    bool fetchAll(const std::function<bool(int rowsRead)> &proceed);
+
+    // A paged list read in the order of one of its query's columns (nulls first ascending, last
+    // descending; ties in the list's own order), page by page from the database; an empty field
+    // returns to the list's order. The list is read again from its first page; a new list
+    // (setPaging, setSql) starts in its own order. Only while browsing.
+    bool ordersBy(const QString &field) const; // a column of the query the database can sort by
+    void setSortOrder(const QString &field, bool descending);
+    QString sortField() const { return m_sortField; }
+    bool sortDescending() const { return m_sortDescending; }
     QString sql() const { return m_sql; }
     void setParam(const QString &name, const QVariant &value);
 
@@ -227,6 +240,8 @@ private:
     std::vector<std::unique_ptr<Row>> readRows(QSqlQuery &query) const;
     // Where the next page starts after these rows were read.
     void notePageEnd(const std::vector<std::unique_ptr<Row>> &page);
+    // The page that follows the rows read, in the list's order or the chosen one.
+    Page nextPage() const;
     void requireOpen() const;
     void runHook(const Hook &hook);
     Row &currentRow() const;
@@ -259,4 +274,7 @@ private:
     int m_pageSize = 0;
     QVariantList m_pageAfter; // the order fields of the last row read from the database
     bool m_morePages = false;
+    int m_rowsRead = 0; // from the database since open(): where a page in a chosen order starts
+    QString m_sortField;
+    bool m_sortDescending = false;
 };

@@ -68,6 +68,26 @@ void DatasetModel::fetchMore(const QModelIndex &parent)
     }
 }
 
+bool DatasetModel::orderRows(int column, Qt::SortOrder order)
+{
+    if (!m_dataset || !m_dataset->isPaged())
+        return false;
+    if (m_dataset->isEditing())
+        return true; // reading again would drop the row being edited
+    const QString field = columnField(column);
+    try {
+        if (column < 0 || m_dataset->ordersBy(field)) {
+            m_dataset->setSortOrder(field, order == Qt::DescendingOrder);
+            return true;
+        }
+        m_dataset->fetchAll();
+    } catch (const DbError &error) {
+        emit editFailed(error.engineText());
+        return true;
+    }
+    return false;
+}
+
 int DatasetModel::columnCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : m_columns.size();

@@ -36,6 +36,12 @@ public:
     // A list read page by page reads its next page when the view scrolls to its end.
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
+    // A title click. A list read page by page is read again in that order from the database
+    // (column -1: the list's own order) and true returned; ordering its loaded rows would
+    // order one page. False leaves the ordering to the view: a list read whole, or a field the
+    // database cannot order by, whose remaining pages are then read first. A failure is told
+    // through editFailed.
+    bool orderRows(int column, Qt::SortOrder order);
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;

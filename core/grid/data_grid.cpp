@@ -175,6 +175,7 @@ DataGrid::DataGrid(QWidget *parent)
         if (m_columns.isEmpty())
             defaultColumns();
         applyColumns();
+        clearStaleSortMark();
     });
     connect(m_proxy, &QAbstractItemModel::dataChanged, this, footers);
     connect(m_proxy, &QAbstractItemModel::rowsInserted, this, footers);
@@ -590,6 +591,17 @@ void DataGrid::updateGeometries()
     m_filterBar->place();
 }
 
+void DataGrid::clearStaleSortMark()
+{
+    // A list read page by page comes anew (a new search) in its own order, unless the database
+    // reads it in a title's order: a mark left on a title would claim an order it does not have.
+    const DatasetModel *datasetModel = AsDatasetModel(m_source);
+    const Dataset *dataset = datasetModel ? datasetModel->dataset() : nullptr;
+    if (dataset && dataset->isPaged() && dataset->sortField().isEmpty() &&
+        horizontalHeader()->sortIndicatorSection() >= 0)
+        horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+}
+
 bool DataGrid::isFilterRowVisible() const
 {
     return !m_filterBar->isHidden();
@@ -661,13 +673,23 @@ bool DataGrid::eventFilter(QObject *watched, QEvent *event)
     return QTableView::eventFilter(watched, event);
 }
 
+QString DataGrid::ownWindowTitle() const
+{
+    // A work-area window is no top-level window: its title is its own, never the main window's.
+    for (const QWidget *widget = this; widget; widget = widget->parentWidget()) {
+        if (IsFormWidget(widget))
+            return widget->windowTitle();
+    }
+    return QString();
+}
+
 void DataGrid::OptionsMenuPrint()
 {
     // A window may print its own way; otherwise the grid's visible columns go to the preview.
     if (m_printHook)
-        m_printHook(m_proxy, window()->windowTitle());
+        m_printHook(m_proxy, ownWindowTitle());
     else
-        PreviewGrid(this, window()->windowTitle(),
+        PreviewGrid(this, ownWindowTitle(),
                     QDate::currentDate().toString(QStringLiteral("yyyy-M-d")));
     emit afterGridMenu(QStringLiteral("打印表格"));
 }
@@ -725,8 +747,8 @@ auto WaitCursor()
 
 void SaveGridLayout(DataGrid *grid, const QString &keyName)
 {
-    if (grid->isReadOnly())
-        return;
+    // The layout is the operator's arrangement of the columns, which the column chooser changes
+    // on a list whose cells are read-only as well: it is kept there too.
     const auto cursor = WaitCursor();
     const std::unique_ptr<QSettings> settings = grid->layoutSettings();
     WriteGridLayout(*settings, KeyFor(grid, keyName), grid->columns(),

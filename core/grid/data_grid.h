@@ -84,7 +84,7 @@ public:
     void setAutoSort(bool on);
     bool autoSort() const { return m_settings.SortOnColumnClick; }
 
-    // A read-only grid neither edits nor saves its layout.
+    // A read-only grid edits no cell; its layout is saved as any grid's.
     void setReadOnly(bool readOnly);
     bool isReadOnly() const;
     // The data is there: an open dataset, or a model with columns.
@@ -117,6 +117,9 @@ public:
     void fitColumnsToContents();
 
     QMenu *optionsMenu() const { return m_menu; }
+    // The title of the window the grid is on (a work-area window's own, not the main window's):
+    // what a printed grid is headed with.
+    QString ownWindowTitle() const;
     void setPrintHook(PrintHook hook) { m_printHook = std::move(hook); }
     // Layouts go to this INI file instead of the user's settings (tests, portable set-ups).
     void setLayoutFile(const QString &path) { m_layoutFile = path; }
@@ -172,6 +175,7 @@ private:
     bool mayEnter(const QModelIndex &index) const;
     void refreshFooters();
     void refreshCurrencySettings();
+    void clearStaleSortMark();
     int footerHeight() const;
 
     QPointer<QAbstractItemModel> m_source;

@@ -7,11 +7,13 @@
 #include "core/app/standard_messages.h"
 #include "core/data/dataset.h"
 #include "core/data/dataset_model.h"
+#include "core/data/db_error.h"
 #include "core/data/field_format.h"
 #include "core/data/value_types.h"
 #include "core/grid/grid_values.h"
 
 #include <QAbstractProxyModel>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -271,6 +273,17 @@ ExportOutcome ExportModelToFile(const QAbstractItemModel &model, const QList<Exp
                                 ExportKind kind, const QString &path,
                                 const ExportProgress &progress)
 {
+    // A list read page by page is exported whole: the pages not read yet come first.
+    if (const DatasetModel *datasetModel = DatasetModelBehind(&model);
+        datasetModel && datasetModel->dataset()) {
+        try {
+            if (!datasetModel->dataset()->fetchAll(
+                    [&progress](int rows) { return ReportProgress(progress, rows, 0); }))
+                return {ExportStatus::Cancelled, {}};
+        } catch (const DbError &error) {
+            return {ExportStatus::Failed, QStringLiteral("读取数据失败：") + error.engineText()};
+        }
+    }
     ExportOutcome outcome;
     QString error;
     const bool written = WriteWholeFile(
@@ -311,8 +324,16 @@ ExportInteraction InteractiveExport(QWidget *parent, Messages *messages)
                                               0, int(std::min<qint64>(total, INT_MAX)), parent);
         dialog->setWindowModality(Qt::WindowModal);
         dialog->setMinimumDuration(500);
-        return [dialog](qint64 done, qint64) {
-            dialog->setValue(int(std::min<qint64>(done, dialog->maximum())));
+        return [dialog](qint64 done, qint64 total) {
+            const int maximum = int(std::min<qint64>(total, INT_MAX));
+            if (dialog->maximum() != maximum)
+                dialog->setRange(0, maximum);
+            // While rows are still being read (a total of 0) the bar is busy; a value there
+            // would end the dialog at once.
+            if (maximum == 0)
+                QCoreApplication::processEvents();
+            else
+                dialog->setValue(int(std::min<qint64>(done, maximum)));
             return !dialog->wasCanceled();
         };
     };

@@ -49,10 +49,11 @@ struct ExportOutcome {
     QString error;
 };
 
-// Writes the file. Everything goes to a temporary file in the same folder that replaces the
-// target only when complete, so a cancelled or failed export leaves no half file behind and
-// an older file of that name stays as it was. A value that cannot be read as its column's
-// type fails the export, naming its row and column.
+// Writes the file, every row: a list read page by page reads its remaining pages first (the
+// progress hears them with a total of 0). Everything goes to a temporary file in the same folder
+// that replaces the target only when complete, so a cancelled or failed export leaves no half file
+// behind and an older file of that name stays as it was. A value that cannot be read as its
+// column's type fails the export, naming its row and column.
 ExportOutcome ExportModelToFile(const QAbstractItemModel &model, const QList<ExportColumn> &columns,
                                 ExportKind kind, const QString &path,
                                 const ExportProgress &progress = {});

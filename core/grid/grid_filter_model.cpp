@@ -1,5 +1,6 @@
 #include "core/grid/grid_filter_model.h"
 
+#include "core/data/dataset_model.h"
 #include "core/data/money.h"
 
 GridFilterModel::GridFilterModel(QObject *parent)
@@ -55,6 +56,17 @@ Qt::ItemFlags GridFilterModel::flags(const QModelIndex &index) const
     if (m_readOnly.contains(index.column()))
         result &= ~Qt::ItemIsEditable;
     return result;
+}
+
+void GridFilterModel::sort(int column, Qt::SortOrder order)
+{
+    // Columns are the model's own, so a column here is the dataset model's column.
+    auto *datasetModel = qobject_cast<DatasetModel *>(sourceModel());
+    if (datasetModel && datasetModel->orderRows(column, order)) {
+        QSortFilterProxyModel::sort(-1);
+        return;
+    }
+    QSortFilterProxyModel::sort(column, order);
 }
 
 bool GridFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const

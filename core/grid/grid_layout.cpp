@@ -3,6 +3,7 @@
 #include "core/data/field_format.h"
 #include "core/text/gbk.h"
 
+#include <QMdiSubWindow>
 #include <QMetaObject>
 #include <QObject>
 #include <QSettings>
@@ -193,13 +194,21 @@ QList<GridColumn> RestoreColumns(const QStringList &values, const LayoutRestoreC
     return columns;
 }
 
+bool IsFormWidget(const QObject *object)
+{
+    if (!object || !object->isWidgetType())
+        return false;
+    const auto *widget = static_cast<const QWidget *>(object);
+    return widget->isWindow() || qobject_cast<const QMdiSubWindow *>(widget->parentWidget());
+}
+
 QString GridLayoutKeyName(const QObject *grid)
 {
     QString name = grid->objectName();
     // Layout containers without a name say nothing about the grid; named ones (a frame used on
     // several windows) keep two grids of one window apart.
     for (const QObject *owner = grid->parent(); owner; owner = owner->parent()) {
-        if (owner->isWidgetType() && static_cast<const QWidget *>(owner)->isWindow())
+        if (IsFormWidget(owner))
             return QString::fromLatin1(owner->metaObject()->className()) + name;
         if (!owner->objectName().isEmpty())
             name = owner->objectName() + QLatin1Char('.') + name;

@@ -65,8 +65,12 @@ struct LayoutRestoreContext {
 // in the record; a width of 0 or less reads as hidden with the default width.
 QList<GridColumn> RestoreColumns(const QStringList &values, const LayoutRestoreContext &context);
 
+// Whether a widget is a form of its own: a window, or a work-area window in its MDI frame (the
+// main window around it is not its form).
+bool IsFormWidget(const QObject *object);
+
 // The grid's key: its object name, behind the names of the named containers above it
-// ("panel.grid"), behind the class name of its window without a separator.
+// ("panel.grid"), behind the class name of its form without a separator.
 QString GridLayoutKeyName(const QObject *grid);
 
 // Settings access. The group of a key is replaced as a whole by a save.

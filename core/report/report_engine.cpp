@@ -547,6 +547,16 @@ ReportLayout LayoutReport(const ReportTemplate &report, const ReportData &data,
     // A source may throw while reading (a calculated field that fails); the layout is called
     // from menus and paint events, where an exception would end the program.
     try {
+        // A list read page by page is printed whole: its remaining pages are read first, with
+        // the same progress and cancel as the pages laid out.
+        const auto proceed = [&progress](int) { return !progress || progress(0, 0); };
+        for (const ReportData::Item &item : data.items) {
+            if (item.source && !item.source->readAll(proceed)) {
+                ReportLayout cancelled;
+                cancelled.cancelled = true;
+                return cancelled;
+            }
+        }
         return Layouter(report, data, progress).run();
     } catch (const std::exception &error) {
         ReportLayout failed;

@@ -37,6 +37,11 @@ public:
     {
         return m_dataset ? m_dataset->displayLabel(m_fields.value(field)) : m_fields.value(field);
     }
+    bool readAll(const std::function<bool(int rowsRead)> &proceed) const override
+    {
+        // Reading the pages not read yet changes which rows are held, not the list.
+        return !m_dataset || const_cast<Dataset *>(m_dataset.data())->fetchAll(proceed);
+    }
 
 private:
     QPointer<const Dataset> m_dataset;
@@ -83,6 +88,14 @@ public:
     }
     FieldType fieldType(int field) const override { return m_types.value(field); }
     QString caption(int field) const override { return m_captions.value(field); }
+    bool readAll(const std::function<bool(int rowsRead)> &proceed) const override
+    {
+        int column = m_columns.value(0);
+        const DatasetModel *datasetModel =
+            m_model && m_model->rowCount() > 0 ? underlyingDatasetModel(m_model, &column) : nullptr;
+        return !datasetModel || !datasetModel->dataset() ||
+               datasetModel->dataset()->fetchAll(proceed);
+    }
 
 private:
     void describeColumn(int column)

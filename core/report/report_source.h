@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 class Dataset;
@@ -24,6 +25,13 @@ public:
     virtual FieldType fieldType(int field) const = 0;
     // Caption for a column heading.
     virtual QString caption(int field) const { return fieldNames().value(field); }
+    // Reads the rows of a list read page by page that are not read yet, so a printout holds
+    // them all; `proceed` hears the rows read after each page and false stops (false returned).
+    virtual bool readAll(const std::function<bool(int rowsRead)> &proceed) const
+    {
+        Q_UNUSED(proceed);
+        return true;
+    }
     int fieldIndex(const QString &name) const;
 };
 

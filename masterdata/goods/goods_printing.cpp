@@ -38,6 +38,10 @@ public:
     {
         return field < m_rows->fieldNames().size() ? m_rows->caption(field) : PictureField;
     }
+    bool readAll(const std::function<bool(int rowsRead)> &proceed) const override
+    {
+        return m_rows->readAll(proceed);
+    }
 
 private:
     ReportSourcePtr m_rows;

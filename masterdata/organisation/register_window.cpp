@@ -56,6 +56,16 @@ void FillTreeFromParents(QTreeWidget *tree, Dataset &list, const QString &keyFie
     tree->expandAll();
 }
 
+namespace {
+
+// Columns of the registers' tables that mean nothing in a list: the branch key (the detail panel
+// shows the branch by name), the system-row mark and the sales channel. They stay in the data,
+// for the print layouts, and the column chooser can show them.
+const QStringList InternalListFields{QStringLiteral("shopid"), QStringLiteral("删除"),
+                                     QStringLiteral("渠道")};
+
+} // namespace
+
 RegisterBox RegisterBox::of(const char *caption, const char *field, Type type)
 {
     return {QString::fromUtf8(caption), QString::fromUtf8(field), type, nullptr, {}, {}};
@@ -134,6 +144,7 @@ RegisterWindow::RegisterWindow(Session &session, Messages &messages,
             flags << box.field;
     m_model->setFlagFields(flags);
     grid->setModel(m_model);
+    hideInternalColumns();
     grid->setMayLeaveRow([this] { return !m_rules->isEditing(); });
 
     auto *detailPanel = new QWidget;
@@ -312,7 +323,7 @@ void RegisterWindow::print(int index)
         if (!job)
             return;
         if (job->templateName.isEmpty()) {
-            ExportGrid(*m_model, ExportColumnsOf(*m_model), 1,
+            ExportGrid(*grid->model(), grid->exportColumns(), int(ExportKind::Spreadsheet),
                        m_rules->kind().prints.at(index).title, m_session.TodayText,
                        InteractiveExport(this, &m_messages));
             return;
@@ -394,7 +405,17 @@ void RegisterWindow::setListColumns(const QStringList &fields)
     // The grid forgets the columns it took from the whole list and takes the model's anew.
     grid->setColumns({});
     m_model->setColumnFields(fields);
+    hideInternalColumns();
     grid->fitColumnsToContents();
+}
+
+void RegisterWindow::hideInternalColumns()
+{
+    QList<GridColumn> columns = grid->columns();
+    for (GridColumn &column : columns)
+        if (InternalListFields.contains(column.fieldName, Qt::CaseInsensitive))
+            column.visible = false;
+    grid->setColumns(columns);
 }
 
 void RegisterWindow::setBoxVisible(const QString &field, bool visible)

@@ -104,6 +104,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The list shows no internal column of its table (the branch key, the system-row mark).
+    void hideInternalColumns();
     QWidget *buildPicturePanel();
     void showPicture();
     void choosePicture();

@@ -141,13 +141,13 @@ TEST_F(DataGridTest, SavedLayoutRoundTripsWithAtSignAndChineseCaptions)
     EXPECT_TRUE(HasSavedGridLayout(grid));
 }
 
-TEST_F(DataGridTest, ReadOnlyGridSavesNothingButStillTellsAfterGridMenu)
+TEST_F(DataGridTest, ReadOnlyListSavesItsLayoutAndTellsAfterGridMenu)
 {
     dataset->open();
     grid->setReadOnly(true);
     QSignalSpy told(grid, &DataGrid::afterGridMenu);
     grid->OptionsMenuSave();
-    EXPECT_TRUE(SavedRecords().isEmpty());
+    EXPECT_EQ(SavedRecords().size(), 3);
     ASSERT_EQ(told.size(), 1);
     EXPECT_EQ(told[0][0].toString(), QStringLiteral("保存表格格式"));
 }

@@ -2,6 +2,9 @@
 
 #include "core/text/gbk.h"
 
+#include <QDialogButtonBox>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -199,6 +202,18 @@ TEST(GridLayoutKey, IsWindowClassThenNamedContainersThenGridName)
     QWidget grid(&unnamed);
     grid.setObjectName(QStringLiteral("G_found"));
     EXPECT_EQ(GridLayoutKeyName(&grid), QStringLiteral("QWidgetpanel.G_found"));
+}
+
+TEST(GridLayoutKey, AWorkAreaWindowIsTheFormNotTheMainWindowAroundIt)
+{
+    QMainWindow main;
+    auto *area = new QMdiArea;
+    main.setCentralWidget(area);
+    auto *form = new QDialogButtonBox; // any class of its own
+    auto *grid = new QWidget(form);
+    grid->setObjectName(QStringLiteral("DBGridEh1"));
+    area->addSubWindow(form);
+    EXPECT_EQ(GridLayoutKeyName(grid), QStringLiteral("QDialogButtonBoxDBGridEh1"));
 }
 
 TEST(GridLayoutStore, SecondSaveReplacesTheWholeGroup)

@@ -4,6 +4,7 @@
 #include "masterdata/organisation/account_window.h"
 #include "masterdata/organisation/customer_window.h"
 #include "masterdata/organisation/employee_window.h"
+#include "masterdata/organisation/supplier_window.h"
 #include "masterdata/organisation/warehouse_window.h"
 #include "tests/core/frame/account_set_fixture.h"
 
@@ -13,6 +14,8 @@
 #include <QChartView>
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QPieSeries>
 #include <QToolButton>
 
@@ -122,6 +125,33 @@ TEST_P(CustomerWindowTest, TheEmployeeListNamesDepartmentAndPosition)
                      model->index(0, column).data().toString();
     for (const char *cell : {"名字=赵六", "入职部门=销售部", "职位=经理"})
         EXPECT_TRUE(shown.contains(QString::fromUtf8(cell))) << shown.join(u' ').toStdString();
+}
+
+TEST_P(CustomerWindowTest, RegisterListsHideTheirInternalColumnsAndPrintUnderTheirOwnTitle)
+{
+    Report report(messages);
+    QMainWindow main;
+    main.setWindowTitle(QStringLiteral("【企业总部】所有功能单机-"));
+    auto *area = new QMdiArea;
+    main.setCentralWidget(area);
+    const QList<RegisterWindow *> windows{new TProVfrm(session, *dm, messages, report, QString()),
+                                          new TCusfrm(session, *dm, messages, report, QString()),
+                                          new TWarefrm(session, *dm, messages),
+                                          new TMBankfrm(session, *dm, messages)};
+    const QStringList internal{QStringLiteral("shopid"), QStringLiteral("删除"),
+                               QStringLiteral("渠道")};
+    for (RegisterWindow *window : windows) {
+        area->addSubWindow(window);
+        QStringList shown;
+        for (const ExportColumn &column : window->grid->exportColumns())
+            shown << window->grid->fieldName(column.modelColumn);
+        EXPECT_FALSE(shown.isEmpty()) << window->windowTitle().toStdString();
+        for (const QString &field : internal)
+            EXPECT_FALSE(shown.contains(field, Qt::CaseInsensitive))
+                << window->windowTitle().toStdString() << " shows " << field.toStdString();
+        EXPECT_EQ(window->grid->ownWindowTitle(), window->windowTitle());
+    }
+    EXPECT_EQ(windows[0]->grid->ownWindowTitle(), QStringLiteral("供货商资料库管理"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CustomerWindowTest, ::testing::ValuesIn(testEngines()),
