@@ -4,6 +4,7 @@
 #include "core/frame/lookup_dialogs.h"
 #include "core/login/rights.h"
 #include "core/report/report.h"
+#include "core/ui/command_dispatch.h"
 #include "core/ui/form_helpers.h"
 #include "core/ui/window_registry.h"
 #include "masterdata/goods/goods_picture.h"
@@ -95,6 +96,7 @@ TPossellfrm::TPossellfrm(const WindowContext &context)
     build();
     bindKeys();
     m_logic.setTicketPrinter([this](const PrintJob &job) { return printTicket(job); });
+    m_logic.setTopUpAvailable(context.commands.isAvailable(QStringLiteral("MenuItem100")));
     setWindowState(Qt::WindowMaximized);
 }
 
