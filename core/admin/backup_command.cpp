@@ -63,13 +63,20 @@ bool BackUpAccountSet(const Session &session, DataModule &dm, Messages &messages
     return true;
 }
 
+// The platform program is Tessel; its name, how it starts and its button, for a new user.
+const QString RestoringToolText =
+    QStringLiteral("\n数据库管理平台程序即 Tessel（启动命令：scripts/run tessel），"
+                   "在其中选择账套后按“还原数据库”。");
+
 void ShowRestoreAdvice(const Session &session, DataModule &dm, Messages &messages)
 {
     if (session.DeploymentType == StandAlone) {
-        messages.ShowInfo(QStringLiteral("请运行数据库管理平台程序恢复你需要恢复的数据!"));
+        messages.ShowInfo(QStringLiteral("请运行数据库管理平台程序恢复你需要恢复的数据!") +
+                          RestoringToolText);
     } else if (session.DeploymentType == Lan) {
         messages.ShowInfo(QStringLiteral("请到主机空间运行数据库管理平台程序恢复你需要恢复的数据,"
-                                         "恢复时请退出所有软件的连接!"));
+                                         "恢复时请退出所有软件的连接!") +
+                          RestoringToolText);
     } else {
         // The support contact is the reseller's, kept with the reseller's details.
         QString contact;

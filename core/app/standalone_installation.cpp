@@ -7,8 +7,22 @@
 #include "core/app/sqlite_account_sets.h"
 
 #include <QFile>
+#include <QSqlQuery>
 
 #include <stdexcept>
+
+namespace {
+
+// Adds the till's walk-in customer to a new account set; returns its number.
+int AddWalkInCustomer(Database &accountSet)
+{
+    QSqlQuery row = accountSet.exec(
+        QStringLiteral("insert into Zorvik_客户资料(名称,拼音助记) values (:a,:b) returning 编号"),
+        {{"a", WalkInCustomerName}, {"b", QStringLiteral("LSKH")}});
+    return row.next() ? row.value(0).toInt() : 0;
+}
+
+} // namespace
 
 bool CreateStandaloneInstallation(const Installation &installation)
 {
@@ -23,11 +37,18 @@ bool CreateStandaloneInstallation(const Installation &installation)
 
     SqliteAccountSetServer server(installation);
     const DatabasePtr catalog = EnsureCatalog(server);
-    if (!QFile::exists(server.fileOf(MainAccountSetCode)))
+    LocalSettings settings;
+    // The till sells out of the box: from the seeded warehouse into the seeded cash account,
+    // to a walk-in customer of its own. An account set found here keeps its customers as they
+    // are; its operator chooses the till's customer in 系统基本参数设置.
+    settings.wareid = SeededWarehouseId;
+    settings.bankid = SeededCashAccountId;
+    if (!QFile::exists(server.fileOf(MainAccountSetCode))) {
         CreateAccountSet(*catalog, server, {MainAccountSetCode, MainAccountSetName, {}, {}});
+        settings.cusid = AddWalkInCustomer(*server.openDatabase(MainAccountSetCode));
+    }
 
     // Written last: its presence marks a finished installation.
-    LocalSettings settings;
     settings.type = StandAlone;
     settings.web4 = MainAccountSetCode;
     settings.comid = 1;

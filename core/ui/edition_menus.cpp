@@ -1,6 +1,7 @@
 #include "core/ui/edition_menus.h"
 
 #include "core/app/connection_rules.h"
+#include "core/app/editions.h"
 
 #include <initializer_list>
 
@@ -21,9 +22,10 @@ EditionMenus ApplyEditionMenus(Session &session, int editionCode)
     session.EditionCode = editionCode;
     // The steps run in this order; a later one wins over an earlier one.
     setVisible(menus, {"A13"}, false);
-    if (editionCode == 0)
-        session.EditionName = QStringLiteral("所有功能");
-    else
+    // Edition 7 keeps the name it finds (empty at start).
+    if (editionCode != 7 && !EditionNameOf(editionCode).isEmpty())
+        session.EditionName = EditionNameOf(editionCode);
+    if (editionCode != 0)
         setVisible(menus, {"A11"}, false);
     switch (editionCode) {
     case 1:
@@ -32,25 +34,16 @@ EditionMenus ApplyEditionMenus(Session &session, int editionCode)
     case 7:
         setVisible(menus, {"b2", "b4", "A12", "A8", "A11"}, false);
         setVisible(menus, {"A9"}, true);
-        if (editionCode == 1)
-            session.EditionName = QStringLiteral("进销存财务");
-        if (editionCode == 4)
-            session.EditionName = QStringLiteral("服装销售版");
-        if (editionCode == 5) {
-            session.EditionName = QStringLiteral("水果行业销售版");
+        if (editionCode == 5)
             setVisible(menus, {"A13"}, true);
-        }
         break;
     case 2:
-        session.EditionName = QStringLiteral("工厂企业管理");
         setVisible(menus, {"b2", "b4", "b10", "A8", "A11"}, false);
         break;
     case 3:
-        session.EditionName = QStringLiteral("零售批发行业版");
         setVisible(menus, {"b2"}, false);
         break;
     case 6:
-        session.EditionName = QStringLiteral("电脑公司特别版");
         setVisible(menus, {"b2", "A12", "A11", "k6_8", "k6_10", "k9_1", "k9_2"}, false);
         break;
     default:

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace {
 
 QLabel *statusPane(const char *name, const QString &text, int width, QWidget *parent)
@@ -82,6 +84,19 @@ void MainWindow::buildMenus()
         menus.value(command.menu)->addAction(action);
         if (command.menu == QStringLiteral("M_window"))
             m_windowActions.append(action);
+    }
+    hideEmptyMenus();
+}
+
+void MainWindow::hideEmptyMenus()
+{
+    // Sub-menus come after their menus: going backwards, a menu sees its sub-menus settled.
+    for (auto definition = MainMenus().crbegin(); definition != MainMenus().crend(); ++definition) {
+        QAction *menuAction = m_actions.value(definition->name);
+        const QList<QAction *> rows = menuAction->menu()->actions();
+        if (std::none_of(rows.begin(), rows.end(),
+                         [](const QAction *row) { return row->isVisible(); }))
+            menuAction->setVisible(false);
     }
 }
 
@@ -157,6 +172,8 @@ void MainWindow::applyEdition(int editionCode)
         if (QAction *action = m_actions.value(item.key()))
             action->setVisible(item.value());
     }
+    // A menu the edition shows still stays away while it has no row to offer.
+    hideEmptyMenus();
     m_actions.value(QStringLiteral("b20"))->setText(menus.helpButtonCaption);
     // The sales-out window depends on the edition.
     refreshCommandStates();
@@ -264,6 +281,10 @@ void MainWindow::openWindow(const QString &windowClass, WindowKind kind,
     case WindowKind::Shown:
         window->setParent(this, window->windowFlags() | Qt::Window);
         beforeShow();
+        // Over the work area, never over the menus and the tool bar.
+        window->adjustSize();
+        window->move(PlaceInside(QRect(m_area->mapToGlobal(QPoint()), m_area->size()),
+                                 window->frameGeometry().size()));
         window->show();
         return;
     case WindowKind::CreatedOnly:

@@ -82,6 +82,8 @@ private:
     BackupScreen &backupScreen() override { return m_backupScreen; }
 
     void buildMenus();
+    // Hides every menu none of whose rows is shown (after the edition has chosen them).
+    void hideEmptyMenus();
     void buildToolbar();
     void buildStatusBar();
     QAction *commandAction(const QString &name, const QString &caption, const QString &command);

@@ -1,5 +1,7 @@
 #include "core/ui/window_tiling.h"
 
+#include <algorithm>
+
 namespace {
 
 // Splits `length` from `start` into `count` runs; the last one takes the remainder.
@@ -30,4 +32,11 @@ QList<QRect> TileVertically(const QRect &area, int count)
     for (const auto &[left, width] : split(area.left(), area.width(), count))
         places.append(QRect(left, area.top(), width, area.height()));
     return places;
+}
+
+QPoint PlaceInside(const QRect &area, const QSize &size)
+{
+    QRect placed(QPoint(), size);
+    placed.moveCenter(area.center());
+    return {std::max(placed.left(), area.left()), std::max(placed.top(), area.top())};
 }

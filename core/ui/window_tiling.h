@@ -8,3 +8,7 @@
 // and they stand side by side. The last window takes the pixels left over by the division.
 QList<QRect> TileHorizontally(const QRect &area, int count);
 QList<QRect> TileVertically(const QRect &area, int count);
+
+// Where a window of `size` goes in `area`: centred, and, where it is larger, at the area's top
+// and left, so that its caption stays inside the area.
+QPoint PlaceInside(const QRect &area, const QSize &size);

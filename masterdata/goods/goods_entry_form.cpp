@@ -51,7 +51,11 @@ GoodsEntryForm::GoodsEntryForm(Dataset &entry, Dataset &similar, const char *con
     right->addRow(QStringLiteral("最新进价："), lineBox("进价", 20));
     right->addRow(QStringLiteral("商品售价："), lineBox("报价", 20));
     right->addRow(QStringLiteral("批发价格："), lineBox("一级价", 20));
-    right->addRow(QStringLiteral("VIP 价格："), lineBox("贵宾价", 20));
+    QLineEdit *memberPrice = lineBox("贵宾价", 20);
+    // A new goods has it at 0, and the till sells to members at it as it stands.
+    memberPrice->setToolTip(QStringLiteral("会员在POS销售时按此价格购买；为0时会员购买不收钱"
+                                           "（收款员加入销售清单前会被询问）"));
+    right->addRow(QStringLiteral("VIP 价格："), memberPrice);
     right->addRow(QStringLiteral("备注："), lineBox("备注", 100));
 
     auto *flags = new QHBoxLayout;

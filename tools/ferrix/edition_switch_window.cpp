@@ -10,17 +10,18 @@ EditionSwitchWindow::EditionSwitchWindow(const Installation &installation, Messa
     , m_switch(installation, messages)
 {
     setWindowTitle(QStringLiteral("功能转换程序"));
-    setFixedSize(180, 220);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("请选择你要转换的软件版本")));
     layout->addWidget(new QLabel(QStringLiteral("转换后重启软件生效")));
-    for (const EditionChoice &choice : EditionSwitch::Choices()) {
-        auto *button = new QPushButton(choice.caption);
+    for (const Edition &edition : Editions()) {
+        auto *button = new QPushButton(edition.name);
         layout->addWidget(button);
         buttons << button;
-        connect(button, &QPushButton::clicked, this, [this, &choice] {
-            if (m_switch.Switch(choice))
+        connect(button, &QPushButton::clicked, this, [this, &edition] {
+            if (m_switch.Switch(edition))
                 accept();
         });
     }
+    // The classic 180 wide, as tall as its buttons need.
+    setFixedSize(sizeHint().expandedTo(QSize(180, 220)));
 }

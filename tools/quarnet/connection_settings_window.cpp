@@ -1,5 +1,7 @@
 #include "tools/quarnet/connection_settings_window.h"
 
+#include "core/app/connection_rules.h"
+#include "core/app/editions.h"
 #include "core/app/program_settings.h"
 #include "tools/common/tool_start.h"
 
@@ -19,7 +21,8 @@ ConnectionSettingsWindow::ConnectionSettingsWindow(const Installation &installat
 {
     c3 = new QComboBox;
     c3->setEditable(true);
-    c3->addItems(ConnectionSettings::Editions());
+    for (const Edition &edition : Editions())
+        c3->addItem(edition.name);
     c1 = new QComboBox;
     c1->setEditable(true);
     c1->addItems(ConnectionSettings::Types());
@@ -64,6 +67,11 @@ ConnectionSettingsWindow::ConnectionSettingsWindow(const Installation &installat
     layout->addLayout(links);
 
     connect(Button1, &QPushButton::clicked, this, &ConnectionSettingsWindow::confirm);
+    // A stand-alone computer needs no server: its boxes rest while 单机 is chosen.
+    connect(c1, &QComboBox::currentTextChanged, this, [this](const QString &type) {
+        for (QLineEdit *box : {e1, e3})
+            box->setEnabled(type != StandAlone);
+    });
     // The length limit applies to typing only: a longer name read from the settings stays.
     connect(e1, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (ConnectionSettings::ServerNameAccepted(c1->currentText(), m_serverText, text))

@@ -165,7 +165,8 @@ void AccountSetPlatform::NewSet()
 {
     if (!listGuard())
         return;
-    const QString name = m_name;
+    // Spaces around a name are no part of it, and a name of spaces is none.
+    const QString name = m_name.trimmed();
     try {
         // The existing name is looked for first, so an empty name that a row already has is
         // answered as existing.
@@ -209,7 +210,8 @@ void AccountSetPlatform::RenameSet()
 {
     if (!listGuard())
         return;
-    if (m_name.isEmpty()) {
+    const QString name = m_name.trimmed();
+    if (name.isEmpty()) {
         m_messages.Inform(QStringLiteral("账套名称不能为空,请重新输入!"), PlatformTitle);
         m_focus = Focus::NameBox;
         return;
@@ -220,7 +222,7 @@ void AccountSetPlatform::RenameSet()
     try {
         Transaction transaction(*m_catalog);
         m_catalog->exec(QStringLiteral("update SJKNAME set 账套名称=:a where 编号=:b"),
-                        {{"a", SqlText(m_name)}, {"b", row.id}});
+                        {{"a", SqlText(name)}, {"b", row.id}});
         transaction.commit();
         reload(row.code);
     } catch (const std::exception &error) {

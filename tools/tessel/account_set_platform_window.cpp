@@ -59,7 +59,9 @@ AccountSetPlatformWindow::AccountSetPlatformWindow(const Installation &installat
     Edit1->setMaxLength(40);
     Edit2 = new QLineEdit;
     Edit2->setMaxLength(40);
+    // The code of the chosen set, shown only: a new set's code is made from its catalog row.
     Edit2->setReadOnly(true);
+    Edit2->setToolTip(QStringLiteral("所选账套的代码；新增账套的代码由程序自动生成"));
     B7 = new QPushButton(QStringLiteral("打开账套"));
     XPButton4 = new QPushButton(QStringLiteral("新增账套"));
     XPButton5 = new QPushButton(QStringLiteral("修改账套"));
@@ -80,6 +82,7 @@ AccountSetPlatformWindow::AccountSetPlatformWindow(const Installation &installat
     auto *boxes = new QHBoxLayout;
     boxes->addWidget(new QLabel(QStringLiteral("账套名称:")));
     boxes->addWidget(Edit1, 1);
+    boxes->addWidget(new QLabel(QStringLiteral("代码:")));
     boxes->addWidget(Edit2, 1);
     boxes->addWidget(B7);
     leftLayout->addLayout(boxes);

@@ -78,7 +78,17 @@ std::optional<int> MemberDesk::Redeem(const std::optional<Member> &member, const
         m_messages.ShowInfo(QStringLiteral("请输入换领量品数量~!"));
         return std::nullopt;
     }
+    // A negative quantity or gift price would give the member points and put the gift back.
+    if (quantity < Money()) {
+        m_messages.ShowInfo(QStringLiteral("换领数量必须大于零，请重新输入~!"));
+        return std::nullopt;
+    }
     const Money needed = quantity.times(Money::fromInt(gift.pointsPerUnit)).rounded(0);
+    if (needed <= Money()) {
+        m_messages.ShowInfo(
+            QStringLiteral("换领礼品需要的积分必须大于零，请在积分换领商品中修改~!"));
+        return std::nullopt;
+    }
     const QString tooFew =
         QStringLiteral("领取礼品需要积分【%1】,客户积分不够,请减少数量~!").arg(needed.toString(0));
     if (needed > member->points) {
@@ -185,6 +195,10 @@ bool MemberDesk::SaveGift(std::optional<int> row, int goods, const QString &name
     }
     if (points.isZero()) {
         m_messages.ShowInfo(QStringLiteral("请输入换领商品需要积分额!"));
+        return false;
+    }
+    if (quantity < Money() || points < Money()) {
+        m_messages.ShowInfo(QStringLiteral("换领商品数量和需要积分必须大于零!"));
         return false;
     }
     const QString question = row ? QStringLiteral("确定修改积分换领商品-%1？").arg(name)

@@ -11,8 +11,18 @@
 
 namespace {
 
+// A barcode no goods carries (the till's own text for it).
 const QString NotInStockText = QStringLiteral("本商品还没有入仓，或可用代码输入!");
+// "0" marks goods without a barcode; a chosen goods may have been disabled or deleted since.
+const QString NoBarcodeText =
+    QStringLiteral("请扫描或输入商品的条形码，没有条形码的商品可用代码输入!");
+const QString GoneText = QStringLiteral("本商品已停用或已删除，不能销售!");
 const QString HintCaption = QStringLiteral("提示");
+// The till is not opened, and the program goes on: the cashier logs in again or changes the
+// settings.
+const QString PlaceOfAnotherBranchText =
+    QStringLiteral("POS默认销售%1非属本机构，不能打开POS销售，请重新更换操作员进入或在"
+                   "“系统基本参数设置”中重新设置本系统POS默认资料");
 const QString WalkInDefaultName = QStringLiteral("零售客户");
 
 // The goods with their main unit, as the entry line needs them; the caller adds the condition.
@@ -38,9 +48,7 @@ bool TillSale::placeOfThisBranch(const QString &sql, int id, const QString &what
         name = row.value(0).toString();
         return true;
     }
-    m_messages.ShowInfo(QStringLiteral("POS默认销售%1非属本机构，软件将会自动关闭，请重新更换操作员"
-                                       "进入或重新设置本系统POS默认资料")
-                            .arg(what));
+    m_messages.ShowInfo(PlaceOfAnotherBranchText.arg(what));
     return false;
 }
 
@@ -106,7 +114,7 @@ TillSale::Lookup TillSale::LookUpBarcode(const QString &text)
     ClearEntry();
     // "0" is what goods without a barcode carry: it names no goods.
     if (barcode.isEmpty() || barcode == QStringLiteral("0")) {
-        m_messages.Inform(NotInStockText, HintCaption);
+        m_messages.Inform(NoBarcodeText, HintCaption);
         return Lookup::Refused;
     }
     QSqlQuery rows = m_dm.Connection1()->exec(
@@ -148,7 +156,7 @@ bool TillSale::TakeGoods(int goods)
     QSqlQuery row = m_dm.Connection1()->exec(
         GoodsWithMainUnit + QStringLiteral("g.商品编号=:a and g.停用=0"), {{"a", goods}});
     if (!row.next()) {
-        m_messages.Inform(NotInStockText, HintCaption);
+        m_messages.Inform(GoneText, HintCaption);
         return false;
     }
     if (row.value(6).isNull()) {
@@ -157,6 +165,15 @@ bool TillSale::TakeGoods(int goods)
     }
     m_entry = entryOf(row);
     return true;
+}
+
+QString TillSale::zeroPriceQuestion() const
+{
+    // Members pay the goods' member price as it stands, and a new goods has it at 0.
+    if (m_card != 0)
+        return QStringLiteral("本商品的会员价（VIP价格）为零，会员购买本商品将不收钱。"
+                              "是否作为赠品或礼品以￥0.00售出？（否：可修改销售价）");
+    return QStringLiteral("本商品价格为零,请核对是否是不是赠品或礼品!");
 }
 
 bool TillSale::AddLine()
@@ -169,8 +186,7 @@ bool TillSale::AddLine()
     }
     if (entryRefused())
         return false;
-    if (m_entry.price.isZero() &&
-        m_messages.AskYesNoIsNo(QStringLiteral("本商品价格为零,请核对是否是不是赠品或礼品!")))
+    if (m_entry.price.isZero() && m_messages.AskYesNoIsNo(zeroPriceQuestion()))
         return false;
     for (BasketLine &line : m_basket) {
         if (line.goods == m_entry.goods && line.unit == m_entry.unit &&
@@ -344,13 +360,20 @@ TillSale::Outcome TillSale::CollectFromAccount()
     const QString head =
         QStringLiteral("客户：%1 预付款账户剩余金额-￥%2元").arg(m_customerName, left.toString(2));
     if (m_total > left) {
-        m_messages.ShowInfo(head + QStringLiteral(",余额不足，请先充值~！"));
+        m_messages.ShowInfo(head + QStringLiteral(",余额不足，请先充值~！") + topUpAdvice());
         return Outcome::Refused;
     }
     if (m_messages.AskYesNoIsNo(
             head + QStringLiteral(",扣除应收款-%1元,是否确定？").arg(m_total.toString(2))))
         return Outcome::Refused;
     return store(TillPayment::Account, Money());
+}
+
+QString TillSale::topUpAdvice() const
+{
+    return m_topUpAvailable
+               ? QStringLiteral("\n充值请在“财务管理→客户预付款”中办理。")
+               : QStringLiteral("\n本程序尚不能办理预付款充值，本单可改用“正常销售收款”现金收款。");
 }
 
 void TillSale::step(TillStep at) const
@@ -454,7 +477,8 @@ TillSale::Outcome TillSale::store(TillPayment payment, Money tendered)
     } catch (const TooLittleBalance &) {
         m_number = proposed;
         m_messages.ShowInfo(
-            QStringLiteral("客户：%1 预付款账户余额不足，请先充值~！").arg(m_customerName));
+            QStringLiteral("客户：%1 预付款账户余额不足，请先充值~！").arg(m_customerName) +
+            topUpAdvice());
         return Outcome::Refused;
     } catch (const std::exception &error) {
         // Nothing is stored: the sale stays open with its number and basket.

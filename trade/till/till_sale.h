@@ -124,6 +124,10 @@ public:
     // The customer's prepaid balance must cover the total (equal allowed); then the question,
     // and the sale is stored with the balance lowered.
     Outcome CollectFromAccount();
+    // Whether this program has the window a prepaid balance is topped up in (客户预付款); a
+    // balance too low for the sale is told with where to top it up, or, without the window,
+    // that the sale can be paid in cash.
+    void setTopUpAvailable(bool available) { m_topUpAvailable = available; }
 
     // Ticket of the last stored sale: none, 格式-1 or 格式-2, once or twice (posdycs).
     TicketFormat ticketFormat() const { return m_ticket; }
@@ -157,6 +161,8 @@ private:
     // The entry line from a row of the goods with their main unit.
     TillEntry entryOf(const QSqlQuery &row) const;
     Outcome store(TillPayment payment, Money tendered);
+    QString topUpAdvice() const;
+    QString zeroPriceQuestion() const;
     void storeSale(Database &db, TillPayment payment);
     bool storedEarlier(Database &db);
     void step(TillStep at) const;
@@ -182,6 +188,7 @@ private:
     TicketFormat m_ticket = TicketFormat::None;
     TicketPrinter m_printer;
     std::function<void(TillStep)> m_stepHook;
+    bool m_topUpAvailable = false;
 };
 
 // The prepaid balance no longer covered the sale when it was stored (another till took it).

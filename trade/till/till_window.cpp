@@ -5,6 +5,7 @@
 #include "core/grid/column_validator.h"
 #include "core/login/rights.h"
 #include "core/report/report.h"
+#include "core/ui/command_dispatch.h"
 #include "core/ui/form_helpers.h"
 #include "core/ui/window_registry.h"
 #include "masterdata/goods/goods_picture.h"
@@ -96,6 +97,7 @@ TPossellfrm::TPossellfrm(const WindowContext &context)
     build();
     bindKeys();
     m_logic.setTicketPrinter([this](const PrintJob &job) { return printTicket(job); });
+    m_logic.setTopUpAvailable(context.commands.isAvailable(QStringLiteral("MenuItem100")));
     setWindowState(Qt::WindowMaximized);
 }
 

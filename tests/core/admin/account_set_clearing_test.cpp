@@ -80,6 +80,24 @@ TEST_P(AccountSetClearingTest, LeavesWhatANewAccountSetHoldsAndTheAdministratorL
     EXPECT_EQ(f->session.CurrentBranchId, 1);
 }
 
+// Goods and their prices are no master rows the clearing empties: they stay, every one.
+TEST_P(AccountSetClearingTest, KeepsEveryGoodsAndItsPrices)
+{
+    db->exec(
+        QStringLiteral("insert into 商品资料(品名,类别,报价,贵宾价) values ('茶','饮品',5,4)"));
+    db->exec(QStringLiteral("insert into 商品价格(商品编号,单位,销售价,默认单位) select "
+                            "商品编号,'个',5,1 from 商品资料 where 品名='茶'"));
+    ClearAccountSet(*db, session);
+    EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from 商品资料 where 品名='茶' and "
+                                        "类别='饮品' and 报价=5 and 贵宾价=4"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from 商品价格 p join 商品资料 g on "
+                                        "g.商品编号=p.商品编号 where g.品名='茶' and p.销售价=5"))
+                  .toInt(),
+              1);
+}
+
 // A statement that fails half-way undoes everything before it.
 TEST_P(AccountSetClearingTest, AFailureHalfWayLeavesEverythingAsItWas)
 {

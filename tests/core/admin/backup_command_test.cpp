@@ -131,14 +131,19 @@ TEST_P(BackupCommandTest, AnInternetClientIsToldItsHostBacksUpAndSeesNoDialog)
 
 TEST_P(BackupCommandTest, RestoreAdviceFollowsTheDeploymentType)
 {
+    // Where the computer restores for itself, the advice names the program that does it.
+    const QString Tessel =
+        QStringLiteral("\n数据库管理平台程序即 Tessel（启动命令：scripts/run tessel），"
+                       "在其中选择账套后按“还原数据库”。");
     local->exec(QStringLiteral("update dlzl set 联系QQ='12345' where 编号=2"));
     const struct {
         QString type;
         QString advice;
     } cases[] = {
-        {StandAlone, QStringLiteral("请运行数据库管理平台程序恢复你需要恢复的数据!")},
+        {StandAlone, QStringLiteral("请运行数据库管理平台程序恢复你需要恢复的数据!") + Tessel},
         {Lan, QStringLiteral("请到主机空间运行数据库管理平台程序恢复你需要恢复的数据,"
-                             "恢复时请退出所有软件的连接!")},
+                             "恢复时请退出所有软件的连接!") +
+                  Tessel},
         {Internet, QStringLiteral("请联系Q57技术人员帮你恢复数据!联系QQ：12345")},
     };
     for (const auto &c : cases) {

@@ -164,8 +164,9 @@ TEST_P(CommandDispatchTest, BackupAndRestoreAdviceCheckTheirRights)
             host.backup.proposed.clear();
         }
     }
-    EXPECT_EQ(messages.shown,
-              QStringList{QStringLiteral("请运行数据库管理平台程序恢复你需要恢复的数据!")});
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].startsWith(
+        QStringLiteral("请运行数据库管理平台程序恢复你需要恢复的数据!")));
 }
 
 // A page step hands its mode over, runs the menu command and continues in the window opened.

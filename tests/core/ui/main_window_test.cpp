@@ -7,6 +7,7 @@
 #include "tests/core/ui/ui_fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -179,6 +180,32 @@ TEST_P(MainWindowTest, TilingPlacesTheChildrenAcrossOrDownTheWorkArea)
     window->action(QStringLiteral("MenuItem42"))->trigger();
     EXPECT_EQ(children[0]->geometry(), QRect(0, 0, area.width() / 2, area.height()));
     EXPECT_EQ(children[1]->geometry().left(), area.width() / 2);
+}
+
+// A window of its own opens over the work area, leaving the menus and the tool bar free.
+TEST_P(MainWindowTest, AWindowOfItsOwnOpensOverTheWorkArea)
+{
+    RegisterAdminWindows(windows);
+    window->resize(1024, 740);
+    window->commands().run(QStringLiteral("k1_11")); // 企业基本资料设置
+    QWidget *company = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (QLatin1String(top->metaObject()->className()) == "TMainfilefrm" && top->isVisible())
+            company = top;
+    ASSERT_TRUE(company);
+    const QPoint areaTop = window->workArea()->mapToGlobal(QPoint());
+    EXPECT_GE(company->frameGeometry().top(), areaTop.y());
+    EXPECT_GE(company->frameGeometry().left(), areaTop.x());
+    company->close();
+}
+
+// A menu none of whose rows is shown is not shown either, whatever the edition says.
+TEST_P(MainWindowTest, AMenuWithoutAShownRowIsHidden)
+{
+    window->applyEdition(0); // shows 企业管理 and 车辆管理
+    EXPECT_TRUE(window->action(QStringLiteral("A12"))->isVisible());
+    EXPECT_FALSE(window->action(QStringLiteral("A13"))->isVisible()); // its one row is hidden
+    EXPECT_TRUE(window->action(QStringLiteral("MenuItem26"))->isVisible());
 }
 
 // Menu items of windows that are not registered wait disabled; the edition hides its items.

@@ -3,7 +3,7 @@
 
 namespace {
 
-// Every row of 一般数据表 gets the button's code; each button says its own message.
+// Every row of 一般数据表 gets the button's code; each button says which edition it set.
 using EditionSwitchTest = ToolSettingsFixture;
 
 TEST_F(EditionSwitchTest, EachButtonWritesItsCodeIntoEveryRow)
@@ -13,24 +13,24 @@ TEST_F(EditionSwitchTest, EachButtonWritesItsCodeIntoEveryRow)
 
     EditionSwitch editions(installation, messages);
     ASSERT_TRUE(editions.Show());
-    const struct {
-        int code;
-        const char *message;
-    } expected[] = {{1, "软件类别更改进销存版本成功~!"},
-                    {2, "软件类别更改企业销售版本成功~!"},
-                    {6, "软件类别更改电脑公司版本成功~!"},
-                    {7, "软件类别更改出租车行管理版本成功~!"}};
-    ASSERT_EQ(EditionSwitch::Choices().size(), std::size(expected));
-    for (std::size_t i = 0; i < std::size(expected); ++i) {
-        ASSERT_TRUE(editions.Switch(EditionSwitch::Choices()[i]));
-        EXPECT_EQ(messages.log.last().text, QString::fromUtf8(expected[i].message));
+    // Every edition an installation can have, the one a new installation has (0) too.
+    const QList<int> codes{0, 1, 2, 3, 4, 5, 6, 7};
+    QList<int> offered;
+    for (const Edition &edition : Editions())
+        offered << edition.code;
+    ASSERT_EQ(offered, codes);
+    for (const Edition &edition : Editions()) {
+        ASSERT_TRUE(editions.Switch(edition));
+        EXPECT_EQ(messages.log.last().text,
+                  QStringLiteral("软件类别更改为") + edition.name + QStringLiteral("成功~!"));
         EXPECT_EQ(messages.log.last().caption, QStringLiteral("提示信息"));
         QSqlQuery rows = local->exec(QStringLiteral("select bbid from 一般数据表"));
         int count = 0;
         while (rows.next() && ++count)
-            EXPECT_EQ(rows.value(0).toInt(), expected[i].code);
+            EXPECT_EQ(rows.value(0).toInt(), edition.code);
         EXPECT_EQ(count, 2);
     }
+    EXPECT_EQ(EditionNameOf(0), QStringLiteral("所有功能"));
 }
 
 TEST_F(EditionSwitchTest, AMissingSettingsFileIsToldAndTheToolDoesNotRun)

@@ -1,4 +1,6 @@
 #include "core/app/connection_rules.h"
+#include "core/app/editions.h"
+#include "tests/support/test_databases.h"
 #include "tests/tools/tool_settings_fixture.h"
 #include "tools/quarnet/connection_settings.h"
 
@@ -22,14 +24,25 @@ protected:
         settings.comid = 7;
         makeLocalSettings(settings);
     }
+    // Records the servers tried and answers as told, without connecting anywhere.
+    ConnectionProbe probe()
+    {
+        return [this](const ConnectionSpec &server) {
+            tried << server;
+            return probeAnswer;
+        };
+    }
+
+    QList<ConnectionSpec> tried;
+    QString probeAnswer;
 };
 
 TEST_F(ConnectionSettingsTest, ShowsTheRowButNeverThePassword)
 {
-    ConnectionSettings settings(installation, messages);
+    ConnectionSettings settings(installation, messages, probe());
     ASSERT_TRUE(settings.Show());
     const ConnectionFields &f = settings.fields();
-    EXPECT_EQ(f.edition, QString()); // bbid 3 has no item
+    EXPECT_EQ(f.edition, QStringLiteral("零售批发行业版")); // bbid 3
     EXPECT_EQ(f.type, Lan);
     EXPECT_EQ(f.server, QStringLiteral("db-server:5433"));
     EXPECT_EQ(f.password, QString());
@@ -39,9 +52,10 @@ TEST_F(ConnectionSettingsTest, ShowsTheRowButNeverThePassword)
          {ConnectionField::Login, ConnectionField::Catalog, ConnectionField::Company})
         EXPECT_FALSE(settings.shows(field));
 
-    local->exec(QStringLiteral("update 一般数据表 set bbid=6, web2='' where 编号=1"));
+    // A new installation's edition (0) is offered by the name the other programs give it.
+    local->exec(QStringLiteral("update 一般数据表 set bbid=0, web2='' where 编号=1"));
     ASSERT_TRUE(settings.Show());
-    EXPECT_EQ(settings.fields().edition, QStringLiteral("电脑公司专业版"));
+    EXPECT_EQ(settings.fields().edition, QStringLiteral("所有功能"));
     EXPECT_TRUE(settings.shows(ConnectionField::Login));
 }
 
@@ -80,7 +94,7 @@ TEST_F(ConnectionSettingsTest, ChecksInOrderLeaveTheRowUntouched)
         {[](ConnectionFields &f) { f.password.clear(); }, ConnectionField::Password,
          "密码不能为空，请输入密码~!"},
     };
-    ConnectionSettings settings(installation, messages);
+    ConnectionSettings settings(installation, messages, probe());
     ASSERT_TRUE(settings.Show());
     const LocalSettings before = LocalSettingsFile::read(*local);
     for (std::size_t i = 0; i < std::size(checks); ++i) {
@@ -102,7 +116,7 @@ TEST_F(ConnectionSettingsTest, ChecksInOrderLeaveTheRowUntouched)
 // is chosen; the other columns stay as they were.
 TEST_F(ConnectionSettingsTest, SaveWritesTheRowAsTyped)
 {
-    ConnectionSettings settings(installation, messages);
+    ConnectionSettings settings(installation, messages, probe());
     ASSERT_TRUE(settings.Show());
     ConnectionFields fields{{},
                             Internet,
@@ -113,6 +127,13 @@ TEST_F(ConnectionSettingsTest, SaveWritesTheRowAsTyped)
                             QStringLiteral("王's 店")};
     ASSERT_TRUE(settings.Save(fields));
     EXPECT_EQ(messages.shown.last(), QStringLiteral("连接资料成功输入~!"));
+    // Tried first with the typed server, login and password, for a few seconds at most.
+    ASSERT_EQ(tried.size(), 1);
+    EXPECT_EQ(tried[0].host, QStringLiteral("shop.example.cn"));
+    EXPECT_EQ(tried[0].port, 6543);
+    EXPECT_EQ(tried[0].user, fields.login);
+    EXPECT_EQ(tried[0].password, fields.password);
+    EXPECT_EQ(tried[0].connectTimeoutSeconds, ConnectionProbeTimeoutSeconds);
     LocalSettings row = LocalSettingsFile::read(*local);
     EXPECT_EQ(QStringList({row.web1, row.web2, row.web3, row.web4, row.web5, row.type}),
               QStringList({fields.server, fields.login, fields.password, fields.catalog,
@@ -122,12 +143,81 @@ TEST_F(ConnectionSettingsTest, SaveWritesTheRowAsTyped)
     EXPECT_EQ(local->scalar(QStringLiteral("select typeof(bbid) from 一般数据表")).toString(),
               QStringLiteral("integer"));
 
-    const int codes[] = {1, 2, 6};
-    for (int i = 0; i < 3; ++i) {
-        fields.edition = ConnectionSettings::Editions().at(i);
+    // Every edition, the one a new installation has (0) too, under its one name.
+    for (const Edition &edition : Editions()) {
+        fields.edition = edition.name;
         ASSERT_TRUE(settings.Save(fields));
-        EXPECT_EQ(LocalSettingsFile::read(*local).bbid, codes[i]);
+        EXPECT_EQ(LocalSettingsFile::read(*local).bbid, edition.code);
     }
+}
+
+// A server setting is tried with the typed values before it is stored; one that does not
+// connect is stored only when the operator says so, since QOLN would not start with it.
+TEST_F(ConnectionSettingsTest, AServerThatDoesNotConnectIsStoredOnlyAfterAQuestion)
+{
+    // No server listens in an empty folder: the attempt fails at once, on this computer.
+    const QString noServer = dir.filePath(QStringLiteral("nosocket")) + QStringLiteral(":5999");
+    QDir().mkpath(dir.filePath(QStringLiteral("nosocket")));
+    ConnectionSettings settings(installation, messages);
+    ASSERT_TRUE(settings.Show());
+    const ConnectionFields fields{{},
+                                  Lan,
+                                  noServer,
+                                  QStringLiteral("pw"),
+                                  QStringLiteral("shop"),
+                                  QStringLiteral("QOSX"),
+                                  QStringLiteral("星河")};
+    messages.answers = {Messages::Answer::No};
+    ConnectionField focus = ConnectionField::None;
+    EXPECT_FALSE(settings.Save(fields, &focus));
+    ASSERT_EQ(messages.asked.size(), 1);
+    EXPECT_TRUE(messages.asked[0].startsWith(
+        QStringLiteral("用输入的连接资料连不上服务器“%1”，QOLN将不能启动。").arg(noServer)));
+    EXPECT_TRUE(messages.asked[0].endsWith(QStringLiteral("是否仍然保存这些连接资料？")));
+    EXPECT_FALSE(messages.asked[0].contains(QStringLiteral("pw")));
+    EXPECT_EQ(focus, ConnectionField::Server);
+    EXPECT_EQ(LocalSettingsFile::read(*local).web1, QStringLiteral("db-server:5433"));
+
+    messages.answers = {Messages::Answer::Yes};
+    EXPECT_TRUE(settings.Save(fields));
+    EXPECT_EQ(LocalSettingsFile::read(*local).web1, noServer);
+}
+
+// A server that answers to the typed login is stored without a question (the test cluster).
+TEST_F(ConnectionSettingsTest, AServerThatConnectsIsStoredAtOnce)
+{
+    const ConnectionSpec cluster = testPgSpec(QString());
+    if (cluster.host.isEmpty())
+        GTEST_SKIP() << "no PostgreSQL test cluster";
+    ConnectionSettings settings(installation, messages);
+    ASSERT_TRUE(settings.Show());
+    const QString server = cluster.host + u':' + QString::number(cluster.port);
+    ASSERT_TRUE(settings.Save({{},
+                               Lan,
+                               server,
+                               QStringLiteral("pw"),
+                               cluster.user,
+                               QStringLiteral("QOSX"),
+                               QStringLiteral("星河")}))
+        << messages.shown.join(u'\n').toStdString();
+    EXPECT_TRUE(messages.asked.isEmpty());
+    EXPECT_EQ(LocalSettingsFile::read(*local).web1, server);
+}
+
+// 单机 asks for no server, login or password and tries no connection; the row keeps the
+// server values it held, ready for a switch back.
+TEST_F(ConnectionSettingsTest, StandAloneNeedsNoServerBoxes)
+{
+    ConnectionSettings settings(installation, messages, probe());
+    ASSERT_TRUE(settings.Show());
+    ASSERT_TRUE(
+        settings.Save({{}, StandAlone, {}, {}, {}, QStringLiteral("QOSX"), QStringLiteral("星河")}))
+        << messages.shown.join(u'\n').toStdString();
+    EXPECT_TRUE(tried.isEmpty());
+    const LocalSettings row = LocalSettingsFile::read(*local);
+    EXPECT_EQ(row.type, StandAlone);
+    EXPECT_EQ(QStringList({row.web1, row.web2, row.web3}),
+              QStringList({"db-server:5433", "shop", "old secret"}));
 }
 
 TEST(ConnectionSettingsServerName, TypingStopsAt25CharactersUnlessStandAlone)

@@ -73,6 +73,35 @@ TEST_P(PlatformTest, CommandsNeedTheOpenListAndNewChecksAnExistingNameBeforeAnEm
     EXPECT_TRUE(messages.asked.isEmpty());
 }
 
+// A name is what it holds besides the spaces around it: one of spaces only is no name.
+TEST_P(PlatformTest, NamesAreTrimmedAndANameOfSpacesIsRefused)
+{
+    AccountSetPlatform platform(installation, messages, dialogs, environment());
+    ASSERT_TRUE(platform.Show());
+    platform.OpenList();
+    const auto sets = [&] {
+        return catalog->scalar(QStringLiteral("select count(*) from SJKNAME")).toInt();
+    };
+    const int before = sets();
+    for (void (AccountSetPlatform::*command)() :
+         {&AccountSetPlatform::NewSet, &AccountSetPlatform::RenameSet}) {
+        platform.setNameBox(QStringLiteral(" \u3000 "));
+        (platform.*command)();
+        EXPECT_EQ(messages.shown.last(), QStringLiteral("账套名称不能为空,请重新输入!"));
+        EXPECT_EQ(platform.takeFocus(), AccountSetPlatform::Focus::NameBox);
+    }
+    EXPECT_TRUE(messages.asked.isEmpty());
+    EXPECT_EQ(sets(), before);
+
+    platform.setNameBox(QStringLiteral("  分店  "));
+    platform.NewSet();
+    EXPECT_EQ(messages.asked.last(), QStringLiteral("是否新增账套-分店?"));
+    EXPECT_EQ(platform.rows().at(std::size_t(platform.currentRow())).name, QStringLiteral("分店"));
+    platform.setNameBox(QStringLiteral(" 总店 "));
+    platform.RenameSet();
+    EXPECT_EQ(platform.rows().at(std::size_t(platform.currentRow())).name, QStringLiteral("总店"));
+}
+
 TEST_P(PlatformTest, AnInternetInstallationListsNothing)
 {
     AccountSetPlatform platform(installation, messages, dialogs, environment(Internet));

@@ -68,6 +68,42 @@ TEST_P(MemberDeskTest, ARedemptionAtExactlyThePointsIsTakenAndOneMoreIsRefused)
               Money::fromInt(2));
 }
 
+// A redemption takes points and gives a gift: a negative quantity or gift price, which would
+// do the opposite, is refused with nothing written; so is a catalogue gift that would allow it.
+TEST_P(MemberDeskTest, ANegativeRedemptionIsRefusedAndWritesNothing)
+{
+    givePoints(10);
+    const Money stock =
+        money(QStringLiteral("select 现有库存 from 商品资料 where 商品编号=:g"), {{"g", goods}});
+    const struct {
+        int pointsPerUnit, quantity;
+        const char *told;
+    } cases[] = {{5, -1, "换领数量必须大于零，请重新输入~!"},
+                 {-5, 1, "换领礼品需要的积分必须大于零，请在积分换领商品中修改~!"},
+                 {0, 1, "换领礼品需要的积分必须大于零，请在积分换领商品中修改~!"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.told);
+        messages.shown.clear();
+        EXPECT_FALSE(desk->Redeem(desk->FindMember("88"),
+                                  {goods, QStringLiteral("茶"), c.pointsPerUnit},
+                                  Money::fromInt(c.quantity)));
+        EXPECT_EQ(messages.shown.value(0), QString::fromUtf8(c.told));
+    }
+    EXPECT_EQ(points(member), Money::fromInt(10));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from POS积分换领表")), 0);
+    EXPECT_EQ(
+        money(QStringLiteral("select 现有库存 from 商品资料 where 商品编号=:g"), {{"g", goods}}),
+        stock);
+
+    for (const auto &[quantity, gifts] : {std::pair{-1, 10}, std::pair{1, -10}}) {
+        messages.shown.clear();
+        EXPECT_FALSE(desk->SaveGift(std::nullopt, goods, QStringLiteral("茶"), QStringLiteral("个"),
+                                    Money::fromInt(quantity), Money::fromInt(gifts)));
+        EXPECT_EQ(messages.shown.value(0), QStringLiteral("换领商品数量和需要积分必须大于零!"));
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from POS积分活动表")), 0);
+}
+
 TEST_P(MemberDeskTest, AManualDecreaseIsStoredNegativeAndPointsFollowTheMovements)
 {
     givePoints(5);

@@ -8,6 +8,7 @@ namespace {
 class TillSaleTest : public TillFixture {};
 
 const QString NotInStock = QStringLiteral("本商品还没有入仓，或可用代码输入!");
+const QString NoBarcode = QStringLiteral("请扫描或输入商品的条形码，没有条形码的商品可用代码输入!");
 
 TEST_P(TillSaleTest, TheSameGoodsAtTheSamePriceIsOneLineAndAnotherPriceAnother)
 {
@@ -36,7 +37,8 @@ TEST_P(TillSaleTest, TheSameGoodsAtTheSamePriceIsOneLineAndAnotherPriceAnother)
 
 TEST_P(TillSaleTest, BarcodesThatSellNothingAreRefusedAndLeaveTheBasket)
 {
-    addGoods(QStringLiteral("停用品"), QStringLiteral("111"), QStringLiteral("3"), "0", 1);
+    const int disabled =
+        addGoods(QStringLiteral("停用品"), QStringLiteral("111"), QStringLiteral("3"), "0", 1);
     addGoods(QStringLiteral("无单位"), QStringLiteral("222"), QString());
     addGoods(QStringLiteral("甲"), QStringLiteral("333"), QStringLiteral("3"));
     addGoods(QStringLiteral("乙"), QStringLiteral("333"), QStringLiteral("4"));
@@ -48,8 +50,8 @@ TEST_P(TillSaleTest, BarcodesThatSellNothingAreRefusedAndLeaveTheBasket)
         QString told;
     } cases[] = {
         {"999", TillSale::Lookup::Refused, NotInStock},
-        {"0", TillSale::Lookup::Refused, NotInStock},
-        {"", TillSale::Lookup::Refused, NotInStock},
+        {"0", TillSale::Lookup::Refused, NoBarcode},
+        {"", TillSale::Lookup::Refused, NoBarcode},
         {"111", TillSale::Lookup::Refused, QStringLiteral("本商品已停用，不能销售!")},
         {"222", TillSale::Lookup::Refused,
          QStringLiteral("本商品没输入单位和单价,请修改商品资料!")},
@@ -69,6 +71,10 @@ TEST_P(TillSaleTest, BarcodesThatSellNothingAreRefusedAndLeaveTheBasket)
     ASSERT_TRUE(till->TakeGoods(till->candidates()[1].goods));
     EXPECT_TRUE(till->AddLine());
     EXPECT_EQ(till->basket()[0].name, QStringLiteral("乙"));
+    // A goods chosen from a list that is disabled meanwhile.
+    messages.shown.clear();
+    EXPECT_FALSE(till->TakeGoods(disabled));
+    EXPECT_EQ(messages.shown.value(0), QStringLiteral("本商品已停用或已删除，不能销售!"));
 }
 
 TEST_P(TillSaleTest, AZeroQuantityIsRefusedAndAZeroPriceAsksWhetherItIsAGift)
@@ -128,6 +134,28 @@ TEST_P(TillSaleTest, AQuantityOrPriceWhoseAmountTheColumnsCannotHoldLeavesTheBas
     EXPECT_EQ(till->total(), *Money::parse(QStringLiteral("92000000000")));
 }
 
+// Members pay the goods' member price, which a new goods has at 0 until it is set: the question
+// says so and what 是 does; 是 sells the goods to the member for nothing, 否 leaves the basket.
+TEST_P(TillSaleTest, AMemberPriceOfZeroAsksWhetherToGiveTheGoodsAway)
+{
+    addGoods(QStringLiteral("新品"), QStringLiteral("600"), QStringLiteral("8"));
+    addCustomer(QStringLiteral("会员甲"), 88);
+    ASSERT_TRUE(till->Open());
+    ASSERT_TRUE(till->IdentifyMember(QStringLiteral("88")));
+    const QString question =
+        QStringLiteral("本商品的会员价（VIP价格）为零，会员购买本商品将不收钱。"
+                       "是否作为赠品或礼品以￥0.00售出？（否：可修改销售价）");
+    messages.answers = {Messages::Answer::No};
+    EXPECT_FALSE(till->ScanAndAdd(QStringLiteral("600")));
+    EXPECT_EQ(messages.asked.value(0), question);
+    EXPECT_TRUE(till->basket().isEmpty());
+    messages.answers = {Messages::Answer::Yes};
+    EXPECT_TRUE(till->ScanAndAdd(QStringLiteral("600")));
+    EXPECT_EQ(messages.asked.value(1), question);
+    ASSERT_EQ(till->basket().size(), 1);
+    EXPECT_EQ(till->basket()[0].price, Money());
+}
+
 TEST_P(TillSaleTest, ATillOfAnotherBranchOrWithoutItsPlacesDoesNotOpen)
 {
     const int otherWarehouse =
@@ -153,6 +181,11 @@ TEST_P(TillSaleTest, ATillOfAnotherBranchOrWithoutItsPlacesDoesNotOpen)
         messages.shown.clear();
         EXPECT_EQ(till->Open(), c.told.isEmpty());
         EXPECT_TRUE(messages.shown.value(0).startsWith(c.told));
+        // The program goes on, so the message announces no closing; it names where the till's
+        // places are set.
+        EXPECT_FALSE(messages.shown.value(0).contains(QStringLiteral("关闭")));
+        if (!c.told.isEmpty())
+            EXPECT_TRUE(messages.shown.value(0).contains(QStringLiteral("系统基本参数设置")));
     }
 }
 
@@ -241,7 +274,13 @@ TEST_P(TillCollectionTest, AnAccountSaleLowersThePrepaidBalanceExactlyOrIsRefuse
                    {{"c", member}});
     fillBasket(true); // 20.00
     EXPECT_EQ(till->CollectFromAccount(), TillSale::Outcome::Refused);
-    EXPECT_TRUE(messages.shown.value(0).endsWith(QStringLiteral("余额不足，请先充值~！")));
+    EXPECT_TRUE(messages.shown.value(0).contains(QStringLiteral("余额不足，请先充值~！")));
+    // Without a top-up window the cashier is told what helps now; with one, where it is.
+    EXPECT_TRUE(messages.shown.value(0).endsWith(QStringLiteral("现金收款。")));
+    till->setTopUpAvailable(true);
+    messages.shown.clear();
+    EXPECT_EQ(till->CollectFromAccount(), TillSale::Outcome::Refused);
+    EXPECT_TRUE(messages.shown.value(0).endsWith(QStringLiteral("“财务管理→客户预付款”中办理。")));
     EXPECT_EQ(count(QStringLiteral("select count(*) from 销售pos主表")), 0);
 
     business->exec(QStringLiteral("update Zorvik_客户资料 set 预付款=20 where 编号=:c"),
