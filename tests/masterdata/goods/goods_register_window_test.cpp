@@ -1,10 +1,14 @@
+#include "core/grid/column_validator.h"
 #include "core/grid/data_grid.h"
 #include "masterdata/goods/goods_picking_windows.h"
 #include "masterdata/goods/goods_register_window.h"
 #include "tests/masterdata/goods/goods_fixture.h"
 
+#include <QAbstractItemDelegate>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QStyleOptionViewItem>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -42,6 +46,32 @@ TEST_P(GoodsRegisterWindowTest, TheListShowsTheNewestGoodsAndASavedEntry)
         count(QStringLiteral("select count(*) from 商品资料 where 品名='新货' and 条码助记<>''")),
         1);
     EXPECT_EQ(list->model()->rowCount(), 2);
+}
+
+// "abc" typed into 最新进价 was saved; the batch edit's cells took any text too.
+TEST_P(GoodsRegisterWindowTest, MoneyBoxesAndBatchEditCellsTakeOnlyNumbersOfTheirColumns)
+{
+    addGoods(QStringLiteral("旧货"));
+    Tproglfrm window(session, *dm, messages);
+    window.show();
+    window.findChild<QToolButton *>(QStringLiteral("b2"))->click();
+    for (const char *box : {"进价", "报价"}) {
+        auto *edit = window.findChild<QLineEdit *>(QString::fromUtf8(box));
+        ASSERT_TRUE(edit) << box;
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("abc12.34567"));
+        EXPECT_EQ(edit->text(), QStringLiteral("12.3456")) << box;
+    }
+    auto *list = window.findChild<DataGrid *>(QStringLiteral("g1"));
+    ASSERT_TRUE(list);
+    const QModelIndex cell = list->model()->index(0, list->modelColumnOf(QStringLiteral("报价")));
+    std::unique_ptr<QWidget> editor(
+        list->itemDelegate()->createEditor(list->viewport(), QStyleOptionViewItem(), cell));
+    auto *edit = qobject_cast<QLineEdit *>(editor.get());
+    ASSERT_TRUE(edit);
+    const auto *validator = dynamic_cast<const ColumnValidator *>(edit->validator());
+    ASSERT_TRUE(validator);
+    EXPECT_EQ(validator->rule(), ColumnRule::money());
 }
 
 TEST_P(GoodsRegisterWindowTest, ADoubleClickOnAnEmptyPickerListPicksNothing)
