@@ -63,6 +63,9 @@ MainWindow::MainWindow(MainWindowServices services, QWidget *parent)
 
 void MainWindow::buildMenus()
 {
+    // Narrow items: with a maximised page the bar also holds that page's buttons, and at 1024
+    // pixels the last menus would otherwise go behind the bar's "»".
+    menuBar()->setStyleSheet(QStringLiteral("QMenuBar::item { padding: 3px 2px; }"));
     QHash<QString, QMenu *> menus;
     for (const MenuDefinition &definition : MainMenus()) {
         QMenu *menu = definition.parent.isEmpty()

@@ -67,11 +67,7 @@ ConnectionSettingsWindow::ConnectionSettingsWindow(const Installation &installat
     layout->addLayout(links);
 
     connect(Button1, &QPushButton::clicked, this, &ConnectionSettingsWindow::confirm);
-    // A stand-alone computer needs no server: its boxes rest while 单机 is chosen.
-    connect(c1, &QComboBox::currentTextChanged, this, [this](const QString &type) {
-        for (QLineEdit *box : {e1, e3})
-            box->setEnabled(type != StandAlone);
-    });
+    connect(c1, &QComboBox::currentTextChanged, this, &ConnectionSettingsWindow::enableServerBoxes);
     // The length limit applies to typing only: a longer name read from the settings stays.
     connect(e1, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (ConnectionSettings::ServerNameAccepted(c1->currentText(), m_serverText, text))
@@ -109,8 +105,16 @@ bool ConnectionSettingsWindow::load()
         box->setVisible(m_settings.shows(field));
     }
     setWindowTitle(m_settings.title());
+    enableServerBoxes();
     c3->setFocus();
     return true;
+}
+
+void ConnectionSettingsWindow::enableServerBoxes()
+{
+    // A stand-alone computer needs no server: its boxes rest while 单机 is chosen.
+    for (QLineEdit *box : {e1, e2, e3})
+        box->setEnabled(c1->currentText() != StandAlone);
 }
 
 void ConnectionSettingsWindow::confirm()

@@ -29,6 +29,8 @@ public:
     void confirm();
 
 private:
+    void enableServerBoxes();
+
     Installation m_installation;
     Messages &m_messages;
     ConnectionSettings m_settings;

@@ -1,13 +1,10 @@
-#include "core/app/standalone_installation.h"
-#include "core/app/startup.h"
 #include "core/login/login_dialog.h"
-#include "tests/support/recorded_messages.h"
+#include "tests/core/login/new_installation_fixture.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -15,28 +12,16 @@
 namespace {
 
 // The login dialog of a new stand-alone installation, before anybody has logged in.
-class LoginDialogTest : public ::testing::Test {
+class LoginDialogTest : public NewInstallationTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(CreateStandaloneInstallation(installation));
-        StartUp startUp(installation, session, messages);
-        ASSERT_TRUE(startUp.run()) << messages.shown.join(u'\n').toStdString();
-        dm = std::make_unique<DataModule>(session, startUp.businessConnection(),
-                                          startUp.localConnection());
-        LoginEnvironment env = LoginEnvironment::system();
-        env.machineId = [] { return QStringLiteral("test-machine"); };
-        logic = std::make_unique<LoginLogic>(installation, session, *dm, messages,
-                                             LoginSettings::read(installation), env);
+        NewInstallationTest::SetUp();
+        if (HasFatalFailure())
+            return;
         dialog = std::make_unique<TLoginFrm>(*logic);
     }
 
-    QTemporaryDir dir;
-    const Installation installation{dir.path()};
-    Session session;
-    RecordedMessages messages;
-    std::unique_ptr<DataModule> dm;
-    std::unique_ptr<LoginLogic> logic;
     std::unique_ptr<TLoginFrm> dialog;
 };
 

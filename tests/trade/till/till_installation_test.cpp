@@ -1,45 +1,24 @@
 #include "core/admin/common_data_settings.h"
-#include "core/app/data_module.h"
-#include "core/app/standalone_installation.h"
-#include "core/app/startup.h"
-#include "core/login/login_logic.h"
-#include "tests/support/recorded_messages.h"
+#include "tests/core/login/new_installation_fixture.h"
 #include "trade/till/till_sale.h"
 
 #include <QSqlQuery>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 namespace {
 
-// A new stand-alone installation as qoln-install makes it, started and logged into by its
-// seeded operator, as a new shop meets it.
-class NewInstallationTillTest : public ::testing::Test {
+// A new installation logged into by its seeded operator, as a new shop meets it.
+class NewInstallationTillTest : public NewInstallationTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(CreateStandaloneInstallation(installation));
-        StartUp startUp(installation, session, messages);
-        ASSERT_TRUE(startUp.run()) << messages.shown.join(u'\n').toStdString();
-        dm = std::make_unique<DataModule>(session, startUp.businessConnection(),
-                                          startUp.localConnection());
-        LoginEnvironment env = LoginEnvironment::system();
-        env.machineId = [] { return QStringLiteral("test-machine"); };
-        login = std::make_unique<LoginLogic>(installation, session, *dm, messages,
-                                             LoginSettings::read(installation), env);
-        ASSERT_EQ(login->show(), LoginLogic::Prepared::Ready);
-        ASSERT_EQ(login->logIn(QStringLiteral("系统管理员"), QString()),
+        NewInstallationTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(logic->show(), LoginLogic::Prepared::Ready);
+        ASSERT_EQ(logic->logIn(QStringLiteral("系统管理员"), QString()),
                   LoginLogic::Result::LoggedIn)
             << messages.shown.join(u'\n').toStdString();
     }
-
-    QTemporaryDir dir;
-    const Installation installation{dir.path()};
-    Session session;
-    RecordedMessages messages;
-    std::unique_ptr<DataModule> dm;
-    std::unique_ptr<LoginLogic> login;
 };
 
 // The till opens on the seeded warehouse and cash account with the installation's walk-in

@@ -9,9 +9,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -87,6 +89,23 @@ TEST_P(TillWindowTest, AScannedSaleIsCollectedByKeysAndTheMainWindowIsGivenBackO
     QCoreApplication::processEvents();
     EXPECT_TRUE(toolbar->isVisible());
     EXPECT_TRUE(tradeMenu->menuAction()->isEnabled());
+}
+
+// The maximised till puts its window buttons into the menu bar; on a 1024-pixel screen every
+// menu of the edition with the most menus still fits beside them, with none behind "»".
+TEST_P(TillWindowTest, EveryMenuStaysInTheBarBesideTheMaximisedTillAt1024)
+{
+    main->applyEdition(0);
+    main->resize(1024, 740);
+    ASSERT_NE(openTill(), nullptr);
+    QCoreApplication::processEvents();
+    QMenuBar *bar = main->menuBar();
+    auto *more = bar->findChild<QToolButton *>(QStringLiteral("qt_menubar_ext_button"));
+    EXPECT_TRUE(more == nullptr || !more->isVisible());
+    for (const char *menu : {"MenuItem26", "M_window"}) {
+        const QRect place = bar->actionGeometry(main->action(QString::fromLatin1(menu)));
+        EXPECT_TRUE(place.isValid() && bar->rect().contains(place)) << menu;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TillWindowTest, ::testing::ValuesIn(testEngines()),
