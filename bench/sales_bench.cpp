@@ -2,9 +2,12 @@
 #include "bench/goods_data.h"
 
 #include "core/app/local_settings.h"
+#include "core/app/numbering.h"
 #include "core/data/db_error.h"
+#include "core/data/transaction.h"
 #include "schema/posting_service.h"
 #include "tests/support/recorded_messages.h"
+#include "tests/support/rendezvous.h"
 #include "trade/sales/bill_browser.h"
 #include "trade/sales/line_lookup.h"
 #include "trade/sales/sales_bill.h"
@@ -12,18 +15,27 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
+
+#include <atomic>
 #include <functional>
+#include <string>
+#include <thread>
+#include <vector>
 
 // The sales windows over a busy account set (QOLN_BENCH_SALES_BILLS bills of three lines, as
 // many flow rows, 10,000 goods), on the day after its data (a day of the data may hold the last
 // daily serial of the bill numbers already): saving a new 20-line bill through the window's rules
 // and the document frame, a month of bills in the sales bill browser, a goods-name query of the
 // line lookup; and the look-ups beside a bill: a customer's prices of one goods, his record.
+// Eight clients of one machine number at once (one number series, so every save queues on its
+// counter): 10-line bills through the window's rules and the frame, and the numbering alone.
 
 namespace {
 
 constexpr int kGoods = 10000;
 constexpr int kLines = 20;
+constexpr int kClients = 8;
 
 int billCount()
 {
@@ -59,6 +71,23 @@ GoodsAccountSet &salesSet(Engine engine)
     return set;
 }
 
+// Enters a new bill of `lines` lines for customer 7 (goods 1..lines, two each).
+void enterSalesBill(DocumentFrame &frame, SalesBillRules &rules, RecordedMessages &messages,
+                    int lines)
+{
+    if (!frame.New())
+        throw DbError(messages.shown.join(u'|'));
+    rules.CustomerPicked(7);
+    for (int goods = 1; goods <= lines; ++goods) {
+        frame.entry().goods = QString::number(goods);
+        frame.entry().name = QStringLiteral("x");
+        frame.NameChanged();
+        frame.entry().quantity = QStringLiteral("2");
+        if (!frame.AddLine())
+            throw DbError(messages.shown.join(u'|'));
+    }
+}
+
 void BM_SaveNewSalesBill(benchmark::State &state, Engine engine)
 {
     if (!benchEngineAvailable(state, engine))
@@ -73,21 +102,129 @@ void BM_SaveNewSalesBill(benchmark::State &state, Engine engine)
         frame.Open();
         for (auto _ : state) {
             state.PauseTiming();
-            if (!frame.New())
-                throw DbError(messages.shown.join(u'|'));
-            rules.CustomerPicked(7);
-            for (int goods = 1; goods <= kLines; ++goods) {
-                frame.entry().goods = QString::number(goods);
-                frame.entry().name = QStringLiteral("x");
-                frame.NameChanged();
-                frame.entry().quantity = QStringLiteral("2");
-                if (!frame.AddLine())
-                    throw DbError(messages.shown.join(u'|'));
-            }
+            enterSalesBill(frame, rules, messages, kLines);
             state.ResumeTiming();
             if (!frame.Save())
                 throw DbError(messages.shown.join(u'|'));
         }
+    } catch (const std::exception &error) {
+        state.SkipWithError(error.what());
+    }
+}
+
+// What a client does in a round: it sets itself up for `day`, calls `ready()`, then works,
+// counting what is refused in `failures`.
+using RoundClient = std::function<void(const QDate &day, const std::function<void()> &ready,
+                                       std::atomic<int> &failures)>;
+
+// Rounds of kClients clients at once, each round on the day after the one before (a day holds
+// 8,999 numbers of a series). A round is timed from the moment every client is ready until the
+// last one has finished; `rateName` counts `perRound` per second of that time.
+void runConcurrentRounds(benchmark::State &state, const char *rateName, int perRound, QDate day,
+                         const RoundClient &client)
+{
+    std::atomic<int> failures = 0;
+    std::vector<std::string> errors(kClients);
+    double seconds = 0;
+    int done = 0;
+    for (auto _ : state) {
+        day = day.addDays(1);
+        Rendezvous allReady(kClients + 1);
+        std::vector<std::jthread> threads;
+        for (int index = 0; index < kClients; ++index)
+            threads.emplace_back([&, index] {
+                try {
+                    client(
+                        day, [&] { allReady.arriveAndWait(); }, failures);
+                } catch (const std::exception &error) {
+                    errors[index] = error.what();
+                    allReady.arrive();
+                }
+            });
+        allReady.arriveAndWait();
+        QElapsedTimer timer;
+        timer.start();
+        threads.clear(); // joins them
+        const double round = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(round);
+        seconds += round;
+        done += perRound;
+    }
+    state.counters[rateName] = seconds > 0 ? done / seconds : 0;
+    state.counters["failures"] = failures.load();
+    for (const std::string &error : errors) {
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+}
+
+void BM_ConcurrentSalesBills(benchmark::State &state, Engine engine)
+{
+    if (!benchEngineAvailable(state, engine))
+        return;
+    constexpr int kBillsEach = 25;
+    constexpr int kBillLines = 10;
+    try {
+        GoodsAccountSet &set = salesSet(engine);
+        runConcurrentRounds(
+            state, "bills_per_s", kClients * kBillsEach, set.session.CurrentDate,
+            [&](const QDate &day, const std::function<void()> &ready, std::atomic<int> &failures) {
+                Session session = set.session;
+                session.setClock(QDateTime(day, QTime(10, 0)));
+                ConnectionSpec scratch;
+                scratch.sqlitePath = QStringLiteral(":memory:");
+                DatabasePtr local = Database::open(scratch);
+                LocalSettingsFile::createScratchTables(*local, {QStringLiteral("销售明细")});
+                DataModule dm(session, Database::open(set.business->target()), local);
+                dm.Q_Product.open();
+                RecordedMessages messages;
+                SalesOrderLink orders;
+                SalesBillRules rules(session, dm, messages, orders);
+                DocumentFrame frame(session, dm, messages, SalesBillKind(), rules);
+                rules.attach(frame);
+                frame.Open();
+                ready();
+                for (int bill = 0; bill < kBillsEach; ++bill) {
+                    enterSalesBill(frame, rules, messages, kBillLines);
+                    if (!frame.Save()) {
+                        ++failures;
+                        throw DbError(messages.shown.join(u'|'));
+                    }
+                }
+            });
+    } catch (const std::exception &error) {
+        state.SkipWithError(error.what());
+    }
+}
+
+// The numbering alone: each client takes numbers of the one series, a transaction each.
+void BM_ConcurrentNumbers(benchmark::State &state, Engine engine)
+{
+    if (!benchEngineAvailable(state, engine))
+        return;
+    constexpr int kNumbersEach = 250;
+    try {
+        GoodsAccountSet &set = salesSet(engine);
+        runConcurrentRounds(
+            state, "numbers_per_s", kClients * kNumbersEach, set.session.CurrentDate.addYears(1),
+            [&](const QDate &day, const std::function<void()> &ready, std::atomic<int> &failures) {
+                Session session = set.session;
+                session.setClock(QDateTime(day, QTime(10, 0)));
+                DatabasePtr db = Database::open(set.business->target());
+                ready();
+                for (int number = 0; number < kNumbersEach; ++number) {
+                    try {
+                        Transaction transaction(*db);
+                        TakeBillNo(*db, session, QStringLiteral("N"), QStringLiteral("销售主表"),
+                                   QStringLiteral("销售单号"));
+                        transaction.commit();
+                    } catch (const DbError &) {
+                        ++failures;
+                    }
+                }
+            });
     } catch (const std::exception &error) {
         state.SkipWithError(error.what());
     }
@@ -178,5 +315,14 @@ void BM_CustomerRecord(benchmark::State &state, Engine engine)
 
 QOLN_SALES_BENCHES(SQLite, Engine::SQLite);
 QOLN_SALES_BENCHES(PostgreSQL, Engine::PostgreSQL);
+// Several clients of one account set need a server.
+BENCHMARK_CAPTURE(BM_ConcurrentSalesBills, PostgreSQL, Engine::PostgreSQL)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ConcurrentNumbers, PostgreSQL, Engine::PostgreSQL)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

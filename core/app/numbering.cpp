@@ -66,29 +66,44 @@ qlonglong largestStored(Database &db, const Series &series)
 
 const QString CounterKey = QStringLiteral("表名=:t and 字段名=:c and 编号前缀=:s");
 
-// The last serial the series' counter gave, 0 when it has none yet. `lock`: inside the saving
-// transaction, the counter row is made where missing and locked until the transaction ends,
-// so every other saver of the series waits here for this one's commit.
-qlonglong counterSerial(Database &db, const Series &series, bool lock)
+// The last serial the series' counter gave, 0 when it has none yet.
+qlonglong counterSerial(Database &db, const Series &series)
 {
-    const QString select = QStringLiteral("select 流水号 from 编号计数 where ") + CounterKey +
-                           (lock ? db.dialect().forUpdate() : QString());
-    const QVariant serial = db.scalar(select, series.key());
-    if (serial.isValid() || !lock)
-        return serial.toLongLong();
-    // A saver making the same row at once waits for this transaction and then makes nothing.
-    db.exec(QStringLiteral("insert into 编号计数(表名,字段名,编号前缀,流水号) values "
-                           "(:t,:c,:s,0) on conflict (表名,字段名,编号前缀) do nothing"),
-            series.key());
-    return db.scalar(select, series.key()).toLongLong();
+    return db
+        .scalar(QStringLiteral("select 流水号 from 编号计数 where ") + CounterKey, series.key())
+        .toLongLong();
 }
 
-// The series' next serial: past the counter and past any number stored without it (typed,
-// imported, saved before the counter existed). A stored serial below the first ("0001")
-// would give a number too short to be found again, so the first is the least.
-qlonglong nextSerial(Database &db, const Series &series, qlonglong counter)
+// Inside the saving transaction: moves the series' counter on to one past its last serial, or
+// to `floor` where that is more, and returns the serial given. The update locks the counter
+// row until the transaction ends, so every other saver of the series waits there for this
+// one's commit; it is the only statement that holds the lock before the commit.
+qlonglong moveCounter(Database &db, const Series &series, qlonglong floor)
 {
-    return std::max({series.firstSerial, counter + 1, largestStored(db, series) + 1});
+    SqlParams params = series.key();
+    params.insert(QStringLiteral("f"), floor);
+    const QString update =
+        QStringLiteral("update 编号计数 set 流水号=case when 流水号>=:f then 流水号+1 else :f end "
+                       "where ") +
+        CounterKey + QStringLiteral(" returning 流水号");
+    QVariant serial = db.scalar(update, params);
+    if (!serial.isValid()) {
+        // The series' first number makes its row. A saver making it at the same time waits
+        // for this transaction, makes nothing, and its update then finds this one's row.
+        db.exec(QStringLiteral("insert into 编号计数(表名,字段名,编号前缀,流水号) values "
+                               "(:t,:c,:s,0) on conflict (表名,字段名,编号前缀) do nothing"),
+                series.key());
+        serial = db.scalar(update, params);
+    }
+    return serial.toLongLong();
+}
+
+// The least serial the series may give next: past any number stored without the counter
+// (typed, imported, saved before the counter existed). A stored serial below the first
+// ("0001") would give a number too short to be found again, so the first is the least.
+qlonglong floorSerial(Database &db, const Series &series)
+{
+    return std::max(series.firstSerial, largestStored(db, series) + 1);
 }
 
 bool numberTaken(Database &db, const QString &number, const QString &table, const QString &column)
@@ -101,26 +116,22 @@ bool numberTaken(Database &db, const QString &number, const QString &table, cons
 
 QString proposeNumber(Database &db, const Series &series)
 {
-    return series.number(nextSerial(db, series, counterSerial(db, series, false)));
+    return series.number(std::max(floorSerial(db, series), counterSerial(db, series) + 1));
 }
 
-// Inside the saving transaction: `proposed` when it is free, else the series' next number;
-// the counter moves on to the number given when that lies in the series above it.
+// Inside the saving transaction: `proposed` when nobody has taken it or a number past it in
+// its series, else the series' next number. A free number outside the series is given as it
+// is and leaves the counter alone. The stored numbers are read before the counter is locked:
+// whatever the read misses of the counter's own numbers lies at or below the counter, and a
+// number stored meanwhile without it is refused by the unique index (RunNumberedSave).
 QString takeNumber(Database &db, const Series &series, const QString &proposed)
 {
-    const qlonglong counter = counterSerial(db, series, true);
-    QString number = proposed;
-    qlonglong serial = series.serialOf(proposed);
-    if (proposed.isEmpty() || numberTaken(db, proposed, series.table, series.column)) {
-        serial = nextSerial(db, series, counter);
-        number = series.number(serial);
-    }
-    if (serial > counter) {
-        SqlParams params = series.key();
-        params.insert(QStringLiteral("n"), serial);
-        db.exec(QStringLiteral("update 编号计数 set 流水号=:n where ") + CounterKey, params);
-    }
-    return number;
+    const qlonglong proposedSerial = series.serialOf(proposed);
+    if (!proposed.isEmpty() && proposedSerial == 0 &&
+        !numberTaken(db, proposed, series.table, series.column))
+        return proposed;
+    return series.number(
+        moveCounter(db, series, std::max(floorSerial(db, series), proposedSerial)));
 }
 
 Series billSeries(const Session &session, const QString &prefix, const QString &table,

@@ -24,9 +24,9 @@ QString NewBillNo(Database &db, const Session &session, const QString &prefix, c
 // Inside a saving transaction: the series' next number, the counter moved on to it.
 QString TakeBillNo(Database &db, const Session &session, const QString &prefix,
                    const QString &table, const QString &column);
-// Inside a saving transaction: the proposed number when it is still free, else the next one.
-// Either way the series' counter is locked until the transaction ends and moved on past the
-// number given.
+// Inside a saving transaction: the proposed number when nobody has taken it (or a number past
+// it) meanwhile, else the next one; the series' counter is locked until the transaction ends
+// and moved on to the number given. A free number outside the series is kept as it is.
 QString ConfirmBillNo(Database &db, const Session &session, const QString &proposed,
                       const QString &prefix, const QString &table, const QString &column);
 // The same for a running code (NewCodeNo).
