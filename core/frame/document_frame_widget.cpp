@@ -3,6 +3,7 @@
 #include "core/app/data_module.h"
 #include "core/app/session.h"
 #include "core/data/dataset_model.h"
+#include "core/data/field_format.h"
 #include "core/frame/document_frame.h"
 #include "core/frame/named_button.h"
 #include "core/grid/control_binder.h"
@@ -12,6 +13,7 @@
 #include "core/ui/form_helpers.h"
 #include "core/ui/wrapping_row.h"
 
+#include <QAbstractItemDelegate>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -201,6 +203,13 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
     m_linesModel = new DatasetModel(&frame.lines(), this);
     grid->setModel(m_linesModel);
     grid->setFillField(QStringLiteral("品名"));
+    // A value typed into a line's cell counts, in the line and the totals, once its editor
+    // closes (Enter, Tab or a click elsewhere); Escape keeps the line as it was.
+    connect(grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint != QAbstractItemDelegate::RevertModelCache)
+                    m_frame.PostLineEdit();
+            });
     totals = new QLabel;
     totals->setObjectName(QStringLiteral("totals"));
 
@@ -216,10 +225,10 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
     connect(b1, &QToolButton::clicked, this, [this] { m_frame.Prior(); });
     connect(b2, &QToolButton::clicked, this, [this] { m_frame.Next(); });
     connect(b3, &QToolButton::clicked, this, [this] {
-        if (m_frame.editing())
-            m_frame.Save();
-        else
+        if (!m_frame.editing())
             m_frame.New();
+        else if (takeCellEdit())
+            m_frame.Save();
         focusControl();
     });
     connect(b4, &QToolButton::clicked, this, [this] {
@@ -384,7 +393,15 @@ void DocumentFrameWidget::showTotals()
     const DocumentFrame::Totals sum = m_frame.totals();
     totals->setText(QStringLiteral("合计:  %1 行   数量 %2   金额 %3")
                         .arg(sum.lines)
-                        .arg(sum.quantity.toString(2), sum.amount.toString(2)));
+                        .arg(FormatFieldValue(QVariant::fromValue(sum.quantity),
+                                              m_frame.lines().fieldType(QStringLiteral("数量"))),
+                             MoneyText(sum.amount)));
+}
+
+bool DocumentFrameWidget::takeCellEdit()
+{
+    grid->finishEditing();
+    return !m_frame.lines().isEditing() || m_frame.PostLineEdit();
 }
 
 void DocumentFrameWidget::showStamps()

@@ -1,6 +1,7 @@
 #include "core/ui/main_window.h"
 #include "core/ui/window_registry.h"
 #include "tests/trade/till/till_fixture.h"
+#include "trade/till/member_windows.h"
 #include "trade/till/till_window.h"
 #include "trade/till/till_windows.h"
 
@@ -9,8 +10,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -87,6 +90,21 @@ TEST_P(TillWindowTest, AScannedSaleIsCollectedByKeysAndTheMainWindowIsGivenBackO
     QCoreApplication::processEvents();
     EXPECT_TRUE(toolbar->isVisible());
     EXPECT_TRUE(tradeMenu->menuAction()->isEnabled());
+}
+
+// The members window opens on its first page, the redemption of points.
+TEST_P(TillWindowTest, TheMembersWindowOpensOnItsFirstPage)
+{
+    session.CurrentOperatorId = 1000;
+    int page = -1;
+    QTimer::singleShot(0, main.get(), [&] {
+        if (auto *members = main->findChild<TZCusPZfrm *>()) {
+            page = members->findChild<QTabWidget *>()->currentIndex();
+            members->reject();
+        }
+    });
+    main->commands().run(QStringLiteral("k2_2"));
+    EXPECT_EQ(page, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TillWindowTest, ::testing::ValuesIn(testEngines()),
