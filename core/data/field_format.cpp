@@ -176,6 +176,24 @@ QString FormatFieldValue(const QVariant &value, FieldType type, const QString &f
     return FieldValueText(value, type, format).value_or(UnreadableMark());
 }
 
+QString MoneyText(Money amount)
+{
+    return FormatFieldValue(QVariant::fromValue(amount), FieldType::money());
+}
+
+QString QuantityText(Money quantity, int scale)
+{
+    return FormatFieldValue(QVariant::fromValue(quantity), FieldType::quantity(scale));
+}
+
+QString MoneyEntryText(Money amount)
+{
+    QString text = amount.toString(4);
+    while (text.endsWith(u'0') && text.size() - text.indexOf(u'.') > 3)
+        text.chop(1);
+    return text;
+}
+
 bool IsTotalledField(FieldType type)
 {
     return type.isNumber() && type.kind != Kind::AutoIncrement;

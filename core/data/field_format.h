@@ -41,6 +41,16 @@ std::optional<QString> FieldValueText(const QVariant &value, FieldType type,
 // The same, with UnreadableMark() for a value that cannot be read.
 QString FormatFieldValue(const QVariant &value, FieldType type, const QString &format = {});
 
+// Money as every box, panel, footer and print variable shows it, by the rule above: two
+// decimals ("426.50").
+QString MoneyText(Money amount);
+// A quantity by the rule above for its column's scale ("5", "2.5").
+QString QuantityText(Money quantity, int scale);
+// A price in a box the operator may change before it is taken: two decimals as shown
+// everywhere, the third and fourth only where the price has them, so that taking the text
+// back changes nothing ("0.00", "12.50", "0.3333").
+QString MoneyEntryText(Money amount);
+
 // Whether footers and printouts total a field by default: numbers, but never auto-increment keys.
 bool IsTotalledField(FieldType type);
 

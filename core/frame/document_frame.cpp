@@ -3,6 +3,7 @@
 #include "core/app/data_module.h"
 #include "core/app/numbering.h"
 #include "core/data/db_error.h"
+#include "core/data/field_format.h"
 #include "core/data/sql_name.h"
 #include "core/data/transaction.h"
 #include "core/login/rights.h"
@@ -286,7 +287,7 @@ void DocumentFrame::goodsBoxEdited(const QString &text)
     typed.goods = text;
     typed.quantity = m_entry.quantity;
     typed.note = m_entry.note;
-    typed.price = Money().toString(4);
+    typed.price = MoneyEntryText(Money());
     m_entry = typed;
     emit entryChanged();
 }
@@ -368,12 +369,11 @@ void DocumentFrame::NameChanged()
 {
     if (m_entry.name.isEmpty()) {
         m_entry = LineEntry{};
-        m_entry.price = Money().toString(4);
+        m_entry.price = MoneyEntryText(Money());
         m_hooks.entryCleared(m_entry);
     } else {
-        m_entry.price = m_dm.LoadProductCost(m_entry.goodsId())
-                            ? m_session.ProductBuyPrice.toString(4)
-                            : Money().toString(4);
+        m_entry.price = MoneyEntryText(
+            m_dm.LoadProductCost(m_entry.goodsId()) ? m_session.ProductBuyPrice : Money());
         if (m_dm.LoadUnitPrice(m_entry.goodsId())) {
             m_entry.unit = m_session.ScratchText2;
             m_entry.unitId = m_session.UnitPriceId;
@@ -397,7 +397,7 @@ bool DocumentFrame::ChooseUnit(const QString &unit)
         return false;
     m_entry.unit = unit;
     m_entry.unitId = row.value(0).toInt();
-    m_entry.price = Money::fromSql(row.value(1)).toString(4);
+    m_entry.price = MoneyEntryText(Money::fromSql(row.value(1)));
     m_entry.unitRatio = Money::fromSql(row.value(2));
     return true;
 }

@@ -14,6 +14,7 @@
 #include "core/ui/form_helpers.h"
 #include "core/ui/wrapping_row.h"
 
+#include <QAbstractItemDelegate>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -198,6 +199,13 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
     m_linesModel = new DatasetModel(&frame.lines(), this);
     grid->setModel(m_linesModel);
     grid->setFillField(QStringLiteral("品名"));
+    // A value typed into a line's cell counts, in the line and the totals, once its editor
+    // closes (Enter, Tab or a click elsewhere); Escape keeps the line as it was.
+    connect(grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint != QAbstractItemDelegate::RevertModelCache)
+                    m_frame.PostLineEdit();
+            });
     totals = new QLabel;
     totals->setObjectName(QStringLiteral("totals"));
 
@@ -217,10 +225,10 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
     connect(b1, &QToolButton::clicked, this, guarded([this] { m_frame.Prior(); }));
     connect(b2, &QToolButton::clicked, this, guarded([this] { m_frame.Next(); }));
     connect(b3, &QToolButton::clicked, this, guarded([this] {
-                if (m_frame.editing())
-                    m_frame.Save();
-                else
+                if (!m_frame.editing())
                     m_frame.New();
+                else if (takeCellEdit())
+                    m_frame.Save();
                 focusControl();
             }));
     connect(b4, &QToolButton::clicked, this, guarded([this] {
@@ -399,12 +407,20 @@ void DocumentFrameWidget::readEntry()
 void DocumentFrameWidget::showTotals()
 {
     const DocumentFrame::Totals sum = m_frame.totals();
-    const auto shown = [&sum](Money value) {
-        return sum.usable() ? value.toString(2) : UnreadableMark();
-    };
+    const QString quantity =
+        sum.usable() ? FormatFieldValue(QVariant::fromValue(sum.quantity),
+                                        m_frame.lines().fieldType(QStringLiteral("数量")))
+                     : UnreadableMark();
+    const QString amount = sum.usable() ? MoneyText(sum.amount) : UnreadableMark();
     totals->setText(QStringLiteral("合计:  %1 行   数量 %2   金额 %3")
                         .arg(sum.lines)
-                        .arg(shown(sum.quantity), shown(sum.amount)));
+                        .arg(quantity, amount));
+}
+
+bool DocumentFrameWidget::takeCellEdit()
+{
+    grid->finishEditing();
+    return !m_frame.lines().isEditing() || m_frame.PostLineEdit();
 }
 
 void DocumentFrameWidget::showStamps()

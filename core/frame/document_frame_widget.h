@@ -67,6 +67,9 @@ private:
     void showEntry();
     void readEntry();
     void showTotals();
+    // The cell being typed in is taken into its line; false when the line's checks refused it
+    // (the operator was told).
+    bool takeCellEdit();
     void showStamps();
     void showMatches(bool shown);
     void focusControl();

@@ -3,6 +3,8 @@
 #include "core/data/dataset.h"
 #include "core/data/dataset_filter.h"
 #include "core/data/dataset_model.h"
+#include "core/data/field_format.h"
+#include "core/grid/choice_box.h"
 #include "core/grid/column_validator.h"
 #include "core/grid/currency_cell.h"
 
@@ -40,12 +42,39 @@ int LookupRow(const QComboBox *box, const QVariant &value)
     return -1;
 }
 
+// A number box shows its value as numbers show everywhere (money with two decimals, quantities
+// to their scale), keeping every decimal the value has, so reading it back changes nothing.
+QString BoxText(const QVariant &value, FieldType type)
+{
+    if (type.kind == FieldType::Kind::Money) {
+        if (const std::optional<Money> amount = Money::fromValue(value))
+            return MoneyEntryText(*amount);
+    } else if (type.isDecimal()) {
+        if (const std::optional<QString> text = FieldValueText(value, type))
+            return *text;
+    }
+    return value.toString();
+}
+
+// Whether a box's text stands for the value: its text, or in a number box the same number
+// ("1" typed for 1.00 stays as typed).
+bool ShowsText(const QLineEdit *edit, const QVariant &value, FieldType type)
+{
+    if (edit->text() == BoxText(value, type))
+        return true;
+    const std::optional<Money> typed = Money::parse(edit->text());
+    const std::optional<Money> held = Money::fromValue(value);
+    return type.isDecimal() && typed && held && *typed == *held;
+}
+
 // Whether the control shows the value already. Showing it again would move the cursor of the
 // line being typed in, and reading it back would write a value nobody changed.
-bool Shows(const QWidget *control, const QVariant &value)
+bool Shows(const QWidget *control, const QVariant &value, FieldType type)
 {
     if (const auto *edit = qobject_cast<const QLineEdit *>(control))
-        return edit->text() == value.toString();
+        return ShowsText(edit, value, type);
+    if (const auto *box = qobject_cast<const ChoiceBox *>(control))
+        return box->text() == value.toString();
     if (const auto *box = qobject_cast<const QCheckBox *>(control))
         return box->isChecked() == FlagSet(value);
     if (const auto *edit = qobject_cast<const QDateTimeEdit *>(control))
@@ -55,10 +84,12 @@ bool Shows(const QWidget *control, const QVariant &value)
     return true;
 }
 
-void Show(QWidget *control, const QVariant &value)
+void Show(QWidget *control, const QVariant &value, FieldType type)
 {
     if (auto *edit = qobject_cast<QLineEdit *>(control))
-        edit->setText(value.toString());
+        edit->setText(BoxText(value, type));
+    else if (auto *box = qobject_cast<ChoiceBox *>(control))
+        box->setText(value.toString());
     else if (auto *box = qobject_cast<QCheckBox *>(control))
         box->setChecked(FlagSet(value));
     else if (auto *edit = qobject_cast<QDateTimeEdit *>(control))
@@ -72,6 +103,8 @@ QVariant ControlValue(const QWidget *control)
 {
     if (const auto *edit = qobject_cast<const QLineEdit *>(control))
         return edit->text();
+    if (const auto *box = qobject_cast<const ChoiceBox *>(control))
+        return box->text();
     if (const auto *box = qobject_cast<const QCheckBox *>(control))
         return box->isChecked() ? 1 : 0;
     if (const auto *edit = qobject_cast<const QDateTimeEdit *>(control))
@@ -79,6 +112,15 @@ QVariant ControlValue(const QWidget *control)
     if (const auto *box = qobject_cast<const QComboBox *>(control))
         return box->currentData();
     return {};
+}
+
+// The type of the field a mapped cell holds.
+FieldType TypeOf(const QModelIndex &index)
+{
+    const auto *model = qobject_cast<const DatasetModel *>(index.model());
+    return model && model->dataset()
+               ? model->dataset()->fieldType(model->columnField(index.column()))
+               : FieldType();
 }
 
 Money MoneyOf(const QVariant &value)
@@ -97,13 +139,14 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
         const QVariant value = index.isValid() ? index.data(Qt::EditRole) : QVariant();
-        if (!Shows(editor, value))
-            Show(editor, value);
+        const FieldType type = TypeOf(index);
+        if (!Shows(editor, value, type))
+            Show(editor, value, type);
     }
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override
     {
-        if (!Shows(editor, index.data(Qt::EditRole)))
+        if (!Shows(editor, index.data(Qt::EditRole), TypeOf(index)))
             model->setData(index, ControlValue(editor));
     }
     void commit(QWidget *editor) { emit commitData(editor); }
@@ -185,6 +228,15 @@ void ControlBinder::bind(QComboBox *box, const QString &field, Dataset *lookup,
     connect(lookup, &Dataset::rowRemoved, this, refill);
     connect(lookup, &Dataset::rowChanged, this, refill);
     fillLookup(binding);
+}
+
+void ControlBinder::bind(ChoiceBox *box, const QString &field)
+{
+    add(box, field);
+    connect(box, &QComboBox::activated, this, [this, box] { commit(box); });
+    // Typing into an editable box; refresh() shows values guarded.
+    connect(box, &QComboBox::editTextChanged, this, [this, box] { commit(box); });
+    refresh();
 }
 
 void ControlBinder::bind(TEhCurrencyEdit *edit, const QString &field)

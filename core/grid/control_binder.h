@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class ChoiceBox;
 class ControlDelegate;
 class Dataset;
 class DatasetModel;
@@ -41,6 +42,8 @@ public:
     // list follows the lookup's rows.
     void bind(QComboBox *box, const QString &field, Dataset *lookup, const QString &keyField,
               const QString &displayField);
+    // A text field with a fixed list of values; the box stores the text it shows.
+    void bind(ChoiceBox *box, const QString &field);
     // A money field in a ledger-style editor, which must live as long as the binder.
     void bind(TEhCurrencyEdit *edit, const QString &field);
 

@@ -282,6 +282,16 @@ void DataGrid::setReadOnly(bool readOnly)
                               QAbstractItemView::AnyKeyPressed);
 }
 
+void DataGrid::finishEditing()
+{
+    if (state() != EditingState)
+        return;
+    if (QWidget *editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 bool DataGrid::isReadOnly() const
 {
     const DatasetModel *datasetModel = AsDatasetModel(m_source);
@@ -481,6 +491,22 @@ void DataGrid::fitColumnsToContents()
         column.width = width + (showGrid() ? 1 : 0);
     }
     setColumns(fitted);
+}
+
+int DataGrid::wholeColumnsWidth() const
+{
+    const QHeaderView *header = horizontalHeader();
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    if (!verticalHeader()->isHidden())
+        width += verticalHeader()->sizeHint().width();
+    for (int logical = 0; logical < header->count(); ++logical) {
+        if (header->isSectionHidden(logical))
+            continue;
+        width += header->sectionResizeMode(logical) == QHeaderView::Stretch
+                     ? header->sectionSizeHint(logical)
+                     : header->sectionSize(logical);
+    }
+    return width;
 }
 
 bool DataGrid::mayEnter(const QModelIndex &index) const

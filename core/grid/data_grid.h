@@ -87,6 +87,9 @@ public:
     // A read-only grid edits no cell; its layout is saved as any grid's.
     void setReadOnly(bool readOnly);
     bool isReadOnly() const;
+    // A cell editor still open hands its text to the model and closes, as a click elsewhere in
+    // the grid would; a tool button that takes no focus leaves it open otherwise.
+    void finishEditing();
     // The data is there: an open dataset, or a model with columns.
     bool isDataOpen() const;
 
@@ -115,6 +118,9 @@ public:
     // Every shown column as wide as its title and its values need; the fill column still
     // takes the rest. Windows call it once their data is open.
     void fitColumnsToContents();
+    // The width that shows every shown column whole (the fill column as wide as its title),
+    // for a grid that shares its row with another (a list beside its details).
+    int wholeColumnsWidth() const;
 
     QMenu *optionsMenu() const { return m_menu; }
     // The title of the window the grid is on (a work-area window's own, not the main window's):

@@ -267,11 +267,15 @@ bool ReportDesigner::saveTemplate()
     return false;
 }
 
+QString ReportDesigner::openFolder() const
+{
+    return m_report.folder().isEmpty() ? m_openFolder : m_report.folder();
+}
+
 void ReportDesigner::openTemplate()
 {
-    const QString path =
-        QFileDialog::getOpenFileName(this, QStringLiteral("打开打印格式"), m_report.folder(),
-                                     QStringLiteral("打印格式 (*.apt)"));
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("打开打印格式"), openFolder(), QStringLiteral("打印格式 (*.apt)"));
     if (path.isEmpty())
         return;
     QString error;

@@ -20,6 +20,11 @@ class ReportDesigner : public QDialog {
 public:
     explicit ReportDesigner(Report &report, QWidget *parent = nullptr);
 
+    // Where 打开 starts while the report holds no template of a folder (the installation's
+    // report folder, when the designer is opened from the menu).
+    void setOpenFolder(const QString &folder) { m_openFolder = folder; }
+    QString openFolder() const;
+
     TemplateEditor &editor() { return m_editor; }
     // Puts the edited template into the report and writes its file.
     bool saveTemplate();
@@ -52,4 +57,5 @@ private:
     QTimer *m_previewTimer;
     QImage m_previewImage;
     bool m_filling = false;
+    QString m_openFolder;
 };

@@ -1,6 +1,7 @@
 #include "core/ui/core_windows.h"
 
 #include "core/admin/admin_windows.h"
+#include "core/app/session.h"
 #include "core/report/report_designer.h"
 #include "core/ui/guidance_page.h"
 #include "core/ui/navigation_page_window.h"
@@ -8,8 +9,11 @@
 void RegisterCoreWindows(WindowRegistry &windows)
 {
     RegisterAdminWindows(windows);
-    windows.add<ReportDesigner>(
-        [](const WindowContext &c) { return new ReportDesigner(c.report); });
+    windows.add<ReportDesigner>([](const WindowContext &c) {
+        auto *designer = new ReportDesigner(c.report);
+        designer->setOpenFolder(c.session.ReportFolder);
+        return designer;
+    });
     windows.add<TMu1frm>([](const WindowContext &c) { return new TMu1frm(c); });
     windows.add<TMu2frm>([](const WindowContext &c) { return new TMu2frm(c); });
     windows.add<TMu3frm>([](const WindowContext &c) { return new TMu3frm(c); });

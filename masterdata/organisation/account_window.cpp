@@ -73,12 +73,18 @@ void TMBankfrm::refreshChart()
 {
     balances->clear();
     Dataset &list = m_rules.list();
-    // A pie has no negative slices: an overdrawn account shows none; the title's total is exact.
-    for (int row = 0; row < list.recordCount(); ++row)
-        balances->append(
-            list.valueAt(row, QStringLiteral("账户名称")).toString(),
-            std::max(0.0, ChartValue(Money::fromSql(list.valueAt(row, QStringLiteral("金额"))))));
+    // A pie has no negative or empty slices: an overdrawn or empty account, and a new one not
+    // named yet, show none; the title's total is exact.
+    for (int row = 0; row < list.recordCount(); ++row) {
+        const QString name = list.valueAt(row, QStringLiteral("账户名称")).toString();
+        const double balance =
+            ChartValue(Money::fromSql(list.valueAt(row, QStringLiteral("金额"))));
+        if (!name.isEmpty() && balance > 0)
+            balances->append(name, balance);
+    }
     chart->chart()->setTitle(m_rules.ChartTitle());
+    // Without a slice the chart would be an empty frame: the cash flow takes the width.
+    chart->setVisible(balances->count() > 0);
 }
 
 void TMBankfrm::showState()

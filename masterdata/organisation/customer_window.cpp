@@ -30,6 +30,8 @@ QList<RegisterBox> CustomerBoxes(DataModule &dm)
     // The salesman list offers the branch's active staff while open, every name otherwise.
     RegisterBox salesman = choice("所属业务员", "所属业务员", dm.Q_Employee, "编号", "名字");
     salesman.dropped = dm.BranchWhileDropped(&DataModule::FilterEmployeeLookup);
+    RegisterBox payment = text("付款方式", "付款", T::Fixed);
+    payment.choices = {QStringLiteral("现金"), QStringLiteral("月结"), QStringLiteral("其它")};
     return {text("编号", "编号", T::ReadOnly),
             text("客户名称", "名称"),
             text("拼音助记", "拼音助记"),
@@ -45,7 +47,7 @@ QList<RegisterBox> CustomerBoxes(DataModule &dm)
             choice("客户类别", "类别", dm.Q_Custype, "编号", "类别名字"),
             text("会员卡号", "卡号"),
             choice("卡类", "卡类", dm.Q_Yhk, "排列编号", "类别名字"),
-            text("付款方式", "付款"),
+            payment,
             salesman,
             choice("所属机构", "shopid", dm.Q_qyjg, "autoid", "shop"),
             text("预付款", "预付款", T::ReadOnly),

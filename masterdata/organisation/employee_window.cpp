@@ -40,6 +40,14 @@ QList<RegisterBox> EmployeeBoxes(DataModule &dm, EmployeeRules &rules)
                                               {"休息天数", "休息天数"},
                                               {"工时", "工时"}},
                                              {});
+    boxes = WithChoices(
+        boxes, {{QStringLiteral("性别"), SexChoices()},
+                {QStringLiteral("婚姻状况"),
+                 {QStringLiteral("已婚"), QStringLiteral("未婚"), QStringLiteral("丧偶"),
+                  QStringLiteral("离异")}},
+                {QStringLiteral("学历"),
+                 {QStringLiteral("小学"), QStringLiteral("初小"), QStringLiteral("初中"),
+                  QStringLiteral("高中"), QStringLiteral("大专"), QStringLiteral("大学")}}});
     boxes << choice("所属部门", "部门代码", dm.Q_Department, "部门名称")
           << choice("工作职务", "岗位代码", rules.positions(), "职务")
           << choice("工种", "工种代码", rules.jobs(), "工种")

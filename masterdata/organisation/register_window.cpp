@@ -2,6 +2,7 @@
 
 #include "core/data/dataset_model.h"
 #include "core/frame/named_button.h"
+#include "core/grid/choice_box.h"
 #include "core/grid/control_binder.h"
 #include "core/grid/data_grid.h"
 #include "core/grid/drop_down_box.h"
@@ -69,6 +70,25 @@ const QStringList InternalListFields{QStringLiteral("shopid"), QStringLiteral("�
 RegisterBox RegisterBox::of(const char *caption, const char *field, Type type)
 {
     return {QString::fromUtf8(caption), QString::fromUtf8(field), type, nullptr, {}, {}};
+}
+
+QList<RegisterBox> WithChoices(QList<RegisterBox> boxes,
+                               const QList<QPair<QString, QStringList>> &fieldChoices)
+{
+    for (RegisterBox &box : boxes) {
+        for (const auto &[field, choices] : fieldChoices) {
+            if (box.field == field) {
+                box.type = RegisterBox::Type::Fixed;
+                box.choices = choices;
+            }
+        }
+    }
+    return boxes;
+}
+
+QStringList SexChoices()
+{
+    return {QStringLiteral("男"), QStringLiteral("女")};
 }
 
 QList<RegisterBox> NumberedBoxes(CaptionsAndFields lines, CaptionsAndFields flags)
@@ -175,6 +195,12 @@ RegisterWindow::RegisterWindow(Session &session, Messages &messages,
             choice->dropped = box.dropped;
             m_binder->bind(choice, box.field, box.lookup, box.keyField, box.displayField);
             control = choice;
+            break;
+        }
+        case RegisterBox::Type::Fixed: {
+            auto *list = new ChoiceBox(box.choices);
+            m_binder->bind(list, box.field);
+            control = list;
             break;
         }
         case RegisterBox::Type::Branch: {

@@ -25,7 +25,8 @@ class Report;
 // One box of a register's detail panel.
 struct RegisterBox {
     // Branch: the branches the rules offer (only the own one without every branch's right).
-    enum class Type { Line, ReadOnly, Flag, Choice, Branch };
+    // Fixed: a text field's fixed list of values.
+    enum class Type { Line, ReadOnly, Flag, Choice, Branch, Fixed };
     QString caption;
     QString field;
     Type type = Type::Line;
@@ -33,9 +34,16 @@ struct RegisterBox {
     QString keyField, displayField;
     // Choice: called as its list opens (true) and after it has closed (false).
     std::function<void(bool open)> dropped;
+    QStringList choices; // Fixed: the values offered
 
     static RegisterBox of(const char *caption, const char *field, Type type = Type::Line);
 };
+
+// The boxes with each named field's box turned into a list of its fixed values.
+QList<RegisterBox> WithChoices(QList<RegisterBox> boxes,
+                               const QList<QPair<QString, QStringList>> &fieldChoices);
+// 性别 of a person.
+QStringList SexChoices();
 
 // An amount as a chart draws it; figures shown as text stay Money.
 double ChartValue(Money amount);

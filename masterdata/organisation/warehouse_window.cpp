@@ -83,4 +83,6 @@ void TWarefrm::refreshChart()
     chart->chart()->addAxis(valueAxis, Qt::AlignLeft);
     values->attachAxis(valueAxis);
     chart->chart()->setTitle(m_rules.ChartTitle());
+    // Without stock the chart would be an empty frame: the category table takes the width.
+    chart->setVisible(!categories.isEmpty());
 }

@@ -4,6 +4,7 @@
 #include "core/app/messages.h"
 #include "core/app/session.h"
 #include "core/data/db_error.h"
+#include "core/data/field_format.h"
 #include "schema/sales_order_posting.h"
 
 namespace {
@@ -223,7 +224,7 @@ void SalesOrderRules::goodsChosen(LineEntry &entry)
 {
     // The frame has just read the goods' costs and its default unit.
     entry.cost = m_session.ProductAvgPrice;
-    entry.price = (entry.unit.isEmpty() ? Money() : m_session.UnitSalePrice).toString(4);
+    entry.price = MoneyEntryText((entry.unit.isEmpty() ? Money() : m_session.UnitSalePrice));
     m_pack = {};
     PackChanged();
 }
@@ -231,7 +232,7 @@ void SalesOrderRules::goodsChosen(LineEntry &entry)
 void SalesOrderRules::PackChanged()
 {
     m_frame->entry().quantity =
-        packFigure(m_pack.packs).times(packFigure(m_pack.perPack)).rounded(2).toString(2);
+        QuantityText(packFigure(m_pack.packs).times(packFigure(m_pack.perPack)), 2);
 }
 
 bool SalesOrderRules::confirmLine(const LineEntry &, QString &focus)
@@ -321,6 +322,6 @@ QList<QPair<QString, QVariant>> SalesOrderRules::printVariables(const Dataset &h
             {QStringLiteral("订单单号"), text("订单号")},
             {QStringLiteral("订单日期"), header.value(QStringLiteral("开单日期")).toDate()},
             {QStringLiteral("交货日期"), header.value(QStringLiteral("交货日期")).toDate()},
-            {QStringLiteral("总金额"), header.asMoney(QStringLiteral("订单金额")).toString(4)},
+            {QStringLiteral("总金额"), MoneyText(header.asMoney(QStringLiteral("订单金额")))},
             {QStringLiteral("制单人员"), text("开单人")}};
 }

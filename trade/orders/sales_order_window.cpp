@@ -2,6 +2,7 @@
 
 #include "core/app/data_module.h"
 #include "core/data/dataset_model.h"
+#include "core/data/field_format.h"
 #include "core/frame/document_frame_widget.h"
 #include "core/frame/named_button.h"
 #include "core/grid/control_binder.h"
@@ -174,5 +175,5 @@ void TSell_Djfrm::showPack()
 
 void TSell_Djfrm::showTotal()
 {
-    m1->setText(m_rules.frame().totals().amount.toString(4));
+    m1->setText(MoneyText(m_rules.frame().totals().amount));
 }

@@ -159,6 +159,6 @@ QList<QPair<QString, QVariant>> PurchaseOrderRules::printVariables(const Dataset
             {QStringLiteral("订单备注"), text("备注")},
             {QStringLiteral("订单日期"), header.value(QStringLiteral("开单日期")).toDate()},
             {QStringLiteral("交货日期"), header.value(QStringLiteral("交货日期")).toDate()},
-            {QStringLiteral("总金额"), header.asMoney(QStringLiteral("订单金额")).toString(4)},
+            {QStringLiteral("总金额"), MoneyText(header.asMoney(QStringLiteral("订单金额")))},
             {QStringLiteral("制单人员"), text("开单人")}};
 }

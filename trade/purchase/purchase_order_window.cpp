@@ -1,13 +1,14 @@
 #include "trade/purchase/purchase_order_window.h"
 
 #include "core/app/data_module.h"
+#include "core/data/field_format.h"
 #include "core/frame/document_frame_widget.h"
 #include "core/frame/named_button.h"
+#include "core/grid/choice_box.h"
 #include "core/grid/control_binder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCompleter>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -27,9 +28,9 @@ TPur_DJfrm::TPur_DJfrm(const WindowContext &context)
     QDateEdit *d_delivery = dateBox("d_delivery", "交货日期");
     QComboBox *E_supplier = listBox("E_supplier", "客户", context.dm.Q_Provider, "编号", "名称");
     QToolButton *findSupplier = NamedToolButton("SpeedButton1", QStringLiteral("..."));
-    QLineEdit *E_payment = textBox("E_payment", "付款方式");
-    E_payment->setCompleter(
-        new QCompleter({QStringLiteral("现金"), QStringLiteral("月结")}, E_payment));
+    auto *E_payment = new ChoiceBox({QStringLiteral("现金"), QStringLiteral("月结")}, true);
+    E_payment->setObjectName(QStringLiteral("E_payment"));
+    binder.bind(E_payment, QStringLiteral("付款方式"));
     QLineEdit *E_note = textBox("E_note", "备注");
     QLineEdit *E_maker = shownBox("E_maker", 80);
     binder.bind(E_maker, QStringLiteral("开单人"));
@@ -102,8 +103,7 @@ void TPur_DJfrm::showSupplier()
 
 void TPur_DJfrm::showTotal()
 {
-    // Four decimals: three units at 0.3333 make 0.9999.
-    m1->setText(m_rules.frame().totals().amount.toString(4));
+    m1->setText(MoneyText(m_rules.frame().totals().amount));
 }
 
 void TPur_DJfrm::pickSupplier()

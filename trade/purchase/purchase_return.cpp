@@ -2,6 +2,7 @@
 
 #include "core/app/data_module.h"
 #include "core/app/session.h"
+#include "core/data/field_format.h"
 #include "schema/purchase_postings.h"
 #include "trade/purchase/purchase_order.h"
 #include "trade/sales/serial_numbers.h"
@@ -126,7 +127,7 @@ bool PurchaseReturnRules::ChooseUnit(const QString &unit)
     LineEntry &entry = m_frame->entry();
     if (!m_frame->ChooseUnit(unit))
         return false;
-    entry.price = PriceForUnit(entry.goodsId(), entry.unitId).toString(4);
+    entry.price = MoneyEntryText(PriceForUnit(entry.goodsId(), entry.unitId));
     return true;
 }
 
@@ -145,7 +146,7 @@ void PurchaseReturnRules::LoadHistory()
 void PurchaseReturnRules::PickHistory()
 {
     if (m_history.isOpen() && m_history.recNo() >= 0)
-        m_frame->entry().price = m_history.asMoney(QStringLiteral("商品价格")).toString(4);
+        m_frame->entry().price = MoneyEntryText(m_history.asMoney(QStringLiteral("商品价格")));
 }
 
 void PurchaseReturnRules::goodsChosen(LineEntry &entry)
@@ -156,7 +157,7 @@ void PurchaseReturnRules::goodsChosen(LineEntry &entry)
         return;
     m_history.first();
     entry.unitId = m_history.asInt(QStringLiteral("单位编号"));
-    entry.price = m_history.asMoney(QStringLiteral("商品价格")).toString(4);
+    entry.price = MoneyEntryText(m_history.asMoney(QStringLiteral("商品价格")));
     entry.unit = m_history.asString(QStringLiteral("单位"));
     entry.unitRatio = m_history.asMoney(QStringLiteral("比例"));
 }

@@ -5,6 +5,7 @@
 #include "core/app/session.h"
 #include "core/app/standard_messages.h"
 #include "core/data/dialect.h"
+#include "core/data/field_format.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ void QuotationRules::goodsChosen(LineEntry &entry)
     entry.quantity = QStringLiteral("1");
     entry.unit = goods.value(0).toString();
     entry.unitId = 0;
-    entry.price = Money::fromSql(goods.value(1)).toString(4);
+    entry.price = MoneyEntryText(Money::fromSql(goods.value(1)));
     entry.note = goods.value(2).toString();
 }
 

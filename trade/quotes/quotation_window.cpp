@@ -370,8 +370,11 @@ QWidget *TZhcbjfrm::makeItemPanel()
         {QStringLiteral("种类"), e_type}, {QStringLiteral("数量"), e_quantity},
         {QStringLiteral("单位"), e_unit}, {QStringLiteral("报价价格"), e_price},
         {QStringLiteral("备注"), e_bz}};
-    for (const auto &[caption, box] : boxes)
+    for (const auto &[caption, box] : boxes) {
+        // The panel goes on in a second row rather than squeeze a box below its width.
+        box->setMinimumWidth(box->sizeHint().width());
         panel->addUnit({new QLabel(caption), box});
+    }
 
     g3 = new DataGrid;
     g3->setObjectName(QStringLiteral("g3"));

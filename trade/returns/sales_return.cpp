@@ -4,6 +4,7 @@
 #include "core/app/messages.h"
 #include "core/app/session.h"
 #include "core/data/db_error.h"
+#include "core/data/field_format.h"
 #include "schema/sales_return_posting.h"
 #include "trade/purchase/purchase_order.h"
 
@@ -119,10 +120,10 @@ void SalesReturnRules::goodsChosen(LineEntry &entry)
     // The sale it came from is chosen for each goods.
     entry.note.clear();
     // The goods' quotation price; a sale picked below replaces it with what the customer paid.
-    entry.price = Money::fromSql(db.scalar(QStringLiteral("select 报价 from 商品资料 where "
-                                                          "商品编号=:a"),
-                                           {{"a", entry.goodsId()}}))
-                      .toString(4);
+    entry.price =
+        MoneyEntryText(Money::fromSql(db.scalar(QStringLiteral("select 报价 from 商品资料 where "
+                                                               "商品编号=:a"),
+                                                {{"a", entry.goodsId()}})));
     entry.cost = m_dm.LoadProductCost(entry.goodsId()) ? m_session.ProductBuyPrice : Money();
     m_salePrice = Money();
     m_returnsShown = false;
@@ -148,7 +149,7 @@ void SalesReturnRules::PickSale()
     // The unit stays the one chosen in the panel.
     entry.note = m_sales.asString(QStringLiteral("销售单号"));
     m_salePrice = m_sales.asMoney(QStringLiteral("商品价格"));
-    entry.price = m_salePrice.toString(4);
+    entry.price = MoneyEntryText(m_salePrice);
     entry.cost = m_sales.asMoney(QStringLiteral("进价"));
     SaleNumberChanged(entry.note);
     emit m_frame->entryChanged();

@@ -153,6 +153,9 @@ BillBrowserWindow::BillBrowserWindow(const WindowContext &context, const BillBro
     t2->setDate(m_logic.to);
     g1->setFillField(kind.partnerNameColumn);
     g2->setFillField(QStringLiteral("品名"));
+    // The bill list shows its columns whole beside the lines: a number is read, never cut.
+    g1->fitColumnsToContents();
+    g1->setMinimumWidth(g1->wholeColumnsWidth());
     showAmounts();
 }
 

@@ -3,6 +3,7 @@
 #include "core/app/data_module.h"
 #include "core/app/messages.h"
 #include "core/app/session.h"
+#include "core/data/field_format.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ void EnterpriseSalesRules::PackChanged()
 
 QString EnterpriseSalesRules::packQuantity() const
 {
-    return packNumber(m_pack.perPack).times(packNumber(m_pack.packs)).rounded(2).toString(2);
+    return QuantityText(packNumber(m_pack.perPack).times(packNumber(m_pack.packs)), 2);
 }
 
 void EnterpriseSalesRules::goodsChosen(LineEntry &entry)
@@ -199,9 +200,9 @@ QList<QPair<QString, QVariant>> EnterpriseSalesRules::printVariables(const Datas
         {QStringLiteral("销售时间"),
          header.value(QStringLiteral("销售日期")).toDate().toString(QStringLiteral("yyyy-MM-dd"))},
         {QStringLiteral("机器号"), m_session.MachineNo},
-        {QStringLiteral("总金额"), ShortestAmountText(sums.due)},
-        {QStringLiteral("预付金额"), ShortestAmountText(prepayment)},
-        {QStringLiteral("应付金额"), ShortestAmountText(sums.due - prepayment)},
+        {QStringLiteral("总金额"), MoneyText(sums.due)},
+        {QStringLiteral("预付金额"), MoneyText(prepayment)},
+        {QStringLiteral("应付金额"), MoneyText(sums.due - prepayment)},
         {QStringLiteral("送货电话"), header.asString(QStringLiteral("送货电话"))},
         {QStringLiteral("送货地址"), header.asString(QStringLiteral("送货地址"))},
         {QStringLiteral("联系人"), header.asString(QStringLiteral("联系人"))},

@@ -36,7 +36,7 @@ Money unitRatio(const QVariant &value)
 
 QString ShortestAmountText(Money value)
 {
-    return FormatFieldValue(value.toSqlText(), FieldType::quantity(4));
+    return QuantityText(value, 4);
 }
 
 SalesTotals ComputeSalesTotals(Money lineSum, Money discountRate, Money taxRate)
@@ -295,19 +295,19 @@ void SalesBillRules::goodsChosen(LineEntry &entry)
 {
     // The frame has just read the goods' costs and its default unit.
     entry.cost = m_session.ProductAvgPrice;
-    entry.price = m_session.UnitSalePrice.toString(4);
+    entry.price = MoneyEntryText(m_session.UnitSalePrice);
     QSqlQuery row = m_dm.Connection1()->exec(
         QStringLiteral("select 一级价,贵宾价,保修备注 from 商品资料 where 商品编号=:a"),
         {{"a", entry.goodsId()}});
     if (row.next()) {
         if (pricesByLevel() && (m_boxes.wholesale || m_boxes.member))
-            entry.price = Money::fromSql(row.value(m_boxes.wholesale ? 0 : 1)).toString(4);
+            entry.price = MoneyEntryText(Money::fromSql(row.value(m_boxes.wholesale ? 0 : 1)));
         // The line remark starts as the goods' warranty note.
         if (entry.note.isEmpty())
             entry.note = row.value(2).toString();
     }
     if (entry.unit.isEmpty())
-        entry.price = Money().toString(4);
+        entry.price = MoneyEntryText(Money());
     const Dataset &header = m_frame->header();
     m_entryStock = Money::fromSql(m_dm.Connection1()->scalar(
         QStringLiteral("select 数量 from 仓库库存 where 商品编号=:a and 仓库编号=:b"),
@@ -660,10 +660,10 @@ QList<QPair<QString, QVariant>> SalesBillRules::printVariables(const Dataset &he
          ShortestAmountText(header.asMoney(QStringLiteral("折扣比例"))) + u'%'},
         {QStringLiteral("税收比率"),
          ShortestAmountText(header.asMoney(QStringLiteral("税项比例"))) + u'%'},
-        {QStringLiteral("折扣金额"), ShortestAmountText(sums.discount)},
-        {QStringLiteral("扣税金额"), ShortestAmountText(sums.tax)},
-        {QStringLiteral("销售金额"), ShortestAmountText(sums.amount)},
-        {QStringLiteral("总金额"), ShortestAmountText(sums.due)},
+        {QStringLiteral("折扣金额"), MoneyText(sums.discount)},
+        {QStringLiteral("扣税金额"), MoneyText(sums.tax)},
+        {QStringLiteral("销售金额"), MoneyText(sums.amount)},
+        {QStringLiteral("总金额"), MoneyText(sums.due)},
         {QStringLiteral("取整总金额"), WholeAmountUp(sums.due)},
     };
     if (found) {

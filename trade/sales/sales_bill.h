@@ -46,7 +46,7 @@ QString DiscountLabel(Money discountRate);
 std::optional<Money> DiscountRateOfLabel(const QString &label);
 // The labels the drop-down offers.
 QStringList DiscountLabels();
-// The shortest decimal text of an amount, as the prints show it ("8.75", "124").
+// The shortest decimal text of a rate, as the prints show it ("8.75", "124").
 QString ShortestAmountText(Money value);
 // An amount rounded up to a whole number, as text ("123.01" → "124").
 QString WholeAmountUp(Money amount);

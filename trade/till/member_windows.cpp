@@ -89,7 +89,6 @@ TZCusPZfrm::TZCusPZfrm(const WindowContext &context)
     pages->addTab(changePage(), QStringLiteral("会员积分变动"));
     pages->addTab(giftPage(), QStringLiteral("积分活动商品设置"));
     pages->addTab(birthdayPage(), QStringLiteral("会员生日提醒设置"));
-    pages->setCurrentIndex(2);
     layout->addWidget(pages);
     resize(860, 560);
     reloadRedemptions();

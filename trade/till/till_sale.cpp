@@ -2,6 +2,7 @@
 
 #include "core/app/data_module.h"
 #include "core/app/numbering.h"
+#include "core/data/field_format.h"
 #include "core/data/result_columns.h"
 #include "core/data/transaction.h"
 #include "core/report/report_source.h"
@@ -573,11 +574,11 @@ PrintJob TillSale::ticketJob(TicketFormat format, const QString &number, const Q
         {QStringLiteral("Pos单号"), number},
         {QStringLiteral("销售时间"), sold.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
         {QStringLiteral("机器号"), m_session.MachineNo},
-        {QStringLiteral("总金额"), total.toString(2)},
+        {QStringLiteral("总金额"), MoneyText(total)},
         {QStringLiteral("操作员号"), m_session.CurrentOperatorId},
         {QStringLiteral("操作员"), m_session.OperatorName},
-        {QStringLiteral("顾客付款"), tendered.toString(2)},
-        {QStringLiteral("找零"), change.toString(2)},
+        {QStringLiteral("顾客付款"), MoneyText(tendered)},
+        {QStringLiteral("找零"), MoneyText(change)},
     };
     return job;
 }

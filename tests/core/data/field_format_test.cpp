@@ -75,6 +75,28 @@ TEST(FieldFormat, EachTypeShowsItsOwnWayUnlessAFormatSaysOtherwise)
     }
 }
 
+// Boxes, panels and print variables show money as the grids do; a price box keeps the
+// decimals the price has, so taking its text back changes nothing.
+TEST(FieldFormat, MoneyAndQuantitiesOutsideGridsFollowTheGridRule)
+{
+    const struct {
+        const char *value;
+        const char *money, *entry, *quantity2, *quantity4;
+    } cases[] = {
+        {"0", "0.00", "0.00", "0", "0"},
+        {"426.5", "426.50", "426.50", "426.5", "426.5"},
+        {"0.3333", "0.33", "0.3333", "0.33", "0.3333"},
+        {"-12.345", "-12.35", "-12.345", "-12.35", "-12.345"},
+    };
+    for (const auto &c : cases) {
+        const Money value = *Money::parse(QString::fromLatin1(c.value));
+        EXPECT_EQ(MoneyText(value), QString::fromLatin1(c.money)) << c.value;
+        EXPECT_EQ(MoneyEntryText(value), QString::fromLatin1(c.entry)) << c.value;
+        EXPECT_EQ(QuantityText(value, 2), QString::fromLatin1(c.quantity2)) << c.value;
+        EXPECT_EQ(QuantityText(value, 4), QString::fromLatin1(c.quantity4)) << c.value;
+    }
+}
+
 TEST(FieldFormat, TotalsAreExactAndShownAsTheirFieldsValues)
 {
     const FieldType stock = FieldType::quantity(4);

@@ -479,7 +479,7 @@ TEST_P(DocumentFrameTest, LinePanel)
     EXPECT_EQ(entry.origin, QStringLiteral("深圳"));
     EXPECT_EQ(entry.unit, QStringLiteral("个"));
     EXPECT_EQ(entry.unitId, 11);
-    EXPECT_EQ(entry.price, QStringLiteral("2.5000"));
+    EXPECT_EQ(entry.price, QStringLiteral("2.50"));
     EXPECT_EQ(frame->focus(), QStringLiteral("e_quantity"));
     // Another text in the goods box drops the picked goods (a line never takes goods 2 with
     // the name, unit and price of goods 1) and keeps the quantity typed; emptied, the panel

@@ -1,4 +1,5 @@
 #include "core/frame/document_frame_widget.h"
+#include "core/grid/data_grid.h"
 #include "tests/core/frame/test_document_kind.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
+#include <QTest>
 #include <QToolButton>
 #include <QValidator>
 
@@ -80,6 +82,52 @@ TEST_P(DocumentFrameWidgetTest, ShowsTheFrameAndPassesTheOperatorsActions)
     EXPECT_EQ(frame->editState(), EditState::Browse);
     EXPECT_EQ(button("b3")->text(), QStringLiteral("新增"));
     EXPECT_TRUE(button("b5")->isEnabled());
+}
+
+// A quantity typed into a line's cell counts in the line and the totals as soon as its editor
+// closes: by Enter, or by 确定 clicked while the editor is still open. Escape keeps the line.
+TEST_P(DocumentFrameWidgetTest, CellEditCountsWhenItsEditorCloses)
+{
+    button("b3")->click();
+    frame->header().setValue(QStringLiteral("客户编号"), 7);
+    box("E_tm")->setText(QStringLiteral("LS"));
+    emit box("E_tm")->textEdited(QStringLiteral("LS"));
+    emit box("E_tm")->returnPressed();
+    box("e_quantity")->setText(QStringLiteral("3"));
+    button("Bpos")->click();
+    widget->show();
+    auto *lines = widget->findChild<DataGrid *>(QStringLiteral("g1"));
+    const QModelIndex quantity =
+        lines->model()->index(0, lines->modelColumnOf(QStringLiteral("数量")));
+    const auto typeQuantity = [&](const QString &text) {
+        lines->setCurrentIndex(quantity);
+        lines->edit(quantity);
+        auto *editor = qobject_cast<QLineEdit *>(lines->indexWidget(quantity));
+        EXPECT_NE(editor, nullptr);
+        if (editor)
+            editor->setText(text);
+        return editor;
+    };
+    const auto totalsText = [&] {
+        return widget->findChild<QLabel *>(QStringLiteral("totals"))->text();
+    };
+
+    QTest::keyClick(typeQuantity(QStringLiteral("4")), Qt::Key_Return);
+    QApplication::processEvents(); // the delegate commits after the key event
+    EXPECT_FALSE(frame->lines().isEditing());
+    EXPECT_TRUE(totalsText().contains(u"10.00")) << totalsText().toStdString();
+
+    QTest::keyClick(typeQuantity(QStringLiteral("9")), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(totalsText().contains(u"10.00")) << totalsText().toStdString();
+
+    typeQuantity(QStringLiteral("5"));
+    messages.answers = {Messages::Answer::Yes};
+    button("b3")->click();
+    EXPECT_EQ(frame->editState(), EditState::Browse) << messages.shown.join(u'|').toStdString();
+    EXPECT_EQ(
+        Money::fromSql(business->scalar(QStringLiteral("select 数量 from %1").arg(kTestLines))),
+        Money::fromInt(5));
 }
 
 // On a 1024-pixel screen the line panel goes on in a second row instead of squeezing its boxes

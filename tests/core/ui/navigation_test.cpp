@@ -1,4 +1,5 @@
 #include "core/login/rights.h"
+#include "core/report/report_designer.h"
 #include "core/ui/core_windows.h"
 #include "core/ui/document_windows.h"
 #include "core/ui/guidance_page.h"
@@ -216,6 +217,18 @@ TEST_P(NavigationTest, EveryTileRunsItsMenuCommandWithItsRights)
 
 // Each guidance step opens its command's window the way the menu does; a second click brings
 // it to the front.
+// The menu's designer opens templates from the installation's report folder.
+TEST_P(NavigationTest, TheReportDesignerOpensInTheReportFolder)
+{
+    WindowRegistry windows;
+    RegisterCoreWindows(windows);
+    session.ReportFolder = QStringLiteral("/opt/qoln/PritFiles/");
+    std::unique_ptr<QWidget> window(windows.create(QStringLiteral("ReportDesigner"), context()));
+    auto *designer = qobject_cast<ReportDesigner *>(window.get());
+    ASSERT_NE(designer, nullptr);
+    EXPECT_EQ(designer->openFolder(), session.ReportFolder);
+}
+
 TEST_P(NavigationTest, EveryGuidanceStepRunsItsCommand)
 {
     logInAs(SystemOperatorId);

@@ -246,11 +246,11 @@ TEST_P(SalesOrderTest, PrintVariablesAndLayouts)
     EXPECT_EQ(variables.value(QStringLiteral("客户订单号")), QStringLiteral("C-1"));
     EXPECT_EQ(variables.value(QStringLiteral("客户名称")), QStringLiteral("甲公司"));
     EXPECT_EQ(variables.value(QStringLiteral("送货地址")), QStringLiteral("东路1号"));
-    EXPECT_EQ(variables.value(QStringLiteral("总金额")), QStringLiteral("108.0000"));
+    EXPECT_EQ(variables.value(QStringLiteral("总金额")), QStringLiteral("108.00"));
     for (const PrintFormat &format : SalesOrderRules::Descriptor().printFormats) {
         EXPECT_EQ(format.linesDataName, QStringLiteral("POS销售"));
-        EXPECT_TRUE(LoadTemplateFile(QStringLiteral(":/report/layouts/%1.apt")
-                                         .arg(format.templateName)))
+        EXPECT_TRUE(
+            LoadTemplateFile(QStringLiteral(":/report/layouts/%1.apt").arg(format.templateName)))
             << format.templateName.toStdString();
     }
 }

@@ -43,7 +43,7 @@ TEST_P(PurchaseReturnTest, TheSupplierComesFirstAndItsOwnHistoryPricesTheLine)
     frame().GoodsEnter(QStringLiteral("LS"));
     // Supplier 9's box at 28, not supplier 10's newer loose piece at 3.
     EXPECT_EQ(frame().entry().unitId, 12);
-    EXPECT_EQ(frame().entry().price, QStringLiteral("28.0000"));
+    EXPECT_EQ(frame().entry().price, QStringLiteral("28.00"));
     // The history lists this supplier's lines only.
     ASSERT_EQ(rules->history().recordCount(), 1);
     EXPECT_EQ(rules->history().asString(QStringLiteral("名称")), QStringLiteral("乙供应"));
@@ -51,14 +51,14 @@ TEST_P(PurchaseReturnTest, TheSupplierComesFirstAndItsOwnHistoryPricesTheLine)
     // picked gives its price back.
     ASSERT_TRUE(rules->ChooseUnit(QStringLiteral("个")));
     EXPECT_EQ(frame().entry().unitId, 11);
-    EXPECT_EQ(frame().entry().price, QStringLiteral("2.5000"));
+    EXPECT_EQ(frame().entry().price, QStringLiteral("2.50"));
     ASSERT_TRUE(rules->ChooseUnit(QStringLiteral("盒")));
-    EXPECT_EQ(frame().entry().price, QStringLiteral("25.0000"));
+    EXPECT_EQ(frame().entry().price, QStringLiteral("25.00"));
     ASSERT_TRUE(rules->ChooseUnit(QStringLiteral("包")));
-    EXPECT_EQ(frame().entry().price, QStringLiteral("2.5000"));
+    EXPECT_EQ(frame().entry().price, QStringLiteral("2.50"));
     EXPECT_FALSE(rules->ChooseUnit(QStringLiteral("箱")));
     rules->PickHistory();
-    EXPECT_EQ(frame().entry().price, QStringLiteral("28.0000"));
+    EXPECT_EQ(frame().entry().price, QStringLiteral("28.00"));
 }
 
 // Without lines the empty-data message comes first; then the header checks in their order.

@@ -190,7 +190,7 @@ TEST_P(SalesReturnTest, TheCustomersSalesAndEarlierReturnsHelpTheEntry)
 {
     newReturn();
     enter("LS", "2", "");
-    EXPECT_EQ(frame().entry().price, QStringLiteral("3.5000")); // the quotation until a sale
+    EXPECT_EQ(frame().entry().price, QStringLiteral("3.50")); // the quotation until a sale
     EXPECT_EQ(frame().entry().cost, *Money::parse("2.5"));
     ASSERT_TRUE(rules->salesShown());
     Dataset &sales = rules->sales();
@@ -200,7 +200,7 @@ TEST_P(SalesReturnTest, TheCustomersSalesAndEarlierReturnsHelpTheEntry)
     sales.last();
     rules->PickSale();
     EXPECT_EQ(frame().entry().note, QStringLiteral("X1"));
-    EXPECT_EQ(frame().entry().price, QStringLiteral("3.0000"));
+    EXPECT_EQ(frame().entry().price, QStringLiteral("3.00"));
     EXPECT_EQ(frame().entry().cost, Money::fromInt(2));
     EXPECT_EQ(rules->salePrice(), Money::fromInt(3));
     EXPECT_FALSE(rules->returnsShown());
@@ -230,7 +230,7 @@ TEST_P(SalesReturnTest, PostingsFollowSaveModifyAndDelete)
     newReturn();
     enter("LS", "1", "X2", "盒"); // another unit: its row and its price
     EXPECT_EQ(frame().entry().unitId, 12);
-    EXPECT_EQ(frame().entry().price, QStringLiteral("28.0000"));
+    EXPECT_EQ(frame().entry().price, QStringLiteral("28.00"));
     ASSERT_TRUE(frame().AddLine());
     enter("LS", "2", "X1");
     frame().entry().price = QStringLiteral("3.005");

@@ -76,7 +76,7 @@ TEST_P(EnterpriseSalesTest, PackChecksAndTheSecondLineQuestion)
     frame->entry().goods = QStringLiteral("1");
     frame->entry().name = QStringLiteral("螺丝");
     frame->NameChanged();
-    EXPECT_EQ(frame->entry().quantity, QStringLiteral("0.00"));
+    EXPECT_EQ(frame->entry().quantity, QStringLiteral("0"));
     ASSERT_TRUE(addPacks("1", "2"));
     desk->messages.answers = {Answer::No};
     EXPECT_FALSE(addPacks("1", "3"));
@@ -104,7 +104,7 @@ TEST_P(EnterpriseSalesTest, PackBoxesStartAgainWhenTheGoodsLeavesThePanel)
         return QStringList{pack.perPack, pack.unit, pack.packs, pack.orderReference,
                            frame->entry().quantity};
     };
-    const QStringList empty{"1", "", "0", "-", "0.00"};
+    const QStringList empty{"1", "", "0", "-", "0"};
     ASSERT_TRUE(frame->New());
     rules->CustomerChosen(7);
     EXPECT_EQ(panel(), empty);
@@ -118,7 +118,7 @@ TEST_P(EnterpriseSalesTest, PackBoxesStartAgainWhenTheGoodsLeavesThePanel)
         rules->pack().packs = QStringLiteral("5");
         rules->PackChanged();
         enterprise->pick();
-        EXPECT_EQ(panel(), (QStringList{"12", "件", "5", "-", "60.00"}));
+        EXPECT_EQ(panel(), (QStringList{"12", "件", "5", "-", "60"}));
         rules->pack().unit = QStringLiteral("箱");
         rules->pack().orderReference = QStringLiteral("KD1");
         desk->messages.answers = {Answer::Yes}; // a second line of the goods

@@ -198,10 +198,10 @@ TEST_P(SalesBillTest, PriceLevels)
         const char *unit;
         const char *price;
     } rows[] = {
-        {"none", false, false, nullptr, "3.0000"},
-        {"wholesale", true, false, nullptr, "2.8000"},
-        {"member", false, true, nullptr, "2.6000"},
-        {"a unit chosen afterwards", true, false, "盒", "28.0000"},
+        {"none", false, false, nullptr, "3.00"},
+        {"wholesale", true, false, nullptr, "2.80"},
+        {"member", false, true, nullptr, "2.60"},
+        {"a unit chosen afterwards", true, false, "盒", "28.00"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -399,6 +399,8 @@ TEST_P(SalesBillTest, PrintVariables)
     QMap<QString, QString> values;
     for (const auto &[name, value] : desk->rules->printVariables(desk->frame->header()))
         values.insert(name, value.toString());
+    // Amounts as everywhere else: two decimals.
+    EXPECT_EQ(values.value(QStringLiteral("销售金额")), QStringLiteral("121.80"));
     EXPECT_EQ(values.value(QStringLiteral("总金额")), QStringLiteral("123.02"));
     EXPECT_EQ(values.value(QStringLiteral("取整总金额")), QStringLiteral("124"));
     EXPECT_EQ(values.value(QStringLiteral("税收比率")), QStringLiteral("1%"));

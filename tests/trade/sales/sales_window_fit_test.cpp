@@ -1,4 +1,5 @@
 #include "core/app/local_settings.h"
+#include "core/grid/data_grid.h"
 #include "core/report/report.h"
 #include "core/ui/main_window.h"
 #include "core/ui/window_registry.h"
@@ -9,10 +10,14 @@
 #include "trade/sales/sales_windows.h"
 
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <algorithm>
 #include <memory>
@@ -49,13 +54,9 @@ protected:
     // boxes over its labels); none when no window of `windowClass` came up.
     std::optional<int> widthMissing(const char *command, const char *windowClass)
     {
-        main->commands().run(QString::fromLatin1(command));
-        QCoreApplication::processEvents();
-        QMdiSubWindow *child = main->workArea()->activeSubWindow();
-        if (!child || qstrcmp(child->widget()->metaObject()->className(), windowClass) != 0)
+        QMdiSubWindow *child = openMaximised(command, windowClass);
+        if (!child)
             return std::nullopt;
-        child->showMaximized();
-        QCoreApplication::processEvents();
         QWidget *window = child->widget();
         int missing = window->minimumSizeHint().width() - main->workArea()->viewport()->width();
         for (QWidget *part : window->findChildren<QWidget *>()) {
@@ -65,6 +66,21 @@ protected:
         child->close();
         QCoreApplication::processEvents();
         return missing;
+    }
+
+    // The window `command` opens, maximised; none when no window of `windowClass` came up.
+    QMdiSubWindow *openMaximised(const char *command, const char *windowClass)
+    {
+        main->commands().run(QString::fromLatin1(command));
+        QCoreApplication::processEvents();
+        for (QMdiSubWindow *child : main->workArea()->subWindowList()) {
+            if (qstrcmp(child->widget()->metaObject()->className(), windowClass) == 0) {
+                child->showMaximized();
+                QCoreApplication::processEvents();
+                return child;
+            }
+        }
+        return nullptr;
     }
 
     QTemporaryDir dir;
@@ -97,6 +113,39 @@ TEST_P(SalesWindowFitTest, EverySalesSideDocumentWindowFitsA1024PixelScreenWhile
         ASSERT_TRUE(missing.has_value()) << "no window opened";
         EXPECT_LE(*missing, 0);
     }
+}
+
+// Beside its lines, the bill list of 销售单查询 shows its columns whole; the quotation's item
+// panel gives each box its width (going on in a second row instead).
+TEST_P(SalesWindowFitTest, ListsAndPanelsBesideOthersKeepTheirColumnsAndBoxesWhole)
+{
+    desk->newBill();
+    ASSERT_TRUE(desk->addLine(1, "2"));
+    saveNew();
+    desk->session.EditionName = QStringLiteral("零售批发行业版");
+    QMdiSubWindow *browser = openMaximised("k3_7", "TYSellfrm");
+    ASSERT_NE(browser, nullptr);
+    auto *bills = browser->widget()->findChild<DataGrid *>(QStringLiteral("g1"));
+    ASSERT_GT(bills->model()->rowCount(), 0);
+    EXPECT_EQ(bills->horizontalScrollBar()->maximum(), 0);
+    const int number = bills->modelColumnOf(QStringLiteral("销售单号"));
+    const QString firstNumber = bills->model()->index(0, number).data().toString();
+    EXPECT_GT(bills->horizontalHeader()->sectionSize(number),
+              bills->fontMetrics().horizontalAdvance(firstNumber));
+    browser->close();
+
+    QMdiSubWindow *quotation = openMaximised("MenuItem71", "TZhcbjfrm");
+    ASSERT_NE(quotation, nullptr);
+    quotation->widget()->findChild<QToolButton *>(QStringLiteral("b2"))->click();
+    QCoreApplication::processEvents();
+    for (const char *name : {"E_tm", "e_proname", "e_quantity", "e_price", "e_bz"}) {
+        auto *box = quotation->widget()->findChild<QLineEdit *>(QString::fromLatin1(name));
+        ASSERT_NE(box, nullptr) << name;
+        EXPECT_TRUE(box->isVisible()) << name;
+        EXPECT_GE(box->width(), box->sizeHint().width()) << name;
+    }
+    quotation->widget()->findChild<QToolButton *>(QStringLiteral("b3"))->click();
+    quotation->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SalesWindowFitTest, ::testing::ValuesIn(testEngines()),

@@ -1,6 +1,7 @@
 #include "core/ui/main_window.h"
 #include "core/ui/window_registry.h"
 #include "tests/trade/till/till_fixture.h"
+#include "trade/till/member_windows.h"
 #include "trade/till/till_window.h"
 #include "trade/till/till_windows.h"
 
@@ -10,8 +11,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -106,6 +109,21 @@ TEST_P(TillWindowTest, EveryMenuStaysInTheBarBesideTheMaximisedTillAt1024)
         const QRect place = bar->actionGeometry(main->action(QString::fromLatin1(menu)));
         EXPECT_TRUE(place.isValid() && bar->rect().contains(place)) << menu;
     }
+}
+
+// The members window opens on its first page, the redemption of points.
+TEST_P(TillWindowTest, TheMembersWindowOpensOnItsFirstPage)
+{
+    session.CurrentOperatorId = 1000;
+    int page = -1;
+    QTimer::singleShot(0, main.get(), [&] {
+        if (auto *members = main->findChild<TZCusPZfrm *>()) {
+            page = members->findChild<QTabWidget *>()->currentIndex();
+            members->reject();
+        }
+    });
+    main->commands().run(QStringLiteral("k2_2"));
+    EXPECT_EQ(page, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TillWindowTest, ::testing::ValuesIn(testEngines()),
