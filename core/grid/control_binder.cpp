@@ -295,6 +295,19 @@ ControlBinder::Binding *ControlBinder::find(const void *control)
     return nullptr;
 }
 
+namespace {
+
+// The box a text is typed into: a line edit, or an editable list's own line.
+QLineEdit *textEditOf(QWidget *control)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(control))
+        return edit;
+    auto *box = qobject_cast<QComboBox *>(control);
+    return box ? box->lineEdit() : nullptr;
+}
+
+} // namespace
+
 void ControlBinder::mapFields()
 {
     // The model shows every field in the dataset's order. A field the dataset lacks (while it
@@ -305,7 +318,7 @@ void ControlBinder::mapFields()
             continue;
         m_mapper->addMapping(binding->widget,
                              m_dataset ? m_dataset->fieldIndex(binding->field) : -1);
-        if (auto *edit = qobject_cast<QLineEdit *>(binding->widget); edit && m_dataset)
+        if (QLineEdit *edit = textEditOf(binding->widget); edit && m_dataset)
             LimitToColumn(edit, m_dataset->columnRule(binding->field));
     }
 }

@@ -45,7 +45,7 @@ protected:
 };
 
 // A fixed list shows each row's text, also one it lacks (for that row only), and stores the
-// value chosen; an editable one also stores what is typed.
+// value chosen; an editable one also stores what is typed, as much as its column holds.
 TEST_P(BoundBoxesTest, ShowsTheRowsTextAndStoresTheChoiceOrTheTypedText)
 {
     EXPECT_EQ(education->currentText(), QStringLiteral("大专"));
@@ -60,12 +60,12 @@ TEST_P(BoundBoxesTest, ShowsTheRowsTextAndStoresTheChoiceOrTheTypedText)
     education->setCurrentIndex(0);
     emit education->activated(0);
     payment->lineEdit()->clear();
-    QTest::keyClicks(payment->lineEdit(), QStringLiteral("POS"));
+    QTest::keyClicks(payment->lineEdit(), QStringLiteral("POSXY"));
     staff.post();
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT 学历 FROM 职员 WHERE 编号 = 1")).toString(),
               QStringLiteral("高中"));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT 付款 FROM 职员 WHERE 编号 = 1")).toString(),
-              QStringLiteral("POS"));
+              QStringLiteral("POSX"));
 }
 
 // A number box shows money with two decimals and a quantity to its scale, as the grids do,
