@@ -1,0 +1,147 @@
+#include "core/data/dataset_private.h"
+
+#include "core/data/sql_name.h"
+
+// Lists read a page at a time: the next page's statement, reading it, and ordering the whole
+// list again from the database.
+
+void Dataset::setPaging(int pageSize, const QStringList &orderFields, PageQuery query)
+{
+    const Page first = query({}, pageSize);
+    m_sql = first.sql;
+    m_params = first.params;
+    m_pageQuery = std::move(query);
+    m_orderFields = orderFields;
+    m_pageSize = pageSize;
+    m_sortField.clear();
+}
+
+bool Dataset::ordersBy(const QString &field) const
+{
+    const int index = fieldIndex(field);
+    if (!m_pageQuery || !d->isColumn(index))
+        return false;
+    try {
+        SqlName(d->columns[index].name);
+        return true;
+    } catch (const DbError &) {
+        return false; // a column the database names itself (an unnamed expression)
+    }
+}
+
+void Dataset::setSortOrder(const QString &field, bool descending)
+{
+    const bool same = field.isEmpty() ? m_sortField.isEmpty()
+                                      : field.compare(m_sortField, Qt::CaseInsensitive) == 0 &&
+                                            descending == m_sortDescending;
+    if (same)
+        return;
+    if (!field.isEmpty() && !ordersBy(field))
+        throw DbError(QStringLiteral("The list cannot be ordered by %1.").arg(field));
+    if (isEditing())
+        throw DbError(QStringLiteral("A list being edited cannot be ordered."));
+    m_sortField = field.isEmpty() ? QString() : d->columns[fieldIndex(field)].name;
+    m_sortDescending = descending;
+    m_pageAfter.clear();
+    m_rowsRead = 0;
+    const Page first = nextPage();
+    m_sql = first.sql;
+    m_params = first.params;
+    if (isOpen())
+        open();
+}
+
+Dataset::Page Dataset::nextPage() const
+{
+    if (m_sortField.isEmpty())
+        return m_pageQuery(m_pageAfter, m_pageSize);
+    // The whole list in its own order, sorted again and read from the rows already read on.
+    // Nulls come first ascending and last descending on both engines; the list's order fields
+    // (its last one unique) break ties, so the pages follow one another without gap or repeat.
+    Page page = m_pageQuery({}, std::numeric_limits<int>::max());
+    const QString direction = m_sortDescending ? QStringLiteral(" desc") : QString();
+    QStringList order{
+        QStringLiteral("(%1 is null) %2")
+            .arg(m_sortField, m_sortDescending ? QStringLiteral("asc") : QStringLiteral("desc")),
+        m_sortField + direction};
+    for (const QString &field : m_orderFields)
+        if (field.compare(m_sortField, Qt::CaseInsensitive) != 0)
+            order << SqlName(field);
+    page.sql = QStringLiteral("select * from (%1) sorted_list order by %2 limit %3 offset %4")
+                   .arg(page.sql, order.join(u','))
+                   .arg(m_pageSize)
+                   .arg(m_rowsRead);
+    return page;
+}
+
+bool Dataset::canFetchMore() const
+{
+    return m_morePages && m_state == State::Browse;
+}
+
+std::vector<std::unique_ptr<Dataset::Row>> Dataset::readRows(QSqlQuery &query) const
+{
+    std::vector<std::unique_ptr<Row>> rows;
+    const int count = d->columns.size();
+    while (query.next()) {
+        auto row = std::make_unique<Row>(count);
+        for (int i = 0; i < count; ++i)
+            (*row)[i] = query.value(i);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void Dataset::notePageEnd(const std::vector<std::unique_ptr<Row>> &page)
+{
+    m_rowsRead += int(page.size());
+    m_morePages = m_pageQuery && int(page.size()) == m_pageSize;
+    if (!m_morePages)
+        return;
+    m_pageAfter.clear();
+    for (const QString &field : m_orderFields)
+        m_pageAfter << (*page.back())[d->requireField(field)];
+}
+
+void Dataset::fetchMore()
+{
+    if (!canFetchMore())
+        return;
+    const Page page = nextPage();
+    QSqlQuery query = m_db->exec(page.sql, page.params);
+    joinTransaction();
+    std::vector<std::unique_ptr<Row>> rows = readRows(query);
+    notePageEnd(rows);
+    QVector<Row *> shown;
+    for (const auto &row : rows) {
+        if (d->matches(*row, d->conditions))
+            shown.push_back(row.get());
+    }
+    for (auto &row : rows)
+        d->rows.push_back(std::move(row));
+    d->keyIndexes.clear();
+    if (shown.isEmpty())
+        return;
+    const int first = recordCount();
+    emit rowsAboutToBeAppended(first, first + shown.size() - 1);
+    d->visible += shown;
+    emit rowsAppended();
+    if (m_current < 0)
+        moveTo(0, true, false);
+}
+
+void Dataset::fetchAll()
+{
+    while (canFetchMore())
+        fetchMore();
+}
+
+bool Dataset::fetchAll(const std::function<bool(int rowsRead)> &proceed)
+{
+    while (canFetchMore()) {
+        fetchMore();
+        if (proceed && !proceed(m_rowsRead))
+            return false;
+    }
+    return true;
+}
