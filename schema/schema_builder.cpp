@@ -11,11 +11,13 @@
 namespace {
 
 // Account-set files in creation order: a subsystem's tables, then the seed rows.
-const QStringList accountSetFiles = {QStringLiteral("core.sql"),  QStringLiteral("masterdata.sql"),
-                                     QStringLiteral("stock.sql"), QStringLiteral("finance.sql"),
-                                     QStringLiteral("trade.sql"), QStringLiteral("service.sql")};
+const QStringList accountSetFiles = {QStringLiteral("core.sql"),   QStringLiteral("masterdata.sql"),
+                                     QStringLiteral("stock.sql"),  QStringLiteral("finance.sql"),
+                                     QStringLiteral("trade.sql"),  QStringLiteral("service.sql"),
+                                     QStringLiteral("payroll.sql")};
 const QStringList accountSetSeedFiles = {QStringLiteral("core_seed.sql"),
-                                         QStringLiteral("rights_seed.sql")};
+                                         QStringLiteral("rights_seed.sql"),
+                                         QStringLiteral("payroll_seed.sql")};
 bool isView(const QString &statement)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*CREATE\\s+VIEW\\b"),
@@ -56,7 +58,7 @@ QString createdObjectName(const QString &statement)
     static const QRegularExpression re(
         QStringLiteral(
             "^\\s*CREATE\\s+(?:OR\\s+REPLACE\\s+)?(?:VIRTUAL\\s+|UNIQUE\\s+)?"
-            "(?:TABLE|INDEX|TRIGGER|FUNCTION)\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?([^\\s(]+)"),
+            "(?:TABLE|INDEX|TRIGGER|FUNCTION|VIEW)\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?([^\\s(]+)"),
         QRegularExpression::CaseInsensitiveOption);
     const auto match = re.match(statement);
     return match.hasMatch() ? match.captured(1) : QString();
@@ -69,26 +71,6 @@ QString insertedTableName(const QString &statement)
         QRegularExpression::CaseInsensitiveOption);
     const auto match = re.match(statement);
     return match.hasMatch() ? match.captured(1) : QString();
-}
-
-// Seed rows may carry explicit identity values; PostgreSQL's sequences must move past them.
-void moveIdentitySequences(Database &db)
-{
-    if (db.engine() != Engine::PostgreSQL)
-        return;
-    QSqlQuery columns =
-        db.exec(QStringLiteral("select table_name, column_name from information_schema.columns "
-                               "where table_schema = current_schema() and is_identity = 'YES'"));
-    QStringList statements;
-    while (columns.next()) {
-        const QString table = columns.value(0).toString();
-        const QString column = columns.value(1).toString();
-        statements << QStringLiteral("select setval(pg_get_serial_sequence('%1', '%2'), "
-                                     "coalesce((select max(%2) from %1), 0) + 1, false)")
-                          .arg(table, column);
-    }
-    for (const QString &statement : statements)
-        db.execDirect(statement);
 }
 
 } // namespace
@@ -154,6 +136,25 @@ QStringList SchemaBuilder::createMissing(Database &db, const QStringList &statem
             made << object;
     }
     return made;
+}
+
+void SchemaBuilder::moveIdentitySequences(Database &db)
+{
+    if (db.engine() != Engine::PostgreSQL)
+        return;
+    QSqlQuery columns =
+        db.exec(QStringLiteral("select table_name, column_name from information_schema.columns "
+                               "where table_schema = current_schema() and is_identity = 'YES'"));
+    QStringList statements;
+    while (columns.next()) {
+        const QString table = columns.value(0).toString();
+        const QString column = columns.value(1).toString();
+        statements << QStringLiteral("select setval(pg_get_serial_sequence('%1', '%2'), "
+                                     "coalesce((select max(%2) from %1), 0) + 1, false)")
+                          .arg(table, column);
+    }
+    for (const QString &statement : statements)
+        db.execDirect(statement);
 }
 
 void SchemaBuilder::createAccountSet(Database &db)

@@ -34,9 +34,12 @@ public:
     // as the optional search indexes are (a missing extension or library feature).
     enum class Refused { Fails, LeftOut };
     // Runs those of `statements` (in a transaction the caller holds) whose table, index,
-    // trigger or function the database lacks, in their order. An INSERT runs only into a table
-    // made here (it fills the new table from the rows it indexes) and always counts, whatever
+    // trigger, function or view the database lacks, in their order. An INSERT runs only into a
+    // table made here (it fills the new table from the rows it indexes) and always counts, whatever
     // `refused` says: a table left empty would answer wrongly. Other statements (CREATE
     // EXTENSION IF NOT EXISTS) always run. Returns the names of the objects made.
     static QStringList createMissing(Database &db, const QStringList &statements, Refused refused);
+    // Seed rows may carry explicit identity values: moves every PostgreSQL identity sequence
+    // past the largest value its column holds (nothing to do on SQLite).
+    static void moveIdentitySequences(Database &db);
 };

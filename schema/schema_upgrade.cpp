@@ -37,6 +37,24 @@ void addNumberCounters(Database &db)
         SchemaBuilder::Refused::Fails);
 }
 
+// Sets made before payroll entry: the entry tables with their amount views, the wage items and
+// the wage sheet, their indexes, the employees' job-type and the operations' department
+// indexes; then the preset categories and items the set lacks (each seed row goes in only
+// where its number is free).
+void addPayroll(Database &db)
+{
+    static const QRegularExpression catalogueIndexes(
+        QStringLiteral("^CREATE INDEX (ix_employee_job_type|ix_operation_department) "));
+    SchemaBuilder::createMissing(
+        db,
+        SchemaBuilder::statementsOf(QStringLiteral("masterdata.sql")).filter(catalogueIndexes) +
+            SchemaBuilder::statementsOf(QStringLiteral("payroll.sql")),
+        SchemaBuilder::Refused::Fails);
+    for (const QString &statement : SchemaBuilder::statementsOf(QStringLiteral("payroll_seed.sql")))
+        db.execDirect(db.dialect().applyTokens(statement));
+    SchemaBuilder::moveIdentitySequences(db);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -44,6 +62,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
     static const SchemaUpgradeSteps steps = {
         {1, QStringLiteral("建立商品和客户的查找索引"), true, addSearchObjects},
         {2, QStringLiteral("建立单据编号计数表"), false, addNumberCounters},
+        {3, QStringLiteral("建立计件计时工资表"), false, addPayroll},
     };
     return steps;
 }

@@ -42,6 +42,12 @@ const QStringList &BusinessDocumentTables()
         // Parts sales of the service desk.
         QStringLiteral("Zorvik_销售明细"),
         QStringLiteral("Zorvik_销售主表"),
+        // Payroll entries and computed wage sheets; the catalogue of items stays.
+        QStringLiteral("计件数据表"),
+        QStringLiteral("计工数据表"),
+        QStringLiteral("计罚数据表"),
+        QStringLiteral("计奖数据表"),
+        QStringLiteral("工资表"),
     };
     return tables;
 }

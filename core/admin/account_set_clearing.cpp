@@ -8,20 +8,19 @@
 namespace {
 
 // The master tables in the order they are emptied, each with the rows it keeps: the system
-// rows a new account set holds (empty: none).
+// rows a new account set holds (empty: none). The wage categories are all system rows (no
+// window adds one), so they are not emptied at all.
 struct ClearedTable {
     const char *table;
     const char *kept;
 };
 
 const ClearedTable ClearedTables[] = {
-    {"工资分类表", ""},         {"工资项目表", ""},
-    {"工作种类", ""},           {"工作职务", "删除=0"},
-    {"财_会计科目", "删除=0"},  {"部门资料", "删除=0"},
-    {"雇员资料", ""},           {"财_账户", "账户编号 in (1,2)"},
-    {"仓库资料", "仓库编号=1"}, {"公共数据表", "删除=0"},
-    {"供货商资料", "删除=0"},   {"Zorvik_客户资料", ""},
-    {"操作员", "编号=1000"},    {"企业体系", "autoid in (1,2)"},
+    {"工资项目表", "删除=0"},         {"工作种类", ""},           {"工作职务", "删除=0"},
+    {"财_会计科目", "删除=0"},        {"部门资料", "删除=0"},     {"雇员资料", ""},
+    {"财_账户", "账户编号 in (1,2)"}, {"仓库资料", "仓库编号=1"}, {"公共数据表", "删除=0"},
+    {"供货商资料", "删除=0"},         {"Zorvik_客户资料", ""},    {"操作员", "编号=1000"},
+    {"企业体系", "autoid in (1,2)"},
 };
 
 } // namespace

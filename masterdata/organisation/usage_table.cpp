@@ -65,6 +65,22 @@ const std::vector<UsageProbe> &UsageProbes()
         {K::Customer, "Zorvik_销售主表", "客户"},
         {K::Employee, "Zorvik_销售主表", "销售人"},
         {K::Warehouse, "Zorvik_销售主表", "仓库"},
+        // Payroll: entries, the attendance tables and a computed month name the employee.
+        {K::Employee, "员工考勤表", "工号"},
+        {K::Employee, "计件工资明细表", "工号"},
+        {K::Employee, "计件数据表", "工号"},
+        {K::Employee, "计奖数据表", "工号"},
+        {K::Employee, "计工数据表", "雇员编号"},
+        {K::Employee, "计罚数据表", "工号"},
+        {K::Employee, "工资表", "员工编号"},
+        // Entries keep their department for the lists and the analysis; an operation belongs
+        // to one.
+        {K::Department, "计件数据表", "部门"},
+        {K::Department, "计工数据表", "部门"},
+        {K::Department, "计罚数据表", "部门"},
+        {K::Department, "计奖数据表", "部门"},
+        {K::Department, "工序价格", "工种代码"},
+        {K::JobType, "雇员资料", "工种代码", nullptr, "本部门尚有雇员，不能删除!"},
     };
     return probes;
 }

@@ -15,6 +15,7 @@ enum class UsageKind {
     Employee,
     Department,
     Position,
+    JobType,
     Subject,
     Account,
     Warehouse
@@ -33,8 +34,8 @@ struct UsageProbe {
 };
 
 // Every (table, column) of the account set that names a customer, supplier, contact, employee,
-// department, position, subject, money account or warehouse, in the order the delete checks
-// ask them. Each subsystem that creates such a table adds its rows here; every probed column
+// department, position, job type, subject, money account or warehouse, in the order the delete
+// checks ask them. Each subsystem that creates such a table adds its rows here; every probed column
 // carries an index.
 const std::vector<UsageProbe> &UsageProbes();
 

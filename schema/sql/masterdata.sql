@@ -258,6 +258,8 @@ CREATE INDEX ix_employee_department ON 雇员资料 (部门代码);
 
 CREATE INDEX ix_employee_position ON 雇员资料 (岗位代码);
 
+CREATE INDEX ix_employee_job_type ON 雇员资料 (工种代码);
+
 CREATE TABLE 工作种类 (
     编号 @IDENTITY@,
     工种 VARCHAR(30) NOT NULL DEFAULT '',
@@ -272,6 +274,8 @@ CREATE TABLE 工序价格 (
     助记码 VARCHAR(30) NOT NULL DEFAULT '',
     停用 INTEGER NOT NULL DEFAULT 0
 );
+
+CREATE INDEX ix_operation_department ON 工序价格 (工种代码);
 
 CREATE TABLE 工资分类表 (
     编号 INTEGER NOT NULL PRIMARY KEY,

@@ -72,6 +72,13 @@ protected:
         }
     }
 
+    static QStringList payrollPresets(Database &db)
+    {
+        return rows(db, QStringLiteral("select 编号,类别,奖罚 from 工资分类表 order by 编号")) +
+               rows(db, QStringLiteral("select 编号,类别,项目,金额,奖罚,停用,删除 from 工资项目表 "
+                                       "order by 编号"));
+    }
+
     static QStringList grams(Database &db)
     {
         return rows(db, QStringLiteral("select 词,序类别,序品名,序编号,全码 from 商品短词 "
@@ -122,6 +129,7 @@ TEST_P(SchemaUpgradeTest, AnOlderSetGetsWhatANewSetHasFilledAsTheTriggersFillIt)
 {
     DatabasePtr db = openTestAccountSet(GetParam());
     const QStringList newSetObjects = objectNames(*db);
+    const QStringList newSetPresets = payrollPresets(*db);
     addGoodsAndCustomers(*db, 1, 60);
     MakeLikeAnOlderAccountSet(*db);
     EXPECT_EQ(AccountSetVersion(*db), 0);
@@ -134,6 +142,12 @@ TEST_P(SchemaUpgradeTest, AnOlderSetGetsWhatANewSetHasFilledAsTheTriggersFillIt)
     EXPECT_EQ(UpgradeAccountSet(*db), NewestAccountSetVersion());
     EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
     EXPECT_EQ(objectNames(*db), newSetObjects);
+    EXPECT_EQ(payrollPresets(*db), newSetPresets);
+    // An item the clerk adds is numbered after the presets.
+    const QString lastItem = QStringLiteral("select max(编号) from 工资项目表");
+    const int presetItems = db->scalar(lastItem).toInt();
+    db->exec(QStringLiteral("insert into 工资项目表(类别,项目) values (1,'新项目')"));
+    EXPECT_EQ(db->scalar(lastItem).toInt(), presetItems + 1);
     const QStringList filled = grams(*db);
     ASSERT_GT(filled.size(), 1000);
     if (GetParam() == Engine::SQLite)
@@ -153,8 +167,8 @@ TEST_P(SchemaUpgradeTest, ASetWithSearchObjectsGetsTheNumberCounters)
     const QStringList newSetObjects = objectNames(*db);
     db->execDirect(QStringLiteral("DROP TABLE 编号计数"));
     SetAccountSetVersion(*db, 1);
-    EXPECT_EQ(UpgradeAccountSet(*db), 1);
-    EXPECT_EQ(AccountSetVersion(*db), 2);
+    EXPECT_EQ(UpgradeAccountSet(*db), NewestAccountSetVersion() - 1);
+    EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
     EXPECT_EQ(objectNames(*db), newSetObjects);
 }
 
@@ -165,17 +179,18 @@ TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)
     addGoodsAndCustomers(*db, 1, 10);
     MakeLikeAnOlderAccountSet(*db);
     const QStringList olderObjects = objectNames(*db);
-    // What the first step makes: all but the number counters (their table and its key).
-    QStringList searchedObjects = newSetObjects;
-    searchedObjects.removeIf(
-        [](const QString &name) { return name.contains(QStringLiteral("编号计数")); });
+    const SchemaUpgradeStep searchObjects = AccountSetUpgradeSteps().front();
+    // What the first step alone makes of such a set.
+    DatabasePtr searched = openTestAccountSet(GetParam());
+    MakeLikeAnOlderAccountSet(*searched);
+    UpgradeAccountSet(*searched, {searchObjects});
+    const QStringList searchedObjects = objectNames(*searched);
     const auto failAfter = [](const std::function<void(Database &)> &work) {
         return [work](Database &set) {
             work(set);
             throw DbError(QStringLiteral("磁盘已满"));
         };
     };
-    const SchemaUpgradeStep searchObjects = AccountSetUpgradeSteps().front();
     const struct {
         SchemaUpgradeSteps steps;
         int versionAfter;

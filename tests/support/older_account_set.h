@@ -7,8 +7,9 @@
 // Turns a new account set into one as a build before kept versions made it: without the
 // short-gram tables (names, remarks and 规格) and their triggers, the customers' search index, the
 // goods' remark and 规格 indexes and the customer list's index, without the number series'
-// counters (编号计数) and without 账套版本. The goods' own search index stays, as such sets have
-// it.
+// counters (编号计数), without the payroll tables, views and the job-type and operation department
+// indexes, with no wage categories, and without 账套版本. The goods' own search index stays, as
+// such sets have it.
 inline void MakeLikeAnOlderAccountSet(Database &db)
 {
     const QStringList sqlite = {
@@ -49,5 +50,14 @@ inline void MakeLikeAnOlderAccountSet(Database &db)
     for (const char *index : {"ix_goods_remark", "ix_goods_spec", "ix_customer_list"})
         db.execDirect(QStringLiteral("DROP INDEX ") + QString::fromUtf8(index));
     db.execDirect(QStringLiteral("DROP TABLE 编号计数"));
+    for (const char *view :
+         {"计件工资明细视图", "计工工资明细视图", "计罚工资明细视图", "计奖工资明细视图"})
+        db.execDirect(QStringLiteral("DROP VIEW ") + QString::fromUtf8(view));
+    for (const char *table : {"计件数据表", "计工数据表", "计罚数据表", "计奖数据表", "工资项目表",
+                              "工资表", "员工考勤表", "计件工资明细表"})
+        db.execDirect(QStringLiteral("DROP TABLE ") + QString::fromUtf8(table));
+    db.execDirect(QStringLiteral("DROP INDEX ix_employee_job_type"));
+    db.execDirect(QStringLiteral("DROP INDEX ix_operation_department"));
+    db.execDirect(QStringLiteral("DELETE FROM 工资分类表"));
     db.execDirect(QStringLiteral("DROP TABLE 账套版本"));
 }

@@ -10,7 +10,7 @@ namespace {
 const char *const MasterTables[] = {"操作员",     "企业体系",    "基本资料",        "部门资料",
                                     "工作职务",   "财_会计科目", "财_账户",         "仓库资料",
                                     "公共数据表", "供货商资料",  "Zorvik_客户资料", "雇员资料",
-                                    "工作种类",   "工资分类表"};
+                                    "工作种类",   "工资分类表",  "工资项目表"};
 
 class AccountSetClearingTest : public ::testing::TestWithParam<Engine> {
 protected:
@@ -34,7 +34,7 @@ protected:
                  "insert into Zorvik_客户资料(名称) values ('客户甲')",
                  "insert into 雇员资料(编号,名字) values (1,'张三')",
                  "insert into 工作种类(工种) values ('包装')",
-                 "insert into 工资分类表(编号,类别) values (1,'迟到')",
+                 "insert into 工资项目表(类别,项目) values (1,'罚款')",
                  "insert into 财_审核(单号,业务编号,shopid) values ('X0120240315',90105,1)",
                  "insert into 仓库库存(商品编号,仓库编号,数量) values (1,1,5)",
              })

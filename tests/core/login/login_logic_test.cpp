@@ -302,7 +302,7 @@ TEST_P(LoginLogicTest, MachineRegisterFullRefusesTheLoginAndKeepsTheSession)
 
 TEST_P(LoginLogicTest, AccountSetThatCannotOpenItsListsLeavesSessionAndConnection)
 {
-    f->sets["shop2"]->execDirect(QStringLiteral("DROP TABLE 工序价格")); // a look-up's table
+    f->sets["shop2"]->execDirect(QStringLiteral("DROP TABLE 工作种类")); // a look-up's table
     ASSERT_EQ(f->logic().show(), Prepared::Ready);
     f->logic().pickAccountSet(1);
     EXPECT_EQ(f->logic().logIn(QStringLiteral("clerk"), QStringLiteral("pw")), Result::Refused);

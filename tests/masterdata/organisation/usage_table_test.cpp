@@ -79,6 +79,20 @@ const std::map<QString, QString> &NamingRows()
         {"Zorvik_销售主表.客户", "insert into Zorvik_销售主表(单号,客户) values ('A1',77)"},
         {"Zorvik_销售主表.销售人", "insert into Zorvik_销售主表(单号,销售人) values ('A1',77)"},
         {"Zorvik_销售主表.仓库", "insert into Zorvik_销售主表(单号,仓库) values ('A1',77)"},
+        // Payroll.
+        {"员工考勤表.工号", "insert into 员工考勤表(工号) values (77)"},
+        {"计件工资明细表.工号", "insert into 计件工资明细表(工号) values (77)"},
+        {"计件数据表.工号", "insert into 计件数据表(录入单号,工号) values (1,77)"},
+        {"计奖数据表.工号", "insert into 计奖数据表(录入号,工号) values (1,77)"},
+        {"计工数据表.雇员编号", "insert into 计工数据表(录入单号,雇员编号) values (1,77)"},
+        {"计罚数据表.工号", "insert into 计罚数据表(录入号,工号) values (1,77)"},
+        {"工资表.员工编号", "insert into 工资表(员工编号,年份,月份) values (77,2026,1)"},
+        {"计件数据表.部门", "insert into 计件数据表(录入单号,部门) values (1,77)"},
+        {"计工数据表.部门", "insert into 计工数据表(录入单号,部门) values (1,77)"},
+        {"计罚数据表.部门", "insert into 计罚数据表(录入号,部门) values (1,77)"},
+        {"计奖数据表.部门", "insert into 计奖数据表(录入号,部门) values (1,77)"},
+        {"工序价格.工种代码", "insert into 工序价格(工序名称,工种代码) values ('缝纫',77)"},
+        {"雇员资料.工种代码", "insert into 雇员资料(编号,名字,工种代码) values (5,'张',77)"},
     };
     return rows;
 }
@@ -103,6 +117,16 @@ TEST_P(UsageTableTest, EveryProbeBlocksTheDeleteOfTheRowItNames)
         EXPECT_EQ(FindUsage(*business, probe.kind, 77), &probe);
         // The transaction rolls back: the next probe starts from a clean account set.
     }
+}
+
+TEST_P(UsageTableTest, AJobTypeOfAnEmployeeIsRefusedWithItsOwnText)
+{
+    business->exec(
+        QStringLiteral("insert into 雇员资料(编号,名字,工种代码,离职) values (5,'张',77,1)"));
+    const UsageProbe *probe = FindUsage(*business, UsageKind::JobType, 77);
+    ASSERT_NE(probe, nullptr);
+    EXPECT_STREQ(probe->refusal, "本部门尚有雇员，不能删除!");
+    EXPECT_EQ(FindUsage(*business, UsageKind::JobType, 78), nullptr);
 }
 
 TEST_P(UsageTableTest, ARowNobodyNamesIsFreeToGo)
