@@ -153,9 +153,25 @@ TEST_P(SchemaUpgradeTest, ASetWithSearchObjectsGetsTheNumberCounters)
     const QStringList newSetObjects = objectNames(*db);
     db->execDirect(QStringLiteral("DROP TABLE 编号计数"));
     SetAccountSetVersion(*db, 1);
-    EXPECT_EQ(UpgradeAccountSet(*db), 1);
-    EXPECT_EQ(AccountSetVersion(*db), 2);
+    EXPECT_EQ(UpgradeAccountSet(*db), NewestAccountSetVersion() - 1);
+    EXPECT_GE(AccountSetVersion(*db), 2);
     EXPECT_EQ(objectNames(*db), newSetObjects);
+}
+
+TEST_P(SchemaUpgradeTest, ASetWithNumberCountersGetsTheStockDocumentTablesEmpty)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    DropStockDocumentTables(*db);
+    SetAccountSetVersion(*db, 2);
+    EXPECT_EQ(UpgradeAccountSet(*db), NewestAccountSetVersion() - 2);
+    EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+    // The made tables take a document as a new set's do.
+    db->exec(QStringLiteral("insert into 仓库调拨主表(单号,调出仓,调入仓) values ('H1',1,2)"));
+    db->exec(QStringLiteral("insert into 仓库调拨明细(单号,商品编号) values ('H1',1)"));
+    EXPECT_EQ(rows(*db, QStringLiteral("select 流水号,单号 from 仓库调拨主表")),
+              QStringList{QStringLiteral("1|H1")});
 }
 
 TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)
@@ -165,10 +181,13 @@ TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)
     addGoodsAndCustomers(*db, 1, 10);
     MakeLikeAnOlderAccountSet(*db);
     const QStringList olderObjects = objectNames(*db);
-    // What the first step makes: all but the number counters (their table and its key).
-    QStringList searchedObjects = newSetObjects;
-    searchedObjects.removeIf(
-        [](const QString &name) { return name.contains(QStringLiteral("编号计数")); });
+    // What the first step makes: all but what later steps make.
+    const QStringList searchedObjects = [this] {
+        DatabasePtr set = openTestAccountSet(GetParam());
+        set->execDirect(QStringLiteral("DROP TABLE 编号计数"));
+        DropStockDocumentTables(*set);
+        return objectNames(*set);
+    }();
     const auto failAfter = [](const std::function<void(Database &)> &work) {
         return [work](Database &set) {
             work(set);

@@ -79,6 +79,27 @@ const std::map<QString, QString> &NamingRows()
         {"Zorvik_销售主表.客户", "insert into Zorvik_销售主表(单号,客户) values ('A1',77)"},
         {"Zorvik_销售主表.销售人", "insert into Zorvik_销售主表(单号,销售人) values ('A1',77)"},
         {"Zorvik_销售主表.仓库", "insert into Zorvik_销售主表(单号,仓库) values ('A1',77)"},
+        // Stock documents.
+        {"仓库调拨主表.调出仓", "insert into 仓库调拨主表(单号,调出仓) values ('H1',77)"},
+        {"仓库调拨主表.调入仓", "insert into 仓库调拨主表(单号,调入仓) values ('H1',77)"},
+        {"产品报损溢主表.所属仓库", "insert into 产品报损溢主表(单号,所属仓库) values ('M1',77)"},
+        {"仓库领料主表.领料仓", "insert into 仓库领料主表(单号,领料仓) values ('E1',77)"},
+        {"仓库退料主表.退料仓", "insert into 仓库退料主表(单号,退料仓) values ('Y1',77)"},
+        {"仓库调拨主表.经手人", "insert into 仓库调拨主表(单号,经手人) values ('H1',77)"},
+        {"产品报损溢主表.经办员工", "insert into 产品报损溢主表(单号,经办员工) values ('M1',77)"},
+        {"仓库领料主表.领料人", "insert into 仓库领料主表(单号,领料人) values ('E1',77)"},
+        {"仓库领料主表.经手人", "insert into 仓库领料主表(单号,经手人) values ('E1',77)"},
+        {"仓库退料主表.退料人", "insert into 仓库退料主表(单号,退料人) values ('Y1',77)"},
+        {"仓库退料主表.经手人", "insert into 仓库退料主表(单号,经手人) values ('Y1',77)"},
+        {"产品报损溢主表.所属部门", "insert into 产品报损溢主表(单号,所属部门) values ('M1',77)"},
+        {"仓库领料主表.领料部门", "insert into 仓库领料主表(单号,领料部门) values ('E1',77)"},
+        {"仓库退料主表.退料部门", "insert into 仓库退料主表(单号,退料部门) values ('Y1',77)"},
+        {"仓库领用主表.仓管员", "insert into 仓库领用主表(仓管员) values (77)"},
+        {"仓库领用主表.领用人", "insert into 仓库领用主表(领用人) values (77)"},
+        {"借货退还主表.退料人员", "insert into 借货退还主表(退料人员) values (77)"},
+        {"借货退还主表.经手人员", "insert into 借货退还主表(经手人员) values (77)"},
+        {"加工回收主表.员工号", "insert into 加工回收主表(员工号) values (77)"},
+        {"加工回收主表.经手人", "insert into 加工回收主表(经手人) values (77)"},
     };
     return rows;
 }
