@@ -1,10 +1,11 @@
 #include "schema/posting_kind.h"
 
-#include "schema/sales_posting.h"
-#include "schema/till_posting.h"
 #include "schema/purchase_postings.h"
 #include "schema/sales_order_posting.h"
+#include "schema/sales_posting.h"
 #include "schema/sales_return_posting.h"
+#include "schema/stock_postings.h"
+#include "schema/till_posting.h"
 
 const QList<FlowType> &FlowTypes()
 {
@@ -37,8 +38,8 @@ const FlowType *FindFlowType(const QString &word)
 
 const QList<PostingKind> &PostingKinds()
 {
-    // The stock, production, finance and service documents add their rows as their windows
-    // are built.
+    // The production, finance and service documents add their rows as their windows are
+    // built.
     static const QList<PostingKind> kinds = {
         SalesBillPosting(),
         TillSaleKind(),
@@ -49,6 +50,11 @@ const QList<PostingKind> &PostingKinds()
         SalesOrderPosting(),
         // Sales returns.
         SalesReturnPosting(),
+        // Stock documents.
+        StockTransferPosting(),
+        StockLossPosting(),
+        MaterialRequisitionPosting(),
+        MaterialReturnPosting(),
     };
     return kinds;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <functional>
@@ -72,6 +73,21 @@ struct PostingKind {
     // flow type moves no stock.
     QString flowType;
     QString warehouseColumn;
+    // The flow type chosen by the header instead: the value of `column` through `types` (loss
+    // and overflow: 损溢类型 "报损" or "报溢"). A value outside the map refuses the save.
+    struct FlowTypeChoice {
+        QString column;
+        QMap<QString, QString> types; // header value → flow type
+    };
+    std::optional<FlowTypeChoice> flowTypeChoice;
+    // A second movement of every line, of its own flow type into or out of the warehouse of
+    // another header column (a transfer leaves 调出仓 and enters 调入仓). Both legs are posted
+    // together, so every goods is locked once; either warehouse missing refuses the save.
+    struct CounterLeg {
+        QString flowType;
+        QString warehouseColumn;
+    };
+    std::optional<CounterLeg> counterLeg;
     // Lines in another unit than the main one count 数量 × 商品价格.比例 and cost
     // 商品价格 ÷ 比例 per main unit.
     bool convertUnits = true;
@@ -96,7 +112,7 @@ struct PostingKind {
     // throws to refuse.
     std::function<void(Database &, const QString &number)> beforeDelete;
 
-    bool movesStock() const { return !flowType.isEmpty(); }
+    bool movesStock() const { return !flowType.isEmpty() || flowTypeChoice.has_value(); }
 };
 
 // Every document kind that posts. Each subsystem adds the rows of its documents here.

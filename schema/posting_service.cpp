@@ -247,8 +247,9 @@ void PostingService::post(const PostingKind &kind, const QString &number, int op
     Transaction transaction(m_db);
     QStringList columns{SqlName(kind.dateColumn), SqlName(kind.branchColumn)};
     for (const QString &column :
-         {kind.warehouseColumn, kind.approvalAmountColumn, kind.discountColumn,
-          kind.openItem ? kind.openItem->partnerColumn : QString(),
+         {kind.warehouseColumn, kind.counterLeg ? kind.counterLeg->warehouseColumn : QString(),
+          kind.flowTypeChoice ? kind.flowTypeChoice->column : QString(), kind.approvalAmountColumn,
+          kind.discountColumn, kind.openItem ? kind.openItem->partnerColumn : QString(),
           kind.openItem ? kind.openItem->amountColumn : QString(),
           kind.openItem ? kind.openItem->termColumn : QString()}) {
         if (!column.isEmpty() && !columns.contains(column, Qt::CaseInsensitive))
@@ -300,25 +301,38 @@ void PostingService::post(const PostingKind &kind, const QString &number, int op
     }
 
     if (kind.movesStock()) {
-        const int warehouse = headerValue(kind.warehouseColumn).toInt();
-        // Stock of no warehouse would be found by no stock list and no stocktaking.
-        if (warehouse <= 0 && !lines.isEmpty())
-            throw DbError(QStringLiteral("单据%1没有选择仓库，不能进出库存").arg(number));
-        const bool incoming = FindFlowType(kind.flowType) &&
-                              FindFlowType(kind.flowType)->direction == StockDirection::In;
+        QString flowType = kind.flowType;
+        if (kind.flowTypeChoice) {
+            const QString value = headerValue(kind.flowTypeChoice->column).toString().trimmed();
+            flowType = kind.flowTypeChoice->types.value(value);
+            if (flowType.isEmpty())
+                throw DbError(QStringLiteral("单据%1的%2“%3”不能进出库存")
+                                  .arg(number, kind.flowTypeChoice->column, value));
+        }
+        QList<PostingKind::CounterLeg> legs{{flowType, kind.warehouseColumn}};
+        if (kind.counterLeg)
+            legs << *kind.counterLeg;
         // The cost per main unit after the header's discount: price × (100 − d) ÷ (100 × ratio).
         const Money hundred = Money::fromInt(100);
         const Money discount = kind.discountColumn.isEmpty()
                                    ? Money()
                                    : Money::fromSql(headerValue(kind.discountColumn));
         QList<Movement> movements;
-        for (const Line &line : lines) {
-            const Money quantity = line.quantity.times(line.ratio);
-            movements.append(
-                {line.goods, warehouse, incoming ? quantity : Money(),
-                 incoming ? Money() : quantity,
-                 line.price.times(hundred - discount).dividedBy(line.ratio.times(hundred)),
-                 kind.flowType});
+        for (const PostingKind::CounterLeg &leg : legs) {
+            const int warehouse = headerValue(leg.warehouseColumn).toInt();
+            // Stock of no warehouse would be found by no stock list and no stocktaking.
+            if (warehouse <= 0 && !lines.isEmpty())
+                throw DbError(QStringLiteral("单据%1没有选择仓库，不能进出库存").arg(number));
+            const FlowType *type = FindFlowType(leg.flowType);
+            const bool incoming = type && type->direction == StockDirection::In;
+            for (const Line &line : lines) {
+                const Money quantity = line.quantity.times(line.ratio);
+                movements.append(
+                    {line.goods, warehouse, incoming ? quantity : Money(),
+                     incoming ? Money() : quantity,
+                     line.price.times(hundred - discount).dividedBy(line.ratio.times(hundred)),
+                     leg.flowType});
+            }
         }
         addMovements(number, QDateTime(date, QTime(0, 0)), movements);
     }

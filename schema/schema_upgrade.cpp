@@ -55,6 +55,29 @@ void addPayroll(Database &db)
     SchemaBuilder::moveIdentitySequences(db);
 }
 
+// Sets made before the stock documents: the header and line tables of transfers, loss and
+// overflow, material requisitions and returns with their indexes, and the headers the employee
+// delete check reads.
+void addStockDocuments(Database &db)
+{
+    static const QStringList tables = {
+        QStringLiteral("仓库调拨主表"),   QStringLiteral("仓库调拨明细"),
+        QStringLiteral("产品报损溢主表"), QStringLiteral("产品报损溢明细"),
+        QStringLiteral("仓库领料主表"),   QStringLiteral("仓库领料明细"),
+        QStringLiteral("仓库退料主表"),   QStringLiteral("仓库退料明细"),
+        QStringLiteral("仓库领用主表"),   QStringLiteral("借货退还主表"),
+        QStringLiteral("加工回收主表"),
+    };
+    static const QRegularExpression tableOf(
+        QStringLiteral("^CREATE (?:TABLE|INDEX \\S+ ON) (\\S+) "));
+    QStringList statements;
+    for (const QString &statement : SchemaBuilder::statementsOf(QStringLiteral("stock.sql"))) {
+        if (tables.contains(tableOf.match(statement).captured(1)))
+            statements << statement;
+    }
+    SchemaBuilder::createMissing(db, statements, SchemaBuilder::Refused::Fails);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -63,6 +86,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {1, QStringLiteral("建立商品和客户的查找索引"), true, addSearchObjects},
         {2, QStringLiteral("建立单据编号计数表"), false, addNumberCounters},
         {3, QStringLiteral("建立计件计时工资表"), false, addPayroll},
+        {4, QStringLiteral("建立仓库调拨、报损溢、领料和退料单据表"), false, addStockDocuments},
     };
     return steps;
 }

@@ -39,6 +39,18 @@ const QStringList &BusinessDocumentTables()
         QStringLiteral("业务报价表"),
         QStringLiteral("Zorvik_业务报价主表"),
         QStringLiteral("Zorvik_业务报价明细"),
+        // Stock documents, and headers no window writes yet that name employees.
+        QStringLiteral("仓库调拨明细"),
+        QStringLiteral("仓库调拨主表"),
+        QStringLiteral("产品报损溢明细"),
+        QStringLiteral("产品报损溢主表"),
+        QStringLiteral("仓库领料明细"),
+        QStringLiteral("仓库领料主表"),
+        QStringLiteral("仓库退料明细"),
+        QStringLiteral("仓库退料主表"),
+        QStringLiteral("仓库领用主表"),
+        QStringLiteral("借货退还主表"),
+        QStringLiteral("加工回收主表"),
         // Parts sales of the service desk.
         QStringLiteral("Zorvik_销售明细"),
         QStringLiteral("Zorvik_销售主表"),

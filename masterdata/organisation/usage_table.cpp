@@ -81,6 +81,28 @@ const std::vector<UsageProbe> &UsageProbes()
         {K::Department, "计奖数据表", "部门"},
         {K::Department, "工序价格", "工种代码"},
         {K::JobType, "雇员资料", "工种代码", nullptr, "本部门尚有雇员，不能删除!"},
+        // Stock documents: transfers, loss and overflow, material requisitions and returns.
+        {K::Warehouse, "仓库调拨主表", "调出仓"},
+        {K::Warehouse, "仓库调拨主表", "调入仓"},
+        {K::Warehouse, "产品报损溢主表", "所属仓库"},
+        {K::Warehouse, "仓库领料主表", "领料仓"},
+        {K::Warehouse, "仓库退料主表", "退料仓"},
+        {K::Employee, "仓库调拨主表", "经手人"},
+        {K::Employee, "产品报损溢主表", "经办员工"},
+        {K::Employee, "仓库领料主表", "领料人"},
+        {K::Employee, "仓库领料主表", "经手人"},
+        {K::Employee, "仓库退料主表", "退料人"},
+        {K::Employee, "仓库退料主表", "经手人"},
+        {K::Department, "产品报损溢主表", "所属部门"},
+        {K::Department, "仓库领料主表", "领料部门"},
+        {K::Department, "仓库退料主表", "退料部门"},
+        // Headers no window writes yet that name employees.
+        {K::Employee, "仓库领用主表", "仓管员"},
+        {K::Employee, "仓库领用主表", "领用人"},
+        {K::Employee, "借货退还主表", "退料人员"},
+        {K::Employee, "借货退还主表", "经手人员"},
+        {K::Employee, "加工回收主表", "员工号"},
+        {K::Employee, "加工回收主表", "经手人"},
     };
     return probes;
 }

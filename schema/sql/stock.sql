@@ -40,3 +40,203 @@ SELECT s.商品编号, g.类别, g.品名, s.数量, s.仓库编号, w.仓库名
 FROM 仓库库存 s
 INNER JOIN 商品资料 g ON g.商品编号 = s.商品编号
 INNER JOIN 仓库资料 w ON w.仓库编号 = s.仓库编号;
+
+-- Stock documents --------------------------------------------------------------------------
+-- Each header is numbered by its prefix (NewBillNo) and listed by 流水号; each line table is
+-- ordered and copied by 自动编号. Their stock is posted by the postings (schema/stock_postings.*).
+
+-- Transfers (number H…): every line leaves 调出仓 and enters 调入仓, which may be a warehouse of
+-- another branch; 金额 is the lines' total.
+CREATE TABLE 仓库调拨主表 (
+    流水号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL UNIQUE,
+    调出仓 INTEGER,
+    调入仓 INTEGER,
+    日期 DATE,
+    输入日期 DATE,
+    开单人 VARCHAR(10) NOT NULL DEFAULT '',
+    经手人 INTEGER,
+    金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    备注 VARCHAR(50) NOT NULL DEFAULT '',
+    shopid INTEGER NOT NULL DEFAULT 1
+);
+
+CREATE INDEX ix_transfer_numbering ON 仓库调拨主表 (输入日期, 单号);
+
+CREATE INDEX ix_transfer_list ON 仓库调拨主表 (shopid, 流水号);
+
+-- The receiving branch lists the transfers into its warehouses.
+CREATE INDEX ix_transfer_into ON 仓库调拨主表 (调入仓, 流水号);
+
+CREATE INDEX ix_transfer_from ON 仓库调拨主表 (调出仓);
+
+CREATE INDEX ix_transfer_employee ON 仓库调拨主表 (经手人);
+
+CREATE TABLE 仓库调拨明细 (
+    自动编号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL,
+    商品编号 INTEGER NOT NULL,
+    数量 NUMERIC(8,2) NOT NULL DEFAULT 0,
+    单位编号 INTEGER NOT NULL DEFAULT 0,
+    商品价格 NUMERIC(19,4) NOT NULL DEFAULT 0
+);
+
+CREATE INDEX ix_transfer_line_no ON 仓库调拨明细 (单号);
+
+CREATE INDEX ix_transfer_line_goods ON 仓库调拨明细 (商品编号);
+
+-- Loss and overflow (number M…): 损溢类型 "报损" takes the lines out of 所属仓库, "报溢" brings
+-- them in; 操作员 is the operator's 编号; 成本金额 the lines' total.
+CREATE TABLE 产品报损溢主表 (
+    流水号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL UNIQUE,
+    损溢类型 VARCHAR(10) NOT NULL DEFAULT '',
+    所属仓库 INTEGER,
+    所属部门 INTEGER,
+    经办员工 INTEGER,
+    操作员 INTEGER,
+    业务日期 DATE,
+    输入日期 DATE,
+    成本金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    备注 VARCHAR(50) NOT NULL DEFAULT '',
+    shopid INTEGER NOT NULL DEFAULT 1
+);
+
+CREATE INDEX ix_loss_numbering ON 产品报损溢主表 (输入日期, 单号);
+
+CREATE INDEX ix_loss_list ON 产品报损溢主表 (shopid, 流水号);
+
+CREATE INDEX ix_loss_warehouse ON 产品报损溢主表 (所属仓库);
+
+CREATE INDEX ix_loss_department ON 产品报损溢主表 (所属部门);
+
+CREATE INDEX ix_loss_employee ON 产品报损溢主表 (经办员工);
+
+CREATE TABLE 产品报损溢明细 (
+    自动编号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL,
+    商品编号 INTEGER NOT NULL,
+    单位编号 INTEGER NOT NULL DEFAULT 0,
+    商品价格 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    数量 NUMERIC(18,4) NOT NULL DEFAULT 0
+);
+
+CREATE INDEX ix_loss_line_no ON 产品报损溢明细 (单号);
+
+CREATE INDEX ix_loss_line_goods ON 产品报损溢明细 (商品编号);
+
+-- Material requisitions (number E…): the lines leave 领料仓 for 领料部门, taken by 领料人 and
+-- issued by the storekeeper 经手人; 领料金额 is the lines' total.
+CREATE TABLE 仓库领料主表 (
+    流水号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL UNIQUE,
+    领料仓 INTEGER,
+    领料部门 INTEGER,
+    领料人 INTEGER,
+    经手人 INTEGER,
+    制单人 VARCHAR(10) NOT NULL DEFAULT '',
+    业务日期 DATE,
+    输入日期 DATE,
+    领料金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    备注 VARCHAR(50) NOT NULL DEFAULT '',
+    shopid INTEGER NOT NULL DEFAULT 1
+);
+
+CREATE INDEX ix_requisition_numbering ON 仓库领料主表 (输入日期, 单号);
+
+CREATE INDEX ix_requisition_list ON 仓库领料主表 (shopid, 流水号);
+
+CREATE INDEX ix_requisition_warehouse ON 仓库领料主表 (领料仓);
+
+CREATE INDEX ix_requisition_department ON 仓库领料主表 (领料部门);
+
+CREATE INDEX ix_requisition_taker ON 仓库领料主表 (领料人);
+
+CREATE INDEX ix_requisition_keeper ON 仓库领料主表 (经手人);
+
+CREATE TABLE 仓库领料明细 (
+    自动编号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL,
+    商品编号 INTEGER NOT NULL,
+    数量 NUMERIC(8,2) NOT NULL DEFAULT 0,
+    单位编号 INTEGER NOT NULL DEFAULT 0,
+    商品价格 NUMERIC(19,4) NOT NULL DEFAULT 0
+);
+
+CREATE INDEX ix_requisition_line_no ON 仓库领料明细 (单号);
+
+CREATE INDEX ix_requisition_line_goods ON 仓库领料明细 (商品编号);
+
+-- Material returns (number Y…), the mirror of requisitions: the lines come back into 退料仓
+-- from 退料部门, brought by 退料人 and received by 经手人; 退料金额 is the lines' total.
+CREATE TABLE 仓库退料主表 (
+    流水号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL UNIQUE,
+    退料仓 INTEGER,
+    退料部门 INTEGER,
+    退料人 INTEGER,
+    经手人 INTEGER,
+    制单人 VARCHAR(10) NOT NULL DEFAULT '',
+    业务日期 DATE,
+    输入日期 DATE,
+    退料金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    备注 VARCHAR(50) NOT NULL DEFAULT '',
+    shopid INTEGER NOT NULL DEFAULT 1
+);
+
+CREATE INDEX ix_material_return_numbering ON 仓库退料主表 (输入日期, 单号);
+
+CREATE INDEX ix_material_return_list ON 仓库退料主表 (shopid, 流水号);
+
+CREATE INDEX ix_material_return_warehouse ON 仓库退料主表 (退料仓);
+
+CREATE INDEX ix_material_return_department ON 仓库退料主表 (退料部门);
+
+CREATE INDEX ix_material_return_returner ON 仓库退料主表 (退料人);
+
+CREATE INDEX ix_material_return_keeper ON 仓库退料主表 (经手人);
+
+CREATE TABLE 仓库退料明细 (
+    自动编号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL,
+    商品编号 INTEGER NOT NULL,
+    数量 NUMERIC(8,2) NOT NULL DEFAULT 0,
+    单位编号 INTEGER NOT NULL DEFAULT 0,
+    商品价格 NUMERIC(19,4) NOT NULL DEFAULT 0
+);
+
+CREATE INDEX ix_material_return_line_no ON 仓库退料明细 (单号);
+
+CREATE INDEX ix_material_return_line_goods ON 仓库退料明细 (商品编号);
+
+-- Headers of documents no window writes yet, kept for the employees they name: deleting an
+-- employee asks them too.
+CREATE TABLE 仓库领用主表 (
+    编号 @IDENTITY@,
+    仓管员 INTEGER,
+    领用人 INTEGER
+);
+
+CREATE INDEX ix_store_use_keeper ON 仓库领用主表 (仓管员);
+
+CREATE INDEX ix_store_use_user ON 仓库领用主表 (领用人);
+
+CREATE TABLE 借货退还主表 (
+    编号 @IDENTITY@,
+    退料人员 INTEGER,
+    经手人员 INTEGER
+);
+
+CREATE INDEX ix_loan_back_returner ON 借货退还主表 (退料人员);
+
+CREATE INDEX ix_loan_back_keeper ON 借货退还主表 (经手人员);
+
+CREATE TABLE 加工回收主表 (
+    编号 @IDENTITY@,
+    员工号 INTEGER,
+    经手人 INTEGER
+);
+
+CREATE INDEX ix_processing_back_worker ON 加工回收主表 (员工号);
+
+CREATE INDEX ix_processing_back_keeper ON 加工回收主表 (经手人);

@@ -172,6 +172,22 @@ TEST_P(SchemaUpgradeTest, ASetWithSearchObjectsGetsTheNumberCounters)
     EXPECT_EQ(objectNames(*db), newSetObjects);
 }
 
+TEST_P(SchemaUpgradeTest, ASetWithNumberCountersGetsTheStockDocumentTablesEmpty)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    DropStockDocumentTables(*db);
+    SetAccountSetVersion(*db, 2);
+    EXPECT_EQ(UpgradeAccountSet(*db), NewestAccountSetVersion() - 2);
+    EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+    // The made tables take a document as a new set's do.
+    db->exec(QStringLiteral("insert into 仓库调拨主表(单号,调出仓,调入仓) values ('H1',1,2)"));
+    db->exec(QStringLiteral("insert into 仓库调拨明细(单号,商品编号) values ('H1',1)"));
+    EXPECT_EQ(rows(*db, QStringLiteral("select 流水号,单号 from 仓库调拨主表")),
+              QStringList{QStringLiteral("1|H1")});
+}
+
 TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)
 {
     DatabasePtr db = openTestAccountSet(GetParam());

@@ -4,12 +4,23 @@
 
 #include <QStringList>
 
+// Drops the tables of the stock documents (transfers, loss and overflow, material requisitions
+// and returns) and the headers only the employee delete check reads, with their indexes: a set
+// as builds before them made it.
+inline void DropStockDocumentTables(Database &db)
+{
+    for (const char *table : {"仓库调拨主表", "仓库调拨明细", "产品报损溢主表", "产品报损溢明细",
+                              "仓库领料主表", "仓库领料明细", "仓库退料主表", "仓库退料明细",
+                              "仓库领用主表", "借货退还主表", "加工回收主表"})
+        db.execDirect(QStringLiteral("DROP TABLE ") + QString::fromUtf8(table));
+}
+
 // Turns a new account set into one as a build before kept versions made it: without the
 // short-gram tables (names, remarks and 规格) and their triggers, the customers' search index, the
 // goods' remark and 规格 indexes and the customer list's index, without the number series'
 // counters (编号计数), without the payroll tables, views and the job-type and operation department
-// indexes, with no wage categories, and without 账套版本. The goods' own search index stays, as
-// such sets have it.
+// indexes, with no wage categories, without the stock documents' tables and without 账套版本.
+// The goods' own search index stays, as such sets have it.
 inline void MakeLikeAnOlderAccountSet(Database &db)
 {
     const QStringList sqlite = {
@@ -59,5 +70,6 @@ inline void MakeLikeAnOlderAccountSet(Database &db)
     db.execDirect(QStringLiteral("DROP INDEX ix_employee_job_type"));
     db.execDirect(QStringLiteral("DROP INDEX ix_operation_department"));
     db.execDirect(QStringLiteral("DELETE FROM 工资分类表"));
+    DropStockDocumentTables(db);
     db.execDirect(QStringLiteral("DROP TABLE 账套版本"));
 }

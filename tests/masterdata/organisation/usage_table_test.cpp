@@ -93,6 +93,27 @@ const std::map<QString, QString> &NamingRows()
         {"计奖数据表.部门", "insert into 计奖数据表(录入号,部门) values (1,77)"},
         {"工序价格.工种代码", "insert into 工序价格(工序名称,工种代码) values ('缝纫',77)"},
         {"雇员资料.工种代码", "insert into 雇员资料(编号,名字,工种代码) values (5,'张',77)"},
+        // Stock documents.
+        {"仓库调拨主表.调出仓", "insert into 仓库调拨主表(单号,调出仓) values ('H1',77)"},
+        {"仓库调拨主表.调入仓", "insert into 仓库调拨主表(单号,调入仓) values ('H1',77)"},
+        {"产品报损溢主表.所属仓库", "insert into 产品报损溢主表(单号,所属仓库) values ('M1',77)"},
+        {"仓库领料主表.领料仓", "insert into 仓库领料主表(单号,领料仓) values ('E1',77)"},
+        {"仓库退料主表.退料仓", "insert into 仓库退料主表(单号,退料仓) values ('Y1',77)"},
+        {"仓库调拨主表.经手人", "insert into 仓库调拨主表(单号,经手人) values ('H1',77)"},
+        {"产品报损溢主表.经办员工", "insert into 产品报损溢主表(单号,经办员工) values ('M1',77)"},
+        {"仓库领料主表.领料人", "insert into 仓库领料主表(单号,领料人) values ('E1',77)"},
+        {"仓库领料主表.经手人", "insert into 仓库领料主表(单号,经手人) values ('E1',77)"},
+        {"仓库退料主表.退料人", "insert into 仓库退料主表(单号,退料人) values ('Y1',77)"},
+        {"仓库退料主表.经手人", "insert into 仓库退料主表(单号,经手人) values ('Y1',77)"},
+        {"产品报损溢主表.所属部门", "insert into 产品报损溢主表(单号,所属部门) values ('M1',77)"},
+        {"仓库领料主表.领料部门", "insert into 仓库领料主表(单号,领料部门) values ('E1',77)"},
+        {"仓库退料主表.退料部门", "insert into 仓库退料主表(单号,退料部门) values ('Y1',77)"},
+        {"仓库领用主表.仓管员", "insert into 仓库领用主表(仓管员) values (77)"},
+        {"仓库领用主表.领用人", "insert into 仓库领用主表(领用人) values (77)"},
+        {"借货退还主表.退料人员", "insert into 借货退还主表(退料人员) values (77)"},
+        {"借货退还主表.经手人员", "insert into 借货退还主表(经手人员) values (77)"},
+        {"加工回收主表.员工号", "insert into 加工回收主表(员工号) values (77)"},
+        {"加工回收主表.经手人", "insert into 加工回收主表(经手人) values (77)"},
     };
     return rows;
 }

@@ -1,0 +1,73 @@
+#include "schema/stock_postings.h"
+
+namespace {
+
+// A stock document's header: number 单号, its branch in shopid, its lines by 单号.
+PostingKind stockDocument(const char *title, const char *header, const char *lines,
+                          const char *date, int approvalCode, const char *amount)
+{
+    PostingKind kind;
+    kind.title = QString::fromUtf8(title);
+    kind.headerTable = QString::fromUtf8(header);
+    kind.numberColumn = QStringLiteral("单号");
+    kind.lineTable = QString::fromUtf8(lines);
+    kind.dateColumn = QString::fromUtf8(date);
+    kind.approvalCode = approvalCode;
+    kind.approvalAmountColumn = QString::fromUtf8(amount);
+    return kind;
+}
+
+} // namespace
+
+const PostingKind &StockTransferPosting()
+{
+    static const PostingKind kind = [] {
+        PostingKind transfer =
+            stockDocument("仓库调拨", "仓库调拨主表", "仓库调拨明细", "日期", 90403, "金额");
+        transfer.flowType = QStringLiteral("仓库调出");
+        transfer.warehouseColumn = QStringLiteral("调出仓");
+        transfer.counterLeg =
+            PostingKind::CounterLeg{QStringLiteral("仓库调入"), QStringLiteral("调入仓")};
+        return transfer;
+    }();
+    return kind;
+}
+
+const PostingKind &StockLossPosting()
+{
+    static const PostingKind kind = [] {
+        PostingKind loss = stockDocument("产品报损溢", "产品报损溢主表", "产品报损溢明细",
+                                         "业务日期", 90408, "成本金额");
+        loss.warehouseColumn = QStringLiteral("所属仓库");
+        loss.flowTypeChoice =
+            PostingKind::FlowTypeChoice{QStringLiteral("损溢类型"),
+                                        {{QStringLiteral("报损"), QStringLiteral("产品报损")},
+                                         {QStringLiteral("报溢"), QStringLiteral("产品报溢")}}};
+        return loss;
+    }();
+    return kind;
+}
+
+const PostingKind &MaterialRequisitionPosting()
+{
+    static const PostingKind kind = [] {
+        PostingKind requisition = stockDocument("仓库领料", "仓库领料主表", "仓库领料明细",
+                                                "业务日期", 90404, "领料金额");
+        requisition.flowType = QStringLiteral("仓库领料");
+        requisition.warehouseColumn = QStringLiteral("领料仓");
+        return requisition;
+    }();
+    return kind;
+}
+
+const PostingKind &MaterialReturnPosting()
+{
+    static const PostingKind kind = [] {
+        PostingKind back = stockDocument("仓库退料", "仓库退料主表", "仓库退料明细", "业务日期",
+                                         90405, "退料金额");
+        back.flowType = QStringLiteral("仓库退料");
+        back.warehouseColumn = QStringLiteral("退料仓");
+        return back;
+    }();
+    return kind;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "schema/posting_kind.h"
+
+// What the stock documents post (rows of PostingKinds()). Every line moves 数量 × 比例 main
+// units; none of them bears a cost, so the average cost stays and the flow rows record it.
+//
+// A transfer takes its lines out of 调出仓 and brings them into 调入仓 (two flow rows a line). A
+// loss takes them out of 所属仓库 and an overflow brings them in, as the header's 损溢类型 says.
+// A requisition takes them out of 领料仓, a material return brings them into 退料仓. Each leaves
+// an open approval row for its amount.
+const PostingKind &StockTransferPosting();
+const PostingKind &StockLossPosting();
+const PostingKind &MaterialRequisitionPosting();
+const PostingKind &MaterialReturnPosting();
