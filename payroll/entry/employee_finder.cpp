@@ -1,0 +1,70 @@
+#include "payroll/entry/employee_finder.h"
+
+#include "core/data/dialect.h"
+
+namespace {
+
+FinderQuery Finder(const QString &condition, const QString &order, const QString &text)
+{
+    FinderQuery query{QStringLiteral("select * from 员工资料视图 where 离职=0 and %1 order by %2")
+                          .arg(condition, order),
+                      {}};
+    if (condition.contains(QStringLiteral(":text")))
+        query.params.insert(QStringLiteral("text"), Dialect::likeContains(text));
+    if (condition.contains(QStringLiteral(":number"))) {
+        bool isNumber = false;
+        const int number = text.trimmed().toInt(&isNumber);
+        // No employee has number -1: a text that is no number finds nobody.
+        query.params.insert(QStringLiteral("number"), isNumber ? number : -1);
+    }
+    return query;
+}
+
+QString Like(const QString &column)
+{
+    return column + QStringLiteral(" like :text") + Dialect::likeEscape();
+}
+
+const QString ByNumber = QStringLiteral("编号 = :number");
+
+FinderQuery ByTick(FinderTick tick, const QString &text)
+{
+    switch (tick) {
+    case FinderTick::Number:
+        return Finder(ByNumber, QStringLiteral("名字"), text);
+    case FinderTick::Name:
+        return Finder(Like(QStringLiteral("名字")), QStringLiteral("名字"), text);
+    case FinderTick::Department:
+        break;
+    }
+    return Finder(Like(QStringLiteral("入职部门")), QStringLiteral("入职部门,名字"), text);
+}
+
+} // namespace
+
+std::optional<FinderQuery> FinderStatement(FinderTick tick, FinderTrigger trigger, bool internet,
+                                           const QString &text)
+{
+    const bool byNumber = tick == FinderTick::Number;
+    switch (trigger) {
+    case FinderTrigger::Typing:
+        if (internet && byNumber)
+            return std::nullopt;
+        return ByTick(tick, text);
+    case FinderTrigger::Enter:
+        if (!internet)
+            return std::nullopt;
+        if (byNumber)
+            return Finder(QStringLiteral("(%1 or %2)").arg(ByNumber, Like(QStringLiteral("名字"))),
+                          QStringLiteral("名字"), text);
+        return ByTick(tick, text);
+    case FinderTrigger::Button:
+        if (!internet || !byNumber)
+            return std::nullopt;
+        return Finder(QStringLiteral("(%1 or %2)")
+                          .arg(Like(QStringLiteral("cast(编号 as varchar(20))")),
+                               Like(QStringLiteral("名字"))),
+                      QStringLiteral("名字"), text);
+    }
+    return std::nullopt;
+}

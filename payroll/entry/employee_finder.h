@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/data/database.h"
+
+#include <optional>
+
+// The employee finder of the payroll entry window: which statement a search runs, by the chosen
+// tick, what started it and the deployment type. Only employees who have not left are found;
+// the typed text is always bound, and a number that is no number finds nobody.
+enum class FinderTick { Number, Name, Department }; // 工号, 姓名, 部门
+enum class FinderTrigger { Typing, Enter, Button };
+
+struct FinderQuery {
+    QString sql;
+    SqlParams params;
+};
+
+// No value: this trigger does not search (internet clients search by number on Enter or the
+// button only; elsewhere Enter and the button do not search).
+std::optional<FinderQuery> FinderStatement(FinderTick tick, FinderTrigger trigger, bool internet,
+                                           const QString &text);

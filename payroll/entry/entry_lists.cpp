@@ -1,0 +1,157 @@
+#include "payroll/entry/entry_lists.h"
+
+#include "core/app/numbering.h"
+#include "core/app/standard_messages.h"
+#include "core/data/dialect.h"
+#include "core/data/transaction.h"
+
+namespace {
+
+EntryListSpec ItemList(bool penalty)
+{
+    const QString word = penalty ? QStringLiteral("扣罚") : QStringLiteral("奖励");
+    return {
+        penalty ? QStringLiteral("计罚工资明细视图") : QStringLiteral("计奖工资明细视图"),
+        penalty ? QStringLiteral("计罚数据表") : QStringLiteral("计奖数据表"),
+        QStringLiteral("录入号"),
+        QStringLiteral("工号"),
+        QStringLiteral("雇员名字"),
+        QStringLiteral("所属部门"),
+        word + QStringLiteral("日期"),
+        QStringLiteral("+%1日期查询").arg(word),
+        word + QStringLiteral("项目"),
+        QStringLiteral("删除%1工资-").arg(word),
+        QStringLiteral("员工计%1工资明细.apt")
+            .arg(penalty ? QStringLiteral("罚") : QStringLiteral("奖")),
+        QStringLiteral("计%1工资明细").arg(penalty ? QStringLiteral("罚") : QStringLiteral("奖"))};
+}
+
+} // namespace
+
+const EntryListSpec &ListSpec(EntryPage page)
+{
+    static const EntryListSpec specs[] = {
+        {QStringLiteral("计工工资明细视图"), QStringLiteral("计工数据表"),
+         QStringLiteral("录入单号"), QStringLiteral("雇员编号"), QStringLiteral("雇员姓名"),
+         QStringLiteral("工作部门"), QStringLiteral("工作日期"), QStringLiteral("+工作日期查询"),
+         QStringLiteral("计工类别"), QStringLiteral("删除计工工资-"),
+         QStringLiteral("员工计工工资明细.apt"), QStringLiteral("计工工资明细")},
+        {QStringLiteral("计件工资明细视图"), QStringLiteral("计件数据表"),
+         QStringLiteral("录入单号"), QStringLiteral("工号"), QStringLiteral("员工姓名"),
+         QStringLiteral("所属部门"), QStringLiteral("日期"), QStringLiteral("+工作日期查询"),
+         QStringLiteral("工序名称"), QStringLiteral("删除计件工资-"),
+         QStringLiteral("员工计件工资明细.apt"), QStringLiteral("计件工资明细")},
+        ItemList(false),
+        ItemList(true),
+    };
+    return specs[static_cast<int>(page)];
+}
+
+EntryListRules::EntryListRules(const Session &session, Database &db, Messages &messages)
+    : m_session(session)
+    , m_db(db)
+    , m_messages(messages)
+{
+}
+
+EntrySearch EntryListRules::Today(const Session &session)
+{
+    return {QStringLiteral("输入日期=:today"),
+            {{"today", session.CurrentDate}},
+            {QStringLiteral("编号")}};
+}
+
+std::optional<EntrySearch> EntryListRules::Search(EntryPage page, SearchKind kind, DateKind dates,
+                                                  const QString &text, const QDate &from,
+                                                  const QDate &to)
+{
+    if (to < from) {
+        m_messages.ShowInfo(QStringLiteral("开始日期不能大于结束日期,请重新输入!"));
+        return std::nullopt;
+    }
+    const EntryListSpec &spec = ListSpec(page);
+    EntrySearch search;
+    const QString like = QStringLiteral(" like :text") + Dialect::likeEscape();
+    bool isNumber = false;
+    const int number = text.trimmed().toInt(&isNumber);
+    switch (kind) {
+    case SearchKind::Name:
+        search.where = spec.nameColumn + like;
+        search.order = {spec.nameColumn};
+        break;
+    case SearchKind::Number:
+        search.where = spec.employeeColumn + QStringLiteral(" = :number");
+        break;
+    case SearchKind::Department:
+        search.where = spec.departmentColumn + like;
+        search.order = {spec.departmentColumn, spec.nameColumn};
+        break;
+    case SearchKind::EntryNumber:
+        search.where = spec.numberColumn + QStringLiteral(" = :number");
+        break;
+    }
+    search.order << QStringLiteral("编号");
+    if (search.where.contains(QStringLiteral(":text")))
+        search.params.insert(QStringLiteral("text"), Dialect::likeContains(text));
+    else // numbers are numbers: a text that is none finds nothing (no entry has -1)
+        search.params.insert(QStringLiteral("number"), isNumber ? number : -1);
+    if (kind != SearchKind::EntryNumber) {
+        const QString column =
+            dates == DateKind::WorkDate ? spec.workDateColumn : QStringLiteral("输入日期");
+        search.where = QStringLiteral("%1 >= :from and %1 <= :to and ").arg(column) + search.where;
+        search.params.insert(QStringLiteral("from"), from);
+        search.params.insert(QStringLiteral("to"), to);
+    }
+    return search;
+}
+
+QString EntryListRules::Select(EntryPage page, const EntrySearch &search)
+{
+    return QStringLiteral("select * from %1 where %2").arg(ListSpec(page).view, search.where);
+}
+
+Money EntryListRules::Total(EntryPage page, const EntrySearch &search)
+{
+    // Summed in 1/10000 units: exact on SQLite too, whose decimals are floating.
+    const QVariant units =
+        m_db.scalar(QStringLiteral("select sum(cast(round(金额*10000) as bigint)) from %1 where %2")
+                        .arg(ListSpec(page).view, search.where),
+                    search.params);
+    return Money::fromUnits(units.toLongLong());
+}
+
+QString EntryListRules::SearchCaption(EntryPage page, SearchKind kind, DateKind dates)
+{
+    static const char *const kinds[] = {"姓名", "工号", "部门", "录入单号"};
+    return QStringLiteral("查询方式:按") + QString::fromUtf8(kinds[static_cast<int>(kind)]) +
+           (dates == DateKind::WorkDate ? ListSpec(page).workDateText
+                                        : QStringLiteral("+录入日期查询"));
+}
+
+bool EntryListRules::Delete(EntryPage page, int key, const QString &name, const QDate &day,
+                            const QString &what)
+{
+    const EntryListSpec &spec = ListSpec(page);
+    if (m_messages.AskYesNoIsNo(QStringLiteral("是否删除雇员-") + name +
+                                day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 的") +
+                                what + QStringLiteral("工资数据吗?")))
+        return false;
+    try {
+        Transaction transaction(m_db);
+        const QVariant found = m_db.scalar(QStringLiteral("select 编号 from %1 where 编号=:key%2")
+                                               .arg(spec.table, m_db.dialect().forUpdate()),
+                                           {{"key", key}});
+        if (!found.isValid()) {
+            m_messages.ShowInfo(QStringLiteral("该工资数据已被其他用户删除!"));
+            return false;
+        }
+        LogOperation(m_db, m_session, spec.deleteLogText + name);
+        m_db.exec(QStringLiteral("delete from %1 where 编号=:key").arg(spec.table), {{"key", key}});
+        transaction.commit();
+    } catch (const std::exception &error) {
+        m_messages.ShowError(error);
+        return false;
+    }
+    MsgDeleted(m_messages);
+    return true;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/app/messages.h"
+#include "core/app/session.h"
+#include "payroll/entry/entry_pages.h"
+
+#include <optional>
+
+// The lists under the four entry pages: one class for all four, driven by one row per list.
+enum class SearchKind { Name, Number, Department, EntryNumber }; // 姓名, 工号, 部门, 录入单号
+enum class DateKind { WorkDate, EntryDate };
+
+struct EntryListSpec {
+    QString view;
+    QString table;
+    QString numberColumn;     // 录入单号 or 录入号
+    QString employeeColumn;   // the employee's number
+    QString nameColumn;       // the employee's name in the view
+    QString departmentColumn; // the department's name in the view
+    QString workDateColumn;
+    QString workDateText;  // "+工作日期查询" and the like
+    QString whatColumn;    // named in the deletion question
+    QString deleteLogText; // followed by the name
+    QString templateName;
+    QString dataName; // the name the templates bind the list under
+};
+
+const EntryListSpec &ListSpec(EntryPage page);
+
+// The condition and order of one search; every typed text is bound.
+struct EntrySearch {
+    QString where;
+    SqlParams params;
+    QStringList order; // the list's order keys, the last one the row key 编号
+};
+
+class EntryListRules {
+public:
+    EntryListRules(const Session &session, Database &db, Messages &messages);
+
+    // The lists open on today's entries.
+    static EntrySearch Today(const Session &session);
+    // No value, with the message shown, for a reversed range; 录入单号 searches without dates.
+    std::optional<EntrySearch> Search(EntryPage page, SearchKind kind, DateKind dates,
+                                      const QString &text, const QDate &from, const QDate &to);
+    // The list's select (up to and with its where clause) and its total over the same filter.
+    static QString Select(EntryPage page, const EntrySearch &search);
+    Money Total(EntryPage page, const EntrySearch &search);
+    // 查询方式 as printed.
+    static QString SearchCaption(EntryPage page, SearchKind kind, DateKind dates);
+    // Deletes the entry with row key `key` after the question, with its log row in the same
+    // transaction. False when nothing was deleted; an entry another clerk deleted meanwhile is
+    // reported (the caller reloads the list either way).
+    bool Delete(EntryPage page, int key, const QString &name, const QDate &day,
+                const QString &what);
+
+private:
+    const Session &m_session;
+    Database &m_db;
+    Messages &m_messages;
+};

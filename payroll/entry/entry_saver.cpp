@@ -1,0 +1,61 @@
+#include "payroll/entry/entry_saver.h"
+
+#include "core/app/numbering.h"
+#include "core/login/rights.h"
+
+EntrySaver::EntrySaver(const Session &session, Database &db, Messages &messages)
+    : m_session(session)
+    , m_db(db)
+    , m_messages(messages)
+{
+}
+
+int EntrySaver::ProposeNumber(EntryPage page)
+{
+    const EntryPageSpec &spec = PageSpec(page);
+    return NextIntId(m_db, spec.table, spec.numberColumn);
+}
+
+bool EntrySaver::Save(EntryPage page, EntryDraft &draft, QString &focus)
+{
+    if (!CheckRight(m_session, m_db, m_messages, EntryRight))
+        return false;
+    const EntryPageSpec &spec = PageSpec(page);
+    for (const EntryCheck &check : spec.checks) {
+        if (check.fails(draft)) {
+            m_messages.ShowInfo(check.message);
+            focus = check.focus;
+            return false;
+        }
+    }
+    int number = 0;
+    try {
+        // Started again when another clerk took the number meanwhile (the number is UNIQUE).
+        RunNumberedSave(m_db, [&] {
+            // The item or operation the entry is priced from stays while the entry is saved: a
+            // delete of it waits for this save and then finds the entry, or wins and is seen.
+            if (!spec.catalogueTable.isEmpty()) {
+                const QVariant found =
+                    m_db.scalar(QStringLiteral("select 编号 from %1 where 编号=:key%2")
+                                    .arg(spec.catalogueTable, m_db.dialect().forUpdate()),
+                                {{"key", spec.catalogueKey(draft)}});
+                if (!found.isValid())
+                    throw DbError(QStringLiteral("所选项目已被删除,请重新选择!"));
+            }
+            number = NextIntId(m_db, spec.table, spec.numberColumn);
+            SqlParams params = spec.params(draft, m_session);
+            params.insert(QStringLiteral("number"), number);
+            m_db.exec(spec.insertSql, params);
+            LogOperation(m_db, m_session, spec.logText + draft.employeeName);
+        });
+    } catch (const std::exception &error) {
+        m_messages.ShowError(error);
+        return false;
+    }
+    const QString name = draft.employeeName;
+    draft.number = number;
+    m_messages.ShowInfo(spec.logText + name + QStringLiteral("成功！"));
+    spec.clearAfterSave(draft);
+    focus = spec.focusAfterSave;
+    return true;
+}

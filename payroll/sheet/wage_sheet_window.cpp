@@ -1,0 +1,174 @@
+#include "payroll/sheet/wage_sheet_window.h"
+
+#include "core/app/data_module.h"
+#include "core/data/dataset_model.h"
+#include "core/frame/named_button.h"
+#include "core/grid/data_grid.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+TYgzbfrm::TYgzbfrm(Session &session, DataModule &dm, Messages &messages, QWidget *parent)
+    : QWidget(parent)
+    , m_messages(messages)
+    , m_rules(session, dm.Connection1(), messages)
+{
+    setObjectName(QStringLiteral("Ygzbfrm"));
+    setWindowTitle(QStringLiteral("工资发放资料管理"));
+    b3 = NamedToolButton("b3", QStringLiteral("退出"));
+    b1 = NamedToolButton("b1", QStringLiteral("查询"));
+    k2 = NamedToolButton("k2", QStringLiteral("重新计算"));
+    k1 = NamedToolButton("k1", QStringLiteral("生成"));
+    k1->setEnabled(false);
+    k2->setEnabled(false);
+    f3 = new QComboBox;
+    f3->setObjectName(QStringLiteral("f3"));
+    f3->addItem(QString(), QVariant());
+    // The department is kept by its number: two branches may name departments alike.
+    dm.EnsureOpen(dm.Q_Department);
+    for (int row = 0; row < dm.Q_Department.recordCount(); ++row)
+        f3->addItem(dm.Q_Department.valueAt(row, QStringLiteral("部门名称")).toString(),
+                    dm.Q_Department.valueAt(row, QStringLiteral("编号")));
+    f1 = new QComboBox;
+    f1->setObjectName(QStringLiteral("f1"));
+    f1->addItems(m_rules.WageYears());
+    f1->setCurrentText(QString::number(session.CurrentDate.year()) + u'年');
+    f2 = new QComboBox;
+    f2->setObjectName(QStringLiteral("f2"));
+    f2->addItem(QString());
+    for (int month = 1; month <= 12; ++month)
+        f2->addItem(QString::number(month) + u'月');
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(b3);
+    bar->addWidget(new QLabel(QStringLiteral("查询部门：")));
+    bar->addWidget(f3);
+    bar->addWidget(new QLabel(QStringLiteral("请选择年份")));
+    bar->addWidget(f1);
+    bar->addWidget(new QLabel(QStringLiteral("请选择月份")));
+    bar->addWidget(f2);
+    for (QToolButton *button : {b1, k2, k1})
+        bar->addWidget(button);
+    bar->addStretch();
+    m1 = new QLineEdit;
+    m2 = new QLineEdit;
+    for (QLineEdit *box : {m1, m2})
+        box->setReadOnly(true);
+    auto *totals = new QHBoxLayout;
+    totals->addWidget(new QLabel(QStringLiteral("工资总额：")));
+    totals->addWidget(m1);
+    totals->addWidget(new QLabel(QStringLiteral("已发总额：")));
+    totals->addWidget(m2);
+    totals->addStretch();
+    Dataset &sheet = m_rules.sheet();
+    const char *titles[][2] = {{"部门名称", "所属部门"},
+                               {"员工编号", "工号"},
+                               {"奖金", "奖励金额"},
+                               {"加班工资", "加班/工时"}};
+    for (const auto &title : titles)
+        sheet.setDisplayLabel(QString::fromUtf8(title[0]), QString::fromUtf8(title[1]));
+    auto *model = new DatasetModel(&sheet, this);
+    model->setColumnFields(
+        QString::fromUtf8("年份,月份,部门名称,员工编号,名字,实发金额,领取,基本工资,"
+                          "扣发金额,奖金,加班工资,计件工资,特岗补贴,养老补贴,交通补贴,"
+                          "医疗补贴,其它补贴,领取金额,领取人员")
+            .split(u','));
+    model->setReadOnly(true);
+    G_1 = new DataGrid;
+    G_1->setObjectName(QStringLiteral("G_1"));
+    G_1->setModel(model);
+    G_1->setReadOnly(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addLayout(totals);
+    layout->addWidget(G_1, 1);
+    connect(b3, &QToolButton::clicked, this, &QWidget::close);
+    connect(b1, &QToolButton::clicked, this, &TYgzbfrm::b1Click);
+    connect(k1, &QToolButton::clicked, this, &TYgzbfrm::k1Click);
+    connect(k2, &QToolButton::clicked, this, &TYgzbfrm::k2Click);
+    connect(f1, &QComboBox::activated, this, &TYgzbfrm::f2CloseUp);
+    connect(f2, &QComboBox::activated, this, &TYgzbfrm::f2CloseUp);
+}
+
+void TYgzbfrm::focusNamed(const QString &name)
+{
+    if (auto *widget = findChild<QWidget *>(name))
+        widget->setFocus();
+}
+
+void TYgzbfrm::showTotals()
+{
+    const auto [net, paid] = m_rules.Totals();
+    m1->setText(QStringLiteral("￥") + net.toString(2));
+    m2->setText(QStringLiteral("￥") + paid.toString(2));
+}
+
+void TYgzbfrm::f2CloseUp()
+{
+    const std::optional<int> year = WageYear(f1->currentText());
+    const std::optional<int> month = WageMonth(f2->currentText());
+    if (!year || !month)
+        return;
+    try {
+        const bool computed = m_rules.IsComputed({*year, *month});
+        k1->setEnabled(!computed);
+        k2->setEnabled(computed);
+    } catch (const std::exception &error) {
+        m_messages.ShowError(error);
+    }
+}
+
+void TYgzbfrm::b1Click()
+{
+    const std::optional<int> year = WageYear(f1->currentText());
+    if (!year) {
+        m_messages.ShowInfo(QStringLiteral("请选择年份!"));
+        return focusNamed(QStringLiteral("f1"));
+    }
+    const std::optional<int> month = WageMonth(f2->currentText());
+    if (!month) {
+        m_messages.ShowInfo(QStringLiteral("请选择月份!"));
+        return focusNamed(QStringLiteral("f2"));
+    }
+    try {
+        const QVariant department = f3->currentData();
+        m_rules.LoadSheet({*year, *month}, department.isValid()
+                                               ? std::optional<int>(department.toInt())
+                                               : std::nullopt);
+        showTotals();
+        if (m_rules.sheet().isEmpty())
+            m_messages.ShowInfo(QStringLiteral("所选月份没有统计工资！"));
+    } catch (const std::exception &error) {
+        m_messages.ShowError(error);
+    }
+}
+
+void TYgzbfrm::k1Click()
+{
+    QString focus;
+    try {
+        if (m_rules.Compute(f1->currentText(), f2->currentText(), focus)) {
+            m_rules.LoadSheet({*WageYear(f1->currentText()), *WageMonth(f2->currentText())});
+            showTotals();
+        }
+    } catch (const std::exception &error) {
+        m_messages.ShowError(error);
+    }
+    focusNamed(focus);
+}
+
+void TYgzbfrm::k2Click()
+{
+    QString focus;
+    try {
+        if (m_rules.Recompute(f1->currentText(), f2->currentText(), focus)) {
+            m_rules.LoadSheet({*WageYear(f1->currentText()), *WageMonth(f2->currentText())});
+            showTotals();
+        }
+    } catch (const std::exception &error) {
+        m_messages.ShowError(error);
+    }
+    focusNamed(focus);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "payroll/sheet/wage_sheet.h"
+
+#include <QWidget>
+
+class DataGrid;
+class DataModule;
+class QComboBox;
+class QLineEdit;
+class QToolButton;
+
+// "工资发放资料管理": the monthly wage sheet with 生成, 重新计算 and 查询.
+class TYgzbfrm : public QWidget {
+    Q_OBJECT
+public:
+    TYgzbfrm(Session &session, DataModule &dm, Messages &messages, QWidget *parent = nullptr);
+
+    QToolButton *b3, *b1, *k2, *k1; // 退出, 查询, 重新计算, 生成
+    QComboBox *f3;                  // department (keeps its number), first entry: all
+    QComboBox *f1, *f2;             // year, month
+    QLineEdit *m1, *m2;             // 工资总额, 已发总额
+    DataGrid *G_1;
+
+    void b1Click();
+    void k1Click();
+    void k2Click();
+    void f2CloseUp();
+
+private:
+    void focusNamed(const QString &name);
+    void showTotals();
+
+    Messages &m_messages;
+    WageSheetRules m_rules;
+};
