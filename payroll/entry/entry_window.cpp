@@ -152,6 +152,7 @@ TJjsjfrm::TJjsjfrm(Session &session, DataModule &dm, Messages &messages, QWidget
         static const char *captions[] = {"计天/计时/加班录入", "计件数据录入", "奖励数据录入",
                                          "考勤扣罚录入"};
         RzPageControl2->addTab(pages[Index(page)].widget, QString::fromUtf8(captions[Index(page)]));
+        writePage(page);
         m_searches[Index(page)] = EntryListRules::Today(session);
         openList(page);
     }
@@ -232,14 +233,15 @@ TJjsjfrm::Page TJjsjfrm::buildPage(EntryPage page)
         for (int i = 0; i < 3; ++i) {
             w.kinds[i] = new QRadioButton(QString::fromUtf8(names[i]));
             kinds->addWidget(w.kinds[i]);
+        }
+        w.kinds[0]->setChecked(true);
+        for (int i = 0; i < 3; ++i)
             connect(w.kinds[i], &QRadioButton::toggled, this, [this, i](bool on) {
                 if (!on || m_writing)
                     return;
                 ChangeTimeWorkKind(draft(EntryPage::TimeWork), i + 1);
                 writePage(EntryPage::TimeWork);
             });
-        }
-        w.kinds[0]->setChecked(true);
         auto *kindBox = new QWidget;
         kindBox->setLayout(kinds);
         add(QStringLiteral("请选择计工方式:"), kindBox);
@@ -317,6 +319,8 @@ TJjsjfrm::Page TJjsjfrm::buildPage(EntryPage page)
     }
     w.unit = new QLabel;
     w.rateUnit = new QLabel;
+    if (form->itemAtPosition(row, 0)) // a half-filled row
+        ++row;
     form->addWidget(w.unit, row, 0);
     form->addWidget(w.rateUnit, row, 1);
     ++row;

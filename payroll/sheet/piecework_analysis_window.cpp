@@ -40,8 +40,10 @@ TYyfkyzbfrm::TYyfkyzbfrm(Session &session, DataModule &dm, Messages &messages, Q
     } catch (const std::exception &error) {
         messages.ShowError(error);
     }
-    f1->setCurrentText({});
-    f2->setCurrentText({});
+    for (QComboBox *box : {f1, f2}) {
+        box->setCurrentText({});
+        box->setMinimumWidth(140);
+    }
     dt1 = new QDateEdit(session.MonthStartDate.isValid() ? session.MonthStartDate
                                                          : session.CurrentDate);
     dt2 = new QDateEdit(session.CurrentDate);

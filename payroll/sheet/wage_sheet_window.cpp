@@ -63,6 +63,11 @@ TYgzbfrm::TYgzbfrm(Session &session, DataModule &dm, Messages &messages, QWidget
     totals->addWidget(m2);
     totals->addStretch();
     Dataset &sheet = m_rules.sheet();
+    try {
+        m_rules.LoadSheet({}); // no month: the grid knows its columns before the first 查询
+    } catch (const std::exception &error) {
+        messages.ShowError(error);
+    }
     const char *titles[][2] = {{"部门名称", "所属部门"},
                                {"员工编号", "工号"},
                                {"奖金", "奖励金额"},
