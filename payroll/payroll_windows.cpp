@@ -10,13 +10,13 @@
 void RegisterPayrollWindows(WindowRegistry &windows)
 {
     windows.add<TJjsjfrm>(
-        [](const WindowContext &c) { return new TJjsjfrm(c.session, c.dm, c.messages); });
+        [](const WindowContext &c) { return new TJjsjfrm(c.session, c.dm, c.messages, c.report); });
     windows.add<TGzflfrm>(
-        [](const WindowContext &c) { return new TGzflfrm(c.session, c.dm, c.messages); });
+        [](const WindowContext &c) { return new TGzflfrm(c.session, c.dm, c.messages, c.report); });
     windows.add<TGgbgfrm>(
         [](const WindowContext &c) { return new TGgbgfrm(c.session, c.dm, c.messages); });
     windows.add<TYyfkyzbfrm>(
         [](const WindowContext &c) { return new TYyfkyzbfrm(c.session, c.dm, c.messages); });
     windows.add<TYgzbfrm>(
-        [](const WindowContext &c) { return new TYgzbfrm(c.session, c.dm, c.messages); });
+        [](const WindowContext &c) { return new TYgzbfrm(c.session, c.dm, c.messages, c.report); });
 }

@@ -21,7 +21,7 @@ EntryListSpec ItemList(bool penalty)
         QStringLiteral("+%1日期查询").arg(word),
         word + QStringLiteral("项目"),
         QStringLiteral("删除%1工资-").arg(word),
-        QStringLiteral("员工计%1工资明细.apt")
+        QStringLiteral("员工计%1工资明细")
             .arg(penalty ? QStringLiteral("罚") : QStringLiteral("奖")),
         QStringLiteral("计%1工资明细").arg(penalty ? QStringLiteral("罚") : QStringLiteral("奖"))};
 }
@@ -35,12 +35,12 @@ const EntryListSpec &ListSpec(EntryPage page)
          QStringLiteral("录入单号"), QStringLiteral("雇员编号"), QStringLiteral("雇员姓名"),
          QStringLiteral("工作部门"), QStringLiteral("工作日期"), QStringLiteral("+工作日期查询"),
          QStringLiteral("计工类别"), QStringLiteral("删除计工工资-"),
-         QStringLiteral("员工计工工资明细.apt"), QStringLiteral("计工工资明细")},
+         QStringLiteral("员工计工工资明细"), QStringLiteral("计工工资明细")},
         {QStringLiteral("计件工资明细视图"), QStringLiteral("计件数据表"),
          QStringLiteral("录入单号"), QStringLiteral("工号"), QStringLiteral("员工姓名"),
          QStringLiteral("所属部门"), QStringLiteral("日期"), QStringLiteral("+工作日期查询"),
          QStringLiteral("工序名称"), QStringLiteral("删除计件工资-"),
-         QStringLiteral("员工计件工资明细.apt"), QStringLiteral("计件工资明细")},
+         QStringLiteral("员工计件工资明细"), QStringLiteral("计件工资明细")},
         ItemList(false),
         ItemList(true),
     };

@@ -21,8 +21,8 @@ struct EntryListSpec {
     QString workDateText;  // "+工作日期查询" and the like
     QString whatColumn;    // named in the deletion question
     QString deleteLogText; // followed by the name
-    QString templateName;
-    QString dataName; // the name the templates bind the list under
+    QString templateName;  // in the report folder, without ".apt"
+    QString dataName;      // the name the templates bind the list under
 };
 
 const EntryListSpec &ListSpec(EntryPage page);

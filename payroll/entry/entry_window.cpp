@@ -6,6 +6,8 @@
 #include "core/data/dialect.h"
 #include "core/frame/named_button.h"
 #include "core/grid/data_grid.h"
+#include "core/report/print_document.h"
+#include "core/report/report_source.h"
 #include "core/ui/stored_pictures.h"
 
 #include <QBoxLayout>
@@ -88,13 +90,28 @@ QList<std::pair<const char *, const char *>> ListColumns(EntryPage page)
             {"奖励", "奖励"},         {"金额", "金额"},     {"奖励日期", "奖励日期"}};
 }
 
+SearchKind ChosenKind(const TJjsjfrm::Page &w)
+{
+    int kind = 0;
+    while (kind < 3 && !w.searchKinds[kind]->isChecked())
+        ++kind;
+    return static_cast<SearchKind>(kind);
+}
+
+DateKind ChosenDates(const TJjsjfrm::Page &w)
+{
+    return w.workDate->isChecked() ? DateKind::WorkDate : DateKind::EntryDate;
+}
+
 } // namespace
 
-TJjsjfrm::TJjsjfrm(Session &session, DataModule &dm, Messages &messages, QWidget *parent)
+TJjsjfrm::TJjsjfrm(Session &session, DataModule &dm, Messages &messages, Report &report,
+                   QWidget *parent)
     : QWidget(parent)
     , m_session(session)
     , m_dm(dm)
     , m_messages(messages)
+    , m_report(report)
     , m_saver(session, *dm.Connection1(), messages)
     , m_listRules(session, *dm.Connection1(), messages)
     , m_employees(dm.Connection1())
@@ -388,6 +405,7 @@ QWidget *TJjsjfrm::buildListPanel(EntryPage page, Page &w)
     w.query = NamedToolButton("query", QStringLiteral("查询"));
     w.remove = NamedToolButton("remove", QStringLiteral("删除"));
     w.exit = NamedToolButton("exit", QStringLiteral("退出"));
+    w.print = NamedToolButton("print", QStringLiteral("打印明细"));
     w.total = new QLineEdit;
     w.total->setReadOnly(true);
     auto *searchRow = new QHBoxLayout;
@@ -401,6 +419,7 @@ QWidget *TJjsjfrm::buildListPanel(EntryPage page, Page &w)
     auto *toolbar = new QHBoxLayout;
     toolbar->addWidget(w.exit);
     toolbar->addWidget(w.remove);
+    toolbar->addWidget(w.print);
     toolbar->addStretch();
     toolbar->addWidget(new QLabel(QStringLiteral("本次查询工资总额：")));
     toolbar->addWidget(w.total);
@@ -419,6 +438,7 @@ QWidget *TJjsjfrm::buildListPanel(EntryPage page, Page &w)
     connect(w.query, &QToolButton::clicked, this, [this, page] { Query(page); });
     connect(w.searchText, &QLineEdit::returnPressed, this, [this, page] { Query(page); });
     connect(w.remove, &QToolButton::clicked, this, [this, page] { Delete(page); });
+    connect(w.print, &QToolButton::clicked, this, [this, page] { Print(page); });
     connect(w.exit, &QToolButton::clicked, this, &QWidget::close);
     auto *column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
@@ -654,13 +674,8 @@ void TJjsjfrm::Save(EntryPage page)
 void TJjsjfrm::Query(EntryPage page)
 {
     const Page &w = pages[Index(page)];
-    int kind = 0;
-    while (kind < 3 && !w.searchKinds[kind]->isChecked())
-        ++kind;
-    const auto search =
-        m_listRules.Search(page, static_cast<SearchKind>(kind),
-                           w.workDate->isChecked() ? DateKind::WorkDate : DateKind::EntryDate,
-                           w.searchText->text(), w.from->date(), w.to->date());
+    const auto search = m_listRules.Search(page, ChosenKind(w), ChosenDates(w),
+                                           w.searchText->text(), w.from->date(), w.to->date());
     if (!search) {
         w.from->setFocus();
         return;
@@ -678,4 +693,28 @@ void TJjsjfrm::Delete(EntryPage page)
     m_listRules.Delete(page, rows.asInt(QStringLiteral("编号")), rows.asString(spec.nameColumn),
                        rows.value(spec.workDateColumn).toDate(), rows.asString(spec.whatColumn));
     openList(page);
+}
+
+void TJjsjfrm::Print(EntryPage page)
+{
+    if (IsEmptyData(m_messages, m_lists[Index(page)]))
+        return;
+    const Page &w = pages[Index(page)];
+    PrintJob job;
+    job.templateName = ListSpec(page).templateName;
+    for (EntryPage listed : TabOrder)
+        job.data.append({ListSpec(listed).dataName, DatasetSource(&m_lists[Index(listed)])});
+    job.variables = {
+        {QStringLiteral("查询方式"),
+         EntryListRules::SearchCaption(page, ChosenKind(w), ChosenDates(w))},
+        {QStringLiteral("查询内容"), QStringLiteral("查询内容：") + w.searchText->text()},
+        {QStringLiteral("开始日期"), w.from->text()},
+        {QStringLiteral("结束日期"), w.to->text()},
+        {QStringLiteral("总计工资"), w.total->text()}};
+    try {
+        PrintDocument(
+            m_report, m_session, [](int) { return true; }, job);
+    } catch (const std::exception &error) {
+        m_messages.ShowError(error);
+    }
 }

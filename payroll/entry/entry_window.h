@@ -11,6 +11,7 @@
 
 class DataGrid;
 class DataModule;
+class Report;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -27,7 +28,8 @@ class QToolButton;
 class TJjsjfrm : public QWidget {
     Q_OBJECT
 public:
-    TJjsjfrm(Session &session, DataModule &dm, Messages &messages, QWidget *parent = nullptr);
+    TJjsjfrm(Session &session, DataModule &dm, Messages &messages, Report &report,
+             QWidget *parent = nullptr);
 
     // One page's boxes; boxes a page lacks stay null.
     struct Page {
@@ -47,7 +49,7 @@ public:
         QRadioButton *workDate = nullptr, *entryDate = nullptr;
         QLineEdit *searchText = nullptr, *total = nullptr;
         QDateEdit *from = nullptr, *to = nullptr;
-        QToolButton *query = nullptr, *remove = nullptr, *exit = nullptr;
+        QToolButton *query = nullptr, *remove = nullptr, *exit = nullptr, *print = nullptr;
         DataGrid *grid = nullptr;
     };
 
@@ -67,6 +69,8 @@ public:
     void Save(EntryPage page);
     void Query(EntryPage page);
     void Delete(EntryPage page);
+    // 打印明细: the page's template with all four lists and the search as it stands.
+    void Print(EntryPage page);
 
 private:
     Page buildPage(EntryPage page);
@@ -84,6 +88,7 @@ private:
     Session &m_session;
     DataModule &m_dm;
     Messages &m_messages;
+    Report &m_report;
     EntrySaver m_saver;
     EntryListRules m_listRules;
     Dataset m_employees;

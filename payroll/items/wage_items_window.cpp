@@ -7,6 +7,8 @@
 #include "core/frame/named_button.h"
 #include "core/grid/control_binder.h"
 #include "core/grid/data_grid.h"
+#include "core/report/print_document.h"
+#include "core/report/report_source.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -24,11 +26,13 @@ const QString Busy = QStringLiteral("数据输入状态下不可查询，请先�
 
 } // namespace
 
-TGzflfrm::TGzflfrm(Session &session, DataModule &dm, Messages &messages, QWidget *parent)
+TGzflfrm::TGzflfrm(Session &session, DataModule &dm, Messages &messages, Report &report,
+                   QWidget *parent)
     : QDialog(parent)
     , m_session(session)
     , m_dm(dm)
     , m_messages(messages)
+    , m_report(report)
     , m_rules(session, *dm.Connection1(), messages)
 {
     setObjectName(QStringLiteral("Gzflfrm"));
@@ -93,6 +97,7 @@ QWidget *TGzflfrm::buildPage(int page)
     if (page == Operations) {
         copy = NamedToolButton("copy", QStringLiteral("复制"));
         b9 = NamedToolButton("b9", QStringLiteral("批量修改"));
+        printOperations = NamedToolButton("RzToolButton2", QStringLiteral("打印工序明细"));
         bar->addWidget(copy);
         bar->addWidget(b9);
         auto *name = new QLineEdit;
@@ -120,6 +125,7 @@ QWidget *TGzflfrm::buildPage(int page)
         connect(copy, &QToolButton::clicked, this, &TGzflfrm::Copy);
         connect(b9, &QToolButton::clicked, this, &TGzflfrm::ToggleBatch);
         connect(b12, &QToolButton::clicked, this, &TGzflfrm::Search);
+        connect(printOperations, &QToolButton::clicked, this, &TGzflfrm::PrintOperations);
         connect(f2, &QLineEdit::returnPressed, this, &TGzflfrm::Search);
         columns = {QStringLiteral("停用"), QStringLiteral("助记码"), QStringLiteral("工序名称"),
                    QStringLiteral("所属部门"), QStringLiteral("计件价格")};
@@ -151,6 +157,7 @@ QWidget *TGzflfrm::buildPage(int page)
     for (QToolButton *button : {w.confirm, w.modify, w.remove})
         bar->addWidget(button);
     if (page == Operations) {
+        bar->addWidget(printOperations);
         bar->addWidget(f2, 1);
         bar->addWidget(b12);
     } else {
@@ -338,4 +345,21 @@ void TGzflfrm::closeEvent(QCloseEvent *event)
     // Closing hides the window; the command shows it again.
     event->ignore();
     hide();
+}
+
+void TGzflfrm::PrintOperations()
+{
+    if (IsEmptyData(m_messages, m_lists[Operations]))
+        return;
+    PrintJob job;
+    job.templateName = QStringLiteral("员工计件工序明细表");
+    job.data = {{QStringLiteral("计件工序明细"), DatasetSource(&m_lists[Operations])}};
+    job.mode = PrintMode::Preview;
+    job.commonVariables = false;
+    try {
+        PrintDocument(
+            m_report, m_session, [](int) { return true; }, job);
+    } catch (const std::exception &error) {
+        m_messages.ShowError(error);
+    }
 }

@@ -9,6 +9,7 @@
 
 class DataGrid;
 class DataModule;
+class Report;
 class QComboBox;
 class QLineEdit;
 class QTabWidget;
@@ -19,7 +20,8 @@ class QToolButton;
 class TGzflfrm : public QDialog {
     Q_OBJECT
 public:
-    TGzflfrm(Session &session, DataModule &dm, Messages &messages, QWidget *parent = nullptr);
+    TGzflfrm(Session &session, DataModule &dm, Messages &messages, Report &report,
+             QWidget *parent = nullptr);
 
     // Pages in order: penalty items, bonus items, operations.
     struct Page {
@@ -29,9 +31,9 @@ public:
     };
     QTabWidget *tabs;
     std::array<Page, 3> pages;
-    QToolButton *copy, *b9; // 复制, 批量修改
-    QLineEdit *f2;          // 工序或部门查询
-    QToolButton *b12;       // 查询
+    QToolButton *copy, *b9, *printOperations; // 复制, 批量修改, 打印工序明细
+    QLineEdit *f2;                            // 工序或部门查询
+    QToolButton *b12;                         // 查询
 
     void Confirm(int page);
     void Modify(int page);
@@ -39,6 +41,7 @@ public:
     void Copy();
     void ToggleBatch();
     void Search();
+    void PrintOperations();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -55,6 +58,7 @@ private:
     Session &m_session;
     DataModule &m_dm;
     Messages &m_messages;
+    Report &m_report;
     CatalogueRules m_rules;
     std::array<Dataset, 3> m_lists;
     bool m_batch = false;

@@ -1,28 +1,43 @@
 #include "payroll/sheet/wage_sheet_window.h"
 
 #include "core/app/data_module.h"
+#include "core/app/standard_messages.h"
 #include "core/data/dataset_model.h"
 #include "core/frame/named_button.h"
 #include "core/grid/data_grid.h"
+#include "core/report/print_document.h"
+#include "core/report/report_source.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QToolButton>
 
-TYgzbfrm::TYgzbfrm(Session &session, DataModule &dm, Messages &messages, QWidget *parent)
+TYgzbfrm::TYgzbfrm(Session &session, DataModule &dm, Messages &messages, Report &report,
+                   QWidget *parent)
     : QWidget(parent)
+    , m_session(session)
     , m_messages(messages)
+    , m_report(report)
     , m_rules(session, dm.Connection1(), messages)
 {
     setObjectName(QStringLiteral("Ygzbfrm"));
     setWindowTitle(QStringLiteral("工资发放资料管理"));
+    setWindowState(Qt::WindowMaximized);
     b3 = NamedToolButton("b3", QStringLiteral("退出"));
     b1 = NamedToolButton("b1", QStringLiteral("查询"));
     k2 = NamedToolButton("k2", QStringLiteral("重新计算"));
     k1 = NamedToolButton("k1", QStringLiteral("生成"));
     k1->setEnabled(false);
+    print = NamedToolButton("print", QStringLiteral("打印"));
+    print->setPopupMode(QToolButton::InstantPopup);
+    auto *prints = new QMenu(print);
+    prints->addAction(QStringLiteral("打印工资详细报表"), this, &TYgzbfrm::MenuItem3Click);
+    prints->addAction(QStringLiteral("打印单人计件明细表"), this, &TYgzbfrm::MenuItem4Click);
+    prints->addAction(QStringLiteral("打印员工工资银行转入报表"), this, &TYgzbfrm::MenuItem2Click);
+    print->setMenu(prints);
     k2->setEnabled(false);
     f3 = new QComboBox;
     f3->setObjectName(QStringLiteral("f3"));
@@ -43,6 +58,7 @@ TYgzbfrm::TYgzbfrm(Session &session, DataModule &dm, Messages &messages, QWidget
         f2->addItem(QString::number(month) + u'月');
     auto *bar = new QHBoxLayout;
     bar->addWidget(b3);
+    bar->addWidget(print);
     bar->addWidget(new QLabel(QStringLiteral("查询部门：")));
     bar->addWidget(f3);
     bar->addWidget(new QLabel(QStringLiteral("请选择年份")));
@@ -176,4 +192,61 @@ void TYgzbfrm::k2Click()
         m_messages.ShowError(error);
     }
     focusNamed(focus);
+}
+
+void TYgzbfrm::printSheet(const QString &templateName)
+{
+    PrintJob job;
+    job.templateName = templateName;
+    job.data = {{QStringLiteral("工资生成资料"), DatasetSource(&m_rules.sheet())},
+                {QStringLiteral("计件工资明细"), DatasetSource(&m_rules.detail())}};
+    job.variables = {{QStringLiteral("统计工资年月"), f1->currentText() + f2->currentText()}};
+    try {
+        PrintDocument(
+            m_report, m_session, [](int) { return true; }, job);
+    } catch (const std::exception &error) {
+        m_messages.ShowError(error);
+    }
+}
+
+void TYgzbfrm::MenuItem3Click()
+{
+    if (!m_rules.sheet().isOpen() || m_rules.sheet().isEmpty()) {
+        m_messages.ShowInfo(QStringLiteral("没有数据可操作，打印取消!"));
+        return;
+    }
+    printSheet(QStringLiteral("员工工资详细报表"));
+}
+
+void TYgzbfrm::MenuItem2Click()
+{
+    printSheet(QStringLiteral("员工工资银行转账"));
+}
+
+void TYgzbfrm::MenuItem4Click()
+{
+    QString focus;
+    try {
+        // Unlike 生成, the current month is refused: its entries are still coming.
+        const std::optional<WagePeriod> period =
+            m_rules.CheckedPeriod(f1->currentText(), f2->currentText(), focus, true);
+        if (!period)
+            return focusNamed(focus);
+        Dataset &sheet = m_rules.sheet();
+        if (IsEmptyData(m_messages, sheet) || !sheet.isOpen())
+            return;
+        if (sheet.asMoney(QStringLiteral("计件工资")).isZero()) {
+            m_messages.ShowInfo(QStringLiteral("所选员工没有计件资料!-操作取消"));
+            return;
+        }
+        m_rules.LoadPieceWorkDetail(*period, sheet.asInt(QStringLiteral("员工编号")));
+        if (m_rules.detail().isEmpty()) {
+            m_messages.ShowInfo(QStringLiteral("没有数据可操作，打印取消!"));
+            return;
+        }
+    } catch (const std::exception &error) {
+        m_messages.ShowError(error);
+        return;
+    }
+    printSheet(QStringLiteral("员工计件工资明细报表"));
 }
