@@ -433,3 +433,17 @@ void fillBenchLines(Database &db, const QString &number, int lines, int goodsCou
     }
     transaction.commit();
 }
+
+GoodsAccountSet &payrollAccountSet(Engine engine, int pieceEntries)
+{
+    static AccountSetCache cache;
+    return cachedAccountSet(cache, engine, pieceEntries,
+                            QStringLiteral("计件数据表, 计工数据表, 计罚数据表, 计奖数据表, 雇员资料"),
+                            [pieceEntries](GoodsAccountSet &set) {
+                                fillPayroll(*set.business, pieceEntries);
+                                set.business->exec(
+                                    QStringLiteral("update 基本资料 set 建账日期='2025-01-01'"));
+                                set.session.setClock(QDateTime(QDate(2026, 6, 30), QTime(10, 0)));
+                                set.session.CurrentOperatorId = 1000;
+                            });
+}

@@ -117,3 +117,11 @@ void fillSalesOrders(Database &db, int orders, int linesPerOrder, int goodsCount
 // 自动编号), of that line's goods, unit and sale, for the sale's customer, numbered T01…, dated
 // the sale's day; 金额 is the line's.
 void fillSalesReturns(Database &db, int every);
+
+// Payroll (payroll_data.cpp): 20 departments of 5 branches, 500 current employees and 50 who
+// left, 2,000 operations, `pieceEntries` piece-work entries spread evenly over the twelve months
+// July 2025 to June 2026, and per month 20,000 time-work, 3,000 penalty and 3,000 bonus entries.
+void fillPayroll(Database &db, int pieceEntries);
+// An account set filled so, analysed, its session the administrator on 2026-06-30; shared per
+// engine and number of entries.
+GoodsAccountSet &payrollAccountSet(Engine engine, int pieceEntries);
