@@ -1,7 +1,11 @@
 #include "payroll/items/catalogue_rules.h"
 #include "tests/payroll/entry/payroll_fixture.h"
 
+#include "core/data/transaction.h"
+
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -98,6 +102,33 @@ TEST_P(CatalogueRulesTest, ABatchEditRunsTheChecksAndLogs)
     EXPECT_EQ(value("select 工序名称 from 工序价格 where 编号=1").toString(),
               QStringLiteral("裁剪"));
     EXPECT_EQ(count("select count(*) from 操作流程 where 操作流程='更新计件工序项目'"), 1);
+}
+
+TEST_P(CatalogueRulesTest, ADeleteWaitingForASaveSeesItsEntry)
+{
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "an in-memory SQLite account set has one connection";
+    DatabasePtr clerk = Database::open(business->target());
+    bool deleted = true;
+    QString shown;
+    {
+        // A save in progress holds the operation, as EntrySaver does, while a delete starts.
+        Transaction saving(*clerk);
+        clerk->exec(QStringLiteral("select 编号 from 工序价格 where 编号=1 for update"));
+        std::jthread deleter([&] {
+            DatabasePtr db = Database::open(business->target());
+            RecordedMessages own;
+            CatalogueRules other(session, *db, own);
+            deleted = other.DeleteOperation(1);
+            shown = own.shown.value(0);
+        });
+        clerk->exec(QStringLiteral(
+            "insert into 计件数据表(录入单号,工号,工序,数量,单件工价) values (1,1,1,1,2.5)"));
+        saving.commit();
+    }
+    EXPECT_FALSE(deleted);
+    EXPECT_EQ(shown, RecordUsed);
+    EXPECT_EQ(count("select count(*) from 工序价格 where 编号=1"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CatalogueRulesTest, ::testing::ValuesIn(testEngines()),
