@@ -177,7 +177,7 @@ TJjsjfrm::TJjsjfrm(Session &session, DataModule &dm, Messages &messages, Report 
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(leftPanel);
     layout->addWidget(RzPageControl2, 1);
-    setFixedSize(1000, 700);
+    setFixedSize(1000, 660);
 
     connect(f2, &QLineEdit::textChanged, this, [this] { Find(FinderTrigger::Typing); });
     connect(f2, &QLineEdit::returnPressed, this, [this] { Find(FinderTrigger::Enter); });

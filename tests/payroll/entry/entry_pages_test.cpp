@@ -6,11 +6,6 @@
 
 namespace {
 
-Money M(const char *text)
-{
-    return *Money::parse(QString::fromLatin1(text));
-}
-
 TEST(PayrollEntryPages, PieceQuantityIsRoundedToWhatThePageShows)
 {
     const struct {

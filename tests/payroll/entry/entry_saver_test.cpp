@@ -8,11 +8,6 @@
 
 namespace {
 
-Money M(const char *text)
-{
-    return *Money::parse(QString::fromLatin1(text));
-}
-
 class EntrySaverTest : public PayrollFixture {
 protected:
     void SetUp() override

@@ -2,6 +2,12 @@
 
 #include "tests/core/frame/account_set_fixture.h"
 
+// A money value or quantity from its text.
+inline Money M(const char *text)
+{
+    return *Money::parse(QString::fromLatin1(text));
+}
+
 // An account set with department 10 of branch 1 and three employees: 1 张三 and 2 张小 of
 // department 10, 3 李四 who has left; and operation 1 of department 10 at 2.50.
 class PayrollFixture : public AccountSetFixture {

@@ -8,11 +8,6 @@
 
 namespace {
 
-Money M(const char *text)
-{
-    return *Money::parse(QString::fromLatin1(text));
-}
-
 TEST(WagePeriods, BoxesAndChecksCompareMonthsAsNumbers)
 {
     EXPECT_EQ(WageYear(QStringLiteral("2024年")), 2024);
