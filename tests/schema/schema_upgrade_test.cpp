@@ -188,6 +188,27 @@ TEST_P(SchemaUpgradeTest, ASetWithNumberCountersGetsTheStockDocumentTablesEmpty)
               QStringList{QStringLiteral("1|H1")});
 }
 
+TEST_P(SchemaUpgradeTest, ASetWithStockDocumentTablesGetsTheTradeReportViews)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    const QString viewColumns = QStringLiteral(
+        "select * from 销售明细视图, 商品退货明细视图, 销售POS明细视图, 销售明细收款视图, "
+        "商品出仓视图, 销售订单明细视图, 进货订单明细分析视图, 供应商商品采购汇总视图, "
+        "退货主表视图 "
+        "where 1=0");
+    const QSqlRecord newSetColumns = db->exec(viewColumns).record();
+    DropTradeReportViews(*db);
+    SetAccountSetVersion(*db, 4);
+    EXPECT_EQ(UpgradeAccountSet(*db), NewestAccountSetVersion() - 4);
+    EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+    const QSqlRecord upgradedColumns = db->exec(viewColumns).record();
+    ASSERT_EQ(upgradedColumns.count(), newSetColumns.count());
+    for (int column = 0; column < newSetColumns.count(); ++column)
+        EXPECT_EQ(upgradedColumns.fieldName(column), newSetColumns.fieldName(column));
+}
+
 TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)
 {
     DatabasePtr db = openTestAccountSet(GetParam());
