@@ -117,3 +117,8 @@ void fillSalesOrders(Database &db, int orders, int linesPerOrder, int goodsCount
 // 自动编号), of that line's goods, unit and sale, for the sale's customer, numbered T01…, dated
 // the sale's day; 金额 is the line's.
 void fillSalesReturns(Database &db, int every);
+// Till sales (till_data.cpp): `sales` sales of 销售pos主表 over the two years before July 2026
+// for customers 1..1000 (as fillSalesBills makes them), each with `linesPerSale` lines of goods
+// spread over 1..goodsCount; branch 1, warehouse 1, cashier 1.
+void fillTillSales(Database &db, int sales, int linesPerSale, int goodsCount,
+                   quint32 seed = 20240611);
