@@ -58,6 +58,7 @@ const char *const fixture[] = {
     "insert into 进货明细(单号,商品编号,单位编号,数量) values ('G2',101,201,3)",
     "insert into 进货明细(单号,商品编号,单位编号,数量) values ('G2',102,201,4)",
     "insert into 进货明细(单号,商品编号,单位编号,数量) values ('G3',101,201,5)",
+    "insert into 仓库库存(商品编号,仓库编号,数量) values (101,7,40)",
     // One flow row of goods 101 per kind of movement out, each a power of two.
     "insert into 商品流通表(单号,日期,类型,进出仓,商品编号,出数量) values "
     "('X1','2026-03-05 09:00:00','销售出仓',7,101,1),"
@@ -207,6 +208,31 @@ const ReaderCase readerCases[] = {
      "m.业务人员 like '%张%' and m.仓库名字 like '%北%' and n.商品类别 like '%五金%' and "
      "n.品名 like '%螺%' and n.shopid=:s and m.单号=n.单号",
      "", 1},
+    // Readers of the views that were there before.
+    {"stock by warehouse",
+     "select 仓库编号,仓名 as 仓库名字,count(品名)as 商品种类,sum(数量 *  平均价)as 库存金额 from "
+     "库存明细视图 where  类别 like '%五金%' and 数量<>0  and 停用=0 and shopid=:s group by "
+     "仓库编号,仓名 order by 仓名",
+     "", 1},
+    {"salesperson sales summary",
+     "select n.入职部门,n.名字 as 销售人员,n.编号,sum(m.销售总额)as 销售总额,sum(m.折扣金额)as "
+     "折扣金额,sum(m.应交税金)as 应交税金,sum(m.实收金额)as 实收金额,sum(m.销售成本)as 销售成本 "
+     "from 销售主表视图 m,员工资料视图 n where (m.销售日期 between :a and :b)and m.销售员=n.编号 "
+     "and m.shopid=:s group by n.入职部门,n.名字,n.编号",
+     "", 1},
+    {"purchase summary by supplier",
+     "select 进货商编号,供货商名称,收货仓库,sum(进货金额)as 进货总额,sum(折扣金额)as 折扣金额,"
+     "sum(应付金额)as 应付金额  from 进货主表视图 where (进货日期 between :a and :b) and 收货员 = "
+     "'' "
+     "and shopid=:s group by 进货商编号,供货商名称,收货仓库 order by 供货商名称",
+     "", 1},
+    {"purchase lines",
+     "select * from 进货详细资料视图 where (进货日期 between :a and :b) and shopid=:s and 名称 "
+     "like "
+     "'%乙%' and 品名 like '%%' order by 进货日期 ",
+     "单号,输入日期,进货日期,进货商编号,商品编号,单位编号,类别,名称,品名,数量,单位,商品价格,条形码,"
+     "停用,自动编号,仓库名称,业务员",
+     4},
 };
 
 TEST_P(TradeViewsTest, EachReaderFindsItsColumnsAndRows)
