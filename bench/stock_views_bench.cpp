@@ -25,8 +25,7 @@ constexpr int kFirstScreen = 50;
 
 int billCount()
 {
-    const int wanted = qEnvironmentVariableIntValue("QOLN_BENCH_SALES_BILLS");
-    return wanted > 0 ? wanted : 333334;
+    return benchSalesBills(333334);
 }
 
 GoodsAccountSet &viewSet(Engine engine)

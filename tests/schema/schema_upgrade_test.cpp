@@ -2,6 +2,7 @@
 #include "schema/schema_builder.h"
 #include "schema/schema_upgrade.h"
 #include "tests/support/older_account_set.h"
+#include "tests/support/query_rows.h"
 #include "tests/support/rendezvous.h"
 #include "tests/support/test_databases.h"
 
@@ -31,15 +32,7 @@ protected:
 
     static QStringList rows(Database &db, const QString &sql, const SqlParams &params = {})
     {
-        QSqlQuery query = db.exec(sql, params);
-        QStringList result;
-        while (query.next()) {
-            QStringList values;
-            for (int column = 0; column < query.record().count(); ++column)
-                values << query.value(column).toString();
-            result << values.join(u'|');
-        }
-        return result;
+        return QueryRows(db, sql, params);
     }
 
     // Goods and customers whose texts hold upper case, characters outside the basic plane,

@@ -1,4 +1,5 @@
 #include "core/data/money.h"
+#include "tests/support/query_rows.h"
 #include "tests/support/test_databases.h"
 
 #include <QDate>
@@ -84,15 +85,7 @@ protected:
 
     QStringList rows(const QString &sql, const SqlParams &params = {})
     {
-        QSqlQuery query = db->exec(sql, params);
-        QStringList result;
-        while (query.next()) {
-            QStringList values;
-            for (int column = 0; column < query.record().count(); ++column)
-                values << query.value(column).toString();
-            result << values.join(u'|');
-        }
-        return result;
+        return QueryRows(*db, sql, params);
     }
 
     // Money columns read as Money, so both engines' figures compare as text.
