@@ -99,3 +99,9 @@ void runBenchCleanups()
         cleanup();
     }
 }
+
+int benchSalesBills(int byDefault)
+{
+    const int wanted = qEnvironmentVariableIntValue("QOLN_BENCH_SALES_BILLS");
+    return wanted > 0 ? wanted : byDefault;
+}

@@ -21,6 +21,9 @@ DatabasePtr openNewPgDatabase(QString *name = nullptr);
 // Drops a database made by openNewPgDatabase; close every connection to it first.
 void dropPgDatabase(const QString &name);
 
+// How many sales bills the trade benchmarks fill: QOLN_BENCH_SALES_BILLS, else `byDefault`.
+int benchSalesBills(int byDefault);
+
 // Runs at the end of main, last registered first.
 void atBenchExit(std::function<void()> cleanup);
 void runBenchCleanups();

@@ -125,3 +125,8 @@ void fillPayroll(Database &db, int pieceEntries);
 // An account set filled so, analysed, its session the administrator on 2026-06-30; shared per
 // engine and number of entries.
 GoodsAccountSet &payrollAccountSet(Engine engine, int pieceEntries);
+// Till sales (till_data.cpp): `sales` sales of 销售pos主表 over the two years before July 2026
+// for customers 1..1000 (as fillSalesBills makes them), each with `linesPerSale` lines of goods
+// spread over 1..goodsCount; branch 1, warehouse 1, cashier 1.
+void fillTillSales(Database &db, int sales, int linesPerSale, int goodsCount,
+                   quint32 seed = 20240611);

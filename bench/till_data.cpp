@@ -3,7 +3,11 @@
 
 #include "core/app/local_settings.h"
 
+#include <QDate>
+#include <QDateTime>
+
 #include <map>
+#include <random>
 
 TillAccountSet &tillAccountSet(Engine engine, int goodsCount, int flowRows)
 {
@@ -44,4 +48,52 @@ TillAccountSet &tillAccountSet(Engine engine, int goodsCount, int flowRows)
     atBenchExit([engine] { cache.erase(engine); });
     slot = std::move(set);
     return *slot;
+}
+
+// Till sales as a busy shop has them: numbers P + machine 01 + day + serial, spread evenly over
+// the two years before July 2026, customers 1..1000 (as fillSalesBills makes them), cashier 1,
+// lines with their amounts in cents as the till's posting writes them.
+void fillTillSales(Database &db, int sales, int linesPerSale, int goodsCount, quint32 seed)
+{
+    std::mt19937 dice(seed);
+    const auto roll = [&dice](int sides) { return int(dice() % quint32(sides)); };
+    const QDate first(2024, 7, 1);
+    const int days = int(first.daysTo(QDate(2026, 6, 30))) + 1;
+    const auto dayOf = [&](int sale) { return first.addDays(qint64(sale) * days / sales); };
+    const auto numberOf = [&](int sale) {
+        return QStringLiteral("P01") + dayOf(sale).toString(QStringLiteral("yyyyMMdd")) +
+               QString::number(1000 + sale % 9000);
+    };
+    insertGeneratedRows(db, QStringLiteral("销售pos主表"),
+                        {"销售单号", "输入日期", "销售日期", "客户编号", "销售仓库", "销售总额",
+                         "实收金额", "收款员", "机号", "shopid"},
+                        sales, [&](int sale) {
+                            const QDate day = dayOf(sale);
+                            const QString amount =
+                                QString::number(10 + roll(500)) + QStringLiteral(".50");
+                            return QVariantList{numberOf(sale),
+                                                day,
+                                                QDateTime(day, QTime(9 + roll(10), roll(60))),
+                                                1 + roll(1000),
+                                                1,
+                                                amount,
+                                                amount,
+                                                1,
+                                                1,
+                                                1};
+                        });
+    insertGeneratedRows(
+        db, QStringLiteral("销售pos明细"),
+        {"单号", "商品编号", "数量", "单位编号", "商品价格", "进价", "销售金额", "进货金额"},
+        sales * linesPerSale, [&](int line) {
+            const int quantity = 1 + roll(5);
+            const int price = 1 + roll(300);
+            return QVariantList{
+                numberOf(line / linesPerSale), 1 + roll(goodsCount), quantity, 0, price,
+                QStringLiteral("1"),           quantity * price,     quantity};
+        });
+    if (db.engine() == Engine::PostgreSQL) {
+        for (const char *table : {"销售pos主表", "销售pos明细"})
+            db.execDirect(QStringLiteral("ANALYZE ") + QString::fromUtf8(table));
+    }
 }

@@ -78,6 +78,29 @@ void addStockDocuments(Database &db)
     SchemaBuilder::createMissing(db, statements, SchemaBuilder::Refused::Fails);
 }
 
+// Sets made before the views the sales, till, return, order and purchase reports read over the
+// trade documents and the goods flow: those views, made in file order so that a view comes
+// after the views it reads.
+void addTradeReportViews(Database &db)
+{
+    static const QStringList views = {
+        QStringLiteral("商品出仓视图"),         QStringLiteral("销售明细视图"),
+        QStringLiteral("销售明细收款视图"),     QStringLiteral("销售POS明细视图"),
+        QStringLiteral("退货主表视图"),         QStringLiteral("退货明细视图"),
+        QStringLiteral("商品退货明细视图"),     QStringLiteral("销售订单明细视图"),
+        QStringLiteral("进货订单明细分析视图"), QStringLiteral("供应商商品采购汇总视图"),
+    };
+    static const QRegularExpression viewOf(QStringLiteral("^CREATE VIEW (\\S+) "));
+    QStringList statements;
+    for (const char *file : {"trade.sql", "stock.sql"}) {
+        for (const QString &statement : SchemaBuilder::statementsOf(QString::fromUtf8(file))) {
+            if (views.contains(viewOf.match(statement).captured(1)))
+                statements << statement;
+        }
+    }
+    SchemaBuilder::createMissing(db, statements, SchemaBuilder::Refused::Fails);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -87,6 +110,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {2, QStringLiteral("建立单据编号计数表"), false, addNumberCounters},
         {3, QStringLiteral("建立计件计时工资表"), false, addPayroll},
         {4, QStringLiteral("建立仓库调拨、报损溢、领料和退料单据表"), false, addStockDocuments},
+        {5, QStringLiteral("建立销售、退货、订单和采购报表视图"), false, addTradeReportViews},
     };
     return steps;
 }

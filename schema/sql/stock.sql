@@ -41,6 +41,14 @@ FROM 仓库库存 s
 INNER JOIN 商品资料 g ON g.商品编号 = s.商品编号
 INNER JOIN 仓库资料 w ON w.仓库编号 = s.仓库编号;
 
+-- The goods that left to customers: the flow rows of sales bills, till sales and parts used on
+-- service tickets. Transfers, requisitions, losses and purchase returns are not sales and stay
+-- out.
+CREATE VIEW 商品出仓视图 AS
+SELECT f.编号, f.单号, f.日期, f.类型, f.进出仓, f.商品编号, f.出数量
+FROM 商品流通表 f
+WHERE f.类型 IN ('销售出仓', 'pos销售', '维修用料');
+
 -- Stock documents --------------------------------------------------------------------------
 -- Each header is numbered by its prefix (NewBillNo) and listed by 流水号; each line table is
 -- ordered and copied by 自动编号. Their stock is posted by the postings (schema/stock_postings.*).

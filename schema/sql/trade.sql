@@ -163,6 +163,29 @@ LEFT JOIN 供货商资料 s ON s.编号 = h.进货商编号
 LEFT JOIN 仓库资料 w ON w.仓库编号 = h.仓库编号
 LEFT JOIN 雇员资料 e ON e.编号 = h.收货人编号;
 
+-- Purchase order lines with their order's dates, amount, writer and state (订单完成, 订单终止),
+-- the supplier, the goods and its whole stock, and the line's unit.
+CREATE VIEW 进货订单明细分析视图 AS
+SELECT l.自动编号, l.单号, l.商品编号, l.单位编号, l.商品价格, l.数量, l.完成, l.完成数量,
+       h.客户 AS 供应商编号, h.开单日期, h.交货日期, h.订单金额, h.开单人 AS 制单人,
+       h.完成 AS 订单完成, h.终止 AS 订单终止, h.shopid,
+       COALESCE((SELECT s.名称 FROM 供货商资料 s WHERE s.编号 = h.客户), '') AS 供应商名称,
+       COALESCE(g.品名, '') AS 商品名称, COALESCE(g.类别, '') AS 商品类别, g.现有库存,
+       COALESCE((SELECT u.单位 FROM 商品价格 u WHERE u.编号 = l.单位编号), '') AS 单位
+FROM 进货订单明细 l
+INNER JOIN 进货订单主表 h ON h.订单号 = l.单号
+LEFT JOIN 商品资料 g ON g.商品编号 = l.商品编号;
+
+-- One row per supplier, goods received from it and receiving branch: filtered by one branch, one
+-- row per supplier and goods; over all branches a reader takes the distinct rows without shopid.
+CREATE VIEW 供应商商品采购汇总视图 AS
+SELECT h.进货商编号 AS 供应商编号, l.商品编号, s.名称, g.品名, g.类别, g.停用, h.shopid
+FROM 进货明细 l
+INNER JOIN 进货主表 h ON h.进货单号 = l.单号
+INNER JOIN 供货商资料 s ON s.编号 = h.进货商编号
+INNER JOIN 商品资料 g ON g.商品编号 = l.商品编号
+GROUP BY h.进货商编号, l.商品编号, s.名称, g.品名, g.类别, g.停用, h.shopid;
+
 -- Sales bills, serial numbers ---------------------------------------------------------
 
 -- One row per sales bill (number X…). 实收金额 = 销售总额 − 折扣金额 + 应交税金, written by the
@@ -238,6 +261,37 @@ FROM 销售主表 h
 LEFT JOIN 仓库资料 w ON w.仓库编号 = h.销售仓库
 LEFT JOIN 雇员资料 e ON e.编号 = h.销售员
 LEFT JOIN Zorvik_客户资料 c ON c.编号 = h.客户编号;
+
+-- Sales lines with their bill's date, customer, salesperson, warehouse and branch, the goods'
+-- names and the line's unit. 销售利润 in cents: the line's amount less its share of the bill's
+-- discount (折扣比例), less 数量 × 进价; each worked in whole cents rounded half away from zero,
+-- so both engines give the same figure (SQLite keeps decimals as floats). As in every line view
+-- here, names are looked up per row rather than joined, so a reader joining it with a header
+-- view stays within the planner's join reordering (PostgreSQL: 8 relations).
+CREATE VIEW 销售明细视图 AS
+SELECT l.自动编号, l.单号, l.商品编号, l.单位编号, l.数量, l.商品价格, l.进价, l.商品备注, l.件数量,
+       l.件规格, l.件单位, l.客户订单号,
+       CAST((((CAST(ROUND(l.数量 * 10000) AS BIGINT) * CAST(ROUND(l.商品价格 * 10000) AS BIGINT)
+               + CASE WHEN l.数量 * l.商品价格 < 0 THEN -500000 ELSE 500000 END) / 1000000
+              * CAST(ROUND((100 - h.折扣比例) * 100) AS BIGINT)
+              + CASE WHEN l.数量 * l.商品价格 < 0 THEN -5000 ELSE 5000 END) / 10000
+             - (CAST(ROUND(l.数量 * 10000) AS BIGINT) * CAST(ROUND(l.进价 * 10000) AS BIGINT)
+                + CASE WHEN l.数量 * l.进价 < 0 THEN -500000 ELSE 500000 END) / 1000000)
+            / 100.0 AS NUMERIC(19,4)) AS 销售利润,
+       h.销售日期, h.客户编号, h.销售员, h.销售仓库, h.shopid,
+       COALESCE((SELECT e.名字 FROM 雇员资料 e WHERE e.编号 = h.销售员), '') AS 销售人员,
+       COALESCE(g.品名, '') AS 商品名称, COALESCE(g.类别, '') AS 商品类别, COALESCE((SELECT u.单位 FROM 商品价格 u WHERE u.编号 = l.单位编号), '') AS 商品单位
+FROM 销售明细 l
+INNER JOIN 销售主表 h ON h.销售单号 = l.单号
+LEFT JOIN 商品资料 g ON g.商品编号 = l.商品编号;
+
+-- The bill list with what its receivable ('借') has been paid: 结算金额, 结算 and 期限日期. A bill
+-- without a receivable is listed too, nothing paid.
+CREATE VIEW 销售明细收款视图 AS
+SELECT m.*, CAST(COALESCE(b.结算金额, 0) AS NUMERIC(19,4)) AS 结算金额,
+       COALESCE(b.结算, 0) AS 结算, b.期限日期
+FROM 销售主表视图 m
+LEFT JOIN 财_借贷表 b ON b.单号 = m.销售单号 AND b.类别 = '借';
 
 -- Serial numbers with the goods' name and category, for the query page and the prints.
 CREATE VIEW 商品条码库详细视图 AS
@@ -315,6 +369,21 @@ CREATE INDEX ix_sales_order_line_goods ON 销售订单明细 (商品编号);
 -- The sales lines delivered against an order, counted by its completion.
 CREATE INDEX ix_sale_line_order ON 销售明细 (客户订单号, 商品编号);
 
+-- Sales order lines with their order's dates (订单日期 is 开单日期), customer, salesperson's
+-- name (业务员) and branch, the goods and its whole stock, and the line's unit. 完成 is the
+-- line's, 终止 the order's.
+CREATE VIEW 销售订单明细视图 AS
+SELECT l.自动编号, l.单号, l.商品编号, l.单位编号, l.数量, l.商品价格, l.进价, l.商品备注, l.件数量,
+       l.件规格, l.件单位, l.完成, l.完成数量, l.客户订单号, h.开单日期 AS 订单日期, h.交货日期,
+       h.终止, h.客户 AS 客户编号, h.shopid,
+       COALESCE((SELECT c.名称 FROM Zorvik_客户资料 c WHERE c.编号 = h.客户), '') AS 客户名称,
+       COALESCE((SELECT e.名字 FROM 雇员资料 e WHERE e.编号 = h.业务员), '') AS 业务员,
+       COALESCE(g.品名, '') AS 商品名称, COALESCE(g.类别, '') AS 商品类别, g.条形码, g.现有库存,
+       COALESCE((SELECT u.单位 FROM 商品价格 u WHERE u.编号 = l.单位编号), '') AS 单位
+FROM 销售订单明细 l
+INNER JOIN 销售订单主表 h ON h.订单号 = l.单号
+LEFT JOIN 商品资料 g ON g.商品编号 = l.商品编号;
+
 
 -- Sales returns -----------------------------------------------------------------------
 
@@ -362,6 +431,38 @@ CREATE INDEX ix_sales_return_line_no ON 销售退货明细 (单号);
 
 -- Earlier returns of a goods against one sales bill.
 CREATE INDEX ix_sales_return_line_sale ON 销售退货明细 (商品备注, 商品编号);
+
+-- Returns with the names of their customer, warehouse and employee (业务人员).
+CREATE VIEW 退货主表视图 AS
+SELECT h.*, COALESCE((SELECT c.名称 FROM Zorvik_客户资料 c WHERE c.编号 = h.编号), '') AS 客户名称,
+       COALESCE((SELECT w.仓库名字 FROM 仓库资料 w WHERE w.仓库编号 = h.仓号), '') AS 仓库名字,
+       COALESCE((SELECT e.名字 FROM 雇员资料 e WHERE e.编号 = h.经手人), '') AS 业务人员
+FROM 销售退货主表 h;
+
+-- Return lines with their return's date, party, amount and branch. 退货利润 in cents:
+-- 数量 × (商品价格 − 进价), worked in whole units as 销售明细视图 does.
+CREATE VIEW 退货明细视图 AS
+SELECT l.自动编号, l.单号, l.商品编号, l.单位编号, l.数量, l.商品价格, l.进价, l.商品备注,
+       CAST((CAST(ROUND(l.数量 * 10000) AS BIGINT)
+             * (CAST(ROUND(l.商品价格 * 10000) AS BIGINT) - CAST(ROUND(l.进价 * 10000) AS BIGINT))
+             + CASE WHEN l.数量 * (l.商品价格 - l.进价) < 0 THEN -500000 ELSE 500000 END)
+            / 1000000 / 100.0 AS NUMERIC(19,4)) AS 退货利润,
+       h.退货日期, h.编号 AS 客户编号, h.仓号, h.经手人, h.操作员, h.备注, h.金额 AS 本单金额,
+       h.付款期限, h.shopid
+FROM 销售退货明细 l
+INNER JOIN 销售退货主表 h ON h.单号 = l.单号;
+
+-- Return lines as above with the goods' names, the line's unit and the names of customer,
+-- warehouse (仓库) and employee (经手员工).
+CREATE VIEW 商品退货明细视图 AS
+SELECT r.*, COALESCE(g.品名, '') AS 品名, COALESCE(g.品名, '') AS 商品名称,
+       COALESCE(g.类别, '') AS 商品类别,
+       COALESCE((SELECT u.单位 FROM 商品价格 u WHERE u.编号 = r.单位编号), '') AS 单位,
+       COALESCE((SELECT c.名称 FROM Zorvik_客户资料 c WHERE c.编号 = r.客户编号), '') AS 客户名称,
+       COALESCE((SELECT w.仓库名字 FROM 仓库资料 w WHERE w.仓库编号 = r.仓号), '') AS 仓库,
+       COALESCE((SELECT e.名字 FROM 雇员资料 e WHERE e.编号 = r.经手人), '') AS 经手员工
+FROM 退货明细视图 r
+LEFT JOIN 商品资料 g ON g.商品编号 = r.商品编号;
 
 
 
@@ -457,6 +558,23 @@ CREATE TABLE 销售pos明细 (
 CREATE INDEX ix_till_line_no ON 销售pos明细 (单号);
 
 CREATE INDEX ix_till_line_goods ON 销售pos明细 (商品编号);
+
+-- Till lines (自动编号 is the line's 编号) with their sale's date, customer (VIP号 its card,
+-- 联系电话 its telephone), cashier (收款人员, the operator's name) and branch, the goods' names and
+-- the line's unit. 销售利润 = 销售金额 − 进货金额, both already in cents.
+CREATE VIEW 销售POS明细视图 AS
+SELECT l.编号 AS 自动编号, l.单号, l.商品编号, l.单位编号, l.数量, l.商品价格, l.进价, l.商品备注,
+       l.销售金额, l.进货金额,
+       CAST((CAST(ROUND(l.销售金额 * 100) AS BIGINT) - CAST(ROUND(l.进货金额 * 100) AS BIGINT))
+            / 100.0 AS NUMERIC(19,4)) AS 销售利润,
+       h.销售日期, h.客户编号, h.销售仓库, h.收款员, h.机号, h.shopid,
+       COALESCE((SELECT o.操作员 FROM 操作员 o WHERE o.编号 = h.收款员), '') AS 收款人员,
+       COALESCE(g.品名, '') AS 商品名字, COALESCE(g.类别, '') AS 商品类别, COALESCE((SELECT u.单位 FROM 商品价格 u WHERE u.编号 = l.单位编号), '') AS 商品单位,
+       COALESCE(c.名称, '') AS 客户名称, COALESCE(c.电话, '') AS 联系电话, c.卡号 AS VIP号
+FROM 销售pos明细 l
+INNER JOIN 销售pos主表 h ON h.销售单号 = l.单号
+LEFT JOIN 商品资料 g ON g.商品编号 = l.商品编号
+LEFT JOIN Zorvik_客户资料 c ON c.编号 = h.客户编号;
 
 -- Till totals per customer (the walk-in customer too): the sum of its sales, one upsert each.
 CREATE TABLE pos积分表 (

@@ -2,6 +2,7 @@
 #include "schema/schema_builder.h"
 #include "schema/schema_upgrade.h"
 #include "tests/support/older_account_set.h"
+#include "tests/support/query_rows.h"
 #include "tests/support/rendezvous.h"
 #include "tests/support/test_databases.h"
 
@@ -31,15 +32,7 @@ protected:
 
     static QStringList rows(Database &db, const QString &sql, const SqlParams &params = {})
     {
-        QSqlQuery query = db.exec(sql, params);
-        QStringList result;
-        while (query.next()) {
-            QStringList values;
-            for (int column = 0; column < query.record().count(); ++column)
-                values << query.value(column).toString();
-            result << values.join(u'|');
-        }
-        return result;
+        return QueryRows(db, sql, params);
     }
 
     // Goods and customers whose texts hold upper case, characters outside the basic plane,
@@ -186,6 +179,27 @@ TEST_P(SchemaUpgradeTest, ASetWithNumberCountersGetsTheStockDocumentTablesEmpty)
     db->exec(QStringLiteral("insert into 仓库调拨明细(单号,商品编号) values ('H1',1)"));
     EXPECT_EQ(rows(*db, QStringLiteral("select 流水号,单号 from 仓库调拨主表")),
               QStringList{QStringLiteral("1|H1")});
+}
+
+TEST_P(SchemaUpgradeTest, ASetWithStockDocumentTablesGetsTheTradeReportViews)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    const QString viewColumns = QStringLiteral(
+        "select * from 销售明细视图, 商品退货明细视图, 销售POS明细视图, 销售明细收款视图, "
+        "商品出仓视图, 销售订单明细视图, 进货订单明细分析视图, 供应商商品采购汇总视图, "
+        "退货主表视图 "
+        "where 1=0");
+    const QSqlRecord newSetColumns = db->exec(viewColumns).record();
+    DropTradeReportViews(*db);
+    SetAccountSetVersion(*db, 4);
+    EXPECT_EQ(UpgradeAccountSet(*db), NewestAccountSetVersion() - 4);
+    EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+    const QSqlRecord upgradedColumns = db->exec(viewColumns).record();
+    ASSERT_EQ(upgradedColumns.count(), newSetColumns.count());
+    for (int column = 0; column < newSetColumns.count(); ++column)
+        EXPECT_EQ(upgradedColumns.fieldName(column), newSetColumns.fieldName(column));
 }
 
 TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)

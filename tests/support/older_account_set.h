@@ -15,11 +15,22 @@ inline void DropStockDocumentTables(Database &db)
         db.execDirect(QStringLiteral("DROP TABLE ") + QString::fromUtf8(table));
 }
 
+// Drops the views the reports read over the trade documents and the goods flow (those reading
+// another of them first): a set as builds before them made it.
+inline void DropTradeReportViews(Database &db)
+{
+    for (const char *view : {"商品退货明细视图", "退货明细视图", "退货主表视图", "商品出仓视图",
+                             "销售明细视图", "销售明细收款视图", "销售POS明细视图",
+                             "销售订单明细视图", "进货订单明细分析视图", "供应商商品采购汇总视图"})
+        db.execDirect(QStringLiteral("DROP VIEW ") + QString::fromUtf8(view));
+}
+
 // Turns a new account set into one as a build before kept versions made it: without the
 // short-gram tables (names, remarks and 规格) and their triggers, the customers' search index, the
 // goods' remark and 规格 indexes and the customer list's index, without the number series'
 // counters (编号计数), without the payroll tables, views and the job-type and operation department
-// indexes, with no wage categories, without the stock documents' tables and without 账套版本.
+// indexes, with no wage categories, without the stock documents' tables, without the trade
+// report views and without 账套版本.
 // The goods' own search index stays, as such sets have it.
 inline void MakeLikeAnOlderAccountSet(Database &db)
 {
@@ -71,5 +82,6 @@ inline void MakeLikeAnOlderAccountSet(Database &db)
     db.execDirect(QStringLiteral("DROP INDEX ix_operation_department"));
     db.execDirect(QStringLiteral("DELETE FROM 工资分类表"));
     DropStockDocumentTables(db);
+    DropTradeReportViews(db);
     db.execDirect(QStringLiteral("DROP TABLE 账套版本"));
 }
