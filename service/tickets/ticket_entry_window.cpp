@@ -58,6 +58,7 @@ TZservicechangefrm::TZservicechangefrm(const WindowContext &context,
     reportedAt = momentBox("reportedAt");
     dueAt = momentBox("dueAt");
     completedAt = momentBox("completedAt");
+    completedAt->setSpecialValueText(QStringLiteral(" ")); // not completed yet
     model = box("model", 40);
     machineNo = box("machineNo", 6);
     receiptNo = box("receiptNo", 20);
@@ -186,7 +187,8 @@ void TZservicechangefrm::showTicket()
     collectedLabel->setText(t.collected ? QStringLiteral("已收清款项") : QString());
     reportedAt->setDateTime(t.reportedAt);
     dueAt->setDateTime(t.dueAt);
-    completedAt->setDateTime(t.completedAt);
+    completedAt->setDateTime(t.completedAt.isValid() ? t.completedAt
+                                                     : completedAt->minimumDateTime());
     completedAt->setEnabled(t.completedAt.isValid());
     model->setText(t.model);
     machineNo->setText(t.machineNo);
