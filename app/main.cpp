@@ -20,6 +20,7 @@
 #include "trade/quotes/quotes_windows.h"
 #include "trade/returns/returns_windows.h"
 #include "payroll/payroll_windows.h"
+#include "service/tickets/service_ticket_windows.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -79,6 +80,7 @@ int main(int argc, char *argv[])
     RegisterQuoteWindows(windows);
     RegisterReturnWindows(windows);
     RegisterPayrollWindows(windows);
+    RegisterServiceTicketWindows(windows);
 
     LoginLogic login(installation, session, dm, messages, LoginSettings::read(installation),
                      LoginEnvironment::system());

@@ -21,11 +21,18 @@ const SettleMode &ServedMode(int mode)
 
 QuickSettlementRules::Captions CaptionsOf(const SettleMode &mode)
 {
-    if (mode.moneyIn)
-        return {QStringLiteral("收款-按下图标收款"), QStringLiteral("收款金额:"),
-                QStringLiteral("已收金额:"),         QStringLiteral("应收金额:"),
-                QStringLiteral("收款金额:"),         QStringLiteral("收款账户:"),
-                QStringLiteral("收款人员"),          QStringLiteral("收款单号")};
+    if (mode.moneyIn) {
+        QuickSettlementRules::Captions receipt = {
+            QStringLiteral("收款-按下图标收款"), QStringLiteral("收款金额:"),
+            QStringLiteral("已收金额:"),         QStringLiteral("应收金额:"),
+            QStringLiteral("收款金额:"),         QStringLiteral("收款账户:"),
+            QStringLiteral("收款人员"),          QStringLiteral("收款单号")};
+        if (mode.mode == 1) { // a service ticket's fee
+            receipt.title = QStringLiteral("维护收款");
+            receipt.full = QStringLiteral("维护收费:");
+        }
+        return receipt;
+    }
     return {QStringLiteral("付款-按下图标付款"),
             mode.mode == 4 ? QStringLiteral("进货金额:") : QStringLiteral("退货金额:"),
             QStringLiteral("已付金额:"),

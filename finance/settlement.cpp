@@ -6,6 +6,7 @@
 #include "core/data/database.h"
 #include "core/data/sql_name.h"
 #include "schema/posting_service.h"
+#include "schema/service_posting.h"
 
 #include <QList>
 
@@ -20,6 +21,8 @@ const QString SettlementNumber = QStringLiteral("单号");
 const SettleMode *FindSettleMode(int mode)
 {
     static const QList<SettleMode> modes = {
+        {1, QStringLiteral("维护收费"), QStringLiteral("维护收款-"), QStringLiteral("S"), 0, true,
+         90502, 10902, true},
         {3, QStringLiteral("销售收款"), QStringLiteral("销售收款-"), QStringLiteral("S"), 0, true,
          90502, 10901, true},
         {4, QStringLiteral("进货付款"), QStringLiteral("进货付款-"), QStringLiteral("F"), 1, false,
@@ -111,6 +114,8 @@ SettlementResult PostQuickSettlement(Database &db, const Session &session,
                  {"e", amount.toSqlText()}});
         db.exec(QStringLiteral("update 财_借贷表 set 结算金额=结算金额+:b,结算=:c where 单号=:a"),
                 {{"a", document.number}, {"b", amount.toSqlText()}, {"c", result.full ? 1 : 0}});
+        // A service ticket collected through its open item follows it.
+        FollowTicketSettled(db, document.number, amount, result.full);
         WriteApprovalRow(db,
                          {result.number, mode->approvalCode, document.date,
                           mode->moneyIn ? businessText : document.number + u'-' + mode->business,

@@ -15,9 +15,9 @@ const QStringList accountSetFiles = {QStringLiteral("core.sql"),   QStringLitera
                                      QStringLiteral("stock.sql"),  QStringLiteral("finance.sql"),
                                      QStringLiteral("trade.sql"),  QStringLiteral("service.sql"),
                                      QStringLiteral("payroll.sql")};
-const QStringList accountSetSeedFiles = {QStringLiteral("core_seed.sql"),
-                                         QStringLiteral("rights_seed.sql"),
-                                         QStringLiteral("payroll_seed.sql")};
+const QStringList accountSetSeedFiles = {
+    QStringLiteral("core_seed.sql"), QStringLiteral("rights_seed.sql"),
+    QStringLiteral("payroll_seed.sql"), QStringLiteral("service_seed.sql")};
 bool isView(const QString &statement)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*CREATE\\s+VIEW\\b"),

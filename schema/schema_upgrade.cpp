@@ -5,6 +5,7 @@
 #include "schema/schema_builder.h"
 
 #include <QRegularExpression>
+#include <QSqlRecord>
 
 #include <algorithm>
 
@@ -101,6 +102,34 @@ void addTradeReportViews(Database &db)
     SchemaBuilder::createMissing(db, statements, SchemaBuilder::Refused::Fails);
 }
 
+// Sets made before the service desk: its tables, indexes and view, the fault types, the two
+// rights of receiving and completing tickets, and the branch of every parts sale (the ticket's
+// that names it, else the head office).
+void addServiceDesk(Database &db)
+{
+    // Asked of the table itself: the PostgreSQL driver's catalogue lookup misses folded names.
+    if (!db.exec(QStringLiteral("select * from Zorvik_销售主表 where 1=0"))
+             .record()
+             .contains(QStringLiteral("shopid")))
+        db.execDirect(QStringLiteral("ALTER TABLE Zorvik_销售主表 ADD COLUMN shopid INTEGER"));
+    SchemaBuilder::createMissing(db, SchemaBuilder::statementsOf(QStringLiteral("service.sql")),
+                                 SchemaBuilder::Refused::Fails);
+    db.exec(QStringLiteral(
+        "update Zorvik_销售主表 set shopid=coalesce((select min(t.shopid) from Zorvik_维护资料 t "
+        "where t.销售单号=Zorvik_销售主表.单号), 1) where shopid is null"));
+    for (const QString &statement : SchemaBuilder::statementsOf(QStringLiteral("service_seed.sql")))
+        db.execDirect(db.dialect().applyTokens(statement));
+    static const QRegularExpression serviceRights(QStringLiteral("VALUES \\((143|144),"));
+    for (const QString &statement :
+         SchemaBuilder::statementsOf(QStringLiteral("rights_seed.sql"))) {
+        const QRegularExpressionMatch right = serviceRights.match(statement);
+        if (right.hasMatch() && !db.scalar(QStringLiteral("select 1 from 权限明细 where 编号=:n"),
+                                           {{QStringLiteral("n"), right.captured(1).toInt()}})
+                                     .isValid())
+            db.execDirect(statement);
+    }
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -111,6 +140,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {3, QStringLiteral("建立计件计时工资表"), false, addPayroll},
         {4, QStringLiteral("建立仓库调拨、报损溢、领料和退料单据表"), false, addStockDocuments},
         {5, QStringLiteral("建立销售、退货、订单和采购报表视图"), false, addTradeReportViews},
+        {7, QStringLiteral("建立报障维护单据表"), false, addServiceDesk},
     };
     return steps;
 }

@@ -54,6 +54,10 @@ const QStringList &BusinessDocumentTables()
         // Parts sales of the service desk.
         QStringLiteral("Zorvik_销售明细"),
         QStringLiteral("Zorvik_销售主表"),
+        // Service tickets, their follow-ups and the brand computers sold.
+        QStringLiteral("Zorvik_维护资料"),
+        QStringLiteral("Zorvik_业务跟进"),
+        QStringLiteral("Zorvik_新机记录"),
         // Payroll entries and computed wage sheets; the catalogue of items stays.
         QStringLiteral("计件数据表"),
         QStringLiteral("计工数据表"),

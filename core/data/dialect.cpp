@@ -165,11 +165,12 @@ QString Dialect::addDays(const QString &expression, const QString &days) const
     return QStringLiteral("(CAST(%1 AS DATE)+CAST(%2 AS INTEGER))").arg(expression, days);
 }
 
-QString Dialect::upsert(const QString &table, const QStringList &keys, const QStringList &values)
+QString Dialect::upsert(const QString &table, const QStringList &keys, const QStringList &values,
+                        const QStringList &insertOnly)
 {
     QStringList columns;
     QStringList placeholders;
-    for (const QString &column : keys + values) {
+    for (const QString &column : keys + values + insertOnly) {
         placeholders << QStringLiteral(":u%1").arg(columns.size());
         columns << SqlName(column);
     }

@@ -66,10 +66,12 @@ public:
     QString addDays(const QString &expression, const QString &days) const;
 
     // One statement that adds a row or, where a row with the same `keys` exists, overwrites its
-    // `values` columns (the keys must be a primary key or UNIQUE constraint). Names go through
+    // `values` columns (the keys must be a primary key or UNIQUE constraint); `insertOnly`
+    // columns are written into a new row and left alone in an existing one. Names go through
     // SqlName. Placeholders must be ASCII, so the statement reads :u0, :u1, … in the order of
-    // `keys` then `values`; upsertParams numbers the values that way.
-    static QString upsert(const QString &table, const QStringList &keys, const QStringList &values);
+    // `keys`, `values`, `insertOnly`; upsertParams numbers the values that way.
+    static QString upsert(const QString &table, const QStringList &keys, const QStringList &values,
+                          const QStringList &insertOnly = {});
     static QVariantMap upsertParams(const QVariantList &keysThenValues);
 
     // Appended to a select that reads rows the transaction is about to change from what it

@@ -99,6 +99,8 @@ void OpenBillByNumber(DataModule &dm, Messages &messages, DocumentWindows &windo
         windows.showReceipts(target->receiptsMode, number);
         return;
     }
+    if (windows.openNumber(target->windowClass, number))
+        return;
     if (Dataset *header = windows.raise(target->windowClass))
         dm.RunSql(*header,
                   QStringLiteral("select * from %1 where %2=:n")

@@ -29,8 +29,23 @@ QWidget *MainDocumentWindows::openWindow(const QString &windowClass) const
 
 EditState MainDocumentWindows::editState(const QString &windowClass)
 {
-    const DocumentFrame *frame = DocumentFrameOf(openWindow(windowClass));
+    QWidget *window = openWindow(windowClass);
+    if (const auto *openable = dynamic_cast<const OpenableWindow *>(window))
+        return openable->openableEditState();
+    const DocumentFrame *frame = DocumentFrameOf(window);
     return frame ? frame->editState() : EditState::Browse;
+}
+
+bool MainDocumentWindows::openNumber(const QString &windowClass, const QString &number)
+{
+    const QMetaObject *meta = m_windows.windowClass(windowClass);
+    if (!meta || meta->indexOfClassInfo(OpenableWindowClassInfo) < 0)
+        return false;
+    if (m_commands.openWindowClass(windowClass)) {
+        if (auto *openable = dynamic_cast<OpenableWindow *>(OpenWindowOf(*meta)))
+            openable->openNumber(number);
+    }
+    return true;
 }
 
 Dataset *MainDocumentWindows::raise(const QString &windowClass)

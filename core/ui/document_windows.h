@@ -25,6 +25,8 @@ public:
     // ReceiptWindowMode and takes the number through its setBillNoToOpen(QString) before it
     // is shown.
     void showReceipts(int mode, const QString &number) override;
+    // A window that is an OpenableWindow: opened as its command opens it, then given the number.
+    bool openNumber(const QString &windowClass, const QString &number) override;
 
 private:
     QWidget *openWindow(const QString &windowClass) const;

@@ -103,6 +103,13 @@ const std::vector<UsageProbe> &UsageProbes()
         {K::Employee, "借货退还主表", "经手人员"},
         {K::Employee, "加工回收主表", "员工号"},
         {K::Employee, "加工回收主表", "经手人"},
+        // Service tickets and the brand computers sold.
+        {K::Customer, "Zorvik_维护资料", "客户编号"},
+        {K::Customer, "Zorvik_新机记录", "客户编号"},
+        {K::Employee, "Zorvik_维护资料", "维护员ID"},
+        {K::Employee, "Zorvik_新机记录", "销售员"},
+        {K::Employee, "Zorvik_新机记录", "调试员"},
+        {K::Department, "Zorvik_维护资料", "服务单位"},
     };
     return probes;
 }

@@ -20,6 +20,15 @@ namespace {
 
 class SchemaUpgradeTest : public ::testing::TestWithParam<Engine> {
 protected:
+    // How many steps a set at `version` runs (the numbers need not be consecutive).
+    static int stepsAfter(int version)
+    {
+        const SchemaUpgradeSteps &steps = AccountSetUpgradeSteps();
+        return int(std::count_if(steps.begin(), steps.end(), [version](const SchemaUpgradeStep &s) {
+            return s.version > version;
+        }));
+    }
+
     static QStringList objectNames(Database &db)
     {
         QSqlQuery names = db.exec(db.dialect().schemaObjectNames());
@@ -132,7 +141,7 @@ TEST_P(SchemaUpgradeTest, AnOlderSetGetsWhatANewSetHasFilledAsTheTriggersFillIt)
     db->exec(QStringLiteral("update Zorvik_客户资料 set 地址='西路', 类别=9 where 编号 < 1010"));
     db->exec(QStringLiteral("delete from 商品资料 where 商品编号 between 20 and 25"));
 
-    EXPECT_EQ(UpgradeAccountSet(*db), NewestAccountSetVersion());
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(0));
     EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
     EXPECT_EQ(objectNames(*db), newSetObjects);
     EXPECT_EQ(payrollPresets(*db), newSetPresets);
@@ -160,7 +169,7 @@ TEST_P(SchemaUpgradeTest, ASetWithSearchObjectsGetsTheNumberCounters)
     const QStringList newSetObjects = objectNames(*db);
     db->execDirect(QStringLiteral("DROP TABLE 编号计数"));
     SetAccountSetVersion(*db, 1);
-    EXPECT_EQ(UpgradeAccountSet(*db), NewestAccountSetVersion() - 1);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(1));
     EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
     EXPECT_EQ(objectNames(*db), newSetObjects);
 }
@@ -171,7 +180,7 @@ TEST_P(SchemaUpgradeTest, ASetWithNumberCountersGetsTheStockDocumentTablesEmpty)
     const QStringList newSetObjects = objectNames(*db);
     DropStockDocumentTables(*db);
     SetAccountSetVersion(*db, 2);
-    EXPECT_EQ(UpgradeAccountSet(*db), NewestAccountSetVersion() - 2);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(2));
     EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
     EXPECT_EQ(objectNames(*db), newSetObjects);
     // The made tables take a document as a new set's do.
@@ -193,13 +202,42 @@ TEST_P(SchemaUpgradeTest, ASetWithStockDocumentTablesGetsTheTradeReportViews)
     const QSqlRecord newSetColumns = db->exec(viewColumns).record();
     DropTradeReportViews(*db);
     SetAccountSetVersion(*db, 4);
-    EXPECT_EQ(UpgradeAccountSet(*db), NewestAccountSetVersion() - 4);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(4));
     EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
     EXPECT_EQ(objectNames(*db), newSetObjects);
     const QSqlRecord upgradedColumns = db->exec(viewColumns).record();
     ASSERT_EQ(upgradedColumns.count(), newSetColumns.count());
     for (int column = 0; column < newSetColumns.count(); ++column)
         EXPECT_EQ(upgradedColumns.fieldName(column), newSetColumns.fieldName(column));
+}
+
+TEST_P(SchemaUpgradeTest, ASetWithStockDocumentsGetsTheServiceDeskAndItsPartsSalesABranch)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    const QString rightsAndFaults =
+        QStringLiteral("select 编号,明细,组别 from 权限明细 where 编号 in (143,144) order by 编号");
+    const QStringList newSetRights = rows(*db, rightsAndFaults);
+    const QStringList newSetFaults = rows(*db, QStringLiteral("select * from Zorvik_故障类型"));
+    DropServiceDesk(*db);
+    db->exec(QStringLiteral("insert into Zorvik_销售主表(单号) values ('A1')"));
+    SetAccountSetVersion(*db, 4);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(4));
+    EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+    EXPECT_EQ(rows(*db, rightsAndFaults), newSetRights);
+    ASSERT_EQ(newSetRights.size(), 2);
+    EXPECT_EQ(rows(*db, QStringLiteral("select * from Zorvik_故障类型")), newSetFaults);
+    EXPECT_EQ(rows(*db, QStringLiteral("select 单号,shopid from Zorvik_销售主表")),
+              QStringList{QStringLiteral("A1|1")});
+    // A ticket takes the defaults every reader relies on.
+    db->exec(QStringLiteral("insert into Zorvik_维护资料(报障单号,客户编号) values ('B1',5)"));
+    EXPECT_EQ(
+        rows(*db,
+             QStringLiteral(
+                 "select 维护单号,完成,收款,case when 收款金额=0 and 利润=0 then 0 else 1 end from "
+                 "Zorvik_维护资料")),
+        QStringList{QStringLiteral("-|0|0|0")});
 }
 
 TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)

@@ -25,12 +25,26 @@ inline void DropTradeReportViews(Database &db)
         db.execDirect(QStringLiteral("DROP VIEW ") + QString::fromUtf8(view));
 }
 
+// Drops the service desk's tickets, fault types, follow-ups, brand computers and parts view,
+// the parts sales' branch and the rights of receiving and completing tickets: a set as builds
+// before the service desk made it.
+inline void DropServiceDesk(Database &db)
+{
+    db.execDirect(QStringLiteral("DROP VIEW 维修配件详细视图"));
+    for (const char *table :
+         {"Zorvik_维护资料", "Zorvik_故障类型", "Zorvik_业务跟进", "Zorvik_新机记录"})
+        db.execDirect(QStringLiteral("DROP TABLE ") + QString::fromUtf8(table));
+    db.execDirect(QStringLiteral("DROP INDEX ix_parts_sale_branch"));
+    db.execDirect(QStringLiteral("ALTER TABLE Zorvik_销售主表 DROP COLUMN shopid"));
+    db.execDirect(QStringLiteral("DELETE FROM 权限明细 WHERE 编号 IN (143,144)"));
+}
+
 // Turns a new account set into one as a build before kept versions made it: without the
 // short-gram tables (names, remarks and 规格) and their triggers, the customers' search index, the
 // goods' remark and 规格 indexes and the customer list's index, without the number series'
 // counters (编号计数), without the payroll tables, views and the job-type and operation department
 // indexes, with no wage categories, without the stock documents' tables, without the trade
-// report views and without 账套版本.
+// report views, without the service desk and without 账套版本.
 // The goods' own search index stays, as such sets have it.
 inline void MakeLikeAnOlderAccountSet(Database &db)
 {
@@ -83,5 +97,6 @@ inline void MakeLikeAnOlderAccountSet(Database &db)
     db.execDirect(QStringLiteral("DELETE FROM 工资分类表"));
     DropStockDocumentTables(db);
     DropTradeReportViews(db);
+    DropServiceDesk(db);
     db.execDirect(QStringLiteral("DROP TABLE 账套版本"));
 }

@@ -112,13 +112,20 @@ TEST_P(DialectTest, UpsertAddsOrOverwritesByKey)
     save("A", "箱", "12.5", "旧");
     save("A", "个", "1", "个装");
     save("A", "箱", "13", "新");
+    // An insert-only column goes into a new row and leaves an existing row's value alone.
+    const QString keepName =
+        Dialect::upsert(QStringLiteral("价格"), {QStringLiteral("商品"), QStringLiteral("单位")},
+                        {QStringLiteral("价格")}, {QStringLiteral("名称")});
+    for (const QStringList &row : {QStringList{"A", "箱", "13", "不写"}, {"B", "包", "2", "包装"}})
+        db->exec(keepName, Dialect::upsertParams({row[0], row[1], row[2], row[3]}));
     // Keys only: an existing row stays as it is.
     db->exec(Dialect::upsert(QStringLiteral("价格"),
                              {QStringLiteral("商品"), QStringLiteral("单位")}, {}),
              Dialect::upsertParams({QStringLiteral("A"), QStringLiteral("箱")}));
     EXPECT_EQ(column(QStringLiteral("SELECT 单位 || '=' || CAST(价格 AS INTEGER) || 名称 FROM 价格 "
                                     "ORDER BY 价格")),
-              QStringList({QStringLiteral("个=1个装"), QStringLiteral("箱=13新")}));
+              QStringList({QStringLiteral("个=1个装"), QStringLiteral("包=2包装"),
+                           QStringLiteral("箱=13新")}));
     EXPECT_THROW(Dialect::upsert(QStringLiteral("价格;drop"), {QStringLiteral("商品")}, {}),
                  DbError);
 }

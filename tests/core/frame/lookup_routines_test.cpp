@@ -73,7 +73,7 @@ TEST_P(LookupRoutinesTest, OpenBillByNumberOpensTheOwningWindow)
         {"Q01202406110001", "TSellPF_frm", "产品拆分主表", "单号"},
         {"V01202406110001", "TYsellpffrm", "产品组装主表", "单号"},
         {"401202406110001", "TKfgzfrm", "财_客户挂账", "单号"},
-        {"W01202406110001", "TZServicefrm", "Zorvik_维护资料", "维护单号"},
+        {"W01202406110001", "TZServicefrm"}, // the ticket list loads the ticket itself
         {"S01202406110001", "Tkfskfrm 4 S01202406110001"},
         {"F01202406110001", "Tkfskfrm 5 F01202406110001"},
         {"JC0120240611001", "TIn_profrm", "进货主表", "进货单号"}, // 15 characters: prefix J
@@ -125,8 +125,6 @@ TEST_P(LookupRoutinesTest, OpenBillByNumberOpensTheOwningWindow)
 
 TEST_P(LookupRoutinesTest, OpenBillByNumberRefusesWhileTheWindowIsEditing)
 {
-    business->execDirect(
-        QStringLiteral("CREATE TABLE Zorvik_维护资料 (维护单号 VARCHAR(15) PRIMARY KEY)"));
     for (const EditState state : {EditState::New, EditState::Modify}) {
         FakeWindows windows(business);
         windows.states = {{QStringLiteral("TIn_profrm"), state},

@@ -114,6 +114,15 @@ const std::map<QString, QString> &NamingRows()
         {"借货退还主表.经手人员", "insert into 借货退还主表(经手人员) values (77)"},
         {"加工回收主表.员工号", "insert into 加工回收主表(员工号) values (77)"},
         {"加工回收主表.经手人", "insert into 加工回收主表(经手人) values (77)"},
+        {"Zorvik_维护资料.客户编号",
+         "insert into Zorvik_维护资料(报障单号,客户编号) values ('B1',77)"},
+        {"Zorvik_维护资料.维护员ID",
+         "insert into Zorvik_维护资料(报障单号,维护员ID) values ('B1',77)"},
+        {"Zorvik_维护资料.服务单位",
+         "insert into Zorvik_维护资料(报障单号,服务单位) values ('B1',77)"},
+        {"Zorvik_新机记录.客户编号", "insert into Zorvik_新机记录(客户编号) values (77)"},
+        {"Zorvik_新机记录.销售员", "insert into Zorvik_新机记录(销售员) values (77)"},
+        {"Zorvik_新机记录.调试员", "insert into Zorvik_新机记录(调试员) values (77)"},
     };
     return rows;
 }

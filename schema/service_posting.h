@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/data/money.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+class Database;
+
+// What the database keeps in step with a service ticket: its follow-up row, its open
+// receivable and statement line, its profit, and its collection as the open item is settled.
+// Every routine runs inside the caller's transaction.
+
+// Business codes of a ticket's open item (财_借贷表.项目) and statement line (业务编号).
+inline constexpr int TicketReceivableCode = 10902;
+inline constexpr int TicketStatementCode = 90500;
+inline const QString OpenTicketNumber = QStringLiteral("-"); // 维护单号 before completion
+
+// A ticket as stored, read with its row locked (the first lock of every saver of a ticket).
+struct LockedTicket {
+    QString reportNo;     // 报障单号
+    QString completionNo; // 维护单号, "-" until completion
+    bool completed = false;
+    Money received; // 收款金额
+    bool collected = false;
+    QString partsSaleNo; // 销售单号, empty when none
+    Money callOutFee;    // 上门服务费
+    Money labourFee;     // 人工收费
+    Money partsFee;      // 配件收费
+    int customerId = 0;
+    int branchId = 0;
+    // Money has come in (or was waived): amounts due may no longer change.
+    bool collectionLocked() const { return collected || !received.isZero(); }
+    Money amountDue() const { return callOutFee + labourFee + partsFee; }
+};
+
+// Locks the ticket's row and reads it; nothing when it is gone.
+std::optional<LockedTicket> LockTicketByReport(Database &db, const QString &reportNo);
+// The same, found by its completion number (the open item's 单号).
+std::optional<LockedTicket> LockTicketByCompletion(Database &db, const QString &completionNo);
+
+// The values a completed ticket's follow-up, receivable and statement line take from it.
+struct TicketPostingValues {
+    QString completionNo;
+    QDate businessDate; // the completion's date
+    int customerId = 0;
+    Money amountDue;
+    QString customerName;
+    QString contact;
+    QString phone;
+    QString address;
+    QString faultCause; // 故障原因
+    QString remedy;     // 解决办法
+    QString technician; // 维护员
+    int branchId = 0;   // the operator's branch
+};
+
+// The follow-up row of a completed ticket, one per completion number: made with the branch,
+// later saves rewrite its texts and leave the branch and what the follow-up recorded alone.
+// Nothing for a ticket without completion number.
+void WriteTicketFollowUp(Database &db, const TicketPostingValues &ticket);
+
+// The open receivable and statement line of a ticket. With nothing collected they are replaced
+// for the amount due (none when it is 0 or the ticket has no completion number); once money came
+// in only their customer and date follow the ticket. Only the ticket's own rows are touched.
+void WriteTicketReceivable(Database &db, const TicketPostingValues &ticket, bool collectionLocked);
+
+// 利润 = 上门服务费 + 人工收费 + 配件收费 − Σ 数量 × 进价 over the lines of the ticket's parts
+// sale.
+Money TicketProfit(Database &db, const QString &reportNo);
+// Stores that profit on the ticket.
+void UpdateTicketProfit(Database &db, const QString &reportNo);
+
+// Followers of the open item of a ticket (matched by 维护单号): a settlement of `amount` that
+// leaves the item settled in full (`closed`) or not, and a settlement taken back. No ticket
+// carries the number of another kind of document, so other numbers change nothing.
+void FollowTicketSettled(Database &db, const QString &completionNo, Money amount, bool closed);
+void FollowTicketSettlementReversed(Database &db, const QString &completionNo, Money amount);

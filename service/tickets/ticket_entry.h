@@ -1,0 +1,54 @@
+#pragma once
+
+#include "service/tickets/ticket_checks.h"
+#include "service/tickets/ticket_list_rules.h"
+
+#include <QList>
+
+class DataModule;
+class Messages;
+struct Session;
+
+// A row of a pick list: key and shown text.
+struct PickRow {
+    int id = 0;
+    QString text;
+};
+
+// The rules of the entry dialog "维修资料输入": the ticket it opens with (received, copied,
+// loaded for edit or completion, with proposed numbers), the pick lists, the receipt lookup
+// and the save (checks, question, store, messages after the commit). No widgets.
+class TicketEntryRules {
+public:
+    TicketEntryRules(Session &session, DataModule &dm, Messages &messages,
+                     const TicketEntryRequest &request);
+
+    Ticket &ticket() { return m_ticket; }
+    TicketEntryMode mode() const { return m_mode; }
+    bool collectionLocked() const { return m_collectionLocked; }
+    QString banner() const;
+
+    // The branch's departments, and the active employees of a department of the branch.
+    QList<PickRow> departments();
+    QList<PickRow> technicians(int departmentId);
+    // Customers whose name, mnemonic or contact contains the text (at most 100).
+    QList<PickRow> customers(const QString &text);
+    // Takes the customer's name, contact, telephone, address and kind.
+    void pickCustomer(int customerId);
+    // Fills machine and customer texts from the brand-computer register by 回执单号; false (with
+    // the warning shown) when there is no such receipt.
+    bool lookupReceipt();
+
+    // Checks, asks and stores; after the commit the success text, then edit mode on the stored
+    // ticket. The failed check's field, when one refused.
+    enum class SaveOutcome { Stored, Refused, Cancelled };
+    SaveOutcome save(bool partsBeingEdited, std::optional<TicketField> &focus);
+
+private:
+    Session &m_session;
+    DataModule &m_dm;
+    Messages &m_messages;
+    TicketEntryMode m_mode;
+    bool m_collectionLocked;
+    Ticket m_ticket;
+};

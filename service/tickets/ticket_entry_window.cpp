@@ -1,0 +1,306 @@
+#include "service/tickets/ticket_entry_window.h"
+
+#include "core/app/messages.h"
+#include "core/ui/form_helpers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit *box(const char *name, int maxLength, bool readOnly = false)
+{
+    auto *edit = new QLineEdit;
+    edit->setObjectName(QString::fromLatin1(name));
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    edit->setReadOnly(readOnly);
+    return edit;
+}
+
+QDateTimeEdit *momentBox(const char *name)
+{
+    auto *edit = new QDateTimeEdit;
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
+    return edit;
+}
+
+Money moneyOf(const QLineEdit *edit)
+{
+    return Money::parse(edit->text().trimmed()).value_or(Money());
+}
+
+} // namespace
+
+TZservicechangefrm::TZservicechangefrm(const WindowContext &context,
+                                       const TicketEntryRequest &request, QWidget *parent)
+    : QDialog(parent)
+    , m_context(context)
+    , m_rules(context.session, context.dm, context.messages, request)
+{
+    setWindowTitle(QStringLiteral("维修资料输入"));
+    banner = new QLabel;
+    banner->setObjectName(QStringLiteral("banner"));
+    completedLabel = new QLabel(QStringLiteral("已完成维护"));
+    collectedLabel = new QLabel;
+    reportNo = box("reportNo", 15, true);
+    completionNo = box("completionNo", 15, true);
+    reportedAt = momentBox("reportedAt");
+    dueAt = momentBox("dueAt");
+    completedAt = momentBox("completedAt");
+    completedAt->setSpecialValueText(QStringLiteral(" ")); // not completed yet
+    model = box("model", 40);
+    machineNo = box("machineNo", 6);
+    receiptNo = box("receiptNo", 20);
+    customerName = box("customerName", 100);
+    contact = box("contact", 30);
+    phone = box("phone", 30);
+    address = box("address", 100);
+    vipNo = box("vipNo", 9);
+    faultCause = box("faultCause", 40);
+    remedy = box("remedy", 40);
+    remark = box("remark", 40);
+    callOutFee = box("callOutFee", 16);
+    labourFee = box("labourFee", 16);
+    partsFee = box("partsFee", 16, true);
+    total = box("total", 16, true);
+    received = box("received", 16, true);
+    owed = box("owed", 16, true);
+    onSite = new QCheckBox(QStringLiteral("是否属于上门服务"));
+    boughtHere = new QCheckBox(QStringLiteral("是否在本公司购买"));
+    underWarranty = new QCheckBox(QStringLiteral("是否属于保修期内"));
+    softwareFault = new QCheckBox(QStringLiteral("是否属于软件故障"));
+    hardwareFault = new QCheckBox(QStringLiteral("是否属于硬件故障"));
+    company = new QCheckBox(QStringLiteral("公司单位"));
+    department = new QComboBox;
+    department->setObjectName(QStringLiteral("department"));
+    technician = new QComboBox;
+    technician->setObjectName(QStringLiteral("technician"));
+    customerList = new QListWidget;
+    customerList->setObjectName(QStringLiteral("customerList"));
+    customerList->setMaximumHeight(110);
+    customerList->hide();
+    auto *lookup = new QPushButton(QStringLiteral("查找"));
+    lookup->setObjectName(QStringLiteral("lookup"));
+
+    auto *grid = new QGridLayout;
+    int row = 0;
+    const auto pair = [&](int column, const char *label, QWidget *widget) {
+        grid->addWidget(new QLabel(QString::fromUtf8(label)), row, column * 2);
+        grid->addWidget(widget, row, column * 2 + 1);
+    };
+    pair(0, "报障日期", reportedAt), pair(1, "报障单号", reportNo), ++row;
+    pair(0, "完成日期", completedAt), pair(1, "维护单号", completionNo), ++row;
+    pair(0, "品牌型号", model), pair(1, "机器编号", machineNo), ++row;
+    pair(0, "规定时间", dueAt);
+    auto *receiptRow = new QHBoxLayout;
+    receiptRow->addWidget(receiptNo, 1);
+    receiptRow->addWidget(lookup);
+    grid->addWidget(new QLabel(QStringLiteral("回执单号")), row, 2);
+    grid->addLayout(receiptRow, row, 3), ++row;
+    pair(0, "客户名称", customerName), pair(1, "联系人", contact), ++row;
+    grid->addWidget(customerList, row, 1, 1, 3), ++row;
+    pair(0, "联系电话", phone), pair(1, "贵宾号", vipNo), ++row;
+    pair(0, "联系地址", address);
+    grid->addWidget(company, row, 3), ++row;
+    pair(0, "故障原因", faultCause), pair(1, "解决办法", remedy), ++row;
+    pair(0, "备注", remark), ++row;
+    pair(0, "维护单位", department), pair(1, "维护人员", technician), ++row;
+    pair(0, "上门服务费", callOutFee), pair(1, "维护收费", labourFee), ++row;
+    pair(0, "配件收费", partsFee), pair(1, "合共收费", total), ++row;
+    pair(0, "已收金额", received), pair(1, "尚欠款", owed), ++row;
+    auto *ticks = new QHBoxLayout;
+    for (QCheckBox *tick : {onSite, boughtHere, underWarranty, softwareFault, hardwareFault})
+        ticks->addWidget(tick);
+    auto *status = new QHBoxLayout;
+    status->addWidget(banner, 1);
+    status->addWidget(completedLabel);
+    status->addWidget(collectedLabel);
+    auto *confirm = new QPushButton(QStringLiteral("确定输入"));
+    confirm->setObjectName(QStringLiteral("confirm"));
+    auto *cancel = new QPushButton(QStringLiteral("取消退出"));
+    cancel->setObjectName(QStringLiteral("cancel"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(confirm);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(status);
+    layout->addLayout(grid);
+    layout->addLayout(ticks);
+    layout->addLayout(buttons);
+
+    m_focus = {{TicketField::Department, department}, {TicketField::Technician, technician},
+               {TicketField::Model, model},           {TicketField::MachineNo, machineNo},
+               {TicketField::DueAt, dueAt},           {TicketField::CustomerName, customerName},
+               {TicketField::Contact, contact},       {TicketField::Phone, phone},
+               {TicketField::FaultCause, faultCause}, {TicketField::SoftwareFault, softwareFault}};
+
+    RunGuarded(context.messages, [this] {
+        department->addItem(QString(), 0);
+        for (const PickRow &row : m_rules.departments())
+            department->addItem(row.text, row.id);
+    });
+    showTicket();
+    connect(department, &QComboBox::currentIndexChanged, this,
+            &TZservicechangefrm::fillTechnicians);
+    connect(customerName, &QLineEdit::textEdited, this, &TZservicechangefrm::searchCustomers);
+    connect(customerList, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
+        readBoxes();
+        RunGuarded(m_context.messages,
+                   [&] { m_rules.pickCustomer(item->data(Qt::UserRole).toInt()); });
+        customerList->hide();
+        showTicket();
+    });
+    connect(lookup, &QPushButton::clicked, this, [this] {
+        readBoxes();
+        bool found = false;
+        RunGuarded(m_context.messages, [&] { found = m_rules.lookupReceipt(); });
+        if (found)
+            showTicket();
+        else
+            receiptNo->setFocus();
+    });
+    for (QLineEdit *fee : {callOutFee, labourFee})
+        connect(fee, &QLineEdit::textChanged, this, &TZservicechangefrm::showTotals);
+    connect(confirm, &QPushButton::clicked, this, &TZservicechangefrm::save);
+    connect(cancel, &QPushButton::clicked, this, &TZservicechangefrm::reject);
+}
+
+void TZservicechangefrm::showTicket()
+{
+    const Ticket &t = m_rules.ticket();
+    banner->setText(m_rules.banner());
+    reportNo->setText(t.reportNo);
+    completionNo->setText(t.completionNo);
+    completedLabel->setVisible(t.hasCompletionNo());
+    collectedLabel->setText(t.collected ? QStringLiteral("已收清款项") : QString());
+    reportedAt->setDateTime(t.reportedAt);
+    dueAt->setDateTime(t.dueAt);
+    completedAt->setDateTime(t.completedAt.isValid() ? t.completedAt
+                                                     : completedAt->minimumDateTime());
+    completedAt->setEnabled(t.completedAt.isValid());
+    model->setText(t.model);
+    machineNo->setText(t.machineNo);
+    receiptNo->setText(t.receiptNo);
+    customerName->setText(t.customerName);
+    contact->setText(t.contact);
+    phone->setText(t.phone);
+    address->setText(t.address);
+    vipNo->setText(QString::number(t.vipNo));
+    faultCause->setText(t.faultCause);
+    remedy->setText(t.remedy);
+    remark->setText(t.remark);
+    onSite->setChecked(t.onSite);
+    boughtHere->setChecked(t.boughtHere);
+    underWarranty->setChecked(t.underWarranty);
+    softwareFault->setChecked(t.softwareFault);
+    hardwareFault->setChecked(t.hardwareFault);
+    company->setChecked(t.company);
+    department->setCurrentIndex(qMax(0, department->findData(t.departmentId)));
+    fillTechnicians();
+    technician->setCurrentIndex(qMax(0, technician->findData(t.technicianId)));
+    callOutFee->setText(t.callOutFee.toString(2));
+    labourFee->setText(t.labourFee.toString(2));
+    partsFee->setText(t.partsFee.toString(2));
+    received->setText(t.received.toString(2));
+    for (QLineEdit *fee : {callOutFee, labourFee})
+        fee->setReadOnly(m_rules.collectionLocked());
+    showTotals();
+}
+
+void TZservicechangefrm::readBoxes()
+{
+    Ticket &t = m_rules.ticket();
+    t.reportedAt = reportedAt->dateTime();
+    t.dueAt = dueAt->dateTime();
+    if (t.completedAt.isValid())
+        t.completedAt = completedAt->dateTime();
+    t.model = model->text().trimmed();
+    t.machineNo = machineNo->text().trimmed();
+    t.receiptNo = receiptNo->text().trimmed();
+    t.customerName = customerName->text().trimmed();
+    t.contact = contact->text().trimmed();
+    t.phone = phone->text().trimmed();
+    t.address = address->text().trimmed();
+    t.vipNo = vipNo->text().toInt();
+    t.faultCause = faultCause->text().trimmed();
+    t.remedy = remedy->text().trimmed();
+    t.remark = remark->text().trimmed();
+    t.onSite = onSite->isChecked();
+    t.boughtHere = boughtHere->isChecked();
+    t.underWarranty = underWarranty->isChecked();
+    t.softwareFault = softwareFault->isChecked();
+    t.hardwareFault = hardwareFault->isChecked();
+    t.company = company->isChecked();
+    t.departmentId = department->currentData().toInt();
+    t.departmentName = t.departmentId ? department->currentText() : QString();
+    t.technicianId = technician->currentData().toInt();
+    t.technician = t.technicianId ? technician->currentText() : QString();
+    t.callOutFee = moneyOf(callOutFee);
+    t.labourFee = moneyOf(labourFee);
+}
+
+void TZservicechangefrm::fillTechnicians()
+{
+    technician->clear();
+    technician->addItem(QString(), 0);
+    RunGuarded(m_context.messages, [this] {
+        for (const PickRow &row : m_rules.technicians(department->currentData().toInt()))
+            technician->addItem(row.text, row.id);
+    });
+}
+
+void TZservicechangefrm::searchCustomers(const QString &text)
+{
+    customerList->clear();
+    if (!text.trimmed().isEmpty()) {
+        RunGuarded(m_context.messages, [&] {
+            for (const PickRow &row : m_rules.customers(text.trimmed())) {
+                auto *item = new QListWidgetItem(row.text, customerList);
+                item->setData(Qt::UserRole, row.id);
+            }
+        });
+    }
+    customerList->setVisible(customerList->count() > 0);
+    // A typed name is no picked customer.
+    m_rules.ticket().customerId = 0;
+}
+
+void TZservicechangefrm::showTotals()
+{
+    const Money sum = moneyOf(callOutFee) + moneyOf(labourFee) + moneyOf(partsFee);
+    total->setText(sum.toString(2));
+    owed->setText((sum - moneyOf(received)).toString(2));
+}
+
+void TZservicechangefrm::save()
+{
+    readBoxes();
+    std::optional<TicketField> focus;
+    TicketEntryRules::SaveOutcome outcome = TicketEntryRules::SaveOutcome::Refused;
+    RunGuarded(m_context.messages, [&] { outcome = m_rules.save(false, focus); });
+    if (focus && m_focus.contains(*focus))
+        m_focus.value(*focus)->setFocus();
+    if (outcome != TicketEntryRules::SaveOutcome::Stored)
+        return;
+    emit stored(m_rules.ticket().reportNo);
+    showTicket();
+}
+
+void TZservicechangefrm::reject()
+{
+    if (m_context.messages.AskYesNoIsNo(QStringLiteral("是否退出维护明细资料？")))
+        return;
+    QDialog::reject();
+}

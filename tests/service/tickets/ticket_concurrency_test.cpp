@@ -1,0 +1,104 @@
+#include "finance/settlement.h"
+#include "service/tickets/ticket_actions.h"
+#include "service/tickets/ticket_store.h"
+#include "tests/service/tickets/ticket_fixture.h"
+#include "tests/support/rendezvous.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// Two clients of one PostgreSQL account set (an in-memory SQLite set has one connection, and
+// SQLite's BEGIN IMMEDIATE serialises its writers anyway).
+class TicketConcurrencyTest : public TicketFixture {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() != Engine::PostgreSQL)
+            GTEST_SKIP() << "one connection to an in-memory SQLite set";
+        TicketFixture::SetUp();
+        Ticket ticket = received();
+        ticket.reportNo =
+            StoreTicket(*business, session, TicketEntryMode::Receive, ticket).reportNo;
+        ticket.completionNo = QStringLiteral("W01202406111001");
+        ticket.completedAt = now;
+        ticket.technicianId = 11;
+        ticket.technician = QStringLiteral("李工");
+        completed = ticket;
+    }
+
+    // Runs `work` on a second connection in a transaction that commits only once this client
+    // waits for one of its locks; then runs `here`.
+    void whileAnotherHoldsIt(const std::function<void(Database &)> &work,
+                             const std::function<void()> &here)
+    {
+        Rendezvous done(2);
+        std::string failure;
+        std::jthread other([&] {
+            try {
+                DatabasePtr db = Database::open(business->target());
+                Transaction transaction(*db);
+                work(*db);
+                done.arriveAndWait();
+                const auto waited = [&] {
+                    return db->scalar(QStringLiteral("select count(*) from pg_locks where not "
+                                                     "granted"))
+                               .toInt() > 0;
+                };
+                for (int i = 0; i < 100 && !waited(); ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                transaction.commit();
+            } catch (const std::exception &e) {
+                failure = e.what();
+                done.arrive();
+            }
+        });
+        ASSERT_TRUE(done.arriveAndWait());
+        here();
+        other.join();
+        EXPECT_EQ(failure, std::string());
+    }
+
+    Ticket completed;
+};
+
+TEST_P(TicketConcurrencyTest, ACompletionEditWhileASettlementCollectsLosesNoCollection)
+{
+    completed.completionNo =
+        StoreTicket(*business, session, TicketEntryMode::Complete, completed).completionNo;
+    SettleRequest request;
+    request.mode = 1;
+    request.headerTable = QStringLiteral("Zorvik_维护资料");
+    request.numberColumn = QStringLiteral("维护单号");
+    request.number = completed.completionNo;
+    request.partnerId = 7;
+    request.amountColumn = QStringLiteral("借款");
+    whileAnotherHoldsIt(
+        [&](Database &db) { PostQuickSettlement(db, session, request, Money::fromInt(30), 1); },
+        [&] {
+            // Opened before the receipt: the fees did not change, so the store goes through.
+            Ticket edited = completed;
+            edited.remedy = QStringLiteral("换主板");
+            StoreTicket(*business, session, TicketEntryMode::Edit, edited);
+        });
+    EXPECT_EQ(rows(QStringLiteral("select cast(结算金额 as integer) from 财_借贷表")) +
+                  rows(QStringLiteral("select cast(收款金额 as integer) from Zorvik_维护资料")),
+              QStringList({"30", "30"}));
+}
+
+TEST_P(TicketConcurrencyTest, ADeleteWhileAnotherCompletesIsRefused)
+{
+    std::optional<QString> refusal;
+    whileAnotherHoldsIt(
+        [&](Database &db) { StoreTicket(db, session, TicketEntryMode::Complete, completed); },
+        [&] { refusal = DeleteTicket(*business, completed.reportNo); });
+    EXPECT_EQ(refusal, TicketCompletedText);
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from Zorvik_维护资料")), QStringList{"1"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TicketConcurrencyTest, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(TicketConcurrencyTest);
+
+} // namespace

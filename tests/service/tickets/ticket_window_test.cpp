@@ -1,0 +1,68 @@
+#include "core/frame/open_by_number.h"
+#include "core/ui/main_window.h"
+#include "service/tickets/ticket_list_window.h"
+#include "tests/core/ui/ui_fixture.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+
+namespace {
+
+// The main window with the ticket list registered, and two completed tickets of branch 2.
+class TicketWindowTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        db->exec(QStringLiteral(
+            "insert into Zorvik_维护资料(报障单号,维护单号,完成,报障日期,规定日期,shopid) values "
+            "('B1','W01202403051001',1,'2024-03-01 09:00:00','2024-03-02 09:00:00',2),"
+            "('B2','W01202403051002',1,'2024-03-02 09:00:00','2024-03-03 09:00:00',2)"));
+        windows.add<TZServicefrm>([](const WindowContext &c) { return new TZServicefrm(c); });
+        window = std::make_unique<MainWindow>(MainWindowServices{
+            session, *dm, messages, *report, Installation(dir.path()), ProgramSettings(), windows});
+        window->show();
+    }
+    QList<TZServicefrm *> ticketWindows() const
+    {
+        QList<TZServicefrm *> found;
+        for (QMdiSubWindow *child : window->workArea()->subWindowList())
+            if (auto *list = qobject_cast<TZServicefrm *>(child->widget()))
+                found << list;
+        return found;
+    }
+
+    QTemporaryDir dir;
+    WindowRegistry windows;
+    std::unique_ptr<MainWindow> window;
+};
+
+// A "W" number opens the ticket list as its menu command does (right 142, one window) on
+// that ticket.
+TEST_P(TicketWindowTest, ACompletionNumberOpensTheListOnItsTicket)
+{
+    const auto open = [&](const char *number) {
+        OpenBillByNumber(*dm, messages, window->documents(), session.EditionName,
+                         QString::fromLatin1(number));
+    };
+    open("W01202403051001");
+    EXPECT_TRUE(ticketWindows().isEmpty());
+    grant(clerk, {142});
+    messages.shown.clear();
+    open("W01202403051001");
+    ASSERT_EQ(ticketWindows().size(), 1);
+    Dataset &tickets = ticketWindows()[0]->rules().tickets();
+    EXPECT_EQ(tickets.asString(QStringLiteral("报障单号")), QStringLiteral("B1"));
+    open("W01202403051002");
+    ASSERT_EQ(ticketWindows().size(), 1);
+    EXPECT_EQ(tickets.asString(QStringLiteral("报障单号")), QStringLiteral("B2"));
+    EXPECT_EQ(window->documents().editState(QStringLiteral("TZServicefrm")), EditState::Browse);
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TicketWindowTest, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(TicketWindowTest);
+
+} // namespace
