@@ -49,8 +49,10 @@ const DocumentDescriptor &StockTransferKind()
         DocumentDescriptor transfer =
             stockDocument("TPurTrunfrm", StockTransferPosting(), "H", {78, 79, 80, 81}, 11);
         transfer.operatorColumn = QStringLiteral("开单人");
+        transfer.newFocus = QStringLiteral("a1");
         // Found by number only, in the scope the transfer's rules give; every deployment
         // lists the newest.
+        transfer.searchBy = SearchBy::Partner;
         transfer.partnerColumn.clear();
         transfer.internetEmptyList = false;
         DocumentTexts &texts = transfer.texts;

@@ -52,7 +52,7 @@ protected:
         const Money saved = stock(1);
         const int flowRows = count(QStringLiteral("商品流通表"));
         ASSERT_TRUE(frame.Modify());
-        addScrews(frame, "5");
+        addScrews(frame, "5", "盒"); // another unit: the loss refuses the same one twice
         rules.fail = true;
         EXPECT_FALSE(frame.Save());
         EXPECT_EQ(frame.editState(), EditState::Modify);
