@@ -21,6 +21,7 @@
 #include "trade/returns/returns_windows.h"
 #include "payroll/payroll_windows.h"
 #include "service/tickets/service_ticket_windows.h"
+#include "stock/stock_window_registry.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -81,6 +82,7 @@ int main(int argc, char *argv[])
     RegisterReturnWindows(windows);
     RegisterPayrollWindows(windows);
     RegisterServiceTicketWindows(windows);
+    RegisterStockWindows(windows);
 
     LoginLogic login(installation, session, dm, messages, LoginSettings::read(installation),
                      LoginEnvironment::system());

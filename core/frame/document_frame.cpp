@@ -101,22 +101,44 @@ QStringList DocumentFrame::Open()
         m_dm.Q_Product.open();
     const QString table = SqlName(m_kind.posting.headerTable);
     const bool internet = m_session.DeploymentType == QStringLiteral("互联网");
-    // The branch fragments carry only the branch number the login read.
+    const QStringList scope = m_hooks.listScope();
+    QString newest;
+    if (scope.isEmpty()) {
+        // The branch fragments carry only the branch number the login read.
+        newest = QStringLiteral("select * from %1 where 流水号 in (select 流水号 from %1 %2 order "
+                                "by 流水号 desc limit 30)%3 order by 流水号")
+                     .arg(table, m_session.BranchWhereFilter, m_session.BranchAndFilter);
+    } else {
+        // A union of index walks, one per condition, rather than an OR over the whole table.
+        QStringList walks;
+        for (const QString &condition : scope)
+            walks << QStringLiteral("select 流水号 from %1 where %2").arg(table, condition);
+        newest = QStringLiteral("select * from %1 where 流水号 in (select 流水号 from (%2) s "
+                                "order by 流水号 desc limit 30) order by 流水号")
+                     .arg(table, walks.join(QStringLiteral(" union ")));
+    }
+    const bool emptyList = internet && m_kind.internetEmptyList;
     m_dm.RunSql(*m_header,
-                internet ? QStringLiteral("select * from %1 where 流水号=0").arg(table)
-                         : QStringLiteral("select * from %1 where 流水号 in (select 流水号 from %1 "
-                                          "%2 order by 流水号 desc limit 30)%3 order by 流水号")
-                               .arg(table, m_session.BranchWhereFilter, m_session.BranchAndFilter));
+                emptyList ? QStringLiteral("select * from %1 where 流水号=0").arg(table) : newest);
     m_header->last();
     headerMoved();
     emit stateChanged();
-    if (internet || m_kind.partnerListSql.isEmpty())
+    if (internet)
+        return {};
+    if (m_kind.searchBy == SearchBy::Warehouse)
+        return FillCombo(m_dm,
+                         QStringLiteral("select 仓库名字 from 仓库资料 %1 order by shopid")
+                             .arg(m_session.BranchWhereFilter),
+                         QStringLiteral("仓库名字"));
+    if (m_kind.partnerListSql.isEmpty())
         return {};
     return FillCombo(m_dm, m_kind.partnerListSql, QStringLiteral("名称"));
 }
 
 QString DocumentFrame::initialSearchText() const
 {
+    if (!m_kind.searchStartsWithMonth)
+        return {};
     return m_session.CurrentDate.toString(QStringLiteral("yyyyMM"));
 }
 
@@ -230,7 +252,9 @@ void DocumentFrame::stampEntry()
     if (!m_kind.entryDateColumn.isEmpty())
         m_header->setValue(m_kind.entryDateColumn, m_session.CurrentDate);
     if (!m_kind.operatorColumn.isEmpty())
-        m_header->setValue(m_kind.operatorColumn, SqlText(m_session.OperatorName));
+        m_header->setValue(m_kind.operatorColumn, m_kind.operatorById
+                                                      ? QVariant(m_session.CurrentOperatorId)
+                                                      : QVariant(SqlText(m_session.OperatorName)));
     if (!m_kind.employeeColumn.isEmpty())
         m_header->setValue(m_kind.employeeColumn, m_session.DefaultEmployeeId);
 }
@@ -397,9 +421,37 @@ bool DocumentFrame::ChooseUnit(const QString &unit)
         return false;
     m_entry.unit = unit;
     m_entry.unitId = row.value(0).toInt();
-    m_entry.price = MoneyEntryText(Money::fromSql(row.value(1)));
     m_entry.unitRatio = Money::fromSql(row.value(2));
+    m_entry.price = MoneyEntryText(
+        m_kind.unitPriceGoodsColumn.isEmpty()
+            ? Money::fromSql(row.value(1))
+            : GoodsPriceForUnit(m_kind.unitPriceGoodsColumn, m_entry.goodsId(), m_entry.unitId));
     return true;
+}
+
+Money DocumentFrame::GoodsPriceForUnit(const QString &goodsColumn, int goods, int unit) const
+{
+    QSqlQuery row = m_dm.Connection1()->exec(
+        // A missing or non-positive ratio counts as 1, as in the postings.
+        QStringLiteral("select g.%1,coalesce(case when p.比例>0 then p.比例 end,1) from 商品资料 "
+                       "g inner join 商品价格 p on p.商品编号=g.商品编号 where g.商品编号=:g and "
+                       "p.编号=:u")
+            .arg(SqlName(goodsColumn)),
+        {{"g", goods}, {"u", unit}});
+    if (!row.next())
+        return {};
+    return Money::fromSql(row.value(0)).times(Money::fromSql(row.value(1)));
+}
+
+bool DocumentFrame::sameGoodsOnALine() const
+{
+    for (int row = 0; row < m_lines->recordCount(); ++row) {
+        if (m_lines->valueAt(row, QStringLiteral("商品编号")).toInt() == m_entry.goodsId() &&
+            (m_kind.unitColumn.isEmpty() ||
+             m_lines->valueAt(row, m_kind.unitColumn).toInt() == m_entry.unitId))
+            return true;
+    }
+    return false;
 }
 
 void DocumentFrame::resetEntry()
@@ -479,6 +531,12 @@ bool DocumentFrame::addLine()
     const Money price = Money::parse(m_entry.price).value_or(Money());
     if (RefusesEntryValues(quantity, price))
         return false;
+    if (m_kind.sameGoods == SameGoods::Refused && sameGoodsOnALine()) {
+        m_messages.ShowInfo(m_kind.texts.sameGoods);
+        resetEntry();
+        m_focus = kGoodsBox;
+        return false;
+    }
     if (const std::optional<QString> focus = m_hooks.refusesLine(m_messages, m_entry)) {
         m_focus = *focus;
         emit entryChanged();
@@ -530,7 +588,7 @@ bool DocumentFrame::DeleteLine()
 {
     if (!editing() || IsEmptyData(m_messages, *m_lines))
         return false;
-    if (m_kind.serialNumbers &&
+    if ((m_kind.serialNumbers || m_kind.serialLineGuard) &&
         m_dm.Guards().SerialLineGuard(m_messages, number(),
                                       m_lines->asInt(QStringLiteral("商品编号"))))
         return false;
@@ -604,10 +662,12 @@ bool DocumentFrame::save()
         m_messages.ShowInfo(m_kind.texts.lineUnwritten);
         return false;
     }
-    const auto noLines = [this] {
+    DocumentTexts texts = m_kind.texts;
+    m_hooks.adaptTexts(texts, *m_header);
+    const auto noLines = [this, &texts] {
         if (!m_lines->isEmpty())
             return false;
-        m_messages.ShowInfo(m_kind.texts.noLines);
+        m_messages.ShowInfo(texts.noLines);
         m_focus = kGoodsBox;
         return true;
     };
@@ -629,7 +689,7 @@ bool DocumentFrame::save()
     const std::optional<bool> own = m_hooks.askToSave(m_messages, *m_header, creating);
     const QString subject = m_hooks.subject(*m_header);
     if (!(own ? *own
-              : ask(creating ? m_kind.texts.newQuestion : m_kind.texts.modifyQuestion,
+              : ask(creating ? texts.newQuestion : texts.modifyQuestion,
                     creating ? QString() : subject)))
         return false;
 
@@ -655,8 +715,7 @@ bool DocumentFrame::save()
                 postings.removeLines(posting, saved);
             }
             m_header->post();
-            LogOperation(db, m_session,
-                         (creating ? m_kind.texts.logNew : m_kind.texts.logModify) + saved);
+            LogOperation(db, m_session, (creating ? texts.logNew : texts.logModify) + saved);
             storeScratchLines(saved);
             postings.post(posting, saved, m_session.CurrentOperatorId);
             m_hooks.posted(db, saved, false);
@@ -676,7 +735,7 @@ bool DocumentFrame::save()
         m_messages.ShowInfo(
             QStringLiteral("单号%1已被其他单据使用，本单据已保存为%2。").arg(proposed, saved));
     m_messages.ShowInfo((subject.isEmpty() ? QString() : subject + u' ') +
-                        (creating ? m_kind.texts.newSuccess : m_kind.texts.modifySuccess));
+                        (creating ? texts.newSuccess : texts.modifySuccess));
     m_hooks.saved(saved);
     return true;
 }
@@ -806,10 +865,12 @@ bool DocumentFrame::Delete()
         m_hooks.refusesDelete(m_messages, *m_header) || !ConfirmDeleteRecord(m_messages))
         return false;
     Database &db = *m_dm.Connection1();
+    DocumentTexts texts = m_kind.texts;
+    m_hooks.adaptTexts(texts, *m_header);
     try {
         Transaction transaction(db);
         recheckGuards(db, current);
-        LogOperation(db, m_session, m_kind.texts.logDelete + current);
+        LogOperation(db, m_session, texts.logDelete + current);
         PostingService(db).removeDocument(m_kind.posting, current);
         m_header->remove();
         m_hooks.posted(db, current, true);
@@ -842,7 +903,9 @@ PrintOutcome DocumentFrame::Print(int format, bool design)
     for (const auto &[name, rows] : m_hooks.printDatasets(*m_header))
         job.data.append({name, DatasetSource(rows)});
     job.variables = m_hooks.printVariables(*m_header);
-    job.variables.prepend({QStringLiteral("单据标题"), m_session.CompanyName + m_kind.texts.title});
+    DocumentTexts texts = m_kind.texts;
+    m_hooks.adaptTexts(texts, *m_header);
+    job.variables.prepend({QStringLiteral("单据标题"), m_session.CompanyName + texts.title});
     job.design = design;
     if (chosen.preview)
         job.mode = PrintMode::Preview;
@@ -856,16 +919,24 @@ SearchOutcome DocumentFrame::Search(const QString &text)
     const QString like = m_dm.Connection1()->dialect().caseInsensitiveLike();
     QString condition = QStringLiteral("%1 %2 :t%3")
                             .arg(SqlName(posting.numberColumn), like, Dialect::likeEscape());
-    if (!m_kind.partnerColumn.isEmpty())
-        condition += QStringLiteral(" or %1 in (select 编号 from %2 where 名称 %3 :t%4)")
-                         .arg(SqlName(m_kind.partnerColumn), SqlName(m_kind.partnerTable), like,
+    if (!m_kind.partnerColumn.isEmpty()) {
+        const bool warehouse = m_kind.searchBy == SearchBy::Warehouse;
+        condition += QStringLiteral(" or %1 in (select %2 from %3 where %4 %5 :t%6)")
+                         .arg(SqlName(m_kind.partnerColumn),
+                              warehouse ? QStringLiteral("仓库编号") : QStringLiteral("编号"),
+                              warehouse ? QStringLiteral("仓库资料") : SqlName(m_kind.partnerTable),
+                              warehouse ? QStringLiteral("仓库名字") : QStringLiteral("名称"), like,
                               Dialect::likeEscape());
+    }
+    const QStringList scope = m_hooks.listScope();
+    const QString inScope =
+        scope.isEmpty() ? m_session.BranchAndFilter
+                        : QStringLiteral(" and ((%1))").arg(scope.join(QStringLiteral(") or (")));
     try {
-        return SearchBills(
-            m_messages, m_dm, saveCaption(), text, *m_header,
-            QStringLiteral("select * from %1 where (%2)%3 order by 流水号")
-                .arg(SqlName(posting.headerTable), condition, m_session.BranchAndFilter),
-            {{"t", Dialect::likeContains(text)}});
+        return SearchBills(m_messages, m_dm, saveCaption(), text, *m_header,
+                           QStringLiteral("select * from %1 where (%2)%3 order by 流水号")
+                               .arg(SqlName(posting.headerTable), condition, inScope),
+                           {{"t", Dialect::likeContains(text)}});
     } catch (const std::exception &error) {
         m_messages.ShowError(error);
         return SearchOutcome::NotFound;

@@ -74,9 +74,11 @@ public:
     void OpenGoodsPicker();
     void OpenQuickEditor();
     void NameChanged(); // after the name box changed: fills or resets the rest of the panel
-    // A unit chosen in the entry panel: that unit of the goods, its 销售价 as the price; false
-    // when the goods has no such unit.
+    // A unit chosen in the entry panel: that unit of the goods, priced at its 销售价 or as the
+    // descriptor's unitPriceGoodsColumn says; false when the goods has no such unit.
     bool ChooseUnit(const QString &unit);
+    // A goods column (its price for the main unit) × the 比例 of one of its units.
+    Money GoodsPriceForUnit(const QString &goodsColumn, int goods, int unit) const;
     // 5, 6. Lines.
     bool AddLine();
     // Whether the line columns cannot keep this quantity and price, or money columns their
@@ -147,6 +149,8 @@ private:
     // The document's refusal of any goods lookup (told); the goods box is emptied.
     bool goodsRefused();
     void resetEntry();
+    // Whether the goods and unit in the line panel are on a line already.
+    bool sameGoodsOnALine() const;
     bool addLine();
     bool save();
     // The entry date and operator of a new or changed document.

@@ -63,6 +63,8 @@ struct Refusal {
     QString focus;
 };
 
+struct DocumentTexts;
+
 // What a document supplies where its rules differ from the frame's. Every hook has a neutral
 // default, so a document overrides only its own.
 class DocumentHooks {
@@ -195,6 +197,16 @@ public:
     }
     // After a save has committed (a document that prints or asks something next).
     virtual void saved(const QString &number) { (void)number; }
+    // The texts of a save or delete of this header, where they depend on what it holds (a
+    // kind chosen in the header); `texts` starts as the descriptor's.
+    virtual void adaptTexts(DocumentTexts &texts, const Dataset &header)
+    {
+        (void)texts;
+        (void)header;
+    }
+    // Where the list and the search look, as conditions on the header table whose union is
+    // the scope (each one an index walk); empty: the operator's branch.
+    virtual QStringList listScope() { return {}; }
 };
 
 enum class NumberRoutine { BillNo, CodeNo }; // NewBillNo (one letter) or NewCodeNo (two letters)
@@ -222,9 +234,16 @@ struct DocumentTexts {
     QString noQuantity; // a line without quantity
     // A save while a line changed in the grid is not written yet.
     QString lineUnwritten = QStringLiteral("更改数据没有提交,请刷新修改数据!");
-    QString settled; // the settle stamp on a settled document
-    QString title;   // print title after the company name
+    QString settled;   // the settle stamp on a settled document
+    QString title;     // print title after the company name
+    QString sameGoods; // a goods and unit already on a line, where the kind refuses them
 };
+
+// What the line panel does with a goods and unit already on a line.
+enum class SameGoods { Allowed, Refused };
+
+// What the search box finds a document by besides its number.
+enum class SearchBy { Partner, Warehouse };
 
 struct PrintFormat {
     QString name;         // the item of the print drop-down
@@ -258,6 +277,7 @@ struct DocumentDescriptor {
     QString entryDateColumn = QStringLiteral("输入日期");
     QStringList dateColumns;
     QString operatorColumn;
+    bool operatorById = false; // the operator column holds 操作员.编号, not the name
     // Header column of the employee in charge: the branch's default employee, again at every
     // modification; empty: none.
     QString employeeColumn;
@@ -265,15 +285,26 @@ struct DocumentDescriptor {
     bool linesCheckedLast = false;
     // Header column that takes the lines' total at save; empty: none.
     QString amountColumn;
-    // The search box finds a document by number or by the name of its partner.
+    // The search box finds a document by number or by the name of its partner (编号, 名称 of
+    // the partner table), or of its warehouse (仓库资料.仓库名字; the list: the branch's).
+    SearchBy searchBy = SearchBy::Partner;
     QString partnerColumn;
     QString partnerTable;
-    QString partnerListSql; // names for the search box's list
+    QString partnerListSql;            // names for the search box's list
+    bool searchStartsWithMonth = true; // the search box opens on "yyyyMM", else empty
+    // An internet deployment opens the list empty (documents are found by the search).
+    bool internetEmptyList = true;
+    SameGoods sameGoods = SameGoods::Allowed;
+    // A unit chosen in the line panel is priced at this goods column × the unit's 比例; empty:
+    // at the unit's own 销售价.
+    QString unitPriceGoodsColumn;
     DocumentRights rights;
     DocumentTexts texts;
     bool moneyBearing = false;  // SettleGuard before modify and delete
     bool serialNumbers = false; // SerialGuard before delete, SerialLineGuard before a line
-    int settleMode = 0;         // FormMode for quick settlement
+    // SerialLineGuard before a line is deleted, for a kind that books no serials itself.
+    bool serialLineGuard = false;
+    int settleMode = 0;                                  // FormMode for quick settlement
     QString settleAmountColumn = QStringLiteral("借款"); // 借款 or 贷款 of the open item
     int goodsPickerMode = 0;
     int quickEditorMode = 0; // 0: Enter on a goods text that finds nothing opens no editor

@@ -31,15 +31,6 @@ QString EmployeeName(Database &db, int employee)
         .toString();
 }
 
-StatusNotes LineStatusNotes(const DocumentFrame &frame, const QString &linesCaption,
-                            const QString &quantityCaption)
-{
-    const DocumentFrame::Totals totals = frame.totals();
-    return {linesCaption + QString::number(totals.lines),
-            quantityCaption +
-                FormatFieldValue(QVariant::fromValue(totals.quantity), FieldType::quantity(2))};
-}
-
 const DocumentDescriptor &PurchaseOrderRules::Descriptor()
 {
     static const DocumentDescriptor kind = [] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/frame/document_frame.h"
+#include "core/frame/status_notes.h"
 
 class DataModule;
 class Messages;
@@ -19,15 +20,6 @@ SupplierContact LoadSupplierContact(Database &db, int supplier);
 // The names the purchase prints show for a header's warehouse and employee ("" for none).
 QString WarehouseName(Database &db, int warehouse);
 QString EmployeeName(Database &db, int employee);
-
-// What a purchase window writes into the main window's status panes s2 and s3: its caption and
-// the number of lines shown, its caption and their total quantity.
-struct StatusNotes {
-    QString s2;
-    QString s3;
-};
-StatusNotes LineStatusNotes(const DocumentFrame &frame, const QString &linesCaption,
-                            const QString &quantityCaption);
 
 // The rules of the purchase-order window TPur_DJfrm ("采购订单管理"): what was ordered from a
 // supplier, per goods and unit at an agreed price. Orders move no stock; the receipts against

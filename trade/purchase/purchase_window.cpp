@@ -135,16 +135,22 @@ void PurchaseWindow::followLines(const std::function<void()> &show)
 
 QHBoxLayout *PurchaseWindow::bottomStrip(int serialMode)
 {
+    return bottomStrip([serialMode] { return serialMode; }, kSerialRight);
+}
+
+QHBoxLayout *PurchaseWindow::bottomStrip(std::function<int()> serialMode, int serialRight)
+{
+    m_serialMode = std::move(serialMode);
+    m_serialRight = serialRight;
     QToolButton *serials = NamedToolButton("b_serials", QStringLiteral("产品序列号录入"));
-    connect(serials, &QToolButton::clicked, this, [this, serialMode] { openSerials(serialMode); });
+    connect(serials, &QToolButton::clicked, this, &PurchaseWindow::openSerials);
     // While editing a double click edits the cell.
     if (auto *lines = findChild<QAbstractItemView *>(QStringLiteral("g1")))
-        connect(lines, &QAbstractItemView::doubleClicked, this, [this, serialMode] {
+        connect(lines, &QAbstractItemView::doubleClicked, this, [this] {
             if (!m_frame->editing())
-                openSerials(serialMode);
+                openSerials();
         });
-    connect(m_frame, &DocumentFrame::linesLoaded, this,
-            [this, serialMode] { countSerials(serialMode); });
+    connect(m_frame, &DocumentFrame::linesLoaded, this, &PurchaseWindow::countSerials);
     m_frameWidget->setLineForeground([this](int row) {
         return m_serialCounts.differs(m_frame->lines(), row) ? QVariant(QColor(0x80, 0, 0))
                                                              : QVariant();
@@ -157,24 +163,24 @@ QHBoxLayout *PurchaseWindow::bottomStrip(int serialMode)
     return strip;
 }
 
-void PurchaseWindow::openSerials(int mode)
+void PurchaseWindow::openSerials()
 {
     std::optional<SerialContext> line;
     RunGuarded(m_context.messages, [&] {
-        line = SerialContextOfLine(*m_frame, m_context.messages, mode, kSerialRight);
+        line = SerialContextOfLine(*m_frame, m_context.messages, m_serialMode(), m_serialRight);
     });
     if (!line)
         return;
     Txlhjlfrm serials(m_context.session, m_context.dm, m_context.messages, *line, this);
     serials.exec();
-    countSerials(mode);
+    countSerials();
     m_frame->lines().refresh();
 }
 
-void PurchaseWindow::countSerials(int mode)
+void PurchaseWindow::countSerials()
 {
     RunGuarded(m_context.messages,
-               [&] { m_serialCounts.Count(m_context.session, *m_frame, mode); });
+               [&] { m_serialCounts.Count(m_context.session, *m_frame, m_serialMode()); });
 }
 
 void PurchaseWindow::showStatus(const StatusNotes &notes, bool clearOnClose)

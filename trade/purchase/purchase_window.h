@@ -54,6 +54,8 @@ protected:
     // line while browsing). A saved line of a goods kept by serial number whose serials differ
     // from its quantity is drawn maroon.
     QHBoxLayout *bottomStrip(int serialMode);
+    // The same for a document whose serial mode follows its header, under its own right.
+    QHBoxLayout *bottomStrip(std::function<int()> serialMode, int serialRight);
     // The main window's status panes s2 and s3; `clearOnClose`: emptied when this window closes.
     void showStatus(const StatusNotes &notes, bool clearOnClose);
 
@@ -64,14 +66,16 @@ protected:
     const WindowContext m_context;
 
 private:
-    void openSerials(int mode);
-    void countSerials(int mode);
+    void openSerials();
+    void countSerials();
 
     DocumentFrame *m_frame = nullptr;
     DocumentFrameWidget *m_frameWidget = nullptr;
     QGridLayout *m_headerGrid = nullptr;
     bool m_clearsStatus = false;
     StatusNotes m_status;
+    std::function<int()> m_serialMode;
+    int m_serialRight = 0;
     DocumentSerialCounts m_serialCounts;
     std::unique_ptr<GoodsPickingDialogs> m_picking;
 };

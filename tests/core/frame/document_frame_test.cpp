@@ -729,6 +729,66 @@ TEST_P(DocumentFrameTest, PrintingBindsLinesHeaderAndTitle)
     EXPECT_EQ(frame->Print(0, false), PrintOutcome::Denied);
 }
 
+// A kind with the settings of the stock documents: found by its warehouse's name, listed in a
+// scope of its own in every deployment, the operator kept by number, the same goods and unit
+// refused on a second line, another unit priced from a goods column, texts naming the header.
+class ScopedHooks : public TestDocumentHooks {
+public:
+    QStringList listScope() override { return {QStringLiteral("仓库编号=2")}; }
+    void adaptTexts(DocumentTexts &texts, const Dataset &header) override
+    {
+        texts.newSuccess.replace(QStringLiteral("{c}"), header.asString(QStringLiteral("客户编号")));
+    }
+};
+
+TEST_P(DocumentFrameTest, StockDocumentSettings)
+{
+    business->exec(QStringLiteral("insert into 仓库资料(仓库编号,仓库名字,电话,地址,仓管员,shopid) "
+                                  "values (2,'北''s 仓_1','-','-','-',2)"));
+    DocumentDescriptor own = kind;
+    own.searchBy = SearchBy::Warehouse;
+    own.partnerColumn = QStringLiteral("仓库编号");
+    own.operatorById = true;
+    own.sameGoods = SameGoods::Refused;
+    own.texts.sameGoods = QStringLiteral("已有本商品!");
+    own.texts.newSuccess = QStringLiteral("新增{c}成功!");
+    own.unitPriceGoodsColumn = QStringLiteral("进价");
+    own.searchStartsWithMonth = false;
+    own.internetEmptyList = false;
+    ScopedHooks scoped;
+    DocumentFrame other(session, *dm, messages, own, scoped);
+    EXPECT_EQ(other.Open(), (QStringList{QStringLiteral("总仓"), QStringLiteral("北's 仓_1")}));
+    EXPECT_EQ(other.initialSearchText(), QString());
+
+    for (int warehouse : {2, 1}) {
+        ASSERT_TRUE(other.New());
+        EXPECT_EQ(other.header().asString(QStringLiteral("开单人员")), QStringLiteral("1000"));
+        other.header().setValue(QStringLiteral("客户编号"), 7);
+        other.header().setValue(QStringLiteral("仓库编号"), warehouse);
+        for (const char *unit : {"个", "个", "盒"}) {
+            other.GoodsTyped(QStringLiteral("LS"));
+            other.GoodsEnter(QStringLiteral("LS"));
+            ASSERT_TRUE(other.ChooseUnit(QString::fromUtf8(unit)));
+            const bool again = other.lines().recordCount() == 1 && QString::fromUtf8(unit) == u"个";
+            EXPECT_EQ(other.AddLine(), !again) << unit;
+            if (again) {
+                EXPECT_EQ(messages.shown.last(), QStringLiteral("已有本商品!"));
+                EXPECT_EQ(other.entry().goods, QString());
+            }
+        }
+        // 盒 holds 10 at 进价 2.5.
+        EXPECT_EQ(other.lines().asMoney(QStringLiteral("商品价格")), Money::fromInt(25));
+        messages.answers = {Answer::Yes};
+        ASSERT_TRUE(other.Save());
+        EXPECT_EQ(messages.shown.last(), QStringLiteral("新增7成功!"));
+    }
+    session.DeploymentType = QStringLiteral("互联网");
+    EXPECT_TRUE(other.Open().isEmpty());
+    EXPECT_EQ(other.header().recordCount(), 1); // only the one in its scope
+    EXPECT_EQ(other.Search(QStringLiteral("北's 仓_")), SearchOutcome::Found);
+    EXPECT_EQ(other.Search(QStringLiteral("总仓")), SearchOutcome::NotFound);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DocumentFrameTest, ::testing::ValuesIn(testEngines()),
                          EngineParamName());
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DocumentFrameTest);

@@ -1,0 +1,6 @@
+#pragma once
+
+class WindowRegistry;
+
+// The stock windows the main menu and the document numbers open.
+void RegisterStockWindows(WindowRegistry &windows);

@@ -1,0 +1,223 @@
+#include "stock/stock_windows.h"
+
+#include "core/app/data_module.h"
+#include "core/frame/document_frame_widget.h"
+#include "core/frame/named_button.h"
+#include "core/grid/choice_box.h"
+#include "core/grid/control_binder.h"
+#include "core/ui/window_registry.h"
+#include "stock/stock_window_registry.h"
+#include "trade/sales/sales_controls.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+namespace {
+
+// Loss and overflow enter serial numbers with their own right.
+constexpr int kLossSerialRight = 19;
+
+} // namespace
+
+void RegisterStockWindows(WindowRegistry &windows)
+{
+    windows.add<TPurTrunfrm>([](const WindowContext &c) { return new TPurTrunfrm(c); });
+    windows.add<TWarebmlyfrm>([](const WindowContext &c) { return new TWarebmlyfrm(c); });
+    windows.add<TLoanprofrm>([](const WindowContext &c) { return new TLoanprofrm(c); });
+    windows.add<Tcktlfrm>([](const WindowContext &c) { return new Tcktlfrm(c); });
+}
+
+// ---- shared ------------------------------------------------------------------------------
+
+void StockWindow::setUp(StockDocumentRules &rules, const QString &title)
+{
+    m_stockRules = &rules;
+    setUpFrame(rules.frame(), title);
+}
+
+void StockWindow::finish(int row, int column, const QString &totalCaption, bool priceEditable,
+                         bool clearsStatus)
+{
+    m_clearsStatus = clearsStatus;
+    m1 = shownBox("m1", 100);
+    m1->setStyleSheet(QStringLiteral("color: red"));
+    put(row, column, totalCaption, m1);
+    GridColumn price;
+    price.fieldName = QStringLiteral("商品价格");
+    price.caption = QStringLiteral("成本价");
+    price.width = 90;
+    price.readOnly = !priceEditable;
+    frameWidget().addLineColumns({price});
+    followLines([this] { showTotal(); });
+    frameWidget().open();
+    showTotal();
+}
+
+void StockWindow::showTotal()
+{
+    m1->setText(m_stockRules->frame().totals().amount.rounded(2).toString(2));
+    const StatusNotes notes = m_stockRules->statusNotes();
+    if (!notes.s2.isEmpty() || m_clearsStatus)
+        showStatus(notes, m_clearsStatus);
+}
+
+// ---- transfer ----------------------------------------------------------------------------
+
+TPurTrunfrm::TPurTrunfrm(const WindowContext &context)
+    : StockWindow(context)
+    , m_rules(context.session, context.dm, context.messages, this)
+{
+    setUp(m_rules, QStringLiteral("机构仓库调拨"));
+    DataModule &dm = context.dm;
+    // Goods leave a warehouse of the branch for any warehouse, also another branch's.
+    QComboBox *a1 = listBox("a1", "调出仓", dm.Q_Warehouse, "仓库编号", "仓库名字",
+                            &DataModule::FilterWarehouseLookup);
+    QComboBox *a2 = listBox("a2", "调入仓", dm.Q_Warehouse, "仓库编号", "仓库名字");
+    QComboBox *a3 =
+        listBox("a3", "经手人", dm.Q_Employee, "编号", "名字", &DataModule::FilterEmployeeLookup);
+    QDateEdit *d1 = dateBox("d1", "日期");
+    QLineEdit *E_note = textBox("E_note", "备注");
+    QLineEdit *E_maker = shownBox("E_maker", 80);
+    frameWidget().binder().bind(E_maker, QStringLiteral("开单人"));
+    frameWidget().binder().setReadOnly(E_maker, true);
+    put(0, 0, QStringLiteral("调出仓库"), a1);
+    put(0, 1, QStringLiteral("调入仓库"), a2);
+    put(1, 0, QStringLiteral("经手人"), a3);
+    put(1, 1, QStringLiteral("调拨日期"), d1);
+    put(2, 0, QStringLiteral("备 注(M)"), E_note);
+    put(2, 1, QStringLiteral("制单人员"), E_maker);
+    finish(3, 0, QStringLiteral("商品金额"), true, false);
+}
+
+// ---- loss and overflow -------------------------------------------------------------------
+
+TWarebmlyfrm::TWarebmlyfrm(const WindowContext &context)
+    : StockWindow(context)
+    , m_rules(context.session, context.dm, context.messages, this)
+{
+    setUp(m_rules, QStringLiteral("产品报损/报溢管理"));
+    DataModule &dm = context.dm;
+    auto *a2 = new ChoiceBox({QStringLiteral("报损"), QStringLiteral("报溢")});
+    a2->setObjectName(QStringLiteral("a2"));
+    frameWidget().binder().bind(a2, QStringLiteral("损溢类型"));
+    QComboBox *a1 = listBox("a1", "所属仓库", dm.Q_Warehouse, "仓库编号", "仓库名字",
+                            &DataModule::FilterWarehouseLookup);
+    QComboBox *a3 = listBox("a3", "所属部门", dm.Q_Department, "编号", "部门名称",
+                            &DataModule::FilterDepartmentLookup);
+    QComboBox *a5 =
+        listBox("a5", "经办员工", dm.Q_Employee, "编号", "名字", &DataModule::FilterEmployeeLookup);
+    QDateEdit *d1 = dateBox("d1", "业务日期");
+    QLineEdit *E_note = textBox("E_note", "备注");
+    warehouseCaption = new QLabel;
+    put(0, 0, QStringLiteral("损溢类型"), a2);
+    put(0, 1, QStringLiteral("业务日期"), d1);
+    headerGrid()->addWidget(warehouseCaption, 1, 0);
+    headerGrid()->addWidget(a1, 1, 1);
+    put(1, 1, QStringLiteral("所属部门"), a3);
+    put(2, 0, QStringLiteral("经办员工"), a5);
+    put(2, 1, QStringLiteral("备注"), E_note);
+    bottomStrip([this] { return m_rules.serialMode(); }, kLossSerialRight);
+    DocumentFrame &frame = m_rules.frame();
+    connect(&frame.header(), &Dataset::fieldChanged, this, [this](const QString &field) {
+        if (field == u"损溢类型")
+            showType();
+    });
+    connect(&frame.header(), &Dataset::afterScroll, this, &TWarebmlyfrm::showType);
+    finish(3, 0, QStringLiteral("发生金额"), true, true);
+    showType();
+}
+
+void TWarebmlyfrm::showType()
+{
+    warehouseCaption->setText(m_rules.warehouseCaption());
+    showTotal();
+}
+
+// ---- requisition and material return -----------------------------------------------------
+
+MaterialWindow::MaterialWindow(const WindowContext &context, const MaterialSide &side,
+                               const DocumentDescriptor &kind, const QString &title)
+    : StockWindow(context)
+    , m_rules(context.session, context.dm, context.messages, side, kind, this)
+{
+    setUp(m_rules, title);
+    DataModule &dm = context.dm;
+    const QString noun = QString::fromUtf8(side.noun);
+    QComboBox *warehouse = listBox(side.warehouseBox, side.warehouse, dm.Q_Warehouse, "仓库编号",
+                                   "仓库名字", &DataModule::FilterWarehouseLookup);
+    QComboBox *department = listBox(side.departmentBox, side.department, dm.Q_Department, "编号",
+                                    "部门名称", &DataModule::FilterDepartmentLookup);
+    QComboBox *taker = listBox(side.takerBox, side.taker, dm.Q_Employee, "编号", "名字",
+                               &DataModule::FilterEmployeeLookup);
+    QComboBox *keeper = listBox(side.keeperBox, side.keeper, dm.Q_Employee, "编号", "名字",
+                                &DataModule::FilterEmployeeLookup);
+    QToolButton *SB1 = NamedToolButton("SB1", QStringLiteral("..."));
+    QToolButton *SB2 = NamedToolButton("SB2", QStringLiteral("..."));
+    connect(SB1, &QToolButton::clicked, this, [this, &side] { pickEmployee(side.takerCaller); });
+    connect(SB2, &QToolButton::clicked, this, [this, &side] { pickEmployee(side.keeperCaller); });
+    QDateEdit *d1 = dateBox("d1", "业务日期");
+    QLineEdit *E_note = textBox("E_note", "备注");
+    QLineEdit *E_maker = shownBox("E_maker", 80);
+    frameWidget().binder().bind(E_maker, QStringLiteral("制单人"));
+    frameWidget().binder().setReadOnly(E_maker, true);
+    put(0, 0, noun + QStringLiteral("仓库"), warehouse);
+    put(0, 1, noun + QStringLiteral("部门"), department);
+    put(1, 0, noun + QStringLiteral("员工"), taker, SB1);
+    put(1, 1, QStringLiteral("仓管人员"), keeper, SB2);
+    put(2, 0, noun + QStringLiteral("日期"), d1);
+    put(2, 1, QStringLiteral("制单人员"), E_maker);
+    put(3, 0, noun + QStringLiteral("备注"), E_note);
+
+    // The goods' units, under the line panel: another unit is priced at 平均价 × its 比例.
+    e_units = SalesLookupBox("e_units");
+    auto *units = new QWidget;
+    auto *unitRow = new QHBoxLayout(units);
+    unitRow->setContentsMargins(0, 0, 0, 0);
+    unitRow->addWidget(new QLabel(noun + QStringLiteral("单位")));
+    unitRow->addWidget(e_units);
+    unitRow->addStretch();
+    frameWidget().addEntryWidget(units);
+    units->setVisible(false);
+    DocumentFrame &frame = m_rules.frame();
+    connect(&frame, &DocumentFrame::stateChanged, units,
+            [this, units] { units->setVisible(m_rules.frame().editing()); });
+    connect(e_units, &QComboBox::textActivated, this, [this](const QString &unit) {
+        if (m_rules.frame().ChooseUnit(unit))
+            emit m_rules.frame().entryChanged();
+    });
+    connect(&frame, &DocumentFrame::entryChanged, this, &MaterialWindow::showEntry);
+    finish(3, 1, noun + QStringLiteral("金额"), false, true);
+}
+
+void MaterialWindow::showEntry()
+{
+    const QSignalBlocker quiet(e_units);
+    ShowEntryUnits(e_units, *m_context.dm.Connection1(), m_rules.frame().entry());
+}
+
+void MaterialWindow::pickEmployee(int caller)
+{
+    if (!m_rules.frame().editing())
+        return;
+    if (const std::optional<FinderPick> pick = find(caller))
+        m_rules.ApplyFinderPick(*pick);
+}
+
+TLoanprofrm::TLoanprofrm(const WindowContext &context)
+    : MaterialWindow(context, RequisitionSide(), MaterialRequisitionKind(),
+                     QStringLiteral("领料业务"))
+{
+}
+
+Tcktlfrm::Tcktlfrm(const WindowContext &context)
+    : MaterialWindow(context, ReturnSide(), MaterialReturnKind(), QStringLiteral("退料业务"))
+{
+    // Lines are added by Enter in the price box only.
+    if (QWidget *submit = findChild<QWidget *>(QStringLiteral("Bpos")))
+        submit->hide();
+}

@@ -1,0 +1,178 @@
+#include "stock/material_documents.h"
+#include "stock/stock_transfer.h"
+#include "tests/stock/stock_fixture.h"
+#include "tests/support/rendezvous.h"
+
+#include <thread>
+
+namespace {
+
+// A document's rules with a meeting point inside the first attempt of a save: every saver has
+// passed the checks made before the transaction when they go on.
+template <class Rules> class Meeting : public Rules {
+public:
+    using Rules::Rules;
+    void saving(Database &db, const Dataset &header, bool creating) override
+    {
+        if (meeting) {
+            meeting->arriveAndWait();
+            meeting = nullptr;
+        }
+        Rules::saving(db, header, creating);
+    }
+    Rendezvous *meeting = nullptr;
+};
+
+// One operator's machine: its own connection to the account set and its own local file.
+struct StockDesk {
+    explicit StockDesk(const DatabasePtr &business)
+        : local(openEmptyDatabase(Engine::SQLite))
+    {
+        QStringList scratch;
+        for (const DocumentDescriptor *kind : StockDocumentKinds())
+            scratch << kind->posting.lineTable;
+        LocalSettingsFile::createScratchTables(*local, scratch);
+        session.setClock(QDateTime(QDate(2024, 6, 11), QTime(10, 0)));
+        session.DeploymentType = QStringLiteral("单机");
+        session.CurrentOperatorId = 1000;
+        session.OperatorName = QStringLiteral("系统管理员");
+        session.DefaultWarehouseId = 1;
+        dm = std::make_unique<DataModule>(session, Database::open(business->target()), local);
+        dm->Q_Product.open();
+    }
+    // A line of `quantity` 螺丝 in its main unit.
+    bool addScrews(DocumentFrame &frame, const char *quantity)
+    {
+        frame.GoodsTyped(QStringLiteral("LS"));
+        frame.GoodsEnter(QStringLiteral("LS"));
+        frame.entry().quantity = QString::fromLatin1(quantity);
+        return frame.AddLine();
+    }
+
+    Session session;
+    DatabasePtr local;
+    std::unique_ptr<DataModule> dm;
+    RecordedMessages messages;
+};
+
+void fillTransfer(Dataset &header)
+{
+    header.setValue(QStringLiteral("调出仓"), 1);
+    header.setValue(QStringLiteral("调入仓"), 2);
+    header.setValue(QStringLiteral("经手人"), 21);
+}
+
+} // namespace
+
+class StockConcurrencyTest : public StockFixture {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() != Engine::PostgreSQL)
+            GTEST_SKIP() << "an in-memory SQLite account set has one connection";
+        StockFixture::SetUp();
+    }
+};
+
+// Two transfers of one goods between the same warehouses and a requisition of it, saved at
+// once: every stock and 现有库存 update counts, and the flows add up to the stock.
+TEST_P(StockConcurrencyTest, TransfersAndARequisitionSavedAtOnceLoseNoStock)
+{
+    Rendezvous allChecked(3);
+    bool saved[3] = {};
+    QStringList told[3];
+    const auto enter = [&](int who) {
+        StockDesk desk(business);
+        std::unique_ptr<StockDocumentRules> rules;
+        if (who < 2) {
+            auto transfer = std::make_unique<Meeting<StockTransferRules>>(desk.session, *desk.dm,
+                                                                          desk.messages);
+            transfer->meeting = &allChecked;
+            rules = std::move(transfer);
+        } else {
+            auto requisition = std::make_unique<Meeting<MaterialRules>>(
+                desk.session, *desk.dm, desk.messages, RequisitionSide(),
+                MaterialRequisitionKind());
+            requisition->meeting = &allChecked;
+            rules = std::move(requisition);
+        }
+        DocumentFrame &frame = rules->frame();
+        frame.Open();
+        if (!frame.New()) {
+            allChecked.arrive();
+            return;
+        }
+        Dataset &header = frame.header();
+        if (who < 2) {
+            fillTransfer(header);
+        } else {
+            header.setValue(QStringLiteral("领料部门"), 5);
+            header.setValue(QStringLiteral("领料人"), 22);
+            header.setValue(QStringLiteral("经手人"), 21);
+        }
+        if (!desk.addScrews(frame, who < 2 ? "3" : "2")) {
+            allChecked.arrive();
+            return;
+        }
+        saved[who] = frame.Save();
+        told[who] = desk.messages.shown;
+    };
+    {
+        std::jthread a(enter, 0);
+        std::jthread b(enter, 1);
+        std::jthread c(enter, 2);
+    }
+    for (int who = 0; who < 3; ++who)
+        EXPECT_TRUE(saved[who]) << told[who].join(u'|').toStdString();
+    EXPECT_EQ(stock(1), Money::fromInt(2));
+    EXPECT_EQ(stock(2), Money::fromInt(6));
+    EXPECT_EQ(money(QStringLiteral("select 现有库存 from 商品资料 where 商品编号=1")),
+              Money::fromInt(8));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from 商品流通表")).toInt(), 5);
+    EXPECT_EQ(
+        money(QStringLiteral("select sum(进数量)-sum(出数量) from 商品流通表 where 商品编号=1")),
+        Money::fromInt(-2));
+}
+
+// Two operators modify one transfer at once: each save either follows the other or is
+// refused, and every line keeps exactly one flow row on each leg.
+TEST_P(StockConcurrencyTest, TwoModificationsOfOneTransferLeaveOneFlowRowPerLeg)
+{
+    {
+        StockDesk desk(business);
+        StockTransferRules rules(desk.session, *desk.dm, desk.messages);
+        rules.frame().Open();
+        ASSERT_TRUE(rules.frame().New());
+        fillTransfer(rules.frame().header());
+        ASSERT_TRUE(desk.addScrews(rules.frame(), "3"));
+        ASSERT_TRUE(rules.frame().Save());
+    }
+    Rendezvous bothChecked(2);
+    bool saved[2] = {};
+    const auto modify = [&](int who) {
+        StockDesk desk(business);
+        Meeting<StockTransferRules> rules(desk.session, *desk.dm, desk.messages);
+        DocumentFrame &frame = rules.frame();
+        frame.Open();
+        if (!frame.Modify() || !desk.addScrews(frame, who == 0 ? "1" : "2")) {
+            bothChecked.arrive();
+            return;
+        }
+        rules.meeting = &bothChecked;
+        saved[who] = frame.Save();
+    };
+    {
+        std::jthread a(modify, 0);
+        std::jthread b(modify, 1);
+    }
+    EXPECT_TRUE(saved[0] || saved[1]);
+    const int stored = value(QStringLiteral("select count(*) from 仓库调拨明细")).toInt();
+    EXPECT_EQ(stored, 2);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from 商品流通表")).toInt(), 2 * stored);
+    const Money moved = money(QStringLiteral("select sum(数量) from 仓库调拨明细"));
+    EXPECT_EQ(stock(1), Money::fromInt(10) - moved);
+    EXPECT_EQ(stock(2), moved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, StockConcurrencyTest, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
