@@ -19,6 +19,7 @@
 #include "trade/orders/sales_order_windows.h"
 #include "trade/quotes/quotes_windows.h"
 #include "trade/returns/returns_windows.h"
+#include "reports/report_windows.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -77,6 +78,7 @@ int main(int argc, char *argv[])
     RegisterSalesOrderWindows(windows);
     RegisterQuoteWindows(windows);
     RegisterReturnWindows(windows);
+    RegisterReportWindows(windows);
 
     LoginLogic login(installation, session, dm, messages, LoginSettings::read(installation),
                      LoginEnvironment::system());
