@@ -6,6 +6,7 @@
 #include "core/app/standard_messages.h"
 #include "core/data/dialect.h"
 #include "core/data/display_mask.h"
+#include "core/data/read_snapshot.h"
 #include "core/data/sql_name.h"
 #include "core/report/report_source.h"
 
@@ -151,6 +152,8 @@ void ReportFrame::ShowBranch(int branchId, const QString &branchName)
 void ReportFrame::run(const ReportQuery &query)
 {
     m_query = query;
+    // The first page and the footers from one state of the database, so that they agree.
+    ReadSnapshot snapshot(*m_dm.Connection1());
     // The rows are read as an outer select over the member's, so that grouped statements page
     // and total the same way as plain ones.
     const QString inner = QStringLiteral("(%1) r").arg(query.select);
