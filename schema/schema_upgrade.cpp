@@ -78,6 +78,15 @@ void addStockDocuments(Database &db)
     SchemaBuilder::createMissing(db, statements, SchemaBuilder::Refused::Fails);
 }
 
+// Sets made before the goods-flow report: the flow rows' index by date.
+void addGoodsFlowDayIndex(Database &db)
+{
+    static const QRegularExpression dayIndex(QStringLiteral("^CREATE INDEX ix_goods_flow_day "));
+    SchemaBuilder::createMissing(
+        db, SchemaBuilder::statementsOf(QStringLiteral("stock.sql")).filter(dayIndex),
+        SchemaBuilder::Refused::Fails);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -87,6 +96,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {2, QStringLiteral("建立单据编号计数表"), false, addNumberCounters},
         {3, QStringLiteral("建立计件计时工资表"), false, addPayroll},
         {4, QStringLiteral("建立仓库调拨、报损溢、领料和退料单据表"), false, addStockDocuments},
+        {9, QStringLiteral("建立商品流通日期索引"), true, addGoodsFlowDayIndex},
     };
     return steps;
 }

@@ -10,12 +10,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <thread>
 #include <vector>
 
 namespace {
+
+// How many steps a set at `version` runs (the versions need not follow one another).
+int StepsAfter(int version)
+{
+    const SchemaUpgradeSteps &steps = AccountSetUpgradeSteps();
+    return int(std::count_if(steps.begin(), steps.end(), [version](const SchemaUpgradeStep &step) {
+        return step.version > version;
+    }));
+}
 
 class SchemaUpgradeTest : public ::testing::TestWithParam<Engine> {
 protected:
@@ -139,7 +149,7 @@ TEST_P(SchemaUpgradeTest, AnOlderSetGetsWhatANewSetHasFilledAsTheTriggersFillIt)
     db->exec(QStringLiteral("update Zorvik_客户资料 set 地址='西路', 类别=9 where 编号 < 1010"));
     db->exec(QStringLiteral("delete from 商品资料 where 商品编号 between 20 and 25"));
 
-    EXPECT_EQ(UpgradeAccountSet(*db), NewestAccountSetVersion());
+    EXPECT_EQ(UpgradeAccountSet(*db), StepsAfter(0));
     EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
     EXPECT_EQ(objectNames(*db), newSetObjects);
     EXPECT_EQ(payrollPresets(*db), newSetPresets);
@@ -167,7 +177,7 @@ TEST_P(SchemaUpgradeTest, ASetWithSearchObjectsGetsTheNumberCounters)
     const QStringList newSetObjects = objectNames(*db);
     db->execDirect(QStringLiteral("DROP TABLE 编号计数"));
     SetAccountSetVersion(*db, 1);
-    EXPECT_EQ(UpgradeAccountSet(*db), NewestAccountSetVersion() - 1);
+    EXPECT_EQ(UpgradeAccountSet(*db), StepsAfter(1));
     EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
     EXPECT_EQ(objectNames(*db), newSetObjects);
 }
@@ -178,7 +188,7 @@ TEST_P(SchemaUpgradeTest, ASetWithNumberCountersGetsTheStockDocumentTablesEmpty)
     const QStringList newSetObjects = objectNames(*db);
     DropStockDocumentTables(*db);
     SetAccountSetVersion(*db, 2);
-    EXPECT_EQ(UpgradeAccountSet(*db), NewestAccountSetVersion() - 2);
+    EXPECT_EQ(UpgradeAccountSet(*db), StepsAfter(2));
     EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
     EXPECT_EQ(objectNames(*db), newSetObjects);
     // The made tables take a document as a new set's do.
@@ -186,6 +196,17 @@ TEST_P(SchemaUpgradeTest, ASetWithNumberCountersGetsTheStockDocumentTablesEmpty)
     db->exec(QStringLiteral("insert into 仓库调拨明细(单号,商品编号) values ('H1',1)"));
     EXPECT_EQ(rows(*db, QStringLiteral("select 流水号,单号 from 仓库调拨主表")),
               QStringList{QStringLiteral("1|H1")});
+}
+
+TEST_P(SchemaUpgradeTest, ASetWithStockDocumentsGetsTheGoodsFlowDayIndex)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    db->execDirect(QStringLiteral("DROP INDEX ix_goods_flow_day"));
+    SetAccountSetVersion(*db, 4);
+    EXPECT_EQ(UpgradeAccountSet(*db), StepsAfter(4));
+    EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
+    EXPECT_EQ(objectNames(*db), newSetObjects);
 }
 
 TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)
