@@ -5,6 +5,7 @@
 #include "core/data/money.h"
 #include "core/frame/branch_picker.h"
 #include "core/report/print_document.h"
+#include "core/report/report_template.h"
 
 #include <QDate>
 #include <QHash>
@@ -145,6 +146,8 @@ struct ReportMember {
     QString exportTitle;
     QString note; // a fixed note on the panel
     ReportPrintForm print;
+    // The page print's paper, orientation and margins; none: the grid printer's own.
+    std::optional<ReportPage> pagePrint;
     QString dateMessage = QStringLiteral("开始日期不能大于结束日期,请重新输入!");
 
     std::function<ReportQuery(ReportRequest &)> statement;

@@ -220,7 +220,10 @@ QToolButton *ReportFrameWindow::printButton()
     connect(pm1->addAction(QStringLiteral("打印页面报表")), &QAction::triggered, this,
             guarded([this] {
                 m_logic.ReadAll();
-                PreviewGrid(g1, m_logic.bandCaption(), m_session.TodayText);
+                GridPrintOptions options =
+                    GridViewOptions(g1, m_logic.bandCaption(), m_session.TodayText);
+                options.page = m_logic.member().pagePrint;
+                PreviewGrid(g1, options);
             }));
     const QList<QPair<QString, ExportKind>> exports{
         {QStringLiteral("导出Excel数据"), ExportKind::Spreadsheet},

@@ -96,6 +96,16 @@ const QString kGoodsColumns = QStringLiteral(
 const QString kGoodsGroup =
     QStringLiteral("g.单位,g.报价,g.贵宾价,g.平均价,g.进价,g.一级价,g.二级价");
 
+// The page print of the flow and per-warehouse reports: letter paper, half-inch margins.
+ReportPage letterPage(bool landscape)
+{
+    ReportPage page;
+    page.size = QStringLiteral("Letter");
+    page.landscape = landscape;
+    page.margins = {12.7, 12.7, 12.7, 12.7};
+    return page;
+}
+
 QList<QPair<QString, QVariant>> titled(const ReportFrame &frame, const char *title)
 {
     return {{QStringLiteral("单据标题"), frame.session().CompanyName + QString::fromUtf8(title)},
@@ -182,6 +192,7 @@ const ReportMember &GoodsFlowReport()
         m.note = QStringLiteral("本报表可以跟踪每一种产品的流向明细记录");
         m.print = {QStringLiteral("商品流动明细表"), QStringLiteral("商品流动明细"),
                    PrintMode::Preview};
+        m.pagePrint = letterPage(true);
         m.statement = [](ReportRequest &r) {
             ReportQuery query;
             QString where = r.dates(QStringLiteral("m.日期"), true);
@@ -309,6 +320,7 @@ const ReportMember &StockByWarehouseReport()
         m.exportTitle = QStringLiteral("仓库商品分仓明细分析");
         m.print = {QStringLiteral("库存分仓明细表"), QStringLiteral("库存分仓明细"),
                    PrintMode::WithDialog};
+        m.pagePrint = letterPage(false);
         m.statement = [](ReportRequest &r) {
             ReportQuery query;
             query.select =
