@@ -1,4 +1,5 @@
 #include "reports/report_frame.h"
+#include "reports/report_layout.h"
 
 #include "core/app/data_module.h"
 #include "core/app/messages.h"
@@ -284,6 +285,8 @@ void ReportFrame::ReadAll()
 
 PrintJob ReportFrame::printJob()
 {
+    if (!m_session.ReportFolder.isEmpty())
+        InstallMemberLayout(m_session.ReportFolder, m_member);
     // The dataset's report source reads the pages not read yet itself.
     PrintJob job;
     job.templateName = m_member.print.templateName;

@@ -113,6 +113,7 @@ struct ReportPrintForm {
     QString templateName;
     QString dataName;
     PrintMode mode = PrintMode::WithDialog;
+    QString titleVariable = QStringLiteral("单据标题");
 };
 
 class ReportFrame;
@@ -207,6 +208,7 @@ public:
     std::optional<QString> openNumber();
     // Reads every page not read yet: page prints and exports cover the whole query.
     void ReadAll();
+    // The template print, its default layout installed where the report folder lacks one.
     PrintJob printJob();
     QString exportTitle() const { return m_branch.label + m_member.exportTitle; }
 

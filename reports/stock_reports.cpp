@@ -382,7 +382,7 @@ const ReportMember &StockAlarmReport()
         m.band = QStringLiteral("仓库商品汇总分析{label}");
         m.exportTitle = QStringLiteral("库存报警明细");
         m.print = {QStringLiteral("库存报警明细表"), QStringLiteral("库存报警数据"),
-                   PrintMode::WithDialog};
+                   PrintMode::WithDialog, QStringLiteral("标题")};
         m.hiddenColumns = [](const ReportFilter &f) {
             if (f.option == 1)
                 return QStringList{QStringLiteral("下限")};
