@@ -150,6 +150,20 @@ void ReportFrame::ShowBranch(int branchId, const QString &branchName)
     Query();
 }
 
+namespace {
+
+// A footer's or group summary's figure over the rows r, in 1/10000 units: exact on SQLite too,
+// whose decimals are floating.
+QString figureOf(ReportFooter kind, const QString &field)
+{
+    return kind == ReportFooter::Count
+               ? QStringLiteral("count(r.%1)*10000").arg(SqlName(field))
+               : QStringLiteral("cast(sum(cast(round(r.%1*10000) as bigint)) as bigint)")
+                     .arg(SqlName(field));
+}
+
+} // namespace
+
 void ReportFrame::run(const ReportQuery &query)
 {
     m_query = query;
@@ -161,50 +175,33 @@ void ReportFrame::run(const ReportQuery &query)
     QStringList keys;
     for (const QString &field : query.order)
         keys << QStringLiteral("r.") + SqlName(field);
-    if (query.cap > 0) {
-        const QString order =
-            keys.join(query.descending ? QStringLiteral(" desc,") : QStringLiteral(",")) +
-            (query.descending ? QStringLiteral(" desc") : QString());
-        m_dm.RunSql(m_rows,
-                    QStringLiteral("select * from %1 order by %2 limit %3")
-                        .arg(inner, order)
-                        .arg(query.cap),
-                    query.params);
-    } else {
+    const QString order =
+        keys.join(query.descending ? QStringLiteral(" desc,") : QStringLiteral(",")) +
+        (query.descending ? QStringLiteral(" desc") : QString());
+    // A capped list (the newest rows) is read at once and totals those rows only.
+    const QString capped = QStringLiteral("select * from %1 order by %2 limit %3")
+                               .arg(inner, order, QString::number(query.cap));
+    if (query.cap > 0)
+        m_dm.RunSql(m_rows, capped, query.params);
+    else
         m_dm.OpenPagedList(m_rows, QStringLiteral("select * from %1 where 1=1").arg(inner),
                            query.params, keys, query.order, query.descending);
-    }
-    // Footers over the same rows (the capped ones only), summed exactly in 1/10000 units.
     QStringList figures;
     QStringList names;
-    QList<bool> counts;
     for (const ReportColumn &column : m_member.columns) {
         if (column.footer == ReportFooter::None)
             continue;
         names << column.field;
-        counts << (column.footer == ReportFooter::Count);
-        figures << (column.footer == ReportFooter::Count
-                        ? QStringLiteral("count(r.%1)").arg(SqlName(column.field))
-                        : QStringLiteral("cast(sum(cast(round(r.%1*10000) as bigint)) as bigint)")
-                              .arg(SqlName(column.field)));
+        figures << figureOf(column.footer, column.field);
     }
     m_footers.clear();
     if (!figures.isEmpty()) {
-        QString source = inner;
-        if (query.cap > 0)
-            source = QStringLiteral("(select * from %1 order by %2 limit %3) r")
-                         .arg(inner, keys.join(query.descending ? QStringLiteral(" desc,")
-                                                                : QStringLiteral(",")) +
-                                         (query.descending ? QStringLiteral(" desc") : QString()))
-                         .arg(query.cap);
+        const QString source = query.cap > 0 ? QStringLiteral("(%1) r").arg(capped) : inner;
         QSqlQuery sums = m_dm.Connection1()->exec(
             QStringLiteral("select %1 from %2").arg(figures.join(u','), source), query.params);
         sums.next();
-        for (int i = 0; i < names.size(); ++i) {
-            const qint64 figure = sums.value(i).toLongLong();
-            m_footers.insert(names[i],
-                             counts[i] ? Money::fromInt(figure) : Money::fromUnits(figure));
-        }
+        for (int i = 0; i < names.size(); ++i)
+            m_footers.insert(names[i], Money::fromUnits(sums.value(i).toLongLong()));
     }
     m_label = m_member.label ? m_member.label(*this) : defaultLabel();
 }
@@ -247,16 +244,13 @@ QString ReportFrame::groupSummary(const QStringList &fields, const QVariantList 
 {
     QStringList figures;
     for (const ReportMember::Summary &summary : m_member.summaries)
-        figures << (summary.kind == ReportFooter::Count
-                        ? QStringLiteral("count(r.%1)*10000").arg(SqlName(summary.column))
-                        : QStringLiteral("cast(sum(cast(round(r.%1*10000) as bigint)) as bigint)")
-                              .arg(SqlName(summary.column)));
+        figures << figureOf(summary.kind, summary.column);
     if (figures.isEmpty())
         return {};
     QString where = QStringLiteral(" where 1=1");
     SqlParams params = m_query.params;
     for (int i = 0; i < fields.size(); ++i) {
-        where += QStringLiteral(" and r.%1=:g%2").arg(SqlName(fields[i])).arg(i);
+        where += QStringLiteral(" and r.%1=:g%2").arg(SqlName(fields[i]), QString::number(i));
         params.insert(QStringLiteral("g%1").arg(i), values.value(i));
     }
     QSqlQuery sums = m_dm.Connection1()->exec(
