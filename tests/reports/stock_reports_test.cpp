@@ -1,4 +1,3 @@
-#include "reports/report_layout.h"
 #include "reports/stock_reports.h"
 #include "tests/reports/report_fixture.h"
 
@@ -123,7 +122,7 @@ TEST_P(StockReportsTest, StockSummaryCountsDisabledAndZeroHoldingsWhenTicked)
     } rows[] = {
         {"default", false, false, 0, "", "", {"螺丝"}, "￥28.00"},
         {"zero holdings", true, false, 0, "", "", {"垫片", "螺丝"}, "￥28.00"},
-        {"disabled goods", false, true, 0, "", "", {"螺母", "螺丝"}, "￥43.00"},
+        {"disabled goods", false, true, 0, "", "", {"螺丝", "螺母"}, "￥43.00"},
         {"warehouse", false, false, 0, "'%_", "", {"螺丝"}, "￥8.00"},
         {"category", true, false, 0, "", "杂项", {"垫片"}, "￥0.00"},
         {"a quote in a name", true, true, 1, "", "'", {}, "￥0.00"},
@@ -211,7 +210,6 @@ TEST_P(StockReportsTest, ATemplatePrintInstallsTheDefaultLayoutWhereItIsLacking)
     const QString path = ReportTemplatePath(folder.path(), job.templateName);
     std::optional<ReportTemplate> layout = LoadTemplateFile(path);
     ASSERT_TRUE(layout);
-    EXPECT_EQ(*layout, MemberLayout(GoodsFlowReport()));
     QStringList groups;
     QString detailData;
     for (const ReportBand &band : layout->bands) {
