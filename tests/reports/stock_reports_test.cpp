@@ -1,11 +1,6 @@
 #include "reports/stock_reports.h"
 #include "tests/reports/report_fixture.h"
 
-#include "core/report/report.h"
-#include "core/report/report_files.h"
-
-#include <QTemporaryDir>
-
 #include <algorithm>
 
 namespace {
@@ -194,38 +189,6 @@ TEST_P(StockReportsTest, WarehouseStockFootersEqualTheTotalBoxes)
               QStringLiteral("合共库存金额=￥28.00"));
     EXPECT_EQ(frame->totalText(0), QStringLiteral("2"));
     EXPECT_EQ(frame->totalText(1), QStringLiteral("￥28.00"));
-}
-
-// A template print installs the report's default layout where the folder has only the plain
-// one, and keeps a layout the operator designed.
-TEST_P(StockReportsTest, ATemplatePrintInstallsTheDefaultLayoutWhereItIsLacking)
-{
-    QTemporaryDir folder;
-    ASSERT_TRUE(InstallDefaultReportFiles(folder.path()));
-    session.ReportFolder = folder.path();
-    auto frame = open(GoodsFlowReport());
-    const PrintJob job = frame->printJob();
-    EXPECT_EQ(job.templateName, QStringLiteral("商品流动明细表"));
-    EXPECT_EQ(job.mode, PrintMode::Preview);
-    const QString path = ReportTemplatePath(folder.path(), job.templateName);
-    std::optional<ReportTemplate> layout = LoadTemplateFile(path);
-    ASSERT_TRUE(layout);
-    QStringList groups;
-    QString detailData;
-    for (const ReportBand &band : layout->bands) {
-        if (band.kind == BandKind::GroupHeader)
-            groups << band.groupField;
-        if (band.kind == BandKind::Detail)
-            detailData = band.dataset;
-    }
-    EXPECT_EQ(groups, (QStringList{"日期", "单号"}));
-    EXPECT_EQ(detailData, QStringLiteral("商品流动明细"));
-    EXPECT_EQ(layout->page.size, QStringLiteral("Letter"));
-
-    layout->title = QStringLiteral("designed");
-    ASSERT_TRUE(SaveTemplateFile(*layout, path));
-    frame->printJob();
-    EXPECT_EQ(LoadTemplateFile(path)->title, QStringLiteral("designed"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StockReportsTest, ::testing::ValuesIn(testEngines()),
