@@ -22,6 +22,7 @@
 #include "payroll/payroll_windows.h"
 #include "service/tickets/service_ticket_windows.h"
 #include "stock/stock_window_registry.h"
+#include "reports/report_windows.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -83,6 +84,7 @@ int main(int argc, char *argv[])
     RegisterPayrollWindows(windows);
     RegisterServiceTicketWindows(windows);
     RegisterStockWindows(windows);
+    RegisterReportWindows(windows);
 
     LoginLogic login(installation, session, dm, messages, LoginSettings::read(installation),
                      LoginEnvironment::system());

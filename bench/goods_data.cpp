@@ -5,6 +5,7 @@
 #include "bench/bench_databases.h"
 #include "core/data/db_error.h"
 #include "core/data/transaction.h"
+#include "schema/posting_kind.h"
 #include "schema/schema_builder.h"
 #include "tests/support/test_documents.h"
 
@@ -240,46 +241,68 @@ GoodsSample fillGoods(Database &db, int count, quint32 seed)
     return sample;
 }
 
-void fillGoodsFlow(Database &db, int rows, int goodsCount, quint32 seed)
+void fillGoodsFlow(Database &db, int rows, int goodsCount, quint32 seed, const FlowSpread &spread)
 {
     // Each document moves a few goods; its number is prefix, machine 01, day and serial.
     constexpr int LinesPerDocument = 5;
-    const QDate firstDay(2024, 1, 1);
-    constexpr int Days = 730;
     Dice dice(seed);
     QString number;
     QDateTime moment;
     int in = 1;
-    const std::array<std::pair<const char *, int>, 4> kinds{
-        {{"采购进仓", 1}, {"销售出仓", 0}, {"销售退货", 1}, {"仓库调拨", 0}}};
+    int from = 0, to = 0; // the document's warehouses (a transfer's two)
+    bool transfer = false;
+    QList<std::pair<QString, int>> kinds;
+    if (spread.warehouses.isEmpty()) {
+        for (const auto &[name, direction] : std::array<std::pair<const char *, int>, 4>{
+                 {{"采购进仓", 1}, {"销售出仓", 0}, {"销售退货", 1}, {"仓库调拨", 0}}})
+            kinds.append({QString::fromUtf8(name), direction});
+    } else {
+        for (const FlowType &type : FlowTypes())
+            kinds.append({type.word, type.direction == StockDirection::Out ? 0 : 1});
+    }
     QString kind;
-    insertInBatches(db, QStringLiteral("商品流通表"),
-                    {"单号", "日期", "类型", "进出仓", "商品编号", "进数量", "出数量", "价格"},
-                    rows, [&](int index) {
-                        const int document = index / LinesPerDocument;
-                        if (index % LinesPerDocument == 0) {
-                            const auto &[name, direction] = kinds[dice.roll(int(kinds.size()))];
-                            kind = QString::fromUtf8(name);
-                            in = direction;
-                            const QDate day =
-                                firstDay.addDays(document * Days / (rows / LinesPerDocument + 1));
-                            moment = QDateTime(day, QTime(8, 0).addSecs(dice.roll(36000)));
-                            number = (in ? u'J' : u'X') + QStringLiteral("01") +
-                                     day.toString(QStringLiteral("yyyyMMdd")) +
-                                     QString::number(1001 + document % 8999);
-                        }
-                        const QString quantity = QString::number(1 + dice.roll(20));
-                        const QString price =
-                            QString::number((50 + dice.roll(200000)) / 100.0, 'f', 2);
-                        return QVariantList{number,
-                                            moment,
-                                            kind,
-                                            in,
-                                            1 + dice.roll(goodsCount),
-                                            in ? quantity : QStringLiteral("0"),
-                                            in ? QStringLiteral("0") : quantity,
-                                            price};
-                    });
+    int goods = 1;
+    QString quantity;
+    insertInBatches(
+        db, QStringLiteral("商品流通表"),
+        {"单号", "日期", "类型", "进出仓", "商品编号", "进数量", "出数量", "价格"}, rows,
+        [&](int index) {
+            const int document = index / LinesPerDocument;
+            const int line = index % LinesPerDocument;
+            if (line == 0) {
+                const auto &[name, direction] = kinds[dice.roll(int(kinds.size()))];
+                kind = name;
+                in = direction;
+                transfer = !spread.warehouses.isEmpty() && kind == QStringLiteral("仓库调出");
+                const QDate day = spread.firstDay.addDays(qint64(document) * spread.days /
+                                                          (rows / LinesPerDocument + 1));
+                moment = QDateTime(day, QTime(8, 0).addSecs(dice.roll(36000)));
+                number = (in ? u'J' : u'X') + QStringLiteral("01") +
+                         day.toString(QStringLiteral("yyyyMMdd")) +
+                         QString::number(1001 + document % 8999);
+                if (!spread.warehouses.isEmpty()) {
+                    from = spread.warehouses[dice.roll(int(spread.warehouses.size()))];
+                    to = spread.warehouses[dice.roll(int(spread.warehouses.size()))];
+                }
+            }
+            // A transfer's odd lines bring the even line's goods into the other warehouse.
+            const bool transferIn = transfer && line % 2 == 1;
+            if (!transferIn)
+                quantity = QString::number(1 + dice.roll(20));
+            const QString price = QString::number((50 + dice.roll(200000)) / 100.0, 'f', 2);
+            if (!transferIn)
+                goods = 1 + dice.roll(goodsCount);
+            const int rowIn = transfer ? (transferIn ? 1 : 0) : in;
+            const int warehouse = spread.warehouses.isEmpty() ? in : (transferIn ? to : from);
+            return QVariantList{number,
+                                moment,
+                                transferIn ? QStringLiteral("仓库调入") : kind,
+                                warehouse,
+                                goods,
+                                rowIn ? quantity : QStringLiteral("0"),
+                                rowIn ? QStringLiteral("0") : quantity,
+                                price};
+        });
 }
 
 void fillPartners(Database &db, int count, int openItems, quint32 seed)
@@ -446,4 +469,49 @@ GoodsAccountSet &payrollAccountSet(Engine engine, int pieceEntries)
                                 set.session.setClock(QDateTime(QDate(2026, 6, 30), QTime(10, 0)));
                                 set.session.CurrentOperatorId = 1000;
                             });
+}
+
+GoodsAccountSet &chainAccountSet(Engine engine, int flowRows, int goodsCount)
+{
+    static AccountSetCache cache;
+    GoodsAccountSet &set = cachedAccountSet(
+        cache, engine, flowRows, QStringLiteral("商品流通表, 仓库库存, 商品资料"),
+        [flowRows, goodsCount](GoodsAccountSet &set) {
+            Database &db = *set.business;
+            for (int branch = 3; branch <= 5; ++branch)
+                db.exec(QStringLiteral("insert into 企业体系(autoid,shop) values (:b,:n)"),
+                        {{"b", branch}, {"n", QStringLiteral("第%1分店").arg(branch - 1)}});
+            QList<int> warehouses{1};
+            for (int warehouse = 2; warehouse <= 15; ++warehouse) {
+                db.exec(QStringLiteral("insert into 仓库资料(仓库编号,仓库名字,shopid) values "
+                                       "(:w,:n,:b)"),
+                        {{"w", warehouse},
+                         {"n", QStringLiteral("仓库%1").arg(warehouse)},
+                         {"b", (warehouse - 1) / 3 + 1}});
+                warehouses << warehouse;
+            }
+            SchemaBuilder::moveIdentitySequences(db);
+            fillGoods(db, goodsCount);
+            db.exec(QStringLiteral("update 商品资料 set 上限=50, 下限=5 where 商品编号 % 10 = 0"));
+            fillPartners(db, 100000, 0);
+            FlowSpread spread;
+            spread.warehouses = warehouses;
+            spread.firstDay = QDate(2022, 1, 1);
+            spread.days = int(spread.firstDay.daysTo(QDate(2026, 12, 31))) + 1;
+            fillGoodsFlow(db, flowRows, goodsCount, 20240611, spread);
+            db.exec(QStringLiteral("insert into 仓库库存(商品编号,仓库编号,数量) select 商品编号,"
+                                   "进出仓,sum(进数量-出数量) from 商品流通表 group by 商品编号,"
+                                   "进出仓"));
+            db.exec(QStringLiteral("update 商品资料 set 现有库存=coalesce((select sum(数量) from "
+                                   "仓库库存 s where s.商品编号=商品资料.商品编号),0)"));
+        });
+    if (set.session.CurrentOperatorId != 1000) {
+        set.session.setClock(QDateTime(QDate(2026, 12, 31), QTime(18, 0)));
+        set.session.CurrentOperatorId = 1000;
+        set.session.OperatorName = QStringLiteral("系统管理员");
+        set.session.AllBranchesFlag = 1;
+        set.session.CurrentBranchId = 1;
+        set.session.CurrentBranchName = QStringLiteral("企业总部");
+    }
+    return set;
 }

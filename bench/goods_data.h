@@ -38,9 +38,19 @@ private:
 // 13-digit barcodes, about 30 categories and 2% disabled. The same seed gives the same rows.
 GoodsSample fillGoods(Database &db, int count, quint32 seed = 20240611);
 
-// Fills 商品流通表 with `rows` goods-flow rows of documents of five lines over two years, goods
-// keys spread over 1..goodsCount, purchases and returns in, sales and transfers out.
-void fillGoodsFlow(Database &db, int rows, int goodsCount, quint32 seed = 20240611);
+// Where flow rows go. By default every row is in warehouse 0 or 1 over two years from 2024 and
+// of four kinds; a chain spreads them over its warehouses and years with every flow type,
+// transfers as out/in pairs between two warehouses.
+struct FlowSpread {
+    QList<int> warehouses; // empty: warehouse 1 for rows in, 0 for rows out
+    QDate firstDay{2024, 1, 1};
+    int days = 730;
+};
+
+// Fills 商品流通表 with `rows` goods-flow rows of documents of five lines, goods keys spread over
+// 1..goodsCount, as `spread` says.
+void fillGoodsFlow(Database &db, int rows, int goodsCount, quint32 seed = 20240611,
+                   const FlowSpread &spread = {});
 
 // Fills Zorvik_客户资料 with `count` customers (company names, their pinyin initials, contacts,
 // phone numbers, card numbers from 100001 for every third one, salesmen 1..200 and branches 1
@@ -63,6 +73,13 @@ GoodsAccountSet &goodsAccountSet(Engine engine, int count);
 // An account set with `customers` customers and `openItems` open items (fillPartners), analysed,
 // for the register searches and delete checks; shared per engine and number of customers.
 GoodsAccountSet &partnerAccountSet(Engine engine, int customers, int openItems);
+// The chain account set the report benchmarks share: 5 branches of three warehouses each,
+// `goodsCount` goods (2% disabled, every tenth with an upper limit of 50 and a lower one of 5),
+// 100,000 customers (a third with cards), `flowRows` flow rows over the five years up to
+// 2026-12-31 in the branches' warehouses with every flow type, and 仓库库存 and 现有库存 equal
+// to the flows' sums (some negative). Its session is the administrator of branch 1, who sees
+// every branch, on 2026-12-31. Shared per engine and number of flow rows.
+GoodsAccountSet &chainAccountSet(Engine engine, int flowRows, int goodsCount = 100000);
 
 // A document header 基准单据 (identity 编号, UNIQUE 单号) and its lines 基准明细 (identity
 // 编号, 单号, 商品编号, 数量, 单价, 金额), as the benchmarks' stand-in for a document kind.

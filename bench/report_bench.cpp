@@ -1,4 +1,7 @@
+#include "bench/bench_databases.h"
+#include "bench/goods_data.h"
 #include "core/report/grid_print.h"
+#include "reports/stock_reports.h"
 
 #include "core/data/money.h"
 #include "tests/support/recorded_messages.h"
@@ -50,5 +53,136 @@ void GridToPdf(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(GridToPdf)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The stock reports through their rules on the chain account set (QOLN_BENCH_CHAIN_FLOWS flow
+// rows, 10 million by default): a first screen is the first page of rows, the footers and
+// total boxes and, at open, the filter lists.
+int chainFlows()
+{
+    const int wanted = qEnvironmentVariableIntValue("QOLN_BENCH_CHAIN_FLOWS");
+    return wanted > 0 ? wanted : 10000000;
+}
+
+const ReportMember &stockMember(int index)
+{
+    static const std::array<const ReportMember *, 5> members{
+        &GoodsFlowReport(), &StockSummaryReport(), &StockByWarehouseReport(), &StockAlarmReport(),
+        &WarehouseStockReport()};
+    return *members.at(index);
+}
+
+// Each window as its command opens it: range(0) the member (flow, summary, per warehouse,
+// alarm, per warehouse totals).
+void BM_StockReportOpen(benchmark::State &state, Engine engine)
+{
+    if (!benchEngineAvailable(state, engine))
+        return;
+    GoodsAccountSet &set = chainAccountSet(engine, chainFlows());
+    RecordedMessages messages;
+    const ReportMember &member = stockMember(int(state.range(0)));
+    for (auto _ : state) {
+        ReportFrame frame(set.session, *set.dm, messages, member);
+        frame.Open();
+        benchmark::DoNotOptimize(frame.rows().recordCount());
+    }
+    state.SetLabel(member.windowClass.toStdString());
+}
+
+// The goods flow: range(0) days back from today (1, 31, 365), range(1) the branch (0 all),
+// range(2) the filter (0 none, 1 a goods name, 2 a flow type).
+void BM_GoodsFlowQuery(benchmark::State &state, Engine engine)
+{
+    if (!benchEngineAvailable(state, engine))
+        return;
+    GoodsAccountSet &set = chainAccountSet(engine, chainFlows());
+    RecordedMessages messages;
+    ReportFrame frame(set.session, *set.dm, messages, GoodsFlowReport());
+    frame.filter.from = set.session.CurrentDate.addDays(1 - state.range(0));
+    frame.filter.to = set.session.CurrentDate;
+    frame.setBranch({int(state.range(1)), {}});
+    if (state.range(2) == 1)
+        frame.filter.texts[0] = QStringLiteral("联想");
+    else if (state.range(2) == 2)
+        frame.filter.texts[2] = QStringLiteral("销售出仓");
+    for (auto _ : state)
+        frame.Query();
+    state.counters["rows"] = double(frame.footer(QStringLiteral("变动数量")).units() != 0);
+}
+
+// The next page of a year of flows, all branches.
+void BM_GoodsFlowNextPage(benchmark::State &state, Engine engine)
+{
+    if (!benchEngineAvailable(state, engine))
+        return;
+    GoodsAccountSet &set = chainAccountSet(engine, chainFlows());
+    RecordedMessages messages;
+    ReportFrame frame(set.session, *set.dm, messages, GoodsFlowReport());
+    frame.filter.from = set.session.CurrentDate.addDays(-364);
+    frame.filter.to = set.session.CurrentDate;
+    for (auto _ : state) {
+        state.PauseTiming();
+        frame.Query();
+        state.ResumeTiming();
+        frame.rows().fetchMore();
+    }
+}
+
+// The goods register's drill-down for a busy goods, every warehouse.
+void BM_GoodsFlowDrillDown(benchmark::State &state, Engine engine)
+{
+    if (!benchEngineAvailable(state, engine))
+        return;
+    GoodsAccountSet &set = chainAccountSet(engine, chainFlows());
+    RecordedMessages messages;
+    ReportFrame frame(set.session, *set.dm, messages, GoodsFlowReport());
+    for (auto _ : state)
+        TrackGoodsFlow(frame, *set.dm, 1, 0);
+}
+
+// The stock summaries: range(0) the member (1 per goods, 2 per goods and warehouse, 4 per
+// warehouse), range(1) 1 with zero and disabled holdings ticked.
+void BM_StockSummaryQuery(benchmark::State &state, Engine engine)
+{
+    if (!benchEngineAvailable(state, engine))
+        return;
+    GoodsAccountSet &set = chainAccountSet(engine, chainFlows());
+    RecordedMessages messages;
+    ReportFrame frame(set.session, *set.dm, messages, stockMember(int(state.range(0))));
+    frame.filter.ticks = {state.range(1) == 1, state.range(1) == 1};
+    for (auto _ : state)
+        frame.Query();
+}
+
+// The stock alarm for each radio button.
+void BM_StockAlarmQuery(benchmark::State &state, Engine engine)
+{
+    if (!benchEngineAvailable(state, engine))
+        return;
+    GoodsAccountSet &set = chainAccountSet(engine, chainFlows());
+    RecordedMessages messages;
+    ReportFrame frame(set.session, *set.dm, messages, StockAlarmReport());
+    frame.filter.option = int(state.range(0));
+    for (auto _ : state)
+        frame.Query();
+}
+
+#define STOCK_REPORT_BENCHMARKS(engineName, engine)                                                \
+    BENCHMARK_CAPTURE(BM_StockReportOpen, engineName, engine)                                      \
+        ->DenseRange(0, 4)                                                                         \
+        ->Unit(benchmark::kMillisecond);                                                           \
+    BENCHMARK_CAPTURE(BM_GoodsFlowQuery, engineName, engine)                                       \
+        ->ArgsProduct({{1, 31, 365}, {0, 2}, {0, 1, 2}})                                           \
+        ->Unit(benchmark::kMillisecond);                                                           \
+    BENCHMARK_CAPTURE(BM_GoodsFlowNextPage, engineName, engine)->Unit(benchmark::kMillisecond);    \
+    BENCHMARK_CAPTURE(BM_GoodsFlowDrillDown, engineName, engine)->Unit(benchmark::kMillisecond);   \
+    BENCHMARK_CAPTURE(BM_StockSummaryQuery, engineName, engine)                                    \
+        ->ArgsProduct({{1, 2, 4}, {0, 1}})                                                         \
+        ->Unit(benchmark::kMillisecond);                                                           \
+    BENCHMARK_CAPTURE(BM_StockAlarmQuery, engineName, engine)                                      \
+        ->DenseRange(0, 2)                                                                         \
+        ->Unit(benchmark::kMillisecond)
+
+STOCK_REPORT_BENCHMARKS(SQLite, Engine::SQLite);
+STOCK_REPORT_BENCHMARKS(PostgreSQL, Engine::PostgreSQL);
 
 } // namespace

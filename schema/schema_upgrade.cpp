@@ -130,6 +130,15 @@ void addServiceDesk(Database &db)
     }
 }
 
+// Sets made before the goods-flow report: the flow rows' index by date.
+void addGoodsFlowDayIndex(Database &db)
+{
+    static const QRegularExpression dayIndex(QStringLiteral("^CREATE INDEX ix_goods_flow_day "));
+    SchemaBuilder::createMissing(
+        db, SchemaBuilder::statementsOf(QStringLiteral("stock.sql")).filter(dayIndex),
+        SchemaBuilder::Refused::Fails);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -141,6 +150,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {4, QStringLiteral("建立仓库调拨、报损溢、领料和退料单据表"), false, addStockDocuments},
         {5, QStringLiteral("建立销售、退货、订单和采购报表视图"), false, addTradeReportViews},
         {7, QStringLiteral("建立报障维护单据表"), false, addServiceDesk},
+        {9, QStringLiteral("建立商品流通日期索引"), true, addGoodsFlowDayIndex},
     };
     return steps;
 }

@@ -214,3 +214,10 @@ QString Dialect::schemaObjectNames() const
         "union all select proname from pg_proc where pronamespace = "
         "current_schema()::regnamespace");
 }
+
+QString Dialect::beginReadSnapshot() const
+{
+    return m_engine == Engine::SQLite
+               ? QStringLiteral("BEGIN DEFERRED")
+               : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+}

@@ -83,6 +83,9 @@ public:
     // whose BEGIN IMMEDIATE already keeps every other writer out.
     QString transactionLock(qint64 key) const;
 
+    // Starts a transaction that only reads, from one snapshot of the database (ReadSnapshot).
+    QString beginReadSnapshot() const;
+
     // A select of the name of every table (virtual ones too), index, trigger and function of
     // the database's own schema, one per row.
     QString schemaObjectNames() const;

@@ -16,15 +16,18 @@ QString bracketed(const QString &name)
 
 } // namespace
 
+PickedBranch InitialReportBranch(const Session &session)
+{
+    if (session.AllBranchesFlag == 1)
+        return {0, bracketed(kAllBranches)};
+    return {session.CurrentBranchId, bracketed(session.CurrentBranchName)};
+}
+
 void InitReportBranchScope(Session &session)
 {
-    if (session.AllBranchesFlag == 1) {
-        session.ReportBranchId = 0;
-        session.ReportBranchLabel = bracketed(kAllBranches);
-    } else {
-        session.ReportBranchId = session.CurrentBranchId;
-        session.ReportBranchLabel = bracketed(session.CurrentBranchName);
-    }
+    const PickedBranch scope = InitialReportBranch(session);
+    session.ReportBranchId = scope.id;
+    session.ReportBranchLabel = scope.label;
 }
 
 BranchPicker::BranchPicker(Session &session, DataModule &dm, Messages &messages, int mode)
@@ -98,8 +101,9 @@ bool BranchPicker::Confirm(QString *label)
         return false;
     }
     const Item &branch = m_branches[m_branch];
+    m_picked = {branch.id, bracketed(branch.name)};
     m_session.ReportBranchId = branch.id;
-    m_session.ReportBranchLabel = bracketed(branch.name);
+    m_session.ReportBranchLabel = m_picked.label;
     if (m_mode != 1 && m_mode != 2)
         return true;
     const Item warehouse = m_warehouse >= 0 ? m_warehouses[m_warehouse] : Item{};

@@ -8,8 +8,18 @@ class DataModule;
 class Messages;
 struct Session;
 
+// A branch as a picker hands it to the window that opened it: its id (0 all branches) and its
+// label "【name】".
+struct PickedBranch {
+    int id = 0;
+    QString label;
+    bool operator==(const PickedBranch &) const = default;
+};
+
 // A report window's scope when it opens: all branches for an operator who may see them all,
-// else the own branch.
+// else the own branch. Report windows keep it as their own; InitReportBranchScope writes it
+// into the session for the lists that read ReportBranchId there.
+PickedBranch InitialReportBranch(const Session &session);
 void InitReportBranchScope(Session &session);
 
 // The branch and warehouse picker TSGsellfrm without its widgets. The lists hold names; the
@@ -37,6 +47,8 @@ public:
     // writes ReportBranchId, ReportBranchLabel and, in modes 1 and 2, ReportBranchFilter;
     // there `label` receives the caption of the caller's scope label.
     bool Confirm(QString *label = nullptr);
+    // The branch the last Confirm took.
+    PickedBranch picked() const { return m_picked; }
 
 private:
     struct Item {
@@ -54,4 +66,5 @@ private:
     QList<Item> m_warehouses;
     int m_branch = -1;
     int m_warehouse = -1;
+    PickedBranch m_picked;
 };

@@ -202,10 +202,26 @@ BranchPickerDialog::BranchPickerDialog(Session &session, DataModule &dm, Message
 
 BranchPickerDialog::~BranchPickerDialog() = default;
 
+std::optional<PickedBranch> BranchPickerDialog::picked() const
+{
+    if (result() != QDialog::Accepted)
+        return std::nullopt;
+    return m_picker->picked();
+}
+
 int OpenBranchPicker(Session &session, DataModule &dm, Messages &messages, int mode,
                      QLabel *scopeLabel, QWidget *parent)
 {
     BranchPickerDialog dialog(session, dm, messages, mode, scopeLabel, parent);
     dialog.setWindowState(Qt::WindowMaximized);
     return dialog.exec();
+}
+
+std::optional<PickedBranch> PickBranch(Session &session, DataModule &dm, Messages &messages,
+                                       int mode, QWidget *parent)
+{
+    BranchPickerDialog dialog(session, dm, messages, mode, nullptr, parent);
+    dialog.setWindowState(Qt::WindowMaximized);
+    dialog.exec();
+    return dialog.picked();
 }

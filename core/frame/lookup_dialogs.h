@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/frame/branch_picker.h"
 #include "core/frame/finder.h"
 
 #include <QDialog>
@@ -68,6 +69,8 @@ public:
     BranchPickerDialog(Session &session, DataModule &dm, Messages &messages, int mode,
                        QLabel *scopeLabel = nullptr, QWidget *parent = nullptr);
     ~BranchPickerDialog() override;
+    // The confirmed branch; none after "取消筛选".
+    std::optional<PickedBranch> picked() const;
 
 private:
     std::unique_ptr<BranchPicker> m_picker;
@@ -79,3 +82,6 @@ private:
 // OpenBranchPicker: shows the picker modally in `mode`; the callers ignore its result.
 int OpenBranchPicker(Session &session, DataModule &dm, Messages &messages, int mode,
                      QLabel *scopeLabel = nullptr, QWidget *parent = nullptr);
+// The same for a window that keeps its own scope: the branch confirmed, none when cancelled.
+std::optional<PickedBranch> PickBranch(Session &session, DataModule &dm, Messages &messages,
+                                       int mode, QWidget *parent = nullptr);

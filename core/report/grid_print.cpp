@@ -53,7 +53,10 @@ ReportTemplate GridReportTemplate(const ReportSource &source, const GridPrintOpt
     double total = 0;
     for (double weight : weights)
         total += weight;
-    report.page.landscape = options.landscape.value_or(weights.size() > 8 || total > 160);
+    if (options.page)
+        report.page = *options.page;
+    else
+        report.page.landscape = options.landscape.value_or(weights.size() > 8 || total > 160);
     const double width = report.bodySize().width();
 
     ReportBand header{BandKind::PageHeader, titleHeight + rowHeight, {}, {}, false, {}};

@@ -11,6 +11,9 @@ struct GridPrintOptions {
     QList<int> columns;            // model columns in display order; empty prints all
     QList<int> columnWidths;       // on screen, for proportions; empty shares the width by content
     std::optional<bool> landscape; // unset: landscape when the columns need it
+    // The paper, orientation and margins a window asks for; the columns still share the page
+    // width. Unset: A4 with 10 mm margins, the orientation as above.
+    std::optional<ReportPage> page;
 };
 
 QString GridTitleText(const QString &title, const QString &todayText);

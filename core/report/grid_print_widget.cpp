@@ -29,9 +29,14 @@ GridPrintOptions GridViewOptions(const QTableView *grid, const QString &title,
 
 void PreviewGrid(QTableView *grid, const QString &title, const QString &todayText)
 {
+    PreviewGrid(grid, GridViewOptions(grid, title, todayText));
+}
+
+void PreviewGrid(QTableView *grid, const GridPrintOptions &options)
+{
     QtMessages messages(grid);
     Report report(messages);
-    PrepareGridReport(report, grid->model(), GridViewOptions(grid, title, todayText));
+    PrepareGridReport(report, grid->model(), options);
     report.preview();
 }
 

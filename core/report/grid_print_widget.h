@@ -11,6 +11,8 @@ GridPrintOptions GridViewOptions(const QTableView *grid, const QString &title,
 
 // Print preview of a grid's rows through the report engine.
 void PreviewGrid(QTableView *grid, const QString &title, const QString &todayText);
+// The same with options a window has adjusted (GridViewOptions of the grid, its page).
+void PreviewGrid(QTableView *grid, const GridPrintOptions &options);
 void PreviewGrid(QAbstractItemModel *model, const QString &title, const QString &todayText,
                  QWidget *parent = nullptr);
 // Print preview of a control as it looks on screen.

@@ -20,6 +20,9 @@ CREATE INDEX ix_goods_flow_no ON 商品流通表 (单号);
 
 CREATE INDEX ix_goods_flow_goods ON 商品流通表 (商品编号, 进出仓, 日期);
 
+-- The goods-flow report reads a date range newest first, for every warehouse or a branch's.
+CREATE INDEX ix_goods_flow_day ON 商品流通表 (日期, 编号);
+
 -- Stock of each goods in each warehouse, in the goods' main unit; may be negative. A row
 -- without a warehouse is invalid and cleaned up by the stock anomaly query.
 CREATE TABLE 仓库库存 (

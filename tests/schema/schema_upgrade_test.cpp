@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -238,6 +239,17 @@ TEST_P(SchemaUpgradeTest, ASetWithStockDocumentsGetsTheServiceDeskAndItsPartsSal
                  "select 维护单号,完成,收款,case when 收款金额=0 and 利润=0 then 0 else 1 end from "
                  "Zorvik_维护资料")),
         QStringList{QStringLiteral("-|0|0|0")});
+}
+
+TEST_P(SchemaUpgradeTest, ASetWithStockDocumentsGetsTheGoodsFlowDayIndex)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    db->execDirect(QStringLiteral("DROP INDEX ix_goods_flow_day"));
+    SetAccountSetVersion(*db, 4);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(4));
+    EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
+    EXPECT_EQ(objectNames(*db), newSetObjects);
 }
 
 TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)

@@ -60,6 +60,25 @@ TEST(GridPrint, PdfShowsVisibleCaptionsAndMoneyWithTwoDecimals)
     EXPECT_FALSE(text.contains(QStringLiteral("内部备注")));
 }
 
+TEST(GridPrint, AWindowsPageTakesItsPaperAndMarginsAndTheColumnsShareItsWidth)
+{
+    std::unique_ptr<QStandardItemModel> model(salesModel(3));
+    RecordedMessages messages;
+    Report report(messages);
+    GridPrintOptions options;
+    ReportPage letter;
+    letter.size = QStringLiteral("Letter");
+    letter.landscape = true;
+    letter.margins = {12.7, 12.7, 12.7, 12.7};
+    options.page = letter;
+    PrepareGridReport(report, model.get(), options);
+    const ReportTemplate &layout = report.layoutTemplate();
+    EXPECT_EQ(layout.page, letter);
+    const QList<ReportItem> &cells = layout.bands[1].items;
+    ASSERT_FALSE(cells.isEmpty());
+    EXPECT_NEAR(cells.back().rect.right(), 279.4 - 2 * 12.7, 0.01);
+}
+
 TEST(GridPrint, LongGridRunsOverPagesWithCaptionsOnEach)
 {
     std::unique_ptr<QStandardItemModel> model(salesModel(200));

@@ -1,0 +1,292 @@
+#include "reports/report_frame.h"
+#include "reports/report_layout.h"
+
+#include "core/app/data_module.h"
+#include "core/app/messages.h"
+#include "core/app/session.h"
+#include "core/app/standard_messages.h"
+#include "core/data/dialect.h"
+#include "core/data/display_mask.h"
+#include "core/data/read_snapshot.h"
+#include "core/data/sql_name.h"
+#include "core/report/report_source.h"
+
+#include <QSqlQuery>
+
+ReportRequest::ReportRequest(const ReportFilter &filter, int branchId, const Dialect &dialect,
+                             const Session &session)
+    : filter(filter)
+    , branchId(branchId)
+    , dialect(dialect)
+    , session(session)
+{
+}
+
+QString ReportRequest::bind(const QVariant &value)
+{
+    const QString name = QStringLiteral("p%1").arg(params.size());
+    params.insert(name, value);
+    return u':' + name;
+}
+
+QString ReportRequest::contains(const QString &column, const QString &text, bool keepEmpty)
+{
+    if (text.isEmpty())
+        return keepEmpty ? QStringLiteral(" and %1 is not null").arg(column) : QString();
+    return QStringLiteral(" and %1 like %2%3")
+        .arg(column, bind(Dialect::likeContains(text)), Dialect::likeEscape());
+}
+
+QString ReportRequest::equals(const QString &column, const QString &text, bool number)
+{
+    if (text.isEmpty())
+        return {};
+    if (!number)
+        return QStringLiteral(" and %1=%2").arg(column, bind(text));
+    const std::optional<Money> value = Money::fromValue(text.trimmed());
+    if (!value)
+        return QStringLiteral(" and 1=0");
+    // A whole number binds as an integer, so that an integer column compares on both engines.
+    const QVariant bound = value->units() % 10000 == 0 ? QVariant(qint64(value->units() / 10000))
+                                                       : QVariant(value->toSqlText().toDouble());
+    return QStringLiteral(" and %1=%2").arg(column, bind(bound));
+}
+
+QString ReportRequest::branch(const QString &column)
+{
+    if (branchId == 0)
+        return {};
+    return QStringLiteral(" and %1=%2").arg(column, bind(branchId));
+}
+
+QString ReportRequest::dates(const QString &column, bool always)
+{
+    if (!always && !filter.dated)
+        return {};
+    const QString param = QStringLiteral("p%1d").arg(params.size());
+    params.insert(Dialect::dayRangeParams(filter.from, filter.to, param));
+    return QStringLiteral(" and ") + Dialect::dayRange(column, param);
+}
+
+QString PlainNumberText(Money amount)
+{
+    QString text = amount.toString(4);
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+ReportFrame::ReportFrame(Session &session, DataModule &dm, Messages &messages,
+                         const ReportMember &member)
+    : m_session(session)
+    , m_dm(dm)
+    , m_messages(messages)
+    , m_member(member)
+    , m_branch(InitialReportBranch(session))
+    , m_rows(dm.Connection1())
+{
+    for (int i = 0; i < member.selectors.size(); ++i) {
+        filter.choices << 0;
+        filter.texts << QString();
+    }
+    for (int i = 0; i < member.ticks.size(); ++i)
+        filter.ticks << false;
+    for (const ReportColumn &column : member.columns)
+        if (column.type)
+            m_rows.setFieldType(column.field, *column.type);
+}
+
+ReportRequest ReportFrame::request() const
+{
+    return ReportRequest(filter, m_branch.id, m_dm.Connection1()->dialect(), m_session);
+}
+
+void ReportFrame::Open()
+{
+    m_branch = InitialReportBranch(m_session);
+    filter.from =
+        m_member.dates == ReportDates::Always ? m_session.CurrentDate : m_session.MonthStartDate;
+    filter.to = m_session.CurrentDate;
+    if (m_member.queryAtOpen)
+        Query();
+    m_lists.clear();
+    for (const ReportSelector &selector : m_member.selectors) {
+        QStringList items = selector.list;
+        if (!selector.listSql.isEmpty()) {
+            QString sql = selector.listSql;
+            sql.replace(QLatin1String("{branchWhere}"), m_session.BranchWhereFilter);
+            QSqlQuery query = m_dm.Connection1()->exec(sql);
+            while (query.next())
+                items << query.value(0).toString();
+        }
+        m_lists << items;
+    }
+}
+
+bool ReportFrame::Query()
+{
+    if (m_member.dates != ReportDates::None &&
+        (m_member.dates == ReportDates::Always || filter.dated) && filter.from > filter.to) {
+        m_messages.Inform(m_member.dateMessage, QStringLiteral("操作提示!"));
+        return false;
+    }
+    ReportRequest built = request();
+    run(m_member.statement(built));
+    return true;
+}
+
+void ReportFrame::Show(const ReportQuery &query)
+{
+    run(query);
+}
+
+void ReportFrame::ShowBranch(int branchId, const QString &branchName)
+{
+    m_branch = {branchId, u'【' + branchName + u'】'};
+    Query();
+}
+
+namespace {
+
+// A footer's or group summary's figure over the rows r, in 1/10000 units: exact on SQLite too,
+// whose decimals are floating.
+QString figureOf(ReportFooter kind, const QString &field)
+{
+    return kind == ReportFooter::Count
+               ? QStringLiteral("count(r.%1)*10000").arg(SqlName(field))
+               : QStringLiteral("cast(sum(cast(round(r.%1*10000) as bigint)) as bigint)")
+                     .arg(SqlName(field));
+}
+
+} // namespace
+
+void ReportFrame::run(const ReportQuery &query)
+{
+    m_query = query;
+    // The first page and the footers from one state of the database, so that they agree.
+    ReadSnapshot snapshot(*m_dm.Connection1());
+    // The rows are read as an outer select over the member's, so that grouped statements page
+    // and total the same way as plain ones.
+    const QString inner = QStringLiteral("(%1) r").arg(query.select);
+    QStringList keys;
+    for (const QString &field : query.order)
+        keys << QStringLiteral("r.") + SqlName(field);
+    const QString order =
+        keys.join(query.descending ? QStringLiteral(" desc,") : QStringLiteral(",")) +
+        (query.descending ? QStringLiteral(" desc") : QString());
+    // A capped list (the newest rows) is read at once and totals those rows only.
+    const QString capped = QStringLiteral("select * from %1 order by %2 limit %3")
+                               .arg(inner, order, QString::number(query.cap));
+    if (query.cap > 0)
+        m_dm.RunSql(m_rows, capped, query.params);
+    else
+        m_dm.OpenPagedList(m_rows, QStringLiteral("select * from %1 where 1=1").arg(inner),
+                           query.params, keys, query.order, query.descending);
+    QStringList figures;
+    QStringList names;
+    for (const ReportColumn &column : m_member.columns) {
+        if (column.footer == ReportFooter::None)
+            continue;
+        names << column.field;
+        figures << figureOf(column.footer, column.field);
+    }
+    m_footers.clear();
+    if (!figures.isEmpty()) {
+        const QString source = query.cap > 0 ? QStringLiteral("(%1) r").arg(capped) : inner;
+        QSqlQuery sums = m_dm.Connection1()->exec(
+            QStringLiteral("select %1 from %2").arg(figures.join(u','), source), query.params);
+        sums.next();
+        for (int i = 0; i < names.size(); ++i)
+            m_footers.insert(names[i], Money::fromUnits(sums.value(i).toLongLong()));
+    }
+    m_label = m_member.label ? m_member.label(*this) : defaultLabel();
+}
+
+QString ReportFrame::defaultLabel() const
+{
+    QString label;
+    for (int i = 0; i < m_member.selectors.size(); ++i)
+        label += QStringLiteral("【%1=%2】")
+                     .arg(m_member.selectors[i].choices.value(filter.choice(i)), filter.text(i));
+    return label;
+}
+
+QString ReportFrame::bandCaption() const
+{
+    QString caption = m_member.band;
+    return caption.replace(QLatin1String("{label}"), m_label)
+        .replace(QLatin1String("{branch}"), m_branch.label);
+}
+
+QString ReportFrame::footerText(const QString &column) const
+{
+    for (const ReportColumn &c : m_member.columns)
+        if (c.field == column)
+            return FormatMask(c.footerMask, footer(column));
+    return {};
+}
+
+Money ReportFrame::total(int box) const
+{
+    return footer(m_member.totals.value(box).column);
+}
+
+QString ReportFrame::totalText(int box) const
+{
+    return FormatMask(m_member.totals.value(box).mask, total(box));
+}
+
+QString ReportFrame::groupSummary(const QStringList &fields, const QVariantList &values)
+{
+    QStringList figures;
+    for (const ReportMember::Summary &summary : m_member.summaries)
+        figures << figureOf(summary.kind, summary.column);
+    if (figures.isEmpty())
+        return {};
+    QString where = QStringLiteral(" where 1=1");
+    SqlParams params = m_query.params;
+    for (int i = 0; i < fields.size(); ++i) {
+        where += QStringLiteral(" and r.%1=:g%2").arg(SqlName(fields[i]), QString::number(i));
+        params.insert(QStringLiteral("g%1").arg(i), values.value(i));
+    }
+    QSqlQuery sums = m_dm.Connection1()->exec(
+        QStringLiteral("select %1 from (%2) r%3").arg(figures.join(u','), m_query.select, where),
+        params);
+    sums.next();
+    QStringList texts;
+    for (int i = 0; i < m_member.summaries.size(); ++i)
+        texts << FormatMask(m_member.summaries[i].mask,
+                            Money::fromUnits(sums.value(i).toLongLong()));
+    return texts.join(QStringLiteral(", "));
+}
+
+std::optional<QString> ReportFrame::openNumber()
+{
+    if (m_member.openField.isEmpty() || !m_rows.isOpen() || IsEmptyData(m_messages, m_rows))
+        return std::nullopt;
+    return m_rows.asString(m_member.openField);
+}
+
+void ReportFrame::ReadAll()
+{
+    while (m_rows.canFetchMore())
+        m_rows.fetchMore();
+}
+
+PrintJob ReportFrame::printJob()
+{
+    if (!m_session.ReportFolder.isEmpty())
+        InstallMemberLayout(m_session.ReportFolder, m_member);
+    // The dataset's report source reads the pages not read yet itself.
+    PrintJob job;
+    job.templateName = m_member.print.templateName;
+    job.data = {{m_member.print.dataName, DatasetSource(&m_rows)}};
+    job.mode = m_member.print.mode;
+    if (m_member.printVariables)
+        job.variables = m_member.printVariables(*this);
+    return job;
+}

@@ -1,0 +1,230 @@
+#pragma once
+
+#include "core/data/dataset.h"
+#include "core/data/field_type.h"
+#include "core/data/money.h"
+#include "core/frame/branch_picker.h"
+#include "core/report/print_document.h"
+#include "core/report/report_template.h"
+
+#include <QDate>
+#include <QHash>
+
+#include <functional>
+#include <optional>
+
+class DataModule;
+class Dialect;
+class Messages;
+struct Session;
+
+// Whether a report's date range takes part in its query: never, when its tick box is ticked, or
+// always.
+enum class ReportDates { None, OnDemand, Always };
+enum class ReportFooter { None, Sum, Count };
+
+// A column of a report's grid. Every column comes from the statement; an expression column
+// names its type, so that a quantity is shown as a quantity.
+struct ReportColumn {
+    QString field;
+    QString caption = {}; // empty: the field's name
+    ReportFooter footer = ReportFooter::None;
+    QString footerMask = {}; // FormatMask of the footer's figure
+    std::optional<FieldType> type = {};
+    bool hidden = false;
+};
+
+// A selector pair: the field selector's items (the first preselected; one item is shown as a
+// caption) and the filter box with the list it is filled with at open.
+struct ReportSelector {
+    QString box;          // f1, f2, …
+    QStringList choices;  // com1 / com2 items, or the box's one caption
+    QString listSql;      // a select whose first column fills the list; "{branchWhere}"
+                          // stands for the operator's branch condition; empty: no list
+    QStringList list;     // a fixed list instead (the flow types)
+    int finderCaller = 0; // the finder button, shown while a choice other than the first is
+                          // made; 0: none
+};
+
+// A total box: its caption and the footer of the column whose figure it shows, in its mask.
+struct ReportTotal {
+    QString box; // m1, m2, …
+    QString caption;
+    QString column;
+    QString mask = QStringLiteral("0.##");
+};
+
+// What the operator has chosen in a report's toolbar.
+struct ReportFilter {
+    QList<int> choices; // per selector: the field selector's index
+    QStringList texts;  // per selector: the filter text
+    QList<bool> ticks;  // per tick box
+    int option = 0;     // the radio button chosen
+    bool dated = false; // the date tick (ranges ticked on demand)
+    QDate from, to;
+
+    QString text(int selector) const { return texts.value(selector); }
+    int choice(int selector) const { return choices.value(selector); }
+    bool ticked(int tick) const { return ticks.value(tick); }
+};
+
+// A report's statement: a select (with its where and group clauses) whose rows are read page
+// by page in the order of `order` (result fields, the last one unique), at most `cap` rows
+// when not 0. Its values are bound.
+struct ReportQuery {
+    QString select;
+    SqlParams params;
+    QStringList order;
+    bool descending = false;
+    int cap = 0;
+};
+
+// What a member's statement is built from: the filter, the window's own branch and the
+// dialect, with the fragments every member writes the same way.
+class ReportRequest {
+public:
+    ReportRequest(const ReportFilter &filter, int branchId, const Dialect &dialect,
+                  const Session &session);
+
+    const ReportFilter &filter;
+    const int branchId;
+    const Dialect &dialect;
+    const Session &session;
+    SqlParams params;
+
+    // " and <column> like :pN escape '\'" finding the text as typed; an empty text leaves the
+    // fragment out unless `keepEmpty`, where it still excludes nulls.
+    QString contains(const QString &column, const QString &text, bool keepEmpty = false);
+    // " and <column>=:pN": the text bound as it is, or as a number for a number column (a
+    // text that is no number matches nothing). Empty text: no fragment.
+    QString equals(const QString &column, const QString &text, bool number = false);
+    // " and <column>=:branch" unless the window's branch is 0 (all branches).
+    QString branch(const QString &column);
+    // " and <day range of column>" when the filter's dates take part (`always` or ticked).
+    QString dates(const QString &column, bool always);
+
+private:
+    QString bind(const QVariant &value);
+};
+
+// A print entry: the template and data name, how it prints and the variables beside
+// SetPrintVars.
+struct ReportPrintForm {
+    QString templateName;
+    QString dataName;
+    PrintMode mode = PrintMode::WithDialog;
+    QString titleVariable = QStringLiteral("单据标题");
+};
+
+class ReportFrame;
+
+// A member of the report family: one row of data. Hooks are given only where a member's
+// rules differ from the frame's.
+struct ReportMember {
+    QString windowClass;
+    QString caption;
+    QString picture; // the toolbar picture of ImagesFolder
+    ReportDates dates = ReportDates::OnDemand;
+    bool branchButton = true;
+    bool groupPanel = true;
+    bool queryAtOpen = true;
+    QList<ReportSelector> selectors;
+    QStringList ticks;   // tick boxes
+    QStringList options; // radio buttons, each running the query; empty: none
+    QList<ReportColumn> columns;
+    QStringList groups; // the grid's initial grouping
+    // Group rows' summaries (mask, column, kind), joined by ", ".
+    struct Summary {
+        QString mask;
+        QString column;
+        ReportFooter kind = ReportFooter::Sum;
+    };
+    QList<Summary> summaries;
+    QList<ReportTotal> totals;
+    QString openField; // the double-click's document number; empty: none
+    // The band caption: "{label}" stands for the query label, "{branch}" for the scope's label.
+    QString band;
+    QString exportTitle;
+    QString note; // a fixed note on the panel
+    ReportPrintForm print;
+    // The page print's paper, orientation and margins; none: the grid printer's own.
+    std::optional<ReportPage> pagePrint;
+    QString dateMessage = QStringLiteral("开始日期不能大于结束日期,请重新输入!");
+
+    std::function<ReportQuery(ReportRequest &)> statement;
+    // Columns hidden for the current choices (the alarm report's radio buttons); none: all shown.
+    std::function<QStringList(const ReportFilter &)> hiddenColumns;
+    // The query label; none: "【<choice>=<text>】" per selector.
+    std::function<QString(const ReportFrame &)> label;
+    // The template print's own variables; amounts as PlainNumberText or the boxes' texts.
+    std::function<QList<QPair<QString, QVariant>>(const ReportFrame &)> printVariables;
+};
+
+// "12.5": an amount as a plain number text, shortest form, no sign of currency, no grouping.
+QString PlainNumberText(Money amount);
+
+// The rules of every report window: the toolbar's choices, the window's own branch scope, the
+// statement read page by page with its footers from one aggregate over the same filter, the
+// query label and band caption, the double-click's number and the print and export data. Reads
+// only; nothing is written and no statement runs inside a transaction. No widgets.
+class ReportFrame {
+public:
+    ReportFrame(Session &session, DataModule &dm, Messages &messages, const ReportMember &member);
+
+    const ReportMember &member() const { return m_member; }
+    Session &session() const { return m_session; }
+    ReportFilter filter;
+
+    // The open steps: scope, dates, the statement when the member runs it at open, the lists.
+    void Open();
+    // 查询: false, after the member's message, when the dates are the wrong way round; the
+    // rows are then left as they were.
+    bool Query();
+    // Runs a statement an opener hands over (then the after-open steps).
+    void Show(const ReportQuery &query);
+    // An opener's branch: the scope becomes that branch and the statement runs.
+    void ShowBranch(int branchId, const QString &branchName);
+
+    PickedBranch branch() const { return m_branch; }
+    void setBranch(const PickedBranch &branch) { m_branch = branch; }
+
+    Dataset &rows() { return m_rows; }
+    const Dataset &rows() const { return m_rows; }
+    QStringList list(int selector) const { return m_lists.value(selector); }
+
+    QString queryLabel() const { return m_label; }
+    QString bandCaption() const;
+    // A footer's figure over every row of the query, and its text in the column's mask.
+    Money footer(const QString &column) const { return m_footers.value(column); }
+    QString footerText(const QString &column) const;
+    // A total box's shown text and figure.
+    QString totalText(int box) const;
+    Money total(int box) const;
+    // A group row's summary over the group's rows (`values` of the grouped fields), read over
+    // the whole query.
+    QString groupSummary(const QStringList &fields, const QVariantList &values);
+
+    // The double-click's document number: none while the grid is empty (the operator is told).
+    std::optional<QString> openNumber();
+    // Reads every page not read yet: page prints and exports cover the whole query.
+    void ReadAll();
+    // The template print, its default layout installed where the report folder lacks one.
+    PrintJob printJob();
+    QString exportTitle() const { return m_branch.label + m_member.exportTitle; }
+
+private:
+    void run(const ReportQuery &query);
+    QString defaultLabel() const;
+    ReportRequest request() const;
+
+    Session &m_session;
+    DataModule &m_dm;
+    Messages &m_messages;
+    const ReportMember &m_member;
+    PickedBranch m_branch;
+    Dataset m_rows;
+    ReportQuery m_query;
+    QHash<QString, Money> m_footers;
+    QList<QStringList> m_lists;
+    QString m_label;
+};

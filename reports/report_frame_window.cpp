@@ -1,0 +1,333 @@
+#include "reports/report_frame_window.h"
+
+#include "core/app/data_module.h"
+#include "core/app/session.h"
+#include "core/data/dataset_model.h"
+#include "core/frame/finder.h"
+#include "core/frame/lookup_dialogs.h"
+#include "core/frame/named_button.h"
+#include "core/frame/open_by_number.h"
+#include "core/grid/data_grid.h"
+#include "core/login/rights.h"
+#include "core/report/grid_print_widget.h"
+#include "core/ui/form_helpers.h"
+#include "core/ui/window_registry.h"
+#include "core/ui/wrapping_row.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString controlName(const char *prefix, int number)
+{
+    return QString::fromLatin1(prefix) + QString::number(number);
+}
+
+} // namespace
+
+ReportFrameWindow::ReportFrameWindow(const WindowContext &context, const ReportMember &member,
+                                     QWidget *parent)
+    : QWidget(parent)
+    , m_session(context.session)
+    , m_dm(context.dm)
+    , m_messages(context.messages)
+    , m_report(context.report)
+    , m_documents(context.documents)
+    , m_logic(context.session, context.dm, context.messages, member)
+{
+    setWindowTitle(member.caption);
+    // The rows are open before the grid is made, so that the grid knows its columns.
+    RunGuarded(m_messages, [this] { m_logic.Open(); });
+
+    auto *tb1 = new QWidget;
+    tb1->setObjectName(QStringLiteral("tb1"));
+    buildToolbar(tb1);
+    band = new QLabel;
+    band->setObjectName(QStringLiteral("band"));
+    QFont bold = band->font();
+    bold.setBold(true);
+    band->setFont(bold);
+    band->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    g1 = new DataGrid;
+    g1->setObjectName(QStringLiteral("g1"));
+    auto *model = new DatasetModel(&m_logic.rows(), this);
+    QStringList fields;
+    for (const ReportColumn &column : member.columns)
+        fields << column.field;
+    model->setColumnFields(fields);
+    model->setReadOnly(true);
+    g1->setModel(model);
+    g1->setReadOnly(true);
+    GridSettings settings = g1->settings();
+    settings.FooterRowCount = 1;
+    g1->setSettings(settings);
+    QList<GridColumn> columns;
+    for (const ReportColumn &column : member.columns) {
+        GridColumn shown;
+        shown.fieldName = column.field;
+        shown.caption = column.caption;
+        shown.visible = !column.hidden;
+        shown.width = 0;
+        if (column.footer != ReportFooter::None)
+            shown.footerType = FooterValueType::StaticText;
+        columns << shown;
+    }
+    g1->setColumns(columns);
+
+    auto *totals = new QWidget;
+    auto *totalsRow = new WrappingRowLayout(totals);
+    for (int box = 0; box < member.totals.size(); ++box) {
+        auto *edit = new QLineEdit;
+        edit->setObjectName(member.totals[box].box);
+        edit->setReadOnly(true);
+        edit->setMinimumWidth(110);
+        totalsRow->addUnit({new QLabel(member.totals[box].caption), edit});
+        m_totals << edit;
+    }
+    if (!member.note.isEmpty())
+        totalsRow->addUnit({new QLabel(member.note)});
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(tb1);
+    layout->addWidget(band);
+    layout->addWidget(g1, 1);
+    layout->addWidget(totals);
+
+    connect(g1, &QAbstractItemView::doubleClicked, this, &ReportFrameWindow::openDocument);
+    showRows();
+    g1->fitColumnsToContents();
+}
+
+void ReportFrameWindow::buildToolbar(QWidget *bar)
+{
+    const ReportMember &member = m_logic.member();
+    auto *row = new WrappingRowLayout(bar);
+    auto *b0 = NamedToolButton("b0", QStringLiteral("退出"));
+    connect(b0, &QToolButton::clicked, this, [this] { CloseOwnWindow(this); });
+    row->addUnit({b0, printButton()});
+    for (int i = 0; i < member.selectors.size(); ++i) {
+        const ReportSelector &selector = member.selectors[i];
+        QList<QWidget *> unit;
+        QComboBox *choice = nullptr;
+        if (selector.choices.size() > 1) {
+            choice = new QComboBox;
+            choice->setObjectName(controlName("com", i + 1));
+            choice->addItems(selector.choices);
+            unit << choice;
+        } else {
+            unit << new QLabel(selector.choices.value(0));
+        }
+        auto *box = new QComboBox;
+        box->setObjectName(selector.box);
+        box->setEditable(true);
+        box->setMaxVisibleItems(50);
+        box->addItems(m_logic.list(i));
+        box->setCurrentIndex(-1);
+        box->setMinimumWidth(140);
+        unit << box;
+        connect(box->lineEdit(), &QLineEdit::returnPressed, this, &ReportFrameWindow::query);
+        QToolButton *finder = nullptr;
+        if (selector.finderCaller != 0) {
+            finder = NamedToolButton("b5", QStringLiteral("..."));
+            finder->setVisible(false);
+            connect(finder, &QToolButton::clicked, this, [this, i] { pickGoods(i); });
+            unit << finder;
+        }
+        if (choice)
+            // A new field empties the filter; the finder serves the goods name only.
+            connect(choice, &QComboBox::activated, this, [box, finder](int index) {
+                box->setCurrentIndex(-1);
+                box->clearEditText();
+                if (finder)
+                    finder->setVisible(index != 0);
+            });
+        m_choices << choice;
+        m_boxes << box;
+        m_finders << finder;
+        row->addUnit(unit);
+    }
+    for (int i = 0; i < member.options.size(); ++i) {
+        auto *option = new QRadioButton(member.options[i]);
+        option->setObjectName(controlName("c", i + 1));
+        option->setChecked(i == 0);
+        connect(option, &QRadioButton::clicked, this, &ReportFrameWindow::query);
+        m_options << option;
+        row->addUnit({option});
+    }
+    for (int i = 0; i < member.ticks.size(); ++i) {
+        auto *tick = new QCheckBox(member.ticks[i]);
+        tick->setObjectName(controlName("c", int(member.options.size()) + i + 1));
+        m_ticks << tick;
+        row->addUnit({tick});
+    }
+    if (member.dates != ReportDates::None) {
+        t1 = new QDateEdit(m_logic.filter.from);
+        t2 = new QDateEdit(m_logic.filter.to);
+        t1->setObjectName(QStringLiteral("t1"));
+        t2->setObjectName(QStringLiteral("t2"));
+        for (QDateEdit *edit : {t1, t2}) {
+            edit->setCalendarPopup(true);
+            edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        }
+        if (member.dates == ReportDates::OnDemand) {
+            c1 = new QCheckBox;
+            c1->setObjectName(QStringLiteral("c1"));
+            row->addUnit({c1});
+        }
+        row->addUnit({new QLabel(QStringLiteral("开始日期")), t1});
+        row->addUnit({new QLabel(QStringLiteral("结束日期")), t2});
+    }
+    auto *b1 = NamedToolButton("b1", QStringLiteral("查询"));
+    connect(b1, &QToolButton::clicked, this, &ReportFrameWindow::query);
+    QList<QWidget *> last{b1};
+    if (member.branchButton) {
+        auto *di2 = NamedToolButton("di2", QStringLiteral("机构"));
+        connect(di2, &QToolButton::clicked, this, &ReportFrameWindow::pickBranch);
+        scope = new QLabel;
+        scope->setObjectName(QStringLiteral("scope"));
+        last << di2 << scope;
+    }
+    row->addUnit(last);
+}
+
+QToolButton *ReportFrameWindow::printButton()
+{
+    auto *button = NamedToolButton("RzToolButton1", QStringLiteral("打印"));
+    auto *pm1 = new QMenu(this);
+    pm1->setObjectName(QStringLiteral("pm1"));
+    const auto guarded = [this](const std::function<void()> &action) {
+        return [this, action] { RunGuarded(m_messages, action); };
+    };
+    connect(pm1->addAction(QStringLiteral("打印统计报表")), &QAction::triggered, this,
+            guarded([this] {
+                const PrintJob job = m_logic.printJob();
+                PrintDocument(
+                    m_report, m_session,
+                    [this](int right) {
+                        return CheckRight(m_session, *m_dm.Connection1(), m_messages, right);
+                    },
+                    job);
+            }));
+    connect(pm1->addAction(QStringLiteral("打印页面报表")), &QAction::triggered, this,
+            guarded([this] {
+                m_logic.ReadAll();
+                GridPrintOptions options =
+                    GridViewOptions(g1, m_logic.bandCaption(), m_session.TodayText);
+                options.page = m_logic.member().pagePrint;
+                PreviewGrid(g1, options);
+            }));
+    const QList<QPair<QString, ExportKind>> exports{
+        {QStringLiteral("导出Excel数据"), ExportKind::Spreadsheet},
+        {QStringLiteral("导出WEB页面"), ExportKind::WebPage}};
+    for (const auto &[caption, kind] : exports)
+        connect(pm1->addAction(caption), &QAction::triggered, this, guarded([this, kind] {
+                    m_logic.ReadAll();
+                    ExportGrid(*g1->model(), g1->exportColumns(), int(kind), m_logic.exportTitle(),
+                               m_session.TodayText, InteractiveExport(this, &m_messages));
+                }));
+    button->setMenu(pm1);
+    button->setPopupMode(QToolButton::InstantPopup);
+    return button;
+}
+
+void ReportFrameWindow::readFilter()
+{
+    ReportFilter &filter = m_logic.filter;
+    for (int i = 0; i < m_boxes.size(); ++i) {
+        filter.choices[i] = m_choices[i] ? m_choices[i]->currentIndex() : 0;
+        filter.texts[i] = m_boxes[i]->currentText().trimmed();
+    }
+    for (int i = 0; i < m_ticks.size(); ++i)
+        filter.ticks[i] = m_ticks[i]->isChecked();
+    for (int i = 0; i < m_options.size(); ++i)
+        if (m_options[i]->isChecked())
+            filter.option = i;
+    filter.dated = c1 ? c1->isChecked() : m_logic.member().dates == ReportDates::Always;
+    if (t1) {
+        filter.from = t1->date();
+        filter.to = t2->date();
+    }
+}
+
+void ReportFrameWindow::query()
+{
+    readFilter();
+    bool done = false;
+    RunGuarded(m_messages, [&] { done = m_logic.Query(); });
+    if (!done) {
+        if (t1)
+            t1->setFocus();
+        return;
+    }
+    if (!m_boxes.isEmpty())
+        m_boxes.first()->setFocus();
+    showRows();
+}
+
+void ReportFrameWindow::showRows()
+{
+    if (scope)
+        scope->setText(m_logic.branch().label);
+    band->setText(m_logic.bandCaption());
+    const QStringList hidden = m_logic.member().hiddenColumns
+                                   ? m_logic.member().hiddenColumns(m_logic.filter)
+                                   : QStringList();
+    QList<GridColumn> columns = g1->columns();
+    for (GridColumn &column : columns) {
+        if (column.footerType == FooterValueType::StaticText)
+            column.footerValue = m_logic.footerText(column.fieldName);
+        for (const ReportColumn &own : m_logic.member().columns)
+            if (own.field == column.fieldName)
+                column.visible = !own.hidden && !hidden.contains(own.field);
+    }
+    g1->setColumns(columns);
+    for (int box = 0; box < m_totals.size(); ++box)
+        m_totals[box]->setText(m_logic.totalText(box));
+}
+
+void ReportFrameWindow::showBranch(int shopid, const QString &branchName)
+{
+    readFilter();
+    RunGuarded(m_messages, [&] { m_logic.ShowBranch(shopid, branchName); });
+    showRows();
+}
+
+void ReportFrameWindow::pickGoods(int selector)
+{
+    Finder finder(m_session, m_dm, m_messages);
+    FinderDialog dialog(finder, this);
+    const QString box = m_logic.member().selectors[selector].box;
+    if (const std::optional<FinderPick> pick =
+            dialog.Show(m_logic.member().selectors[selector].finderCaller)) {
+        m_boxes[selector]->setEditText(pick->box(box).toString());
+        m_boxes[selector]->setFocus();
+    }
+}
+
+void ReportFrameWindow::pickBranch()
+{
+    std::optional<PickedBranch> picked;
+    RunGuarded(m_messages, [&] { picked = PickBranch(m_session, m_dm, m_messages, 100, this); });
+    // The choice is this window's alone; the caption follows with the next query.
+    if (picked) {
+        m_logic.setBranch(*picked);
+        scope->setText(picked->label);
+    }
+}
+
+void ReportFrameWindow::openDocument()
+{
+    RunGuarded(m_messages, [this] {
+        if (const std::optional<QString> number = m_logic.openNumber())
+            OpenBillByNumber(m_dm, m_messages, m_documents, m_session.EditionName, *number);
+    });
+}

@@ -1,0 +1,13 @@
+#include "reports/report_windows.h"
+#include "reports/stock_report_windows.h"
+
+#include "core/ui/window_registry.h"
+
+void RegisterReportWindows(WindowRegistry &windows)
+{
+    windows.add<TYkcldhw>([](const WindowContext &c) { return new TYkcldhw(c); });
+    windows.add<TYkchzfrm>([](const WindowContext &c) { return new TYkchzfrm(c); });
+    windows.add<TYkcmxfrm>([](const WindowContext &c) { return new TYkcmxfrm(c); });
+    windows.add<TYkcbjhzfrm>([](const WindowContext &c) { return new TYkcbjhzfrm(c); });
+    windows.add<TYfckchzfrm>([](const WindowContext &c) { return new TYfckchzfrm(c); });
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class WindowRegistry;
+
+// The report windows the main window opens through their commands.
+void RegisterReportWindows(WindowRegistry &windows);

@@ -1,0 +1,37 @@
+#include "core/data/display_mask.h"
+
+#include <gtest/gtest.h>
+
+TEST(DisplayMask, WritesTheNumberBetweenItsLiteralTexts)
+{
+    const struct {
+        const char *mask;
+        const char *value;
+        const char *shown;
+    } rows[] = {
+        {"业务= 0 项", "12", "业务= 12 项"},
+        {"业务= 0 项", "0", "业务= 0 项"},
+        {"￥0.00", "1234.5", "￥1234.50"},
+        {"￥0.00", "0.005", "￥0.01"},
+        {"￥0.00", "-0.005", "￥-0.01"},
+        {"￥#.00", "0.5", "￥.50"},
+        {"￥#.00", "12", "￥12.00"},
+        {"0.##", "2.5", "2.5"},
+        {"0.##", "3", "3"},
+        {"0.##", "0", "0"},
+        {"0.##", "1.2345", "1.23"},
+        {"#.##", "0.25", ".25"},
+        {"0%", "0.125", "13%"},
+        {"（小计金额）：￥0.##", "8.1", "（小计金额）：￥8.1"},
+        {"#,##0.00", "1234567.891", "1,234,567.89"},
+        {"合共库存金额=￥0.00", "-3", "合共库存金额=￥-3.00"},
+        {"no pattern", "5", "no pattern"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.mask);
+        EXPECT_EQ(
+            FormatMask(QString::fromUtf8(row.mask), Money::fromSql(QString::fromLatin1(row.value)))
+                .toStdString(),
+            row.shown);
+    }
+}

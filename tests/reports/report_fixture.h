@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/app/data_module.h"
+#include "core/app/session.h"
+#include "schema/posting_service.h"
+#include "tests/support/recorded_messages.h"
+#include "tests/support/test_databases.h"
+
+#include <gtest/gtest.h>
+
+// An account set with warehouses 1 总仓 (branch 1) and 2 分仓'%_ (branch 2), goods 1 螺丝
+// (五金, average cost 2), 2 螺母 (五金, disabled, average cost 3) and 3 垫片 (杂项), and an
+// operator of branch 1 who sees every branch, on 11 June 2024.
+class ReportFixture : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override
+    {
+        business = openTestAccountSet(GetParam());
+        business->exec(QStringLiteral(
+            "insert into 仓库资料(仓库编号,仓库名字,shopid) values (2,'分仓''%_',2)"));
+        business->exec(QStringLiteral(
+            "insert into 商品资料(商品编号,品名,类别,平均价,单位,停用,上限,下限) values "
+            "(1,'螺丝','五金',2,'个',0,10,5),(2,'螺母','五金',3,'只',1,0,0),"
+            "(3,'垫片','杂项',1,'片',0,0,50)"));
+        session.setClock(QDateTime(QDate(2024, 6, 11), QTime(10, 0)));
+        session.CompanyName = QStringLiteral("测试公司");
+        session.AllBranchesFlag = 1;
+        session.CurrentBranchId = 1;
+        session.CurrentBranchName = QStringLiteral("企业总部");
+        dm = std::make_unique<DataModule>(session, business, openEmptyDatabase(Engine::SQLite));
+    }
+    void move(const char *number, QDateTime moment, int goods, int warehouse, int in, int out,
+              int price, const char *type = "采购进仓")
+    {
+        PostingService(*business).addMovements(
+            QString::fromLatin1(number), moment,
+            {{goods, warehouse, Money::fromInt(in), Money::fromInt(out), Money::fromInt(price),
+              QString::fromUtf8(type)}});
+    }
+
+    DatabasePtr business;
+    Session session;
+    RecordedMessages messages;
+    std::unique_ptr<DataModule> dm;
+};

@@ -1,0 +1,43 @@
+#include "reports/report_layout.h"
+#include "reports/stock_reports.h"
+
+#include "core/report/report.h"
+#include "core/report/report_files.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// The default layout installs where the folder has only the plain one, binds the member's data
+// name and groups, and a layout the operator designed is kept.
+TEST(ReportLayout, InstallsTheMembersLayoutWhereTheFolderLacksOne)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(InstallDefaultReportFiles(folder.path()));
+    const ReportMember &member = GoodsFlowReport();
+    ASSERT_TRUE(InstallMemberLayout(folder.path(), member));
+    const QString path = ReportTemplatePath(folder.path(), QStringLiteral("商品流动明细表"));
+    std::optional<ReportTemplate> layout = LoadTemplateFile(path);
+    ASSERT_TRUE(layout);
+    QStringList groups;
+    QString detailData;
+    QStringList texts;
+    for (const ReportBand &band : layout->bands) {
+        if (band.kind == BandKind::GroupHeader)
+            groups << band.groupField;
+        if (band.kind == BandKind::Detail)
+            detailData = band.dataset;
+        for (const ReportItem &item : band.items)
+            texts << item.text;
+    }
+    EXPECT_EQ(groups, (QStringList{"日期", "单号"}));
+    EXPECT_EQ(detailData, QStringLiteral("商品流动明细"));
+    EXPECT_TRUE(texts.contains(QStringLiteral("${单据标题}")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("${查询内容}")));
+    EXPECT_EQ(layout->page.size, QStringLiteral("Letter"));
+
+    layout->title = QStringLiteral("designed");
+    ASSERT_TRUE(SaveTemplateFile(*layout, path));
+    ASSERT_TRUE(InstallMemberLayout(folder.path(), member));
+    EXPECT_EQ(LoadTemplateFile(path)->title, QStringLiteral("designed"));
+}

@@ -1,0 +1,105 @@
+#include "core/app/local_settings.h"
+#include "core/report/report.h"
+#include "core/ui/main_window.h"
+#include "core/ui/window_registry.h"
+#include "reports/report_windows.h"
+#include "reports/stock_report_windows.h"
+#include "tests/reports/report_fixture.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace {
+
+// The stock report windows opened through their commands in a main window on a 1024 × 768
+// screen, by the operator who holds every right.
+class ReportWindowFitTest : public ReportFixture {
+protected:
+    void SetUp() override
+    {
+        ReportFixture::SetUp();
+        session.CurrentOperatorId = 1000;
+        session.OperatorName = QStringLiteral("系统管理员");
+        LocalSettingsFile::createScratchTables(*dm->Connection2());
+        RegisterReportWindows(windows);
+        report = std::make_unique<Report>(messages);
+        main = std::make_unique<MainWindow>(MainWindowServices{session,
+                                                               *dm,
+                                                               messages,
+                                                               *report,
+                                                               Installation(dir.path()),
+                                                               ProgramSettings(),
+                                                               windows,
+                                                               {}});
+        main->resize(1024, 768);
+        main->show();
+    }
+    QMdiSubWindow *openMaximised(const char *command, const char *windowClass)
+    {
+        main->commands().run(QString::fromLatin1(command));
+        QCoreApplication::processEvents();
+        for (QMdiSubWindow *child : main->workArea()->subWindowList())
+            if (qstrcmp(child->widget()->metaObject()->className(), windowClass) == 0) {
+                child->showMaximized();
+                QCoreApplication::processEvents();
+                return child;
+            }
+        return nullptr;
+    }
+
+    QTemporaryDir dir;
+    WindowRegistry windows;
+    std::unique_ptr<Report> report;
+    std::unique_ptr<MainWindow> main;
+};
+
+// Maximised on a 1024-pixel screen every stock report shows its toolbar, grid and total boxes
+// whole: the toolbar goes on in a further row instead of squeezing a box.
+TEST_P(ReportWindowFitTest, EveryStockReportFitsA1024PixelScreen)
+{
+    const struct {
+        const char *command;
+        const char *windowClass;
+    } reports[] = {{"MenuItem48", "TYkcldhw"},
+                   {"MenuItem43", "TYkchzfrm"},
+                   {"MenuItem44", "TYkcmxfrm"},
+                   {"MenuItem47", "TYkcbjhzfrm"},
+                   {"MenuItem45", "TYfckchzfrm"}};
+    for (const auto &row : reports) {
+        SCOPED_TRACE(row.windowClass);
+        QMdiSubWindow *child = openMaximised(row.command, row.windowClass);
+        ASSERT_NE(child, nullptr) << "no window opened";
+        QWidget *window = child->widget();
+        int missing = window->minimumSizeHint().width() - main->workArea()->viewport()->width();
+        for (QWidget *part : window->findChildren<QWidget *>())
+            if (part->isVisible() && part->layout())
+                missing = std::max(missing, part->layout()->minimumSize().width() - part->width());
+        EXPECT_LE(missing, 0);
+        child->close();
+        QCoreApplication::processEvents();
+    }
+}
+
+// The goods register's drill-down: the goods' name into the goods box, its flow rows listed.
+TEST_P(ReportWindowFitTest, TheGoodsFlowWindowTracksOneGoods)
+{
+    move("J1", QDateTime(QDate(2024, 6, 11), QTime(8, 0)), 1, 1, 10, 0, 2);
+    QMdiSubWindow *child = openMaximised("MenuItem48", "TYkcldhw");
+    ASSERT_NE(child, nullptr);
+    QMetaObject::invokeMethod(child->widget(), "trackGoods", Q_ARG(int, 1), Q_ARG(int, 0));
+    auto *window = static_cast<TYkcldhw *>(child->widget());
+    EXPECT_EQ(window->findChild<QComboBox *>(QStringLiteral("f1"))->currentText(),
+              QStringLiteral("螺丝"));
+    EXPECT_EQ(window->logic().rows().recordCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ReportWindowFitTest, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
+
+} // namespace

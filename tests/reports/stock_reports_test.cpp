@@ -1,0 +1,197 @@
+#include "reports/stock_reports.h"
+#include "tests/reports/report_fixture.h"
+
+#include <algorithm>
+
+namespace {
+
+// Flows: J1 10 螺丝 into 总仓 today 08:00, J2 4 螺丝 into 分仓'%_ today 23:59:59, J5 one 螺丝
+// in and out of 总仓 today 12:00, J3 5 of the disabled 螺母 into 总仓 and J4/X4 2 垫片 in and
+// out of 总仓 on 1 and 2 June.
+class StockReportsTest : public ReportFixture {
+protected:
+    void SetUp() override
+    {
+        ReportFixture::SetUp();
+        const QDate today(2024, 6, 11);
+        move("J1", QDateTime(today, QTime(8, 0)), 1, 1, 10, 0, 2);
+        move("J2", QDateTime(today, QTime(23, 59, 59)), 1, 2, 4, 0, 2);
+        move("J5", QDateTime(today, QTime(12, 0)), 1, 1, 1, 1, 2, "商品拆零");
+        move("J3", QDateTime(QDate(2024, 6, 1), QTime(9, 0)), 2, 1, 5, 0, 3);
+        move("J4", QDateTime(QDate(2024, 6, 1), QTime(9, 0)), 3, 1, 2, 0, 1);
+        move("X4", QDateTime(QDate(2024, 6, 2), QTime(9, 0)), 3, 1, 0, 2, 1, "销售出仓");
+    }
+    std::unique_ptr<ReportFrame> open(const ReportMember &member)
+    {
+        auto frame = std::make_unique<ReportFrame>(session, *dm, messages, member);
+        frame->Open();
+        return frame;
+    }
+    // The field's values as texts, sorted unless `ordered`.
+    static QStringList values(ReportFrame &frame, const char *field, bool ordered = false)
+    {
+        frame.ReadAll();
+        QStringList all;
+        for (int row = 0; row < frame.rows().recordCount(); ++row) {
+            const QVariant value = frame.rows().valueAt(row, QString::fromUtf8(field));
+            const std::optional<Money> number = Money::fromValue(value);
+            all << (value.isNull() ? QStringLiteral("null")
+                    : number       ? PlainNumberText(*number)
+                                   : value.toString());
+        }
+        if (!ordered)
+            all.sort();
+        return all;
+    }
+};
+
+TEST_P(StockReportsTest, GoodsFlowOpensOnTodayWholeNewestFirst)
+{
+    auto frame = open(GoodsFlowReport());
+    EXPECT_EQ(values(*frame, "单号", true), (QStringList{"J2", "J5", "J1"}));
+    EXPECT_EQ(values(*frame, "变动数量", true), (QStringList{"4", "0", "10"}));
+    EXPECT_EQ(values(*frame, "进金额", true), (QStringList{"2", "null", "2"}));
+    EXPECT_EQ(values(*frame, "出金额", true), (QStringList{"null", "null", "null"}));
+    EXPECT_EQ(values(*frame, "商品名称", true), (QStringList{"螺丝", "螺丝", "螺丝"}));
+    QStringList totals;
+    for (int box = 0; box < 6; ++box)
+        totals << frame->totalText(box);
+    EXPECT_EQ(totals, (QStringList{"14", "￥28.00", "15", "1", "￥30.00", "￥2.00"}));
+    EXPECT_EQ(frame->bandCaption(),
+              QStringLiteral("仓库库存变动明细表【商品名称=】【仓库=】【变动类型=】"
+                             "【开始日期：2024-06-11-结束日期：2024-06-11】"));
+    EXPECT_EQ(frame->list(2).size(), 20);
+    EXPECT_EQ(frame->list(2).value(0), QStringLiteral("pos销售"));
+}
+
+TEST_P(StockReportsTest, GoodsFlowFiltersFindWhatWasTyped)
+{
+    auto frame = open(GoodsFlowReport());
+    const struct {
+        const char *goods, *warehouse, *type;
+        int branch;
+        QDate from;
+        QStringList found;
+    } rows[] = {
+        {"", "'%_", "", 0, QDate(2024, 6, 11), {"J2"}},
+        {"", "%", "", 0, QDate(2024, 6, 11), {"J2"}},
+        {"", "", "拆零", 0, QDate(2024, 6, 11), {"J5"}},
+        {"'", "", "", 0, QDate(2024, 6, 11), {}},
+        {"螺", "", "", 1, QDate(2024, 6, 11), {"J1", "J5"}},
+        {"螺母", "", "", 0, QDate(2024, 6, 1), {"J3"}},
+        {"", "", "", 0, QDate(2024, 6, 2), {"J1", "J2", "J5", "X4"}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.goods + std::string("|") + row.warehouse + "|" + row.type);
+        frame->filter.texts = {QString::fromUtf8(row.goods), QString::fromUtf8(row.warehouse),
+                               QString::fromUtf8(row.type)};
+        frame->setBranch({row.branch, {}});
+        frame->filter.from = row.from;
+        ASSERT_TRUE(frame->Query());
+        EXPECT_EQ(values(*frame, "单号"), row.found);
+    }
+}
+
+TEST_P(StockReportsTest, TheGoodsRegistersDrillDownListsOneGoods)
+{
+    auto frame = open(GoodsFlowReport());
+    TrackGoodsFlow(*frame, *dm, 2, 0);
+    EXPECT_EQ(frame->filter.text(0), QStringLiteral("螺母"));
+    EXPECT_EQ(values(*frame, "单号"), QStringList{"J3"});
+    TrackGoodsFlow(*frame, *dm, 1, 2);
+    EXPECT_EQ(frame->filter.text(1), QStringLiteral("分仓'%_"));
+    EXPECT_EQ(values(*frame, "单号"), QStringList{"J2"});
+    EXPECT_EQ(frame->totalText(0), QStringLiteral("4"));
+}
+
+TEST_P(StockReportsTest, StockSummaryCountsDisabledAndZeroHoldingsWhenTicked)
+{
+    auto frame = open(StockSummaryReport());
+    const struct {
+        const char *name;
+        bool zero, disabled;
+        int choice;
+        const char *warehouse, *goods;
+        QStringList names;
+        const char *value;
+    } rows[] = {
+        {"default", false, false, 0, "", "", {"螺丝"}, "￥28.00"},
+        {"zero holdings", true, false, 0, "", "", {"垫片", "螺丝"}, "￥28.00"},
+        {"disabled goods", false, true, 0, "", "", {"螺丝", "螺母"}, "￥43.00"},
+        {"warehouse", false, false, 0, "'%_", "", {"螺丝"}, "￥8.00"},
+        {"category", true, false, 0, "", "杂项", {"垫片"}, "￥0.00"},
+        {"a quote in a name", true, true, 1, "", "'", {}, "￥0.00"},
+        {"a % in a name", true, true, 1, "", "%", {}, "￥0.00"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        frame->filter.ticks = {row.zero, row.disabled};
+        frame->filter.choices = {0, row.choice};
+        frame->filter.texts = {QString::fromUtf8(row.warehouse), QString::fromUtf8(row.goods)};
+        ASSERT_TRUE(frame->Query());
+        EXPECT_EQ(values(*frame, "品名"), row.names);
+        EXPECT_EQ(frame->totalText(1), QString::fromUtf8(row.value));
+        EXPECT_EQ(frame->totalText(0), QString::number(row.names.size()));
+    }
+    frame->filter.ticks = {false, true};
+    frame->filter.texts = {QString(), QStringLiteral("螺母")};
+    frame->filter.choices = {0, 1};
+    ASSERT_TRUE(frame->Query());
+    EXPECT_EQ(values(*frame, "单位"), QStringList{"只"});
+    EXPECT_EQ(values(*frame, "平均价"), QStringList{"3"});
+    EXPECT_EQ(frame->queryLabel(), QStringLiteral("【仓库名称=】【商品名称=螺母】"));
+}
+
+TEST_P(StockReportsTest, StockByWarehouseSummarisesEachWarehouse)
+{
+    auto frame = open(StockByWarehouseReport());
+    EXPECT_EQ(values(*frame, "库存总数量"), (QStringList{"10", "4"}));
+    EXPECT_EQ(frame->totalText(1), QStringLiteral("14"));
+    EXPECT_EQ(frame->totalText(2), QStringLiteral("￥28.00"));
+    EXPECT_EQ(frame->groupSummary({QStringLiteral("所属仓库")}, {QStringLiteral("总仓")}),
+              QStringLiteral("（商品种类= 1 项）, 库存总额=￥20.00"));
+    frame->setBranch({2, QStringLiteral("【第一分店】")});
+    ASSERT_TRUE(frame->Query());
+    EXPECT_EQ(values(*frame, "所属仓库"), QStringList{"分仓'%_"});
+}
+
+TEST_P(StockReportsTest, StockAlarmListsByLimit)
+{
+    auto frame = open(StockAlarmReport());
+    const struct {
+        int option;
+        QStringList names;
+        QStringList hidden;
+        const char *label;
+    } rows[] = {
+        {0, {"垫片", "螺丝"}, {}, "【查询内容：全部商品】【商品类别=】【不包括停用商品】"},
+        {1, {"螺丝"}, {"下限"}, "【查询内容：超上限商品】【商品类别=】【不包括停用商品】"},
+        {2, {"垫片"}, {"上限"}, "【查询内容：超下限商品】【商品类别=】【不包括停用商品】"},
+    };
+    for (const auto &row : rows) {
+        frame->filter.option = row.option;
+        ASSERT_TRUE(frame->Query());
+        EXPECT_EQ(values(*frame, "品名"), row.names);
+        EXPECT_EQ(frame->member().hiddenColumns(frame->filter), row.hidden);
+        EXPECT_EQ(frame->queryLabel(), QString::fromUtf8(row.label));
+    }
+    frame->filter.option = 1;
+    const PrintJob job = frame->printJob();
+    EXPECT_EQ(job.variables.value(1).second.toString(), QStringLiteral("上限查询"));
+}
+
+TEST_P(StockReportsTest, WarehouseStockFootersEqualTheTotalBoxes)
+{
+    auto frame = open(WarehouseStockReport());
+    EXPECT_EQ(values(*frame, "库存金额"), (QStringList{"20", "8"}));
+    EXPECT_EQ(frame->footerText(QStringLiteral("商品种类")), QStringLiteral("商品种类=2"));
+    EXPECT_EQ(frame->footerText(QStringLiteral("库存金额")),
+              QStringLiteral("合共库存金额=￥28.00"));
+    EXPECT_EQ(frame->totalText(0), QStringLiteral("2"));
+    EXPECT_EQ(frame->totalText(1), QStringLiteral("￥28.00"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, StockReportsTest, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
+
+} // namespace
