@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -70,6 +71,15 @@ protected:
                  {"t", i % 4},
                  {"o", i % 2}});
         }
+    }
+
+    // How many steps a set at `version` runs (versions may leave gaps).
+    static int stepsAfter(int version)
+    {
+        const SchemaUpgradeSteps &steps = AccountSetUpgradeSteps();
+        return int(std::count_if(steps.begin(), steps.end(), [version](const auto &step) {
+            return step.version > version;
+        }));
     }
 
     static QStringList payrollPresets(Database &db)
@@ -139,7 +149,7 @@ TEST_P(SchemaUpgradeTest, AnOlderSetGetsWhatANewSetHasFilledAsTheTriggersFillIt)
     db->exec(QStringLiteral("update Zorvik_客户资料 set 地址='西路', 类别=9 where 编号 < 1010"));
     db->exec(QStringLiteral("delete from 商品资料 where 商品编号 between 20 and 25"));
 
-    EXPECT_EQ(UpgradeAccountSet(*db), NewestAccountSetVersion());
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(0));
     EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
     EXPECT_EQ(objectNames(*db), newSetObjects);
     EXPECT_EQ(payrollPresets(*db), newSetPresets);
@@ -167,7 +177,7 @@ TEST_P(SchemaUpgradeTest, ASetWithSearchObjectsGetsTheNumberCounters)
     const QStringList newSetObjects = objectNames(*db);
     db->execDirect(QStringLiteral("DROP TABLE 编号计数"));
     SetAccountSetVersion(*db, 1);
-    EXPECT_EQ(UpgradeAccountSet(*db), NewestAccountSetVersion() - 1);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(1));
     EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
     EXPECT_EQ(objectNames(*db), newSetObjects);
 }
@@ -178,7 +188,7 @@ TEST_P(SchemaUpgradeTest, ASetWithNumberCountersGetsTheStockDocumentTablesEmpty)
     const QStringList newSetObjects = objectNames(*db);
     DropStockDocumentTables(*db);
     SetAccountSetVersion(*db, 2);
-    EXPECT_EQ(UpgradeAccountSet(*db), NewestAccountSetVersion() - 2);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(2));
     EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
     EXPECT_EQ(objectNames(*db), newSetObjects);
     // The made tables take a document as a new set's do.
@@ -186,6 +196,27 @@ TEST_P(SchemaUpgradeTest, ASetWithNumberCountersGetsTheStockDocumentTablesEmpty)
     db->exec(QStringLiteral("insert into 仓库调拨明细(单号,商品编号) values ('H1',1)"));
     EXPECT_EQ(rows(*db, QStringLiteral("select 流水号,单号 from 仓库调拨主表")),
               QStringList{QStringLiteral("1|H1")});
+}
+
+TEST_P(SchemaUpgradeTest, ASetWithStockDocumentsGetsTheSettlementTablesAndItems)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    const QString items = QStringLiteral("select 科目编号,科目名称,所属科目,对应类别 from 财_会计科目 "
+                                         "where 所属科目 in (902,903) order by 科目编号");
+    const QStringList newSetItems = rows(*db, items);
+    DropSettlementTables(*db);
+    SetAccountSetVersion(*db, 4);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(4));
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+    EXPECT_EQ(rows(*db, items), newSetItems);
+    // The made tables take a credit document and show a line with its item's date.
+    db->exec(QStringLiteral("insert into 财_客户挂账(单号,单位编号) values ('4A',1)"));
+    db->exec(QStringLiteral("insert into 财_借贷表(单号,类别,单位编号,借款,业务日期,备注) "
+                            "values ('4A','借',1,10,'2026-01-02','挂账')"));
+    db->exec(QStringLiteral("insert into 财_结算明细(单号,单据号,本次款项) values ('S1','4A',3)"));
+    EXPECT_EQ(rows(*db, QStringLiteral("select 单号,备注 from 结算明细视图")),
+              QStringList{QStringLiteral("S1|挂账")});
 }
 
 TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)
