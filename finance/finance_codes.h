@@ -26,11 +26,11 @@ enum class FinanceWriter {
 // every amount as a positive one.
 struct FinanceCode {
     FinanceWriter writer;
-    int cashCode = 0;     // 财_现金流量表.类别编号 (0: the writer's own, e.g. a loan's category)
-    QString kindText;     // 款项类别; for receipts and payments it follows the method's name
-    bool moneyIn = true;  // 收入金额, else 支出金额
-    QString prefix;       // number prefix ("" where the writer numbers elsewhere)
-    int direction = -1;   // 财_结账主表.收付; -1 for writers of no receipt or payment
+    int cashCode = 0; // 财_现金流量表.类别编号 (0: the writer's own, e.g. a loan's category)
+    QString kindText;    // 款项类别; for receipts and payments it follows the method's name
+    bool moneyIn = true; // 收入金额, else 支出金额
+    QString prefix;      // number prefix ("" where the writer numbers elsewhere)
+    int direction = -1;  // 财_结账主表.收付; -1 for writers of no receipt or payment
     int approvalCode = 0; // 财_审核.业务编号 (the statement's 业务编号 too, where written)
     int approvalSign = 1; // sign of 财_审核.金额
 };

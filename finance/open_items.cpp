@@ -17,8 +17,8 @@ QList<SettleFollower> &followers()
     return list;
 }
 
-void MoveFollowers(Database &db, const SettleTarget &target, const QString &document,
-                   Money change, bool closes)
+void MoveFollowers(Database &db, const SettleTarget &target, const QString &document, Money change,
+                   bool closes)
 {
     if (!target.followers)
         return;
@@ -42,7 +42,8 @@ const SettleTarget &OpenItemTarget()
     static const SettleTarget target = {
         QStringLiteral("财_借贷表"),
         QStringLiteral("单号"),
-        QStringLiteral("case when 类别='贷' or (类别='退' and 单位编号1=-1) then 贷款 else 借款 end"),
+        QStringLiteral(
+            "case when 类别='贷' or (类别='退' and 单位编号1=-1) then 贷款 else 借款 end"),
         QStringLiteral("结算金额"),
         QStringLiteral("结算"),
         [](Database &db, const SettleLine &line) {
@@ -68,9 +69,8 @@ QList<SettleLine> SettleItems(Database &db, const SettleTarget &target, const QS
 {
     items.removeIf([](const SettleItem &item) { return item.amount.isZero(); });
     // One order for every saver, so two receipts over the same items never deadlock.
-    std::sort(items.begin(), items.end(), [](const SettleItem &a, const SettleItem &b) {
-        return a.document < b.document;
-    });
+    std::sort(items.begin(), items.end(),
+              [](const SettleItem &a, const SettleItem &b) { return a.document < b.document; });
     QList<SettleLine> lines;
     for (const SettleItem &item : items) {
         if (item.amount < Money())
@@ -82,7 +82,8 @@ QList<SettleLine> SettleItems(Database &db, const SettleTarget &target, const QS
                                          SqlName(target.numberColumn), db.dialect().forUpdate()),
                                 {{"n", item.document}});
         if (!row.next())
-            throw SettlementRefused(QStringLiteral("单据%1：%2").arg(item.document, NoOpenItemText));
+            throw SettlementRefused(
+                QStringLiteral("单据%1：%2").arg(item.document, NoOpenItemText));
         SettleLine line{settlement, item.document, Money::fromSql(row.value(0)),
                         Money::fromSql(row.value(1)), item.amount};
         const bool closed = row.value(2).toInt() != 0;
@@ -92,7 +93,8 @@ QList<SettleLine> SettleItems(Database &db, const SettleTarget &target, const QS
                 QStringLiteral("单据%1已结清款项，操作取消!").arg(item.document));
         const Money due = line.full - line.before;
         if (item.amount > due)
-            throw SettlementRefused(QStringLiteral("单据%1：%2").arg(item.document, OverSettleText));
+            throw SettlementRefused(
+                QStringLiteral("单据%1：%2").arg(item.document, OverSettleText));
         line.closes = item.amount == due;
         target.writeLine(db, line);
         db.exec(QStringLiteral("update %1 set %2=%2+:a,%3=:b where %4=:n")

@@ -40,8 +40,7 @@ struct SettleTarget {
     QString settledColumn;
     QString flagColumn;
     std::function<void(Database &, const SettleLine &)> writeLine;
-    std::function<void(Database &, const QString &settlement, const QString &document)>
-        deleteLine;
+    std::function<void(Database &, const QString &settlement, const QString &document)> deleteLine;
     const QList<SettleFollower> *followers = nullptr;
 };
 

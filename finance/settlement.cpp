@@ -1,20 +1,17 @@
 #include "finance/settlement.h"
 
-#include "core/app/document_guards.h"
 #include "core/app/numbering.h"
 #include "core/app/session.h"
-#include "finance/open_items.h"
 #include "core/data/database.h"
 #include "core/data/sql_name.h"
-#include "schema/posting_service.h"
+#include "finance/receipts.h"
 
 #include <QList>
 
 namespace {
 
-// Where settlements are numbered.
-const QString SettlementTable = QStringLiteral("财_结账主表");
-const QString SettlementNumber = QStringLiteral("单号");
+// The settlement method the quick settlement writes.
+constexpr int QuickSettlementMethod = 5001;
 
 } // namespace
 
@@ -42,7 +39,7 @@ QString SettleLineText(const SettleMode &mode, const SettleRequest &document)
 
 QString NewSettlementNumber(Database &db, const Session &session, const SettleMode &mode)
 {
-    return NewBillNo(db, session, mode.code().prefix, SettlementTable, SettlementNumber);
+    return NewReceiptNumber(db, session, mode.writer);
 }
 
 SettlementResult PostQuickSettlement(Database &db, const Session &session,
@@ -68,42 +65,26 @@ SettlementResult PostQuickSettlement(Database &db, const Session &session,
         if (!db.scalar(QStringLiteral("select 1 from 财_账户 where 账户编号=:a"), {{"a", account}})
                  .isValid())
             throw SettlementRefused(QStringLiteral("结算账户已不存在，请重新选择!"));
-        result.number = TakeBillNo(db, session, code.prefix, SettlementTable, SettlementNumber);
         const QString businessText = code.kindText + u'-' + document.number;
-        db.exec(QStringLiteral("insert into 财_结账主表(单号,日期,输入日期,单位,金额,方式,账户,"
-                               "备注,经手人,开单人,收付,shopid) values "
-                               "(:a,:b,:b,:c,:d,5001,:e,:f,:g,:h,:i,:j)"),
-                {{"a", result.number},
-                 {"b", session.CurrentDate},
-                 {"c", document.partnerId},
-                 {"d", amount.toSqlText()},
-                 {"e", account},
-                 {"f", code.moneyIn ? businessText : SettleLineText(*mode, document)},
-                 {"g", session.CurrentOperatorId},
-                 {"h", SqlText(session.OperatorName.left(10))},
-                 {"i", code.direction},
-                 {"j", session.CurrentBranchId}});
-        result.full =
-            SettleItems(db, OpenItemTarget(), result.number, {{document.number, amount}})
-                .front()
-                .closes;
-        WriteApprovalRow(db,
-                         {result.number, code.approvalCode, document.date,
-                          code.moneyIn ? businessText : document.number + u'-' + code.kindText,
-                          amount * code.approvalSign, session.CurrentOperatorId, session.CurrentBranchId});
-        CashFlowEntry cash;
-        cash.number = result.number;
-        cash.kindText = code.kindText;
-        (code.moneyIn ? cash.received : cash.paidOut) = amount;
-        cash.account = account;
-        cash.operatorId = session.CurrentOperatorId;
-        cash.machineNo = session.MachineNo;
-        cash.code = code.cashCode;
-        cash.operatorName = session.OperatorName.left(10);
-        cash.businessDate = document.date;
-        cash.description = document.partnerName.left(30);
-        WriteCashFlowRow(db, session.CurrentDate, cash, true);
-        LogOperation(db, session, mode->logPrefix + document.number);
+        ReceiptDraft draft;
+        draft.writer = mode->writer;
+        draft.date = session.CurrentDate;
+        draft.party = document.partnerId;
+        draft.partyName = document.partnerName;
+        draft.method = QuickSettlementMethod;
+        draft.account = account;
+        draft.remark = code.moneyIn ? businessText : SettleLineText(*mode, document);
+        draft.handler = session.CurrentOperatorId;
+        draft.lines = {{document.number, amount}};
+        draft.approvalDate = document.date;
+        draft.approvalText = code.moneyIn ? businessText : document.number + u'-' + code.kindText;
+        draft.cashKindText = code.kindText;
+        draft.cashDate = document.date;
+        draft.logPrefix = mode->logPrefix;
+        draft.logSubject = document.number;
+        const SavedReceipt saved = WriteReceipt(db, session, draft);
+        result.number = saved.number;
+        result.full = saved.lines.front().closes;
     });
     return result;
 }

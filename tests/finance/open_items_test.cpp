@@ -11,9 +11,9 @@ protected:
     {
         QSqlQuery row = business->exec(
             QStringLiteral("select 结算金额,结算 from 财_借贷表 where 单号=:n"), {{"n", number}});
-        return row.next() ? Money::fromSql(row.value(0)).toString(2) + u'|' +
-                                row.value(1).toString()
-                          : QString();
+        return row.next()
+                   ? Money::fromSql(row.value(0)).toString(2) + u'|' + row.value(1).toString()
+                   : QString();
     }
     QList<SettleLine> settle(const QString &settlement, const QList<SettleItem> &items)
     {
@@ -46,7 +46,8 @@ TEST_P(OpenItemsTest, SettlesByTheLockedRowAndReversesBack)
         business->exec(QStringLiteral("update 财_客户挂账 set 结算金额=20,结算=0"));
         business->exec(QStringLiteral("delete from 财_结算明细"));
         const Money amount = *Money::parse(QString::fromLatin1(c.amount));
-        const QList<SettleLine> lines = settle(QStringLiteral("S1"), {{QStringLiteral("X1"), amount}});
+        const QList<SettleLine> lines =
+            settle(QStringLiteral("S1"), {{QStringLiteral("X1"), amount}});
         ASSERT_EQ(lines.size(), c.lines);
         EXPECT_EQ(item(QStringLiteral("X1")), c.after);
         // The credit document follows its open item.
@@ -71,9 +72,8 @@ TEST_P(OpenItemsTest, SettlesByTheLockedRowAndReversesBack)
         EXPECT_EQ(business->scalar(QStringLiteral("select count(*) from 财_结算明细")).toInt(), 0);
     }
     // The supplier's payable is read from 贷款.
-    EXPECT_TRUE(settle(QStringLiteral("F1"), {{QStringLiteral("J1"), Money::fromInt(50)}})
-                    .front()
-                    .closes);
+    EXPECT_TRUE(
+        settle(QStringLiteral("F1"), {{QStringLiteral("J1"), Money::fromInt(50)}}).front().closes);
 }
 
 TEST_P(OpenItemsTest, ARefusedItemRefusesTheWholeSettlement)
@@ -88,16 +88,16 @@ TEST_P(OpenItemsTest, ARefusedItemRefusesTheWholeSettlement)
         {"over due", "", QStringLiteral("单据X1：") + OverSettleText},
         {"closed", "update 财_借贷表 set 结算=1 where 单号='X1'",
          QStringLiteral("单据X1已结清款项，操作取消!")},
-        {"missing", "delete from 财_借贷表 where 单号='X1'", QStringLiteral("单据X1：") + NoOpenItemText},
+        {"missing", "delete from 财_借贷表 where 单号='X1'",
+         QStringLiteral("单据X1：") + NoOpenItemText},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         if (*c.arrange)
             business->exec(QString::fromUtf8(c.arrange));
         try {
-            settle(QStringLiteral("S1"),
-                   {{QStringLiteral("X1"), *Money::parse("100.01")},
-                    {QStringLiteral("L1"), Money::fromInt(40)}});
+            settle(QStringLiteral("S1"), {{QStringLiteral("X1"), *Money::parse("100.01")},
+                                          {QStringLiteral("L1"), Money::fromInt(40)}});
             ADD_FAILURE() << "settled";
         } catch (const SettlementRefused &refused) {
             EXPECT_EQ(QString::fromUtf8(refused.what()), c.refusal);
