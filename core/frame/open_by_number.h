@@ -20,6 +20,14 @@ public:
     // Shows the receipts and payments window modally in `mode` (4 receipt, 5 payment); it
     // loads the document `number` itself.
     virtual void showReceipts(int mode, const QString &number) = 0;
+    // Hands the number to the open window of that class when it loads numbers itself
+    // (OpenableWindow); false when no such window is open.
+    virtual bool openNumber(const QString &windowClass, const QString &number)
+    {
+        (void)windowClass;
+        (void)number;
+        return false;
+    }
 };
 
 // The window a document number opens in, read from the number's prefix.
