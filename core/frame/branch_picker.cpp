@@ -98,6 +98,9 @@ bool BranchPicker::Confirm(QString *label)
         return false;
     }
     const Item &branch = m_branches[m_branch];
+    m_picked = PickedBranch{branch.id, branch.name};
+    if (m_mode == 200)
+        return true;
     m_session.ReportBranchId = branch.id;
     m_session.ReportBranchLabel = bracketed(branch.name);
     if (m_mode != 1 && m_mode != 2)

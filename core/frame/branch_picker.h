@@ -3,6 +3,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
+
+#include <optional>
 
 class DataModule;
 class Messages;
@@ -11,6 +14,13 @@ struct Session;
 // A report window's scope when it opens: all branches for an operator who may see them all,
 // else the own branch.
 void InitReportBranchScope(Session &session);
+
+// A branch chosen in the picker by a window that keeps a branch scope of its own; id 0 is
+// "所有机构".
+struct PickedBranch {
+    int id = 0;
+    QString name;
+};
 
 // The branch and warehouse picker TSGsellfrm without its widgets. The lists hold names; the
 // choices are made by position in them, so a name that two branches share (a warehouse "总仓"
@@ -36,7 +46,9 @@ public:
     // "确定筛选条件": false, after telling the operator, while no branch is chosen. Otherwise
     // writes ReportBranchId, ReportBranchLabel and, in modes 1 and 2, ReportBranchFilter;
     // there `label` receives the caption of the caller's scope label.
+    // Mode 200 (supplier payments) writes nothing: its window keeps the choice (picked()).
     bool Confirm(QString *label = nullptr);
+    std::optional<PickedBranch> picked() const { return m_picked; }
 
 private:
     struct Item {
@@ -54,4 +66,5 @@ private:
     QList<Item> m_warehouses;
     int m_branch = -1;
     int m_warehouse = -1;
+    std::optional<PickedBranch> m_picked;
 };

@@ -209,3 +209,12 @@ int OpenBranchPicker(Session &session, DataModule &dm, Messages &messages, int m
     dialog.setWindowState(Qt::WindowMaximized);
     return dialog.exec();
 }
+
+std::optional<PickedBranch> PickOwnBranchScope(Session &session, DataModule &dm, Messages &messages,
+                                               QWidget *parent)
+{
+    BranchPickerDialog dialog(session, dm, messages, 200, nullptr, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.picker().picked();
+}

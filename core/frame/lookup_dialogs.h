@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/frame/branch_picker.h"
 #include "core/frame/finder.h"
 
 #include <QDialog>
@@ -7,7 +8,6 @@
 #include <functional>
 #include <optional>
 
-class BranchPicker;
 class DataGrid;
 class DataModule;
 class DatasetModel;
@@ -69,6 +69,8 @@ public:
                        QLabel *scopeLabel = nullptr, QWidget *parent = nullptr);
     ~BranchPickerDialog() override;
 
+    const BranchPicker &picker() const { return *m_picker; }
+
 private:
     std::unique_ptr<BranchPicker> m_picker;
     QLabel *m_scopeLabel;
@@ -79,3 +81,7 @@ private:
 // OpenBranchPicker: shows the picker modally in `mode`; the callers ignore its result.
 int OpenBranchPicker(Session &session, DataModule &dm, Messages &messages, int mode,
                      QLabel *scopeLabel = nullptr, QWidget *parent = nullptr);
+// The picker for a window with a branch scope of its own (mode 200): the branch confirmed, or
+// nothing when the operator cancelled; the session's report scope stays as it was.
+std::optional<PickedBranch> PickOwnBranchScope(Session &session, DataModule &dm, Messages &messages,
+                                               QWidget *parent = nullptr);

@@ -1,3 +1,4 @@
+#include "core/frame/branch_picker.h"
 #include "finance/receipts.h"
 #include "finance/settlement.h"
 #include "finance/settlement_window_rules.h"
@@ -133,6 +134,29 @@ TEST_P(SettlementWindowRulesTest, SearchesFindTypedTextLiterally)
         EXPECT_TRUE(r.Search(c.field, QString::fromUtf8(c.text)));
         EXPECT_EQ(r.headers().size(), c.found);
     }
+}
+
+// The supplier payment window's branch picker hands its choice back; the reports' scope stays.
+TEST_P(SettlementWindowRulesTest, AllBranchesThereLeavesTheReportScopeAlone)
+{
+    session.AllBranchesFlag = 1;
+    session.ReportBranchId = 1;
+    session.ReportBranchLabel = QStringLiteral("[总店]");
+    BranchPicker picker(session, *dm, messages, 200);
+    const qsizetype all = picker.branches().indexOf(QStringLiteral("所有机构"));
+    ASSERT_GE(all, 0);
+    picker.ChooseBranch(int(all));
+    ASSERT_TRUE(picker.Confirm());
+    EXPECT_EQ(session.ReportBranchId, 1);
+    EXPECT_EQ(session.ReportBranchLabel, QStringLiteral("[总店]"));
+    ASSERT_TRUE(picker.picked());
+    EXPECT_EQ(picker.picked()->id, 0);
+    // In that scope the payment window lists suppliers owed in any branch.
+    business->exec(QStringLiteral("update 财_借贷表 set shopid=2 where 单号='J1'"));
+    SettlementWindowRules payments = rules(SettlementKind::Payment);
+    EXPECT_TRUE(payments.Parties(0).isEmpty());
+    payments.setBranchScope(picker.picked()->id);
+    EXPECT_EQ(payments.Parties(0).size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SettlementWindowRulesTest, ::testing::ValuesIn(testEngines()),

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "finance/settlement_window_rules.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QWidget;
+struct WindowContext;
+
+// One page of a settlement window over its rules: toolbar, header, totals, the composing
+// panel with its date range and the lines. The windows are this page and their own frame.
+class SettlementPage : public QWidget {
+    Q_OBJECT
+public:
+    SettlementPage(const WindowContext &context, SettlementKind kind, QWidget *parent = nullptr);
+
+    SettlementWindowRules &rules() { return m_rules; }
+    // Shows the rules' state again: the shown header, lines, totals and buttons.
+    void refresh();
+
+signals:
+    void closeRequested();
+
+private:
+    void newOrConfirm();
+    void deleteOrCancel();
+    void chooseParty();
+    void search();
+    void lineEdited(int row, int column);
+    void fillLookups();
+
+    const WindowContext &m_context;
+    SettlementWindowRules m_rules;
+    bool m_refreshing = false;
+    QPushButton *m_prior, *m_next, *m_new, *m_delete;
+    QComboBox *m_searchField;
+    QLineEdit *m_searchText;
+    QComboBox *m_party, *m_method, *m_account;
+    QLabel *m_handler, *m_number;
+    QDateEdit *m_date;
+    QLineEdit *m_remark;
+    QLineEdit *m_total, *m_due, *m_prepayment;
+    QCheckBox *m_deduct;
+    QWidget *m_composePanel;
+    QCheckBox *m_useDates;
+    QDateEdit *m_from, *m_to;
+    QTableWidget *m_lines;
+};
