@@ -92,12 +92,12 @@ TEST_P(ReceiptsTest, AReceiptSettlesBillAndCreditAndItsDeleteRestoresEverything)
     EXPECT_EQ(saved.amount, Money::fromInt(110));
     ASSERT_EQ(saved.lines.size(), 2); // the line of 0 writes nothing
     const QString n = saved.number;
-    EXPECT_EQ(snapshot(), (QStringList{"4A|50.00|1",
-                                       "T1|0.00|0",
-                                       "T2|0.00|0",
-                                       "X1|60.00|0",
+    EXPECT_EQ(snapshot(), (QStringList{"4A|50.00|1.00",
+                                       "T1|0.00|0.00",
+                                       "T2|0.00|0.00",
+                                       "X1|60.00|0.00",
                                        "--",
-                                       "4A|50.00|1",
+                                       "4A|50.00|1.00",
                                        "--",
                                        n + "|4A|50.00|0.00|50.00",
                                        n + "|X1|100.00|0.00|60.00",
