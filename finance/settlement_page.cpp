@@ -3,6 +3,7 @@
 #include "core/app/data_module.h"
 #include "core/app/messages.h"
 #include "core/app/session.h"
+#include "core/frame/open_by_number.h"
 #include "core/ui/window_registry.h"
 
 #include <QAction>
@@ -188,6 +189,13 @@ SettlementPage::SettlementPage(const WindowContext &context, SettlementKind kind
         m_rules.AutoFill();
         this->refresh();
     });
+    // A settled document opens in its own window.
+    connect(m_lines, &QTableWidget::cellDoubleClicked, this, [this](int row) {
+        if (m_rules.editState() != EditState::Browse || row < 0 || row >= m_rules.lines().size())
+            return;
+        OpenBillByNumber(m_context.dm, m_context.messages, m_context.documents,
+                         m_context.session.EditionName, m_rules.lines()[row].document);
+    });
     connect(m_deduct, &QCheckBox::toggled, this,
             [this](bool on) { m_rules.deductPrepayment = on; });
 }
@@ -197,6 +205,9 @@ void SettlementPage::fillLookups()
     Database &db = *m_context.dm.Connection1();
     Fill(m_method, db,
          QStringLiteral("select 排列编号,类别名字 from 公共数据表 where 类别=7 order by 排列编号"));
+    QSqlQuery branches = db.exec(QStringLiteral("select autoid,shop from 企业体系"));
+    while (branches.next())
+        m_branchNames.insert(branches.value(0).toInt(), branches.value(1).toString().trimmed());
     // The operator's branch's accounts, chosen by number.
     Fill(m_account, db,
          QStringLiteral("select 账户编号,账户名称 from 财_账户 where shopid=:s order by 账户编号"),
@@ -236,7 +247,7 @@ void SettlementPage::refresh()
     m_lines->setRowCount(int(lines.size()));
     for (int row = 0; row < lines.size(); ++row) {
         const SettlementWindowRules::Line &line = lines[row];
-        m_lines->setItem(row, 0, Cell(QString::number(line.branch)));
+        m_lines->setItem(row, 0, Cell(m_branchNames.value(line.branch)));
         m_lines->setItem(row, 1, Cell(line.document));
         m_lines->setItem(row, 2, Cell(line.date.toString(QStringLiteral("yyyy-MM-dd"))));
         m_lines->setItem(row, 3, Cell(line.remark));

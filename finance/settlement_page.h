@@ -2,6 +2,7 @@
 
 #include "finance/settlement_window_rules.h"
 
+#include <QHash>
 #include <QWidget>
 
 class QCheckBox;
@@ -39,6 +40,7 @@ private:
     const WindowContext &m_context;
     SettlementWindowRules m_rules;
     bool m_refreshing = false;
+    QHash<int, QString> m_branchNames; // 所属机构 of the lines
     QPushButton *m_prior, *m_next, *m_new, *m_delete;
     QComboBox *m_searchField;
     QLineEdit *m_searchText;
