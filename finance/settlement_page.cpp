@@ -4,12 +4,14 @@
 #include "core/app/messages.h"
 #include "core/app/session.h"
 #include "core/frame/open_by_number.h"
+#include "core/report/document_marks.h"
 #include "core/ui/window_registry.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -80,6 +82,7 @@ SettlementPage::SettlementPage(const WindowContext &context, SettlementKind kind
     , m_from(new QDateEdit)
     , m_to(new QDateEdit)
     , m_lines(new QTableWidget(0, 8))
+    , m_auditMark(new QLabel)
 {
     const SettlementKindRules &k = m_rules.kind();
     const bool moneyIn = FinanceCodeOf(k.writer).moneyIn;
@@ -121,6 +124,9 @@ SettlementPage::SettlementPage(const WindowContext &context, SettlementKind kind
     header->addWidget(m_date, 2, 3);
     header->addWidget(new QLabel(QStringLiteral("备 注(M):")), 3, 0);
     header->addWidget(m_remark, 3, 1, 1, 3);
+    m_auditMark->setObjectName(QStringLiteral("auditMark"));
+    m_auditMark->installEventFilter(this);
+    header->addWidget(m_auditMark, 0, 4, 4, 1);
 
     auto *totals = new QHBoxLayout;
     totals->addWidget(
@@ -243,6 +249,10 @@ void SettlementPage::refresh()
                               : QString());
     m_date->setDate(header ? header->date : m_context.session.CurrentDate);
     m_remark->setText(header ? header->remark : QString());
+    m_auditMark->setVisible(header && !composing);
+    if (header && !composing)
+        ShowAuditMark(m_auditMark, *m_context.dm.Connection1(), header->number,
+                      m_context.session.ReportFolder);
     const QList<SettlementWindowRules::Line> &lines = m_rules.lines();
     m_lines->setRowCount(int(lines.size()));
     for (int row = 0; row < lines.size(); ++row) {
@@ -265,6 +275,16 @@ void SettlementPage::refresh()
     m_prepayment->setStyleSheet(balanceColour);
     m_deduct->setStyleSheet(balanceColour);
     m_refreshing = false;
+}
+
+bool SettlementPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_auditMark && event->type() == QEvent::MouseButtonPress) {
+        if (m_rules.AuditStamp())
+            refresh();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SettlementPage::newOrConfirm()

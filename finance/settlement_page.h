@@ -26,6 +26,9 @@ public:
     // Shows the rules' state again: the shown header, lines, totals and buttons.
     void refresh();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
     void closeRequested();
 
@@ -54,4 +57,5 @@ private:
     QCheckBox *m_useDates;
     QDateEdit *m_from, *m_to;
     QTableWidget *m_lines;
+    QLabel *m_auditMark;
 };

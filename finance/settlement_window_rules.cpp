@@ -380,6 +380,19 @@ bool SettlementWindowRules::Delete()
     return true;
 }
 
+bool SettlementWindowRules::AuditStamp()
+{
+    const Header *header = shown();
+    if (!header)
+        return false;
+    const DocumentGuards::Approval result = m_dm.Guards().AuditDocument(
+        m_messages,
+        [this](int right) { return CheckRight(m_session, *m_dm.Connection1(), m_messages, right); },
+        header->number, m_composing ? QStringLiteral("确定") : QStringLiteral("新增"));
+    return result == DocumentGuards::Approval::Approved ||
+           result == DocumentGuards::Approval::Withdrawn;
+}
+
 bool SettlementWindowRules::Search(SearchField field, const QString &text)
 {
     if (text.trimmed().isEmpty()) {

@@ -95,6 +95,9 @@ public:
 
     // "删除": the branch, the right, the approval, the cash closing, the question, the delete.
     bool Delete();
+    // The approval stamp of the shown document: approve or withdraw (right 12, only browsing).
+    bool AuditStamp();
+
     // "查询": bound, with the typed text found literally.
     bool Search(SearchField field, const QString &text);
 
