@@ -4,6 +4,7 @@
 #include "core/app/messages.h"
 #include "core/app/session.h"
 #include "core/frame/open_by_number.h"
+#include "core/login/rights.h"
 #include "core/report/document_marks.h"
 #include "core/ui/window_registry.h"
 
@@ -87,13 +88,16 @@ SettlementPage::SettlementPage(const WindowContext &context, SettlementKind kind
     const SettlementKindRules &k = m_rules.kind();
     const bool moneyIn = FinanceCodeOf(k.writer).moneyIn;
     auto *exit = new QPushButton(QStringLiteral("退出"));
+    auto *print = new QPushButton(QStringLiteral("打印"));
+    auto *design = new QCheckBox(QStringLiteral("打印设计"));
     auto *find = new QPushButton(QStringLiteral("查询"));
     m_searchField->addItems({k.numberSearch, QStringLiteral("明细单号"), k.partySearch});
     m_searchText->setText(context.session.CurrentDate.toString(QStringLiteral("yyyyMM")));
     auto *toolbar = new QHBoxLayout;
     for (QWidget *w : {static_cast<QWidget *>(m_prior), static_cast<QWidget *>(m_next),
                        static_cast<QWidget *>(m_new), static_cast<QWidget *>(m_delete),
-                       static_cast<QWidget *>(exit)})
+                       static_cast<QWidget *>(print), static_cast<QWidget *>(exit),
+                       static_cast<QWidget *>(design)})
         toolbar->addWidget(w);
     toolbar->addStretch();
     toolbar->addWidget(m_searchField);
@@ -187,6 +191,16 @@ SettlementPage::SettlementPage(const WindowContext &context, SettlementKind kind
     connect(m_new, &QPushButton::clicked, this, &SettlementPage::newOrConfirm);
     connect(m_delete, &QPushButton::clicked, this, &SettlementPage::deleteOrCancel);
     connect(exit, &QPushButton::clicked, this, &SettlementPage::closeRequested);
+    const RightChecker checkRight = [this](int right) {
+        return CheckRight(m_context.session, *m_context.dm.Connection1(), m_context.messages,
+                          right);
+    };
+    connect(design, &QCheckBox::toggled, this,
+            [design, checkRight] { GuardReportDesignBox(checkRight, design); });
+    connect(print, &QPushButton::clicked, this, [this, design, checkRight] {
+        if (const std::optional<PrintJob> job = m_rules.PrintJobOf(design->isChecked()))
+            PrintDocument(m_context.report, m_context.session, checkRight, *job);
+    });
     connect(find, &QPushButton::clicked, this, &SettlementPage::search);
     connect(m_party, &QComboBox::activated, this, &SettlementPage::chooseParty);
     connect(refresh, &QPushButton::clicked, this, &SettlementPage::chooseParty);

@@ -2,6 +2,7 @@
 
 #include "core/data/money.h"
 #include "core/frame/document_frame.h"
+#include "core/report/print_document.h"
 #include "finance/settlement_kinds.h"
 
 #include <QDate>
@@ -95,6 +96,10 @@ public:
 
     // "删除": the branch, the right, the approval, the cash closing, the question, the delete.
     bool Delete();
+    // "打印": the shown document's voucher (its template, the header's texts and the lines);
+    // nothing without lines ("没有数据可以打印，操作取消!").
+    std::optional<PrintJob> PrintJobOf(bool design);
+
     // The approval stamp of the shown document: approve or withdraw (right 12, only browsing).
     bool AuditStamp();
 

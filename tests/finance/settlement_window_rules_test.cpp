@@ -88,6 +88,15 @@ TEST_P(SettlementWindowRulesTest, AReceiptIsComposedSavedAndDeleted)
     ASSERT_EQ(r.lines().size(), 1);
     EXPECT_EQ(business->scalar(QStringLiteral("select 款项类别 from 财_现金流量表")).toString(),
               QStringLiteral("现金-收款"));
+    // Its voucher: the template, the right, the lines and the header's texts.
+    const std::optional<PrintJob> job = r.PrintJobOf(false);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->templateName, QStringLiteral("收款明细表"));
+    EXPECT_EQ(job->right, 101);
+    ASSERT_EQ(job->data.size(), 1);
+    EXPECT_EQ(job->data[0].name, QStringLiteral("收款明细"));
+    EXPECT_EQ(job->data[0].source->rowCount(), 1);
+    EXPECT_TRUE(job->variables.contains({QStringLiteral("收款方式"), QStringLiteral("现金")}));
     ASSERT_TRUE(r.Delete());
     EXPECT_EQ(business
                   ->scalar(QStringLiteral("select count(*) from 财_结账主表 where 单号=:n"),
