@@ -3,6 +3,7 @@
 #include "core/app/data_module.h"
 #include "core/app/messages.h"
 #include "core/app/session.h"
+#include "core/frame/lookup_dialogs.h"
 #include "core/frame/open_by_number.h"
 #include "core/login/rights.h"
 #include "core/report/document_marks.h"
@@ -84,6 +85,7 @@ SettlementPage::SettlementPage(const WindowContext &context, SettlementKind kind
     , m_to(new QDateEdit)
     , m_lines(new QTableWidget(0, 8))
     , m_auditMark(new QLabel)
+    , m_find(new QPushButton(QStringLiteral("...")))
 {
     const SettlementKindRules &k = m_rules.kind();
     const bool moneyIn = FinanceCodeOf(k.writer).moneyIn;
@@ -103,6 +105,7 @@ SettlementPage::SettlementPage(const WindowContext &context, SettlementKind kind
     toolbar->addWidget(m_searchField);
     toolbar->addWidget(m_searchText);
     toolbar->addWidget(find);
+    toolbar->addWidget(m_find);
 
     m_party->setMinimumContentsLength(16);
     m_date->setCalendarPopup(true);
@@ -202,6 +205,7 @@ SettlementPage::SettlementPage(const WindowContext &context, SettlementKind kind
             PrintDocument(m_context.report, m_context.session, checkRight, *job);
     });
     connect(find, &QPushButton::clicked, this, &SettlementPage::search);
+    connect(m_find, &QPushButton::clicked, this, &SettlementPage::find);
     connect(m_party, &QComboBox::activated, this, &SettlementPage::chooseParty);
     connect(refresh, &QPushButton::clicked, this, &SettlementPage::chooseParty);
     connect(m_lines, &QTableWidget::cellChanged, this, &SettlementPage::lineEdited);
@@ -246,6 +250,7 @@ void SettlementPage::refresh()
     m_prior->setEnabled(!composing);
     m_next->setEnabled(!composing);
     m_composePanel->setVisible(composing);
+    m_find->setVisible((composing ? m_composingCaller : m_browsingCaller) != 0);
     for (QWidget *w : {static_cast<QWidget *>(m_party), static_cast<QWidget *>(m_method),
                        static_cast<QWidget *>(m_account), static_cast<QWidget *>(m_date),
                        static_cast<QWidget *>(m_remark), static_cast<QWidget *>(m_deduct)})
@@ -353,6 +358,35 @@ void SettlementPage::search()
     m_rules.Search(SettlementWindowRules::SearchField(m_searchField->currentIndex()),
                    m_searchText->text());
     refresh();
+}
+
+void SettlementPage::setFinderCallers(int composing, int browsing)
+{
+    m_composingCaller = composing;
+    m_browsingCaller = browsing;
+    refresh();
+}
+
+void SettlementPage::find()
+{
+    const bool composing = m_rules.editState() != EditState::Browse;
+    const int caller = composing ? m_composingCaller : m_browsingCaller;
+    if (caller == 0)
+        return;
+    Finder finder(m_context.session, m_context.dm, m_context.messages);
+    FinderDialog dialog(finder, this);
+    const std::optional<FinderPick> pick = dialog.Show(caller);
+    if (!pick || pick->values.isEmpty())
+        return;
+    // A party picked by number, or a name for the search box.
+    const QVariant value = pick->values.front().value;
+    if (!composing) {
+        m_searchText->setText(value.toString());
+        return;
+    }
+    m_party->clear();
+    m_party->addItem(QString(), value.toInt());
+    chooseParty();
 }
 
 void SettlementPage::lineEdited(int row, int column)

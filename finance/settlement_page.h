@@ -23,6 +23,9 @@ public:
     SettlementPage(const WindowContext &context, SettlementKind kind, QWidget *parent = nullptr);
 
     SettlementWindowRules &rules() { return m_rules; }
+    // The shared finder's callers of this page: picking the party while composing, filling the
+    // search box while browsing; 0 where the window offers none.
+    void setFinderCallers(int composing, int browsing);
     // Shows the rules' state again: the shown header, lines, totals and buttons.
     void refresh();
 
@@ -37,6 +40,7 @@ private:
     void deleteOrCancel();
     void chooseParty();
     void search();
+    void find();
     void lineEdited(int row, int column);
     void fillLookups();
 
@@ -58,4 +62,6 @@ private:
     QDateEdit *m_from, *m_to;
     QTableWidget *m_lines;
     QLabel *m_auditMark;
+    QPushButton *m_find;
+    int m_composingCaller = 0, m_browsingCaller = 0;
 };

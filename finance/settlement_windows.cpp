@@ -75,6 +75,7 @@ void Tkfskfrm::showEvent(QShowEvent *event)
     const int mode = m_context.session.ReceiptWindowMode;
     m_page =
         AddPage(this, m_context, mode == 5 ? SettlementKind::Payment : SettlementKind::Receipt);
+    m_page->setFinderCallers(mode == 5 ? 37 : 36, mode == 5 ? 51 : 50);
     connect(m_page, &SettlementPage::closeRequested, this, &QDialog::close);
     if (mode == 4 || mode == 5)
         m_page->rules().OpenNumber(m_number);
@@ -166,6 +167,7 @@ void TThsfkfrm::showEvent(QShowEvent *event)
     m_page =
         AddPage(this, m_context,
                 fromSupplier ? SettlementKind::SupplierRefund : SettlementKind::CustomerRefund);
+    m_page->setFinderCallers(0, fromSupplier ? 54 : 53);
     connect(m_page, &SettlementPage::closeRequested, this, &QDialog::close);
     m_page->rules().OpenLatest();
     m_page->refresh();
