@@ -396,5 +396,6 @@ void SettlementPage::lineEdited(int row, int column)
     QString text = m_lines->item(row, column)->text().trimmed();
     text.remove(QStringLiteral("￥"));
     m_rules.SetAmount(row, text);
-    refresh();
+    // After the grid is done with the edited cell, which the refresh replaces.
+    QMetaObject::invokeMethod(this, &SettlementPage::refresh, Qt::QueuedConnection);
 }
