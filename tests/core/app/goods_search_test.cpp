@@ -179,7 +179,8 @@ TEST_P(GoodsSearchTest, AnOlderAccountSetFindsWhatAScanFindsOnceUpgraded)
     // Written while no trigger keeps the grams.
     business->exec(QStringLiteral("update 商品资料 set 品名='Ab新', 条形码='1' where 商品编号<40"));
     business->exec(QStringLiteral("delete from 商品资料 where 商品编号 between 100 and 130"));
-    ASSERT_EQ(UpgradeAccountSet(*business), NewestAccountSetVersion());
+    // Every step runs (their versions may leave gaps).
+    ASSERT_EQ(UpgradeAccountSet(*business), int(AccountSetUpgradeSteps().size()));
     expectSearchesMatchTheScan("upgraded");
 }
 
