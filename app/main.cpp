@@ -11,6 +11,7 @@
 #include "core/ui/main_window.h"
 #include "core/ui/qt_messages.h"
 #include "finance/quick_settlement_window.h"
+#include "finance/settlement_windows.h"
 #include "masterdata/goods/goods_windows.h"
 #include "masterdata/organisation/organisation_windows.h"
 #include "trade/sales/sales_windows.h"
@@ -85,6 +86,7 @@ int main(int argc, char *argv[])
     RegisterServiceTicketWindows(windows);
     RegisterStockWindows(windows);
     RegisterReportWindows(windows);
+    RegisterFinanceWindows(windows);
 
     LoginLogic login(installation, session, dm, messages, LoginSettings::read(installation),
                      LoginEnvironment::system());

@@ -1,4 +1,5 @@
 #include "bench/goods_data.h"
+#include "bench/finance_data.h"
 
 #include "core/text/pinyin.h"
 
@@ -408,6 +409,29 @@ GoodsAccountSet &partnerAccountSet(Engine engine, int customers, int openItems)
                                 fillPartners(*set.business, customers, openItems);
                                 set.session.CurrentOperatorId = 1000;
                             });
+}
+
+GoodsAccountSet &chainAccountSet(Engine engine)
+{
+    static AccountSetCache cache;
+    const double wanted = qEnvironmentVariable("QOLN_BENCH_FINANCE_SCALE").toDouble();
+    const FinanceScale scale{wanted > 0 ? wanted : 1};
+    return cachedAccountSet(
+        cache, engine, 0,
+        QStringLiteral("财_借贷表, 财_结账主表, 财_结算明细, 财_现金流量表, 财_客户预收, "
+                       "Zorvik_客户资料, 供货商资料"),
+        [scale](GoodsAccountSet &set) {
+            fillChainParties(*set.business, scale);
+            fillFinanceData(*set.business, scale);
+            set.session.setClock(QDateTime(QDate(2026, 6, 30), QTime(10, 0)));
+            set.session.CurrentOperatorId = 1000;
+            set.session.OperatorName = QStringLiteral("系统管理员");
+            set.session.CurrentBranchId = 1;
+            set.session.CurrentBranchName = QStringLiteral("总店");
+            set.session.MachineNo = 1;
+            set.session.DefaultBankId = 1;
+            set.session.DeploymentType = QStringLiteral("单机");
+        });
 }
 
 GoodsAccountSet &goodsAccountSet(Engine engine, int count)

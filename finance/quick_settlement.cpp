@@ -21,7 +21,7 @@ const SettleMode &ServedMode(int mode)
 
 QuickSettlementRules::Captions CaptionsOf(const SettleMode &mode)
 {
-    if (mode.moneyIn) {
+    if (mode.code().moneyIn) {
         QuickSettlementRules::Captions receipt = {
             QStringLiteral("收款-按下图标收款"), QStringLiteral("收款金额:"),
             QStringLiteral("已收金额:"),         QStringLiteral("应收金额:"),

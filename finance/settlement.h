@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/quick_settlement.h"
+#include "finance/finance_codes.h"
 
 #include <stdexcept>
 
@@ -8,17 +9,13 @@ class Database;
 struct Session;
 
 // What the quick settlement of one settle mode writes: a receipt ("S") or a payment ("F") of
-// the kind of business it records.
+// the kind of business its finance writer records.
 struct SettleMode {
     int mode = 0;
-    QString business;          // 款项类别 of the cash flow, e.g. "销售收款"
+    FinanceWriter writer;
     QString logPrefix;         // the log text before the document number
-    QString prefix;            // number prefix of the receipt or payment
-    int direction = 0;         // 财_结账主表.收付
-    bool moneyIn = true;       // 收入金额, else 支出金额
-    int approvalCode = 0;      // 财_审核.业务编号
-    int cashCode = 0;          // 财_现金流量表.类别编号
     bool namesPartner = false; // the line naming the business starts with the partner's name
+    const FinanceCode &code() const { return FinanceCodeOf(writer); }
 };
 
 // The modes of the sales and purchase documents (3, 4, 6, 7); null for any other: service

@@ -609,3 +609,16 @@ void RemoveCashFlow(Database &db, const QString &number)
     db.exec(QStringLiteral("delete from 财_现金流量表 where 单号=:n"), {{"n", number}});
     transaction.commit();
 }
+
+bool MovePrepaymentBalance(Database &db, int customer, Money change)
+{
+    if (change >= Money())
+        return db.exec(QStringLiteral("update Zorvik_客户资料 set 预付款=预付款+:a where 编号=:k"),
+                       {{"a", change.toSqlText()}, {"k", customer}})
+                   .numRowsAffected() == 1;
+    const Money taken = -change;
+    return db.exec(QStringLiteral("update Zorvik_客户资料 set 预付款=预付款-:a "
+                                  "where 编号=:k and 预付款>=:a"),
+                   {{"a", taken.toSqlText()}, {"k", customer}})
+               .numRowsAffected() == 1;
+}

@@ -91,3 +91,8 @@ int RestoreApprovalRows(Database &db, const PostingKind &kind);
 void MoveAccountBalance(Database &db, int account, Money change);
 // Deletes the cash-flow rows of `number` and takes their amounts off their accounts.
 void RemoveCashFlow(Database &db, const QString &number);
+
+// Zorvik_客户资料.预付款 is the customer's prepayment balance: writers of prepayment rows move
+// it by what they add or take away. A lowering never takes it below 0: it changes nothing and
+// answers false when the balance is short (concurrent lowerings queue on the customer's row).
+bool MovePrepaymentBalance(Database &db, int customer, Money change);

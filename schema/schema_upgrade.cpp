@@ -139,6 +139,34 @@ void addGoodsFlowDayIndex(Database &db)
         SchemaBuilder::Refused::Fails);
 }
 
+// Sets made before settlement of credit, prepayments and loans: their four tables with indexes,
+// the lines' view, the business items of the documents they hold, and the open-item indexes
+// keyed by side and branch as the settlement windows read them.
+void addSettlementTables(Database &db)
+{
+    static const QRegularExpression settlementObjects(QStringLiteral(
+        "^CREATE (?:TABLE|INDEX \\S+ ON|VIEW) "
+        "(?:财_客户挂账|财_客户预收|财_借贷业务|财_借贷结算表|结算明细视图) "));
+    for (const char *index : {"ix_openitem_customer", "ix_openitem_supplier"})
+        db.execDirect(QStringLiteral("DROP INDEX IF EXISTS ") + QString::fromUtf8(index));
+    static const QRegularExpression openItemIndexes(
+        QStringLiteral("^CREATE INDEX (?:ix_openitem_customer|ix_openitem_supplier) "));
+    const QStringList finance = SchemaBuilder::statementsOf(QStringLiteral("finance.sql"));
+    SchemaBuilder::createMissing(
+        db, finance.filter(settlementObjects) + finance.filter(openItemIndexes),
+        SchemaBuilder::Refused::Fails);
+    static const QRegularExpression newItems(
+        QStringLiteral("^INSERT INTO 财_会计科目 .* VALUES \\((?:90201|90202|90301|90305),"));
+    for (const QString &statement :
+         SchemaBuilder::statementsOf(QStringLiteral("core_seed.sql")).filter(newItems)) {
+        const QString code = statement.section(u'(', 2).section(u',', 0, 0);
+        if (!db.scalar(QStringLiteral("select 1 from 财_会计科目 where 科目编号=:c"),
+                       {{"c", code.toInt()}})
+                 .isValid())
+            db.execDirect(db.dialect().applyTokens(statement));
+    }
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -149,8 +177,9 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {3, QStringLiteral("建立计件计时工资表"), false, addPayroll},
         {4, QStringLiteral("建立仓库调拨、报损溢、领料和退料单据表"), false, addStockDocuments},
         {5, QStringLiteral("建立销售、退货、订单和采购报表视图"), false, addTradeReportViews},
+        {6, QStringLiteral("建立客户挂账、预收款和借贷结算表"), false, addSettlementTables},
         {7, QStringLiteral("建立报障维护单据表"), false, addServiceDesk},
-        {9, QStringLiteral("建立商品流通日期索引"), true, addGoodsFlowDayIndex},
+        {8, QStringLiteral("建立商品流通日期索引"), true, addGoodsFlowDayIndex},
     };
     return steps;
 }

@@ -64,6 +64,11 @@ const QStringList &BusinessDocumentTables()
         QStringLiteral("计罚数据表"),
         QStringLiteral("计奖数据表"),
         QStringLiteral("工资表"),
+        // Customer credit, prepayments and loans with their settlements.
+        QStringLiteral("财_客户挂账"),
+        QStringLiteral("财_客户预收"),
+        QStringLiteral("财_借贷业务"),
+        QStringLiteral("财_借贷结算表"),
     };
     return tables;
 }
@@ -84,6 +89,8 @@ void SetSystemInitial(Database &db, int value)
         db.exec(QStringLiteral("update 财_账户 set 金额=0"));
         // A member's points are the sum of his movements, which are gone.
         db.exec(QStringLiteral("update Zorvik_客户资料 set 积分=0"));
+        // Likewise a customer's prepayment balance, kept from his prepayment rows.
+        db.exec(QStringLiteral("update Zorvik_客户资料 set 预付款=0"));
     }
     transaction.commit();
 }

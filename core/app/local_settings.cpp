@@ -133,9 +133,10 @@ void LocalSettingsFile::createScratchTables(Database &local, const QStringList &
 {
     Transaction transaction(local);
     for (const QString &table : tables) {
-        QString definition = SchemaBuilder::accountSetTableDefinition(table);
+        // A twin of its own in the local file (with columns the windows show) wins.
+        QString definition = SchemaBuilder::localTableDefinition(table);
         if (definition.isEmpty())
-            definition = SchemaBuilder::localTableDefinition(table);
+            definition = SchemaBuilder::accountSetTableDefinition(table);
         if (definition.isEmpty())
             continue;
         const QString wanted = local.dialect().applyTokens(definition);

@@ -102,6 +102,8 @@ bool BranchPicker::Confirm(QString *label)
     }
     const Item &branch = m_branches[m_branch];
     m_picked = {branch.id, bracketed(branch.name)};
+    if (m_mode == 200)
+        return true;
     m_session.ReportBranchId = branch.id;
     m_session.ReportBranchLabel = m_picked.label;
     if (m_mode != 1 && m_mode != 2)

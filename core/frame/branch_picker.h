@@ -3,6 +3,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
+
+#include <optional>
 
 class DataModule;
 class Messages;
@@ -21,6 +24,13 @@ struct PickedBranch {
 // into the session for the lists that read ReportBranchId there.
 PickedBranch InitialReportBranch(const Session &session);
 void InitReportBranchScope(Session &session);
+
+// A branch chosen in the picker by a window that keeps a branch scope of its own; id 0 is
+// "所有机构".
+struct PickedBranch {
+    int id = 0;
+    QString name;
+};
 
 // The branch and warehouse picker TSGsellfrm without its widgets. The lists hold names; the
 // choices are made by position in them, so a name that two branches share (a warehouse "总仓"
@@ -46,6 +56,7 @@ public:
     // "确定筛选条件": false, after telling the operator, while no branch is chosen. Otherwise
     // writes ReportBranchId, ReportBranchLabel and, in modes 1 and 2, ReportBranchFilter;
     // there `label` receives the caption of the caller's scope label.
+    // Mode 200 (supplier payments) writes nothing: its window keeps the choice (picked()).
     bool Confirm(QString *label = nullptr);
     // The branch the last Confirm took.
     PickedBranch picked() const { return m_picked; }

@@ -8,7 +8,6 @@
 #include <functional>
 #include <optional>
 
-class BranchPicker;
 class DataGrid;
 class DataModule;
 class DatasetModel;
@@ -71,6 +70,8 @@ public:
     ~BranchPickerDialog() override;
     // The confirmed branch; none after "取消筛选".
     std::optional<PickedBranch> picked() const;
+
+    const BranchPicker &picker() const { return *m_picker; }
 
 private:
     std::unique_ptr<BranchPicker> m_picker;

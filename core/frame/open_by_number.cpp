@@ -99,9 +99,11 @@ void OpenBillByNumber(DataModule &dm, Messages &messages, DocumentWindows &windo
         windows.showReceipts(target->receiptsMode, number);
         return;
     }
-    if (windows.openNumber(target->windowClass, number))
-        return;
-    if (Dataset *header = windows.raise(target->windowClass))
+    Dataset *header = windows.raise(target->windowClass);
+    // A window without a header of its own loads the number itself.
+    if (!header)
+        windows.openNumber(target->windowClass, number);
+    else
         dm.RunSql(*header,
                   QStringLiteral("select * from %1 where %2=:n")
                       .arg(SqlName(target->headerTable), SqlName(target->numberColumn)),

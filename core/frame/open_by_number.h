@@ -8,18 +8,6 @@
 
 class Dataset;
 
-// A window that is no document frame's but opens a document of its own by number (the service
-// ticket list opens the ticket of a "W" number): its edit state, and the number it loads itself
-// instead of a header the caller fills. Its class declares Q_CLASSINFO("OpenableWindow", "1"),
-// so that the main window knows it before it makes one.
-inline constexpr char OpenableWindowClassInfo[] = "OpenableWindow";
-class OpenableWindow {
-public:
-    virtual ~OpenableWindow() = default;
-    virtual EditState openableEditState() const { return EditState::Browse; }
-    virtual void openNumber(const QString &number) = 0;
-};
-
 // The document windows as OpenBillByNumber reaches them (the main window answers for them).
 class DocumentWindows {
 public:
@@ -32,12 +20,12 @@ public:
     // Shows the receipts and payments window modally in `mode` (4 receipt, 5 payment); it
     // loads the document `number` itself.
     virtual void showReceipts(int mode, const QString &number) = 0;
-    // Opens the number in the window when the window is an OpenableWindow (brought up as
-    // raise does); false for a document frame's window, whose header the caller fills.
+    // Hands the number to the open window of that class when it loads numbers itself
+    // (OpenableWindow); false when no such window is open.
     virtual bool openNumber(const QString &windowClass, const QString &number)
     {
-        Q_UNUSED(windowClass);
-        Q_UNUSED(number);
+        (void)windowClass;
+        (void)number;
         return false;
     }
 };

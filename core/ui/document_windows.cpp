@@ -1,6 +1,7 @@
 #include "core/ui/document_windows.h"
 
 #include "core/app/session.h"
+#include "core/frame/openable_window.h"
 #include "core/ui/command_dispatch.h"
 #include "core/ui/form_helpers.h"
 #include "core/ui/window_registry.h"
@@ -30,30 +31,27 @@ QWidget *MainDocumentWindows::openWindow(const QString &windowClass) const
 EditState MainDocumentWindows::editState(const QString &windowClass)
 {
     QWidget *window = openWindow(windowClass);
-    if (const auto *openable = dynamic_cast<const OpenableWindow *>(window))
-        return openable->openableEditState();
-    const DocumentFrame *frame = DocumentFrameOf(window);
-    return frame ? frame->editState() : EditState::Browse;
-}
-
-bool MainDocumentWindows::openNumber(const QString &windowClass, const QString &number)
-{
-    const QMetaObject *meta = m_windows.windowClass(windowClass);
-    if (!meta || meta->indexOfClassInfo(OpenableWindowClassInfo) < 0)
-        return false;
-    if (m_commands.openWindowClass(windowClass)) {
-        if (auto *openable = dynamic_cast<OpenableWindow *>(OpenWindowOf(*meta)))
-            openable->openNumber(number);
-    }
-    return true;
+    if (const DocumentFrame *frame = DocumentFrameOf(window))
+        return frame->editState();
+    const OpenableWindow *openable = OpenableWindowOf(window);
+    return openable ? openable->editState() : EditState::Browse;
 }
 
 Dataset *MainDocumentWindows::raise(const QString &windowClass)
 {
     if (!m_commands.openWindowClass(windowClass))
         return nullptr;
-    DocumentFrame *frame = DocumentFrameOf(openWindow(windowClass));
-    return frame ? &frame->header() : nullptr;
+    QWidget *window = openWindow(windowClass);
+    if (DocumentFrame *frame = DocumentFrameOf(window))
+        return &frame->header();
+    const OpenableWindow *openable = OpenableWindowOf(window);
+    return openable ? openable->header() : nullptr;
+}
+
+bool MainDocumentWindows::openNumber(const QString &windowClass, const QString &number)
+{
+    const OpenableWindow *openable = OpenableWindowOf(openWindow(windowClass));
+    return openable && openable->openNumber(number);
 }
 
 void MainDocumentWindows::showReceipts(int mode, const QString &number)

@@ -14,7 +14,8 @@ DocumentFrame *DocumentFrameOf(QWidget *window);
 // The document windows as the main window opens them, for OpenBillByNumber. A class is opened
 // the way its menu command opens it (the command's modes and rights, one window per class),
 // so a document window needs nothing beyond its registration and its command row; the edit
-// state and the header are those of the open window's DocumentFrame.
+// state and the header are those of the open window's DocumentFrame, or of its OpenableWindow
+// when it has no frame.
 class MainDocumentWindows : public DocumentWindows {
 public:
     MainDocumentWindows(Session &session, CommandDispatch &commands, const WindowRegistry &windows);
@@ -25,7 +26,6 @@ public:
     // ReceiptWindowMode and takes the number through its setBillNoToOpen(QString) before it
     // is shown.
     void showReceipts(int mode, const QString &number) override;
-    // A window that is an OpenableWindow: opened as its command opens it, then given the number.
     bool openNumber(const QString &windowClass, const QString &number) override;
 
 private:

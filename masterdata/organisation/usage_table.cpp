@@ -110,6 +110,20 @@ const std::vector<UsageProbe> &UsageProbes()
         {K::Employee, "Zorvik_新机记录", "销售员"},
         {K::Employee, "Zorvik_新机记录", "调试员"},
         {K::Department, "Zorvik_维护资料", "服务单位"},
+        // Customer credit, prepayments, loans and their settlements (their operator columns
+        // hold operator ids, not employees).
+        {K::Customer, "财_客户挂账", "单位编号"},
+        {K::Employee, "财_客户挂账", "经手人员"},
+        {K::Account, "财_客户挂账", "业务账户", "业务账户<>0"},
+        {K::Subject, "财_客户挂账", "业务类别"},
+        {K::Customer, "财_客户预收", "客户编号"},
+        {K::Employee, "财_客户预收", "经手人员"},
+        {K::Account, "财_客户预收", "转入账户"},
+        {K::Contact, "财_借贷业务", "单位编号"},
+        {K::Employee, "财_借贷业务", "经手人员"},
+        {K::Account, "财_借贷业务", "业务账户"},
+        {K::Subject, "财_借贷业务", "业务类别"},
+        {K::Account, "财_借贷结算表", "结算账户"},
     };
     return probes;
 }

@@ -23,9 +23,10 @@ CREATE TABLE 财_借贷表 (
 
 CREATE INDEX ix_openitem_no ON 财_借贷表 (单号);
 
-CREATE INDEX ix_openitem_customer ON 财_借贷表 (单位编号, 结算);
+-- A party's open items of one side in one branch, as the settlement windows load them.
+CREATE INDEX ix_openitem_customer ON 财_借贷表 (单位编号, 类别, 结算, shopid);
 
-CREATE INDEX ix_openitem_supplier ON 财_借贷表 (单位编号1, 结算);
+CREATE INDEX ix_openitem_supplier ON 财_借贷表 (单位编号1, 类别, 结算, shopid);
 
 -- Receipt and payment allocation lines: 单据号 is the settled document.
 CREATE TABLE 财_结算明细 (
@@ -137,3 +138,119 @@ CREATE INDEX ix_settlement_numbering ON 财_结账主表 (输入日期, 单号);
 CREATE INDEX ix_settlement_partner ON 财_结账主表 (单位, 收付);
 
 CREATE INDEX ix_settlement_account ON 财_结账主表 (账户);
+
+-- Customer credit documents (number "4"): money lent to a customer on credit, with its open
+-- item in 财_借贷表 (项目 90202); receipts raise 结算金额 and set 结算.
+CREATE TABLE 财_客户挂账 (
+    编号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL UNIQUE,
+    输入日期 DATE,
+    业务日期 DATE,
+    业务类别 INTEGER NOT NULL DEFAULT 0,
+    单位编号 INTEGER NOT NULL DEFAULT 0,
+    经手人员 INTEGER NOT NULL DEFAULT 0,
+    业务账户 INTEGER NOT NULL DEFAULT 0,
+    借出金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    开单人员 VARCHAR(10) NOT NULL DEFAULT '',
+    备注 VARCHAR(50) NOT NULL DEFAULT '',
+    结算 INTEGER NOT NULL DEFAULT 0,
+    结算金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    收款期限 DATE,
+    shopid INTEGER
+);
+
+CREATE INDEX ix_credit_numbering ON 财_客户挂账 (输入日期, 单号);
+
+CREATE INDEX ix_credit_customer ON 财_客户挂账 (单位编号);
+
+CREATE INDEX ix_credit_employee ON 财_客户挂账 (经手人员);
+
+CREATE INDEX ix_credit_account ON 财_客户挂账 (业务账户);
+
+CREATE INDEX ix_credit_subject ON 财_客户挂账 (业务类别);
+
+-- Customer prepayments (> 0), their refunds and the deductions of receipts (< 0, 类别 1). The
+-- customer's balance is kept in Zorvik_客户资料.预付款.
+CREATE TABLE 财_客户预收 (
+    编号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL,
+    客户编号 INTEGER NOT NULL DEFAULT 0,
+    输入日期 DATE,
+    预收日期 DATE,
+    预收金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    经手人员 INTEGER NOT NULL DEFAULT 0,
+    录入人员 INTEGER NOT NULL DEFAULT 0,
+    转入账户 INTEGER NOT NULL DEFAULT 0,
+    备注 VARCHAR(50) NOT NULL DEFAULT '',
+    类别 INTEGER NOT NULL DEFAULT 0,
+    shopid INTEGER
+);
+
+CREATE INDEX ix_prepayment_numbering ON 财_客户预收 (输入日期, 单号);
+
+CREATE INDEX ix_prepayment_no ON 财_客户预收 (单号);
+
+CREATE INDEX ix_prepayment_customer ON 财_客户预收 (客户编号);
+
+CREATE INDEX ix_prepayment_employee ON 财_客户预收 (经手人员);
+
+CREATE INDEX ix_prepayment_account ON 财_客户预收 (转入账户);
+
+-- Loans: money lent (借贷类别 1, number "C") or borrowed (0, "R"); collections and repayments
+-- raise 结算金额 and set 结算.
+CREATE TABLE 财_借贷业务 (
+    编号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL UNIQUE,
+    输入日期 DATE,
+    业务日期 DATE,
+    借贷类别 INTEGER NOT NULL DEFAULT 0,
+    业务类别 INTEGER NOT NULL DEFAULT 0,
+    经手人员 INTEGER NOT NULL DEFAULT 0,
+    业务账户 INTEGER NOT NULL DEFAULT 0,
+    借出金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    借入金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    备注 VARCHAR(40) NOT NULL DEFAULT '',
+    开单人员 VARCHAR(10) NOT NULL DEFAULT '',
+    单位名称 VARCHAR(40) NOT NULL DEFAULT '',
+    单位编号 INTEGER NOT NULL DEFAULT 0,
+    结算 INTEGER NOT NULL DEFAULT 0,
+    结算金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    shopid INTEGER
+);
+
+CREATE INDEX ix_loan_numbering ON 财_借贷业务 (输入日期, 单号);
+
+CREATE INDEX ix_loan_contact ON 财_借贷业务 (单位编号);
+
+CREATE INDEX ix_loan_employee ON 财_借贷业务 (经手人员);
+
+CREATE INDEX ix_loan_account ON 财_借贷业务 (业务账户);
+
+CREATE INDEX ix_loan_subject ON 财_借贷业务 (业务类别);
+
+-- One row per collection or repayment of a loan (结算方式 "收" or "付"); 结算人员 is the
+-- operator.
+CREATE TABLE 财_借贷结算表 (
+    编号 @IDENTITY@,
+    结算单号 VARCHAR(15) NOT NULL UNIQUE,
+    借贷单号 VARCHAR(15) NOT NULL,
+    输入日期 DATE,
+    结算账户 INTEGER NOT NULL DEFAULT 0,
+    结算金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    结算方式 VARCHAR(2) NOT NULL DEFAULT '',
+    结算人员 INTEGER NOT NULL DEFAULT 0
+);
+
+CREATE INDEX ix_loan_settlement_numbering ON 财_借贷结算表 (输入日期, 结算单号);
+
+CREATE INDEX ix_loan_settlement_loan ON 财_借贷结算表 (借贷单号);
+
+CREATE INDEX ix_loan_settlement_account ON 财_借贷结算表 (结算账户);
+
+-- The stored allocation lines with the settled item's date, branch and text, as the settlement
+-- windows show them while browsing.
+CREATE VIEW 结算明细视图 AS
+SELECT d.自动编号, d.单号, d.单据号, d.总金额, d.结算金额, d.本次款项, b.业务日期, b.shopid,
+       b.备注
+FROM 财_结算明细 d
+LEFT JOIN 财_借贷表 b ON b.单号 = d.单据号;

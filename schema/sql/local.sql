@@ -58,3 +58,17 @@ CREATE TABLE 业务报价表 (
     价格 NUMERIC(19,4) NOT NULL DEFAULT 0,
     备注 VARCHAR(30) NOT NULL DEFAULT ''
 );
+
+-- Allocation lines of the receipt, payment or refund being composed (its twin is 财_结算明细),
+-- with the settled item's date, text and branch as the windows show them.
+CREATE TABLE 财_结算明细 (
+    自动编号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL,
+    单据号 VARCHAR(15) NOT NULL,
+    总金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    结算金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    本次款项 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    业务日期 DATE,
+    备注 VARCHAR(50) NOT NULL DEFAULT '',
+    shopid INTEGER
+);

@@ -4,6 +4,7 @@
 #include "core/app/session.h"
 #include "core/data/dataset_model.h"
 #include "core/frame/named_button.h"
+#include "core/frame/openable_window.h"
 #include "core/grid/data_grid.h"
 #include "core/login/rights.h"
 #include "core/ui/form_helpers.h"
@@ -38,6 +39,10 @@ TZServicefrm::TZServicefrm(const WindowContext &context, QWidget *parent)
 {
     setWindowTitle(QStringLiteral("报障维护管理"));
     setWindowState(Qt::WindowMaximized);
+    // A "W" number from OpenBillByNumber shows the list on that ticket; the list itself never
+    // edits (the entry dialog is modal).
+    new OpenableWindow(this, {[] { return EditState::Browse; }, nullptr,
+                              [this](const QString &number) { showTicket(number); }});
 
     auto *tools = new QHBoxLayout;
     const auto button = [&](const char *name, const char *caption) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/frame/open_by_number.h"
 #include "core/ui/window_registry.h"
 #include "service/tickets/ticket_list_rules.h"
 
@@ -15,14 +14,10 @@ class QToolButton;
 // "报障维护管理": the service desk's ticket list. Receives, edits and completes tickets in the
 // entry dialog, deletes, collects or waives, shows the profit. Other windows reach it through
 // showTicket (a "W" number) and showUnfinished (a branch's unfinished tickets).
-class TZServicefrm : public QWidget, public OpenableWindow {
+class TZServicefrm : public QWidget {
     Q_OBJECT
-    Q_CLASSINFO("OpenableWindow", "1")
 public:
     explicit TZServicefrm(const WindowContext &context, QWidget *parent = nullptr);
-
-    // A "W" number from OpenBillByNumber: the list on that ticket.
-    void openNumber(const QString &number) override { showTicket(number); }
 
     Q_INVOKABLE bool showTicket(const QString &completionNo);
     Q_INVOKABLE void showUnfinished(int shopid);

@@ -99,7 +99,7 @@ TEST_P(QuickSettlementTest, ARefusalFromTheTransactionShowsWhatIsDueNow)
     QuickSettlementRules rules(session, *dm, messages, document(3, "100"));
     business->exec(QStringLiteral("update 财_借贷表 set 结算金额=30"));
     EXPECT_EQ(rules.Confirm(1, QStringLiteral("100")), SettleOutcome::Cancelled);
-    EXPECT_EQ(messages.shown.join(u'|'), OverSettleText);
+    EXPECT_EQ(messages.shown.join(u'|'), QStringLiteral("单据X1：") + OverSettleText);
     EXPECT_EQ(rules.due(), Money::fromInt(70));
     EXPECT_EQ(value(QStringLiteral("select count(*) from 财_结账主表")).toInt(), 0);
 }

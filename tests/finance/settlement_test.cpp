@@ -150,11 +150,13 @@ TEST_P(SettlementTest, RefusalsWriteNothing)
         int account;
         QString shown;
     } cases[] = {
-        {"more than due", "", "100.01", 1, OverSettleText},
-        {"settled meanwhile", "update 财_借贷表 set 结算金额=结算金额+1", "100", 1, OverSettleText},
+        {"more than due", "", "100.01", 1, QStringLiteral("单据X1：") + OverSettleText},
+        {"settled meanwhile", "update 财_借贷表 set 结算金额=结算金额+1", "100", 1,
+         QStringLiteral("单据X1：") + OverSettleText},
         {"closed", "update 财_借贷表 set 结算=1", "1", 1,
          QStringLiteral("单据X1已结清款项，操作取消!")},
-        {"no open item", "delete from 财_借贷表", "1", 1, NoOpenItemText},
+        {"no open item", "delete from 财_借贷表", "1", 1,
+         QStringLiteral("单据X1：") + NoOpenItemText},
         {"deleted", "delete from 销售主表 where 销售单号='X1'", "1", 1,
          QStringLiteral("单据X1已被删除，操作取消!")},
         {"zero", "", "0", 1, NothingToSettleText},
@@ -206,7 +208,8 @@ TEST_P(SettlementTest, TwoSettlementsOfOneItemNeverOverSettle)
         std::jthread b(settle, std::ref(secondRefusal), std::ref(secondSaved));
     }
     EXPECT_NE(firstSaved, secondSaved);
-    EXPECT_EQ(QString::fromStdString(firstSaved ? secondRefusal : firstRefusal), OverSettleText);
+    EXPECT_EQ(QString::fromStdString(firstSaved ? secondRefusal : firstRefusal),
+              QStringLiteral("单据X1：") + OverSettleText);
     EXPECT_EQ(money(QStringLiteral("select 结算金额 from 财_借贷表 where 单号='X1'")),
               Money::fromInt(60));
     EXPECT_EQ(value(QStringLiteral("select count(*) from 财_结算明细")).toInt(), 1);

@@ -75,6 +75,15 @@ protected:
         }
     }
 
+    // How many steps a set at `version` runs (versions may leave gaps).
+    static int stepsAfter(int version)
+    {
+        const SchemaUpgradeSteps &steps = AccountSetUpgradeSteps();
+        return int(std::count_if(steps.begin(), steps.end(), [version](const auto &step) {
+            return step.version > version;
+        }));
+    }
+
     static QStringList payrollPresets(Database &db)
     {
         return rows(db, QStringLiteral("select 编号,类别,奖罚 from 工资分类表 order by 编号")) +
@@ -250,6 +259,27 @@ TEST_P(SchemaUpgradeTest, ASetWithStockDocumentsGetsTheGoodsFlowDayIndex)
     EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(4));
     EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
     EXPECT_EQ(objectNames(*db), newSetObjects);
+}
+
+TEST_P(SchemaUpgradeTest, ASetWithStockDocumentsGetsTheSettlementTablesAndItems)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    const QString items = QStringLiteral("select 科目编号,科目名称,所属科目,对应类别 from 财_会计科目 "
+                                         "where 所属科目 in (902,903) order by 科目编号");
+    const QStringList newSetItems = rows(*db, items);
+    DropSettlementTables(*db);
+    SetAccountSetVersion(*db, 4);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(4));
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+    EXPECT_EQ(rows(*db, items), newSetItems);
+    // The made tables take a credit document and show a line with its item's date.
+    db->exec(QStringLiteral("insert into 财_客户挂账(单号,单位编号) values ('4A',1)"));
+    db->exec(QStringLiteral("insert into 财_借贷表(单号,类别,单位编号,借款,业务日期,备注) "
+                            "values ('4A','借',1,10,'2026-01-02','挂账')"));
+    db->exec(QStringLiteral("insert into 财_结算明细(单号,单据号,本次款项) values ('S1','4A',3)"));
+    EXPECT_EQ(rows(*db, QStringLiteral("select 单号,备注 from 结算明细视图")),
+              QStringList{QStringLiteral("S1|挂账")});
 }
 
 TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)

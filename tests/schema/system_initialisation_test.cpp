@@ -21,12 +21,21 @@ TEST_P(SystemInitialisationTest, OnlyOpeningTheBooksClearsTheDocuments)
         db->exec(QStringLiteral("insert into 商品资料(品名,现有库存) values ('螺丝',5)"));
         db->exec(QStringLiteral("insert into 商品流通表(单号,商品编号) values ('X1',1)"));
         db->exec(QStringLiteral("insert into 财_审核(单号,审核) values ('X1',0)"));
+        // A prepayment and the balance it built.
+        db->exec(
+            QStringLiteral("insert into Zorvik_客户资料(编号,名称,预付款) values (7,'甲',50)"));
+        db->exec(
+            QStringLiteral("insert into 财_客户预收(单号,客户编号,预收金额) values ('Y1',7,50)"));
 
         SetSystemInitial(*db, c.to);
 
         const int left = db->scalar(QStringLiteral("select count(*) from 商品流通表")).toInt() +
-                         db->scalar(QStringLiteral("select count(*) from 财_审核")).toInt();
-        EXPECT_EQ(left, c.clears ? 0 : 2) << c.from << "→" << c.to;
+                         db->scalar(QStringLiteral("select count(*) from 财_审核")).toInt() +
+                         db->scalar(QStringLiteral("select count(*) from 财_客户预收")).toInt() +
+                         db->scalar(QStringLiteral("select count(*) from Zorvik_客户资料 where "
+                                                   "预付款<>0"))
+                             .toInt();
+        EXPECT_EQ(left, c.clears ? 0 : 4) << c.from << "→" << c.to;
         EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from 商品资料")).toInt(), 1);
         EXPECT_EQ(db->scalar(QStringLiteral("select 系统初始 from 基本资料")).toInt(), c.to);
     }

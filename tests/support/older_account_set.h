@@ -39,12 +39,28 @@ inline void DropServiceDesk(Database &db)
     db.execDirect(QStringLiteral("DELETE FROM 权限明细 WHERE 编号 IN (143,144)"));
 }
 
+// Drops customer credit, prepayments, loans and their settlements with the lines' view, the
+// business items of those documents, and keys the open items as before by party and flag: a
+// set as builds before them made it.
+inline void DropSettlementTables(Database &db)
+{
+    db.execDirect(QStringLiteral("DROP VIEW 结算明细视图"));
+    for (const char *table : {"财_客户挂账", "财_客户预收", "财_借贷业务", "财_借贷结算表"})
+        db.execDirect(QStringLiteral("DROP TABLE ") + QString::fromUtf8(table));
+    db.execDirect(QStringLiteral("DELETE FROM 财_会计科目 WHERE 科目编号 IN (90201,90202,90301,90305)"));
+    db.execDirect(QStringLiteral("DROP INDEX ix_openitem_customer"));
+    db.execDirect(QStringLiteral("DROP INDEX ix_openitem_supplier"));
+    db.execDirect(QStringLiteral("CREATE INDEX ix_openitem_customer ON 财_借贷表 (单位编号, 结算)"));
+    db.execDirect(QStringLiteral("CREATE INDEX ix_openitem_supplier ON 财_借贷表 (单位编号1, 结算)"));
+}
+
 // Turns a new account set into one as a build before kept versions made it: without the
 // short-gram tables (names, remarks and 规格) and their triggers, the customers' search index, the
 // goods' remark and 规格 indexes and the customer list's index, without the number series'
 // counters (编号计数), without the payroll tables, views and the job-type and operation department
 // indexes, with no wage categories, without the stock documents' tables, without the trade
-// report views, without the service desk and without 账套版本.
+// report views, without the settlement tables of DropSettlementTables, without the service desk
+// and without 账套版本.
 // The goods' own search index stays, as such sets have it.
 inline void MakeLikeAnOlderAccountSet(Database &db)
 {
@@ -98,5 +114,6 @@ inline void MakeLikeAnOlderAccountSet(Database &db)
     DropStockDocumentTables(db);
     DropTradeReportViews(db);
     DropServiceDesk(db);
+    DropSettlementTables(db);
     db.execDirect(QStringLiteral("DROP TABLE 账套版本"));
 }

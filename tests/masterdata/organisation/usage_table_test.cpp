@@ -123,6 +123,20 @@ const std::map<QString, QString> &NamingRows()
         {"Zorvik_新机记录.客户编号", "insert into Zorvik_新机记录(客户编号) values (77)"},
         {"Zorvik_新机记录.销售员", "insert into Zorvik_新机记录(销售员) values (77)"},
         {"Zorvik_新机记录.调试员", "insert into Zorvik_新机记录(调试员) values (77)"},
+        {"财_客户挂账.单位编号", "insert into 财_客户挂账(单号,单位编号) values ('4A',77)"},
+        {"财_客户挂账.经手人员", "insert into 财_客户挂账(单号,经手人员) values ('4A',77)"},
+        {"财_客户挂账.业务账户 业务账户<>0",
+         "insert into 财_客户挂账(单号,业务账户) values ('4A',77)"},
+        {"财_客户挂账.业务类别", "insert into 财_客户挂账(单号,业务类别) values ('4A',77)"},
+        {"财_客户预收.客户编号", "insert into 财_客户预收(单号,客户编号) values ('Y',77)"},
+        {"财_客户预收.经手人员", "insert into 财_客户预收(单号,经手人员) values ('Y',77)"},
+        {"财_客户预收.转入账户", "insert into 财_客户预收(单号,转入账户) values ('Y',77)"},
+        {"财_借贷业务.单位编号", "insert into 财_借贷业务(单号,单位编号) values ('C1',77)"},
+        {"财_借贷业务.经手人员", "insert into 财_借贷业务(单号,经手人员) values ('C1',77)"},
+        {"财_借贷业务.业务账户", "insert into 财_借贷业务(单号,业务账户) values ('C1',77)"},
+        {"财_借贷业务.业务类别", "insert into 财_借贷业务(单号,业务类别) values ('C1',77)"},
+        {"财_借贷结算表.结算账户",
+         "insert into 财_借贷结算表(结算单号,借贷单号,结算账户) values ('S1','C1',77)"},
     };
     return rows;
 }

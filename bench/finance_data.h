@@ -1,0 +1,23 @@
+#pragma once
+
+#include "bench/goods_data.h"
+
+// The finance data of the chain account set (finance_data.cpp), five years of a chain of five
+// branches, at `scale` of its full size (1: 100,000 customers and 20,000 suppliers, 1,000,000
+// open items of which about 10 % open, 500,000 receipts, payments and refunds with 1,000,000
+// allocation lines, 2,000,000 cash-flow rows, 100,000 prepayment rows). Customer 1 of branch 1
+// owes 200 open items of 10.00 and holds a prepayment balance of 1,000,000.00; sales bill
+// X01202606300001 of customer 1 has an open item of 1,000,000.00.
+struct FinanceScale {
+    double scale = 1;
+    int count(int full) const { return std::max(1, int(full * scale)); }
+};
+void fillChainParties(Database &db, const FinanceScale &scale);
+void fillFinanceData(Database &db, const FinanceScale &scale);
+
+// The chain account set: its branches and parties and the finance data, analysed, logged in as
+// the administrator of branch 1 on 2026-06-30; shared per engine. QOLN_BENCH_FINANCE_SCALE
+// (default 1) shrinks it.
+GoodsAccountSet &chainAccountSet(Engine engine);
+
+inline const QString kChainBill = QStringLiteral("X01202606300001");

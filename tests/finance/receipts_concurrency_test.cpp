@@ -1,0 +1,113 @@
+#include "finance/receipts.h"
+#include "finance/settlement.h"
+#include "tests/finance/settlement_fixture.h"
+#include "tests/support/rendezvous.h"
+
+#include <functional>
+#include <thread>
+
+namespace {
+
+// Two operators, each on a connection of its own, at the same moment.
+class ReceiptsConcurrencyTest : public SettlementFixture {
+protected:
+    void SetUp() override
+    {
+        SettlementFixture::SetUp();
+        if (GetParam() != Engine::PostgreSQL)
+            GTEST_SKIP() << "an in-memory SQLite account set has one connection";
+        request = document(3, "100");
+    }
+
+    ReceiptDraft receipt(Money amount, bool deduct = false)
+    {
+        ReceiptDraft draft;
+        draft.date = QDate(2024, 6, 11);
+        draft.party = 7;
+        draft.partyName = QStringLiteral("甲公司");
+        draft.account = 1;
+        draft.handler = 1000;
+        draft.deductPrepayment = deduct;
+        draft.lines = {{QStringLiteral("X1"), amount}};
+        draft.approvalDate = draft.cashDate = draft.date;
+        draft.logPrefix = QStringLiteral("新增收款单据-");
+        return draft;
+    }
+
+    // Runs both at once; the texts of their refusals, empty for one that went through.
+    std::pair<QString, QString> atOnce(const std::function<void(Database &)> &first,
+                                       const std::function<void(Database &)> &second)
+    {
+        Rendezvous ready(2);
+        QString refusals[2];
+        const auto run = [&](int which, const std::function<void(Database &)> &work) {
+            try {
+                DatabasePtr db = Database::open(business->target());
+                ready.arriveAndWait();
+                work(*db);
+            } catch (const std::exception &e) {
+                refusals[which] = QString::fromUtf8(e.what());
+            }
+        };
+        {
+            std::jthread a(run, 0, first);
+            std::jthread b(run, 1, second);
+        }
+        return {refusals[0], refusals[1]};
+    }
+
+    SettleRequest request;
+};
+
+TEST_P(ReceiptsConcurrencyTest, TwoSettlementsOfOneItemNeverSettleMoreThanIsDue)
+{
+    const auto byReceipt = [&](Database &db) {
+        WriteReceipt(db, session, receipt(Money::fromInt(60)));
+    };
+    const auto byQuickSettlement = [&](Database &db) {
+        PostQuickSettlement(db, session, request, Money::fromInt(60), 1);
+    };
+    for (const auto &other : {std::function<void(Database &)>(byReceipt),
+                              std::function<void(Database &)>(byQuickSettlement)}) {
+        business->exec(QStringLiteral("delete from 财_结算明细"));
+        business->exec(QStringLiteral("update 财_借贷表 set 结算金额=0,结算=0"));
+        const auto [first, second] = atOnce(byReceipt, other);
+        EXPECT_NE(first.isEmpty(), second.isEmpty()) << first.toStdString() << second.toStdString();
+        EXPECT_EQ(first + second, QStringLiteral("单据X1：") + OverSettleText);
+        EXPECT_EQ(
+            Money::fromSql(business->scalar(QStringLiteral("select 结算金额 from 财_借贷表"))),
+            Money::fromInt(60));
+        EXPECT_EQ(business->scalar(QStringLiteral("select count(*) from 财_结算明细")).toInt(), 1);
+    }
+}
+
+TEST_P(ReceiptsConcurrencyTest, TwoDeductionsNeverTakeTheBalanceBelowZero)
+{
+    business->exec(QStringLiteral("update Zorvik_客户资料 set 预付款=50 where 编号=7"));
+    const auto deduct = [&](Database &db) {
+        WriteReceipt(db, session, receipt(Money::fromInt(30), true));
+    };
+    const auto [first, second] = atOnce(deduct, deduct);
+    EXPECT_EQ(first + second, PrepaymentShortText);
+    EXPECT_EQ(Money::fromSql(business->scalar(
+                  QStringLiteral("select 预付款 from Zorvik_客户资料 where 编号=7"))),
+              Money::fromInt(20));
+    EXPECT_EQ(business->scalar(QStringLiteral("select count(*) from 财_结账主表")).toInt(), 1);
+}
+
+TEST_P(ReceiptsConcurrencyTest, OfTwoDeletesOfOneReceiptTheSecondFindsItGone)
+{
+    const QString number = WriteReceipt(*business, session, receipt(Money::fromInt(40))).number;
+    const auto remove = [&](Database &db) {
+        DeleteReceipt(db, session, number, QStringLiteral("删除收款单据-"));
+    };
+    const auto [first, second] = atOnce(remove, remove);
+    EXPECT_EQ(first + second, QStringLiteral("单据%1已被删除，操作取消!").arg(number));
+    EXPECT_EQ(Money::fromSql(business->scalar(QStringLiteral("select 结算金额 from 财_借贷表"))),
+              Money());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ReceiptsConcurrencyTest, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
+
+} // namespace

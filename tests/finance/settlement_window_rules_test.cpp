@@ -1,0 +1,173 @@
+#include "core/frame/branch_picker.h"
+#include "finance/receipts.h"
+#include "finance/settlement.h"
+#include "finance/settlement_window_rules.h"
+#include "tests/finance/settlement_fixture.h"
+
+namespace {
+
+// Customer 7 owes X1 (100) and X2 (50); customer 8 "O'Neil 100%" owes X3 in another branch;
+// supplier 9 is owed J1 (80); customer 7 is owed back T1 (30).
+class SettlementWindowRulesTest : public SettlementFixture {
+protected:
+    void SetUp() override
+    {
+        SettlementFixture::SetUp();
+        session.CurrentBranchName = QStringLiteral("总店");
+        business->exec(
+            QStringLiteral("insert into Zorvik_客户资料(编号,名称) values (8,'O''Neil 100%')"));
+        business->exec(QStringLiteral(
+            "insert into 财_借贷表(单号,类别,单位编号,单位编号1,借款,贷款,业务日期,shopid) values "
+            "('X1','借',7,-1,100,0,'2024-06-01',1),('X2','借',7,-1,50,0,'2024-06-09',1),"
+            "('X3','借',8,-1,10,0,'2024-06-01',2),('J1','贷',-1,9,0,80,'2024-06-01',1),"
+            "('T1','退',7,-1,0,30,'2024-06-01',1)"));
+    }
+    SettlementWindowRules rules(SettlementKind kind)
+    {
+        return SettlementWindowRules(session, *dm, messages, kind);
+    }
+};
+
+TEST_P(SettlementWindowRulesTest, ConfirmChecksInOrderPerKind)
+{
+    for (const SettlementKind kind :
+         {SettlementKind::Receipt, SettlementKind::Payment, SettlementKind::SupplierRefund,
+          SettlementKind::CustomerRefund}) {
+        SettlementWindowRules r = rules(kind);
+        const SettlementKindRules &k = r.kind();
+        ASSERT_TRUE(r.New());
+        QStringList expected;
+        const auto confirm = [&] {
+            EXPECT_FALSE(r.Confirm());
+            ASSERT_FALSE(messages.shown.isEmpty());
+            expected << messages.shown.takeLast();
+        };
+        r.draft().handler = 0;
+        confirm(); // no party
+        r.draft().party = k.customerSide ? 7 : 9;
+        confirm(); // no handler
+        r.draft().handler = 1000;
+        confirm(); // no method
+        r.draft().method = 5001;
+        r.draft().account = 0;
+        confirm(); // no account
+        r.draft().account = 1;
+        confirm(); // nothing to pay
+        EXPECT_EQ(expected,
+                  (QStringList{k.noParty, k.noHandler, k.noMethod, k.noAccount, k.zeroAmount}));
+    }
+}
+
+TEST_P(SettlementWindowRulesTest, AReceiptIsComposedSavedAndDeleted)
+{
+    SettlementWindowRules r = rules(SettlementKind::Receipt);
+    EXPECT_EQ(r.Parties(0).size(), 1); // customer 7: 8 owes in another branch only
+    ASSERT_TRUE(r.New());
+    ASSERT_TRUE(r.ChooseParty(7));
+    ASSERT_EQ(r.lines().size(), 2);
+    EXPECT_EQ(r.draft().remark, QStringLiteral("甲公司-收款结算"));
+    EXPECT_FALSE(r.SetAmount(0, QStringLiteral("100.01")));
+    EXPECT_EQ(messages.shown.takeLast(), QStringLiteral("输入款项金额有误,请重新输入!"));
+    EXPECT_FALSE(r.SetAmount(0, QStringLiteral("-1")));
+    EXPECT_TRUE(r.SetAmount(0, QStringLiteral("40")));
+    EXPECT_EQ(r.total(), Money::fromInt(40));
+    EXPECT_TRUE(r.AutoFill());
+    EXPECT_EQ(r.total(), Money::fromInt(150));
+    r.draft().method = 5001;
+    // Another operator settles X2 meanwhile: refused whole, the lines show what is due now.
+    business->exec(QStringLiteral("update 财_借贷表 set 结算金额=10 where 单号='X2'"));
+    EXPECT_FALSE(r.Confirm());
+    EXPECT_EQ(messages.shown.takeLast(), QStringLiteral("单据X2：") + OverSettleText);
+    EXPECT_EQ(r.totalDue(), Money::fromInt(140));
+    EXPECT_EQ(r.total(), Money::fromInt(100)); // X2's 50 is no longer due
+    ASSERT_TRUE(r.Confirm());
+    EXPECT_EQ(messages.shown.takeLast(), QStringLiteral("收款单据新增成功！"));
+    ASSERT_NE(r.shown(), nullptr);
+    const QString number = r.shown()->number;
+    EXPECT_EQ(r.shown()->partyName, QStringLiteral("甲公司"));
+    ASSERT_EQ(r.lines().size(), 1);
+    EXPECT_EQ(business->scalar(QStringLiteral("select 款项类别 from 财_现金流量表")).toString(),
+              QStringLiteral("现金-收款"));
+    // Its voucher: the template, the right, the lines and the header's texts.
+    const std::optional<PrintJob> job = r.PrintJobOf(false);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->templateName, QStringLiteral("收款明细表"));
+    EXPECT_EQ(job->right, 101);
+    ASSERT_EQ(job->data.size(), 1);
+    EXPECT_EQ(job->data[0].name, QStringLiteral("收款明细"));
+    EXPECT_EQ(job->data[0].source->rowCount(), 1);
+    EXPECT_TRUE(job->variables.contains({QStringLiteral("收款方式"), QStringLiteral("现金")}));
+    ASSERT_TRUE(r.Delete());
+    EXPECT_EQ(business
+                  ->scalar(QStringLiteral("select count(*) from 财_结账主表 where 单号=:n"),
+                           {{"n", number}})
+                  .toInt(),
+              0);
+    EXPECT_EQ(Money::fromSql(business->scalar(
+                  QStringLiteral("select 结算金额 from 财_借贷表 where 单号='X1'"))),
+              Money());
+}
+
+TEST_P(SettlementWindowRulesTest, APartyWithoutItemsIsTold)
+{
+    SettlementWindowRules refunds = rules(SettlementKind::SupplierRefund);
+    ASSERT_TRUE(refunds.New());
+    EXPECT_FALSE(refunds.ChooseParty(9));
+    EXPECT_EQ(messages.shown.takeLast(), QStringLiteral("本供货商在机构 [总店] 没有退货欠款！"));
+    SettlementWindowRules back = rules(SettlementKind::CustomerRefund);
+    ASSERT_TRUE(back.New());
+    EXPECT_TRUE(back.ChooseParty(7));
+    EXPECT_EQ(back.totalDue(), Money::fromInt(30));
+    EXPECT_FALSE(back.ChooseParty(8));
+    EXPECT_EQ(messages.shown.takeLast(), QStringLiteral("本客户在本机构 [总店] 没有退货款项！"));
+}
+
+TEST_P(SettlementWindowRulesTest, SearchesFindTypedTextLiterally)
+{
+    business->exec(QStringLiteral(
+        "insert into 财_结账主表(单号,单位,收付,shopid) values ('S1',8,0,1),('S2',7,0,1)"));
+    SettlementWindowRules r = rules(SettlementKind::Receipt);
+    const struct {
+        SettlementWindowRules::SearchField field;
+        const char *text;
+        int found;
+    } cases[] = {
+        {SettlementWindowRules::SearchField::PartyName, "O'Neil", 1},
+        {SettlementWindowRules::SearchField::PartyName, "100%", 1},
+        {SettlementWindowRules::SearchField::PartyName, "_", 0},
+        {SettlementWindowRules::SearchField::Number, "S", 2},
+        {SettlementWindowRules::SearchField::Number, "%", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_TRUE(r.Search(c.field, QString::fromUtf8(c.text)));
+        EXPECT_EQ(r.headers().size(), c.found);
+    }
+}
+
+// The supplier payment window's branch picker hands its choice back; the reports' scope stays.
+TEST_P(SettlementWindowRulesTest, AllBranchesThereLeavesTheReportScopeAlone)
+{
+    session.AllBranchesFlag = 1;
+    session.ReportBranchId = 1;
+    session.ReportBranchLabel = QStringLiteral("[总店]");
+    BranchPicker picker(session, *dm, messages, 200);
+    const qsizetype all = picker.branches().indexOf(QStringLiteral("所有机构"));
+    ASSERT_GE(all, 0);
+    picker.ChooseBranch(int(all));
+    ASSERT_TRUE(picker.Confirm());
+    EXPECT_EQ(session.ReportBranchId, 1);
+    EXPECT_EQ(session.ReportBranchLabel, QStringLiteral("[总店]"));
+    EXPECT_EQ(picker.picked().id, 0);
+    // In that scope the payment window lists suppliers owed in any branch.
+    business->exec(QStringLiteral("update 财_借贷表 set shopid=2 where 单号='J1'"));
+    SettlementWindowRules payments = rules(SettlementKind::Payment);
+    EXPECT_TRUE(payments.Parties(0).isEmpty());
+    payments.setBranchScope(picker.picked().id);
+    EXPECT_EQ(payments.Parties(0).size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SettlementWindowRulesTest, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
+
+} // namespace
