@@ -144,9 +144,9 @@ void addGoodsFlowDayIndex(Database &db)
 // keyed by side and branch as the settlement windows read them.
 void addSettlementTables(Database &db)
 {
-    static const QRegularExpression settlementObjects(QStringLiteral(
-        "^CREATE (?:TABLE|INDEX \\S+ ON|VIEW) "
-        "(?:财_客户挂账|财_客户预收|财_借贷业务|财_借贷结算表|结算明细视图) "));
+    static const QRegularExpression settlementObjects(
+        QStringLiteral("^CREATE (?:TABLE|INDEX \\S+ ON|VIEW) "
+                       "(?:财_客户挂账|财_客户预收|财_借贷业务|财_借贷结算表|结算明细视图) "));
     for (const char *index : {"ix_openitem_customer", "ix_openitem_supplier"})
         db.execDirect(QStringLiteral("DROP INDEX IF EXISTS ") + QString::fromUtf8(index));
     static const QRegularExpression openItemIndexes(

@@ -3,9 +3,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
-
-#include <optional>
 
 class DataModule;
 class Messages;
@@ -24,13 +21,6 @@ struct PickedBranch {
 // into the session for the lists that read ReportBranchId there.
 PickedBranch InitialReportBranch(const Session &session);
 void InitReportBranchScope(Session &session);
-
-// A branch chosen in the picker by a window that keeps a branch scope of its own; id 0 is
-// "所有机构".
-struct PickedBranch {
-    int id = 0;
-    QString name;
-};
 
 // The branch and warehouse picker TSGsellfrm without its widgets. The lists hold names; the
 // choices are made by position in them, so a name that two branches share (a warehouse "总仓"

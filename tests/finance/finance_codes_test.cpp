@@ -25,6 +25,7 @@ TEST(FinanceCodesTest, EachWriterKeepsItsCodesAndSigns)
         {W::QuickPurchase, 20301, "进货付款", false, "F", 1, 90503, 1},
         {W::QuickSalesReturn, 20302, "销售退货付款", false, "F", 3, 90503, 1},
         {W::QuickPurchaseReturn, 10903, "采购退货收款", true, "S", 2, 90502, 1},
+        {W::QuickTicket, 10902, "维护收费", true, "S", 0, 90502, 1},
         {W::PrepaymentDeduction, 113, "抵扣预付款", false, "", -1, 90506, -1},
         {W::CustomerCredit, 0, "", false, "4", -1, 90202, 1},
         {W::Loan, 0, "", true, "", -1, 90301, 1},
@@ -45,16 +46,15 @@ TEST(FinanceCodesTest, EachWriterKeepsItsCodesAndSigns)
 TEST(FinanceCodesTest, QuickSettlementModesUseTheirWriters)
 {
     const std::pair<int, FinanceWriter> modes[] = {
-        {3, FinanceWriter::QuickSale},
-        {4, FinanceWriter::QuickPurchase},
-        {6, FinanceWriter::QuickSalesReturn},
+        {1, FinanceWriter::QuickTicket},         {3, FinanceWriter::QuickSale},
+        {4, FinanceWriter::QuickPurchase},       {6, FinanceWriter::QuickSalesReturn},
         {7, FinanceWriter::QuickPurchaseReturn},
     };
     for (const auto &[mode, writer] : modes) {
         ASSERT_NE(FindSettleMode(mode), nullptr) << mode;
         EXPECT_EQ(FindSettleMode(mode)->writer, writer) << mode;
     }
-    for (int mode : {1, 2, 5, 8, 9})
+    for (int mode : {2, 5, 8, 9})
         EXPECT_EQ(FindSettleMode(mode), nullptr) << mode;
 }
 

@@ -75,15 +75,6 @@ protected:
         }
     }
 
-    // How many steps a set at `version` runs (versions may leave gaps).
-    static int stepsAfter(int version)
-    {
-        const SchemaUpgradeSteps &steps = AccountSetUpgradeSteps();
-        return int(std::count_if(steps.begin(), steps.end(), [version](const auto &step) {
-            return step.version > version;
-        }));
-    }
-
     static QStringList payrollPresets(Database &db)
     {
         return rows(db, QStringLiteral("select 编号,类别,奖罚 from 工资分类表 order by 编号")) +
@@ -265,8 +256,9 @@ TEST_P(SchemaUpgradeTest, ASetWithStockDocumentsGetsTheSettlementTablesAndItems)
 {
     DatabasePtr db = openTestAccountSet(GetParam());
     const QStringList newSetObjects = objectNames(*db);
-    const QString items = QStringLiteral("select 科目编号,科目名称,所属科目,对应类别 from 财_会计科目 "
-                                         "where 所属科目 in (902,903) order by 科目编号");
+    const QString items =
+        QStringLiteral("select 科目编号,科目名称,所属科目,对应类别 from 财_会计科目 "
+                       "where 所属科目 in (902,903) order by 科目编号");
     const QStringList newSetItems = rows(*db, items);
     DropSettlementTables(*db);
     SetAccountSetVersion(*db, 4);
