@@ -109,6 +109,7 @@ SettlementPage::SettlementPage(const WindowContext &context, SettlementKind kind
 
     m_party->setMinimumContentsLength(16);
     m_date->setCalendarPopup(true);
+    m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     auto *header = new QGridLayout;
     const QString partyLabel =
         k.customerSide == moneyIn ? QStringLiteral("借款单位:") : QStringLiteral("贷款单位:");
@@ -151,8 +152,10 @@ SettlementPage::SettlementPage(const WindowContext &context, SettlementKind kind
     }
 
     auto *refresh = new QPushButton(QStringLiteral("刷选"));
-    m_from->setCalendarPopup(true);
-    m_to->setCalendarPopup(true);
+    for (QDateEdit *day : {m_from, m_to}) {
+        day->setCalendarPopup(true);
+        day->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    }
     auto *panel = new QHBoxLayout(m_composePanel);
     panel->setContentsMargins(0, 0, 0, 0);
     panel->addWidget(m_useDates);
