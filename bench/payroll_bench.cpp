@@ -4,7 +4,7 @@
 #include "payroll/entry/entry_lists.h"
 #include "payroll/entry/entry_saver.h"
 #include "payroll/items/catalogue_rules.h"
-#include "payroll/sheet/piecework_analysis.h"
+#include "payroll/sheet/unit_work_analysis.h"
 #include "payroll/sheet/wage_sheet.h"
 #include "tests/support/recorded_messages.h"
 
@@ -96,7 +96,7 @@ void BM_AnalysisMonth(benchmark::State &state)
     if (!set)
         return;
     RecordedMessages messages;
-    PieceWorkAnalysis analysis(set->business, messages);
+    UnitWorkAnalysis analysis(set->business, messages);
     for (auto _ : state) {
         analysis.Load({false, {}, {}, QDate(2026, 6, 1), QDate(2026, 6, 30)});
         benchmark::DoNotOptimize(analysis.totals());

@@ -4,7 +4,7 @@
 #include "payroll/entry/entry_window.h"
 #include "payroll/items/job_type_window.h"
 #include "payroll/items/wage_items_window.h"
-#include "payroll/sheet/piecework_analysis_window.h"
+#include "payroll/sheet/unit_work_analysis_window.h"
 #include "payroll/sheet/wage_sheet_window.h"
 
 void RegisterPayrollWindows(WindowRegistry &windows)

@@ -7,7 +7,7 @@
 
 namespace {
 
-EntryListSpec ItemList(bool penalty)
+EntryListColumns ItemList(bool penalty)
 {
     const QString word = penalty ? QStringLiteral("扣罚") : QStringLiteral("奖励");
     return {
@@ -28,9 +28,9 @@ EntryListSpec ItemList(bool penalty)
 
 } // namespace
 
-const EntryListSpec &ListSpec(EntryPage page)
+const EntryListColumns &EntryListOf(EntryPage page)
 {
-    static const EntryListSpec specs[] = {
+    static const EntryListColumns lists[] = {
         {QStringLiteral("计工工资明细视图"), QStringLiteral("计工数据表"),
          QStringLiteral("录入单号"), QStringLiteral("雇员编号"), QStringLiteral("雇员姓名"),
          QStringLiteral("工作部门"), QStringLiteral("工作日期"), QStringLiteral("+工作日期查询"),
@@ -44,7 +44,7 @@ const EntryListSpec &ListSpec(EntryPage page)
         ItemList(false),
         ItemList(true),
     };
-    return specs[static_cast<int>(page)];
+    return lists[static_cast<int>(page)];
 }
 
 EntryListRules::EntryListRules(const Session &session, Database &db, Messages &messages)
@@ -69,25 +69,25 @@ std::optional<EntrySearch> EntryListRules::Search(EntryPage page, SearchKind kin
         m_messages.ShowInfo(QStringLiteral("开始日期不能大于结束日期,请重新输入!"));
         return std::nullopt;
     }
-    const EntryListSpec &spec = ListSpec(page);
+    const EntryListColumns &list = EntryListOf(page);
     EntrySearch search;
     const QString like = QStringLiteral(" like :text") + Dialect::likeEscape();
     bool isNumber = false;
     const int number = text.trimmed().toInt(&isNumber);
     switch (kind) {
     case SearchKind::Name:
-        search.where = spec.nameColumn + like;
-        search.order = {spec.nameColumn};
+        search.where = list.nameColumn + like;
+        search.order = {list.nameColumn};
         break;
     case SearchKind::Number:
-        search.where = spec.employeeColumn + QStringLiteral(" = :number");
+        search.where = list.employeeColumn + QStringLiteral(" = :number");
         break;
     case SearchKind::Department:
-        search.where = spec.departmentColumn + like;
-        search.order = {spec.departmentColumn, spec.nameColumn};
+        search.where = list.departmentColumn + like;
+        search.order = {list.departmentColumn, list.nameColumn};
         break;
     case SearchKind::EntryNumber:
-        search.where = spec.numberColumn + QStringLiteral(" = :number");
+        search.where = list.numberColumn + QStringLiteral(" = :number");
         break;
     }
     search.order << QStringLiteral("编号");
@@ -97,7 +97,7 @@ std::optional<EntrySearch> EntryListRules::Search(EntryPage page, SearchKind kin
         search.params.insert(QStringLiteral("number"), isNumber ? number : -1);
     if (kind != SearchKind::EntryNumber) {
         const QString column =
-            dates == DateKind::WorkDate ? spec.workDateColumn : QStringLiteral("输入日期");
+            dates == DateKind::WorkDate ? list.workDateColumn : QStringLiteral("输入日期");
         search.where = QStringLiteral("%1 >= :from and %1 <= :to and ").arg(column) + search.where;
         search.params.insert(QStringLiteral("from"), from);
         search.params.insert(QStringLiteral("to"), to);
@@ -107,7 +107,7 @@ std::optional<EntrySearch> EntryListRules::Search(EntryPage page, SearchKind kin
 
 QString EntryListRules::Select(EntryPage page, const EntrySearch &search)
 {
-    return QStringLiteral("select * from %1 where %2").arg(ListSpec(page).view, search.where);
+    return QStringLiteral("select * from %1 where %2").arg(EntryListOf(page).view, search.where);
 }
 
 Money EntryListRules::Total(EntryPage page, const EntrySearch &search)
@@ -115,7 +115,7 @@ Money EntryListRules::Total(EntryPage page, const EntrySearch &search)
     // Summed in 1/10000 units: exact on SQLite too, whose decimals are floating.
     const QVariant units =
         m_db.scalar(QStringLiteral("select sum(cast(round(金额*10000) as bigint)) from %1 where %2")
-                        .arg(ListSpec(page).view, search.where),
+                        .arg(EntryListOf(page).view, search.where),
                     search.params);
     return Money::fromUnits(units.toLongLong());
 }
@@ -124,14 +124,14 @@ QString EntryListRules::SearchCaption(EntryPage page, SearchKind kind, DateKind 
 {
     static const char *const kinds[] = {"姓名", "工号", "部门", "录入单号"};
     return QStringLiteral("查询方式:按") + QString::fromUtf8(kinds[static_cast<int>(kind)]) +
-           (dates == DateKind::WorkDate ? ListSpec(page).workDateText
+           (dates == DateKind::WorkDate ? EntryListOf(page).workDateText
                                         : QStringLiteral("+录入日期查询"));
 }
 
 bool EntryListRules::Delete(EntryPage page, int key, const QString &name, const QDate &day,
                             const QString &what)
 {
-    const EntryListSpec &spec = ListSpec(page);
+    const EntryListColumns &list = EntryListOf(page);
     if (m_messages.AskYesNoIsNo(QStringLiteral("是否删除雇员-") + name +
                                 day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 的") +
                                 what + QStringLiteral("工资数据吗?")))
@@ -139,14 +139,14 @@ bool EntryListRules::Delete(EntryPage page, int key, const QString &name, const 
     try {
         Transaction transaction(m_db);
         const QVariant found = m_db.scalar(QStringLiteral("select 编号 from %1 where 编号=:key%2")
-                                               .arg(spec.table, m_db.dialect().forUpdate()),
+                                               .arg(list.table, m_db.dialect().forUpdate()),
                                            {{"key", key}});
         if (!found.isValid()) {
             m_messages.ShowInfo(QStringLiteral("该工资数据已被其他用户删除!"));
             return false;
         }
-        LogOperation(m_db, m_session, spec.deleteLogText + name);
-        m_db.exec(QStringLiteral("delete from %1 where 编号=:key").arg(spec.table), {{"key", key}});
+        LogOperation(m_db, m_session, list.deleteLogText + name);
+        m_db.exec(QStringLiteral("delete from %1 where 编号=:key").arg(list.table), {{"key", key}});
         transaction.commit();
     } catch (const std::exception &error) {
         m_messages.ShowError(error);

@@ -10,7 +10,7 @@
 enum class SearchKind { Name, Number, Department, EntryNumber }; // 姓名, 工号, 部门, 录入单号
 enum class DateKind { WorkDate, EntryDate };
 
-struct EntryListSpec {
+struct EntryListColumns {
     QString view;
     QString table;
     QString numberColumn;     // 录入单号 or 录入号
@@ -25,7 +25,7 @@ struct EntryListSpec {
     QString dataName;      // the name the templates bind the list under
 };
 
-const EntryListSpec &ListSpec(EntryPage page);
+const EntryListColumns &EntryListOf(EntryPage page);
 
 // The condition and order of one search; every typed text is bound.
 struct EntrySearch {

@@ -23,7 +23,7 @@ void ClearEmployee(EntryDraft &draft)
 }
 
 // Penalties and bonuses: the same fields, checks and parameters, their own texts and columns.
-EntryPageSpec ItemPageSpec(EntryPage page)
+EntryPageRule ItemPageRule(EntryPage page)
 {
     const bool penalty = page == EntryPage::Penalty;
     const QString word = penalty ? QStringLiteral("扣罚") : QStringLiteral("奖励");
@@ -31,7 +31,7 @@ EntryPageSpec ItemPageSpec(EntryPage page)
     const QString table = penalty ? QStringLiteral("计罚数据表") : QStringLiteral("计奖数据表");
     const QString amountColumn = penalty ? QStringLiteral("扣罚") : QStringLiteral("奖励");
     const QString dayColumn = word + QStringLiteral("日期");
-    EntryPageSpec spec{
+    EntryPageRule rule{
         page,
         table,
         QStringLiteral("录入号"),
@@ -85,10 +85,10 @@ EntryPageSpec ItemPageSpec(EntryPage page)
         },
         {},
     };
-    return spec;
+    return rule;
 }
 
-EntryPageSpec TimeWorkSpec()
+EntryPageRule TimeWorkRule()
 {
     return {
         EntryPage::TimeWork,
@@ -135,7 +135,7 @@ EntryPageSpec TimeWorkSpec()
     };
 }
 
-EntryPageSpec PieceWorkSpec()
+EntryPageRule PieceWorkRule()
 {
     return {
         EntryPage::PieceWork,
@@ -277,10 +277,10 @@ void ChangeTimeWorkKind(EntryDraft &draft, int kind)
     draft.price = Money();
 }
 
-const EntryPageSpec &PageSpec(EntryPage page)
+const EntryPageRule &PageRule(EntryPage page)
 {
-    static const EntryPageSpec specs[] = {TimeWorkSpec(), PieceWorkSpec(),
-                                          ItemPageSpec(EntryPage::Bonus),
-                                          ItemPageSpec(EntryPage::Penalty)};
-    return specs[static_cast<int>(page)];
+    static const EntryPageRule rules[] = {TimeWorkRule(), PieceWorkRule(),
+                                          ItemPageRule(EntryPage::Bonus),
+                                          ItemPageRule(EntryPage::Penalty)};
+    return rules[static_cast<int>(page)];
 }

@@ -80,7 +80,7 @@ struct EntryCheck {
 };
 
 // Everything in which the four saves differ.
-struct EntryPageSpec {
+struct EntryPageRule {
     EntryPage page;
     QString table;
     QString numberColumn;
@@ -97,4 +97,4 @@ struct EntryPageSpec {
     QString focusAfterSave; // empty: unchanged
 };
 
-const EntryPageSpec &PageSpec(EntryPage page);
+const EntryPageRule &PageRule(EntryPage page);

@@ -12,16 +12,16 @@ EntrySaver::EntrySaver(const Session &session, Database &db, Messages &messages)
 
 int EntrySaver::ProposeNumber(EntryPage page)
 {
-    const EntryPageSpec &spec = PageSpec(page);
-    return NextIntId(m_db, spec.table, spec.numberColumn);
+    const EntryPageRule &rule = PageRule(page);
+    return NextIntId(m_db, rule.table, rule.numberColumn);
 }
 
 bool EntrySaver::Save(EntryPage page, EntryDraft &draft, QString &focus)
 {
     if (!CheckRight(m_session, m_db, m_messages, EntryRight))
         return false;
-    const EntryPageSpec &spec = PageSpec(page);
-    for (const EntryCheck &check : spec.checks) {
+    const EntryPageRule &rule = PageRule(page);
+    for (const EntryCheck &check : rule.checks) {
         if (check.fails(draft)) {
             m_messages.ShowInfo(check.message);
             focus = check.focus;
@@ -34,19 +34,19 @@ bool EntrySaver::Save(EntryPage page, EntryDraft &draft, QString &focus)
         RunNumberedSave(m_db, [&] {
             // The item or operation the entry is priced from stays while the entry is saved: a
             // delete of it waits for this save and then finds the entry, or wins and is seen.
-            if (!spec.catalogueTable.isEmpty()) {
+            if (!rule.catalogueTable.isEmpty()) {
                 const QVariant found =
                     m_db.scalar(QStringLiteral("select 编号 from %1 where 编号=:key%2")
-                                    .arg(spec.catalogueTable, m_db.dialect().forUpdate()),
-                                {{"key", spec.catalogueKey(draft)}});
+                                    .arg(rule.catalogueTable, m_db.dialect().forUpdate()),
+                                {{"key", rule.catalogueKey(draft)}});
                 if (!found.isValid())
                     throw DbError(QStringLiteral("所选项目已被删除,请重新选择!"));
             }
-            number = NextIntId(m_db, spec.table, spec.numberColumn);
-            SqlParams params = spec.params(draft, m_session);
+            number = NextIntId(m_db, rule.table, rule.numberColumn);
+            SqlParams params = rule.params(draft, m_session);
             params.insert(QStringLiteral("number"), number);
-            m_db.exec(spec.insertSql, params);
-            LogOperation(m_db, m_session, spec.logText + draft.employeeName);
+            m_db.exec(rule.insertSql, params);
+            LogOperation(m_db, m_session, rule.logText + draft.employeeName);
         });
     } catch (const std::exception &error) {
         m_messages.ShowError(error);
@@ -54,8 +54,8 @@ bool EntrySaver::Save(EntryPage page, EntryDraft &draft, QString &focus)
     }
     const QString name = draft.employeeName;
     draft.number = number;
-    m_messages.ShowInfo(spec.logText + name + QStringLiteral("成功！"));
-    spec.clearAfterSave(draft);
-    focus = spec.focusAfterSave;
+    m_messages.ShowInfo(rule.logText + name + QStringLiteral("成功！"));
+    rule.clearAfterSave(draft);
+    focus = rule.focusAfterSave;
     return true;
 }

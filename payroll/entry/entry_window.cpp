@@ -689,9 +689,9 @@ void TJjsjfrm::Delete(EntryPage page)
     Dataset &rows = m_lists[Index(page)];
     if (IsEmptyData(m_messages, rows))
         return;
-    const EntryListSpec &spec = ListSpec(page);
-    m_listRules.Delete(page, rows.asInt(QStringLiteral("编号")), rows.asString(spec.nameColumn),
-                       rows.value(spec.workDateColumn).toDate(), rows.asString(spec.whatColumn));
+    const EntryListColumns &list = EntryListOf(page);
+    m_listRules.Delete(page, rows.asInt(QStringLiteral("编号")), rows.asString(list.nameColumn),
+                       rows.value(list.workDateColumn).toDate(), rows.asString(list.whatColumn));
     openList(page);
 }
 
@@ -701,9 +701,9 @@ void TJjsjfrm::Print(EntryPage page)
         return;
     const Page &w = pages[Index(page)];
     PrintJob job;
-    job.templateName = ListSpec(page).templateName;
+    job.templateName = EntryListOf(page).templateName;
     for (EntryPage listed : TabOrder)
-        job.data.append({ListSpec(listed).dataName, DatasetSource(&m_lists[Index(listed)])});
+        job.data.append({EntryListOf(listed).dataName, DatasetSource(&m_lists[Index(listed)])});
     job.variables = {
         {QStringLiteral("查询方式"),
          EntryListRules::SearchCaption(page, ChosenKind(w), ChosenDates(w))},

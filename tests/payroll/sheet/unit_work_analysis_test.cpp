@@ -1,26 +1,26 @@
-#include "payroll/sheet/piecework_analysis.h"
+#include "payroll/sheet/unit_work_analysis.h"
 #include "tests/payroll/entry/payroll_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class PieceWorkAnalysisTest : public PayrollFixture {
+class UnitWorkAnalysisTest : public PayrollFixture {
 protected:
     void SetUp() override
     {
         PayrollFixture::SetUp();
-        analysis = std::make_unique<PieceWorkAnalysis>(business, messages);
+        analysis = std::make_unique<UnitWorkAnalysis>(business, messages);
         // 张三 twice on one operation, 李四 (who has left) once; one entry outside the range.
         business->exec(QStringLiteral(
             "insert into 计件数据表(录入单号,日期,工号,部门,工序,数量,单件工价,单位1) values "
             "(1,'2024-06-01',1,10,1,10,0.3333,2),(2,'2024-06-02',1,10,1,10,0.3333,1),"
             "(3,'2024-06-03',3,10,1,4,2.5,1),(4,'2024-07-01',1,10,1,4,2.5,1)"));
     }
-    std::unique_ptr<PieceWorkAnalysis> analysis;
+    std::unique_ptr<UnitWorkAnalysis> analysis;
 };
 
-TEST_P(PieceWorkAnalysisTest, SumsPerDepartmentEmployeeAndOperation)
+TEST_P(UnitWorkAnalysisTest, SumsPerDepartmentEmployeeAndOperation)
 {
     const struct {
         bool byDepartment;
@@ -45,18 +45,18 @@ TEST_P(PieceWorkAnalysisTest, SumsPerDepartmentEmployeeAndOperation)
     EXPECT_EQ(analysis->totals().quantity, Money::fromInt(20));
 }
 
-TEST_P(PieceWorkAnalysisTest, AReversedRangeIsRefused)
+TEST_P(UnitWorkAnalysisTest, AReversedRangeIsRefused)
 {
     EXPECT_FALSE(analysis->Load({false, {}, {}, QDate(2024, 6, 2), QDate(2024, 6, 1)}));
     EXPECT_EQ(messages.shown.last(), QStringLiteral("开始日期不能大于结束日期,请重新输入!"));
     EXPECT_EQ(
-        PieceWorkAnalysis::BandCaption(
+        UnitWorkAnalysis::BandCaption(
             {true, QStringLiteral("车间"), {}, QDate(2024, 6, 1), QDate(2024, 6, 30)}),
         QStringLiteral("员工计件明细汇总分析【部门名称=车间】【工序名称=】【生产日期：2024-06-01-"
                        "结束日期：2024-06-30】"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, PieceWorkAnalysisTest, ::testing::ValuesIn(testEngines()),
+INSTANTIATE_TEST_SUITE_P(Engines, UnitWorkAnalysisTest, ::testing::ValuesIn(testEngines()),
                          EngineParamName());
 
 } // namespace

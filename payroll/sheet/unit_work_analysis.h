@@ -12,9 +12,9 @@ struct AnalysisFilter {
     QDate from, to;
 };
 
-class PieceWorkAnalysis {
+class UnitWorkAnalysis {
 public:
-    PieceWorkAnalysis(DatabasePtr db, Messages &messages);
+    UnitWorkAnalysis(DatabasePtr db, Messages &messages);
 
     Dataset &result() { return m_result; }
     // False, with the message shown, for a reversed range.

@@ -1,14 +1,14 @@
-#include "payroll/sheet/piecework_analysis.h"
+#include "payroll/sheet/unit_work_analysis.h"
 
 #include "core/data/dialect.h"
 
-PieceWorkAnalysis::PieceWorkAnalysis(DatabasePtr db, Messages &messages)
+UnitWorkAnalysis::UnitWorkAnalysis(DatabasePtr db, Messages &messages)
     : m_messages(messages)
     , m_result(db)
 {
 }
 
-bool PieceWorkAnalysis::Load(const AnalysisFilter &filter)
+bool UnitWorkAnalysis::Load(const AnalysisFilter &filter)
 {
     if (filter.to < filter.from) {
         m_messages.ShowInfo(QStringLiteral("开始日期不能大于结束日期,请重新输入!"));
@@ -41,7 +41,7 @@ bool PieceWorkAnalysis::Load(const AnalysisFilter &filter)
     return true;
 }
 
-PieceWorkAnalysis::Totals PieceWorkAnalysis::totals() const
+UnitWorkAnalysis::Totals UnitWorkAnalysis::totals() const
 {
     Totals sums;
     for (int row = 0; row < m_result.recordCount(); ++row) {
@@ -52,7 +52,7 @@ PieceWorkAnalysis::Totals PieceWorkAnalysis::totals() const
     return sums;
 }
 
-QString PieceWorkAnalysis::BandCaption(const AnalysisFilter &filter)
+QString UnitWorkAnalysis::BandCaption(const AnalysisFilter &filter)
 {
     return QStringLiteral(
                "员工计件明细汇总分析【%1=%2】【工序名称=%3】【生产日期：%4-结束日期：%5】")

@@ -1,4 +1,4 @@
-#include "payroll/sheet/piecework_analysis_window.h"
+#include "payroll/sheet/unit_work_analysis_window.h"
 
 #include "core/app/data_module.h"
 #include "core/data/dataset_model.h"
@@ -110,8 +110,8 @@ void TYyfkyzbfrm::b1Click()
         m_messages.ShowError(error);
         return;
     }
-    band->setText(PieceWorkAnalysis::BandCaption(filter));
-    const PieceWorkAnalysis::Totals sums = m_analysis.totals();
+    band->setText(UnitWorkAnalysis::BandCaption(filter));
+    const UnitWorkAnalysis::Totals sums = m_analysis.totals();
     m1->setText(sums.pieces.toString(2));
     m2->setText(sums.quantity.toString(2));
     m3->setText(QStringLiteral("￥") + sums.amount.toString(2));

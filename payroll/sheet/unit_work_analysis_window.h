@@ -1,6 +1,6 @@
 #pragma once
 
-#include "payroll/sheet/piecework_analysis.h"
+#include "payroll/sheet/unit_work_analysis.h"
 
 #include <QWidget>
 
@@ -30,5 +30,5 @@ public:
 
 private:
     Messages &m_messages;
-    PieceWorkAnalysis m_analysis;
+    UnitWorkAnalysis m_analysis;
 };
