@@ -47,6 +47,7 @@ TZservicechangefrm::TZservicechangefrm(const WindowContext &context,
     : QDialog(parent)
     , m_context(context)
     , m_rules(context.session, context.dm, context.messages, request)
+    , m_printDesign(request.printDesign)
 {
     setWindowTitle(QStringLiteral("维修资料输入"));
     banner = new QLabel;
@@ -131,6 +132,17 @@ TZservicechangefrm::TZservicechangefrm(const WindowContext &context,
     auto *cancel = new QPushButton(QStringLiteral("取消退出"));
     cancel->setObjectName(QStringLiteral("cancel"));
     auto *buttons = new QHBoxLayout;
+    for (const auto &[name, caption, kind] :
+         {std::tuple{"printDispatch", "打印报障派单", ServicePrint::Dispatch},
+          {"printReceipt", "打印送修回执", ServicePrint::HandInReceipt},
+          {"printSettlement", "打印结算资料", ServicePrint::Settlement}}) {
+        auto *print = new QPushButton(QString::fromUtf8(caption));
+        print->setObjectName(QString::fromUtf8(name));
+        connect(print, &QPushButton::clicked, this, [this, kind] { printBill(kind); });
+        buttons->addWidget(print);
+        if (kind == ServicePrint::Settlement)
+            printSettlement = print;
+    }
     buttons->addStretch(1);
     buttons->addWidget(confirm);
     buttons->addWidget(cancel);
@@ -184,6 +196,7 @@ void TZservicechangefrm::showTicket()
     reportNo->setText(t.reportNo);
     completionNo->setText(t.completionNo);
     completedLabel->setVisible(t.hasCompletionNo());
+    printSettlement->setEnabled(t.hasCompletionNo());
     collectedLabel->setText(t.collected ? QStringLiteral("已收清款项") : QString());
     reportedAt->setDateTime(t.reportedAt);
     dueAt->setDateTime(t.dueAt);
@@ -303,4 +316,12 @@ void TZservicechangefrm::reject()
     if (m_context.messages.AskYesNoIsNo(QStringLiteral("是否退出维护明细资料？")))
         return;
     QDialog::reject();
+}
+
+void TZservicechangefrm::printBill(ServicePrint kind)
+{
+    RunGuarded(m_context.messages, [&] {
+        PrintServiceBill(m_context.report, m_context.session, m_context.dm.Connection1(),
+                         m_context.messages, kind, m_rules.ticket().reportNo, m_printDesign);
+    });
 }

@@ -2,6 +2,7 @@
 
 #include "core/ui/window_registry.h"
 #include "service/tickets/ticket_entry.h"
+#include "service/tickets/ticket_print.h"
 
 #include <QDialog>
 #include <QHash>
@@ -12,6 +13,7 @@ class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 
 // "维修资料输入": receives, edits or completes one ticket, opened modally by the ticket list.
 class TZservicechangefrm : public QDialog {
@@ -32,6 +34,8 @@ private:
     void showTotals();
     void save();
     void reject() override;
+    // Prints the ticket as stored; 打印结算资料 only while it has a completion number.
+    void printBill(ServicePrint kind);
 
     const WindowContext m_context;
     TicketEntryRules m_rules;
@@ -46,5 +50,7 @@ private:
               *softwareFault = nullptr, *hardwareFault = nullptr, *company = nullptr;
     QComboBox *department = nullptr, *technician = nullptr;
     QListWidget *customerList = nullptr;
+    QPushButton *printSettlement = nullptr;
     QHash<TicketField, QWidget *> m_focus;
+    const bool m_printDesign;
 };

@@ -16,6 +16,7 @@ struct TicketEntryRequest {
     bool copy = false;             // 复制新增: the current ticket's machine and customer
     bool collectionLocked = false; // money came in: fees and parts fixed
     QString reportNo;              // the ticket to edit or complete; empty when received
+    bool printDesign = false; // the list's 打印格式设计 switch governs the dialog's prints
 };
 
 // The rules of the ticket list window "报障维护管理": its filters and search, the current ticket,

@@ -2,6 +2,7 @@
 
 #include "core/app/data_module.h"
 #include "core/app/session.h"
+#include "core/app/standard_messages.h"
 #include "core/data/dataset_model.h"
 #include "core/frame/named_button.h"
 #include "core/frame/openable_window.h"
@@ -12,10 +13,12 @@
 
 #include <QBrush>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
@@ -63,6 +66,20 @@ TZServicefrm::TZServicefrm(const WindowContext &context, QWidget *parent)
     profit->hide();
     tools->addWidget(profit);
     QToolButton *copy = button("b7", "复制新增");
+    QToolButton *print = button("b8", "打印");
+    print->setPopupMode(QToolButton::InstantPopup);
+    auto *printMenu = new QMenu(print);
+    for (ServicePrint kind :
+         {ServicePrint::Dispatch, ServicePrint::HandInReceipt, ServicePrint::Settlement,
+          ServicePrint::Archive, ServicePrint::BlankDispatch, ServicePrint::RepairReceipt}) {
+        if (kind == ServicePrint::Archive)
+            printMenu->addSeparator();
+        printMenu->addAction(ServicePrintCaption(kind), this, [this, kind] { printBill(kind); });
+    }
+    print->setMenu(printMenu);
+    design = new QCheckBox(QStringLiteral("打印格式设计"));
+    design->setObjectName(QStringLiteral("design"));
+    tools->addWidget(design);
     tools->addStretch(1);
 
     auto *searchRow = new QHBoxLayout;
@@ -146,6 +163,9 @@ TZServicefrm::TZServicefrm(const WindowContext &context, QWidget *parent)
         showCaption();
     });
     connect(profitButton, &QToolButton::clicked, this, &TZServicefrm::toggleProfit);
+    connect(design, &QCheckBox::toggled, this, [this] {
+        GuardReportDesignBox([this](int right) { return checkRight(right); }, design);
+    });
     connect(filters, &QButtonGroup::idClicked, this, &TZServicefrm::showFilter);
     connect(find, &QToolButton::clicked, this, &TZServicefrm::search);
     connect(searchText, &QLineEdit::returnPressed, this, &TZServicefrm::search);
@@ -196,6 +216,7 @@ void TZServicefrm::openEntry(TicketEntryMode mode, bool copy)
     RunGuarded(m_context.messages, [&] { request = m_rules.entryRequest(mode, copy); });
     if (!request)
         return;
+    request->printDesign = design->isChecked();
     TZservicechangefrm entry(m_context, *request, this);
     connect(&entry, &TZservicechangefrm::stored, this, [this](const QString &reportNo) {
         RunGuarded(m_context.messages, [&] { m_rules.reload(reportNo); });
@@ -211,8 +232,7 @@ void TZServicefrm::toggleProfit()
         profitButton->setText(QStringLiteral("显示利润"));
         return;
     }
-    if (!CheckRight(m_context.session, *m_context.dm.Connection1(), m_context.messages,
-                    ProfitRight))
+    if (!checkRight(ProfitRight))
         return;
     profit->show();
     profitButton->setText(QStringLiteral("取消显示"));
@@ -233,4 +253,24 @@ void TZServicefrm::alertOverdue()
     RunGuarded(m_context.messages, [&] { alerts = m_rules.overdueAlerts(); });
     for (const QString &text : alerts)
         m_context.messages.ShowInfo(text);
+}
+
+bool TZServicefrm::checkRight(int right)
+{
+    return CheckRight(m_context.session, *m_context.dm.Connection1(), m_context.messages, right);
+}
+
+void TZServicefrm::printBill(ServicePrint kind)
+{
+    if (!checkRight(ServicePrintRight))
+        return;
+    Dataset &tickets = m_rules.tickets();
+    if (kind != ServicePrint::BlankDispatch && IsEmptyData(m_context.messages, tickets))
+        return;
+    const QString reportNo =
+        tickets.isEmpty() ? QString() : tickets.asString(QStringLiteral("报障单号"));
+    RunGuarded(m_context.messages, [&] {
+        PrintServiceBill(m_context.report, m_context.session, m_context.dm.Connection1(),
+                         m_context.messages, kind, reportNo, design->isChecked());
+    });
 }

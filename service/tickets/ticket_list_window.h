@@ -2,10 +2,12 @@
 
 #include "core/ui/window_registry.h"
 #include "service/tickets/ticket_list_rules.h"
+#include "service/tickets/ticket_print.h"
 
 #include <QWidget>
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -30,6 +32,9 @@ private:
     void toggleProfit();
     void showCaption();
     void alertOverdue();
+    bool checkRight(int right);
+    // One entry of the 打印 menu: right 146, a non-empty list but for the blank form.
+    void printBill(ServicePrint kind);
 
     const WindowContext m_context;
     TicketListRules m_rules;
@@ -39,4 +44,5 @@ private:
     QLabel *band = nullptr;
     QLabel *profit = nullptr;
     QToolButton *profitButton = nullptr;
+    QCheckBox *design = nullptr;
 };
