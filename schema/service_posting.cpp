@@ -143,23 +143,3 @@ void UpdateTicketProfit(Database &db, const QString &reportNo)
             {{QStringLiteral("p"), TicketProfit(db, reportNo).toSqlText()},
              {QStringLiteral("n"), reportNo}});
 }
-
-void FollowTicketSettled(Database &db, const QString &completionNo, Money amount, bool closed)
-{
-    if (completionNo == OpenTicketNumber)
-        return;
-    db.exec(
-        QStringLiteral("update Zorvik_维护资料 set 收款金额=收款金额+:a,收款=:c where 维护单号=:n"),
-        {{QStringLiteral("a"), amount.toSqlText()},
-         {QStringLiteral("c"), closed ? 1 : 0},
-         {QStringLiteral("n"), completionNo}});
-}
-
-void FollowTicketSettlementReversed(Database &db, const QString &completionNo, Money amount)
-{
-    if (completionNo == OpenTicketNumber)
-        return;
-    db.exec(
-        QStringLiteral("update Zorvik_维护资料 set 收款金额=收款金额-:a,收款=0 where 维护单号=:n"),
-        {{QStringLiteral("a"), amount.toSqlText()}, {QStringLiteral("n"), completionNo}});
-}

@@ -72,9 +72,3 @@ void WriteTicketReceivable(Database &db, const TicketPostingValues &ticket, bool
 Money TicketProfit(Database &db, const QString &reportNo);
 // Stores that profit on the ticket.
 void UpdateTicketProfit(Database &db, const QString &reportNo);
-
-// Followers of the open item of a ticket (matched by 维护单号): a settlement of `amount` that
-// leaves the item settled in full (`closed`) or not, and a settlement taken back. No ticket
-// carries the number of another kind of document, so other numbers change nothing.
-void FollowTicketSettled(Database &db, const QString &completionNo, Money amount, bool closed);
-void FollowTicketSettlementReversed(Database &db, const QString &completionNo, Money amount);

@@ -142,39 +142,6 @@ TEST_P(ServicePostingTest, ProfitIsTheFeesLessThePartsCost)
               QStringList({"B1|700000", "B2|524755"}));
 }
 
-TEST_P(ServicePostingTest, CollectionFollowsTheOpenItemAndTheReadersFindIt)
-{
-    db->exec(QStringLiteral("insert into Zorvik_维护资料(报障单号,维护单号,完成,人工收费) values "
-                            "('B1','W1',1,100),('B2','-',0,100)"));
-    const auto state = [&] {
-        return rows(QStringLiteral("select 报障单号,cast(收款金额 as integer),收款 from "
-                                   "Zorvik_维护资料 order by 报障单号"));
-    };
-    const struct {
-        const char *step;
-        int amount;
-        const char *after;
-    } steps[] = {
-        {"settle", 30, "B1|30|0"}, {"settle", 70, "B1|100|1"},  {"reverse", 70, "B1|30|0"},
-        {"reverse", 30, "B1|0|0"}, {"settle", 100, "B1|100|1"},
-    };
-    for (const auto &[step, amount, after] : steps) {
-        Transaction transaction(*db);
-        if (QByteArray(step) == "settle")
-            FollowTicketSettled(*db, QStringLiteral("W1"), Money::fromInt(amount),
-                                QByteArray(after).endsWith("|1"));
-        else
-            FollowTicketSettlementReversed(*db, QStringLiteral("W1"), Money::fromInt(amount));
-        // The open ticket's "-" is nobody's item.
-        FollowTicketSettled(*db, OpenTicketNumber, Money::fromInt(amount), true);
-        transaction.commit();
-        EXPECT_EQ(state(), QStringList({QString::fromUtf8(after), "B2|0|0"})) << step << amount;
-    }
-    // Flags are stored as 1: the readers that ask 收款=1 and 完成<>0 find the ticket.
-    EXPECT_EQ(rows(QStringLiteral("select 报障单号 from Zorvik_维护资料 where 收款=1 and 完成<>0")),
-              QStringList{"B1"});
-}
-
 TEST_P(ServicePostingTest, ALockedTicketIsReadAsStored)
 {
     db->exec(

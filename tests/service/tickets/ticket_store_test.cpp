@@ -1,3 +1,4 @@
+#include "finance/open_items.h"
 #include "schema/service_posting.h"
 #include "service/tickets/ticket_store.h"
 #include "tests/service/tickets/ticket_fixture.h"
@@ -25,16 +26,17 @@ protected:
         return ticket;
     }
 
-    // A receipt of `amount` against the ticket's open item, as the settlement posts it.
-    void collect(const QString &completionNo, int amount, bool closed)
+    // A receipt of `amount` against the ticket's open item, through the settle routine every
+    // receipt takes (the ticket follows its item).
+    void collect(const QString &completionNo, int amount)
     {
         Transaction transaction(*business);
-        business->exec(QStringLiteral("update 财_借贷表 set 结算金额=结算金额+:a,结算=:c where "
-                                      "单号=:n"),
-                       {{"a", amount}, {"c", closed ? 1 : 0}, {"n", completionNo}});
-        FollowTicketSettled(*business, completionNo, Money::fromInt(amount), closed);
+        SettleItems(*business, OpenItemTarget(), QStringLiteral("S%1").arg(++receipts),
+                    {{completionNo, Money::fromInt(amount)}});
         transaction.commit();
     }
+
+    int receipts = 0;
 };
 
 TEST_P(TicketStoreTest, ReceptionCompletionAndEditsMoveTheTicketThroughItsStates)
@@ -69,13 +71,17 @@ TEST_P(TicketStoreTest, ReceptionCompletionAndEditsMoveTheTicketThroughItsStates
               QStringList{"150"});
 
     // Collected in part, then in full; a receipt taken back opens it again.
-    collect(done.completionNo, 50, false);
+    collect(done.completionNo, 50);
     EXPECT_EQ(state(), QStringList{"B01202406111001|1|W01202406121001|0|50|2024-06-12|150"});
-    collect(done.completionNo, 100, true);
+    collect(done.completionNo, 100);
     EXPECT_EQ(state(), QStringList{"B01202406111001|1|W01202406121001|1|150|2024-06-12|150"});
+    // Flags are stored as 1: the readers that ask 收款=1 and 完成<>0 find the ticket.
+    EXPECT_EQ(rows(QStringLiteral("select 报障单号 from Zorvik_维护资料 where 收款=1 and 完成<>0")),
+              QStringList{"B01202406111001"});
     {
         Transaction transaction(*business);
-        FollowTicketSettlementReversed(*business, done.completionNo, Money::fromInt(100));
+        ReverseSettleLine(*business, OpenItemTarget(), QStringLiteral("S2"),
+                          {done.completionNo, Money::fromInt(100)});
         transaction.commit();
     }
     EXPECT_EQ(state(), QStringList{"B01202406111001|1|W01202406121001|0|50|2024-06-12|150"});
@@ -102,7 +108,7 @@ TEST_P(TicketStoreTest, MoneyCollectedSinceTheDialogOpenedKeepsTheFeesAndTheRece
     ticket.completionNo =
         StoreTicket(*business, session, TicketEntryMode::Complete, ticket).completionNo;
     // The dialog was opened with nothing collected; a receipt comes in meanwhile.
-    collect(ticket.completionNo, 30, false);
+    collect(ticket.completionNo, 30);
     const QStringList before = written();
     Ticket changed = ticket;
     changed.labourFee = Money::fromInt(90);
