@@ -7,6 +7,7 @@
 #include "core/frame/open_by_number.h"
 #include "core/login/rights.h"
 #include "core/report/document_marks.h"
+#include "core/report/grid_print_widget.h"
 #include "core/ui/window_registry.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -174,6 +176,17 @@ SettlementPage::SettlementPage(const WindowContext &context, SettlementKind kind
          moneyIn ? QStringLiteral("本次收款") : QStringLiteral("本次付款")});
     m_lines->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     m_lines->setColumnHidden(0, kind != SettlementKind::Payment);
+    // The page's popup previews the whole window as it stands; the lines have their own.
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *pagePrint = new QAction(QStringLiteral("打印页面报表"), this);
+    addAction(pagePrint);
+    connect(pagePrint, &QAction::triggered, this, [this] {
+        // The window of this page: a dialog, or the child window the main window holds.
+        QWidget *form = this;
+        while (!form->isWindow() && !qobject_cast<QMdiSubWindow *>(form->parentWidget()))
+            form = form->parentWidget();
+        PreviewForm(form, form->windowTitle());
+    });
     m_lines->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *autoFill = new QAction(QStringLiteral("自动填入金额"), m_lines);
     m_lines->addAction(autoFill);
