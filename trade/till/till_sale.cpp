@@ -438,11 +438,9 @@ void TillSale::storeSale(Database &db, TillPayment payment)
                                      m_session.MachineNo, 10905, m_session.OperatorName,
                                      m_session.CurrentDate, m_customerName.left(30)});
     } else {
-        // Checked and lowered in one statement: two tills can never take the balance below 0.
-        QSqlQuery debit = db.exec(QStringLiteral("update Zorvik_客户资料 set 预付款=预付款-:a "
-                                                 "where 编号=:b and 预付款>=:a"),
-                                  {{"a", total}, {"b", m_customerId}});
-        if (debit.numRowsAffected() != 1)
+        // The balance's one writer: two tills, or a till and a receipt's deduction, never
+        // take it below 0.
+        if (!MovePrepaymentBalance(db, m_customerId, -m_total))
             throw TooLittleBalance();
         db.exec(QStringLiteral("insert into 财_客户对账表(单号,客户编号,业务日期,业务编号,备注,"
                                "借出金额,shopid) values (:a,:b,:c,90203,:e,:f,:i)"),
