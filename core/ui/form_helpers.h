@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QTreeWidget;
+
 class DataModule;
 class Dataset;
 class Messages;
@@ -102,6 +104,11 @@ void TileGraphic(QPainter &painter, const QRect &rect, const QPixmap &picture);
 
 // A tool-bar button showing its caption only, named for lookups and tests.
 QToolButton *TextToolButton(const char *objectName, const char *caption);
+// Fills `tree` with the rows of `list`, each under the row its `parentField` names (a row whose
+// parent is not listed at the top), one column per field of `columns`; an item's data is its key.
+void FillTreeFromParents(QTreeWidget *tree, Dataset &list, const QString &keyField,
+                         const QString &parentField, const QStringList &columns);
+
 // Runs a window's action so that no exception leaves a button's handler: a database error is
 // shown; a refusing dataset hook (DatasetAbort) has told the operator already.
 void RunGuarded(Messages &messages, const std::function<void()> &action);

@@ -31,32 +31,6 @@ double ChartValue(Money amount)
     return static_cast<double>(amount.units()) / Money::Scale;
 }
 
-void FillTreeFromParents(QTreeWidget *tree, Dataset &list, const QString &keyField,
-                         const QString &parentField, const QStringList &columns)
-{
-    tree->clear();
-    QHash<qint64, QTreeWidgetItem *> items;
-    QList<QPair<qint64, qint64>> parents; // (row's key, its parent)
-    for (int row = 0; row < list.recordCount(); ++row) {
-        QStringList texts;
-        for (const QString &column : columns)
-            texts << list.valueAt(row, column).toString().trimmed();
-        auto *item = new QTreeWidgetItem(texts);
-        const qint64 key = list.valueAt(row, keyField).toLongLong();
-        item->setData(0, Qt::UserRole, key);
-        items.insert(key, item);
-        parents.append({key, list.valueAt(row, parentField).toLongLong()});
-    }
-    for (const auto &[key, parent] : parents) {
-        QTreeWidgetItem *above = key == parent ? nullptr : items.value(parent);
-        if (above)
-            above->addChild(items.value(key));
-        else
-            tree->addTopLevelItem(items.value(key));
-    }
-    tree->expandAll();
-}
-
 namespace {
 
 // Columns of the registers' tables that mean nothing in a list: the branch key (the detail panel

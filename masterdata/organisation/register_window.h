@@ -48,11 +48,6 @@ QStringList SexChoices();
 // An amount as a chart draws it; figures shown as text stay Money.
 double ChartValue(Money amount);
 
-// Fills `tree` with the rows of `list`, each under the row its `parentField` names (a row whose
-// parent is not listed at the top), one column per field of `columns`; an item's data is its key.
-void FillTreeFromParents(QTreeWidget *tree, Dataset &list, const QString &keyField,
-                         const QString &parentField, const QStringList &columns);
-
 using CaptionsAndFields = std::initializer_list<std::pair<const char *, const char *>>;
 // The read-only number 编号, a text box for each of `lines` and a tick for each of `flags`.
 QList<RegisterBox> NumberedBoxes(CaptionsAndFields lines, CaptionsAndFields flags);

@@ -27,6 +27,7 @@ TicketEntryRules::TicketEntryRules(Session &session, DataModule &dm, Messages &m
     , m_messages(messages)
     , m_mode(request.mode)
     , m_collectionLocked(request.collectionLocked)
+    , m_departments(dm.Connection1())
 {
     Database &db = *dm.Connection1();
     const QDateTime now = session.currentDateTime();
@@ -71,12 +72,14 @@ QString TicketEntryRules::banner() const
                : QStringLiteral("维护完成，请录入各项维护数据，打印结算资料给客户。");
 }
 
-QList<PickRow> TicketEntryRules::departments()
+Dataset &TicketEntryRules::departments()
 {
-    return pickRows(*m_dm.Connection1(),
-                    QStringLiteral("select 编号,部门名称 from 部门资料 where shopid=:s or 编号=0 "
-                                   "order by 编号"),
-                    {{QStringLiteral("s"), m_session.CurrentBranchId}});
+    m_departments.close();
+    m_departments.setSql(QStringLiteral("select 编号,部门名称,所属部门 from 部门资料 where "
+                                        "shopid=:s or 编号=0 order by 编号"),
+                         {{QStringLiteral("s"), m_session.CurrentBranchId}});
+    m_departments.open();
+    return m_departments;
 }
 
 QList<PickRow> TicketEntryRules::technicians(int departmentId)

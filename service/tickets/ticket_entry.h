@@ -28,8 +28,9 @@ public:
     bool collectionLocked() const { return m_collectionLocked; }
     QString banner() const;
 
-    // The branch's departments, and the active employees of a department of the branch.
-    QList<PickRow> departments();
+    // The departments of the branch (and the company's 0) with their parents, read again, for
+    // the department tree; the active employees of a department of the branch.
+    Dataset &departments();
     QList<PickRow> technicians(int departmentId);
     // Customers whose name, mnemonic or contact contains the text (at most 100).
     QList<PickRow> customers(const QString &text);
@@ -51,4 +52,5 @@ private:
     TicketEntryMode m_mode;
     bool m_collectionLocked;
     Ticket m_ticket;
+    Dataset m_departments;
 };

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -83,8 +85,17 @@ TZservicechangefrm::TZservicechangefrm(const WindowContext &context,
     softwareFault = new QCheckBox(QStringLiteral("是否属于软件故障"));
     hardwareFault = new QCheckBox(QStringLiteral("是否属于硬件故障"));
     company = new QCheckBox(QStringLiteral("公司单位"));
-    department = new QComboBox;
+    department = new QLineEdit;
     department->setObjectName(QStringLiteral("department"));
+    department->setReadOnly(true);
+    auto *departmentButton = new QToolButton;
+    departmentButton->setObjectName(QStringLiteral("departmentButton"));
+    departmentButton->setText(QStringLiteral("..."));
+    departmentTree = new QTreeWidget;
+    departmentTree->setObjectName(QStringLiteral("departmentTree"));
+    departmentTree->setHeaderHidden(true);
+    departmentTree->setMaximumHeight(140);
+    departmentTree->hide();
     technician = new QComboBox;
     technician->setObjectName(QStringLiteral("technician"));
     customerList = new QListWidget;
@@ -116,7 +127,13 @@ TZservicechangefrm::TZservicechangefrm(const WindowContext &context,
     grid->addWidget(company, row, 3), ++row;
     pair(0, "故障原因", faultCause), pair(1, "解决办法", remedy), ++row;
     pair(0, "备注", remark), ++row;
-    pair(0, "维护单位", department), pair(1, "维护人员", technician), ++row;
+    auto *departmentRow = new QHBoxLayout;
+    departmentRow->addWidget(department, 1);
+    departmentRow->addWidget(departmentButton);
+    grid->addWidget(new QLabel(QStringLiteral("维护单位")), row, 0);
+    grid->addLayout(departmentRow, row, 1);
+    pair(1, "维护人员", technician), ++row;
+    grid->addWidget(departmentTree, row, 1, 1, 3), ++row;
     pair(0, "上门服务费", callOutFee), pair(1, "维护收费", labourFee), ++row;
     pair(0, "配件收费", partsFee), pair(1, "合共收费", total), ++row;
     pair(0, "已收金额", received), pair(1, "尚欠款", owed), ++row;
@@ -158,14 +175,28 @@ TZservicechangefrm::TZservicechangefrm(const WindowContext &context,
                {TicketField::Contact, contact},       {TicketField::Phone, phone},
                {TicketField::FaultCause, faultCause}, {TicketField::SoftwareFault, softwareFault}};
 
-    RunGuarded(context.messages, [this] {
-        department->addItem(QString(), 0);
-        for (const PickRow &row : m_rules.departments())
-            department->addItem(row.text, row.id);
-    });
     showTicket();
-    connect(department, &QComboBox::currentIndexChanged, this,
-            &TZservicechangefrm::fillTechnicians);
+    // The tree shows the branch's departments; a double click takes one and empties the
+    // technician, whose list is the department's.
+    connect(departmentButton, &QToolButton::clicked, this, [this] {
+        if (departmentTree->isVisible())
+            return departmentTree->hide();
+        RunGuarded(m_context.messages, [this] {
+            FillTreeFromParents(departmentTree, m_rules.departments(), QStringLiteral("编号"),
+                                QStringLiteral("所属部门"), {QStringLiteral("部门名称")});
+        });
+        departmentTree->show();
+    });
+    connect(departmentTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
+        readBoxes();
+        Ticket &t = m_rules.ticket();
+        t.departmentId = item->data(0, Qt::UserRole).toInt();
+        t.departmentName = item->text(0);
+        t.technicianId = 0;
+        t.technician.clear();
+        departmentTree->hide();
+        showTicket();
+    });
     connect(customerName, &QLineEdit::textEdited, this, &TZservicechangefrm::searchCustomers);
     connect(customerList, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
         readBoxes();
@@ -220,7 +251,7 @@ void TZservicechangefrm::showTicket()
     softwareFault->setChecked(t.softwareFault);
     hardwareFault->setChecked(t.hardwareFault);
     company->setChecked(t.company);
-    department->setCurrentIndex(qMax(0, department->findData(t.departmentId)));
+    department->setText(t.departmentName);
     fillTechnicians();
     technician->setCurrentIndex(qMax(0, technician->findData(t.technicianId)));
     callOutFee->setText(t.callOutFee.toString(2));
@@ -256,8 +287,6 @@ void TZservicechangefrm::readBoxes()
     t.softwareFault = softwareFault->isChecked();
     t.hardwareFault = hardwareFault->isChecked();
     t.company = company->isChecked();
-    t.departmentId = department->currentData().toInt();
-    t.departmentName = t.departmentId ? department->currentText() : QString();
     t.technicianId = technician->currentData().toInt();
     t.technician = t.technicianId ? technician->currentText() : QString();
     t.callOutFee = moneyOf(callOutFee);
@@ -269,7 +298,7 @@ void TZservicechangefrm::fillTechnicians()
     technician->clear();
     technician->addItem(QString(), 0);
     RunGuarded(m_context.messages, [this] {
-        for (const PickRow &row : m_rules.technicians(department->currentData().toInt()))
+        for (const PickRow &row : m_rules.technicians(m_rules.ticket().departmentId))
             technician->addItem(row.text, row.id);
     });
 }

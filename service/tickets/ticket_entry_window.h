@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QTreeWidget;
 
 // "维修资料输入": receives, edits or completes one ticket, opened modally by the ticket list.
 class TZservicechangefrm : public QDialog {
@@ -48,7 +49,9 @@ private:
     QDateTimeEdit *reportedAt = nullptr, *dueAt = nullptr, *completedAt = nullptr;
     QCheckBox *onSite = nullptr, *boughtHere = nullptr, *underWarranty = nullptr,
               *softwareFault = nullptr, *hardwareFault = nullptr, *company = nullptr;
-    QComboBox *department = nullptr, *technician = nullptr;
+    QLineEdit *department = nullptr;
+    QTreeWidget *departmentTree = nullptr;
+    QComboBox *technician = nullptr;
     QListWidget *customerList = nullptr;
     QPushButton *printSettlement = nullptr;
     QHash<TicketField, QWidget *> m_focus;

@@ -1,11 +1,16 @@
 #include "core/frame/open_by_number.h"
 #include "core/ui/main_window.h"
+#include "service/tickets/ticket_entry_window.h"
 #include "service/tickets/ticket_list_window.h"
 #include "tests/core/ui/ui_fixture.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -59,6 +64,38 @@ TEST_P(TicketWindowTest, ACompletionNumberOpensTheListOnItsTicket)
     EXPECT_EQ(tickets.asString(QStringLiteral("报障单号")), QStringLiteral("B2"));
     EXPECT_EQ(window->documents().editState(QStringLiteral("TZServicefrm")), EditState::Browse);
     EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// The department button shows the branch's departments under their parents; a double click
+// takes one and offers its technicians.
+TEST_P(TicketWindowTest, TheDepartmentTreeTakesADepartmentAndOffersItsTechnicians)
+{
+    const int branch = session.CurrentBranchId;
+    db->exec(QStringLiteral("insert into 部门资料(编号,部门名称,所属部门,shopid) values "
+                            "(5,'服务部',0,:b),(6,'上门组',5,:b),(7,'外店',0,:o)"),
+             {{"b", branch}, {"o", branch + 1}});
+    db->exec(QStringLiteral("insert into 雇员资料(编号,名字,部门代码,shopid) values "
+                            "(21,'张工',6,:b),(22,'李工',5,:b)"),
+             {{"b", branch}});
+    TZservicechangefrm entry({session, *dm, messages, *report, *dispatch, window->documents(),
+                              Installation(dir.path()), ProgramSettings()},
+                             TicketEntryRequest{});
+    auto *tree = entry.findChild<QTreeWidget *>(QStringLiteral("departmentTree"));
+    entry.findChild<QToolButton *>(QStringLiteral("departmentButton"))->click();
+    ASSERT_TRUE(tree->isVisibleTo(&entry));
+    const QList<QTreeWidgetItem *> found =
+        tree->findItems(QStringLiteral("上门组"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0]->parent()->text(0), QStringLiteral("服务部"));
+    EXPECT_TRUE(tree->findItems(QStringLiteral("外店"), Qt::MatchRecursive).isEmpty());
+
+    emit tree->itemDoubleClicked(found[0], 0);
+    EXPECT_FALSE(tree->isVisibleTo(&entry));
+    EXPECT_EQ(entry.findChild<QLineEdit *>(QStringLiteral("department"))->text(),
+              QStringLiteral("上门组"));
+    auto *technician = entry.findChild<QComboBox *>(QStringLiteral("technician"));
+    ASSERT_EQ(technician->count(), 2);
+    EXPECT_EQ(technician->itemText(1), QStringLiteral("张工"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TicketWindowTest, ::testing::ValuesIn(testEngines()),
