@@ -50,18 +50,6 @@ protected:
         frame->ReadAll();
         return frame;
     }
-    static QStringList column(ReportFrame &frame, const char *field)
-    {
-        QStringList all;
-        for (int row = 0; row < frame.rows().recordCount(); ++row) {
-            const QVariant value = frame.rows().valueAt(row, QString::fromUtf8(field));
-            const std::optional<Money> number = Money::fromValue(value);
-            all << (value.isNull() ? QStringLiteral("null")
-                    : number       ? PlainNumberText(*number)
-                                   : value.toString());
-        }
-        return all;
-    }
     static QStringList totals(const ReportFrame &frame)
     {
         return {frame.totalText(0), frame.totalText(1), frame.totalText(2)};
@@ -92,13 +80,13 @@ TEST_P(DebtReportsTest, SignedFieldsTotalsAndRedRowsOfBothSides)
     for (const auto &side : sides) {
         SCOPED_TRACE(side.member.windowClass.toStdString());
         auto frame = open(side.member);
-        EXPECT_EQ(column(*frame, "单号"), side.numbers);
-        EXPECT_EQ(column(*frame, "已结"), side.settled);
-        EXPECT_EQ(column(*frame, "结算余额"), side.balance);
+        EXPECT_EQ(values(*frame, "单号", true), side.numbers);
+        EXPECT_EQ(values(*frame, "已结", true), side.settled);
+        EXPECT_EQ(values(*frame, "结算余额", true), side.balance);
         QStringList red;
         for (int row = 0; row < frame->rows().recordCount(); ++row)
             if (frame->rowRed(row))
-                red << column(*frame, "单号").at(row);
+                red << values(*frame, "单号", true).at(row);
         EXPECT_EQ(red, side.red);
         EXPECT_EQ(totals(*frame), side.totals);
         QStringList variables;
@@ -142,7 +130,7 @@ TEST_P(DebtReportsTest, CustomerItemsFilterByWhatWasTypedBranchAndDays)
         frame->setBranch({row.branch, QStringLiteral("【x】")});
         ASSERT_TRUE(frame->Query());
         frame->ReadAll();
-        EXPECT_EQ(column(*frame, "单号"), row.found);
+        EXPECT_EQ(values(*frame, "单号", true), row.found);
         EXPECT_EQ(frame->totalText(0), QString::fromUtf8(row.receivable));
     }
     EXPECT_FALSE(frame->openNumber());
@@ -154,7 +142,7 @@ TEST_P(DebtReportsTest, TheDecisionCentresBranchListsItsUnsettledItems)
     auto frame = open(CustomerDebtReport());
     frame->ShowBranch(2, QStringLiteral("第一分店"));
     frame->ReadAll();
-    EXPECT_EQ(column(*frame, "单号"), QStringList{"A5"});
+    EXPECT_EQ(values(*frame, "单号", true), QStringList{"A5"});
     EXPECT_EQ(frame->bandCaption(), QStringLiteral("【客户名称=】客户未收款明细分析【第一分店】"));
     EXPECT_EQ(frame->exportTitle(), QStringLiteral("【第一分店】客户未收款明细分析"));
 }
@@ -195,7 +183,7 @@ TEST_P(DebtReportsTest, SettlementsTakeTheirPartyByDirectionOverWholeDays)
         frame->filter.to = row.to;
         ASSERT_TRUE(frame->Query());
         frame->ReadAll();
-        EXPECT_EQ(column(*frame, "单号"), row.found);
+        EXPECT_EQ(values(*frame, "单号", true), row.found);
         EXPECT_EQ((QStringList{frame->totalText(0), frame->totalText(1)}), row.totals);
     }
 }
@@ -204,7 +192,7 @@ TEST_P(DebtReportsTest, ReceiptsOpenOnTheMonthAndRefuseAReversedRange)
 {
     auto frame = open(CustomerReceiptsReport(), 0);
     EXPECT_EQ(frame->filter.from, QDate(2024, 6, 1));
-    EXPECT_EQ(column(*frame, "客户名称"), (QStringList{"A甲'%_", "B乙"}));
+    EXPECT_EQ(values(*frame, "客户名称", true), (QStringList{"A甲'%_", "B乙"}));
     EXPECT_EQ(frame->bandCaption(),
               QStringLiteral("客户已结算明细报表【客户名称=】【开始日期：2024-06-01-结束日期："
                              "2024-06-11】"));
