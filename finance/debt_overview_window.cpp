@@ -71,6 +71,14 @@ TMLoanfrm::TMLoanfrm(const WindowContext &context, QWidget *parent)
         [this](int row) { return m_logic.overdue(row) ? QVariant(QColor(Qt::red)) : QVariant(); });
     g1->setModel(model);
     g1->setReadOnly(true);
+    QList<GridColumn> columns;
+    for (const QString &field : kColumns) {
+        GridColumn shown;
+        shown.fieldName = field;
+        shown.width = 0;
+        columns << shown;
+    }
+    g1->setColumns(columns);
 
     h1 = totalBox("h1");
     h2 = totalBox("h2");
@@ -175,7 +183,7 @@ QWidget *TMLoanfrm::searchBar()
     connect(f1, &QLineEdit::returnPressed, this, &TMLoanfrm::search);
     // The search as typed waits for a pause, so that keystrokes never queue behind it.
     connect(f1, &QLineEdit::textEdited, this, [this] {
-        if (m_session.DeploymentType != QLatin1String("互联网"))
+        if (m_session.DeploymentType != QStringLiteral("互联网"))
             m_typing->start();
     });
     auto *b1 = NamedToolButton("b1", QStringLiteral("查询"));
@@ -224,11 +232,11 @@ void TMLoanfrm::showRows()
 {
     QList<GridColumn> columns = g1->columns();
     for (GridColumn &column : columns) {
-        if (column.fieldName == QLatin1String("未收款单位"))
+        if (column.fieldName == QStringLiteral("未收款单位"))
             column.visible = m_logic.customers();
-        else if (column.fieldName == QLatin1String("未付款单位"))
+        else if (column.fieldName == QStringLiteral("未付款单位"))
             column.visible = !m_logic.customers();
-        else if (column.fieldName == QLatin1String("期限日期"))
+        else if (column.fieldName == QStringLiteral("期限日期"))
             column.caption = m_logic.dueCaption();
     }
     g1->setColumns(columns);
