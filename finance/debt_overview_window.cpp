@@ -1,4 +1,5 @@
 #include "finance/debt_overview_window.h"
+#include "finance/amount_box.h"
 
 #include "core/app/data_module.h"
 #include "core/app/session.h"
@@ -33,16 +34,6 @@ QRadioButton *radio(const char *name, const char *caption, QButtonGroup *group)
     button->setObjectName(QString::fromLatin1(name));
     group->addButton(button);
     return button;
-}
-
-QLineEdit *totalBox(const char *name)
-{
-    auto *box = new QLineEdit;
-    box->setObjectName(QString::fromLatin1(name));
-    box->setReadOnly(true);
-    box->setAlignment(Qt::AlignRight);
-    box->setMinimumWidth(110);
-    return box;
 }
 
 const QStringList kColumns{"单号", "业务日期", "未收款单位", "未付款单位", "备注",     "借款",
@@ -80,9 +71,9 @@ TMLoanfrm::TMLoanfrm(const WindowContext &context, QWidget *parent)
     }
     g1->setColumns(columns);
 
-    h1 = totalBox("h1");
-    h2 = totalBox("h2");
-    h3 = totalBox("h3");
+    h1 = AmountBox("h1", true);
+    h2 = AmountBox("h2", true);
+    h3 = AmountBox("h3", true);
     auto *totals = new QWidget;
     auto *totalsRow = new WrappingRowLayout(totals);
     totalsRow->addUnit({new QLabel(QStringLiteral("未收款项：")), h1});
