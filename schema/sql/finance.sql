@@ -303,7 +303,8 @@ WHERE h.收付 = 1;
 -- their open items are left out; a receipt paid from a prepayment nets to 0 against its
 -- deduction.
 CREATE VIEW 客户业务往来视图 AS
-SELECT u.编号, u.单号, u.客户编号, c.名称 AS 客户名称, u.业务日期, u.业务编号, k.科目名称, u.备注,
+SELECT u.编号, u.单号, u.客户编号, COALESCE(c.名称, '') AS 客户名称, u.业务日期, u.业务编号,
+       COALESCE(k.科目名称, '') AS 科目名称, u.备注,
        u.借入金额, u.借出金额, u.shopid
 FROM (SELECT s.编号 * 8 AS 编号, s.单号, s.客户编号, s.业务日期, s.业务编号, s.备注, s.借入金额,
              s.借出金额, s.shopid
