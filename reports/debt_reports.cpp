@@ -229,6 +229,7 @@ const ReportMember &SupplierDebtReport()
         m.exportTitle = QStringLiteral("供应商未付款明细分析");
         m.exportWithBranch = false;
         m.print = {QStringLiteral("供应商未付款明细"), QStringLiteral("供应商未付款明细")};
+        m.print.needsRows = true;
         m.redWhenPositive = QStringLiteral("借款");
         m.statement = [](ReportRequest &r) {
             return openItems(r, "供应商结算视图", "贷款", "借款");

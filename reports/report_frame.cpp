@@ -285,6 +285,11 @@ void ReportFrame::ReadAll()
         m_rows.fetchMore();
 }
 
+bool ReportFrame::mayPrint()
+{
+    return !m_member.print.needsRows || !IsEmptyData(m_messages, m_rows);
+}
+
 PrintJob ReportFrame::printJob()
 {
     if (!m_session.ReportFolder.isEmpty())

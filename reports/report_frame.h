@@ -115,6 +115,7 @@ struct ReportPrintForm {
     QString dataName;
     PrintMode mode = PrintMode::WithDialog;
     QString titleVariable = QStringLiteral("单据标题");
+    bool needsRows = false; // an empty grid is refused with the IsEmptyData text
 };
 
 class ReportFrame;
@@ -217,6 +218,8 @@ public:
     std::optional<QString> openNumber();
     // Reads every page not read yet: page prints and exports cover the whole query.
     void ReadAll();
+    // Whether the template print may run: not on an empty grid where the member refuses it.
+    bool mayPrint();
     // The template print, its default layout installed where the report folder lacks one.
     PrintJob printJob();
     QString exportTitle() const

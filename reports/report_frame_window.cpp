@@ -213,6 +213,8 @@ QToolButton *ReportFrameWindow::printButton()
     };
     connect(pm1->addAction(QStringLiteral("打印统计报表")), &QAction::triggered, this,
             guarded([this] {
+                if (!m_logic.mayPrint())
+                    return;
                 const PrintJob job = m_logic.printJob();
                 PrintDocument(
                     m_report, m_session,

@@ -76,7 +76,7 @@ CREATE TABLE 财_结算明细 (
 -- The customer reconciliation statement: the lines of the last 对账 on this computer in
 -- statement order, with the running balance after each line.
 CREATE TABLE 客户业务往来 (
-    编号 INTEGER NOT NULL,
+    编号 INTEGER NOT NULL PRIMARY KEY,
     单号 VARCHAR(15) NOT NULL DEFAULT '',
     客户编号 INTEGER,
     业务日期 DATE,

@@ -137,6 +137,18 @@ TEST_P(DebtReportsTest, CustomerItemsFilterByWhatWasTypedBranchAndDays)
     EXPECT_EQ(messages.shown, QStringList{QStringLiteral("没有数据可以进行操作,请先输入数据!")});
 }
 
+// Only the supplier report refuses to print an empty list.
+TEST_P(DebtReportsTest, TheSupplierReportRefusesToPrintNothing)
+{
+    for (const ReportMember *member : {&CustomerDebtReport(), &SupplierDebtReport()}) {
+        auto frame = open(*member);
+        frame->filter.texts[0] = QStringLiteral("none");
+        ASSERT_TRUE(frame->Query());
+        EXPECT_EQ(frame->mayPrint(), member == &CustomerDebtReport());
+    }
+    EXPECT_EQ(messages.shown, QStringList{QStringLiteral("没有数据可以进行操作,请先输入数据!")});
+}
+
 TEST_P(DebtReportsTest, TheDecisionCentresBranchListsItsUnsettledItems)
 {
     auto frame = open(CustomerDebtReport());
