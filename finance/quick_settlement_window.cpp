@@ -1,4 +1,5 @@
 #include "finance/quick_settlement_window.h"
+#include "finance/amount_box.h"
 
 #include "core/app/messages.h"
 
@@ -12,15 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLineEdit *AmountBox(const char *name, bool readOnly)
-{
-    auto *box = new QLineEdit;
-    box->setObjectName(QString::fromLatin1(name));
-    box->setReadOnly(readOnly);
-    box->setAlignment(Qt::AlignRight);
-    return box;
-}
 
 QLabel *NamedLabel(const char *name)
 {

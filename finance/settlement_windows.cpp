@@ -1,4 +1,6 @@
 #include "finance/settlement_windows.h"
+#include "finance/customer_reconciliation_window.h"
+#include "finance/debt_overview_window.h"
 
 #include "core/app/data_module.h"
 #include "core/app/session.h"
@@ -192,4 +194,6 @@ void RegisterFinanceWindows(WindowRegistry &windows)
     windows.add<Tkfskfrm>([](const WindowContext &c) { return new Tkfskfrm(c); });
     windows.add<TYSgxslsfrm>([](const WindowContext &c) { return new TYSgxslsfrm(c); });
     windows.add<TThsfkfrm>([](const WindowContext &c) { return new TThsfkfrm(c); });
+    windows.add<TMLoanfrm>([](const WindowContext &c) { return new TMLoanfrm(c); });
+    windows.add<TKfdzfrm>([](const WindowContext &c) { return new TKfdzfrm(c); });
 }

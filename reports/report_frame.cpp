@@ -108,8 +108,9 @@ ReportRequest ReportFrame::request() const
 void ReportFrame::Open()
 {
     m_branch = InitialReportBranch(m_session);
-    filter.from =
-        m_member.dates == ReportDates::Always ? m_session.CurrentDate : m_session.MonthStartDate;
+    filter.from = m_member.dates == ReportDates::Always && !m_member.datesFromMonthStart
+                      ? m_session.CurrentDate
+                      : m_session.MonthStartDate;
     filter.to = m_session.CurrentDate;
     if (m_member.queryAtOpen)
         Query();
@@ -264,6 +265,13 @@ QString ReportFrame::groupSummary(const QStringList &fields, const QVariantList 
     return texts.join(QStringLiteral(", "));
 }
 
+bool ReportFrame::rowRed(int row) const
+{
+    return !m_member.redWhenPositive.isEmpty() &&
+           Money::fromValue(m_rows.valueAt(row, m_member.redWhenPositive)).value_or(Money()) >
+               Money();
+}
+
 std::optional<QString> ReportFrame::openNumber()
 {
     if (m_member.openField.isEmpty() || !m_rows.isOpen() || IsEmptyData(m_messages, m_rows))
@@ -277,6 +285,11 @@ void ReportFrame::ReadAll()
         m_rows.fetchMore();
 }
 
+bool ReportFrame::mayPrint()
+{
+    return !m_member.print.needsRows || !IsEmptyData(m_messages, m_rows);
+}
+
 PrintJob ReportFrame::printJob()
 {
     if (!m_session.ReportFolder.isEmpty())
@@ -286,6 +299,8 @@ PrintJob ReportFrame::printJob()
     job.templateName = m_member.print.templateName;
     job.data = {{m_member.print.dataName, DatasetSource(&m_rows)}};
     job.mode = m_member.print.mode;
+    if (m_member.printData)
+        job.data += m_member.printData(*this, *m_dm.Connection1());
     if (m_member.printVariables)
         job.variables = m_member.printVariables(*this);
     return job;

@@ -14,6 +14,7 @@
 #include <optional>
 
 class DataModule;
+class Database;
 class Dialect;
 class Messages;
 struct Session;
@@ -114,6 +115,7 @@ struct ReportPrintForm {
     QString dataName;
     PrintMode mode = PrintMode::WithDialog;
     QString titleVariable = QStringLiteral("单据标题");
+    bool needsRows = false; // an empty grid is refused with the IsEmptyData text
 };
 
 class ReportFrame;
@@ -150,6 +152,11 @@ struct ReportMember {
     // The page print's paper, orientation and margins; none: the grid printer's own.
     std::optional<ReportPage> pagePrint;
     QString dateMessage = QStringLiteral("开始日期不能大于结束日期,请重新输入!");
+    QString redWhenPositive;          // rows whose field is above 0 are drawn red; empty: none
+    bool datesFromMonthStart = false; // a range always applied opens on the month's first day
+    bool exportWithBranch = true;     // the export title starts with the scope's label
+    // Data items the template print binds beside the rows (a payment's allocation lines).
+    std::function<QList<ReportData::Item>(ReportFrame &, Database &)> printData;
 
     std::function<ReportQuery(ReportRequest &)> statement;
     // Columns hidden for the current choices (the alarm report's radio buttons); none: all shown.
@@ -193,6 +200,7 @@ public:
     QStringList list(int selector) const { return m_lists.value(selector); }
 
     QString queryLabel() const { return m_label; }
+    const ReportQuery &query() const { return m_query; }
     QString bandCaption() const;
     // A footer's figure over every row of the query, and its text in the column's mask.
     Money footer(const QString &column) const { return m_footers.value(column); }
@@ -203,14 +211,21 @@ public:
     // A group row's summary over the group's rows (`values` of the grouped fields), read over
     // the whole query.
     QString groupSummary(const QStringList &fields, const QVariantList &values);
+    // Whether a loaded row is drawn red (the member's `redWhenPositive`).
+    bool rowRed(int row) const;
 
     // The double-click's document number: none while the grid is empty (the operator is told).
     std::optional<QString> openNumber();
     // Reads every page not read yet: page prints and exports cover the whole query.
     void ReadAll();
+    // Whether the template print may run: not on an empty grid where the member refuses it.
+    bool mayPrint();
     // The template print, its default layout installed where the report folder lacks one.
     PrintJob printJob();
-    QString exportTitle() const { return m_branch.label + m_member.exportTitle; }
+    QString exportTitle() const
+    {
+        return (m_member.exportWithBranch ? m_branch.label : QString()) + m_member.exportTitle;
+    }
 
 private:
     void run(const ReportQuery &query);

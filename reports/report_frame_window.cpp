@@ -65,6 +65,10 @@ ReportFrameWindow::ReportFrameWindow(const WindowContext &context, const ReportM
         fields << column.field;
     model->setColumnFields(fields);
     model->setReadOnly(true);
+    if (!member.redWhenPositive.isEmpty())
+        model->setRowForeground([this](int row) {
+            return m_logic.rowRed(row) ? QVariant(QColor(Qt::red)) : QVariant();
+        });
     g1->setModel(model);
     g1->setReadOnly(true);
     GridSettings settings = g1->settings();
@@ -209,6 +213,8 @@ QToolButton *ReportFrameWindow::printButton()
     };
     connect(pm1->addAction(QStringLiteral("打印统计报表")), &QAction::triggered, this,
             guarded([this] {
+                if (!m_logic.mayPrint())
+                    return;
                 const PrintJob job = m_logic.printJob();
                 PrintDocument(
                     m_report, m_session,

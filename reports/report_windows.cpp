@@ -1,4 +1,5 @@
 #include "reports/report_windows.h"
+#include "reports/debt_report_windows.h"
 #include "reports/stock_report_windows.h"
 
 #include "core/ui/window_registry.h"
@@ -10,4 +11,8 @@ void RegisterReportWindows(WindowRegistry &windows)
     windows.add<TYkcmxfrm>([](const WindowContext &c) { return new TYkcmxfrm(c); });
     windows.add<TYkcbjhzfrm>([](const WindowContext &c) { return new TYkcbjhzfrm(c); });
     windows.add<TYfckchzfrm>([](const WindowContext &c) { return new TYfckchzfrm(c); });
+    windows.add<TYxswskfrm>([](const WindowContext &c) { return new TYxswskfrm(c); });
+    windows.add<TYjhwffrm>([](const WindowContext &c) { return new TYjhwffrm(c); });
+    windows.add<TYkfjzfkmxfrm>([](const WindowContext &c) { return new TYkfjzfkmxfrm(c); });
+    windows.add<TYgysfkmxfrm>([](const WindowContext &c) { return new TYgysfkmxfrm(c); });
 }

@@ -1,4 +1,5 @@
 #include "reports/stock_reports.h"
+#include "reports/member_parts.h"
 
 #include "core/app/data_module.h"
 #include "core/app/session.h"
@@ -7,26 +8,6 @@
 namespace {
 
 constexpr FieldType kQuantity = FieldType::quantity(4);
-constexpr FieldType kMoney = FieldType::money();
-
-ReportColumn column(const char *field, const char *caption = "",
-                    ReportFooter footer = ReportFooter::None, const char *mask = "",
-                    std::optional<FieldType> type = std::nullopt)
-{
-    return {QString::fromUtf8(field), QString::fromUtf8(caption), footer, QString::fromUtf8(mask),
-            type};
-}
-
-ReportTotal total(const char *box, const char *caption, const char *column, const char *mask)
-{
-    return {QString::fromLatin1(box), QString::fromUtf8(caption), QString::fromUtf8(column),
-            QString::fromUtf8(mask)};
-}
-
-QString dayText(const QDate &date)
-{
-    return date.toString(QStringLiteral("yyyy-MM-dd"));
-}
 
 QString orAll(const QString &text, const char *all)
 {

@@ -167,6 +167,18 @@ void addSettlementTables(Database &db)
     }
 }
 
+// Sets made before the receivable and payable reports: the views of open items, receipts,
+// payments and customer statements they read, and the settlements' index by side and day.
+void addDebtViews(Database &db)
+{
+    static const QRegularExpression debtObjects(QStringLiteral(
+        "^CREATE (?:VIEW (?:客户结算视图|供应商结算视图|客户结账明细视图|供应商结账明细视图|"
+        "客户业务往来视图)|INDEX ix_settlement_side_day) "));
+    SchemaBuilder::createMissing(
+        db, SchemaBuilder::statementsOf(QStringLiteral("finance.sql")).filter(debtObjects),
+        SchemaBuilder::Refused::Fails);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -180,6 +192,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {6, QStringLiteral("建立客户挂账、预收款和借贷结算表"), false, addSettlementTables},
         {7, QStringLiteral("建立报障维护单据表"), false, addServiceDesk},
         {8, QStringLiteral("建立商品流通日期索引"), true, addGoodsFlowDayIndex},
+        {13, QStringLiteral("建立应收应付和客户对账视图"), false, addDebtViews},
     };
     return steps;
 }

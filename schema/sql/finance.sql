@@ -139,6 +139,9 @@ CREATE INDEX ix_settlement_partner ON 财_结账主表 (单位, 收付);
 
 CREATE INDEX ix_settlement_account ON 财_结账主表 (账户);
 
+-- The settlement reports' date range per side.
+CREATE INDEX ix_settlement_side_day ON 财_结账主表 (收付, 日期);
+
 -- Customer credit documents (number "4"): money lent to a customer on credit, with its open
 -- item in 财_借贷表 (项目 90202); receipts raise 结算金额 and set 结算.
 CREATE TABLE 财_客户挂账 (
@@ -254,3 +257,78 @@ SELECT d.自动编号, d.单号, d.单据号, d.总金额, d.结算金额, d.本
        b.备注
 FROM 财_结算明细 d
 LEFT JOIN 财_借贷表 b ON b.单号 = d.单据号;
+
+-- The customers' open items with the customer's name and contact, as the receivable report
+-- and overview read them.
+CREATE VIEW 客户结算视图 AS
+SELECT b.自动编号, b.单号, b.项目, b.类别, b.单位编号, b.业务日期, b.期限日期, b.备注, b.借款,
+       b.贷款, b.结算金额, b.结算, b.shopid, c.名称, c.联系人
+FROM 财_借贷表 b
+LEFT JOIN Zorvik_客户资料 c ON c.编号 = b.单位编号
+WHERE b.单位编号 <> -1;
+
+-- The suppliers' open items with the supplier's number, name and contact.
+CREATE VIEW 供应商结算视图 AS
+SELECT b.自动编号, b.单号, b.项目, b.类别, b.单位编号1, b.业务日期, b.期限日期, b.备注, b.借款,
+       b.贷款, b.结算金额, b.结算, b.shopid, s.编号, s.名称, s.联系人
+FROM 财_借贷表 b
+LEFT JOIN 供货商资料 s ON s.编号 = b.单位编号1
+WHERE b.单位编号1 <> -1;
+
+-- Receipts from customers (收付 0) with the customer's name and the account's; the party is
+-- taken by 收付, never by the number's letter.
+CREATE VIEW 客户结账明细视图 AS
+SELECT h.流水号, h.单号, h.日期, h.输入日期, h.单位, h.金额, h.方式, h.账户, h.备注, h.经手人,
+       h.开单人, h.预付, h.收付, h.shopid, a.账户名称 AS 结算账户, c.名称 AS 客户名称
+FROM 财_结账主表 h
+LEFT JOIN Zorvik_客户资料 c ON c.编号 = h.单位
+LEFT JOIN 财_账户 a ON a.账户编号 = h.账户
+WHERE h.收付 = 0;
+
+-- Payments to suppliers (收付 1) with the supplier's name and contact, the settlement method's
+-- name and the account's.
+CREATE VIEW 供应商结账明细视图 AS
+SELECT h.流水号, h.单号, h.日期, h.输入日期, h.单位, h.金额, h.方式, h.账户, h.备注, h.经手人,
+       h.开单人, h.预付, h.收付, h.shopid, s.名称 AS 供货商名称, s.联系人 AS 联系姓名,
+       p.类别名字 AS 付款方式, a.账户名称 AS 付款账户
+FROM 财_结账主表 h
+LEFT JOIN 供货商资料 s ON s.编号 = h.单位
+LEFT JOIN 公共数据表 p ON p.类别 = 7 AND p.排列编号 = h.方式
+LEFT JOIN 财_账户 a ON a.账户编号 = h.账户
+WHERE h.收付 = 1;
+
+-- One row per movement of a customer's account: 借出金额 charged to him, 借入金额 received
+-- from him, so that Σ借入 − Σ借出 is what he has in hand less what he owes. 编号 is unique over
+-- the parts and orders the rows of one day. Service tickets are 财_客户对账表 rows already, so
+-- their open items are left out; a receipt paid from a prepayment nets to 0 against its
+-- deduction.
+CREATE VIEW 客户业务往来视图 AS
+SELECT u.编号, u.单号, u.客户编号, COALESCE(c.名称, '') AS 客户名称, u.业务日期, u.业务编号,
+       COALESCE(k.科目名称, '') AS 科目名称, u.备注,
+       u.借入金额, u.借出金额, u.shopid
+FROM (SELECT s.编号 * 8 AS 编号, s.单号, s.客户编号, s.业务日期, s.业务编号, s.备注, s.借入金额,
+             s.借出金额, s.shopid
+      FROM 财_客户对账表 s
+      UNION ALL
+      SELECT b.自动编号 * 8 + 1, b.单号, b.单位编号, b.业务日期, b.项目, b.备注, 0, b.借款, b.shopid
+      FROM 财_借贷表 b
+      WHERE b.类别 = '借' AND b.单位编号 <> -1 AND b.项目 <> 10902
+      UNION ALL
+      SELECT b.自动编号 * 8 + 2, b.单号, b.单位编号, b.业务日期, b.项目, b.备注, b.贷款, 0, b.shopid
+      FROM 财_借贷表 b
+      WHERE b.类别 = '退' AND b.单位编号 <> -1
+      UNION ALL
+      SELECT h.流水号 * 8 + 3, h.单号, h.单位, h.日期,
+             CASE WHEN h.收付 = 0 THEN 90502 ELSE 90503 END, h.备注,
+             CASE WHEN h.收付 = 0 THEN h.金额 ELSE 0 END,
+             CASE WHEN h.收付 = 3 THEN h.金额 ELSE 0 END, h.shopid
+      FROM 财_结账主表 h
+      WHERE h.收付 IN (0, 3)
+      UNION ALL
+      SELECT p.编号 * 8 + 4, p.单号, p.客户编号, p.预收日期, 204, p.备注,
+             CASE WHEN p.预收金额 > 0 THEN p.预收金额 ELSE 0 END,
+             CASE WHEN p.预收金额 < 0 THEN -p.预收金额 ELSE 0 END, p.shopid
+      FROM 财_客户预收 p
+      WHERE p.类别 = 0) u
+LEFT JOIN 财_会计科目 k ON k.科目编号 = u.业务编号
+LEFT JOIN Zorvik_客户资料 c ON c.编号 = u.客户编号;

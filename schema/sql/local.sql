@@ -72,3 +72,19 @@ CREATE TABLE 财_结算明细 (
     备注 VARCHAR(50) NOT NULL DEFAULT '',
     shopid INTEGER
 );
+
+-- The customer reconciliation statement: the lines of the last 对账 on this computer in
+-- statement order, with the running balance after each line.
+CREATE TABLE 客户业务往来 (
+    编号 INTEGER NOT NULL PRIMARY KEY,
+    单号 VARCHAR(15) NOT NULL DEFAULT '',
+    客户编号 INTEGER,
+    业务日期 DATE,
+    业务编号 INTEGER,
+    备注 VARCHAR(40) NOT NULL DEFAULT '',
+    借入金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    借出金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    科目名称 VARCHAR(40) NOT NULL DEFAULT '',
+    客户名称 VARCHAR(100) NOT NULL DEFAULT '',
+    结余金额 NUMERIC(19,4) NOT NULL DEFAULT 0
+);

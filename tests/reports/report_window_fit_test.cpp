@@ -59,7 +59,7 @@ protected:
     std::unique_ptr<MainWindow> main;
 };
 
-// Maximised on a 1024-pixel screen every stock report shows its toolbar, grid and total boxes
+// Maximised on a 1024-pixel screen every stock and debt report shows its toolbar, grid and total boxes
 // whole: the toolbar goes on in a further row instead of squeezing a box.
 TEST_P(ReportWindowFitTest, EveryStockReportFitsA1024PixelScreen)
 {
@@ -70,7 +70,11 @@ TEST_P(ReportWindowFitTest, EveryStockReportFitsA1024PixelScreen)
                    {"MenuItem43", "TYkchzfrm"},
                    {"MenuItem44", "TYkcmxfrm"},
                    {"MenuItem47", "TYkcbjhzfrm"},
-                   {"MenuItem45", "TYfckchzfrm"}};
+                   {"MenuItem45", "TYfckchzfrm"},
+                   {"MenuItem20", "TYxswskfrm"},
+                   {"MenuItem23", "TYjhwffrm"},
+                   {"MenuItem67", "TYkfjzfkmxfrm"},
+                   {"MenuItem107", "TYgysfkmxfrm"}};
     for (const auto &row : reports) {
         SCOPED_TRACE(row.windowClass);
         QMdiSubWindow *child = openMaximised(row.command, row.windowClass);

@@ -27,22 +27,6 @@ protected:
         frame->Open();
         return frame;
     }
-    // The field's values as texts, sorted unless `ordered`.
-    static QStringList values(ReportFrame &frame, const char *field, bool ordered = false)
-    {
-        frame.ReadAll();
-        QStringList all;
-        for (int row = 0; row < frame.rows().recordCount(); ++row) {
-            const QVariant value = frame.rows().valueAt(row, QString::fromUtf8(field));
-            const std::optional<Money> number = Money::fromValue(value);
-            all << (value.isNull() ? QStringLiteral("null")
-                    : number       ? PlainNumberText(*number)
-                                   : value.toString());
-        }
-        if (!ordered)
-            all.sort();
-        return all;
-    }
 };
 
 TEST_P(StockReportsTest, GoodsFlowOpensOnTodayWholeNewestFirst)

@@ -274,6 +274,16 @@ TEST_P(SchemaUpgradeTest, ASetWithStockDocumentsGetsTheSettlementTablesAndItems)
               QStringList{QStringLiteral("S1|挂账")});
 }
 
+TEST_P(SchemaUpgradeTest, ASetWithTheGoodsFlowDayIndexGetsTheDebtViews)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    DropDebtViews(*db);
+    SetAccountSetVersion(*db, 8);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(8));
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+}
+
 TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)
 {
     DatabasePtr db = openTestAccountSet(GetParam());

@@ -39,11 +39,23 @@ inline void DropServiceDesk(Database &db)
     db.execDirect(QStringLiteral("DELETE FROM 权限明细 WHERE 编号 IN (143,144)"));
 }
 
+// Drops the views of open items, receipts, payments and customer statements the receivable and
+// payable reports read, and the settlements' index by side and day: a set as builds before them
+// made it.
+inline void DropDebtViews(Database &db)
+{
+    for (const char *view : {"客户结算视图", "供应商结算视图", "客户结账明细视图",
+                             "供应商结账明细视图", "客户业务往来视图"})
+        db.execDirect(QStringLiteral("DROP VIEW ") + QString::fromUtf8(view));
+    db.execDirect(QStringLiteral("DROP INDEX ix_settlement_side_day"));
+}
+
 // Drops customer credit, prepayments, loans and their settlements with the lines' view, the
 // business items of those documents, and keys the open items as before by party and flag: a
 // set as builds before them made it.
 inline void DropSettlementTables(Database &db)
 {
+    DropDebtViews(db); // the customer statement view reads the prepayments
     db.execDirect(QStringLiteral("DROP VIEW 结算明细视图"));
     for (const char *table : {"财_客户挂账", "财_客户预收", "财_借贷业务", "财_借贷结算表"})
         db.execDirect(QStringLiteral("DROP TABLE ") + QString::fromUtf8(table));

@@ -1,0 +1,172 @@
+#include "finance/debt_overview.h"
+
+#include "core/app/data_module.h"
+#include "core/app/session.h"
+#include "core/app/standard_messages.h"
+#include "core/data/dialect.h"
+#include "core/data/display_mask.h"
+#include "core/data/read_snapshot.h"
+#include "core/report/report_source.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+constexpr FieldType kMoney = FieldType::money();
+
+// The open items with both parties' names and the calculated amounts: an item still to be
+// received (借款 ≠ 0) gives 借, one still to be paid gives 贷 (negative); an item of neither
+// party has none.
+const QString kItems = QStringLiteral(
+    "select b.自动编号,b.单号,b.单位编号,b.单位编号1,b.备注,b.借款,b.贷款,b.结算金额,b.类别,"
+    "b.结算,b.项目,b.业务日期,b.期限日期,c.名称 as 未收款单位,s.名称 as 未付款单位,"
+    "case when b.借款<>0 and (b.单位编号<>-1 or b.单位编号1<>-1) then b.借款-b.结算金额 end as 借,"
+    "case when b.借款=0 and (b.单位编号<>-1 or b.单位编号1<>-1) then b.结算金额-b.贷款 end as 贷,"
+    "case when b.单位编号<>-1 or b.单位编号1<>-1 then case when b.借款<>0 then "
+    "b.借款-b.结算金额 else b.结算金额-b.贷款 end end as 结余金额 "
+    "from 财_借贷表 b left join Zorvik_客户资料 c on c.编号=b.单位编号 "
+    "left join 供货商资料 s on s.编号=b.单位编号1 where ");
+
+QString sumOf(const char *field)
+{
+    return QStringLiteral("cast(sum(cast(round(r.%1*10000) as bigint)) as bigint)")
+        .arg(QString::fromUtf8(field));
+}
+
+} // namespace
+
+DebtOverview::DebtOverview(Session &session, DataModule &dm, Messages &messages)
+    : m_session(session)
+    , m_dm(dm)
+    , m_messages(messages)
+    , m_rows(dm.Connection1())
+{
+    for (const char *field : {"借款", "贷款", "结算金额", "借", "贷", "结余金额"})
+        m_rows.setFieldType(QString::fromUtf8(field), kMoney);
+    m_rows.setFieldType(QStringLiteral("业务日期"), {FieldType::Kind::Date, 0});
+    m_rows.setFieldType(QStringLiteral("期限日期"), {FieldType::Kind::Date, 0});
+}
+
+void DebtOverview::Open(int formMode)
+{
+    filter.from = m_session.MonthStartDate;
+    filter.to = m_session.CurrentDate;
+    filter.side =
+        formMode == 2 ? DebtOverviewFilter::Side::Suppliers : DebtOverviewFilter::Side::Customers;
+    LoadSide();
+}
+
+void DebtOverview::LoadSide()
+{
+    filter.settled = DebtOverviewFilter::Settled::Open;
+    run(false);
+}
+
+void DebtOverview::Search()
+{
+    run(true);
+}
+
+void DebtOverview::run(bool searching)
+{
+    SqlParams params;
+    QString where =
+        customers() ? QStringLiteral("b.单位编号1=-1") : QStringLiteral("b.单位编号=-1");
+    if (m_session.AllBranchesFlag != 1) {
+        where += QStringLiteral(" and b.shopid=:branch");
+        params.insert(QStringLiteral("branch"), m_session.CurrentBranchId);
+    }
+    if (filter.settled != DebtOverviewFilter::Settled::All) {
+        where += QStringLiteral(" and b.结算=:settled");
+        params.insert(QStringLiteral("settled"),
+                      filter.settled == DebtOverviewFilter::Settled::Done ? 1 : 0);
+    }
+    if (filter.dated) {
+        where += QStringLiteral(" and ") + Dialect::dayRange(QStringLiteral("b.业务日期"));
+        params.insert(Dialect::dayRangeParams(filter.from, filter.to));
+    }
+    if (searching && !filter.text.isEmpty()) {
+        const QString column =
+            filter.field == DebtOverviewFilter::Field::Number ? QStringLiteral("b.单号")
+            : filter.field == DebtOverviewFilter::Field::Note ? QStringLiteral("b.备注")
+            : customers()                                     ? QStringLiteral("c.名称")
+                                                              : QStringLiteral("s.名称");
+        where += QStringLiteral(" and %1 like :text%2").arg(column, Dialect::likeEscape());
+        params.insert(QStringLiteral("text"), Dialect::likeContains(filter.text));
+    }
+    const QString inner = QStringLiteral("(%1%2) r").arg(kItems, where);
+    // The first page and the totals from one state of the database, so that they agree.
+    ReadSnapshot snapshot(*m_dm.Connection1());
+    m_dm.OpenPagedList(m_rows, QStringLiteral("select * from %1 where 1=1").arg(inner), params,
+                       {QStringLiteral("r.业务日期"), QStringLiteral("r.自动编号")},
+                       {QStringLiteral("业务日期"), QStringLiteral("自动编号")}, true);
+    QSqlQuery sums = m_dm.Connection1()->exec(
+        QStringLiteral("select %1,%2 from %3").arg(sumOf("借"), sumOf("贷"), inner), params);
+    sums.next();
+    m_unreceived = Money::fromUnits(sums.value(0).toLongLong());
+    m_unpaid = Money::fromUnits(sums.value(1).toLongLong());
+}
+
+bool DebtOverview::overdue(int row) const
+{
+    const QDate due = m_rows.valueAt(row, QStringLiteral("期限日期")).toDate();
+    return due.isValid() && due < m_session.CurrentDate &&
+           m_rows.valueAt(row, QStringLiteral("结算")).toInt() == 0;
+}
+
+bool DebtOverview::creditBalance(int row) const
+{
+    return m_rows.valueAt(row, QStringLiteral("单位编号")).toInt() != -1 &&
+           Money::fromValue(m_rows.valueAt(row, QStringLiteral("结余金额"))).value_or(Money()) <
+               Money();
+}
+
+std::optional<QString> DebtOverview::openNumber()
+{
+    if (!m_rows.isOpen() || IsEmptyData(m_messages, m_rows))
+        return std::nullopt;
+    return m_rows.asString(QStringLiteral("单号"));
+}
+
+void DebtOverview::ReadAll()
+{
+    while (m_rows.canFetchMore())
+        m_rows.fetchMore();
+}
+
+PrintJob DebtOverview::printJob()
+{
+    static const char *settled[] = {"所有单据", "未结算单据", "已结算单据"};
+    PrintJob job;
+    job.right = 88;
+    job.templateName =
+        customers() ? QStringLiteral("欠付款汇总表-客户") : QStringLiteral("欠付款汇总表-供应商");
+    job.data = {{QStringLiteral("欠付款结算明细"), DatasetSource(&m_rows)}};
+    job.mode = PrintMode::Preview;
+    // The boxes' texts, as the window shows them; "已结算金额" carries the unpaid total.
+    job.variables = {
+        {QStringLiteral("标题"),
+         (customers() ? QStringLiteral("客户结算报表-") : QStringLiteral("供货商结算报表-")) +
+             QString::fromUtf8(settled[int(filter.settled)])},
+        {QStringLiteral("结算总金额"), FormatMask(QStringLiteral("￥0.00"), unreceived())},
+        {QStringLiteral("已结算金额"), FormatMask(QStringLiteral("￥0.00"), unpaid())},
+        {QStringLiteral("结算余额"), FormatMask(QStringLiteral("￥0.00"), difference())}};
+    return job;
+}
+
+QString DebtOverview::exportTitle() const
+{
+    return customers() ? QStringLiteral("客户来往账款查询") : QStringLiteral("供应商来往账款查询");
+}
+
+QString DebtOverview::detailCaption() const
+{
+    return u'【' + filter.text + u'】' +
+           (customers() ? QStringLiteral("客商未收款") : QStringLiteral("供应商未付款")) +
+           QStringLiteral("明细报表");
+}
+
+QString DebtOverview::dueCaption() const
+{
+    return customers() ? QStringLiteral("收款期限") : QStringLiteral("付款期限");
+}

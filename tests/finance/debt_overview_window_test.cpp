@@ -1,0 +1,130 @@
+#include "core/app/local_settings.h"
+#include "core/grid/data_grid.h"
+#include "core/report/report.h"
+#include "core/ui/main_window.h"
+#include "core/ui/window_registry.h"
+#include "finance/customer_reconciliation_window.h"
+#include "finance/debt_overview_window.h"
+#include "finance/settlement_windows.h"
+#include "tests/finance/settlement_fixture.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+// The overview and the reconciliation opened through their commands in a main window on a
+// 1024 × 768 screen.
+class DebtOverviewWindowTest : public SettlementFixture {
+protected:
+    void SetUp() override
+    {
+        SettlementFixture::SetUp();
+        business->exec(QStringLiteral(
+            "insert into 财_借贷表(单号,类别,单位编号,单位编号1,贷款,业务日期,shopid) values "
+            "('J1','贷',-1,9,80,'2024-06-10',1),('J2','贷',-1,9,5,'2024-06-09',1)"));
+        business->exec(
+            QStringLiteral("insert into 财_借贷表(单号,类别,单位编号,借款,业务日期,shopid) values "
+                           "('X1','借',7,60,'2024-06-10',1)"));
+        LocalSettingsFile::createScratchTables(*local);
+        RegisterFinanceWindows(windows);
+        report = std::make_unique<Report>(messages);
+        main = std::make_unique<MainWindow>(MainWindowServices{session,
+                                                               *dm,
+                                                               messages,
+                                                               *report,
+                                                               Installation(dir.path()),
+                                                               ProgramSettings(),
+                                                               windows,
+                                                               {}});
+        main->resize(1024, 768);
+        main->show();
+    }
+
+    // The one window a command opened, maximised; whether it fits the screen's width.
+    template <class Window> Window *open(const CommandStep &step, bool *fits)
+    {
+        main->commands().run(step);
+        QCoreApplication::processEvents();
+        const QList<QMdiSubWindow *> children = main->workArea()->subWindowList();
+        if (children.size() != 1)
+            return nullptr;
+        children[0]->showMaximized();
+        QCoreApplication::processEvents();
+        QWidget *window = children[0]->widget();
+        int missing = window->minimumSizeHint().width() - main->workArea()->viewport()->width();
+        for (QWidget *part : window->findChildren<QWidget *>())
+            if (part->isVisible() && part->layout())
+                missing = std::max(missing, part->layout()->minimumSize().width() - part->width());
+        *fits = missing <= 0;
+        return qobject_cast<Window *>(window);
+    }
+
+    QTemporaryDir dir;
+    WindowRegistry windows;
+    std::unique_ptr<Report> report;
+    std::unique_ptr<MainWindow> main;
+};
+
+// The suppliers' tile opens the supplier side whole on a 1024-pixel screen; Enter in the
+// search box searches by the party chosen.
+TEST_P(DebtOverviewWindowTest, TheSupplierTileOpensTheSupplierSideThatFits)
+{
+    bool fits = false;
+    auto *window = open<TMLoanfrm>(CommandStep{QStringLiteral("k4_6"), 2, {}}, &fits);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(fits);
+    EXPECT_TRUE(window->findChild<QRadioButton *>(QStringLiteral("k2"))->isChecked());
+    EXPECT_EQ(window->logic().rows().recordCount(), 2);
+    EXPECT_EQ(window->findChild<QLineEdit *>(QStringLiteral("h2"))->text(),
+              QStringLiteral("￥-85.00"));
+    QStringList shown;
+    for (const GridColumn &column : window->findChild<DataGrid *>()->columns())
+        if (column.visible)
+            shown << (column.caption.isEmpty() ? column.fieldName : column.caption);
+    EXPECT_EQ(shown, (QStringList{"单号", "业务日期", "未付款单位", "备注", "借款", "贷款", "类别",
+                                  "结算", "结算金额", "结余金额", "付款期限"}));
+    auto *f1 = window->findChild<QLineEdit *>(QStringLiteral("f1"));
+    f1->setText(QStringLiteral("无此供应商"));
+    QTest::keyClick(f1, Qt::Key_Return);
+    EXPECT_EQ(window->logic().rows().recordCount(), 0);
+    EXPECT_EQ(window->findChild<QLineEdit *>(QStringLiteral("h2"))->text(),
+              QStringLiteral("￥0.00"));
+}
+
+// 对账 shows the statement instead of the lines and is not offered again until the next query.
+TEST_P(DebtOverviewWindowTest, ReconcilingShowsTheStatementOnce)
+{
+    bool fits = false;
+    auto *window = open<TKfdzfrm>(CommandStep{QStringLiteral("MenuItem101"), {}, {}}, &fits);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(fits);
+    auto *reconcile = window->findChild<QToolButton *>(QStringLiteral("b1"));
+    EXPECT_FALSE(reconcile->isEnabled());
+    window->findChild<QComboBox *>(QStringLiteral("f1"))->setEditText(QStringLiteral("甲"));
+    window->findChild<QToolButton *>(QStringLiteral("b4"))->click();
+    EXPECT_TRUE(reconcile->isEnabled());
+    reconcile->click();
+    EXPECT_FALSE(reconcile->isEnabled()) << messages.shown.join(u'|').toStdString();
+    auto *grids = window->findChild<QStackedWidget *>();
+    EXPECT_EQ(grids->currentWidget()->objectName(), QStringLiteral("G2"));
+    EXPECT_EQ(window->logic().statement().recordCount(), 1);
+    EXPECT_EQ(window->findChild<QLineEdit *>(QStringLiteral("m3"))->text(),
+              QStringLiteral("￥-60.00"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DebtOverviewWindowTest, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
+
+} // namespace
