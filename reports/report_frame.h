@@ -128,6 +128,8 @@ struct ReportMember {
     bool branchButton = true;
     bool groupPanel = true;
     bool queryAtOpen = true;
+    // An always-dated member that starts on the month's first day rather than today.
+    bool monthAtOpen = false;
     QList<ReportSelector> selectors;
     QStringList ticks;   // tick boxes
     QStringList options; // radio buttons, each running the query; empty: none
@@ -152,6 +154,8 @@ struct ReportMember {
     QString dateMessage = QStringLiteral("开始日期不能大于结束日期,请重新输入!");
 
     std::function<ReportQuery(ReportRequest &)> statement;
+    // The list shown at open instead of 查询's (the open orders); none: nothing is shown.
+    std::function<std::optional<ReportQuery>(ReportRequest &)> openStatement;
     // Columns hidden for the current choices (the alarm report's radio buttons); none: all shown.
     std::function<QStringList(const ReportFilter &)> hiddenColumns;
     // The query label; none: "【<choice>=<text>】" per selector.

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "reports/report_frame.h"
+
+#include "core/app/session.h"
+
+// The pieces member rows are written with: columns, total boxes, dates as the labels show them.
+
+constexpr FieldType kReportQuantity = FieldType::quantity(4);
+constexpr FieldType kReportMoney = FieldType::money();
+constexpr FieldType kReportDate = FieldType{FieldType::Kind::Date, 0};
+
+inline ReportColumn column(const char *field, const char *caption = "",
+                           ReportFooter footer = ReportFooter::None, const char *mask = "",
+                           std::optional<FieldType> type = std::nullopt)
+{
+    return {QString::fromUtf8(field), QString::fromUtf8(caption), footer, QString::fromUtf8(mask),
+            type};
+}
+
+inline ReportColumn hiddenColumn(const char *field, std::optional<FieldType> type = std::nullopt)
+{
+    ReportColumn shown = column(field, field, ReportFooter::None, "", type);
+    shown.hidden = true;
+    return shown;
+}
+
+inline ReportTotal total(const char *box, const char *caption, const char *column, const char *mask)
+{
+    return {QString::fromLatin1(box), QString::fromUtf8(caption), QString::fromUtf8(column),
+            QString::fromUtf8(mask)};
+}
+
+inline QString dayText(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+inline QString orAll(const QString &text, const char *all)
+{
+    return text.isEmpty() ? QString::fromUtf8(all) : text;
+}
+
+inline QPair<QString, QVariant> variable(const char *name, const QVariant &value)
+{
+    return qMakePair(QString::fromUtf8(name), value);
+}
+
+// "【开始日期：…-结束日期：…】" of the filter's range.
+inline QString rangeLabel(const ReportFilter &filter)
+{
+    return QStringLiteral("【开始日期：%1-结束日期：%2】")
+        .arg(dayText(filter.from), dayText(filter.to));
+}
+
+// "【<choice>=<text>】" per selector, then the range.
+inline QString selectorsLabel(const ReportFrame &frame)
+{
+    QString label;
+    const ReportFilter &f = frame.filter;
+    for (int i = 0; i < frame.member().selectors.size(); ++i)
+        label += QStringLiteral("【%1=%2】")
+                     .arg(frame.member().selectors[i].choices.value(f.choice(i)), f.text(i));
+    return label + rangeLabel(f);
+}
+
+// The chosen item's caption of a selector.
+inline QString choiceText(const ReportFrame &frame, int selector)
+{
+    return frame.member().selectors.value(selector).choices.value(frame.filter.choice(selector));
+}
+
+// "单据标题" (the company's name and the title) and "查询内容" (the query label).
+inline QList<QPair<QString, QVariant>> titled(const ReportFrame &frame, const char *title)
+{
+    return {variable("单据标题", frame.session().CompanyName + QString::fromUtf8(title)),
+            variable("查询内容", frame.queryLabel())};
+}
