@@ -2,6 +2,7 @@
 
 #include "core/app/data_module.h"
 #include "core/app/session.h"
+#include "reports/report_frame.h"
 #include "schema/posting_service.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_databases.h"
@@ -36,6 +37,29 @@ protected:
             QString::fromLatin1(number), moment,
             {{goods, warehouse, Money::fromInt(in), Money::fromInt(out), Money::fromInt(price),
               QString::fromUtf8(type)}});
+    }
+
+    std::unique_ptr<ReportFrame> open(const ReportMember &member)
+    {
+        auto frame = std::make_unique<ReportFrame>(session, *dm, messages, member);
+        frame->Open();
+        return frame;
+    }
+    // The field's values as texts (numbers in their shortest form), sorted unless `ordered`.
+    static QStringList values(ReportFrame &frame, const char *field, bool ordered = false)
+    {
+        frame.ReadAll();
+        QStringList all;
+        for (int row = 0; row < frame.rows().recordCount(); ++row) {
+            const QVariant value = frame.rows().valueAt(row, QString::fromUtf8(field));
+            const std::optional<Money> number = Money::fromValue(value);
+            all << (value.isNull() ? QStringLiteral("null")
+                    : number       ? PlainNumberText(*number)
+                                   : value.toString());
+        }
+        if (!ordered)
+            all.sort();
+        return all;
     }
 
     DatabasePtr business;

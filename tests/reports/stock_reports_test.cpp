@@ -21,28 +21,6 @@ protected:
         move("J4", QDateTime(QDate(2024, 6, 1), QTime(9, 0)), 3, 1, 2, 0, 1);
         move("X4", QDateTime(QDate(2024, 6, 2), QTime(9, 0)), 3, 1, 0, 2, 1, "销售出仓");
     }
-    std::unique_ptr<ReportFrame> open(const ReportMember &member)
-    {
-        auto frame = std::make_unique<ReportFrame>(session, *dm, messages, member);
-        frame->Open();
-        return frame;
-    }
-    // The field's values as texts, sorted unless `ordered`.
-    static QStringList values(ReportFrame &frame, const char *field, bool ordered = false)
-    {
-        frame.ReadAll();
-        QStringList all;
-        for (int row = 0; row < frame.rows().recordCount(); ++row) {
-            const QVariant value = frame.rows().valueAt(row, QString::fromUtf8(field));
-            const std::optional<Money> number = Money::fromValue(value);
-            all << (value.isNull() ? QStringLiteral("null")
-                    : number       ? PlainNumberText(*number)
-                                   : value.toString());
-        }
-        if (!ordered)
-            all.sort();
-        return all;
-    }
 };
 
 TEST_P(StockReportsTest, GoodsFlowOpensOnTodayWholeNewestFirst)
