@@ -1,5 +1,6 @@
 #include "reports/report_windows.h"
 #include "reports/purchase_report_windows.h"
+#include "reports/sales_report_windows.h"
 #include "reports/stock_report_windows.h"
 #include "reports/trade_report_windows.h"
 
@@ -24,4 +25,13 @@ void RegisterReportWindows(WindowRegistry &windows)
     windows.add<TXposprotjfrm>([](const WindowContext &c) { return new TXposprotjfrm(c); });
     windows.add<TXposlsfrm>([](const WindowContext &c) { return new TXposlsfrm(c); });
     windows.add<Tposmxfrm>([](const WindowContext &c) { return new Tposmxfrm(c); });
+    windows.add<Tkfspxsmxfrm>([](const WindowContext &c) { return new Tkfspxsmxfrm(c); });
+    windows.add<TYkfxshmxfrm>([](const WindowContext &c) { return new TYkfxshmxfrm(c); });
+    windows.add<TYspxsmxfrm>([](const WindowContext &c) { return new TYspxsmxfrm(c); });
+    windows.add<TYsxmlhzfrm>([](const WindowContext &c) { return new TYsxmlhzfrm(c); });
+    windows.add<Tckxslrmsbfrm>([](const WindowContext &c) { return new Tckxslrmsbfrm(c); });
+    windows.add<TYspxshzfrm>([](const WindowContext &c) { return new TYspxshzfrm(c); });
+    windows.add<TYkfxshzbfrm>([](const WindowContext &c) { return new TYkfxshzbfrm(c); });
+    windows.add<TYwrxshzfrm>([](const WindowContext &c) { return new TYwrxshzfrm(c); });
+    windows.add<TYckxshzfrm>([](const WindowContext &c) { return new TYckxshzfrm(c); });
 }
