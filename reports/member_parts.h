@@ -76,3 +76,16 @@ inline QList<QPair<QString, QVariant>> titled(const ReportFrame &frame, const ch
     return {variable("单据标题", frame.session().CompanyName + QString::fromUtf8(title)),
             variable("查询内容", frame.queryLabel())};
 }
+
+// The sales windows' print variables: title, the selectors and the range, then `amounts`.
+inline QList<QPair<QString, QVariant>>
+salesVariables(const ReportFrame &frame, const char *title,
+               const QList<QPair<QString, QVariant>> &amounts)
+{
+    const ReportFilter &f = frame.filter;
+    QList<QPair<QString, QVariant>> vars = titled(frame, title);
+    vars << variable("查询类型1", choiceText(frame, 0)) << variable("查询内容1", f.text(0))
+         << variable("查询类型2", choiceText(frame, 1)) << variable("查询内容2", f.text(1))
+         << variable("开始日期", dayText(f.from)) << variable("结束日期", dayText(f.to));
+    return vars << amounts;
+}

@@ -25,6 +25,8 @@ void RegisterReportWindows(WindowRegistry &windows)
     windows.add<TXposprotjfrm>([](const WindowContext &c) { return new TXposprotjfrm(c); });
     windows.add<TXposlsfrm>([](const WindowContext &c) { return new TXposlsfrm(c); });
     windows.add<Tposmxfrm>([](const WindowContext &c) { return new Tposmxfrm(c); });
+    windows.add<Tspcgxsfrm>([](const WindowContext &c) { return new Tspcgxsfrm(c); });
+    windows.add<TYxsndhzfrm>([](const WindowContext &c) { return new TYxsndhzfrm(c); });
     windows.add<Tkfspxsmxfrm>([](const WindowContext &c) { return new Tkfspxsmxfrm(c); });
     windows.add<TYkfxshmxfrm>([](const WindowContext &c) { return new TYkfxshmxfrm(c); });
     windows.add<TYspxsmxfrm>([](const WindowContext &c) { return new TYspxsmxfrm(c); });

@@ -56,18 +56,6 @@ ReportPage a4Page()
     return page;
 }
 
-// The sales windows' print variables: title, the selectors and the range, then `amounts`.
-QList<QPair<QString, QVariant>> salesVariables(const ReportFrame &frame, const char *title,
-                                               const QList<QPair<QString, QVariant>> &amounts)
-{
-    const ReportFilter &f = frame.filter;
-    QList<QPair<QString, QVariant>> vars = titled(frame, title);
-    vars << variable("查询类型1", choiceText(frame, 0)) << variable("查询内容1", f.text(0))
-         << variable("查询类型2", choiceText(frame, 1)) << variable("查询内容2", f.text(1))
-         << variable("开始日期", dayText(f.from)) << variable("结束日期", dayText(f.to));
-    return vars << amounts;
-}
-
 // The total boxes' shown texts under the names given, in the boxes' order.
 QList<QPair<QString, QVariant>> boxTexts(const ReportFrame &frame, QStringList names)
 {

@@ -1,6 +1,7 @@
 #include "reports/trade_report_windows.h"
 #include "reports/sales_order_reports.h"
 #include "reports/till_reports.h"
+#include "reports/trade_analysis_reports.h"
 
 #include "core/app/data_module.h"
 #include "core/login/rights.h"
@@ -39,6 +40,29 @@ Tposmxfrm::Tposmxfrm(const WindowContext &context, QWidget *parent)
         showCosts(c1->isChecked());
     });
     showCosts(false);
+}
+
+namespace {
+
+// Ticks every tick box of the window: the members whose boxes start ticked.
+void tickAll(QWidget *window)
+{
+    for (QCheckBox *tick : window->findChildren<QCheckBox *>())
+        tick->setChecked(true);
+}
+
+} // namespace
+
+Tspcgxsfrm::Tspcgxsfrm(const WindowContext &context, QWidget *parent)
+    : ReportFrameWindow(context, SupplierGoodsAnalysisReport(), parent)
+{
+    tickAll(this);
+}
+
+TYxsndhzfrm::TYxsndhzfrm(const WindowContext &context, QWidget *parent)
+    : ReportFrameWindow(context, SalesAndReturnsReport(), parent)
+{
+    tickAll(this);
 }
 
 void Tposmxfrm::showCosts(bool shown)

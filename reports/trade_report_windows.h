@@ -39,3 +39,17 @@ public:
 private:
     void showCosts(bool shown);
 };
+
+// "供应商采购销售分析统计报表": how a supplier's goods moved; disabled goods included at first.
+class Tspcgxsfrm : public ReportFrameWindow {
+    Q_OBJECT
+public:
+    explicit Tspcgxsfrm(const WindowContext &context, QWidget *parent = nullptr);
+};
+
+// "商品销售、销售退货明细分析": sales and return lines in one list, both kinds ticked at first.
+class TYxsndhzfrm : public ReportFrameWindow {
+    Q_OBJECT
+public:
+    explicit TYxsndhzfrm(const WindowContext &context, QWidget *parent = nullptr);
+};

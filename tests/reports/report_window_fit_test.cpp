@@ -80,7 +80,8 @@ TEST_P(ReportWindowFitTest, EveryReportFitsA1024PixelScreen)
                    {"MenuItem9", "TYspxsmxfrm"},    {"MenuItem14", "TYsxmlhzfrm"},
                    {"MenuItem22", "Tckxslrmsbfrm"}, {"MenuItem8", "TYspxshzfrm"},
                    {"MenuItem6", "TYkfxshzbfrm"},   {"MenuItem10", "TYwrxshzfrm"},
-                   {"MenuItem12", "TYckxshzfrm"}};
+                   {"MenuItem12", "TYckxshzfrm"},   {"MenuItem37", "Tspcgxsfrm"},
+                   {"MenuItem19", "TYxsndhzfrm"}};
     for (const auto &row : reports) {
         SCOPED_TRACE(row.windowClass);
         QMdiSubWindow *child = openMaximised(row.command, row.windowClass);
