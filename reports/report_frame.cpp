@@ -140,6 +140,11 @@ bool ReportFrame::Query()
         m_messages.Inform(m_member.dateMessage, QStringLiteral("操作提示!"));
         return false;
     }
+    if (const QString refused = m_member.refusal ? m_member.refusal(filter) : QString();
+        !refused.isEmpty()) {
+        m_messages.ShowInfo(refused);
+        return false;
+    }
     ReportRequest built = request();
     run(m_member.statement(built));
     return true;

@@ -154,6 +154,8 @@ struct ReportMember {
     QString dateMessage = QStringLiteral("开始日期不能大于结束日期,请重新输入!");
 
     std::function<ReportQuery(ReportRequest &)> statement;
+    // What 查询 says instead of querying (a filter that must be given); empty: it queries.
+    std::function<QString(const ReportFilter &)> refusal;
     // The list shown at open instead of 查询's (the open orders); none: nothing is shown.
     std::function<std::optional<ReportQuery>(ReportRequest &)> openStatement;
     // Columns hidden for the current choices (the alarm report's radio buttons); none: all shown.

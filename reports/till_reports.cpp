@@ -120,6 +120,12 @@ const ReportMember &TillReceiptsReport()
         m.totals = {total("v1", "销售总额：", "销售总额", "￥0.00"),
                     total("v2", "折扣金额：", "折扣金额", "￥0.00"),
                     total("v3", "实收金额：", "实收金额", "￥0.00")};
+        // A till or card number must be given.
+        m.refusal = [](const ReportFilter &f) {
+            return (f.choice(0) == 1 || f.choice(0) == 3) && f.text(0).isEmpty()
+                       ? QStringLiteral("请输入查询内容然后再执行查询~！")
+                       : QString();
+        };
         m.openField = QStringLiteral("销售单号");
         m.band = QStringLiteral("POS销售数据流水{label}");
         m.exportTitle = QStringLiteral("POS销售数据流水");

@@ -66,11 +66,12 @@ const ReportMember &SupplierGoodsAnalysisReport()
         page.landscape = true;
         page.margins = {12.7, 12.7, 12.7, 12.7};
         m.pagePrint = page;
+        m.refusal = [](const ReportFilter &f) {
+            return f.text(0).isEmpty() ? QStringLiteral("请先选择供应商,本次查询取消~!")
+                                       : QString();
+        };
         m.statement = [](ReportRequest &r) {
-            // Without a supplier there is nothing to analyse.
-            QString goods = r.filter.text(0).isEmpty()
-                                ? QStringLiteral(" and 1=0")
-                                : r.contains(QStringLiteral("名称"), r.filter.text(0));
+            QString goods = r.contains(QStringLiteral("名称"), r.filter.text(0));
             goods += r.contains(r.filter.choice(1) == 0 ? QStringLiteral("类别")
                                                         : QStringLiteral("品名"),
                                 r.filter.text(1));

@@ -69,8 +69,10 @@ TEST_P(TradeAnalysisTest, SupplierGoodsAnalysisEqualsTheSumsAskedPerGoods)
     }
     auto frame = open(SupplierGoodsAnalysisReport());
     EXPECT_FALSE(frame->rows().isOpen());
-    query(*frame, {"", ""}, {}, {true});
-    EXPECT_EQ(frame->rows().recordCount(), 0);
+    frame->filter.texts = {"", ""};
+    EXPECT_FALSE(frame->Query());
+    EXPECT_EQ(messages.shown.last(), QStringLiteral("请先选择供应商,本次查询取消~!"));
+    EXPECT_FALSE(frame->rows().isOpen());
     query(*frame, {"甲", ""}, {}, {true});
     frame->ReadAll();
     ASSERT_GT(frame->rows().recordCount(), 3);

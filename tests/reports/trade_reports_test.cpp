@@ -232,6 +232,13 @@ TEST_P(TradeReportsTest, TillReceiptsListEveryReceiptOfTheWholeDay)
         query(*frame, {QString::fromUtf8(row.text)}, {row.choice});
         EXPECT_EQ(values(*frame, "销售单号"), row.found);
     }
+    // An empty till or card number is refused before querying.
+    for (int choice : {1, 3}) {
+        frame->filter.texts = {""};
+        frame->filter.choices[0] = choice;
+        EXPECT_FALSE(frame->Query());
+        EXPECT_EQ(messages.shown.last(), QStringLiteral("请输入查询内容然后再执行查询~！"));
+    }
 }
 
 TEST_P(TradeReportsTest, TillLinesHideCostUnlessAskedAndFindCardsAsNumbers)
