@@ -111,7 +111,7 @@ Variables settlementVariables(const ReportFrame &frame, const char *title, const
 void settlementMember(ReportMember &m, const char *choice)
 {
     m.dates = ReportDates::Always;
-    m.datesFromMonthStart = true;
+    m.monthAtOpen = true;
     m.groupPanel = false;
     m.totals = {total("m1", "业务明细(笔)：", "", "#"),
                 total("m2", "已结总额：", "金额", "￥0.00")};
@@ -140,7 +140,7 @@ QList<ReportData::Item> paymentLines(ReportFrame &frame, Database &db)
             row << lines.value(i);
         rows << row;
     }
-    const QList<FieldType> types{{FieldType::Kind::Integer}, {}, {}, kMoney, kMoney, kMoney, kDay};
+    const QList<FieldType> types{{FieldType::Kind::Integer}, {}, {}, kReportMoney, kReportMoney, kReportMoney, kReportDate};
     return {{QStringLiteral("供应商结账明细"), std::make_shared<TableSource>(fields, rows, types)}};
 }
 
@@ -160,16 +160,16 @@ const ReportMember &CustomerDebtReport()
                         0}};
         m.columns = {
             column("单位编号"),
-            column("业务日期", "", ReportFooter::None, "", kDay),
+            column("业务日期", "", ReportFooter::None, "", kReportDate),
             column("名称", "应收款客户名称"),
             column("单号", "业务单号", ReportFooter::Count, "业务= 0 项"),
             column("备注", "业务类别"),
-            column("借款", "应收款项", ReportFooter::Sum, "￥0.00", kMoney),
-            column("贷款", "应付款项", ReportFooter::Sum, "￥0.00", kMoney),
-            column("已结", "已结款项", ReportFooter::Sum, "￥0.00", kMoney),
-            column("结算余额", "结算余额", ReportFooter::Sum, "￥0.00", kMoney),
-            column("期限日期", "收款期限", ReportFooter::None, "", kDay),
-            column("差额", "", ReportFooter::Sum, "￥0.00", kMoney),
+            column("借款", "应收款项", ReportFooter::Sum, "￥0.00", kReportMoney),
+            column("贷款", "应付款项", ReportFooter::Sum, "￥0.00", kReportMoney),
+            column("已结", "已结款项", ReportFooter::Sum, "￥0.00", kReportMoney),
+            column("结算余额", "结算余额", ReportFooter::Sum, "￥0.00", kReportMoney),
+            column("期限日期", "收款期限", ReportFooter::None, "", kReportDate),
+            column("差额", "", ReportFooter::Sum, "￥0.00", kReportMoney),
         };
         m.columns.last().hidden = true;
         m.summaries = summaries(
@@ -207,15 +207,15 @@ const ReportMember &SupplierDebtReport()
         m.columns = {
             column("编号"),
             column("名称", "供应商名称"),
-            column("业务日期", "", ReportFooter::None, "", kDay),
+            column("业务日期", "", ReportFooter::None, "", kReportDate),
             column("单号", "", ReportFooter::Count, "业务= 0 项"),
             column("备注"),
-            column("借款", "应收款项", ReportFooter::Sum, "￥#.00", kMoney),
-            column("贷款", "应付款项", ReportFooter::Sum, "￥0.00", kMoney),
-            column("已结", "已结金额", ReportFooter::Sum, "￥0.00", kMoney),
-            column("结算余额", "结算余额", ReportFooter::Sum, "￥0.00", kMoney),
-            column("期限日期", "", ReportFooter::None, "", kDay),
-            column("差额", "", ReportFooter::Sum, "￥0.00", kMoney),
+            column("借款", "应收款项", ReportFooter::Sum, "￥#.00", kReportMoney),
+            column("贷款", "应付款项", ReportFooter::Sum, "￥0.00", kReportMoney),
+            column("已结", "已结金额", ReportFooter::Sum, "￥0.00", kReportMoney),
+            column("结算余额", "结算余额", ReportFooter::Sum, "￥0.00", kReportMoney),
+            column("期限日期", "", ReportFooter::None, "", kReportDate),
+            column("差额", "", ReportFooter::Sum, "￥0.00", kReportMoney),
         };
         m.columns.last().hidden = true;
         m.summaries =
@@ -259,9 +259,9 @@ const ReportMember &CustomerReceiptsReport()
              0}};
         m.columns = {
             column("单号"),
-            column("日期", "", ReportFooter::None, "", kDay),
+            column("日期", "", ReportFooter::None, "", kReportDate),
             column("客户名称", "", ReportFooter::Count, "已收款业务= 0 笔"),
-            column("金额", "", ReportFooter::Sum, "￥0.00", kMoney),
+            column("金额", "", ReportFooter::Sum, "￥0.00", kReportMoney),
             column("开单人", "制单人"),
             column("结算账户"),
             column("备注"),
@@ -296,10 +296,10 @@ const ReportMember &SupplierPaymentsReport()
                         0}};
         m.columns = {
             column("单号"),
-            column("日期", "", ReportFooter::None, "", kDay),
+            column("日期", "", ReportFooter::None, "", kReportDate),
             column("供货商名称", "", ReportFooter::Count, "已收款业务= 0 笔"),
             column("联系姓名"),
-            column("金额", "", ReportFooter::Sum, "￥0.00", kMoney),
+            column("金额", "", ReportFooter::Sum, "￥0.00", kReportMoney),
             column("付款方式"),
             column("付款账户"),
             column("备注"),

@@ -108,12 +108,17 @@ ReportRequest ReportFrame::request() const
 void ReportFrame::Open()
 {
     m_branch = InitialReportBranch(m_session);
-    filter.from = m_member.dates == ReportDates::Always && !m_member.datesFromMonthStart
+    filter.from = m_member.dates == ReportDates::Always && !m_member.monthAtOpen
                       ? m_session.CurrentDate
                       : m_session.MonthStartDate;
     filter.to = m_session.CurrentDate;
-    if (m_member.queryAtOpen)
+    if (m_member.openStatement) {
+        ReportRequest built = request();
+        if (const std::optional<ReportQuery> query = m_member.openStatement(built))
+            run(*query);
+    } else if (m_member.queryAtOpen) {
         Query();
+    }
     m_lists.clear();
     for (const ReportSelector &selector : m_member.selectors) {
         QStringList items = selector.list;
@@ -133,6 +138,11 @@ bool ReportFrame::Query()
     if (m_member.dates != ReportDates::None &&
         (m_member.dates == ReportDates::Always || filter.dated) && filter.from > filter.to) {
         m_messages.Inform(m_member.dateMessage, QStringLiteral("操作提示!"));
+        return false;
+    }
+    if (const QString refused = m_member.refusal ? m_member.refusal(filter) : QString();
+        !refused.isEmpty()) {
+        m_messages.ShowInfo(refused);
         return false;
     }
     ReportRequest built = request();

@@ -130,6 +130,8 @@ struct ReportMember {
     bool branchButton = true;
     bool groupPanel = true;
     bool queryAtOpen = true;
+    // An always-dated member that starts on the month's first day rather than today.
+    bool monthAtOpen = false;
     QList<ReportSelector> selectors;
     QStringList ticks;   // tick boxes
     QStringList options; // radio buttons, each running the query; empty: none
@@ -153,12 +155,15 @@ struct ReportMember {
     std::optional<ReportPage> pagePrint;
     QString dateMessage = QStringLiteral("开始日期不能大于结束日期,请重新输入!");
     QString redWhenPositive;          // rows whose field is above 0 are drawn red; empty: none
-    bool datesFromMonthStart = false; // a range always applied opens on the month's first day
-    bool exportWithBranch = true;     // the export title starts with the scope's label
+    bool exportWithBranch = true; // the export title starts with the scope's label
     // Data items the template print binds beside the rows (a payment's allocation lines).
     std::function<QList<ReportData::Item>(ReportFrame &, Database &)> printData;
 
     std::function<ReportQuery(ReportRequest &)> statement;
+    // What 查询 says instead of querying (a filter that must be given); empty: it queries.
+    std::function<QString(const ReportFilter &)> refusal;
+    // The list shown at open instead of 查询's (the open orders); none: nothing is shown.
+    std::function<std::optional<ReportQuery>(ReportRequest &)> openStatement;
     // Columns hidden for the current choices (the alarm report's radio buttons); none: all shown.
     std::function<QStringList(const ReportFilter &)> hiddenColumns;
     // The query label; none: "【<choice>=<text>】" per selector.

@@ -7,13 +7,6 @@
 
 namespace {
 
-constexpr FieldType kQuantity = FieldType::quantity(4);
-
-QString orAll(const QString &text, const char *all)
-{
-    return text.isEmpty() ? QString::fromUtf8(all) : text;
-}
-
 // The goods-flow rows with their goods and warehouse, the amounts as expressions rounded per
 // row: the change decides on which side the unit price is shown.
 QString flowSelect(const QString &where)
@@ -87,12 +80,6 @@ ReportPage letterPage(bool landscape)
     return page;
 }
 
-QList<QPair<QString, QVariant>> titled(const ReportFrame &frame, const char *title)
-{
-    return {{QStringLiteral("单据标题"), frame.session().CompanyName + QString::fromUtf8(title)},
-            {QStringLiteral("查询内容"), frame.queryLabel()}};
-}
-
 } // namespace
 
 void TrackGoodsFlow(ReportFrame &frame, DataModule &dm, int goods, int warehouse)
@@ -145,20 +132,20 @@ const ReportMember &GoodsFlowReport()
             {QStringLiteral("f3"), {QStringLiteral("变动类型")}, {}, flowTypes, 0},
         };
         m.columns = {
-            column("日期", "日期", ReportFooter::None, "", FieldType{FieldType::Kind::Date, 0}),
+            column("日期", "日期", ReportFooter::None, "", kReportDate),
             column("单号", "单号"),
             column("变动仓库", "变动仓库"),
             column("类型", "变动类型"),
             column("商品名称", "商品名称"),
-            column("变动数量", "变动数量", ReportFooter::Sum, "0.##", kQuantity),
+            column("变动数量", "变动数量", ReportFooter::Sum, "0.##", kReportQuantity),
             column("价格", "价格"),
-            column("变动金额", "变动金额", ReportFooter::Sum, "￥0.00", kMoney),
+            column("变动金额", "变动金额", ReportFooter::Sum, "￥0.00", kReportMoney),
             column("出数量", "出数量", ReportFooter::Sum, "0.##"),
-            column("出金额", "出金额", ReportFooter::None, "", kMoney),
+            column("出金额", "出金额", ReportFooter::None, "", kReportMoney),
             column("进数量", "进数量", ReportFooter::Sum, "0.##"),
-            column("进金额", "进金额", ReportFooter::None, "", kMoney),
-            column("出总金额", "出总金额", ReportFooter::Sum, "￥0.00", kMoney),
-            column("进总金额", "进总金额", ReportFooter::Sum, "￥0.00", kMoney),
+            column("进金额", "进金额", ReportFooter::None, "", kReportMoney),
+            column("出总金额", "出总金额", ReportFooter::Sum, "￥0.00", kReportMoney),
+            column("进总金额", "进总金额", ReportFooter::Sum, "￥0.00", kReportMoney),
         };
         m.groups = {QStringLiteral("日期"), QStringLiteral("单号")};
         m.totals = {total("m1", "变动数量：", "变动数量", "0.##"),
@@ -227,9 +214,9 @@ const ReportMember &StockSummaryReport()
             column("商品编号", "商品编号"),
             column("类别", "类别"),
             column("品名", "品名", ReportFooter::Count, "商品种类= 0 项"),
-            column("库存总数量", "库存总数量", ReportFooter::None, "", kQuantity),
+            column("库存总数量", "库存总数量", ReportFooter::None, "", kReportQuantity),
             column("单位", "单位"),
-            column("商品总额", "商品总额", ReportFooter::Sum, "￥0.00", kMoney),
+            column("商品总额", "商品总额", ReportFooter::Sum, "￥0.00", kReportMoney),
             column("销售价", "销售价"),
             column("贵宾价", "贵宾价"),
             column("平均价", "成本均价"),
@@ -285,9 +272,9 @@ const ReportMember &StockByWarehouseReport()
             column("类别", "类别"),
             column("品名", "品名", ReportFooter::Count, "商品种类= 0 项"),
             column("单位", "单位"),
-            column("库存总数量", "库存总数量", ReportFooter::Sum, "0.##", kQuantity),
+            column("库存总数量", "库存总数量", ReportFooter::Sum, "0.##", kReportQuantity),
             column("平均价", "平均价"),
-            column("商品总额", "商品总额", ReportFooter::Sum, "￥0.00", kMoney),
+            column("商品总额", "商品总额", ReportFooter::Sum, "￥0.00", kReportMoney),
         };
         m.groups = {QStringLiteral("所属仓库")};
         m.summaries = {
@@ -428,7 +415,7 @@ const ReportMember &WarehouseStockReport()
             column("仓库名字", "仓库名字"),
             column("商品种类", "商品种类", ReportFooter::Sum, "商品种类=0.##",
                    FieldType{FieldType::Kind::Integer, 0}),
-            column("库存金额", "库存金额", ReportFooter::Sum, "合共库存金额=￥0.00", kMoney),
+            column("库存金额", "库存金额", ReportFooter::Sum, "合共库存金额=￥0.00", kReportMoney),
         };
         m.totals = {total("m1", "商品种类(项)：", "商品种类", "0"),
                     total("m2", "库存金额：", "库存金额", "￥0.00")};

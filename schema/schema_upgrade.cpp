@@ -179,6 +179,20 @@ void addDebtViews(Database &db)
         SchemaBuilder::Refused::Fails);
 }
 
+// Sets made before the trade reports' indexes: order and return dates, returned goods, till
+// sale dates.
+void addTradeReportIndexes(Database &db)
+{
+    static const QRegularExpression reportIndexes(QStringLiteral(
+        "^CREATE INDEX (?:ix_purchase_order_written|ix_purchase_order_due|"
+        "ix_purchase_return_date|ix_purchase_return_line_goods|ix_sales_order_written|"
+        "ix_sales_order_due|ix_sales_return_date|ix_sales_return_line_goods|ix_till_sale_date|"
+        "ix_till_sale_branch_date) "));
+    SchemaBuilder::createMissing(
+        db, SchemaBuilder::statementsOf(QStringLiteral("trade.sql")).filter(reportIndexes),
+        SchemaBuilder::Refused::Fails);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -193,6 +207,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {7, QStringLiteral("建立报障维护单据表"), false, addServiceDesk},
         {8, QStringLiteral("建立商品流通日期索引"), true, addGoodsFlowDayIndex},
         {13, QStringLiteral("建立应收应付和客户对账视图"), false, addDebtViews},
+        {14, QStringLiteral("建立销售、采购和POS报表索引"), true, addTradeReportIndexes},
     };
     return steps;
 }

@@ -28,6 +28,11 @@ CREATE INDEX ix_purchase_order_open ON 进货订单主表 (shopid, 完成, 终�
 
 CREATE INDEX ix_purchase_order_supplier ON 进货订单主表 (客户);
 
+-- The order reports' date ranges: by order date or by delivery date.
+CREATE INDEX ix_purchase_order_written ON 进货订单主表 (开单日期);
+
+CREATE INDEX ix_purchase_order_due ON 进货订单主表 (交货日期);
+
 CREATE TABLE 进货订单明细 (
     自动编号 @IDENTITY@,
     单号 VARCHAR(15) NOT NULL,
@@ -125,6 +130,8 @@ CREATE INDEX ix_purchase_return_warehouse ON 进货退货主表 (仓号);
 
 CREATE INDEX ix_purchase_return_employee ON 进货退货主表 (经手人);
 
+CREATE INDEX ix_purchase_return_date ON 进货退货主表 (退货日期, 单号);
+
 CREATE TABLE 进货退货明细 (
     自动编号 @IDENTITY@,
     单号 VARCHAR(15) NOT NULL,
@@ -136,6 +143,9 @@ CREATE TABLE 进货退货明细 (
 );
 
 CREATE INDEX ix_purchase_return_line_no ON 进货退货明细 (单号);
+
+-- A goods' returns to suppliers (the supplier goods analysis).
+CREATE INDEX ix_purchase_return_line_goods ON 进货退货明细 (商品编号, 单号);
 
 -- Receipts with the names of their supplier, warehouse and receiving employee.
 CREATE VIEW 进货主表视图 AS
@@ -338,6 +348,10 @@ CREATE INDEX ix_sales_order_customer ON 销售订单主表 (客户);
 
 CREATE INDEX ix_sales_order_employee ON 销售订单主表 (业务员);
 
+CREATE INDEX ix_sales_order_written ON 销售订单主表 (开单日期);
+
+CREATE INDEX ix_sales_order_due ON 销售订单主表 (交货日期);
+
 -- Lines of a sales order; also the scratch table of the same name in the local file. 进价 is
 -- the goods' cost in the line's unit (平均价 × 比例); 客户订单号 is the header's, written with
 -- every line by the order's save.
@@ -414,6 +428,8 @@ CREATE INDEX ix_sales_return_warehouse ON 销售退货主表 (仓号);
 
 CREATE INDEX ix_sales_return_employee ON 销售退货主表 (经手人);
 
+CREATE INDEX ix_sales_return_date ON 销售退货主表 (退货日期, 单号);
+
 -- Lines of a return; also the scratch table of the same name in the local file. 商品备注 is the
 -- sales bill (销售主表.销售单号) the goods came from; 进价 the reference cost per line unit.
 CREATE TABLE 销售退货明细 (
@@ -431,6 +447,9 @@ CREATE INDEX ix_sales_return_line_no ON 销售退货明细 (单号);
 
 -- Earlier returns of a goods against one sales bill.
 CREATE INDEX ix_sales_return_line_sale ON 销售退货明细 (商品备注, 商品编号);
+
+-- A goods' returns from customers (the supplier goods analysis).
+CREATE INDEX ix_sales_return_line_goods ON 销售退货明细 (商品编号, 单号);
 
 -- Returns with the names of their customer, warehouse and employee (业务人员).
 CREATE VIEW 退货主表视图 AS
@@ -539,6 +558,11 @@ CREATE INDEX ix_till_sale_numbering ON 销售pos主表 (输入日期, 销售单�
 CREATE INDEX ix_till_sale_customer ON 销售pos主表 (客户编号);
 
 CREATE INDEX ix_till_sale_warehouse ON 销售pos主表 (销售仓库);
+
+-- The till reports' date ranges, of all branches or of one.
+CREATE INDEX ix_till_sale_date ON 销售pos主表 (销售日期, 销售单号);
+
+CREATE INDEX ix_till_sale_branch_date ON 销售pos主表 (shopid, 销售日期, 销售单号);
 
 -- 进货金额 (数量 × 进价) and 销售金额 (数量 × 商品价格), in cents, are written with the line by
 -- the till's posting.

@@ -39,7 +39,13 @@ protected:
               QString::fromUtf8(type)}});
     }
 
-    // The field's values as texts, sorted unless `ordered`.
+    std::unique_ptr<ReportFrame> open(const ReportMember &member)
+    {
+        auto frame = std::make_unique<ReportFrame>(session, *dm, messages, member);
+        frame->Open();
+        return frame;
+    }
+    // The field's values as texts (numbers in their shortest form), sorted unless `ordered`.
     static QStringList values(ReportFrame &frame, const char *field, bool ordered = false)
     {
         frame.ReadAll();

@@ -1,5 +1,10 @@
+#include "reports/purchase_reports.h"
 #include "reports/report_layout.h"
+#include "reports/sales_order_reports.h"
+#include "reports/sales_reports.h"
 #include "reports/stock_reports.h"
+#include "reports/till_reports.h"
+#include "reports/trade_analysis_reports.h"
 
 #include "core/report/report.h"
 #include "core/report/report_files.h"
@@ -40,4 +45,32 @@ TEST(ReportLayout, InstallsTheMembersLayoutWhereTheFolderLacksOne)
     ASSERT_TRUE(SaveTemplateFile(*layout, path));
     ASSERT_TRUE(InstallMemberLayout(folder.path(), member));
     EXPECT_EQ(LoadTemplateFile(path)->title, QStringLiteral("designed"));
+}
+
+// Every trade report's template gets a default layout bound to the member's data name.
+TEST(ReportLayout, EveryTradeReportGetsALayoutForItsDataName)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(InstallDefaultReportFiles(folder.path()));
+    const ReportMember *members[] = {
+        &PurchaseOrderListReport(), &PurchaseOrderLinesReport(), &SupplierPurchaseSumReport(),
+        &PurchaseLinesReport(),     &GoodsPurchaseSumReport(),   &PurchaseReceiptsReport(),
+        &SalesOrderListReport(),    &SalesOrderLinesReport(),    &TillGoodsSumReport(),
+        &TillReceiptsReport(),      &TillLinesReport(),          &GoodsSalesLinesReport(),
+        &SalesBillsReport(),        &SalesReturnLinesReport(),   &SalesSettlementReport(),
+        &SalesProfitLinesReport(),  &GoodsSalesSumReport(),      &CustomerSalesSumReport(),
+        &SalesmanSalesSumReport(),  &WarehouseSalesSumReport(),  &SupplierGoodsAnalysisReport(),
+        &SalesAndReturnsReport()};
+    for (const ReportMember *member : members) {
+        SCOPED_TRACE(member->windowClass.toStdString());
+        ASSERT_TRUE(InstallMemberLayout(folder.path(), *member));
+        const std::optional<ReportTemplate> layout =
+            LoadTemplateFile(ReportTemplatePath(folder.path(), member->print.templateName));
+        ASSERT_TRUE(layout);
+        QStringList data;
+        for (const ReportBand &band : layout->bands)
+            if (band.kind == BandKind::Detail)
+                data << band.dataset;
+        EXPECT_EQ(data, QStringList{member->print.dataName});
+    }
 }

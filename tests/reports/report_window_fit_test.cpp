@@ -6,9 +6,11 @@
 #include "reports/stock_report_windows.h"
 #include "tests/reports/report_fixture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
@@ -59,21 +61,28 @@ protected:
     std::unique_ptr<MainWindow> main;
 };
 
-// Maximised on a 1024-pixel screen every stock and debt report shows its toolbar, grid and total boxes
+// Maximised on a 1024-pixel screen every report shows its toolbar, grid and total boxes
 // whole: the toolbar goes on in a further row instead of squeezing a box.
-TEST_P(ReportWindowFitTest, EveryStockReportFitsA1024PixelScreen)
+TEST_P(ReportWindowFitTest, EveryReportFitsA1024PixelScreen)
 {
     const struct {
         const char *command;
         const char *windowClass;
-    } reports[] = {{"MenuItem48", "TYkcldhw"},
-                   {"MenuItem43", "TYkchzfrm"},
-                   {"MenuItem44", "TYkcmxfrm"},
-                   {"MenuItem47", "TYkcbjhzfrm"},
-                   {"MenuItem45", "TYfckchzfrm"},
-                   {"MenuItem20", "TYxswskfrm"},
-                   {"MenuItem23", "TYjhwffrm"},
-                   {"MenuItem67", "TYkfjzfkmxfrm"},
+    } reports[] = {{"MenuItem48", "TYkcldhw"},      {"MenuItem43", "TYkchzfrm"},
+                   {"MenuItem44", "TYkcmxfrm"},     {"MenuItem47", "TYkcbjhzfrm"},
+                   {"MenuItem45", "TYfckchzfrm"},   {"MenuItem36", "TYckxsmxfrm"},
+                   {"MenuItem40", "TYwrxsmxfrm"},   {"MenuItem30", "TYjhghshzfrm"},
+                   {"MenuItem31", "TYjhghsmxfrm"},  {"MenuItem32", "Tspcghzbbfrm"},
+                   {"MenuItem39", "Tghscgfxfrm"},   {"MenuItem18", "TYxsdjhzfrm"},
+                   {"MenuItem70", "TGzlcfrm"},      {"MenuItem4", "TXposprotjfrm"},
+                   {"MenuItem3", "TXposlsfrm"},     {"MenuItem98", "Tposmxfrm"},
+                   {"MenuItem66", "Tkfspxsmxfrm"},  {"MenuItem7", "TYkfxshmxfrm"},
+                   {"MenuItem9", "TYspxsmxfrm"},    {"MenuItem14", "TYsxmlhzfrm"},
+                   {"MenuItem22", "Tckxslrmsbfrm"}, {"MenuItem8", "TYspxshzfrm"},
+                   {"MenuItem6", "TYkfxshzbfrm"},   {"MenuItem10", "TYwrxshzfrm"},
+                   {"MenuItem12", "TYckxshzfrm"},   {"MenuItem37", "Tspcgxsfrm"},
+                   {"MenuItem19", "TYxsndhzfrm"},   {"MenuItem20", "TYxswskfrm"},
+                   {"MenuItem23", "TYjhwffrm"},     {"MenuItem67", "TYkfjzfkmxfrm"},
                    {"MenuItem107", "TYgysfkmxfrm"}};
     for (const auto &row : reports) {
         SCOPED_TRACE(row.windowClass);
@@ -101,6 +110,22 @@ TEST_P(ReportWindowFitTest, TheGoodsFlowWindowTracksOneGoods)
     EXPECT_EQ(window->findChild<QComboBox *>(QStringLiteral("f1"))->currentText(),
               QStringLiteral("螺丝"));
     EXPECT_EQ(window->logic().rows().recordCount(), 1);
+}
+
+// The till lines show cost and profit, with their boxes, only once asked for.
+TEST_P(ReportWindowFitTest, TillLinesShowCostOnlyWhenTicked)
+{
+    QMdiSubWindow *child = openMaximised("MenuItem98", "Tposmxfrm");
+    ASSERT_NE(child, nullptr);
+    QWidget *window = child->widget();
+    auto *v2 = window->findChild<QLineEdit *>(QStringLiteral("v2"));
+    auto *c1 = window->findChild<QCheckBox *>(QStringLiteral("c1"));
+    EXPECT_FALSE(v2->isVisible());
+    c1->click();
+    EXPECT_TRUE(c1->isChecked());
+    EXPECT_TRUE(v2->isVisible());
+    c1->click();
+    EXPECT_FALSE(v2->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReportWindowFitTest, ::testing::ValuesIn(testEngines()),

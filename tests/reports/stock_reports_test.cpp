@@ -21,12 +21,6 @@ protected:
         move("J4", QDateTime(QDate(2024, 6, 1), QTime(9, 0)), 3, 1, 2, 0, 1);
         move("X4", QDateTime(QDate(2024, 6, 2), QTime(9, 0)), 3, 1, 0, 2, 1, "销售出仓");
     }
-    std::unique_ptr<ReportFrame> open(const ReportMember &member)
-    {
-        auto frame = std::make_unique<ReportFrame>(session, *dm, messages, member);
-        frame->Open();
-        return frame;
-    }
 };
 
 TEST_P(StockReportsTest, GoodsFlowOpensOnTodayWholeNewestFirst)

@@ -252,6 +252,19 @@ TEST_P(SchemaUpgradeTest, ASetWithStockDocumentsGetsTheGoodsFlowDayIndex)
     EXPECT_EQ(objectNames(*db), newSetObjects);
 }
 
+TEST_P(SchemaUpgradeTest, ASetWithTheServiceDeskGetsTheTradeReportIndexes)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    for (const char *index : {"ix_till_sale_date", "ix_till_sale_branch_date", "ix_sales_order_due",
+                              "ix_purchase_order_written", "ix_sales_return_line_goods"})
+        db->execDirect(QStringLiteral("DROP INDEX ") + QString::fromLatin1(index));
+    SetAccountSetVersion(*db, 8);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(8));
+    EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+}
+
 TEST_P(SchemaUpgradeTest, ASetWithStockDocumentsGetsTheSettlementTablesAndItems)
 {
     DatabasePtr db = openTestAccountSet(GetParam());

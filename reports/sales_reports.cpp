@@ -1,0 +1,636 @@
+#include "reports/sales_reports.h"
+#include "reports/member_parts.h"
+
+namespace {
+
+// The filter lists. Customers are typed (or found through the finder): their register is far
+// too long for a list.
+const QString kSalesmen = QStringLiteral(
+    "select e.名字 from (select 名字,离职 from 雇员资料{branchWhere}) e where e.离职=0 order by "
+    "e.名字");
+const QString kSalesWarehouses =
+    QStringLiteral("select 仓库名字 from 仓库资料{branchWhere} order by 仓库名字");
+const QString kSalesCategories = QStringLiteral("select distinct 类别 from 商品资料 order by 类别");
+const QString kDepartments =
+    QStringLiteral("select distinct 部门名称 from 部门资料{branchWhere} order by 部门名称");
+
+ReportSelector goodsSelector(int finderCaller)
+{
+    return {QStringLiteral("f2"),
+            {QStringLiteral("商品类别"), QStringLiteral("商品名称")},
+            kSalesCategories,
+            {},
+            finderCaller};
+}
+
+ReportSelector billSelector()
+{
+    return {
+        QStringLiteral("f1"), {QStringLiteral("客户名称"), QStringLiteral("业务员")}, {}, {}, 0};
+}
+
+ReportSelector warehouseSelector()
+{
+    return {QStringLiteral("f2"), {QStringLiteral("销售仓库")}, kSalesWarehouses, {}, 0};
+}
+
+ReportMember salesMember(const char *windowClass, const char *caption, const char *picture,
+                         bool monthAtOpen)
+{
+    ReportMember m;
+    m.windowClass = QString::fromLatin1(windowClass);
+    m.caption = QString::fromUtf8(caption);
+    m.picture = QString::fromLatin1(picture);
+    m.dates = ReportDates::Always;
+    m.monthAtOpen = monthAtOpen;
+    m.label = selectorsLabel;
+    return m;
+}
+
+ReportPage a4Page()
+{
+    ReportPage page;
+    page.size = QStringLiteral("A4");
+    page.landscape = true;
+    page.margins = {12.7, 12.7, 12.7, 12.7};
+    return page;
+}
+
+// The total boxes' shown texts under the names given, in the boxes' order.
+QList<QPair<QString, QVariant>> boxTexts(const ReportFrame &frame, QStringList names)
+{
+    QList<QPair<QString, QVariant>> vars;
+    for (int box = 0; box < names.size(); ++box)
+        vars << qMakePair(names[box], QVariant(frame.totalText(box)));
+    return vars;
+}
+
+// The same as plain number texts.
+QList<QPair<QString, QVariant>> boxNumbers(const ReportFrame &frame, QStringList names)
+{
+    QList<QPair<QString, QVariant>> vars;
+    for (int box = 0; box < names.size(); ++box)
+        vars << qMakePair(names[box], QVariant(PlainNumberText(frame.total(box))));
+    return vars;
+}
+
+// The bill filters of the header view (alias with its dot, or empty): customer by part or
+// salesman exactly, and the warehouse exactly.
+QString billFilters(ReportRequest &r, const QString &alias)
+{
+    QString where = r.filter.choice(0) == 0
+                        ? r.contains(alias + QStringLiteral("客户名称"), r.filter.text(0))
+                        : r.equals(alias + QStringLiteral("销售人员"), r.filter.text(0));
+    return where + r.equals(alias + QStringLiteral("销售仓"), r.filter.text(1)) +
+           r.branch(alias + QStringLiteral("shopid"));
+}
+
+ReportQuery salesQuery(ReportRequest &r, const QString &select, QStringList order,
+                       bool descending = false)
+{
+    ReportQuery query;
+    query.select = select;
+    query.params = r.params;
+    query.order = std::move(order);
+    query.descending = descending;
+    return query;
+}
+
+// The bill totals of the summaries, with 利润小计 = 实收金额 − 销售成本.
+const QString kBillSums = QStringLiteral(
+    "sum(销售总额) as 销售总额,sum(折扣金额) as 折扣金额,sum(应交税金) as 应交税金,"
+    "sum(实收金额) as 实收金额,sum(销售成本) as 销售成本,sum(实收金额)-sum(销售成本) as 利润小计");
+
+QList<ReportColumn> billSumColumns()
+{
+    QList<ReportColumn> columns;
+    for (const char *field :
+         {"销售总额", "折扣金额", "应交税金", "实收金额", "销售成本", "利润小计"})
+        columns << column(field, field, ReportFooter::Sum, "￥0.00", kReportMoney);
+    return columns;
+}
+
+QList<ReportTotal> billSumTotals()
+{
+    return {total("m1", "销售总额：", "销售总额", "￥0.00"),
+            total("m2", "折扣总额：", "折扣金额", "￥0.00"),
+            total("m3", "税金总额：", "应交税金", "￥0.00"),
+            total("m4", "实收总额：", "实收金额", "￥0.00"),
+            total("m5", "利润总额：", "利润小计", "￥0.00")};
+}
+
+const QStringList kBillSumNames{QStringLiteral("销售总额"), QStringLiteral("折扣总额"),
+                                QStringLiteral("税金总额"), QStringLiteral("实收总额"),
+                                QStringLiteral("利润总额")};
+
+} // namespace
+
+const ReportMember &GoodsSalesLinesReport()
+{
+    static const ReportMember member = [] {
+        ReportMember m = salesMember("Tkfspxsmxfrm", "商品销售明细数据分析报表", "A-24.bmp", false);
+        m.selectors = {{QStringLiteral("f1"),
+                        {QStringLiteral("客户名称"), QStringLiteral("客户订单号"),
+                         QStringLiteral("销售仓库"), QStringLiteral("业务员")},
+                        {},
+                        {},
+                        0},
+                       goodsSelector(48)};
+        m.columns = {
+            hiddenColumn("自动编号"),
+            column("销售人员", "销售人员"),
+            column("销售日期", "销售日期", ReportFooter::None, "", kReportDate),
+            column("客户名称", "客户名称"),
+            column("单号", "单号"),
+            column("商品类别", "商品类别"),
+            column("商品名称", "商品名称"),
+            column("数量", "数量", ReportFooter::Sum, "0.##"),
+            column("商品单位", "商品单位"),
+            column("商品价格", "商品价格"),
+            column("销售小计", "销售小计", ReportFooter::Sum, "￥0.00", kReportMoney),
+            column("折扣比例", "折扣比例"),
+            column("折后实收", "折后实收", ReportFooter::Sum, "￥0.00", kReportMoney),
+            column("商品备注", "商品备注"),
+            column("销售仓库", "销售仓库"),
+            column("客户订单号", "客户订单号"),
+        };
+        m.summaries = {{QStringLiteral("销售小计=￥#.##"), QStringLiteral("销售小计")},
+                       {QStringLiteral("折后小计=￥#.##"), QStringLiteral("折后实收")}};
+        m.totals = {total("m2", "商品数量：", "数量", "#.##"),
+                    total("m1", "销售总额：", "销售小计", "￥0.00")};
+        m.openField = QStringLiteral("单号");
+        m.band = QStringLiteral("销售商品明细分析{label}");
+        m.exportTitle = QStringLiteral("客户销售商品明细报表");
+        m.print = {QStringLiteral("客户销售商品明细报表"), QStringLiteral("客户销售明细")};
+        m.pagePrint = a4Page();
+        m.statement = [](ReportRequest &r) {
+            const char *first[] = {"m.客户名称", "n.客户订单号", "m.销售仓", "m.销售人员"};
+            QString where = r.dates(QStringLiteral("m.销售日期"), true) +
+                            r.branch(QStringLiteral("m.shopid")) +
+                            r.contains(QString::fromUtf8(first[qBound(0, r.filter.choice(0), 3)]),
+                                       r.filter.text(0)) +
+                            r.contains(r.filter.choice(1) == 0 ? QStringLiteral("n.商品类别")
+                                                               : QStringLiteral("n.商品名称"),
+                                       r.filter.text(1));
+            // The line's amount, then its share after the bill's discount.
+            return salesQuery(
+                r,
+                QStringLiteral(
+                    "select m.客户名称,m.销售仓 as 销售仓库,m.实收金额,m.折扣比例,n.*,"
+                    "round(n.数量*n.商品价格,4) as 销售小计,"
+                    "round(round(n.数量*n.商品价格,4)*(100-m.折扣比例)/100,4) as 折后实收 from "
+                    "销售主表视图 m join 销售明细视图 n on m.销售单号=n.单号 where 1=1") +
+                    where,
+                {QStringLiteral("销售日期"), QStringLiteral("自动编号")});
+        };
+        m.printVariables = [](const ReportFrame &frame) {
+            return salesVariables(
+                frame, "商品销售明细报表",
+                boxNumbers(frame, {QStringLiteral("销售商品总量"), QStringLiteral("销售总额")}));
+        };
+        return m;
+    }();
+    return member;
+}
+
+const ReportMember &SalesBillsReport()
+{
+    static const ReportMember member = [] {
+        ReportMember m = salesMember("TYkfxshmxfrm", "销售明细分析查询报表", "A-23.bmp", false);
+        m.selectors = {billSelector(), warehouseSelector()};
+        m.columns = {
+            column("流水号", "流水号"),
+            column("客户名称", "客户名称", ReportFooter::Count, "发生业务共= 0  项"),
+            column("销售单号", "销售单号"),
+            column("销售日期", "销售日期", ReportFooter::None, "", kReportDate),
+            column("订单编号", "订单编号"),
+            column("销售总额", "销售总额", ReportFooter::Sum, "￥0.00"),
+            column("折扣比例", "折扣比例"),
+            column("折扣金额", "折扣金额", ReportFooter::Sum, "￥0.00"),
+            column("税项比例", "税项比例"),
+            column("应交税金", "应交税金", ReportFooter::Sum, "￥0.00"),
+            column("实收金额", "实收金额", ReportFooter::Sum, "￥0.00"),
+            column("预付款", "预付款"),
+            column("销售仓", "销售仓"),
+            column("备注", "备注"),
+            column("销售人员", "销售人员"),
+            column("开单人员", "制单人员"),
+        };
+        m.totals = {total("m1", "销售总额：", "销售总额", "￥0.00"),
+                    total("m2", "折扣总额：", "折扣金额", "￥0.00"),
+                    total("m3", "税金总额：", "应交税金", "￥0.00"),
+                    total("m4", "实收总额：", "实收金额", "￥0.00")};
+        m.note = QStringLiteral(
+            "本报表可以按‘客户名称’或‘业务员’组合‘销售仓库’在特定日期内查询销售数据明细记录");
+        m.openField = QStringLiteral("销售单号");
+        m.band = QStringLiteral("销售明细分析{label}");
+        m.exportTitle = QStringLiteral("销售明细分析");
+        m.print = {QStringLiteral("销售明细分析"), QStringLiteral("销售明细分析")};
+        m.pagePrint = a4Page();
+        m.statement = [](ReportRequest &r) {
+            return salesQuery(r,
+                              QStringLiteral("select * from 销售主表视图 where 1=1") +
+                                  r.dates(QStringLiteral("销售日期"), true) +
+                                  billFilters(r, QString()),
+                              {QStringLiteral("流水号")});
+        };
+        m.printVariables = [](const ReportFrame &frame) {
+            return salesVariables(
+                frame, "销售明细分析",
+                boxTexts(frame, {QStringLiteral("销售总额"), QStringLiteral("折扣总额"),
+                                 QStringLiteral("税金总额"), QStringLiteral("实收总额")}));
+        };
+        return m;
+    }();
+    return member;
+}
+
+const ReportMember &SalesReturnLinesReport()
+{
+    static const ReportMember member = [] {
+        ReportMember m = salesMember("TYspxsmxfrm", "商品退货明细分析报表", "A-30.bmp", false);
+        m.selectors = {{QStringLiteral("f1"),
+                        {QStringLiteral("客户名称"), QStringLiteral("退货单号"),
+                         QStringLiteral("退货仓库"), QStringLiteral("业务员")},
+                        {},
+                        {},
+                        0},
+                       goodsSelector(0)};
+        m.columns = {
+            hiddenColumn("自动编号"),
+            column("单号", "单号"),
+            column("经手员工", "经手员工"),
+            column("退货日期", "退货日期", ReportFooter::None, "", kReportDate),
+            column("客户名称", "客户名称"),
+            column("商品类别", "商品类别"),
+            column("品名", "品名"),
+            column("数量", "数量", ReportFooter::Sum, "#.##"),
+            column("单位", "单位"),
+            column("商品价格", "退回价格"),
+            column("退货总额", "退货金额", ReportFooter::Sum, "￥0.00", kReportMoney),
+            column("进价", "原购买价格"),
+            column("原销售金额", "原销售金额", ReportFooter::Sum, "￥0.00", kReportMoney),
+            column("商品备注", "商品备注"),
+            column("仓库", "仓库"),
+            column("操作员", "操作员"),
+        };
+        m.summaries = {{QStringLiteral("退货数量=#.##"), QStringLiteral("数量")},
+                       {QStringLiteral("退货总金额=￥0.00"), QStringLiteral("退货总额")}};
+        m.totals = {total("m2", "退回数量：", "数量", "#.##"),
+                    total("m1", "退货总额：", "退货总额", "￥0.00"),
+                    total("m3", "原销售总额：", "原销售金额", "￥0.00")};
+        m.openField = QStringLiteral("单号");
+        m.band = QStringLiteral("商品销售退货明细数据分析{label}");
+        m.exportTitle = QStringLiteral("商品销售退货明细数据分析");
+        m.print = {QStringLiteral("商品退货明细分析"), QStringLiteral("商品退货明细")};
+        m.statement = [](ReportRequest &r) {
+            const char *first[] = {"客户名称", "单号", "仓库", "经手员工"};
+            // The goods name of the return view is 品名.
+            QString where = r.dates(QStringLiteral("退货日期"), true) +
+                            r.branch(QStringLiteral("shopid")) +
+                            r.contains(QString::fromUtf8(first[qBound(0, r.filter.choice(0), 3)]),
+                                       r.filter.text(0)) +
+                            r.contains(r.filter.choice(1) == 0 ? QStringLiteral("商品类别")
+                                                               : QStringLiteral("品名"),
+                                       r.filter.text(1));
+            return salesQuery(
+                r,
+                QStringLiteral("select v.*,round(v.数量*v.商品价格,4) as 退货总额,"
+                               "round(v.数量*v.进价,4) as 原销售金额 from "
+                               "商品退货明细视图 v where 1=1") +
+                    where,
+                {QStringLiteral("退货日期"), QStringLiteral("单号"), QStringLiteral("自动编号")});
+        };
+        m.printVariables = [](const ReportFrame &frame) {
+            return salesVariables(
+                frame, "商品退货明细分析",
+                boxNumbers(frame, {QStringLiteral("退回数量"), QStringLiteral("退货总额"),
+                                   QStringLiteral("原销售总额")}));
+        };
+        return m;
+    }();
+    return member;
+}
+
+const ReportMember &SalesSettlementReport()
+{
+    static const ReportMember member = [] {
+        ReportMember m = salesMember("TYsxmlhzfrm", "销售明细收款数据分析", "B36.jpg", false);
+        m.selectors = {billSelector(), warehouseSelector()};
+        m.columns = {
+            column("流水号", "流水号"),
+            column("销售单号", "销售单号"),
+            column("结算", "结算"),
+            column("实收金额", "实收金额", ReportFooter::Sum, "￥0.00"),
+            column("结算金额", "已结算金额", ReportFooter::Sum, "￥0.00"),
+            column("未结算金额", "未结算金额", ReportFooter::Sum, "￥0.00", kReportMoney),
+            column("销售日期", "销售日期", ReportFooter::None, "", kReportDate),
+            column("客户名称", "客户名称", ReportFooter::Count, "发生业务共= 0  项"),
+            column("销售总额", "销售总额", ReportFooter::Sum, "￥0.00"),
+            column("折扣比例", "折扣比例"),
+            column("折扣金额", "折扣金额", ReportFooter::Sum, "￥0.00"),
+            column("税项比例", "税项比例"),
+            column("应交税金", "应交税金", ReportFooter::Sum, "￥0.00"),
+            column("预付款", "预付款"),
+            column("销售仓", "销售仓"),
+            column("备注", "备注"),
+            column("销售人员", "销售人员"),
+            column("开单人员", "制单人员"),
+        };
+        m.summaries = {{QStringLiteral("（实收金额=￥0.00）"), QStringLiteral("实收金额")},
+                       {QStringLiteral("（已结算金额=￥0.00）"), QStringLiteral("结算金额")},
+                       {QStringLiteral("（未结算金额=￥0.00）"), QStringLiteral("未结算金额")}};
+        m.totals = {total("m1", "总额：", "销售总额", "￥0.00"),
+                    total("m2", "折扣：", "折扣金额", "￥0.00"),
+                    total("m3", "税金：", "应交税金", "￥0.00"),
+                    total("m4", "实收：", "实收金额", "￥0.00"),
+                    total("m5", "已结算：", "结算金额", "￥0.00"),
+                    total("m6", "未结算：", "未结算金额", "￥0.00")};
+        // The bill opens in the sales window of the edition, refused while that one edits.
+        m.openField = QStringLiteral("销售单号");
+        m.band = QStringLiteral("销售明细收款数据分析{label}");
+        m.exportTitle = QStringLiteral("销售明细收款数据分析");
+        m.print = {QStringLiteral("销售明细结算分析"), QStringLiteral("销售明细分析")};
+        m.pagePrint = a4Page();
+        m.statement = [](ReportRequest &r) {
+            return salesQuery(r,
+                              QStringLiteral("select v.*,v.实收金额-v.结算金额 as 未结算金额 from "
+                                             "销售明细收款视图 v where 1=1") +
+                                  r.dates(QStringLiteral("v.销售日期"), true) +
+                                  billFilters(r, QStringLiteral("v.")),
+                              {QStringLiteral("流水号")});
+        };
+        m.printVariables = [](const ReportFrame &frame) {
+            return salesVariables(
+                frame, "销售明细结算分析",
+                boxTexts(frame, {QStringLiteral("销售总额"), QStringLiteral("折扣总额"),
+                                 QStringLiteral("税金总额"), QStringLiteral("实收总额"),
+                                 QStringLiteral("已结金额"), QStringLiteral("未结金额")}));
+        };
+        return m;
+    }();
+    return member;
+}
+
+const ReportMember &SalesProfitLinesReport()
+{
+    static const ReportMember member = [] {
+        ReportMember m = salesMember("Tckxslrmsbfrm", "销售利润明细分析", "A-25.bmp", false);
+        m.selectors = {
+            {QStringLiteral("f1"),
+             {QStringLiteral("业务员"), QStringLiteral("客户名称"), QStringLiteral("销售仓库")},
+             kSalesmen,
+             {},
+             0},
+            goodsSelector(0)};
+        m.columns = {
+            hiddenColumn("销售日期", kReportDate),
+            hiddenColumn("销售单号"),
+            column("客户名称", "客户名称"),
+            column("销售人员", "销售人员"),
+            column("商品名称", "商品名称"),
+            column("数量", "数量"),
+            column("商品单位", "单位"),
+            column("销售价格", "销售价格"),
+            column("实收金额", "实收金额", ReportFooter::Sum, "￥0.00", kReportMoney),
+            column("销售成本", "销售成本", ReportFooter::Sum, "￥0.00", kReportMoney),
+            column("销售利润", "销售利润", ReportFooter::Sum, "￥0.00", kReportMoney),
+            column("销售仓库", "销售仓库"),
+        };
+        m.summaries = {{QStringLiteral("（销售利润：￥#.##）"), QStringLiteral("销售利润")},
+                       {QStringLiteral("（实收金额：￥#.##）"), QStringLiteral("实收金额")},
+                       {QStringLiteral("（销售成本：￥#.##）"), QStringLiteral("销售成本")}};
+        m.totals = {total("m1", "销售总额：", "实收金额", "￥0.00"),
+                    total("m2", "成本总额：", "销售成本", "￥0.00"),
+                    total("m3", "利润金额：", "销售利润", "￥0.00")};
+        m.openField = QStringLiteral("销售单号");
+        m.band = QStringLiteral("销售明细利润分析{label}");
+        m.exportTitle = QStringLiteral("利润分析明细");
+        m.print = {QStringLiteral("销售明细利润分析"), QStringLiteral("销售明细分析")};
+        ReportPage letter;
+        letter.size = QStringLiteral("Letter");
+        letter.margins = {12.7, 12.7, 12.7, 12.7};
+        m.pagePrint = letter;
+        m.statement = [](ReportRequest &r) {
+            const QString text = r.filter.text(0);
+            QString where =
+                r.dates(QStringLiteral("m.销售日期"), true) + r.branch(QStringLiteral("m.shopid"));
+            if (r.filter.choice(0) == 0)
+                where += r.equals(QStringLiteral("m.销售人员"), text);
+            else if (r.filter.choice(0) == 1)
+                where += r.contains(QStringLiteral("m.客户名称"), text);
+            else
+                where += r.equals(QStringLiteral("m.销售仓"), text);
+            where += r.contains(r.filter.choice(1) == 0 ? QStringLiteral("n.商品类别")
+                                                        : QStringLiteral("n.商品名称"),
+                                r.filter.text(1));
+            // Amount and cost of the line before the bill's discount; profit their difference.
+            return salesQuery(
+                r,
+                QStringLiteral(
+                    "select m.客户名称,m.销售仓 as 销售仓库,round(n.商品价格*n.数量,4) as 实收金额,"
+                    "n.销售人员,n.单号 as 销售单号,round(n.进价*n.数量,4) as 销售成本,"
+                    "round(n.商品价格*n.数量,4)-round(n.进价*n.数量,4) as 销售利润,n.自动编号,"
+                    "n.销售日期,n.商品名称,n.商品类别,n.数量,n.商品单位,n.商品价格 as 销售价格 "
+                    "from 销售主表视图 m join 销售明细视图 n on m.销售单号=n.单号 where 1=1") +
+                    where,
+                {QStringLiteral("销售日期"), QStringLiteral("销售单号"),
+                 QStringLiteral("自动编号")});
+        };
+        m.printVariables = [](const ReportFrame &frame) {
+            QList<QPair<QString, QVariant>> vars = salesVariables(
+                frame, "销售明细利润分析",
+                boxTexts(frame, {QStringLiteral("销售总额"), QStringLiteral("成本总额"),
+                                 QStringLiteral("利润总额")}));
+            // This one's query label goes into 查询类型.
+            vars.removeIf([](const auto &v) { return v.first == QStringLiteral("查询内容"); });
+            return vars << variable("查询类型", frame.queryLabel());
+        };
+        return m;
+    }();
+    return member;
+}
+
+const ReportMember &GoodsSalesSumReport()
+{
+    static const ReportMember member = [] {
+        ReportMember m = salesMember("TYspxshzfrm", "商品销售数据汇总报表", "A-26.bmp", true);
+        m.selectors = {
+            {QStringLiteral("f1"),
+             {QStringLiteral("客户名称"), QStringLiteral("销售仓库"), QStringLiteral("业务员")},
+             {},
+             {},
+             0},
+            goodsSelector(11)};
+        m.columns = {
+            column("商品编号", "编号"),
+            column("商品类别", "商品类别"),
+            column("商品名称", "商品名称", ReportFooter::Count, "查询商品共= 0 项"),
+            column("销售数量", "销售数量", ReportFooter::Sum, "0.##", kReportQuantity),
+            column("商品单位", "单位"),
+            column("销售金额", "销售金额", ReportFooter::Sum, "￥0.00", kReportMoney),
+            column("销售平均价", "销售平均价", ReportFooter::None, "", kReportMoney),
+            column("进价平均价", "进价平均价", ReportFooter::None, "", kReportMoney),
+            column("销售利润", "销售利润", ReportFooter::Sum, "￥0.00", kReportMoney),
+        };
+        m.totals = {total("m2", "数量：", "销售数量", "#.##"),
+                    total("m1", "总额：", "销售金额", "￥0.00"),
+                    total("m3", "利润：", "销售利润", "￥0.00")};
+        m.band = QStringLiteral("商品销售数据汇总分析{label}");
+        m.exportTitle = QStringLiteral("商品销售汇总报表");
+        m.print = {QStringLiteral("商品销售汇总报表"), QStringLiteral("商品销售汇总")};
+        m.statement = [](ReportRequest &r) {
+            const char *first[] = {"n.客户名称", "n.销售仓", "n.销售人员"};
+            const QString column = QString::fromUtf8(first[qBound(0, r.filter.choice(0), 2)]);
+            QString where = r.dates(QStringLiteral("n.销售日期"), true) +
+                            r.branch(QStringLiteral("n.shopid")) +
+                            (r.filter.choice(0) == 0 ? r.contains(column, r.filter.text(0))
+                                                     : r.equals(column, r.filter.text(0))) +
+                            r.contains(r.filter.choice(1) == 0 ? QStringLiteral("m.商品类别")
+                                                               : QStringLiteral("m.商品名称"),
+                                       r.filter.text(1));
+            // The cost is the goods' current 平均价, disabled goods too; an average over a
+            // quantity of 0 and the profit from it stay empty.
+            return salesQuery(
+                r,
+                QStringLiteral(
+                    "select s.*,g.平均价 as 进价平均价,case when s.销售数量<>0 then "
+                    "round(s.销售金额/s.销售数量,4) end as 销售平均价,case when s.销售数量<>0 "
+                    "then round((round(s.销售金额/s.销售数量,4)-coalesce(g.平均价,0))*s.销售数量,"
+                    "4) end as 销售利润 from (select m.商品编号,m.商品单位,m.商品名称,m.商品类别,"
+                    "sum(m.数量) as 销售数量,sum(round(m.数量*m.商品价格,4)) as 销售金额 from "
+                    "销售明细视图 m join 销售主表视图 n on n.销售单号=m.单号 where 1=1") +
+                    where +
+                    QStringLiteral(" group by m.商品单位,m.商品编号,m.商品名称,m.商品类别) s left "
+                                   "join 商品资料 g on g.商品编号=s.商品编号"),
+                {QStringLiteral("商品类别"), QStringLiteral("商品名称"), QStringLiteral("商品编号"),
+                 QStringLiteral("商品单位")});
+        };
+        m.printVariables = [](const ReportFrame &frame) {
+            return salesVariables(
+                frame, "商品销售汇总报表",
+                boxNumbers(frame, {QStringLiteral("销售商品总量"), QStringLiteral("销售总额")}));
+        };
+        return m;
+    }();
+    return member;
+}
+
+const ReportMember &CustomerSalesSumReport()
+{
+    static const ReportMember member = [] {
+        ReportMember m = salesMember("TYkfxshzbfrm", "客户销售汇总分析报表", "A-27.bmp", true);
+        m.selectors = {billSelector(), warehouseSelector()};
+        m.columns = {column("客户编号", "客户编号"),
+                     column("客户名称", "客户名称", ReportFooter::Count, "查询客户= 0 项")};
+        m.columns << billSumColumns();
+        m.totals = billSumTotals();
+        m.note = QStringLiteral(
+            "本报表可以按‘客户名称’或‘业务员’组合‘销售仓库’在特定日期内查询销售数据汇总统计");
+        m.band = QStringLiteral("商品销售汇总分析{label}");
+        m.exportTitle = QStringLiteral("商品销售汇总分析");
+        m.print = {QStringLiteral("客户销售汇总报表"), QStringLiteral("客户销售汇总")};
+        m.statement = [](ReportRequest &r) {
+            return salesQuery(r,
+                              QStringLiteral("select 客户编号,客户名称,") + kBillSums +
+                                  QStringLiteral(" from 销售主表视图 where 1=1") +
+                                  r.dates(QStringLiteral("销售日期"), true) +
+                                  billFilters(r, QString()) +
+                                  QStringLiteral(" group by 客户编号,客户名称"),
+                              {QStringLiteral("销售总额"), QStringLiteral("客户编号")}, true);
+        };
+        m.printVariables = [](const ReportFrame &frame) {
+            QList<QPair<QString, QVariant>> vars =
+                salesVariables(frame, "商品销售汇总报表", boxNumbers(frame, kBillSumNames));
+            return vars << variable("客户名称", frame.filter.text(0));
+        };
+        return m;
+    }();
+    return member;
+}
+
+const ReportMember &SalesmanSalesSumReport()
+{
+    static const ReportMember member = [] {
+        ReportMember m = salesMember("TYwrxshzfrm", "业务员销售数据汇总报表", "A-29.bmp", true);
+        m.selectors = {{QStringLiteral("f1"),
+                        {QStringLiteral("销售仓库"), QStringLiteral("客户名称")},
+                        kSalesWarehouses,
+                        {},
+                        0},
+                       {QStringLiteral("f2"),
+                        {QStringLiteral("部门名称"), QStringLiteral("业务人员")},
+                        kDepartments,
+                        {},
+                        0}};
+        m.columns = {column("编号", "员工编号"), column("入职部门", "入职部门"),
+                     column("销售人员", "销售人员")};
+        m.columns << billSumColumns();
+        m.totals = billSumTotals();
+        m.note = QStringLiteral("本报表可以按‘客户名称’或‘销售仓库’组合‘部门’或‘业务员’在特定日期内"
+                                "查询销售数据汇总统计");
+        m.band = QStringLiteral("业务员销售数据汇总分析{label}");
+        m.exportTitle = QStringLiteral("业务员销售汇总分析");
+        m.print = {QStringLiteral("业务员销售汇总报表"), QStringLiteral("业务员销售汇总")};
+        m.statement = [](ReportRequest &r) {
+            QString where = r.dates(QStringLiteral("m.销售日期"), true) +
+                            r.branch(QStringLiteral("m.shopid")) +
+                            (r.filter.choice(0) == 0
+                                 ? r.equals(QStringLiteral("m.销售仓"), r.filter.text(0))
+                                 : r.contains(QStringLiteral("m.客户名称"), r.filter.text(0))) +
+                            r.equals(r.filter.choice(1) == 0 ? QStringLiteral("n.入职部门")
+                                                             : QStringLiteral("n.名字"),
+                                     r.filter.text(1));
+            QString sums = kBillSums;
+            for (const char *field : {"销售总额", "折扣金额", "应交税金", "实收金额", "销售成本"})
+                sums.replace(QStringLiteral("sum(%1)").arg(QString::fromUtf8(field)),
+                             QStringLiteral("sum(m.%1)").arg(QString::fromUtf8(field)));
+            return salesQuery(r,
+                              QStringLiteral("select n.入职部门,n.名字 as 销售人员,n.编号,") +
+                                  sums +
+                                  QStringLiteral(" from 销售主表视图 m join 员工资料视图 n on "
+                                                 "m.销售员=n.编号 where 1=1") +
+                                  where + QStringLiteral(" group by n.入职部门,n.名字,n.编号"),
+                              {QStringLiteral("入职部门"), QStringLiteral("编号")});
+        };
+        m.printVariables = [](const ReportFrame &frame) {
+            QList<QPair<QString, QVariant>> vars =
+                salesVariables(frame, "业务员销售汇总报表", boxNumbers(frame, kBillSumNames));
+            return vars << variable("客户名称", frame.filter.text(0));
+        };
+        return m;
+    }();
+    return member;
+}
+
+const ReportMember &WarehouseSalesSumReport()
+{
+    static const ReportMember member = [] {
+        ReportMember m = salesMember("TYckxshzfrm", "仓库销售汇总报表", "A-28.bmp", true);
+        m.selectors = {billSelector(), warehouseSelector()};
+        m.columns = {column("销售仓库", "销售仓库"),
+                     column("仓库", "仓库", ReportFooter::Count, "仓库合共= 0 项")};
+        m.columns << billSumColumns();
+        m.totals = billSumTotals();
+        m.note = QStringLiteral(
+            "本报表可以按‘客户名称’或‘业务员’组合‘销售仓库’在特定日期内统计各仓库的汇总数据");
+        m.band = QStringLiteral("仓库销售汇总分析{label}");
+        m.exportTitle = QStringLiteral("仓库销售汇总分析");
+        m.print = {QStringLiteral("仓库销售汇总分析"), QStringLiteral("仓库汇总")};
+        m.statement = [](ReportRequest &r) {
+            return salesQuery(
+                r,
+                QStringLiteral("select s.*,coalesce((select w.仓库名字 from 仓库资料 w where "
+                               "w.仓库编号=s.销售仓库),'') as 仓库 from (select 销售仓库,") +
+                    kBillSums + QStringLiteral(" from 销售主表视图 where 1=1") +
+                    r.dates(QStringLiteral("销售日期"), true) + billFilters(r, QString()) +
+                    QStringLiteral(" group by 销售仓库) s"),
+                {QStringLiteral("销售仓库")});
+        };
+        m.printVariables = [](const ReportFrame &frame) {
+            return salesVariables(frame, "仓库销售汇总分析报表", boxNumbers(frame, kBillSumNames));
+        };
+        return m;
+    }();
+    return member;
+}

@@ -1,0 +1,255 @@
+#include "reports/till_reports.h"
+#include "reports/member_parts.h"
+
+namespace {
+
+const QString kTillCategories = QStringLiteral("select distinct 类别 from 商品资料 order by 类别");
+const QString kTillOperators =
+    QStringLiteral("select 操作员 from 操作员{branchWhere} order by 操作员");
+
+ReportMember tillMember(const char *windowClass, const char *caption, const char *picture)
+{
+    ReportMember m;
+    m.windowClass = QString::fromLatin1(windowClass);
+    m.caption = QString::fromUtf8(caption);
+    m.picture = QString::fromLatin1(picture);
+    m.dates = ReportDates::Always;
+    m.label = selectorsLabel;
+    return m;
+}
+
+QList<QPair<QString, QVariant>> tillRange(const ReportFrame &frame)
+{
+    return {variable("开始日期", dayText(frame.filter.from)),
+            variable("结束日期", dayText(frame.filter.to))};
+}
+
+} // namespace
+
+const QStringList &TillCostColumns()
+{
+    static const QStringList columns{QStringLiteral("进价"), QStringLiteral("进货金额"),
+                                     QStringLiteral("销售利润")};
+    return columns;
+}
+
+const ReportMember &TillGoodsSumReport()
+{
+    static const ReportMember member = [] {
+        ReportMember m = tillMember("TXposprotjfrm", "POS商品销售汇总统计报表", "A-14.bmp");
+        m.monthAtOpen = true;
+        m.selectors = {{QStringLiteral("f1"),
+                        {QStringLiteral("商品类别"), QStringLiteral("商品名称")},
+                        kTillCategories,
+                        {},
+                        61}};
+        m.columns = {
+            column("商品编号", "商品编号"),
+            column("商品类别", "商品类别"),
+            column("品名", "商品名称", ReportFooter::Count, "销售商品(项)=0"),
+            column("销售总量", "销售总量", ReportFooter::Sum, "0.##", kReportQuantity),
+            column("单位", "单位"),
+            column("平均销售价格", "平均销售价格", ReportFooter::None, "", kReportMoney),
+            column("总销售金额", "销售总额", ReportFooter::Sum, "￥0.00", kReportMoney),
+            column("进货平均价", "进货均价", ReportFooter::None, "", kReportMoney),
+            column("总进价", "总进价", ReportFooter::Sum, "￥0.00", kReportMoney),
+            column("销售利润", "销售利润", ReportFooter::Sum, "￥0.00", kReportMoney),
+        };
+        m.totals = {total("v1", "销售总额：", "总销售金额", "￥0.00"),
+                    total("v2", "进货总额：", "总进价", "￥0.00"),
+                    total("v3", "利润总额：", "销售利润", "￥0.00")};
+        m.band = QStringLiteral("POS销售商品数据汇总{label}");
+        m.exportTitle = QStringLiteral("POS销售商品数据汇总");
+        m.print = {QStringLiteral("POS销售明细小票"), QStringLiteral("POS销售明细"),
+                   PrintMode::Preview};
+        m.statement = [](ReportRequest &r) {
+            ReportQuery query;
+            const QString goods =
+                r.filter.choice(0) == 0 ? QStringLiteral("t.类别") : QStringLiteral("t.品名");
+            // The averages are plain averages over the lines, as the till has always shown.
+            query.select =
+                QStringLiteral(
+                    "select s.*,s.总销售金额-s.总进价 as 销售利润 from (select m.商品编号,"
+                    "t.品名,t.单位,t.类别 as 商品类别,round(avg(m.商品价格),4) as 平均销售价格,"
+                    "round(avg(m.进价),4) as 进货平均价,sum(m.数量) as 销售总量,sum(m.进货金额) "
+                    "as 总进价,sum(m.销售金额) as 总销售金额 from 销售pos明细 m join 销售pos主表 "
+                    "n on n.销售单号=m.单号 join 商品资料 t on t.商品编号=m.商品编号 where 1=1") +
+                r.dates(QStringLiteral("n.销售日期"), true) + r.branch(QStringLiteral("n.shopid")) +
+                r.contains(goods, r.filter.text(0), true) +
+                QStringLiteral(" group by m.商品编号,t.品名,t.单位,t.类别) s");
+            query.params = r.params;
+            query.order = {QStringLiteral("商品类别"), QStringLiteral("品名"),
+                           QStringLiteral("商品编号")};
+            return query;
+        };
+        m.printVariables = [](const ReportFrame &frame) {
+            QList<QPair<QString, QVariant>> vars{variable("查询内容", frame.filter.text(0))};
+            vars << tillRange(frame) << variable("销售总额", frame.totalText(0))
+                 << variable("进货总额", frame.totalText(1))
+                 << variable("利润总额", frame.totalText(2));
+            return vars;
+        };
+        return m;
+    }();
+    return member;
+}
+
+const ReportMember &TillReceiptsReport()
+{
+    static const ReportMember member = [] {
+        ReportMember m = tillMember("TXposlsfrm", "前台流水业务报表", "A-12.bmp");
+        m.selectors = {{QStringLiteral("cb1"),
+                        {QStringLiteral("收款员工"), QStringLiteral("收款机号"),
+                         QStringLiteral("客户名称"), QStringLiteral("VIP卡号")},
+                        kTillOperators,
+                        {},
+                        62}};
+        m.columns = {
+            column("流水号", "流水号"),
+            column("销售单号", "销售单号"),
+            column("销售日期", "销售日期"),
+            column("销售客户", "销售客户"),
+            column("销售总额", "销售总额", ReportFooter::Sum, "￥0.00"),
+            column("折扣比例", "折扣比例"),
+            column("折扣金额", "折扣金额", ReportFooter::Sum, "￥0.00"),
+            column("实收金额", "实收金额", ReportFooter::Sum, "￥0.00"),
+            column("机号", "机号"),
+            hiddenColumn("结算"),
+            column("收款员工", "收款员工"),
+        };
+        m.totals = {total("v1", "销售总额：", "销售总额", "￥0.00"),
+                    total("v2", "折扣金额：", "折扣金额", "￥0.00"),
+                    total("v3", "实收金额：", "实收金额", "￥0.00")};
+        // A till or card number must be given.
+        m.refusal = [](const ReportFilter &f) {
+            return (f.choice(0) == 1 || f.choice(0) == 3) && f.text(0).isEmpty()
+                       ? QStringLiteral("请输入查询内容然后再执行查询~！")
+                       : QString();
+        };
+        m.openField = QStringLiteral("销售单号");
+        m.band = QStringLiteral("POS销售数据流水{label}");
+        m.exportTitle = QStringLiteral("POS销售数据流水");
+        m.print = {QStringLiteral("POS销售数据流水"), QStringLiteral("POS销售")};
+        m.statement = [](ReportRequest &r) {
+            ReportQuery query;
+            const QString text = r.filter.text(0);
+            QString where = r.dates(QStringLiteral("m.销售日期"), true);
+            where += r.branch(QStringLiteral("m.shopid"));
+            switch (r.filter.choice(0)) {
+            case 0:
+                where += r.contains(QStringLiteral("t.操作员"), text);
+                break;
+            case 1:
+                where += r.equals(QStringLiteral("m.机号"), text, true);
+                break;
+            case 2:
+                where += r.contains(QStringLiteral("n.名称"), text);
+                break;
+            default:
+                where += r.equals(QStringLiteral("n.卡号"), text, true);
+            }
+            // Every receipt counts: one whose customer or cashier is gone shows no name.
+            query.select =
+                QStringLiteral(
+                    "select m.*,coalesce(n.名称,'') as 销售客户,coalesce(t.操作员,'') "
+                    "as 收款员工 from 销售pos主表 m left join Zorvik_客户资料 n on "
+                    "n.编号=m.客户编号 left join 操作员 t on t.编号=m.收款员 where 1=1") +
+                where;
+            query.params = r.params;
+            query.order = {QStringLiteral("销售日期"), QStringLiteral("流水号")};
+            query.descending = true;
+            return query;
+        };
+        m.printVariables = [](const ReportFrame &frame) {
+            QList<QPair<QString, QVariant>> vars = titled(frame, "POS销售数据流水报表");
+            vars << variable("销售总额", PlainNumberText(frame.total(0)))
+                 << variable("扣折金额", PlainNumberText(frame.total(1)))
+                 << variable("实收金额", PlainNumberText(frame.total(2)));
+            return vars;
+        };
+        return m;
+    }();
+    return member;
+}
+
+const ReportMember &TillLinesReport()
+{
+    static const ReportMember member = [] {
+        ReportMember m = tillMember("Tposmxfrm", "POS业务明细报表", "A-13.bmp");
+        m.queryAtOpen = false;
+        m.selectors = {
+            {QStringLiteral("f2"),
+             {QStringLiteral("VIP卡号"), QStringLiteral("客户名称"), QStringLiteral("销售人员")},
+             {},
+             {},
+             0},
+            {QStringLiteral("f1"),
+             {QStringLiteral("商品类别"), QStringLiteral("商品名称")},
+             kTillCategories,
+             {},
+             0}};
+        m.ticks = {QStringLiteral("显示进价利润")};
+        m.columns = {
+            hiddenColumn("自动编号"),
+            column("单号", "单号"),
+            column("销售日期", "销售日期"),
+            column("客户名称", "客户名称"),
+            column("商品名字", "商品名字", ReportFooter::Count, "销售商品(项)=0"),
+            column("数量", "数量", ReportFooter::Sum, "0.##"),
+            column("商品单位", "单位"),
+            column("商品价格", "商品价格"),
+            column("销售金额", "销售金额", ReportFooter::Sum, "￥0.00"),
+            column("收款人员", "收款人员"),
+            column("VIP号", "VIP号"),
+            column("联系电话", "联系电话"),
+            column("进价", "进价"),
+            column("进货金额", "进货金额", ReportFooter::Sum, "￥0.00"),
+            column("销售利润", "销售利润", ReportFooter::Sum, "￥0.00"),
+        };
+        m.totals = {total("v1", "销售：", "销售金额", "￥0.00"),
+                    total("v2", "进货：", "进货金额", "￥0.00"),
+                    total("v3", "利润：", "销售利润", "￥0.00")};
+        m.openField = QStringLiteral("单号");
+        m.band = QStringLiteral("POS销售明细数据查询{label}");
+        m.exportTitle = QStringLiteral("POS销售明细数据查询");
+        m.print = {QStringLiteral("Pos销售明细表"), QStringLiteral("POS销售明细")};
+        m.hiddenColumns = [](const ReportFilter &f) {
+            return f.ticked(0) ? QStringList() : TillCostColumns();
+        };
+        m.statement = [](ReportRequest &r) {
+            ReportQuery query;
+            const QString text = r.filter.text(0);
+            QString where = r.dates(QStringLiteral("销售日期"), true);
+            where += r.branch(QStringLiteral("shopid"));
+            if (r.filter.choice(0) == 0)
+                where += r.equals(QStringLiteral("VIP号"), text, true);
+            else
+                where += r.contains(r.filter.choice(0) == 2 ? QStringLiteral("收款人员")
+                                                            : QStringLiteral("客户名称"),
+                                    text);
+            where += r.contains(r.filter.choice(1) == 0 ? QStringLiteral("商品类别")
+                                                        : QStringLiteral("商品名字"),
+                                r.filter.text(1));
+            query.select = QStringLiteral("select * from 销售POS明细视图 where 1=1") + where;
+            query.params = r.params;
+            query.order = {QStringLiteral("销售日期"), QStringLiteral("单号"),
+                           QStringLiteral("自动编号")};
+            return query;
+        };
+        m.printVariables = [](const ReportFrame &frame) {
+            const ReportFilter &f = frame.filter;
+            QList<QPair<QString, QVariant>> vars{
+                variable("单据标题", frame.session().CompanyName + QStringLiteral("POS销售明细")),
+                variable("查询类型1", choiceText(frame, 0)),
+                variable("查询内容1", f.text(0)),
+                variable("查询类型2", choiceText(frame, 1)),
+                variable("查询内容2", f.text(1)),
+                variable("销售总额", frame.totalText(0)),
+                variable("进货总额", frame.totalText(1)),
+                variable("利润总额", frame.totalText(2))};
+            return vars << tillRange(frame);
+        };
+        return m;
+    }();
+    return member;
+}

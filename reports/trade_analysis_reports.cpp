@@ -1,0 +1,265 @@
+#include "reports/trade_analysis_reports.h"
+#include "reports/member_parts.h"
+
+namespace {
+
+// The quantity columns of the supplier goods analysis, in the grid's order.
+const char *const kFlowSums[] = {"商品采购总量", "采购退货总量",   "商品出仓总量",
+                                 "出仓退回总量", "供应商采购数量", "期间采购小计",
+                                 "期间采购退货", "期间出仓小计",   "期间出仓退回"};
+
+// One correlated sum per goods row l: the quantity column of the lines `from` (alias x) of the
+// goods, under the condition `where`, 0 when there are none.
+QString goodsSum(const char *column, const QString &from, const QString &where, const char *name)
+{
+    return QStringLiteral(",coalesce((select sum(x.%1) from %2 where x.商品编号=l.商品编号%3),0) "
+                          "as %4")
+        .arg(QString::fromUtf8(column), from, where, QString::fromUtf8(name));
+}
+
+const QString kReceiptLines = QStringLiteral("进货明细 x join 进货主表 h on h.进货单号=x.单号");
+const QString kSupplierReturnLines =
+    QStringLiteral("进货退货明细 x join 进货退货主表 h on h.单号=x.单号");
+const QString kCustomerReturnLines =
+    QStringLiteral("销售退货明细 x join 销售退货主表 h on h.单号=x.单号");
+const QString kOutgoing = QStringLiteral("商品出仓视图 x");
+
+} // namespace
+
+const ReportMember &SupplierGoodsAnalysisReport()
+{
+    static const ReportMember member = [] {
+        ReportMember m;
+        m.windowClass = QStringLiteral("Tspcgxsfrm");
+        m.caption = QStringLiteral("供应商采购销售分析统计报表");
+        m.picture = QStringLiteral("A-18.bmp");
+        m.dates = ReportDates::Always;
+        m.monthAtOpen = true;
+        m.queryAtOpen = false;
+        m.selectors = {{QStringLiteral("f1"),
+                        {QStringLiteral("供应商名称")},
+                        QStringLiteral("select 名称 from 供货商资料{branchWhere} order by 名称"),
+                        {},
+                        56},
+                       {QStringLiteral("f3"),
+                        {QStringLiteral("商品类别"), QStringLiteral("商品名称")},
+                        QStringLiteral("select distinct 类别 from 商品资料 order by 类别"),
+                        {},
+                        57}};
+        m.ticks = {QStringLiteral("包括停用")};
+        m.columns = {hiddenColumn("商品类别"),
+                     column("商品品名", "商品品名", ReportFooter::Count, "采购商品共=0项"),
+                     column("现有库存", "现有库存")};
+        for (const char *field : kFlowSums) {
+            if (qstrcmp(field, "供应商采购数量") == 0)
+                m.columns << column("供应商名称", "供应商名称");
+            m.columns << column(field, field, ReportFooter::Sum, "0.##", kReportQuantity);
+        }
+        m.groups = {QStringLiteral("商品类别")};
+        m.totals = {total("m1", "合共商品（项）：", "商品品名", "0")};
+        m.band = QStringLiteral("供应商采购销售分析{label}");
+        m.exportTitle = QStringLiteral("供应商品采购销售分析");
+        m.print = {QStringLiteral("供应商采购销售分析报表"), QStringLiteral("供应商采购销售分析"),
+                   PrintMode::Preview};
+        ReportPage page;
+        page.size = QStringLiteral("A4");
+        page.landscape = true;
+        page.margins = {12.7, 12.7, 12.7, 12.7};
+        m.pagePrint = page;
+        m.refusal = [](const ReportFilter &f) {
+            return f.text(0).isEmpty() ? QStringLiteral("请先选择供应商,本次查询取消~!")
+                                       : QString();
+        };
+        m.statement = [](ReportRequest &r) {
+            QString goods = r.contains(QStringLiteral("名称"), r.filter.text(0));
+            goods += r.contains(r.filter.choice(1) == 0 ? QStringLiteral("类别")
+                                                        : QStringLiteral("品名"),
+                                r.filter.text(1));
+            if (!r.filter.ticked(0))
+                goods += QStringLiteral(" and 停用=0");
+            goods += r.branch(QStringLiteral("shopid"));
+            const QString supplier = QStringLiteral(" and h.进货商编号=l.供应商编号");
+            QString select = QStringLiteral("select l.*,(select g.现有库存 from 商品资料 g where "
+                                            "g.商品编号=l.商品编号) as 现有库存");
+            select += goodsSum("数量", kReceiptLines, {}, "商品采购总量");
+            select += goodsSum("数量", kSupplierReturnLines, {}, "采购退货总量");
+            select += goodsSum("出数量", kOutgoing, {}, "商品出仓总量");
+            select += goodsSum("数量", kCustomerReturnLines, {}, "出仓退回总量");
+            select += goodsSum("数量", kReceiptLines, supplier, "供应商采购数量");
+            select +=
+                goodsSum("数量", kReceiptLines,
+                         supplier + r.dates(QStringLiteral("h.进货日期"), true), "期间采购小计");
+            select += goodsSum("数量", kSupplierReturnLines,
+                               r.dates(QStringLiteral("h.退货日期"), true), "期间采购退货");
+            select += goodsSum("出数量", kOutgoing, r.dates(QStringLiteral("x.日期"), true),
+                               "期间出仓小计");
+            select += goodsSum("数量", kCustomerReturnLines,
+                               r.dates(QStringLiteral("h.退货日期"), true), "期间出仓退回");
+            select += QStringLiteral(
+                          " from (select distinct 供应商编号,商品编号,名称 as 供应商名称,"
+                          "品名 as 商品品名,类别 as 商品类别 from 供应商商品采购汇总视图 where "
+                          "1=1") +
+                      goods + QStringLiteral(") l");
+            ReportQuery query;
+            query.select = select;
+            query.params = r.params;
+            query.order = {QStringLiteral("商品类别"), QStringLiteral("商品品名"),
+                           QStringLiteral("商品编号"), QStringLiteral("供应商编号")};
+            return query;
+        };
+        m.label = [](const ReportFrame &frame) {
+            const ReportFilter &f = frame.filter;
+            return QStringLiteral("【供应商=%1】【%2=%3】【%4】")
+                       .arg(f.text(0), choiceText(frame, 1), f.text(1),
+                            f.ticked(0) ? QStringLiteral("包括停用商品")
+                                        : QStringLiteral("不包括停用商品")) +
+                   rangeLabel(f);
+        };
+        m.printVariables = [](const ReportFrame &frame) {
+            const ReportFilter &f = frame.filter;
+            return QList<QPair<QString, QVariant>>{
+                variable("供应商名称", f.text(0)),
+                variable("查询类别", choiceText(frame, 1)),
+                variable("查询内容", f.text(1)),
+                variable("查询商品", f.ticked(0) ? QStringLiteral("所有商品-包括停用")
+                                                 : QStringLiteral("不包含停用商品")),
+                variable("开始日期", dayText(f.from)),
+                variable("结束日期", dayText(f.to)),
+                variable("单据标题", QStringLiteral("供应商品采购销售分析报表"))};
+        };
+        return m;
+    }();
+    return member;
+}
+
+const ReportMember &SalesAndReturnsReport()
+{
+    static const ReportMember member = [] {
+        ReportMember m;
+        m.windowClass = QStringLiteral("TYxsndhzfrm");
+        m.caption = QStringLiteral("商品销售、销售退货明细分析");
+        m.picture = QStringLiteral("A-31.bmp");
+        m.dates = ReportDates::Always;
+        m.monthAtOpen = true;
+        m.queryAtOpen = false;
+        m.label = selectorsLabel;
+        m.selectors = {
+            {QStringLiteral("f1"),
+             {QStringLiteral("客户名称"), QStringLiteral("业务仓库"), QStringLiteral("业务员")},
+             {},
+             {},
+             0},
+            {QStringLiteral("f2"),
+             {QStringLiteral("商品类别"), QStringLiteral("商品名称")},
+             QStringLiteral("select distinct 类别 from 商品资料 order by 类别"),
+             {},
+             0}};
+        m.ticks = {QStringLiteral("销售明细数据"), QStringLiteral("退货明细数据")};
+        m.options = {QStringLiteral("全部数据"), QStringLiteral("已结清款项"),
+                     QStringLiteral("未结清款项")};
+        m.columns = {
+            column("业务员", "业务员"),
+            hiddenColumn("行号"),
+            column("类型", "类型"),
+            column("业务单号", "业务单号"),
+            column("业务日期", "业务日期", ReportFooter::None, "", kReportDate),
+            column("客户名称", "客户名称"),
+            column("商品类别", "商品类别"),
+            column("商品名称", "商品名称", ReportFooter::Count, "发生业务= # 项"),
+            column("仓库名称", "仓库名称"),
+            column("数量", "数量", ReportFooter::Sum, "#.##", kReportQuantity),
+            column("单位", "单位"),
+            column("价格", "价格", ReportFooter::None, "", kReportMoney),
+            column("折扣", "折扣"),
+            column("业务金额", "业务金额", ReportFooter::Sum, "￥0.00", kReportMoney),
+            column("成本", "单件成本", ReportFooter::None, "", kReportMoney),
+            column("总成本", "总成本", ReportFooter::Sum, "￥0.00", kReportMoney),
+            column("利润", "利润", ReportFooter::Sum, "￥0.00", kReportMoney),
+        };
+        m.summaries = {
+            {QStringLiteral("（发生业务=#.##）"), QStringLiteral("行号"), ReportFooter::Count},
+            {QStringLiteral("（商品总数量=#.00）"), QStringLiteral("数量")},
+            {QStringLiteral("（汇总金额=￥0.00）"), QStringLiteral("业务金额")},
+            {QStringLiteral("（成本总计=￥0.00）"), QStringLiteral("总成本")},
+            {QStringLiteral("（利润总计=￥0.00）"), QStringLiteral("利润")}};
+        m.totals = {total("m2", "业务发生（项）：", "商品名称", "#.##"),
+                    total("m1", "商品交易总量：", "数量", "#.##"),
+                    total("m3", "业务金额汇总：", "业务金额", "￥0.00"),
+                    total("m4", "成本汇总：", "总成本", "￥0.00"),
+                    total("m5", "利润汇总：", "利润", "￥0.00")};
+        m.openField = QStringLiteral("业务单号");
+        m.band = QStringLiteral("商品销售-销售退货明细数据汇总{label}");
+        m.exportTitle = QStringLiteral("商品销售-商品退货明细数据分析");
+        m.print = {QStringLiteral("商品销售退货明细"), QStringLiteral("退货销售明细")};
+        m.statement = [](ReportRequest &r) {
+            const QString text1 = r.filter.text(0), text2 = r.filter.text(1);
+            const int first = qBound(0, r.filter.choice(0), 2);
+            // The settlement of a document is its receivable's or payable's (settled: 结算<>0).
+            const auto settled = [&r](const QString &number) {
+                if (r.filter.option == 0)
+                    return QString();
+                return QStringLiteral(" and %1 in (select 单号 from 财_借贷表 where 结算%2)")
+                    .arg(number,
+                         r.filter.option == 1 ? QStringLiteral("<>0") : QStringLiteral("=0"));
+            };
+            QStringList kinds;
+            if (r.filter.ticked(0)) {
+                const char *columns[] = {"m.客户名称", "m.销售仓", "m.销售人员"};
+                kinds << QStringLiteral(
+                             "select '商品销售' as 类型,n.自动编号 as 行号,m.销售单号 as 业务单号,"
+                             "m.销售日期 as 业务日期,m.客户名称,n.商品类别,n.商品名称,"
+                             "m.销售仓 as 仓库名称,m.销售人员 as 业务员,n.数量,n.商品单位 as 单位,"
+                             "n.商品价格 as 价格,100-m.折扣比例 as 折扣,n.进价 as 成本 from "
+                             "销售主表视图 m join 销售明细视图 n on n.单号=m.销售单号 where 1=1") +
+                             r.dates(QStringLiteral("m.销售日期"), true) +
+                             r.contains(QString::fromUtf8(columns[first]), text1) +
+                             r.contains(r.filter.choice(1) == 0 ? QStringLiteral("n.商品类别")
+                                                                : QStringLiteral("n.商品名称"),
+                                        text2) +
+                             settled(QStringLiteral("m.销售单号")) +
+                             r.branch(QStringLiteral("m.shopid"));
+            }
+            if (r.filter.ticked(1)) {
+                const char *columns[] = {"m.客户名称", "m.仓库名字", "m.业务人员"};
+                kinds << QStringLiteral(
+                             "select '销售退货' as 类型,n.自动编号 as 行号,m.单号 as 业务单号,"
+                             "m.退货日期 as 业务日期,m.客户名称,n.商品类别,n.品名 as 商品名称,"
+                             "m.仓库名字 as 仓库名称,m.业务人员 as 业务员,0-n.数量 as 数量,n.单位,"
+                             "n.商品价格 as 价格,100 as 折扣,n.进价 as 成本 from 退货主表视图 m "
+                             "join 商品退货明细视图 n on n.单号=m.单号 where 1=1") +
+                             r.dates(QStringLiteral("m.退货日期"), true) +
+                             r.contains(QString::fromUtf8(columns[first]), text1) +
+                             r.contains(r.filter.choice(1) == 0 ? QStringLiteral("n.商品类别")
+                                                                : QStringLiteral("n.品名"),
+                                        text2) +
+                             settled(QStringLiteral("m.单号")) +
+                             r.branch(QStringLiteral("n.shopid"));
+            }
+            if (kinds.isEmpty())
+                kinds << QStringLiteral(
+                    "select '' as 类型,0 as 行号,'' as 业务单号,null as 业务日期,'' as 客户名称,"
+                    "'' as 商品类别,'' as 商品名称,'' as 仓库名称,'' as 业务员,0 as 数量,"
+                    "'' as 单位,0 as 价格,100 as 折扣,0 as 成本 where 1=0");
+            ReportQuery query;
+            query.select =
+                QStringLiteral("select k.*,round(k.数量*k.价格*k.折扣/100,4) as 业务金额,"
+                               "round(k.数量*k.成本,4) as 总成本,"
+                               "round(k.数量*k.价格*k.折扣/100,4)-round(k.数量*k.成本,4) as 利润 "
+                               "from (") +
+                kinds.join(QStringLiteral(" union all ")) + QStringLiteral(") k");
+            query.params = r.params;
+            query.order = {QStringLiteral("业务日期"), QStringLiteral("类型"),
+                           QStringLiteral("行号")};
+            return query;
+        };
+        m.printVariables = [](const ReportFrame &frame) {
+            QList<QPair<QString, QVariant>> vars;
+            for (int box = 0; box < frame.member().totals.size(); ++box)
+                vars << qMakePair(frame.member().totals[box].caption.chopped(1),
+                                  QVariant(PlainNumberText(frame.total(box))));
+            return salesVariables(frame, "商品销售退货明细", vars);
+        };
+        return m;
+    }();
+    return member;
+}

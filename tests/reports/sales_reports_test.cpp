@@ -1,0 +1,152 @@
+#include "reports/sales_reports.h"
+#include "tests/reports/report_fixture.h"
+
+namespace {
+
+// On 11 June 2024, with employee 601 张三 and customers 701 王五 and 702 公司'%:
+// - bill X1 today (王五, 张三, 总仓, branch 1, discount 10): 2 螺丝 × 50.00 at cost 30.00;
+// - bill X2 on 5 June (公司'%, no salesman, 分仓'%_, branch 2): 4 螺母 @ 10.00 and 6 @ 12.00;
+//   螺母 is disabled and costs 8.00 on average now;
+// - return R1 today from 王五: 3 螺丝 at 8.00 of a sale at 10.00.
+class SalesReportsTest : public ReportFixture {
+protected:
+    void SetUp() override
+    {
+        ReportFixture::SetUp();
+        const char *statements[] = {
+            "update 商品资料 set 平均价=8 where 商品编号=2",
+            "insert into 雇员资料(编号,名字) values (601,'张三')",
+            "insert into Zorvik_客户资料(编号,名称,公私) values (701,'王五',0),(702,'公司''%',1)",
+            "insert into 销售主表(销售单号,客户编号,销售员,销售仓库,销售日期,折扣比例,销售总额,"
+            "折扣金额,应交税金,实收金额,销售成本,shopid) values "
+            "('X1',701,601,1,'2024-06-11',10,100,10,5,95,60,1),"
+            "('X2',702,0,2,'2024-06-05',0,112,0,0,112,80,2)",
+            "insert into 销售明细(单号,商品编号,数量,商品价格,进价) values ('X1',1,2,50,30),"
+            "('X2',2,4,10,8),('X2',2,6,12,8)",
+            "insert into 销售退货主表(单号,编号,退货日期,仓号,经手人,金额,shopid) values "
+            "('R1',701,'2024-06-11',1,601,24,1)",
+            "insert into 销售退货明细(单号,商品编号,数量,商品价格,进价) values ('R1',1,3,8,10)",
+        };
+        for (const char *sql : statements)
+            business->exec(QString::fromUtf8(sql));
+    }
+    void query(ReportFrame &frame, QStringList texts, QList<int> choices = {})
+    {
+        frame.filter.texts = std::move(texts);
+        for (int i = 0; i < frame.filter.choices.size(); ++i)
+            frame.filter.choices[i] = choices.value(i);
+        ASSERT_TRUE(frame.Query());
+    }
+};
+
+TEST_P(SalesReportsTest, GoodsSalesLinesShowTheAmountBeforeAndAfterTheDiscount)
+{
+    auto frame = open(GoodsSalesLinesReport());
+    EXPECT_EQ(values(*frame, "单号"), QStringList{"X1"});
+    EXPECT_EQ(values(*frame, "销售小计"), QStringList{"100"});
+    EXPECT_EQ(values(*frame, "折后实收"), QStringList{"90"});
+    EXPECT_EQ(frame->totalText(1), QStringLiteral("￥100.00"));
+    EXPECT_EQ(frame->bandCaption(),
+              QStringLiteral("销售商品明细分析【客户名称=】【商品类别=】"
+                             "【开始日期：2024-06-11-结束日期：2024-06-11】"));
+    frame->filter.from = QDate(2024, 6, 1);
+    query(*frame, {"分仓'%_", "螺母"}, {2, 1});
+    EXPECT_EQ(values(*frame, "折后实收"), (QStringList{"40", "72"}));
+}
+
+TEST_P(SalesReportsTest, BillsMatchTheSalesmanExactlyAndTheCustomerByPart)
+{
+    auto frame = open(SalesBillsReport());
+    const struct {
+        int choice;
+        const char *text, *warehouse;
+        QStringList found;
+    } rows[] = {
+        {1, "张", "", {}}, {1, "张三", "", {"X1"}}, {0, "王", "", {"X1"}},
+        {0, "'%", "", {}}, {0, "", "总仓", {"X1"}}, {0, "", "总", {}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.text);
+        query(*frame, {QString::fromUtf8(row.text), QString::fromUtf8(row.warehouse)},
+              {row.choice});
+        EXPECT_EQ(values(*frame, "销售单号"), row.found);
+    }
+    query(*frame, {"", ""});
+    EXPECT_EQ(frame->totalText(2), QStringLiteral("￥5.00"));
+}
+
+TEST_P(SalesReportsTest, ReturnLinesFilterOnTheReturnViewsGoodsName)
+{
+    auto frame = open(SalesReturnLinesReport());
+    EXPECT_EQ(values(*frame, "退货总额"), QStringList{"24"});
+    EXPECT_EQ(values(*frame, "原销售金额"), QStringList{"30"});
+    query(*frame, {"", "螺丝"}, {0, 1});
+    EXPECT_EQ(values(*frame, "单号"), QStringList{"R1"});
+    query(*frame, {"张三", "螺母"}, {3, 1});
+    EXPECT_EQ(values(*frame, "单号"), QStringList{});
+}
+
+TEST_P(SalesReportsTest, SettlementsFollowTheWindowsBranch)
+{
+    auto frame = open(SalesSettlementReport());
+    frame->filter.from = QDate(2024, 6, 1);
+    for (const auto &[branch, found] :
+         {std::pair{0, QStringList{"X1", "X2"}}, std::pair{1, QStringList{"X1"}},
+          std::pair{2, QStringList{"X2"}}}) {
+        frame->setBranch({branch, {}});
+        query(*frame, {"", ""});
+        EXPECT_EQ(values(*frame, "销售单号"), found);
+    }
+    EXPECT_EQ(values(*frame, "未结算金额"), QStringList{"112"});
+}
+
+TEST_P(SalesReportsTest, ProfitLinesTakeProfitAsAmountLessCost)
+{
+    auto frame = open(SalesProfitLinesReport());
+    EXPECT_EQ(frame->list(0), QStringList{"张三"});
+    EXPECT_EQ(values(*frame, "销售利润"), QStringList{"40"});
+    EXPECT_EQ(frame->totalText(0), QStringLiteral("￥100.00"));
+    EXPECT_EQ(frame->totalText(1), QStringLiteral("￥60.00"));
+    EXPECT_EQ(frame->totalText(2), QStringLiteral("￥40.00"));
+}
+
+TEST_P(SalesReportsTest, GoodsSumTakesProfitOnTheCurrentAverageCostOfDisabledGoodsToo)
+{
+    auto frame = open(GoodsSalesSumReport());
+    EXPECT_EQ(values(*frame, "商品名称"), (QStringList{"螺丝", "螺母"}));
+    const struct {
+        const char *goods;
+        QStringList figures; // 销售数量, 销售金额, 销售平均价, 销售利润
+    } rows[] = {{"螺丝", {"2", "100", "50", "96"}}, {"螺母", {"10", "112", "11.2", "32"}}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.goods);
+        query(*frame, {"", QString::fromUtf8(row.goods)}, {0, 1});
+        QStringList figures;
+        for (const char *field : {"销售数量", "销售金额", "销售平均价", "销售利润"})
+            figures << values(*frame, field);
+        EXPECT_EQ(figures, row.figures);
+    }
+}
+
+TEST_P(SalesReportsTest, BillSumsPerCustomerSalesmanAndWarehouse)
+{
+    auto customers = open(CustomerSalesSumReport());
+    EXPECT_EQ(values(*customers, "客户名称", true), (QStringList{"公司'%", "王五"}));
+    EXPECT_EQ(values(*customers, "利润小计", true), (QStringList{"32", "35"}));
+    EXPECT_EQ(customers->totalText(4), QStringLiteral("￥67.00"));
+    query(*customers, {"", "分仓'%_"});
+    EXPECT_EQ(values(*customers, "客户名称"), QStringList{"公司'%"});
+
+    auto salesmen = open(SalesmanSalesSumReport());
+    EXPECT_EQ(values(*salesmen, "销售人员"), QStringList{"张三"});
+    EXPECT_EQ(values(*salesmen, "实收金额"), QStringList{"95"});
+
+    auto warehouses = open(WarehouseSalesSumReport());
+    EXPECT_EQ(values(*warehouses, "仓库", true), (QStringList{"总仓", "分仓'%_"}));
+    EXPECT_EQ(warehouses->footerText(QStringLiteral("仓库")), QStringLiteral("仓库合共= 2 项"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SalesReportsTest, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
+
+} // namespace

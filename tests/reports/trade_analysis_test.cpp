@@ -1,0 +1,167 @@
+#include "reports/trade_analysis_reports.h"
+#include "tests/reports/report_fixture.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+class TradeAnalysisTest : public ReportFixture {
+protected:
+    void exec(const QString &sql, const SqlParams &params = {}) { business->exec(sql, params); }
+    void query(ReportFrame &frame, QStringList texts, QList<int> choices, QList<bool> ticks,
+               int option = 0)
+    {
+        frame.filter.texts = std::move(texts);
+        for (int i = 0; i < frame.filter.choices.size(); ++i)
+            frame.filter.choices[i] = choices.value(i);
+        frame.filter.ticks = std::move(ticks);
+        frame.filter.option = option;
+        ASSERT_TRUE(frame.Query());
+    }
+};
+
+// A random fill with a fixed seed: receipts from suppliers 501 (甲供应) and 502 (甲乙供), returns
+// to them, sales out and returns from customers of the three goods over May and June; the
+// analysis of 甲 over June equals, row by row, the nine sums asked per goods.
+TEST_P(TradeAnalysisTest, SupplierGoodsAnalysisEqualsTheSumsAskedPerGoods)
+{
+    exec(QStringLiteral("insert into 供货商资料(编号,名称) values (501,'甲供应'),(502,'甲乙供')"));
+    QRandomGenerator random(20240611);
+    for (int i = 0; i < 40; ++i) {
+        const QDate day = QDate(2024, 5, 1).addDays(random.bounded(42));
+        const int goods = 1 + random.bounded(3);
+        const QString number = QStringLiteral("%1%2").arg(QChar(u"JGTX"[i % 4])).arg(i);
+        const SqlParams values{{"n", number},
+                               {"d", day},
+                               {"g", goods},
+                               {"s", 501 + random.bounded(2)},
+                               {"q", 1 + random.bounded(20) + random.bounded(4) * 0.25}};
+        switch (i % 4) {
+        case 0:
+            exec(
+                QStringLiteral("insert into 进货主表(进货单号,进货商编号,进货日期,仓库编号,shopid) "
+                               "values (:n,:s,:d,1,1)"),
+                values);
+            exec(QStringLiteral("insert into 进货明细(单号,商品编号,单位编号,数量,商品价格) values "
+                                "(:n,:g,0,:q,3)"),
+                 values);
+            break;
+        case 1:
+            exec(QStringLiteral("insert into 进货退货主表(单号,编号,退货日期,仓号) values "
+                                "(:n,:s,:d,1)"),
+                 values);
+            exec(QStringLiteral("insert into 进货退货明细(单号,商品编号,单位编号,数量,商品价格) "
+                                "values (:n,:g,0,:q,3)"),
+                 values);
+            break;
+        case 2:
+            exec(QStringLiteral("insert into 销售退货主表(单号,编号,退货日期,仓号) values "
+                                "(:n,0,:d,1)"),
+                 values);
+            exec(QStringLiteral("insert into 销售退货明细(单号,商品编号,数量,商品价格) values "
+                                "(:n,:g,:q,3)"),
+                 values);
+            break;
+        default:
+            move(number.toLatin1().constData(), QDateTime(day, QTime(23, 30)), goods, 1, 0,
+                 1 + random.bounded(9), 3, "销售出仓");
+        }
+    }
+    auto frame = open(SupplierGoodsAnalysisReport());
+    EXPECT_FALSE(frame->rows().isOpen());
+    frame->filter.texts = {"", ""};
+    EXPECT_FALSE(frame->Query());
+    EXPECT_EQ(messages.shown.last(), QStringLiteral("请先选择供应商,本次查询取消~!"));
+    EXPECT_FALSE(frame->rows().isOpen());
+    query(*frame, {"甲", ""}, {}, {true});
+    frame->ReadAll();
+    ASSERT_GT(frame->rows().recordCount(), 3);
+    const QDate from(2024, 6, 1), to(2024, 6, 12);
+    const char *const sums[][2] = {
+        {"商品采购总量", "select sum(数量) from 进货明细 where 商品编号=:a"},
+        {"商品出仓总量", "select sum(出数量) from 商品出仓视图 where 商品编号=:a"},
+        {"采购退货总量", "select sum(数量) from 进货退货明细 where 商品编号=:a"},
+        {"出仓退回总量", "select sum(数量) from 销售退货明细 where 商品编号=:a"},
+        {"供应商采购数量",
+         "select sum(数量) from 进货详细资料视图 where 商品编号=:a and 进货商编号=:b"},
+        {"期间采购小计", "select sum(数量) from 进货详细资料视图 where 商品编号=:a and "
+                         "进货商编号=:b and 进货日期>=:c and 进货日期<:d"},
+        {"期间采购退货", "select sum(m.数量) from 进货退货明细 m,进货退货主表 n where "
+                         "m.商品编号=:a and n.退货日期>=:c and n.退货日期<:d and m.单号=n.单号"},
+        {"期间出仓小计",
+         "select sum(出数量) from 商品出仓视图 where 商品编号=:a and 日期>=:c and 日期<:d"},
+        {"期间出仓退回", "select sum(m.数量) from 销售退货明细 m,销售退货主表 n where "
+                         "m.商品编号=:a and n.退货日期>=:c and n.退货日期<:d and m.单号=n.单号"},
+    };
+    for (int row = 0; row < frame->rows().recordCount(); ++row) {
+        const SqlParams params{{"a", frame->rows().valueAt(row, QStringLiteral("商品编号"))},
+                               {"b", frame->rows().valueAt(row, QStringLiteral("供应商编号"))},
+                               {"c", from},
+                               {"d", to}};
+        for (const auto &[field, sql] : sums) {
+            SCOPED_TRACE(std::to_string(row) + field);
+            const Money expected =
+                Money::fromValue(business->scalar(QString::fromUtf8(sql), params))
+                    .value_or(Money());
+            EXPECT_EQ(*Money::fromValue(frame->rows().valueAt(row, QString::fromUtf8(field))),
+                      expected);
+        }
+    }
+    // Disabled goods (螺母) only when ticked; a goods name narrows the list.
+    query(*frame, {"甲供应", "螺母"}, {0, 1}, {false});
+    EXPECT_EQ(frame->rows().recordCount(), 0);
+    query(*frame, {"甲供应", "螺母"}, {0, 1}, {true});
+    EXPECT_EQ(values(*frame, "商品品名"), QStringList{"螺母"});
+}
+
+// 王五 (701) bought 2 × 50.00 at cost 30.00 on a bill with discount 10 (X1, settled) and 2.5 ×
+// 12.60 at cost 10.00 (X2, open), and returned 1 at 50.00 with cost 30.00 (T1).
+TEST_P(TradeAnalysisTest, SalesAndReturnsListBothKindsWithTheirDecimals)
+{
+    const char *statements[] = {
+        "insert into Zorvik_客户资料(编号,名称) values (701,'王五')",
+        "insert into 销售主表(销售单号,客户编号,销售仓库,销售日期,折扣比例,shopid) values "
+        "('X1',701,1,'2024-06-03',10,1),('X2',701,1,'2024-06-04',0,1)",
+        "insert into 销售明细(单号,商品编号,数量,商品价格,进价) values ('X1',1,2,50,30),"
+        "('X2',3,2.5,12.6,10)",
+        "insert into 销售退货主表(单号,编号,退货日期,仓号,shopid) values "
+        "('T1',701,'2024-06-05',1,1)",
+        "insert into 销售退货明细(单号,商品编号,数量,商品价格,进价) values ('T1',1,1,50,30)",
+        "insert into 财_借贷表(单号,类别,结算) values ('X1','借',1),('X2','借',0)",
+    };
+    for (const char *sql : statements)
+        exec(QString::fromUtf8(sql));
+    auto frame = open(SalesAndReturnsReport());
+    EXPECT_FALSE(frame->rows().isOpen());
+    query(*frame, {"", ""}, {}, {true, true});
+    EXPECT_EQ(values(*frame, "业务单号", true), (QStringList{"X1", "X2", "T1"}));
+    EXPECT_EQ(values(*frame, "类型", true), (QStringList{"商品销售", "商品销售", "销售退货"}));
+    EXPECT_EQ(values(*frame, "数量", true), (QStringList{"2", "2.5", "-1"}));
+    EXPECT_EQ(values(*frame, "折扣", true), (QStringList{"90", "100", "100"}));
+    EXPECT_EQ(values(*frame, "业务金额", true), (QStringList{"90", "31.5", "-50"}));
+    EXPECT_EQ(values(*frame, "总成本", true), (QStringList{"60", "25", "-30"}));
+    EXPECT_EQ(values(*frame, "利润", true), (QStringList{"30", "6.5", "-20"}));
+    EXPECT_EQ(frame->totalText(2), QStringLiteral("￥71.50"));
+    EXPECT_EQ(frame->totalText(4), QStringLiteral("￥16.50"));
+    const struct {
+        bool sales, returns;
+        int option;
+        const char *goods;
+        QStringList found;
+    } rows[] = {
+        {true, false, 0, "", {"X1", "X2"}}, {false, true, 0, "", {"T1"}},
+        {false, false, 0, "", {}},          {true, true, 1, "", {"X1"}},
+        {true, true, 2, "", {"X2"}},        {true, true, 0, "螺丝", {"T1", "X1"}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.goods);
+        query(*frame, {"", QString::fromUtf8(row.goods)}, {0, 1}, {row.sales, row.returns},
+              row.option);
+        EXPECT_EQ(values(*frame, "业务单号"), row.found);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TradeAnalysisTest, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
+
+} // namespace

@@ -1,0 +1,286 @@
+#include "reports/purchase_reports.h"
+#include "reports/sales_order_reports.h"
+#include "reports/till_reports.h"
+#include "tests/reports/report_fixture.h"
+
+namespace {
+
+// On 11 June 2024, with suppliers 501 甲供应 and 502 乙'%_供, employee 601 张三, customers 701
+// 王五 (card 8801) and 702 公司'%, cashier 1001 收银甲:
+// - purchase orders P1 (甲, due yesterday, open, branch 1, 4 螺丝 @ 10 with 1 done), P2 (乙, due
+//   today, done, branch 2, 2 垫片 @ 5) and P3 (甲, written in May, open, 3 垫片 @ 1);
+// - receipts J1 (甲, 3 June, 总仓, 张三: 4 螺丝 @ 10 and 6 @ 12) and J2 (乙, today, 分仓, 0 垫片 @
+// 5);
+// - sales orders S1 (王五, open, due yesterday) and S2 (公司'%, done, branch 2);
+// - till receipts T1 (王五, till 1, today 23:59:59), T2 (a customer gone, till 2, today 08:00),
+//   T3 (a cashier gone, branch 2, today) and T4 (王五, yesterday).
+class TradeReportsTest : public ReportFixture {
+protected:
+    void SetUp() override
+    {
+        ReportFixture::SetUp();
+        const char *statements[] = {
+            "insert into 供货商资料(编号,名称) values (501,'甲供应'),(502,'乙''%_供')",
+            "insert into 雇员资料(编号,名字) values (601,'张三')",
+            "insert into Zorvik_客户资料(编号,名称,卡号,公私) values (701,'王五',8801,0),"
+            "(702,'公司''%',0,1)",
+            "insert into 操作员(编号,操作员,shopid) values (1001,'收银甲',1)",
+            "insert into 进货订单主表(订单号,开单日期,交货日期,客户,订单金额,完成,终止,shopid) "
+            "values ('P1','2024-06-03','2024-06-10',501,40,0,0,1),"
+            "('P2','2024-06-05','2024-06-11',502,10,1,0,2),"
+            "('P3','2024-05-01','2024-06-20',501,3,0,0,1)",
+            "insert into 进货订单明细(单号,商品编号,单位编号,数量,商品价格,完成,完成数量) values "
+            "('P1',1,0,4,10,0,1),('P2',3,0,2,5,1,2),('P3',3,0,3,1,0,0)",
+            "insert into 进货主表(进货单号,进货商编号,收货人编号,进货日期,仓库编号,进货金额,"
+            "折扣金额,应付金额,shopid) values ('J1',501,601,'2024-06-03',1,112,12,100,1),"
+            "('J2',502,0,'2024-06-11',2,0,0,0,2)",
+            "insert into 进货明细(单号,商品编号,单位编号,数量,商品价格) values "
+            "('J1',1,0,4,10),('J1',1,0,6,12),('J2',3,0,0,5)",
+            "insert into 销售订单主表(订单号,客户订单号,客户,开单日期,交货日期,业务员,订单金额,"
+            "完成,终止,shopid) values ('S1','S1',701,'2024-06-02','2024-06-10',601,100,0,0,1),"
+            "('S2','S2',702,'2024-06-04','2024-06-11',0,50,1,0,2)",
+            "insert into 销售订单明细(单号,商品编号,单位编号,数量,商品价格,完成,完成数量) values "
+            "('S1',1,0,2.5,10,0,1),('S2',3,0,5,10,1,5)",
+            "insert into 销售pos主表(销售单号,销售日期,客户编号,收款员,机号,销售总额,折扣金额,"
+            "实收金额,shopid) values "
+            "('T1','2024-06-11 23:59:59',701,1001,1,100,10,90,1),"
+            "('T2','2024-06-11 08:00:00',999,1001,2,50,0,50,1),"
+            "('T3','2024-06-11 12:00:00',701,9999,1,30,0,30,2),"
+            "('T4','2024-06-10 12:00:00',701,1001,1,7,0,7,1)",
+            "insert into 销售pos明细(单号,商品编号,数量,商品价格,进价,销售金额,进货金额) values "
+            "('T1',1,4,10,8,40,32),('T1',1,6,12,8,72,48),('T2',3,2,25,20,50,40),"
+            "('T3',3,1,30,20,30,20),('T4',1,1,7,8,7,8)",
+        };
+        for (const char *sql : statements)
+            business->exec(QString::fromUtf8(sql));
+    }
+    // Runs the member's statement with the texts, choices and option given.
+    void query(ReportFrame &frame, QStringList texts, QList<int> choices = {}, int option = 0,
+               QList<bool> ticks = {})
+    {
+        frame.filter.texts = std::move(texts);
+        for (int i = 0; i < frame.filter.choices.size(); ++i)
+            frame.filter.choices[i] = choices.value(i);
+        for (int i = 0; i < frame.filter.ticks.size(); ++i)
+            frame.filter.ticks[i] = ticks.value(i);
+        frame.filter.option = option;
+        ASSERT_TRUE(frame.Query());
+    }
+};
+
+TEST_P(TradeReportsTest, PurchaseOrderListOpensOnOpenOrdersOfAnyDateOverdueBeforeToday)
+{
+    auto frame = open(PurchaseOrderListReport());
+    EXPECT_EQ(values(*frame, "订单号"), (QStringList{"P1", "P3"}));
+    EXPECT_EQ(frame->filter.from, QDate(2024, 6, 1));
+    EXPECT_EQ(frame->totalText(0), QStringLiteral("2"));
+    EXPECT_EQ(frame->totalText(1), QStringLiteral("￥43.00"));
+    query(*frame, {""}, {}, 3);
+    EXPECT_EQ(values(*frame, "订单号", true), (QStringList{"P1", "P2"}));
+    EXPECT_EQ(values(*frame, "过期", true), (QStringList{"1", "0"}));
+}
+
+TEST_P(TradeReportsTest, OrderStatesAndSupplierTextsFindWhatTheySay)
+{
+    auto frame = open(PurchaseOrderListReport());
+    const struct {
+        int state;
+        const char *text;
+        int branch;
+        QStringList found;
+    } rows[] = {
+        {0, "", 0, {"P1"}},   {1, "", 0, {"P2"}},    {2, "", 0, {}},
+        {3, "", 2, {"P2"}},   {3, "'%_", 0, {"P2"}}, {3, "%", 0, {"P2"}},
+        {3, "甲", 0, {"P1"}}, {3, "'", 0, {"P2"}},   {3, "_", 0, {"P2"}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::to_string(row.state) + row.text);
+        frame->setBranch({row.branch, {}});
+        query(*frame, {QString::fromUtf8(row.text)}, {}, row.state);
+        EXPECT_EQ(values(*frame, "订单号"), row.found);
+    }
+    EXPECT_EQ(frame->queryLabel(),
+              QStringLiteral(
+                  "【供应商=_】【状态=全部订单】【开始日期：2024-06-01-结束日期：2024-06-11】"));
+}
+
+TEST_P(TradeReportsTest, PurchaseOrderLinesOpenOnOpenLinesOnlyFromTheirMenuCommand)
+{
+    session.FormMode = 0;
+    auto shown = open(PurchaseOrderLinesReport());
+    EXPECT_FALSE(shown->rows().isOpen());
+    session.FormMode = -1;
+    auto frame = open(PurchaseOrderLinesReport());
+    EXPECT_EQ(values(*frame, "单号"), (QStringList{"P1", "P3"}));
+    EXPECT_EQ(values(*frame, "未完成数量", true), (QStringList{"3", "3"}));
+    EXPECT_EQ(values(*frame, "未完成金额", true), (QStringList{"30", "3"}));
+    EXPECT_EQ(values(*frame, "过期", true), (QStringList{"1", "0"}));
+    EXPECT_EQ(frame->queryLabel(), QStringLiteral("【所有未完成采购明细数据】"));
+    // By supplier: the date column is the delivery date unless the order date is ticked.
+    query(*frame, {""}, {1}, 3);
+    EXPECT_EQ(values(*frame, "单号"), (QStringList{"P1", "P2"}));
+    query(*frame, {""}, {1}, 3, {true});
+    EXPECT_EQ(values(*frame, "单号"), (QStringList{"P1", "P2"}));
+    frame->filter.from = QDate(2024, 5, 1);
+    query(*frame, {"甲"}, {1}, 0, {true});
+    EXPECT_EQ(values(*frame, "单号"), (QStringList{"P1", "P3"}));
+    query(*frame, {"甲"}, {1}, 0, {false});
+    EXPECT_EQ(values(*frame, "单号"), (QStringList{"P1"}));
+    EXPECT_EQ(frame->totalText(0), QStringLiteral("￥40.00"));
+    EXPECT_EQ(frame->totalText(1), QStringLiteral("￥30.00"));
+}
+
+TEST_P(TradeReportsTest, ReceiptSumsMatchSupplierByPartAndClerkExactly)
+{
+    auto frame = open(SupplierPurchaseSumReport());
+    EXPECT_EQ(values(*frame, "供货商名称"), (QStringList{"乙'%_供", "甲供应"}));
+    const struct {
+        int choice;
+        const char *text, *warehouse;
+        QStringList found;
+    } rows[] = {
+        {0, "甲", "", {"甲供应"}},       {1, "张", "", {}},   {1, "张三", "", {"甲供应"}},
+        {0, "", "分仓'%_", {"乙'%_供"}}, {0, "", "分仓", {}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.text);
+        query(*frame, {QString::fromUtf8(row.text), QString::fromUtf8(row.warehouse)},
+              {row.choice});
+        EXPECT_EQ(values(*frame, "供货商名称"), row.found);
+    }
+    query(*frame, {"", ""});
+    EXPECT_EQ(frame->totalText(0), QStringLiteral("￥112.00"));
+    EXPECT_EQ(frame->totalText(2), QStringLiteral("￥100.00"));
+    auto receipts = open(PurchaseReceiptsReport());
+    EXPECT_EQ(values(*receipts, "进货单号"), (QStringList{"J1", "J2"}));
+}
+
+TEST_P(TradeReportsTest, GoodsPurchaseSumAveragesAndLeavesAZeroQuantityEmpty)
+{
+    auto frame = open(GoodsPurchaseSumReport());
+    EXPECT_EQ(values(*frame, "品名", true), (QStringList{"螺丝", "垫片"}));
+    EXPECT_EQ(values(*frame, "采购数量", true), (QStringList{"10", "0"}));
+    EXPECT_EQ(values(*frame, "采购金额", true), (QStringList{"112", "0"}));
+    EXPECT_EQ(values(*frame, "采购平均价", true), (QStringList{"11.2", "null"}));
+    EXPECT_EQ(values(*frame, "商品单位", true), (QStringList{"个", "片"}));
+    auto lines = open(PurchaseLinesReport());
+    EXPECT_EQ(lines->totalText(0), QStringLiteral("3"));
+    EXPECT_EQ(lines->totalText(1), QStringLiteral("￥112.00"));
+    query(*lines, {"总仓", "螺"}, {1, 1});
+    EXPECT_EQ(values(*lines, "小计"), (QStringList{"40", "72"}));
+}
+
+TEST_P(TradeReportsTest, SalesOrdersOpenOnUnfinishedOrdersAndLines)
+{
+    auto list = open(SalesOrderListReport());
+    EXPECT_EQ(values(*list, "订单号"), QStringList{"S1"});
+    EXPECT_EQ(values(*list, "过期"), QStringList{"1"});
+    EXPECT_EQ(list->list(0), (QStringList{"公司'%", "王五"}));
+    query(*list, {"'%"}, {}, 3);
+    EXPECT_EQ(values(*list, "订单号"), QStringList{"S2"});
+    EXPECT_EQ(list->queryLabel(),
+              QStringLiteral(
+                  "【来往客商='%】【状态=全部订单】【开始日期：2024-06-01-结束日期：2024-06-11】"));
+
+    session.FormMode = -1;
+    auto lines = open(SalesOrderLinesReport());
+    EXPECT_EQ(values(*lines, "单号"), QStringList{"S1"});
+    EXPECT_EQ(values(*lines, "未完成数量"), QStringList{"1.5"});
+    EXPECT_EQ(values(*lines, "小计金额"), QStringList{"25"});
+    EXPECT_EQ(values(*lines, "未完成金额"), QStringList{"15"});
+    const struct {
+        int choice;
+        const char *text;
+        int state;
+        QStringList found;
+    } rows[] = {
+        {0, "", 3, {"S1", "S2"}}, {1, "", 3, {"S1"}}, {1, "张", 0, {"S1"}},
+        {0, "公司", 1, {"S2"}},   {0, "", 2, {}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.text);
+        query(*lines, {QString::fromUtf8(row.text)}, {row.choice}, row.state);
+        EXPECT_EQ(values(*lines, "单号"), row.found);
+    }
+}
+
+TEST_P(TradeReportsTest, TillReceiptsListEveryReceiptOfTheWholeDay)
+{
+    auto frame = open(TillReceiptsReport());
+    EXPECT_EQ(values(*frame, "销售单号", true), (QStringList{"T1", "T3", "T2"}));
+    EXPECT_EQ(values(*frame, "销售客户", true), (QStringList{"王五", "王五", ""}));
+    EXPECT_EQ(values(*frame, "收款员工", true), (QStringList{"收银甲", "", "收银甲"}));
+    // The footers equal the sums over the receipts of the day.
+    const QVariant takings = business->scalar(
+        QStringLiteral("select sum(实收金额) from 销售pos主表 where 销售日期>='2024-06-11' and "
+                       "销售日期<'2024-06-12'"));
+    EXPECT_EQ(frame->total(2), *Money::fromValue(takings));
+    EXPECT_EQ(frame->totalText(0), QStringLiteral("￥180.00"));
+    const struct {
+        int choice;
+        const char *text;
+        int branch;
+        QStringList found;
+    } rows[] = {
+        {1, "2", 0, {"T2"}},          {1, "abc", 0, {}},  {1, "1'", 0, {}},
+        {3, "8801", 0, {"T1", "T3"}}, {3, "88%", 0, {}},  {2, "王", 1, {"T1"}},
+        {0, "收银", 0, {"T1", "T2"}}, {0, "", 2, {"T3"}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.text);
+        frame->setBranch({row.branch, {}});
+        query(*frame, {QString::fromUtf8(row.text)}, {row.choice});
+        EXPECT_EQ(values(*frame, "销售单号"), row.found);
+    }
+    // An empty till or card number is refused before querying.
+    for (int choice : {1, 3}) {
+        frame->filter.texts = {""};
+        frame->filter.choices[0] = choice;
+        EXPECT_FALSE(frame->Query());
+        EXPECT_EQ(messages.shown.last(), QStringLiteral("请输入查询内容然后再执行查询~！"));
+    }
+}
+
+TEST_P(TradeReportsTest, TillLinesHideCostUnlessAskedAndFindCardsAsNumbers)
+{
+    auto frame = open(TillLinesReport());
+    EXPECT_FALSE(frame->rows().isOpen());
+    EXPECT_EQ(TillLinesReport().hiddenColumns(frame->filter), TillCostColumns());
+    frame->filter.ticks[0] = true;
+    EXPECT_TRUE(TillLinesReport().hiddenColumns(frame->filter).isEmpty());
+    query(*frame, {"", ""});
+    EXPECT_EQ(values(*frame, "单号"), (QStringList{"T1", "T1", "T2", "T3"}));
+    EXPECT_EQ(frame->totalText(2), QStringLiteral("￥52.00"));
+    const struct {
+        int choice;
+        const char *text;
+        QStringList found;
+    } rows[] = {
+        {0, "8801", {"T1", "T1", "T3"}},
+        {0, "x", {}},
+        {1, "王", {"T1", "T1", "T3"}},
+        {2, "收银", {"T1", "T1", "T2"}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.text);
+        query(*frame, {QString::fromUtf8(row.text), ""}, {row.choice});
+        EXPECT_EQ(values(*frame, "单号"), row.found);
+    }
+}
+
+TEST_P(TradeReportsTest, TillGoodsSumTakesProfitAsSalesLessCost)
+{
+    auto frame = open(TillGoodsSumReport());
+    EXPECT_EQ(values(*frame, "品名", true), (QStringList{"螺丝", "垫片"}));
+    EXPECT_EQ(values(*frame, "销售总量", true), (QStringList{"11", "3"}));
+    EXPECT_EQ(values(*frame, "总销售金额", true), (QStringList{"119", "80"}));
+    EXPECT_EQ(values(*frame, "销售利润", true), (QStringList{"31", "20"}));
+    EXPECT_EQ(frame->totalText(2), QStringLiteral("￥51.00"));
+    query(*frame, {"垫"}, {1});
+    EXPECT_EQ(values(*frame, "品名"), QStringList{"垫片"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TradeReportsTest, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
+
+} // namespace
