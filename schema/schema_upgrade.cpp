@@ -167,6 +167,19 @@ void addSettlementTables(Database &db)
     }
 }
 
+// Sets made before stock-in from production, splitting and assembling: their six tables with
+// their indexes.
+void addProductionStockDocuments(Database &db)
+{
+    static const QRegularExpression productionObjects(
+        QStringLiteral("^CREATE (?:TABLE|INDEX \\S+ ON) "
+                       "(?:仓库进仓主表|仓库进仓明细|产品拆分主表|产品拆分明细|产品组装主表|"
+                       "产品组装明细) "));
+    SchemaBuilder::createMissing(
+        db, SchemaBuilder::statementsOf(QStringLiteral("stock.sql")).filter(productionObjects),
+        SchemaBuilder::Refused::Fails);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -180,6 +193,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {6, QStringLiteral("建立客户挂账、预收款和借贷结算表"), false, addSettlementTables},
         {7, QStringLiteral("建立报障维护单据表"), false, addServiceDesk},
         {8, QStringLiteral("建立商品流通日期索引"), true, addGoodsFlowDayIndex},
+        {9, QStringLiteral("建立产品进仓、拆分和组装单据表"), false, addProductionStockDocuments},
     };
     return steps;
 }
