@@ -55,6 +55,10 @@ const QList<PostingKind> &PostingKinds()
         StockLossPosting(),
         MaterialRequisitionPosting(),
         MaterialReturnPosting(),
+        // Stock-in from production, splitting and assembling.
+        StockInPosting(),
+        SplitPosting(),
+        AssemblyPosting(),
     };
     return kinds;
 }

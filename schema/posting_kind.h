@@ -88,6 +88,18 @@ struct PostingKind {
         QString warehouseColumn;
     };
     std::optional<CounterLeg> counterLeg;
+    // A movement of the header's own goods besides the lines, of its own flow type into or out
+    // of the header's warehouse (a split takes its goods out, an assembly brings its product
+    // in): 数量 main units of the goods at 价格 each (the cost of an incoming cost-bearing
+    // leg). Posted with the lines, in one set of movements; no goods or a quantity of 0 refuses
+    // the save.
+    struct HeaderLeg {
+        QString flowType;
+        QString goodsColumn;
+        QString quantityColumn;
+        QString priceColumn;
+    };
+    std::optional<HeaderLeg> headerLeg;
     // Lines in another unit than the main one count 数量 × 商品价格.比例 and cost
     // 商品价格 ÷ 比例 per main unit.
     bool convertUnits = true;

@@ -99,6 +99,29 @@ void updateRows(Database &db, const QString &table, const QString &key, const QS
     }
 }
 
+// The movement of a header's own goods: its quantity in main units, into or out of `warehouse`
+// as the leg's flow type goes.
+PostingService::Movement headerMovement(const QString &number, const PostingKind::HeaderLeg &leg,
+                                        const std::function<QVariant(const QString &)> &value,
+                                        int warehouse)
+{
+    const int goods = value(leg.goodsColumn).toInt();
+    const Money quantity = Money::fromSql(value(leg.quantityColumn));
+    if (goods <= 0 || quantity.isZero())
+        throw DbError(QStringLiteral("单据%1没有%2或%3，不能进出库存")
+                          .arg(number, leg.goodsColumn, leg.quantityColumn));
+    if (warehouse <= 0)
+        throw DbError(QStringLiteral("单据%1没有选择仓库，不能进出库存").arg(number));
+    const FlowType *type = FindFlowType(leg.flowType);
+    const bool incoming = type && type->direction == StockDirection::In;
+    return {goods,
+            warehouse,
+            incoming ? quantity : Money(),
+            incoming ? Money() : quantity,
+            Money::fromSql(value(leg.priceColumn)),
+            leg.flowType};
+}
+
 } // namespace
 
 PostingService::PostingService(Database &db)
@@ -248,7 +271,10 @@ void PostingService::post(const PostingKind &kind, const QString &number, int op
     QStringList columns{SqlName(kind.dateColumn), SqlName(kind.branchColumn)};
     for (const QString &column :
          {kind.warehouseColumn, kind.counterLeg ? kind.counterLeg->warehouseColumn : QString(),
-          kind.flowTypeChoice ? kind.flowTypeChoice->column : QString(), kind.approvalAmountColumn,
+          kind.flowTypeChoice ? kind.flowTypeChoice->column : QString(),
+          kind.headerLeg ? kind.headerLeg->goodsColumn : QString(),
+          kind.headerLeg ? kind.headerLeg->quantityColumn : QString(),
+          kind.headerLeg ? kind.headerLeg->priceColumn : QString(), kind.approvalAmountColumn,
           kind.discountColumn, kind.openItem ? kind.openItem->partnerColumn : QString(),
           kind.openItem ? kind.openItem->amountColumn : QString(),
           kind.openItem ? kind.openItem->termColumn : QString()}) {
@@ -334,6 +360,9 @@ void PostingService::post(const PostingKind &kind, const QString &number, int op
                      leg.flowType});
             }
         }
+        if (kind.headerLeg)
+            movements << headerMovement(number, *kind.headerLeg, headerValue,
+                                        headerValue(kind.warehouseColumn).toInt());
         addMovements(number, QDateTime(date, QTime(0, 0)), movements);
     }
 

@@ -193,6 +193,19 @@ void addTradeReportIndexes(Database &db)
         SchemaBuilder::Refused::Fails);
 }
 
+// Sets made before stock-in from production, splitting and assembling: their six tables with
+// their indexes.
+void addProductionStockDocuments(Database &db)
+{
+    static const QRegularExpression productionObjects(
+        QStringLiteral("^CREATE (?:TABLE|INDEX \\S+ ON) "
+                       "(?:仓库进仓主表|仓库进仓明细|产品拆分主表|产品拆分明细|产品组装主表|"
+                       "产品组装明细) "));
+    SchemaBuilder::createMissing(
+        db, SchemaBuilder::statementsOf(QStringLiteral("stock.sql")).filter(productionObjects),
+        SchemaBuilder::Refused::Fails);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -208,6 +221,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {8, QStringLiteral("建立商品流通日期索引"), true, addGoodsFlowDayIndex},
         {13, QStringLiteral("建立应收应付和客户对账视图"), false, addDebtViews},
         {14, QStringLiteral("建立销售、采购和POS报表索引"), true, addTradeReportIndexes},
+        {9, QStringLiteral("建立产品进仓、拆分和组装单据表"), false, addProductionStockDocuments},
     };
     return steps;
 }

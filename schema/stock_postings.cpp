@@ -71,3 +71,46 @@ const PostingKind &MaterialReturnPosting()
     }();
     return kind;
 }
+
+const PostingKind &StockInPosting()
+{
+    static const PostingKind kind = [] {
+        PostingKind stockIn = stockDocument("产品进仓", "仓库进仓主表", "仓库进仓明细", "进仓日期",
+                                            90402, "进仓金额");
+        stockIn.numberColumn = QStringLiteral("进仓单号");
+        stockIn.flowType = QStringLiteral("产品进仓");
+        stockIn.warehouseColumn = QStringLiteral("进仓仓库");
+        return stockIn;
+    }();
+    return kind;
+}
+
+const PostingKind &SplitPosting()
+{
+    static const PostingKind kind = [] {
+        PostingKind split = stockDocument("产品拆分", "产品拆分主表", "产品拆分明细", "拆分日期",
+                                          90407, "拆分金额");
+        split.flowType = QStringLiteral("拆分进仓");
+        split.warehouseColumn = QStringLiteral("拆分仓库");
+        split.headerLeg =
+            PostingKind::HeaderLeg{QStringLiteral("拆分出仓"), QStringLiteral("拆分商品"),
+                                   QStringLiteral("拆分数量"), QStringLiteral("成本价格")};
+        return split;
+    }();
+    return kind;
+}
+
+const PostingKind &AssemblyPosting()
+{
+    static const PostingKind kind = [] {
+        PostingKind assembly = stockDocument("产品组装", "产品组装主表", "产品组装明细", "组装日期",
+                                             90406, "组装金额");
+        assembly.flowType = QStringLiteral("组合出仓");
+        assembly.warehouseColumn = QStringLiteral("组装仓库");
+        assembly.headerLeg =
+            PostingKind::HeaderLeg{QStringLiteral("组合进仓"), QStringLiteral("组装商品"),
+                                   QStringLiteral("组装数量"), QStringLiteral("成本价格")};
+        return assembly;
+    }();
+    return kind;
+}

@@ -13,3 +13,11 @@ const PostingKind &StockTransferPosting();
 const PostingKind &StockLossPosting();
 const PostingKind &MaterialRequisitionPosting();
 const PostingKind &MaterialReturnPosting();
+
+// A stock-in from production brings its lines into 进仓仓库 at their cost. A split takes
+// 拆分数量 of 拆分商品 out of 拆分仓库 and brings its lines in at their prices; an assembly
+// takes its lines out of 组装仓库 and brings 组装数量 of 组装商品 in at 成本价格. The incoming
+// movements of the three bear their cost.
+const PostingKind &StockInPosting();
+const PostingKind &SplitPosting();
+const PostingKind &AssemblyPosting();

@@ -145,10 +145,103 @@ const DocumentDescriptor &MaterialReturnKind()
     return kind;
 }
 
+const DocumentDescriptor &StockInKind()
+{
+    static const DocumentDescriptor kind = [] {
+        DocumentDescriptor stockIn =
+            stockDocument("TInWarefrm", StockInPosting(), "JC", {83, 84, 85, 86}, 1);
+        stockIn.numberRoutine = NumberRoutine::CodeNo;
+        stockIn.operatorColumn = QStringLiteral("操作员");
+        stockIn.searchStartsWithMonth = false;
+        // Its serials are booked in under its number: the delete is guarded by them.
+        stockIn.serialNumbers = true;
+        stockIn.lineColumns << QStringLiteral("件数量") << QStringLiteral("件规格")
+                            << QStringLiteral("件单位");
+        stockIn.pickedFocus = QStringLiteral("e7");
+        DocumentTexts &texts = stockIn.texts;
+        setTexts(texts, "产品进仓管理", "进仓单");
+        texts.questionWithNumber = false;
+        texts.newQuestion = QStringLiteral("是否新增进仓单!");
+        texts.modifyQuestion = QStringLiteral("是否修改进仓单?");
+        texts.newSuccess = QStringLiteral("进仓单新增成功!");
+        texts.modifySuccess = QStringLiteral("进仓单修改成功!");
+        texts.noLines = QStringLiteral("请输入进仓明细数据!");
+        texts.noQuantity = QStringLiteral("请输入进仓产品数量!");
+        texts.title = QStringLiteral("产品进仓单");
+        stockIn.printFormats = {{QStringLiteral("打印进仓单"), QStringLiteral("仓库进仓单"),
+                                 QStringLiteral("产品进仓明细"), QString()}};
+        return stockIn;
+    }();
+    return kind;
+}
+
+namespace {
+
+// A split or an assembly: its goods twice on the lines is refused; it starts with its
+// department.
+DocumentDescriptor headerGoodsDocument(const char *windowClass, const PostingKind &posting,
+                                       const char *prefix, DocumentRights rights, int pickerMode,
+                                       const char *caption, const char *noun)
+{
+    DocumentDescriptor kind = stockDocument(windowClass, posting, prefix, rights, pickerMode);
+    kind.operatorColumn = QStringLiteral("操作员");
+    kind.operatorById = true;
+    kind.sameGoods = SameGoods::Refused;
+    kind.newFocus = QStringLiteral("a2");
+    DocumentTexts &texts = kind.texts;
+    const QString name = QString::fromUtf8(noun);
+    setTexts(texts, caption, noun);
+    texts.modifyQuestion = QStringLiteral("是否修改%1?-单号: ").arg(name);
+    texts.newSuccess = QStringLiteral("%1新增成功!").arg(name);
+    texts.modifySuccess = QStringLiteral("修改%1修改成功!").arg(name);
+    texts.noQuantity = QStringLiteral("请输入产品数量!");
+    texts.sameGoods = QStringLiteral("%1明细表中已有本商品，请更改数量!").arg(name.chopped(1));
+    return kind;
+}
+
+} // namespace
+
+const DocumentDescriptor &SplitKind()
+{
+    static const DocumentDescriptor kind = [] {
+        DocumentDescriptor split =
+            headerGoodsDocument("TSellPF_frm", SplitPosting(), "Q", {215, 216, 217, 223}, 13,
+                                "产品拆分管理", "产品拆分单");
+        DocumentTexts &texts = split.texts;
+        texts.newQuestion = QStringLiteral("是否新增产品拆分单?-");
+        texts.noLines = QStringLiteral("请录入主商品拆分后的明细商品数据，再提交保存!");
+        texts.title = QStringLiteral("商品拆分单");
+        split.printFormats = {{QStringLiteral("打印拆分单"), QStringLiteral("产品拆分单"),
+                               QStringLiteral("产品拆分明细"), QString()}};
+        return split;
+    }();
+    return kind;
+}
+
+const DocumentDescriptor &AssemblyKind()
+{
+    static const DocumentDescriptor kind = [] {
+        DocumentDescriptor assembly =
+            headerGoodsDocument("TYsellpffrm", AssemblyPosting(), "V", {219, 220, 221, 222}, 14,
+                                "产品组合装配管理", "产品组装单");
+        // Its components' serials are booked out under its number.
+        assembly.serialNumbers = true;
+        DocumentTexts &texts = assembly.texts;
+        texts.newQuestion = QStringLiteral("是否新增产品装配单?-");
+        texts.noLines = QStringLiteral("请录入组装商品所需要的明细商品数据，再提交保存!");
+        texts.title = QStringLiteral("商品装配单");
+        assembly.printFormats = {{QStringLiteral("打印装配单"), QStringLiteral("产品组装单"),
+                                  QStringLiteral("产品组装明细"), QString()}};
+        return assembly;
+    }();
+    return kind;
+}
+
 QList<const DocumentDescriptor *> StockDocumentKinds()
 {
-    return {&StockTransferKind(), &StockLossKind(), &MaterialRequisitionKind(),
-            &MaterialReturnKind()};
+    return {&StockTransferKind(),  &StockLossKind(), &MaterialRequisitionKind(),
+            &MaterialReturnKind(), &StockInKind(),   &SplitKind(),
+            &AssemblyKind()};
 }
 
 StockDocumentRules::StockDocumentRules(Session &session, DataModule &dm, Messages &messages,

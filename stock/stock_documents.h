@@ -10,11 +10,15 @@ class Messages;
 struct Session;
 
 // The stock documents the stock windows enter, one row each: transfer (H), loss and overflow
-// (M), material requisition (E) and material return (Y).
+// (M), material requisition (E), material return (Y), stock-in (JC), split (Q) and assembly (V).
 const DocumentDescriptor &StockTransferKind();
 const DocumentDescriptor &StockLossKind();
 const DocumentDescriptor &MaterialRequisitionKind();
 const DocumentDescriptor &MaterialReturnKind();
+// Stock-in from production (JC), splitting (Q) and assembling (V).
+const DocumentDescriptor &StockInKind();
+const DocumentDescriptor &SplitKind();
+const DocumentDescriptor &AssemblyKind();
 QList<const DocumentDescriptor *> StockDocumentKinds();
 
 // What the stock documents share: a line is priced at the goods' 平均价 when picked, a new

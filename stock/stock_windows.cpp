@@ -1,5 +1,7 @@
 #include "stock/stock_windows.h"
 
+#include "stock/production_windows.h"
+
 #include "core/app/data_module.h"
 #include "core/frame/document_frame_widget.h"
 #include "core/frame/named_button.h"
@@ -30,6 +32,9 @@ void RegisterStockWindows(WindowRegistry &windows)
     windows.add<TWarebmlyfrm>([](const WindowContext &c) { return new TWarebmlyfrm(c); });
     windows.add<TLoanprofrm>([](const WindowContext &c) { return new TLoanprofrm(c); });
     windows.add<Tcktlfrm>([](const WindowContext &c) { return new Tcktlfrm(c); });
+    windows.add<TInWarefrm>([](const WindowContext &c) { return new TInWarefrm(c); });
+    windows.add<TSellPF_frm>([](const WindowContext &c) { return new TSellPF_frm(c); });
+    windows.add<TYsellpffrm>([](const WindowContext &c) { return new TYsellpffrm(c); });
 }
 
 // ---- shared ------------------------------------------------------------------------------

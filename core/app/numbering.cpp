@@ -8,6 +8,9 @@
 
 namespace {
 
+// Advisory locks of the shared series, one per prefix and machine.
+constexpr qint64 SharedSeriesLockBase = 0x5345524900000000LL;
+
 QString machinePart(const Session &session)
 {
     if (session.MachineNo < 1 || session.MachineNo > 99)
@@ -25,8 +28,14 @@ struct Series {
     QString stem;
     int serialWidth = 0;
     qlonglong firstSerial = 0;
+    // Every column of the series: its own, and those it shares its prefix with. The counter
+    // is the first one's.
+    QList<NumberedColumn> columns{{table, column}};
 
-    SqlParams key() const { return {{"t", table}, {"c", column}, {"s", stem}}; }
+    SqlParams key() const
+    {
+        return {{"t", columns.first().table}, {"c", columns.first().column}, {"s", stem}};
+    }
 
     QString number(qlonglong serial) const
     {
@@ -53,15 +62,19 @@ struct Series {
 // uses the number column's unique index.
 qlonglong largestStored(Database &db, const Series &series)
 {
-    const QString largest =
-        db.scalar(QStringLiteral("select max(%1) from %2 where %1>=:lo and %1<=:hi and "
-                                 "length(%1)=:w")
-                      .arg(SqlName(series.column), SqlName(series.table)),
-                  {{"lo", series.stem + QString(series.serialWidth, u'0')},
-                   {"hi", series.stem + QString(series.serialWidth, u'9')},
-                   {"w", series.stem.size() + series.serialWidth}})
-            .toString();
-    return series.serialOf(largest);
+    qlonglong largest = 0;
+    for (const NumberedColumn &numbered : series.columns) {
+        const QString stored =
+            db.scalar(QStringLiteral("select max(%1) from %2 where %1>=:lo and %1<=:hi and "
+                                     "length(%1)=:w")
+                          .arg(SqlName(numbered.column), SqlName(numbered.table)),
+                      {{"lo", series.stem + QString(series.serialWidth, u'0')},
+                       {"hi", series.stem + QString(series.serialWidth, u'9')},
+                       {"w", series.stem.size() + series.serialWidth}})
+                .toString();
+        largest = std::max(largest, series.serialOf(stored));
+    }
+    return largest;
 }
 
 const QString CounterKey = QStringLiteral("表名=:t and 字段名=:c and 编号前缀=:s");
@@ -106,17 +119,31 @@ qlonglong floorSerial(Database &db, const Series &series)
     return std::max(series.firstSerial, largestStored(db, series) + 1);
 }
 
-bool numberTaken(Database &db, const QString &number, const QString &table, const QString &column)
+bool numberTaken(Database &db, const QString &number, const Series &series)
 {
-    return db
-        .scalar(QStringLiteral("select 1 from %1 where %2=:a").arg(SqlName(table), SqlName(column)),
-                {{"a", number}})
-        .isValid();
+    return std::any_of(series.columns.begin(), series.columns.end(),
+                       [&](const NumberedColumn &numbered) {
+                           return db
+                               .scalar(QStringLiteral("select 1 from %1 where %2=:a")
+                                           .arg(SqlName(numbered.table), SqlName(numbered.column)),
+                                       {{"a", number}})
+                               .isValid();
+                       });
 }
 
 QString proposeNumber(Database &db, const Series &series)
 {
     return series.number(std::max(floorSerial(db, series), counterSerial(db, series) + 1));
+}
+
+// The lock of a shared bill series: its prefix and machine (the stem without its date).
+qint64 sharedSeriesLock(const Series &series)
+{
+    const QString prefixAndMachine = series.stem.chopped(8);
+    qint64 key = 0;
+    for (const QChar c : prefixAndMachine)
+        key = (key * 131 + c.unicode()) % 0x10000000000LL;
+    return SharedSeriesLockBase + key;
 }
 
 // Inside the saving transaction: `proposed` when nobody has taken it or a number past it in
@@ -127,9 +154,15 @@ QString proposeNumber(Database &db, const Series &series)
 QString takeNumber(Database &db, const Series &series, const QString &proposed)
 {
     const qlonglong proposedSerial = series.serialOf(proposed);
-    if (!proposed.isEmpty() && proposedSerial == 0 &&
-        !numberTaken(db, proposed, series.table, series.column))
+    if (!proposed.isEmpty() && proposedSerial == 0 && !numberTaken(db, proposed, series))
         return proposed;
+    if (series.columns.size() > 1) {
+        // Savers of the other tables of the series queue here too, before any of them reads
+        // what is stored.
+        const QString lock = db.dialect().transactionLock(sharedSeriesLock(series));
+        if (!lock.isEmpty())
+            db.exec(lock);
+    }
     return series.number(
         moveCounter(db, series, std::max(floorSerial(db, series), proposedSerial)));
 }
@@ -137,10 +170,17 @@ QString takeNumber(Database &db, const Series &series, const QString &proposed)
 Series billSeries(const Session &session, const QString &prefix, const QString &table,
                   const QString &column)
 {
-    return {table, column,
-            prefix + machinePart(session) +
-                session.CurrentDate.toString(QStringLiteral("yyyyMMdd")),
-            4, 1001};
+    Series series{table, column,
+                  prefix + machinePart(session) +
+                      session.CurrentDate.toString(QStringLiteral("yyyyMMdd")),
+                  4, 1001};
+    const QList<NumberedColumn> shared = SharedPrefixColumns().value(prefix);
+    const bool member = std::any_of(shared.begin(), shared.end(), [&](const NumberedColumn &c) {
+        return c.table == table && c.column == column;
+    });
+    if (member)
+        series.columns = shared;
+    return series;
 }
 
 Series codeSeries(const Session &session, const QString &prefix, const QString &table,
@@ -150,6 +190,14 @@ Series codeSeries(const Session &session, const QString &prefix, const QString &
 }
 
 } // namespace
+
+QHash<QString, QList<NumberedColumn>> &SharedPrefixColumns()
+{
+    static QHash<QString, QList<NumberedColumn>> columns = {
+        {QStringLiteral("V"), {{QStringLiteral("产品组装主表"), QStringLiteral("单号")}}},
+    };
+    return columns;
+}
 
 QString NewBillNo(Database &db, const Session &session, const QString &prefix, const QString &table,
                   const QString &column)

@@ -3,6 +3,9 @@
 #include "core/app/session.h"
 #include "core/data/database.h"
 
+#include <QHash>
+#include <QList>
+
 #include <functional>
 #include <stdexcept>
 
@@ -19,6 +22,10 @@ public:
 // locks and moves on: savers of one series queue there, so none of them collides. A number
 // stored without the counter (typed, imported, saved before the counter) is counted too.
 // NewBillNo proposes the next number for showing; it reads the counter without moving it.
+//
+// Where several columns are numbered under one prefix (SharedPrefixColumns), they are one series:
+// the next serial is past the largest stored in any of them, a number taken in any of them is
+// taken, and they share one counter, so two documents of different tables never get one number.
 QString NewBillNo(Database &db, const Session &session, const QString &prefix, const QString &table,
                   const QString &column);
 // Inside a saving transaction: the series' next number, the counter moved on to it.
@@ -40,6 +47,15 @@ QString ConfirmCodeNo(Database &db, const Session &session, const QString &propo
 // is thrown. Inside an open transaction nothing can be retried: the save runs once, joining
 // it.
 void RunNumberedSave(Database &db, const std::function<void()> &save);
+// A column numbered under a prefix it shares with other columns.
+struct NumberedColumn {
+    QString table;
+    QString column;
+};
+// The columns, per prefix, whose numbers are one series ("V": assemblies and loan settlements).
+// Their documents share the approval rows found by number, so a number must name one document.
+QHash<QString, QList<NumberedColumn>> &SharedPrefixColumns();
+
 // Running code: two-letter prefix, machine and an 8-digit serial from 10000001.
 QString NewCodeNo(Database &db, const Session &session, const QString &prefix, const QString &table,
                   const QString &column);

@@ -96,6 +96,17 @@ const std::vector<UsageProbe> &UsageProbes()
         {K::Department, "产品报损溢主表", "所属部门"},
         {K::Department, "仓库领料主表", "领料部门"},
         {K::Department, "仓库退料主表", "退料部门"},
+        // Stock-in from production, splitting and assembling.
+        {K::Warehouse, "仓库进仓主表", "进仓仓库"},
+        {K::Warehouse, "产品拆分主表", "拆分仓库"},
+        {K::Warehouse, "产品组装主表", "组装仓库"},
+        {K::Employee, "仓库进仓主表", "仓管员"},
+        {K::Employee, "仓库进仓主表", "送料员"},
+        {K::Employee, "产品拆分主表", "经办员工"},
+        {K::Employee, "产品组装主表", "经办员工"},
+        {K::Department, "仓库进仓主表", "进仓部门"},
+        {K::Department, "产品拆分主表", "所属部门"},
+        {K::Department, "产品组装主表", "所属部门"},
         // Headers no window writes yet that name employees.
         {K::Employee, "仓库领用主表", "仓管员"},
         {K::Employee, "仓库领用主表", "领用人"},

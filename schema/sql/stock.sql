@@ -220,6 +220,141 @@ CREATE INDEX ix_material_return_line_no ON 仓库退料明细 (单号);
 
 CREATE INDEX ix_material_return_line_goods ON 仓库退料明细 (商品编号);
 
+-- Stock-in from production (number JC…, a running code): the lines come into 进仓仓库 from
+-- 进仓部门, delivered by 送料员 and received by the storekeeper 仓管员; 操作员 is the operator's
+-- name, 进仓金额 the lines' total. A line may be entered by packs: 件数量 packs of 件规格 each,
+-- fractions allowed, make its 数量.
+CREATE TABLE 仓库进仓主表 (
+    流水号 @IDENTITY@,
+    进仓单号 VARCHAR(12) NOT NULL UNIQUE,
+    输入日期 DATE,
+    进仓日期 DATE,
+    进仓仓库 INTEGER,
+    进仓部门 INTEGER,
+    送料员 INTEGER,
+    仓管员 INTEGER,
+    操作员 VARCHAR(10) NOT NULL DEFAULT '',
+    进仓金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    备注 VARCHAR(50) NOT NULL DEFAULT '',
+    shopid INTEGER NOT NULL DEFAULT 1
+);
+
+CREATE INDEX ix_stock_in_numbering ON 仓库进仓主表 (输入日期, 进仓单号);
+
+CREATE INDEX ix_stock_in_list ON 仓库进仓主表 (shopid, 流水号);
+
+CREATE INDEX ix_stock_in_warehouse ON 仓库进仓主表 (进仓仓库);
+
+CREATE INDEX ix_stock_in_department ON 仓库进仓主表 (进仓部门);
+
+CREATE INDEX ix_stock_in_deliverer ON 仓库进仓主表 (送料员);
+
+CREATE INDEX ix_stock_in_keeper ON 仓库进仓主表 (仓管员);
+
+CREATE TABLE 仓库进仓明细 (
+    自动编号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL,
+    商品编号 INTEGER NOT NULL,
+    数量 NUMERIC(18,4) NOT NULL DEFAULT 0,
+    单位编号 INTEGER NOT NULL DEFAULT 0,
+    商品价格 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    件数量 NUMERIC(18,4) NOT NULL DEFAULT 0,
+    件规格 NUMERIC(18,4) NOT NULL DEFAULT 0,
+    件单位 VARCHAR(4) NOT NULL DEFAULT ''
+);
+
+CREATE INDEX ix_stock_in_line_no ON 仓库进仓明细 (单号);
+
+CREATE INDEX ix_stock_in_line_goods ON 仓库进仓明细 (商品编号);
+
+-- Splitting (number Q…): 拆分数量 main units of 拆分商品 leave 拆分仓库 at 成本价格 each and
+-- the lines enter it; assembling (number V…) is its mirror: the lines leave 组装仓库 and
+-- 组装数量 of 组装商品 enter it at 成本价格. 操作员 is the operator's 编号; 拆分金额 and
+-- 组装金额 are the lines' totals.
+CREATE TABLE 产品拆分主表 (
+    流水号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL UNIQUE,
+    输入日期 DATE,
+    拆分日期 DATE,
+    操作员 INTEGER,
+    拆分仓库 INTEGER,
+    所属部门 INTEGER,
+    经办员工 INTEGER,
+    拆分商品 INTEGER,
+    拆分数量 NUMERIC(18,4) NOT NULL DEFAULT 0,
+    成本价格 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    拆分金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    备注 VARCHAR(50) NOT NULL DEFAULT '',
+    shopid INTEGER NOT NULL DEFAULT 1
+);
+
+CREATE INDEX ix_split_numbering ON 产品拆分主表 (输入日期, 单号);
+
+CREATE INDEX ix_split_list ON 产品拆分主表 (shopid, 流水号);
+
+CREATE INDEX ix_split_warehouse ON 产品拆分主表 (拆分仓库);
+
+CREATE INDEX ix_split_department ON 产品拆分主表 (所属部门);
+
+CREATE INDEX ix_split_employee ON 产品拆分主表 (经办员工);
+
+CREATE INDEX ix_split_goods ON 产品拆分主表 (拆分商品);
+
+CREATE TABLE 产品拆分明细 (
+    自动编号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL,
+    商品编号 INTEGER NOT NULL,
+    单位编号 INTEGER NOT NULL DEFAULT 0,
+    数量 NUMERIC(18,4) NOT NULL DEFAULT 0,
+    商品价格 NUMERIC(19,4) NOT NULL DEFAULT 0
+);
+
+CREATE INDEX ix_split_line_no ON 产品拆分明细 (单号);
+
+CREATE INDEX ix_split_line_goods ON 产品拆分明细 (商品编号);
+
+CREATE TABLE 产品组装主表 (
+    流水号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL UNIQUE,
+    输入日期 DATE,
+    组装日期 DATE,
+    操作员 INTEGER,
+    组装仓库 INTEGER,
+    所属部门 INTEGER,
+    经办员工 INTEGER,
+    组装商品 INTEGER,
+    组装数量 NUMERIC(18,4) NOT NULL DEFAULT 0,
+    成本价格 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    组装金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    备注 VARCHAR(50) NOT NULL DEFAULT '',
+    shopid INTEGER NOT NULL DEFAULT 1
+);
+
+CREATE INDEX ix_assembly_numbering ON 产品组装主表 (输入日期, 单号);
+
+CREATE INDEX ix_assembly_list ON 产品组装主表 (shopid, 流水号);
+
+CREATE INDEX ix_assembly_warehouse ON 产品组装主表 (组装仓库);
+
+CREATE INDEX ix_assembly_department ON 产品组装主表 (所属部门);
+
+CREATE INDEX ix_assembly_employee ON 产品组装主表 (经办员工);
+
+CREATE INDEX ix_assembly_goods ON 产品组装主表 (组装商品);
+
+CREATE TABLE 产品组装明细 (
+    自动编号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL,
+    商品编号 INTEGER NOT NULL,
+    单位编号 INTEGER NOT NULL DEFAULT 0,
+    数量 NUMERIC(18,4) NOT NULL DEFAULT 0,
+    商品价格 NUMERIC(19,4) NOT NULL DEFAULT 0
+);
+
+CREATE INDEX ix_assembly_line_no ON 产品组装明细 (单号);
+
+CREATE INDEX ix_assembly_line_goods ON 产品组装明细 (商品编号);
+
 -- Headers of documents no window writes yet, kept for the employees they name: deleting an
 -- employee asks them too.
 CREATE TABLE 仓库领用主表 (

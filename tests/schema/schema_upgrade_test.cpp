@@ -1,4 +1,5 @@
 #include "core/data/db_error.h"
+#include "core/data/money.h"
 #include "schema/schema_builder.h"
 #include "schema/schema_upgrade.h"
 #include "tests/support/older_account_set.h"
@@ -263,6 +264,24 @@ TEST_P(SchemaUpgradeTest, ASetWithTheServiceDeskGetsTheTradeReportIndexes)
     EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(8));
     EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
     EXPECT_EQ(objectNames(*db), newSetObjects);
+}
+
+TEST_P(SchemaUpgradeTest, ASetWithStockDocumentsGetsTheStockInSplitAndAssemblyTables)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    for (const char *table : {"仓库进仓主表", "仓库进仓明细", "产品拆分主表", "产品拆分明细",
+                              "产品组装主表", "产品组装明细"})
+        db->execDirect(QStringLiteral("DROP TABLE ") + QString::fromUtf8(table));
+    SetAccountSetVersion(*db, 8);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(8));
+    EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+    // Packs keep their fractions.
+    db->exec(QStringLiteral("insert into 仓库进仓明细(单号,商品编号,件数量,件规格) values "
+                            "('JC0110000001',1,2.5,12)"));
+    EXPECT_EQ(Money::fromSql(db->scalar(QStringLiteral("select 件数量*件规格 from 仓库进仓明细"))),
+              Money::fromInt(30));
 }
 
 TEST_P(SchemaUpgradeTest, ASetWithStockDocumentsGetsTheSettlementTablesAndItems)

@@ -1,4 +1,6 @@
+#include "stock/header_goods_documents.h"
 #include "stock/material_documents.h"
+#include "stock/stock_in.h"
 #include "stock/stock_transfer.h"
 #include "tests/stock/stock_fixture.h"
 #include "tests/support/rendezvous.h"
@@ -172,6 +174,115 @@ TEST_P(StockConcurrencyTest, TwoModificationsOfOneTransferLeaveOneFlowRowPerLeg)
     const Money moved = money(QStringLiteral("select sum(数量) from 仓库调拨明细"));
     EXPECT_EQ(stock(1), Money::fromInt(10) - moved);
     EXPECT_EQ(stock(2), moved);
+}
+
+// A split of 螺丝 into 螺母 and an assembly of 螺丝 from 螺母, saved at once: both lock the two
+// goods in one order, so both complete (or one starts again), and no update is lost.
+TEST_P(StockConcurrencyTest, ASplitAndAnAssemblyOfOppositeRolesLoseNothing)
+{
+    business->exec(QStringLiteral("insert into 仓库库存(商品编号,仓库编号,数量) values (2,1,20)"));
+    business->exec(QStringLiteral("update 商品资料 set 现有库存=20,平均价=1 where 商品编号=2"));
+    Rendezvous bothChecked(2);
+    bool saved[2] = {};
+    QStringList told[2];
+    const auto enter = [&](int who) {
+        StockDesk desk(business);
+        std::unique_ptr<HeaderGoodsRules> rules;
+        if (who == 0) {
+            auto split =
+                std::make_unique<Meeting<SplitRules>>(desk.session, *desk.dm, desk.messages);
+            split->meeting = &bothChecked;
+            rules = std::move(split);
+        } else {
+            auto assembly =
+                std::make_unique<Meeting<AssemblyRules>>(desk.session, *desk.dm, desk.messages);
+            assembly->meeting = &bothChecked;
+            rules = std::move(assembly);
+        }
+        DocumentFrame &frame = rules->frame();
+        frame.Open();
+        Dataset &header = frame.header();
+        bool entered = frame.New();
+        if (entered) {
+            header.setValue(QStringLiteral("所属部门"), 5);
+            header.setValue(QStringLiteral("经办员工"), 21);
+            rules->ChooseHeaderGoods(1);
+            header.setValue(who == 0 ? QStringLiteral("拆分数量") : QStringLiteral("组装数量"), 2);
+            header.setValue(QStringLiteral("成本价格"), 5);
+            frame.GoodsTyped(QStringLiteral("LM"));
+            frame.GoodsEnter(QStringLiteral("LM"));
+            frame.entry().quantity = QStringLiteral("10");
+            frame.entry().price = QStringLiteral("1");
+            entered = frame.AddLine();
+        }
+        if (!entered) {
+            bothChecked.arrive();
+            return;
+        }
+        saved[who] = frame.Save();
+        told[who] = desk.messages.shown;
+    };
+    {
+        std::jthread a(enter, 0);
+        std::jthread b(enter, 1);
+    }
+    for (int who = 0; who < 2; ++who)
+        EXPECT_TRUE(saved[who]) << told[who].join(u'|').toStdString();
+    // 螺丝: 10 − 2 + 2; 螺母: 20 + 10 − 10.
+    EXPECT_EQ(stock(1), Money::fromInt(10));
+    EXPECT_EQ(money(QStringLiteral("select 现有库存 from 商品资料 where 商品编号=1")),
+              Money::fromInt(10));
+    EXPECT_EQ(money(QStringLiteral("select 现有库存 from 商品资料 where 商品编号=2")),
+              Money::fromInt(20));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from 商品流通表")).toInt(), 4);
+    EXPECT_EQ(
+        value(QStringLiteral("select count(*) from 商品资料 g where g.现有库存<>"
+                             "(select coalesce(sum(进数量-出数量),0) from 商品流通表 f where "
+                             "f.商品编号=g.商品编号)+case g.商品编号 when 1 then 10 when 2 then "
+                             "20 else 0 end"))
+            .toInt(),
+        0);
+}
+
+// Two stock-ins of 螺丝 at different costs, saved at once: the average is what saving them one
+// after the other gives, whichever comes first.
+TEST_P(StockConcurrencyTest, TwoStockInsAtDifferentCostsAverageAsIfOneAfterTheOther)
+{
+    Rendezvous bothChecked(2);
+    bool saved[2] = {};
+    const auto enter = [&](int who) {
+        StockDesk desk(business);
+        Meeting<StockInRules> rules(desk.session, *desk.dm, desk.messages);
+        DocumentFrame &frame = rules.frame();
+        frame.Open();
+        bool entered = frame.New();
+        if (entered) {
+            Dataset &header = frame.header();
+            header.setValue(QStringLiteral("进仓部门"), 5);
+            header.setValue(QStringLiteral("送料员"), 22);
+            header.setValue(QStringLiteral("仓管员"), 21);
+            frame.GoodsTyped(QStringLiteral("LS"));
+            frame.GoodsEnter(QStringLiteral("LS"));
+            frame.entry().quantity = QStringLiteral("10");
+            frame.entry().price = who == 0 ? QStringLiteral("4") : QStringLiteral("8");
+            entered = frame.AddLine();
+        }
+        if (!entered) {
+            bothChecked.arrive();
+            return;
+        }
+        rules.meeting = &bothChecked;
+        saved[who] = frame.Save();
+    };
+    {
+        std::jthread a(enter, 0);
+        std::jthread b(enter, 1);
+    }
+    EXPECT_TRUE(saved[0] && saved[1]);
+    // 10 at 2, then 10 at 4 and 10 at 8 in either order: (20 + 40 + 80) ÷ 30.
+    EXPECT_EQ(money(QStringLiteral("select 平均价 from 商品资料 where 商品编号=1")),
+              Money::parse(QStringLiteral("4.6667")).value());
+    EXPECT_EQ(stock(1), Money::fromInt(30));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StockConcurrencyTest, ::testing::ValuesIn(testEngines()),

@@ -74,7 +74,10 @@ TEST_P(StockWindowFitTest, EachCommandOpensItsWindowWhichFitsA1024PixelScreen)
     } commands[] = {{"MenuItem59", "TPurTrunfrm"},
                     {"MenuItem46", "TWarebmlyfrm"},
                     {"MenuItem56", "TLoanprofrm"},
-                    {"MenuItem57", "Tcktlfrm"}};
+                    {"MenuItem57", "Tcktlfrm"},
+                    {"MenuItem58", "TInWarefrm"},
+                    {"kck_8", "TSellPF_frm"},
+                    {"MenuItem90", "TYsellpffrm"}};
     for (const auto &command : commands) {
         SCOPED_TRACE(command.windowClass);
         QMdiSubWindow *child = openMaximised(command.command, command.windowClass);

@@ -5,15 +5,6 @@
 #include "core/app/session.h"
 #include "core/data/field_format.h"
 
-namespace {
-
-Money packNumber(const QString &text)
-{
-    return Money::parse(text.trimmed()).value_or(Money());
-}
-
-} // namespace
-
 const DocumentDescriptor &EnterpriseSalesKind()
 {
     static const DocumentDescriptor kind = [] {
@@ -45,12 +36,7 @@ const DocumentDescriptor &EnterpriseSalesKind()
 
 void EnterpriseSalesRules::PackChanged()
 {
-    frame().entry().quantity = packQuantity();
-}
-
-QString EnterpriseSalesRules::packQuantity() const
-{
-    return QuantityText(packNumber(m_pack.perPack).times(packNumber(m_pack.packs)), 2);
+    frame().entry().quantity = m_pack.quantity();
 }
 
 void EnterpriseSalesRules::goodsChosen(LineEntry &entry)
@@ -59,13 +45,13 @@ void EnterpriseSalesRules::goodsChosen(LineEntry &entry)
     // Packs and pack size typed before the pick stay; the quantity is always their product,
     // never the panel's default.
     m_pack.unit = QStringLiteral("件");
-    entry.quantity = packQuantity();
+    entry.quantity = m_pack.quantity();
 }
 
 void EnterpriseSalesRules::entryCleared(LineEntry &entry)
 {
     m_pack = {};
-    entry.quantity = packQuantity();
+    entry.quantity = m_pack.quantity();
 }
 
 void EnterpriseSalesRules::CustomerChosen(int id)
@@ -148,9 +134,7 @@ std::optional<QString> EnterpriseSalesRules::refusesLine(Messages &messages, Lin
 void EnterpriseSalesRules::newLineValues(Dataset &lines, const LineEntry &entry)
 {
     SalesBillRules::newLineValues(lines, entry);
-    lines.setValue(QStringLiteral("件规格"), packNumber(m_pack.perPack).toSqlText());
-    lines.setValue(QStringLiteral("件单位"), m_pack.unit.trimmed().left(4));
-    lines.setValue(QStringLiteral("件数量"), packNumber(m_pack.packs).toSqlText());
+    m_pack.writeLine(lines);
 }
 
 QString EnterpriseSalesRules::lineOrderReference(const LineEntry &)
@@ -162,11 +146,7 @@ QString EnterpriseSalesRules::lineOrderReference(const LineEntry &)
 bool EnterpriseSalesRules::lineEdited(Dataset &lines)
 {
     // Packs or pack size changed in the grid: the quantity is their product.
-    if (lines.state() == Dataset::State::Edit)
-        lines.setValue(QStringLiteral("数量"), lines.asMoney(QStringLiteral("件数量"))
-                                                   .times(lines.asMoney(QStringLiteral("件规格")))
-                                                   .rounded(2)
-                                                   .toSqlText());
+    RecomputePackQuantity(lines, 2);
     return false;
 }
 

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "core/frame/pack_entry.h"
 #include "trade/sales/sales_bill.h"
 
-// The pack boxes of the enterprise bill's entry panel: quantity per pack × packs = 数量. The
-// defaults are an empty panel's; a goods picked sets the pack unit "件".
-struct PackEntry {
-    QString perPack = QStringLiteral("1");        // e1 每件数量
-    QString unit;                                 // e2 件单位
-    QString packs = QStringLiteral("0");          // e4 件数
+// The pack boxes of the enterprise bill's entry panel with its order reference; a goods picked
+// sets the pack unit "件".
+struct EnterprisePackEntry : PackEntry {
     QString orderReference = QStringLiteral("-"); // e_dj 客户订单号
 };
 
@@ -22,7 +20,7 @@ class EnterpriseSalesRules : public SalesBillRules {
 public:
     using SalesBillRules::SalesBillRules;
 
-    PackEntry &pack() { return m_pack; }
+    EnterprisePackEntry &pack() { return m_pack; }
     // e1 or e4 changed: the total quantity follows.
     void PackChanged();
     // A customer chosen in the customer box or the finder: its delivery data and salesperson.
@@ -48,7 +46,5 @@ protected:
     QString lineOrderReference(const LineEntry &entry) override;
 
 private:
-    QString packQuantity() const;
-
-    PackEntry m_pack;
+    EnterprisePackEntry m_pack;
 };

@@ -168,7 +168,7 @@ TSellQY_frm::TSellQY_frm(const WindowContext &context, QWidget *parent)
     });
     // The pack boxes show the rules' packs (after a line is added they start again).
     connect(m_frame, &DocumentFrame::entryChanged, this, [this] {
-        const PackEntry &pack = m_rules.pack();
+        const EnterprisePackEntry &pack = m_rules.pack();
         e1->setText(pack.perPack);
         {
             // Shown, not typed: reading the boxes now would take the others' old texts.
@@ -190,7 +190,7 @@ TSellQY_frm::~TSellQY_frm() = default;
 
 void TSellQY_frm::readPack()
 {
-    PackEntry &pack = m_rules.pack();
+    EnterprisePackEntry &pack = m_rules.pack();
     pack.perPack = e1->text();
     pack.unit = e2->currentText();
     pack.packs = e4->text();

@@ -243,6 +243,108 @@ TEST_P(NumberingTest, ConcurrentSaversOfOneSeriesNeitherFailNorCollide)
     EXPECT_EQ(all, expected);
 }
 
+// Registers a second table beside 测试主表 under prefix "X" for as long as it lives.
+class SharedPrefix {
+public:
+    SharedPrefix()
+    {
+        SharedPrefixColumns().insert(QStringLiteral("X"),
+                                     {{QStringLiteral("测试主表"), QStringLiteral("单号")},
+                                      {QStringLiteral("测试副表"), QStringLiteral("号码")}});
+    }
+    ~SharedPrefix() { SharedPrefixColumns().remove(QStringLiteral("X")); }
+    SharedPrefix(const SharedPrefix &) = delete;
+    SharedPrefix &operator=(const SharedPrefix &) = delete;
+};
+
+const QString SecondTable =
+    QStringLiteral("CREATE TABLE 测试副表 (编号 @IDENTITY@, 号码 VARCHAR(20) UNIQUE)");
+
+TEST_P(NumberingTest, ColumnsSharingAPrefixAreOneSeries)
+{
+    db->execDirect(db->dialect().applyTokens(SecondTable));
+    const auto nextSecond = [this] {
+        return NewBillNo(*db, session, QStringLiteral("X"), QStringLiteral("测试副表"),
+                         QStringLiteral("号码"));
+    };
+    EXPECT_EQ(nextSecond(), QStringLiteral("X03202401151001"));
+    addNumber(QStringLiteral("X03202401151004"));
+    EXPECT_EQ(nextSecond(), QStringLiteral("X03202401151001")); // not registered yet
+    const SharedPrefix shared;
+    EXPECT_EQ(nextSecond(), QStringLiteral("X03202401151005"));
+    db->exec(QStringLiteral("insert into 测试副表(号码) values ('X03202401151009')"));
+    EXPECT_EQ(next(), QStringLiteral("X03202401151010"));
+    // A number taken in the other table is taken: the save moves on, past both.
+    Transaction transaction(*db);
+    EXPECT_EQ(ConfirmBillNo(*db, session, QStringLiteral("X03202401151009"), QStringLiteral("X"),
+                            QStringLiteral("测试主表"), QStringLiteral("单号")),
+              QStringLiteral("X03202401151010"));
+    EXPECT_EQ(ConfirmBillNo(*db, session, QStringLiteral("X03202401151010"), QStringLiteral("X"),
+                            QStringLiteral("测试副表"), QStringLiteral("号码")),
+              QStringLiteral("X03202401151011"));
+    transaction.commit();
+    // Other prefixes and tables outside the register count alone.
+    EXPECT_EQ(next(QStringLiteral("T")), QStringLiteral("T03202401151001"));
+}
+
+TEST_P(NumberingTest, ConcurrentSaversOfTwoTablesSharingAPrefixNeverTakeOneNumber)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    db = openEmptySharedDatabase(GetParam(), folder.path());
+    Transaction schema(*db);
+    SchemaBuilder::createMissing(
+        *db,
+        {QStringLiteral("CREATE TABLE 测试主表 (流水号 @IDENTITY@, 单号 VARCHAR(20) UNIQUE, "
+                        "输入日期 DATE)"),
+         SecondTable, SchemaBuilder::accountSetTableDefinition(QStringLiteral("编号计数"))},
+        SchemaBuilder::Refused::Fails);
+    schema.commit();
+    const SharedPrefix shared;
+    const NumberedColumn tables[] = {{QStringLiteral("测试主表"), QStringLiteral("单号")},
+                                     {QStringLiteral("测试副表"), QStringLiteral("号码")}};
+    constexpr int savers = 4;
+    constexpr int savesEach = 10;
+    Rendezvous starting(savers);
+    std::vector<QStringList> saved(savers);
+    std::vector<std::string> errors(savers);
+    {
+        std::vector<std::jthread> threads;
+        for (int saver = 0; saver < savers; ++saver) {
+            threads.emplace_back([&, saver] {
+                const NumberedColumn &table = tables[saver % 2];
+                try {
+                    DatabasePtr connection = Database::open(db->target());
+                    starting.arriveAndWait();
+                    for (int save = 0; save < savesEach; ++save) {
+                        const QString proposed = NewBillNo(
+                            *connection, session, QStringLiteral("X"), table.table, table.column);
+                        QString number;
+                        RunNumberedSave(*connection, [&] {
+                            number = ConfirmBillNo(*connection, session, proposed,
+                                                   QStringLiteral("X"), table.table, table.column);
+                            connection->exec(QStringLiteral("insert into %1(%2) values (:a)")
+                                                 .arg(table.table, table.column),
+                                             {{"a", number}});
+                        });
+                        saved[saver] << number;
+                    }
+                } catch (const std::exception &error) {
+                    errors[saver] = error.what();
+                }
+            });
+        }
+    }
+    EXPECT_EQ(errors, std::vector<std::string>(savers));
+    std::multiset<QString> all;
+    for (const QStringList &numbers : saved)
+        all.insert(numbers.begin(), numbers.end());
+    std::multiset<QString> expected;
+    for (int serial = 1001; serial < 1001 + savers * savesEach; ++serial)
+        expected.insert(QStringLiteral("X0320240115%1").arg(serial));
+    EXPECT_EQ(all, expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, NumberingTest, ::testing::ValuesIn(testEngines()),
                          EngineParamName());
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(NumberingTest);

@@ -100,7 +100,7 @@ TEST_P(EnterpriseSalesTest, PackChecksAndTheSecondLineQuestion)
 TEST_P(EnterpriseSalesTest, PackBoxesStartAgainWhenTheGoodsLeavesThePanel)
 {
     const auto panel = [&] {
-        const PackEntry &pack = rules->pack();
+        const EnterprisePackEntry &pack = rules->pack();
         return QStringList{pack.perPack, pack.unit, pack.packs, pack.orderReference,
                            frame->entry().quantity};
     };
