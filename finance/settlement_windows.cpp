@@ -6,6 +6,7 @@
 #include "core/frame/lookup_dialogs.h"
 #include "core/frame/openable_window.h"
 #include "core/login/rights.h"
+#include "finance/transfer_window.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -192,4 +193,6 @@ void RegisterFinanceWindows(WindowRegistry &windows)
     windows.add<Tkfskfrm>([](const WindowContext &c) { return new Tkfskfrm(c); });
     windows.add<TYSgxslsfrm>([](const WindowContext &c) { return new TYSgxslsfrm(c); });
     windows.add<TThsfkfrm>([](const WindowContext &c) { return new TThsfkfrm(c); });
+    // Money documents.
+    windows.add<TMTurnbankfrm>([](const WindowContext &c) { return new TMTurnbankfrm(c); });
 }

@@ -1,5 +1,6 @@
 #include "schema/posting_kind.h"
 
+#include "schema/money_postings.h"
 #include "schema/purchase_postings.h"
 #include "schema/sales_order_posting.h"
 #include "schema/sales_posting.h"
@@ -55,6 +56,12 @@ const QList<PostingKind> &PostingKinds()
         StockLossPosting(),
         MaterialRequisitionPosting(),
         MaterialReturnPosting(),
+        // Money documents.
+        PrepaymentPosting(),
+        LoanPosting(),
+        CustomerCreditPosting(),
+        TransferPosting(),
+        IncomeExpensePosting(),
     };
     return kinds;
 }
