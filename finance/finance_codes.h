@@ -17,6 +17,8 @@ enum class FinanceWriter {
     Prepayment,          // customer prepayments and their refunds
     CustomerCredit,      // customer credit documents, also the 项目 of their open item
     Loan,                // money lent or borrowed
+    LoanCollection,      // a lent loan collected, quick settlement mode 8
+    LoanRepayment,       // a borrowed loan repaid, mode 9
     Transfer,            // transfer between accounts
     OtherIncome,
     OtherExpense,

@@ -31,10 +31,14 @@ QuickSettlementRules::Captions CaptionsOf(const SettleMode &mode)
             receipt.title = QStringLiteral("维护收款");
             receipt.full = QStringLiteral("维护收费:");
         }
+        if (mode.loan)
+            receipt.full = QStringLiteral("借出金额:");
         return receipt;
     }
     return {QStringLiteral("付款-按下图标付款"),
-            mode.mode == 4 ? QStringLiteral("进货金额:") : QStringLiteral("退货金额:"),
+            mode.mode == 4 ? QStringLiteral("进货金额:")
+            : mode.loan    ? QStringLiteral("借入金额:")
+                           : QStringLiteral("退货金额:"),
             QStringLiteral("已付金额:"),
             QStringLiteral("应付金额:"),
             QStringLiteral("付款金额:"),
@@ -139,9 +143,11 @@ SettleOutcome QuickSettlementRules::Confirm(int accountIndex, const QString &amo
 
 void QuickSettlementRules::reload()
 {
+    // A loan keeps what is due and what was settled in its own row.
+    const QString table = m_mode.loan ? QStringLiteral("财_借贷业务") : QStringLiteral("财_借贷表");
     QSqlQuery item =
-        m_dm.Connection1()->exec(QStringLiteral("select %1,结算金额 from 财_借贷表 where 单号=:n")
-                                     .arg(SqlName(m_document.amountColumn)),
+        m_dm.Connection1()->exec(QStringLiteral("select %1,结算金额 from %2 where 单号=:n")
+                                     .arg(SqlName(m_document.amountColumn), SqlName(table)),
                                  {{"n", m_document.number}});
     if (!item.next())
         return;

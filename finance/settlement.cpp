@@ -4,6 +4,7 @@
 #include "core/app/session.h"
 #include "core/data/database.h"
 #include "core/data/sql_name.h"
+#include "finance/loan_settlements.h"
 #include "finance/receipts.h"
 
 #include <QList>
@@ -24,6 +25,8 @@ const SettleMode *FindSettleMode(int mode)
         {4, W::QuickPurchase, QStringLiteral("进货付款-"), false},
         {6, W::QuickSalesReturn, QStringLiteral("销售商品退货付款-"), false},
         {7, W::QuickPurchaseReturn, QStringLiteral("进货商品退货收款-"), false},
+        {8, W::LoanCollection, QStringLiteral("借出收款-"), true, true},
+        {9, W::LoanRepayment, QStringLiteral("借入还款-"), true, true},
     };
     for (const SettleMode &row : modes) {
         if (row.mode == mode)
@@ -40,6 +43,8 @@ QString SettleLineText(const SettleMode &mode, const SettleRequest &document)
 
 QString NewSettlementNumber(Database &db, const Session &session, const SettleMode &mode)
 {
+    if (mode.loan)
+        return NewLoanSettlementNumber(db, session);
     return NewReceiptNumber(db, session, mode.writer);
 }
 
@@ -51,6 +56,11 @@ SettlementResult PostQuickSettlement(Database &db, const Session &session,
         throw SettlementRefused(QStringLiteral("本业务不能快速结算!"));
     if (amount <= Money())
         throw SettlementRefused(NothingToSettleText);
+    if (mode->loan) {
+        const LoanSettlement settled =
+            SettleLoan(db, session, document.number, amount, account, QString());
+        return {settled.number, settled.full};
+    }
     const FinanceCode &code = mode->code();
     SettlementResult result;
     RunNumberedSave(db, [&] {

@@ -15,11 +15,13 @@ struct SettleMode {
     FinanceWriter writer;
     QString logPrefix;         // the log text before the document number
     bool namesPartner = false; // the line naming the business starts with the partner's name
+    // Loans settle their own rows (财_借贷业务, lines in 财_借贷结算表), not an open item.
+    bool loan = false;
     const FinanceCode &code() const { return FinanceCodeOf(writer); }
 };
 
-// The modes of the sales and purchase documents (3, 4, 6, 7); null for any other: service
-// tickets and loans settle through their own windows' modes, which come with them.
+// The modes of service tickets (1), the sales and purchase documents (3, 4, 6, 7) and loans
+// (8 collect, 9 repay); null for any other.
 const SettleMode *FindSettleMode(int mode);
 
 // The line naming the document and the business ("甲客户 销售收款", "J01… 进货付款").

@@ -8,6 +8,7 @@
 #include "core/frame/lookup_dialogs.h"
 #include "core/frame/openable_window.h"
 #include "core/login/rights.h"
+#include "finance/transfer_window.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -196,4 +197,6 @@ void RegisterFinanceWindows(WindowRegistry &windows)
     windows.add<TThsfkfrm>([](const WindowContext &c) { return new TThsfkfrm(c); });
     windows.add<TMLoanfrm>([](const WindowContext &c) { return new TMLoanfrm(c); });
     windows.add<TKfdzfrm>([](const WindowContext &c) { return new TKfdzfrm(c); });
+    // Money documents.
+    windows.add<TMTurnbankfrm>([](const WindowContext &c) { return new TMTurnbankfrm(c); });
 }

@@ -1,5 +1,6 @@
 #include "schema/posting_kind.h"
 
+#include "schema/money_postings.h"
 #include "schema/purchase_postings.h"
 #include "schema/sales_order_posting.h"
 #include "schema/sales_posting.h"
@@ -59,6 +60,12 @@ const QList<PostingKind> &PostingKinds()
         StockInPosting(),
         SplitPosting(),
         AssemblyPosting(),
+        // Money documents.
+        PrepaymentPosting(),
+        LoanPosting(),
+        CustomerCreditPosting(),
+        TransferPosting(),
+        IncomeExpensePosting(),
     };
     return kinds;
 }

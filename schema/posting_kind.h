@@ -38,6 +38,7 @@ struct OpenItemRule {
     QString amountColumn;  // header column holding the amount
     int code = 0;          // 财_借贷表.项目: the business code
     QString termColumn; // header column of the term in days: 期限日期 = date + term ("" none)
+    QString dueDateColumn; // header column holding 期限日期 itself ("" none)
 };
 
 // Lines that name an order fill that order's lines: 完成数量 and 完成. An order line table has
@@ -115,6 +116,20 @@ struct PostingKind {
     // 财_审核.业务编号 of the open approval row every saved document gets; 0: none.
     int approvalCode = 0;
     QString approvalAmountColumn; // header column shown as 财_审核.金额; empty: 0
+    // Kinds whose header flag says what the document is (money lent or borrowed, income or
+    // expense): the approval row's text, code and amount column by that flag (stored 0 or not),
+    // in place of the three above.
+    struct ApprovalTerms {
+        QString title;
+        int code = 0;
+        QString amountColumn;
+    };
+    struct ApprovalByFlag {
+        QString column;
+        ApprovalTerms set;   // the flag not 0
+        ApprovalTerms clear; // the flag 0
+    };
+    std::optional<ApprovalByFlag> approvalByFlag;
     std::optional<OpenItemRule> openItem;
     std::optional<OrderMatchRule> orderMatch;
 
@@ -125,6 +140,7 @@ struct PostingKind {
     std::function<void(Database &, const QString &number)> beforeDelete;
 
     bool movesStock() const { return !flowType.isEmpty() || flowTypeChoice.has_value(); }
+    bool writesApproval() const { return approvalCode != 0 || approvalByFlag.has_value(); }
 };
 
 // Every document kind that posts. Each subsystem adds the rows of its documents here.

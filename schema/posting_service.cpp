@@ -277,7 +277,11 @@ void PostingService::post(const PostingKind &kind, const QString &number, int op
           kind.headerLeg ? kind.headerLeg->priceColumn : QString(), kind.approvalAmountColumn,
           kind.discountColumn, kind.openItem ? kind.openItem->partnerColumn : QString(),
           kind.openItem ? kind.openItem->amountColumn : QString(),
-          kind.openItem ? kind.openItem->termColumn : QString()}) {
+          kind.openItem ? kind.openItem->termColumn : QString(),
+          kind.openItem ? kind.openItem->dueDateColumn : QString(),
+          kind.approvalByFlag ? kind.approvalByFlag->column : QString(),
+          kind.approvalByFlag ? kind.approvalByFlag->set.amountColumn : QString(),
+          kind.approvalByFlag ? kind.approvalByFlag->clear.amountColumn : QString()}) {
         if (!column.isEmpty() && !columns.contains(column, Qt::CaseInsensitive))
             columns << SqlName(column);
     }
@@ -367,11 +371,16 @@ void PostingService::post(const PostingKind &kind, const QString &number, int op
     }
 
     const int branch = headerValue(kind.branchColumn).toInt();
-    if (kind.approvalCode != 0) {
-        WriteApprovalRow(m_db, {number, kind.approvalCode, date, kind.title,
-                                kind.approvalAmountColumn.isEmpty()
+    if (kind.writesApproval()) {
+        PostingKind::ApprovalTerms terms{kind.title, kind.approvalCode, kind.approvalAmountColumn};
+        if (kind.approvalByFlag)
+            terms = headerValue(kind.approvalByFlag->column).toInt() != 0
+                        ? kind.approvalByFlag->set
+                        : kind.approvalByFlag->clear;
+        WriteApprovalRow(m_db, {number, terms.code, date, terms.title,
+                                terms.amountColumn.isEmpty()
                                     ? Money()
-                                    : Money::fromSql(headerValue(kind.approvalAmountColumn)),
+                                    : Money::fromSql(headerValue(terms.amountColumn)),
                                 operatorId, branch});
     }
 
@@ -382,7 +391,9 @@ void PostingService::post(const PostingKind &kind, const QString &number, int op
         const bool customer = rule.partner == OpenItemRule::Partner::Customer;
         const bool debit = rule.side == OpenItemRule::Side::Debit;
         m_db.exec(QStringLiteral("delete from 财_借贷表 where 单号=:n"), {{"n", number}});
-        const QVariant due = rule.termColumn.isEmpty()
+        const QVariant due = !rule.dueDateColumn.isEmpty()
+                                 ? QVariant(headerValue(rule.dueDateColumn).toDate())
+                             : rule.termColumn.isEmpty()
                                  ? QVariant()
                                  : QVariant(date.addDays(headerValue(rule.termColumn).toInt()));
         m_db.exec(
@@ -431,8 +442,9 @@ void PostingService::removeLines(const PostingKind &kind, const QString &number)
         removeFlows(number);
     if (kind.openItem)
         m_db.exec(QStringLiteral("delete from 财_借贷表 where 单号=:n"), {{"n", number}});
-    m_db.exec(QStringLiteral("delete from %1 where 单号=:n").arg(SqlName(kind.lineTable)),
-              {{"n", number}});
+    if (!kind.lineTable.isEmpty())
+        m_db.exec(QStringLiteral("delete from %1 where 单号=:n").arg(SqlName(kind.lineTable)),
+                  {{"n", number}});
     updateBuyPrices(kind, goods);
     recomputeOrders(kind, orders);
     transaction.commit();
@@ -444,7 +456,7 @@ void PostingService::removeDocument(const PostingKind &kind, const QString &numb
     if (kind.beforeDelete)
         kind.beforeDelete(m_db, number);
     removeLines(kind, number);
-    if (kind.approvalCode != 0)
+    if (kind.writesApproval())
         m_db.exec(QStringLiteral("delete from 财_审核 where 单号=:n"), {{"n", number}});
     transaction.commit();
 }

@@ -206,6 +206,22 @@ void addProductionStockDocuments(Database &db)
         SchemaBuilder::Refused::Fails);
 }
 
+// Sets made before transfers, other income and expense and the cash closing: their tables with
+// indexes, the loan settlements' and the income and expense lines' views, and the cash journal's
+// indexes by account and by kind.
+void addMoneyDocuments(Database &db)
+{
+    static const QRegularExpression moneyObjects(QStringLiteral(
+        "^CREATE (?:TABLE|INDEX \\S+ ON|VIEW) "
+        "(?:财_转账业务|财_收支主表|财_收支明细|财_结账记录主表|财_结账记录明细|借贷结算视图|"
+        "收支明细视图) "));
+    static const QRegularExpression journalIndexes(
+        QStringLiteral("^CREATE INDEX (?:ix_cashflow_account_open|ix_cashflow_kind) "));
+    const QStringList finance = SchemaBuilder::statementsOf(QStringLiteral("finance.sql"));
+    SchemaBuilder::createMissing(db, finance.filter(moneyObjects) + finance.filter(journalIndexes),
+                                 SchemaBuilder::Refused::Fails);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -219,9 +235,10 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {6, QStringLiteral("建立客户挂账、预收款和借贷结算表"), false, addSettlementTables},
         {7, QStringLiteral("建立报障维护单据表"), false, addServiceDesk},
         {8, QStringLiteral("建立商品流通日期索引"), true, addGoodsFlowDayIndex},
-        {13, QStringLiteral("建立应收应付和客户对账视图"), false, addDebtViews},
-        {14, QStringLiteral("建立销售、采购和POS报表索引"), true, addTradeReportIndexes},
-        {9, QStringLiteral("建立产品进仓、拆分和组装单据表"), false, addProductionStockDocuments},
+        {9, QStringLiteral("建立应收应付和客户对账视图"), false, addDebtViews},
+        {10, QStringLiteral("建立销售、采购和POS报表索引"), true, addTradeReportIndexes},
+        {11, QStringLiteral("建立产品进仓、拆分和组装单据表"), false, addProductionStockDocuments},
+        {12, QStringLiteral("建立转账、其它收支和现金结账表"), false, addMoneyDocuments},
     };
     return steps;
 }

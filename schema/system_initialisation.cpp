@@ -75,6 +75,12 @@ const QStringList &BusinessDocumentTables()
         QStringLiteral("财_客户预收"),
         QStringLiteral("财_借贷业务"),
         QStringLiteral("财_借贷结算表"),
+        // Transfers, other income and expense, and cash closings.
+        QStringLiteral("财_转账业务"),
+        QStringLiteral("财_收支主表"),
+        QStringLiteral("财_收支明细"),
+        QStringLiteral("财_结账记录主表"),
+        QStringLiteral("财_结账记录明细"),
     };
     return tables;
 }

@@ -135,6 +135,14 @@ const std::vector<UsageProbe> &UsageProbes()
         {K::Account, "财_借贷业务", "业务账户"},
         {K::Subject, "财_借贷业务", "业务类别"},
         {K::Account, "财_借贷结算表", "结算账户"},
+        // Transfers and other income and expense.
+        {K::Account, "财_转账业务", "转出账户"},
+        {K::Account, "财_转账业务", "转入账户"},
+        {K::Employee, "财_转账业务", "经手人"},
+        {K::Account, "财_收支主表", "来源"},
+        {K::Employee, "财_收支主表", "经手人"},
+        {K::Subject, "财_收支明细", "类别"},
+        {K::Department, "财_收支明细", "部门"},
     };
     return probes;
 }

@@ -332,3 +332,111 @@ FROM (SELECT s.编号 * 8 AS 编号, s.单号, s.客户编号, s.业务日期, s
       WHERE p.类别 = 0) u
 LEFT JOIN 财_会计科目 k ON k.科目编号 = u.业务编号
 LEFT JOIN Zorvik_客户资料 c ON c.编号 = u.客户编号;
+-- The cash journal of one account: its open rows of a span of entry dates, and the closing that
+-- marks them.
+CREATE INDEX ix_cashflow_account_open ON 财_现金流量表 (账户, 结算, 输入日期);
+
+-- The kinds of movement the cash journal offers to search by.
+CREATE INDEX ix_cashflow_kind ON 财_现金流量表 (款项类别);
+
+-- Transfers between money accounts (number "Z"): two cash rows of code 104, out of 转出账户 and
+-- into 转入账户.
+CREATE TABLE 财_转账业务 (
+    流水号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL UNIQUE,
+    转账日期 DATE,
+    输入日期 DATE,
+    转出账户 INTEGER NOT NULL DEFAULT 0,
+    转入账户 INTEGER NOT NULL DEFAULT 0,
+    金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    经手人 INTEGER NOT NULL DEFAULT 0,
+    备注 VARCHAR(50) NOT NULL DEFAULT '',
+    开单人员 VARCHAR(10) NOT NULL DEFAULT '',
+    shopid INTEGER
+);
+
+CREATE INDEX ix_account_transfer_from ON 财_转账业务 (转出账户);
+
+CREATE INDEX ix_account_transfer_to ON 财_转账业务 (转入账户);
+
+CREATE INDEX ix_account_transfer_employee ON 财_转账业务 (经手人);
+
+-- Other expenses (收支 0, number "N") and other income (收支 1, "O"), paid from or into the
+-- account 来源, with their lines of items in 财_收支明细.
+CREATE TABLE 财_收支主表 (
+    流水号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL UNIQUE,
+    收支 INTEGER NOT NULL DEFAULT 0,
+    日期 DATE,
+    方式 INTEGER NOT NULL DEFAULT 0,
+    来源 INTEGER NOT NULL DEFAULT 0,
+    经手人 INTEGER NOT NULL DEFAULT 0,
+    票号 VARCHAR(30) NOT NULL DEFAULT '',
+    金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    开单员 VARCHAR(10) NOT NULL DEFAULT '',
+    输入日期 DATE,
+    shopid INTEGER
+);
+
+CREATE INDEX ix_income_expense_kind ON 财_收支主表 (收支, 流水号);
+
+CREATE INDEX ix_income_expense_account ON 财_收支主表 (来源);
+
+CREATE INDEX ix_income_expense_employee ON 财_收支主表 (经手人);
+
+-- 类别 is an item of the chart (508… expense, 502… income), 部门 a department.
+CREATE TABLE 财_收支明细 (
+    编号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL,
+    类别 INTEGER NOT NULL DEFAULT 0,
+    部门 INTEGER NOT NULL DEFAULT 0,
+    说明 VARCHAR(40) NOT NULL DEFAULT '',
+    金额 NUMERIC(19,4) NOT NULL DEFAULT 0
+);
+
+CREATE INDEX ix_income_expense_line_no ON 财_收支明细 (单号);
+
+CREATE INDEX ix_income_expense_line_item ON 财_收支明细 (类别);
+
+CREATE INDEX ix_income_expense_line_department ON 财_收支明细 (部门);
+
+-- Cash closings (number "U"): the totals of the cash rows closed, one detail row per closed row
+-- (结算单号 = the row's 单号).
+CREATE TABLE 财_结账记录主表 (
+    编号 @IDENTITY@,
+    结账单号 VARCHAR(15) NOT NULL UNIQUE,
+    输入日期 DATE,
+    结算人员 INTEGER NOT NULL DEFAULT 0,
+    收入 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    支出 NUMERIC(19,4) NOT NULL DEFAULT 0
+);
+
+CREATE INDEX ix_cash_closing_operator ON 财_结账记录主表 (结算人员);
+
+CREATE TABLE 财_结账记录明细 (
+    编号 @IDENTITY@,
+    结账单号 VARCHAR(15) NOT NULL,
+    结算单号 VARCHAR(15) NOT NULL
+);
+
+CREATE INDEX ix_cash_closing_line_no ON 财_结账记录明细 (结账单号);
+
+-- One row per loan settlement with the loan's party and branch, the account's name and the
+-- operator's name.
+CREATE VIEW 借贷结算视图 AS
+SELECT s.编号 AS 流水号, s.结算单号, s.借贷单号, l.单位名称 AS 借贷单位, s.输入日期 AS 结算日期,
+       s.结算账户, a.账户名称, s.结算金额, s.结算方式, o.操作员 AS 结算员工, l.shopid
+FROM 财_借贷结算表 s
+LEFT JOIN 财_借贷业务 l ON l.单号 = s.借贷单号
+LEFT JOIN 财_账户 a ON a.账户编号 = s.结算账户
+LEFT JOIN 操作员 o ON o.编号 = s.结算人员;
+
+-- One row per line of an other-income or other-expense document, with its header's date, kind
+-- and branch and the names of its item and department.
+CREATE VIEW 收支明细视图 AS
+SELECT d.编号, d.单号, h.日期 AS 收支日期, h.收支, d.类别, k.科目名称, d.部门, p.部门名称,
+       d.说明, d.金额, h.shopid
+FROM 财_收支明细 d
+JOIN 财_收支主表 h ON h.单号 = d.单号
+LEFT JOIN 财_会计科目 k ON k.科目编号 = d.类别
+LEFT JOIN 部门资料 p ON p.编号 = d.部门;

@@ -29,6 +29,8 @@ TEST(FinanceCodesTest, EachWriterKeepsItsCodesAndSigns)
         {W::PrepaymentDeduction, 113, "抵扣预付款", false, "", -1, 90506, -1},
         {W::CustomerCredit, 0, "", false, "4", -1, 90202, 1},
         {W::Loan, 0, "", true, "", -1, 90301, 1},
+        {W::LoanCollection, 10904, "借出收款", true, "V", -1, 90303, 1},
+        {W::LoanRepayment, 20303, "借入还款", false, "V", -1, 90304, 1},
     };
     for (const auto &c : cases) {
         const FinanceCode &code = FinanceCodeOf(c.writer);
@@ -48,13 +50,14 @@ TEST(FinanceCodesTest, QuickSettlementModesUseTheirWriters)
     const std::pair<int, FinanceWriter> modes[] = {
         {1, FinanceWriter::QuickTicket},         {3, FinanceWriter::QuickSale},
         {4, FinanceWriter::QuickPurchase},       {6, FinanceWriter::QuickSalesReturn},
-        {7, FinanceWriter::QuickPurchaseReturn},
+        {7, FinanceWriter::QuickPurchaseReturn}, {8, FinanceWriter::LoanCollection},
+        {9, FinanceWriter::LoanRepayment},
     };
     for (const auto &[mode, writer] : modes) {
         ASSERT_NE(FindSettleMode(mode), nullptr) << mode;
         EXPECT_EQ(FindSettleMode(mode)->writer, writer) << mode;
     }
-    for (int mode : {2, 5, 8, 9})
+    for (int mode : {2, 5})
         EXPECT_EQ(FindSettleMode(mode), nullptr) << mode;
 }
 

@@ -7,13 +7,13 @@ using Answer = Messages::Answer;
 
 class QuickSettlementTest : public SettlementFixture {};
 
-TEST_P(QuickSettlementTest, OnlyTheTradeDocumentAndServiceTicketModesAreSettledHere)
+TEST_P(QuickSettlementTest, OnlyTheTradeDocumentServiceTicketAndLoanModesAreSettledHere)
 {
-    for (const int mode : {1, 3, 4, 6, 7})
+    for (const int mode : {1, 3, 4, 6, 7, 8, 9})
         EXPECT_FALSE(QuickSettlementRules::Refuses(messages, mode)) << mode;
     EXPECT_TRUE(messages.shown.isEmpty());
-    // Follow-ups and loans settle with their own windows.
-    for (const int mode : {2, 8, 9}) {
+    // Follow-ups settle with their own window.
+    for (const int mode : {2}) {
         messages.shown.clear();
         EXPECT_TRUE(QuickSettlementRules::Refuses(messages, mode)) << mode;
         EXPECT_EQ(messages.shown.size(), 1);

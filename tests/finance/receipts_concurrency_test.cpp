@@ -1,10 +1,9 @@
 #include "finance/receipts.h"
 #include "finance/settlement.h"
+#include "tests/finance/at_once.h"
 #include "tests/finance/settlement_fixture.h"
-#include "tests/support/rendezvous.h"
 
 #include <functional>
-#include <thread>
 
 namespace {
 
@@ -34,28 +33,6 @@ protected:
         return draft;
     }
 
-    // Runs both at once; the texts of their refusals, empty for one that went through.
-    std::pair<QString, QString> atOnce(const std::function<void(Database &)> &first,
-                                       const std::function<void(Database &)> &second)
-    {
-        Rendezvous ready(2);
-        QString refusals[2];
-        const auto run = [&](int which, const std::function<void(Database &)> &work) {
-            try {
-                DatabasePtr db = Database::open(business->target());
-                ready.arriveAndWait();
-                work(*db);
-            } catch (const std::exception &e) {
-                refusals[which] = QString::fromUtf8(e.what());
-            }
-        };
-        {
-            std::jthread a(run, 0, first);
-            std::jthread b(run, 1, second);
-        }
-        return {refusals[0], refusals[1]};
-    }
-
     SettleRequest request;
 };
 
@@ -71,7 +48,7 @@ TEST_P(ReceiptsConcurrencyTest, TwoSettlementsOfOneItemNeverSettleMoreThanIsDue)
                               std::function<void(Database &)>(byQuickSettlement)}) {
         business->exec(QStringLiteral("delete from 财_结算明细"));
         business->exec(QStringLiteral("update 财_借贷表 set 结算金额=0,结算=0"));
-        const auto [first, second] = atOnce(byReceipt, other);
+        const auto [first, second] = AtOnce(*business, byReceipt, other);
         EXPECT_NE(first.isEmpty(), second.isEmpty()) << first.toStdString() << second.toStdString();
         EXPECT_EQ(first + second, QStringLiteral("单据X1：") + OverSettleText);
         EXPECT_EQ(
@@ -87,7 +64,7 @@ TEST_P(ReceiptsConcurrencyTest, TwoDeductionsNeverTakeTheBalanceBelowZero)
     const auto deduct = [&](Database &db) {
         WriteReceipt(db, session, receipt(Money::fromInt(30), true));
     };
-    const auto [first, second] = atOnce(deduct, deduct);
+    const auto [first, second] = AtOnce(*business, deduct, deduct);
     EXPECT_EQ(first + second, PrepaymentShortText);
     EXPECT_EQ(Money::fromSql(business->scalar(
                   QStringLiteral("select 预付款 from Zorvik_客户资料 where 编号=7"))),
@@ -101,7 +78,7 @@ TEST_P(ReceiptsConcurrencyTest, OfTwoDeletesOfOneReceiptTheSecondFindsItGone)
     const auto remove = [&](Database &db) {
         DeleteReceipt(db, session, number, QStringLiteral("删除收款单据-"));
     };
-    const auto [first, second] = atOnce(remove, remove);
+    const auto [first, second] = AtOnce(*business, remove, remove);
     EXPECT_EQ(first + second, QStringLiteral("单据%1已被删除，操作取消!").arg(number));
     EXPECT_EQ(Money::fromSql(business->scalar(QStringLiteral("select 结算金额 from 财_借贷表"))),
               Money());

@@ -316,6 +316,22 @@ TEST_P(SchemaUpgradeTest, ASetWithTheGoodsFlowDayIndexGetsTheDebtViews)
     EXPECT_EQ(objectNames(*db), newSetObjects);
 }
 
+TEST_P(SchemaUpgradeTest, ASetWithSettlementTablesGetsTheMoneyDocuments)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    DropMoneyDocuments(*db);
+    SetAccountSetVersion(*db, 8);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(8));
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+    // The made tables take an expense with a line, read through its view.
+    db->exec(
+        QStringLiteral("insert into 财_收支主表(单号,日期,shopid) values ('N1','2026-01-02',1)"));
+    db->exec(QStringLiteral("insert into 财_收支明细(单号,类别,金额) values ('N1',508,5)"));
+    EXPECT_EQ(rows(*db, QStringLiteral("select 单号,收支,类别 from 收支明细视图")),
+              QStringList{QStringLiteral("N1|0|508")});
+}
+
 TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)
 {
     DatabasePtr db = openTestAccountSet(GetParam());

@@ -57,6 +57,8 @@ inline void DropSettlementTables(Database &db)
 {
     DropDebtViews(db); // the customer statement view reads the prepayments
     db.execDirect(QStringLiteral("DROP VIEW 结算明细视图"));
+    // The loan settlements' view reads the loans.
+    db.execDirect(QStringLiteral("DROP VIEW IF EXISTS 借贷结算视图"));
     for (const char *table : {"财_客户挂账", "财_客户预收", "财_借贷业务", "财_借贷结算表"})
         db.execDirect(QStringLiteral("DROP TABLE ") + QString::fromUtf8(table));
     db.execDirect(QStringLiteral("DELETE FROM 财_会计科目 WHERE 科目编号 IN (90201,90202,90301,90305)"));
@@ -64,6 +66,19 @@ inline void DropSettlementTables(Database &db)
     db.execDirect(QStringLiteral("DROP INDEX ix_openitem_supplier"));
     db.execDirect(QStringLiteral("CREATE INDEX ix_openitem_customer ON 财_借贷表 (单位编号, 结算)"));
     db.execDirect(QStringLiteral("CREATE INDEX ix_openitem_supplier ON 财_借贷表 (单位编号1, 结算)"));
+}
+
+// Drops transfers, other income and expense, cash closings, the loan settlements' and the
+// income and expense lines' views and the cash journal's indexes by account and by kind.
+inline void DropMoneyDocuments(Database &db)
+{
+    for (const char *view : {"借贷结算视图", "收支明细视图"})
+        db.execDirect(QStringLiteral("DROP VIEW IF EXISTS ") + QString::fromUtf8(view));
+    for (const char *table :
+         {"财_转账业务", "财_收支主表", "财_收支明细", "财_结账记录主表", "财_结账记录明细"})
+        db.execDirect(QStringLiteral("DROP TABLE ") + QString::fromUtf8(table));
+    for (const char *index : {"ix_cashflow_account_open", "ix_cashflow_kind"})
+        db.execDirect(QStringLiteral("DROP INDEX ") + QString::fromUtf8(index));
 }
 
 // Turns a new account set into one as a build before kept versions made it: without the
@@ -126,6 +141,7 @@ inline void MakeLikeAnOlderAccountSet(Database &db)
     DropStockDocumentTables(db);
     DropTradeReportViews(db);
     DropServiceDesk(db);
+    DropMoneyDocuments(db);
     DropSettlementTables(db);
     db.execDirect(QStringLiteral("DROP TABLE 账套版本"));
 }
