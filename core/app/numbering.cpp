@@ -194,7 +194,9 @@ Series codeSeries(const Session &session, const QString &prefix, const QString &
 QHash<QString, QList<NumberedColumn>> &SharedPrefixColumns()
 {
     static QHash<QString, QList<NumberedColumn>> columns = {
-        {QStringLiteral("V"), {{QStringLiteral("产品组装主表"), QStringLiteral("单号")}}},
+        {QStringLiteral("V"),
+         {{QStringLiteral("产品组装主表"), QStringLiteral("单号")},
+          {QStringLiteral("财_借贷结算表"), QStringLiteral("结算单号")}}},
     };
     return columns;
 }
