@@ -99,7 +99,7 @@ TEST_P(LookupRoutinesTest, OpenBillByNumberOpensTheOwningWindow)
         if (!table.isEmpty())
             business->exec(QStringLiteral("insert into %1(%2) values (:n),(:o)")
                                .arg(table, QString::fromUtf8(c.column)),
-                           {{"n", number}, {"o", number.left(14) + u'9'}});
+                           {{"n", number}, {"o", number.chopped(1) + u'9'}});
         FakeWindows windows(business);
         OpenBillByNumber(*dm, messages, windows, QString::fromUtf8(c.edition), number);
         const QString window = QString::fromUtf8(c.window);
