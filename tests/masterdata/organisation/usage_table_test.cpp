@@ -151,6 +151,13 @@ const std::map<QString, QString> &NamingRows()
         {"财_借贷业务.业务类别", "insert into 财_借贷业务(单号,业务类别) values ('C1',77)"},
         {"财_借贷结算表.结算账户",
          "insert into 财_借贷结算表(结算单号,借贷单号,结算账户) values ('S1','C1',77)"},
+        {"财_转账业务.转出账户", "insert into 财_转账业务(单号,转出账户) values ('Z',77)"},
+        {"财_转账业务.转入账户", "insert into 财_转账业务(单号,转入账户) values ('Z',77)"},
+        {"财_转账业务.经手人", "insert into 财_转账业务(单号,经手人) values ('Z',77)"},
+        {"财_收支主表.来源", "insert into 财_收支主表(单号,来源) values ('N',77)"},
+        {"财_收支主表.经手人", "insert into 财_收支主表(单号,经手人) values ('N',77)"},
+        {"财_收支明细.类别", "insert into 财_收支明细(单号,类别) values ('N',77)"},
+        {"财_收支明细.部门", "insert into 财_收支明细(单号,部门) values ('N',77)"},
     };
     return rows;
 }
