@@ -306,20 +306,24 @@ void fillGoodsFlow(Database &db, int rows, int goodsCount, quint32 seed, const F
         });
 }
 
-void fillPartners(Database &db, int count, int openItems, quint32 seed)
+void fillPartners(Database &db, int count, int openItems, quint32 seed, int suppliers)
 {
     static const char *const places[] = {"广州", "深圳", "佛山", "东莞", "珠海", "中山"};
     static const char *const words[] = {"科技", "电子", "贸易", "实业", "网络",
                                         "电脑", "数码", "信息", "通讯", "软件"};
     static const char *const people[] = {"张", "王", "李", "赵", "陈", "刘", "黄", "周"};
     Dice dice(seed);
+    QString place;
+    const auto companyName = [&](int index) {
+        place = QString::fromUtf8(places[dice.roll(6)]);
+        const QString word = QString::fromUtf8(words[dice.roll(10)]);
+        return place + word + QStringLiteral("有限公司") + QString::number(index);
+    };
     insertInBatches(
         db, QStringLiteral("Zorvik_客户资料"),
         {"名称", "拼音助记", "联系人", "电话", "地区", "地址", "卡号", "所属业务员", "shopid"},
         count, [&](int index) {
-            const QString place = QString::fromUtf8(places[dice.roll(6)]);
-            const QString word = QString::fromUtf8(words[dice.roll(10)]);
-            const QString name = place + word + QStringLiteral("有限公司") + QString::number(index);
+            const QString name = companyName(index);
             return QVariantList{name,
                                 pinyinInitials(name),
                                 QString::fromUtf8(people[dice.roll(8)]) + QStringLiteral("经理"),
@@ -341,6 +345,17 @@ void fillPartners(Database &db, int count, int openItems, quint32 seed)
                                             dice.roll(2),
                                             1};
                     });
+    insertInBatches(
+        db, QStringLiteral("供货商资料"), {"名称", "拼音助记", "联系人", "电话", "地区", "shopid"},
+        suppliers, [&](int index) {
+            const QString name = companyName(index);
+            return QVariantList{name,
+                                pinyinInitials(name),
+                                QString::fromUtf8(people[dice.roll(8)]) + QStringLiteral("经理"),
+                                QString::number(13900000000LL + index),
+                                place,
+                                1 + dice.roll(5)};
+        });
 }
 
 namespace {
@@ -484,15 +499,15 @@ void fillBenchLines(Database &db, const QString &number, int lines, int goodsCou
 GoodsAccountSet &payrollAccountSet(Engine engine, int pieceEntries)
 {
     static AccountSetCache cache;
-    return cachedAccountSet(cache, engine, pieceEntries,
-                            QStringLiteral("计件数据表, 计工数据表, 计罚数据表, 计奖数据表, 雇员资料"),
-                            [pieceEntries](GoodsAccountSet &set) {
-                                fillPayroll(*set.business, pieceEntries);
-                                set.business->exec(
-                                    QStringLiteral("update 基本资料 set 建账日期='2025-01-01'"));
-                                set.session.setClock(QDateTime(QDate(2026, 6, 30), QTime(10, 0)));
-                                set.session.CurrentOperatorId = 1000;
-                            });
+    return cachedAccountSet(
+        cache, engine, pieceEntries,
+        QStringLiteral("计件数据表, 计工数据表, 计罚数据表, 计奖数据表, 雇员资料"),
+        [pieceEntries](GoodsAccountSet &set) {
+            fillPayroll(*set.business, pieceEntries);
+            set.business->exec(QStringLiteral("update 基本资料 set 建账日期='2025-01-01'"));
+            set.session.setClock(QDateTime(QDate(2026, 6, 30), QTime(10, 0)));
+            set.session.CurrentOperatorId = 1000;
+        });
 }
 
 GoodsAccountSet &chainAccountSet(Engine engine, int flowRows, int goodsCount)
@@ -517,7 +532,7 @@ GoodsAccountSet &chainAccountSet(Engine engine, int flowRows, int goodsCount)
             SchemaBuilder::moveIdentitySequences(db);
             fillGoods(db, goodsCount);
             db.exec(QStringLiteral("update 商品资料 set 上限=50, 下限=5 where 商品编号 % 10 = 0"));
-            fillPartners(db, 100000, 0);
+            fillPartners(db, 100000, 0, 20240611, 20000);
             FlowSpread spread;
             spread.warehouses = warehouses;
             spread.firstDay = QDate(2022, 1, 1);

@@ -56,7 +56,10 @@ void fillGoodsFlow(Database &db, int rows, int goodsCount, quint32 seed = 202406
 // phone numbers, card numbers from 100001 for every third one, salesmen 1..200 and branches 1
 // and 2), and 财_借贷表 with `openItems` open items of customers spread over them. The same
 // seed gives the same rows. A customer the search finds: "科技" is in about a tenth of names.
-void fillPartners(Database &db, int count, int openItems, quint32 seed = 20240611);
+// `suppliers` suppliers go into 供货商资料 the same way (names, initials, contacts, branches 1
+// to 5).
+void fillPartners(Database &db, int count, int openItems, quint32 seed = 20240611,
+                  int suppliers = 0);
 
 // An account set (a file on SQLite, a database on PostgreSQL) with `count` goods, analysed,
 // and a data module on it. Filling 100,000 goods takes seconds, so every benchmark of a
@@ -75,10 +78,10 @@ GoodsAccountSet &goodsAccountSet(Engine engine, int count);
 GoodsAccountSet &partnerAccountSet(Engine engine, int customers, int openItems);
 // The chain account set the report benchmarks share: 5 branches of three warehouses each,
 // `goodsCount` goods (2% disabled, every tenth with an upper limit of 50 and a lower one of 5),
-// 100,000 customers (a third with cards), `flowRows` flow rows over the five years up to
-// 2026-12-31 in the branches' warehouses with every flow type, and 仓库库存 and 现有库存 equal
-// to the flows' sums (some negative). Its session is the administrator of branch 1, who sees
-// every branch, on 2026-12-31. Shared per engine and number of flow rows.
+// 100,000 customers (a third with cards), 20,000 suppliers, `flowRows` flow rows over the five
+// years up to 2026-12-31 in the branches' warehouses with every flow type, and 仓库库存 and
+// 现有库存 equal to the flows' sums (some negative). Its session is the administrator of branch 1,
+// who sees every branch, on 2026-12-31. Shared per engine and number of flow rows.
 GoodsAccountSet &chainAccountSet(Engine engine, int flowRows, int goodsCount = 100000);
 
 // A document header 基准单据 (identity 编号, UNIQUE 单号) and its lines 基准明细 (identity

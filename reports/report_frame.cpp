@@ -261,7 +261,12 @@ QString ReportFrame::groupSummary(const QStringList &fields, const QVariantList 
     QString where = QStringLiteral(" where 1=1");
     SqlParams params = m_query.params;
     for (int i = 0; i < fields.size(); ++i) {
-        where += QStringLiteral(" and r.%1=:g%2").arg(SqlName(fields[i]), QString::number(i));
+        const QString field = QStringLiteral("r.") + SqlName(fields[i]);
+        if (values.value(i).isNull()) {
+            where += QStringLiteral(" and %1 is null").arg(field);
+            continue;
+        }
+        where += QStringLiteral(" and %1=:g%2").arg(field, QString::number(i));
         params.insert(QStringLiteral("g%1").arg(i), values.value(i));
     }
     QSqlQuery sums = m_dm.Connection1()->exec(

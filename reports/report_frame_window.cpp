@@ -8,6 +8,8 @@
 #include "core/frame/named_button.h"
 #include "core/frame/open_by_number.h"
 #include "core/grid/data_grid.h"
+#include "core/grid/group_panel.h"
+#include "core/grid/group_rows_model.h"
 #include "core/login/rights.h"
 #include "core/report/grid_print_widget.h"
 #include "core/ui/form_helpers.h"
@@ -20,16 +22,39 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
+// A page print's title and page number lie this far from the paper's edge, mm.
+constexpr double PageHeaderDistance = 6.35;
+
 QString controlName(const char *prefix, int number)
 {
     return QString::fromLatin1(prefix) + QString::number(number);
 }
+
+// The strip of the band caption and the group panel, with a picture tiled behind them.
+class TiledStrip : public QWidget {
+public:
+    explicit TiledStrip(const QPixmap &picture)
+        : m_picture(picture)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        TileGraphic(painter, rect(), m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+};
 
 } // namespace
 
@@ -86,6 +111,27 @@ ReportFrameWindow::ReportFrameWindow(const WindowContext &context, const ReportM
         columns << shown;
     }
     g1->setColumns(columns);
+    g1->setGroupSummary([this](const QStringList &fields, const QVariantList &values) {
+        // Asked while the grid paints, where no message may open: a failing read shows none.
+        try {
+            return m_logic.groupSummary(fields, values);
+        } catch (const std::exception &) {
+            return QString();
+        }
+    });
+
+    auto *strip = new TiledStrip(QPixmap(m_session.ImagesFolder + QStringLiteral("dxbt.bmp")));
+    strip->setObjectName(QStringLiteral("strip"));
+    auto *stripLayout = new QVBoxLayout(strip);
+    stripLayout->setContentsMargins(4, 2, 4, 2);
+    stripLayout->setSpacing(0);
+    stripLayout->addWidget(band);
+    if (member.groupPanel) {
+        auto *panel = new GroupPanel(g1);
+        panel->setHint(m_session.GroupPanelHint);
+        g1->setGroupable(true);
+        stripLayout->addWidget(panel);
+    }
 
     auto *totals = new QWidget;
     auto *totalsRow = new WrappingRowLayout(totals);
@@ -102,11 +148,17 @@ ReportFrameWindow::ReportFrameWindow(const WindowContext &context, const ReportM
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tb1);
-    layout->addWidget(band);
+    layout->addWidget(strip);
     layout->addWidget(g1, 1);
     layout->addWidget(totals);
 
-    connect(g1, &QAbstractItemView::doubleClicked, this, &ReportFrameWindow::openDocument);
+    connect(g1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        // A double click on a group row opens and closes the group only.
+        if (!g1->groupLevel(index.row()))
+            openDocument();
+    });
+    if (!member.groups.isEmpty() && m_logic.rows().isOpen())
+        RunGuarded(m_messages, [this, &member] { g1->setGroupFields(member.groups); });
     showRows();
     g1->fitColumnsToContents();
 }
@@ -226,10 +278,8 @@ QToolButton *ReportFrameWindow::printButton()
     connect(pm1->addAction(QStringLiteral("打印页面报表")), &QAction::triggered, this,
             guarded([this] {
                 m_logic.ReadAll();
-                GridPrintOptions options =
-                    GridViewOptions(g1, m_logic.bandCaption(), m_session.TodayText);
-                options.page = m_logic.member().pagePrint;
-                PreviewGrid(g1, options);
+                g1->groupRows()->expandAll();
+                PreviewGrid(g1, pagePrintOptions());
             }));
     const QList<QPair<QString, ExportKind>> exports{
         {QStringLiteral("导出Excel数据"), ExportKind::Spreadsheet},
@@ -243,6 +293,21 @@ QToolButton *ReportFrameWindow::printButton()
     button->setMenu(pm1);
     button->setPopupMode(QToolButton::InstantPopup);
     return button;
+}
+
+GridPrintOptions ReportFrameWindow::pagePrintOptions() const
+{
+    const ReportMember &member = m_logic.member();
+    GridPrintOptions options = GridViewOptions(g1, member.caption, m_session.TodayText);
+    options.band = m_logic.bandCaption();
+    for (int column : std::as_const(options.columns))
+        options.footers << g1->footerText(column);
+    if (member.pagePrint) {
+        options.page = member.pagePrint;
+        options.headerDistance = options.footerDistance = PageHeaderDistance;
+        options.shrinkToWidth = true;
+    }
+    return options;
 }
 
 void ReportFrameWindow::readFilter()

@@ -2,6 +2,8 @@
 
 #include "reports/report_frame.h"
 
+#include "core/report/grid_print.h"
+
 #include <QWidget>
 
 class DataGrid;
@@ -48,6 +50,9 @@ private:
     void pickBranch();
     void openDocument();
     QToolButton *printButton();
+    // The page print: the member's paper with the band caption, the group rows with their
+    // summaries and the grid's footers.
+    GridPrintOptions pagePrintOptions() const;
 
     Session &m_session;
     DataModule &m_dm;

@@ -84,6 +84,11 @@ public:
     bool ordersBy(const QString &field) const; // a column of the query the database can sort by
     void setSortOrder(const QString &field, bool descending);
     QString sortField() const { return m_sortField; }
+    // A paged list read grouped by these fields (ascending, nulls first) before the order
+    // above, from its first page; empty: ungrouped. The grouping stays for the lists setPaging
+    // gives the dataset later.
+    void setGroupOrder(const QStringList &fields);
+    QStringList groupOrder() const { return m_groupFields; }
     bool sortDescending() const { return m_sortDescending; }
     QString sql() const { return m_sql; }
     void setParam(const QString &name, const QVariant &value);
@@ -242,6 +247,7 @@ private:
     void notePageEnd(const std::vector<std::unique_ptr<Row>> &page);
     // The page that follows the rows read, in the list's order or the chosen one.
     Page nextPage() const;
+    void readAgainInOrder(); // from the first page, in the order now chosen
     void requireOpen() const;
     void runHook(const Hook &hook);
     Row &currentRow() const;
@@ -277,4 +283,5 @@ private:
     int m_rowsRead = 0; // from the database since open(): where a page in a chosen order starts
     QString m_sortField;
     bool m_sortDescending = false;
+    QStringList m_groupFields;
 };

@@ -14,6 +14,11 @@ void Dataset::setPaging(int pageSize, const QStringList &orderFields, PageQuery 
     m_orderFields = orderFields;
     m_pageSize = pageSize;
     m_sortField.clear();
+    // A grouping is the grid's: it stays for the next list the grid shows.
+    if (!m_groupFields.isEmpty()) {
+        m_rowsRead = 0;
+        m_sql = nextPage().sql;
+    }
 }
 
 bool Dataset::ordersBy(const QString &field) const
@@ -42,6 +47,29 @@ void Dataset::setSortOrder(const QString &field, bool descending)
         throw DbError(QStringLiteral("A list being edited cannot be ordered."));
     m_sortField = field.isEmpty() ? QString() : d->columns[fieldIndex(field)].name;
     m_sortDescending = descending;
+    readAgainInOrder();
+}
+
+void Dataset::setGroupOrder(const QStringList &fields)
+{
+    if (fields == m_groupFields)
+        return;
+    // A list read at once is grouped by whoever shows it; its next paged list is grouped here.
+    if (!m_pageQuery) {
+        m_groupFields = fields;
+        return;
+    }
+    for (const QString &field : fields)
+        if (!ordersBy(field))
+            throw DbError(QStringLiteral("The list cannot be grouped by %1.").arg(field));
+    if (isEditing())
+        throw DbError(QStringLiteral("A list being edited cannot be grouped."));
+    m_groupFields = fields;
+    readAgainInOrder();
+}
+
+void Dataset::readAgainInOrder()
+{
     m_pageAfter.clear();
     m_rowsRead = 0;
     const Page first = nextPage();
@@ -53,17 +81,22 @@ void Dataset::setSortOrder(const QString &field, bool descending)
 
 Dataset::Page Dataset::nextPage() const
 {
-    if (m_sortField.isEmpty())
+    if (m_sortField.isEmpty() && m_groupFields.isEmpty())
         return m_pageQuery(m_pageAfter, m_pageSize);
     // The whole list in its own order, sorted again and read from the rows already read on.
     // Nulls come first ascending and last descending on both engines; the list's order fields
     // (its last one unique) break ties, so the pages follow one another without gap or repeat.
     Page page = m_pageQuery({}, std::numeric_limits<int>::max());
+    // Grouped fields first, ascending, so that each group's rows come together.
+    QStringList order;
+    for (const QString &field : m_groupFields)
+        order << QStringLiteral("(%1 is null) desc").arg(SqlName(field)) << SqlName(field);
     const QString direction = m_sortDescending ? QStringLiteral(" desc") : QString();
-    QStringList order{
-        QStringLiteral("(%1 is null) %2")
-            .arg(m_sortField, m_sortDescending ? QStringLiteral("asc") : QStringLiteral("desc")),
-        m_sortField + direction};
+    if (!m_sortField.isEmpty())
+        order << QStringLiteral("(%1 is null) %2")
+                     .arg(m_sortField,
+                          m_sortDescending ? QStringLiteral("asc") : QStringLiteral("desc"))
+              << m_sortField + direction;
     for (const QString &field : m_orderFields)
         if (field.compare(m_sortField, Qt::CaseInsensitive) != 0)
             order << SqlName(field);

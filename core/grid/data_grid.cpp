@@ -10,6 +10,7 @@
 #include "core/grid/grid_filter_model.h"
 #include "core/grid/grid_layout.h"
 #include "core/grid/grid_values.h"
+#include "core/grid/group_rows_model.h"
 #include "core/report/grid_print_widget.h"
 
 #include <QApplication>
@@ -148,6 +149,7 @@ private:
 DataGrid::DataGrid(QWidget *parent)
     : QTableView(parent)
     , m_proxy(new GridFilterModel(this))
+    , m_groups(new GroupRowsModel(this))
     , m_filterBar(new FilterBar(this))
     , m_footerBar(new FooterBar(this))
 {
@@ -177,6 +179,16 @@ DataGrid::DataGrid(QWidget *parent)
         applyColumns();
         clearStaleSortMark();
     });
+    const auto allSpans = [this] {
+        clearSpans();
+        showGroupSpans(0, m_proxy->rowCount() - 1);
+    };
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, allSpans);
+    connect(m_proxy, &QAbstractItemModel::layoutChanged, this, allSpans);
+    connect(m_proxy, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) { showGroupSpans(first, last); });
+    connect(this, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex &index) { toggleGroup(index.row()); });
     connect(m_proxy, &QAbstractItemModel::dataChanged, this, footers);
     connect(m_proxy, &QAbstractItemModel::rowsInserted, this, footers);
     connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, footers);
@@ -198,7 +210,15 @@ void DataGrid::setModel(QAbstractItemModel *model)
 {
     m_source = model;
     m_columns.clear();
+    m_groupFields.clear();
     m_proxy->clearFilterTexts();
+    m_groups->setLevels({});
+    m_groups->setSourceModel(model);
+    // A list the database reads page by page comes grouped from there (Dataset::setGroupOrder).
+    m_groups->setSourceOrdered([model = QPointer(qobject_cast<DatasetModel *>(model))] {
+        const Dataset *dataset = model ? model->dataset() : nullptr;
+        return dataset && dataset->isPaged() && !dataset->groupOrder().isEmpty();
+    });
     m_proxy->setSourceModel(model);
     delete m_binding;
     m_binding = nullptr;
@@ -687,6 +707,9 @@ bool DataGrid::handleMenuClick(GridClickPlace place, Qt::MouseButton button,
 
 bool DataGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == horizontalHeader()->viewport() && dynamic_cast<QMouseEvent *>(event) &&
+        dragHeading(event))
+        return true;
     if (event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (watched == horizontalHeader()->viewport())

@@ -15,6 +15,7 @@
 
 class GridBinding;
 class GridFilterModel;
+class GroupRowsModel;
 class QMenu;
 class QSettings;
 class QToolButton;
@@ -67,6 +68,10 @@ class DataGrid : public QTableView {
     Q_OBJECT
 public:
     using PrintHook = std::function<void(QAbstractItemModel *model, const QString &title)>;
+    // A column heading dragged to the group panel carries its field under this type.
+    static constexpr const char *GroupFieldMime = "application/x-qoln-group-field";
+    using GroupSummary =
+        std::function<QString(const QStringList &fields, const QVariantList &values)>;
 
     explicit DataGrid(QWidget *parent = nullptr);
     ~DataGrid() override;
@@ -122,6 +127,23 @@ public:
     // for a grid that shares its row with another (a list beside its details).
     int wholeColumnsWidth() const;
 
+    // Grouping: the rows are grouped by these fields, outermost first (empty: none), every
+    // group expanded. A list the database reads page by page is read again from the database
+    // in the grouped order; other lists are ordered by the grid.
+    void setGroupFields(const QStringList &fields);
+    // A grid under a group panel lets headings be dragged out of its title row.
+    void setGroupable(bool groupable) { m_groupable = groupable; }
+    QStringList groupFields() const { return m_groupFields; }
+    // A group row's summary text from the grouped values; none: the group row shows its value.
+    void setGroupSummary(GroupSummary summary);
+    GroupRowsModel *groupRows() const { return m_groups; }
+    // Whether a row of the grid (its own row numbers) is a group row, and its level.
+    std::optional<int> groupLevel(int row) const;
+    // Expands or collapses the group of a group row.
+    void toggleGroup(int row);
+    // The caption a field's column shows.
+    QString columnCaption(const QString &field) const;
+
     QMenu *optionsMenu() const { return m_menu; }
     // The title of the window the grid is on (a work-area window's own, not the main window's):
     // what a printed grid is headed with.
@@ -157,6 +179,7 @@ public:
 signals:
     // After an options-menu item has run, with its caption.
     void afterGridMenu(const QString &itemCaption);
+    void groupFieldsChanged(const QStringList &fields);
 
 protected:
     void updateGeometries() override;
@@ -183,9 +206,17 @@ private:
     void refreshCurrencySettings();
     void clearStaleSortMark();
     int footerHeight() const;
+    void showGroupSpans(int first, int last);
+    // A press on a heading dragged out of the title row hands its field to a group panel.
+    bool dragHeading(QEvent *event);
 
     QPointer<QAbstractItemModel> m_source;
     GridFilterModel *m_proxy = nullptr;
+    GroupRowsModel *m_groups = nullptr;
+    QStringList m_groupFields;
+    bool m_groupable = false;
+    int m_pressedSection = -1;
+    QPoint m_pressedAt;
     GridBinding *m_binding = nullptr;
     std::function<bool()> m_mayLeaveRow;
     bool m_pressRefused = false;

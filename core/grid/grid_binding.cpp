@@ -46,6 +46,30 @@ GridBinding::GridBinding(QTableView *view, QAbstractProxyModel *proxy, DatasetMo
     showDatasetRow();
 }
 
+QModelIndex GridBinding::datasetIndex(QModelIndex index) const
+{
+    // Down through the grid's proxies (its filter, its groups); a group row has no row there.
+    while (index.isValid() && index.model() != m_model.data()) {
+        const auto *proxy = qobject_cast<const QAbstractProxyModel *>(index.model());
+        if (!proxy)
+            return {};
+        index = proxy->mapToSource(index);
+    }
+    return index;
+}
+
+QModelIndex GridBinding::shownIndex(const QModelIndex &datasetIndex) const
+{
+    QList<const QAbstractProxyModel *> proxies;
+    for (const QAbstractProxyModel *proxy = m_proxy; proxy;
+         proxy = qobject_cast<const QAbstractProxyModel *>(proxy->sourceModel()))
+        proxies.prepend(proxy);
+    QModelIndex index = datasetIndex;
+    for (const QAbstractProxyModel *proxy : std::as_const(proxies))
+        index = proxy->mapFromSource(index);
+    return index;
+}
+
 void GridBinding::showDatasetRow()
 {
     const Dataset *dataset = m_model ? m_model->dataset() : nullptr;
@@ -54,7 +78,7 @@ void GridBinding::showDatasetRow()
     const QScopedValueRollback showing(m_showing, true);
     QItemSelectionModel *selection = m_view->selectionModel();
     const int row = dataset->recNo();
-    const int shownRow = row < 0 ? -1 : m_proxy->mapFromSource(m_model->index(row, 0)).row();
+    const int shownRow = row < 0 ? -1 : shownIndex(m_model->index(row, 0)).row();
     // A row the grid's filter hides is current in no row of the grid.
     if (shownRow < 0) {
         selection->clear();
@@ -73,7 +97,7 @@ void GridBinding::followView()
     const QModelIndex current = m_view->currentIndex();
     if (!dataset || !current.isValid())
         return;
-    const int row = m_proxy->mapToSource(current).row();
+    const int row = datasetIndex(current).row();
     if (row < 0 || row == dataset->recNo())
         return;
     if (m_mayLeaveRow && !m_mayLeaveRow()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QModelIndex>
 #include <QObject>
 #include <QPointer>
 
@@ -25,6 +26,8 @@ public:
 
 private:
     void showDatasetRow();
+    QModelIndex datasetIndex(QModelIndex shown) const;
+    QModelIndex shownIndex(const QModelIndex &datasetIndex) const;
     void followView();
 
     QTableView *m_view;

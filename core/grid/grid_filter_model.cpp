@@ -2,6 +2,7 @@
 
 #include "core/data/dataset_model.h"
 #include "core/data/money.h"
+#include "core/grid/group_rows_model.h"
 
 GridFilterModel::GridFilterModel(QObject *parent)
     : QSortFilterProxyModel(parent)
@@ -61,8 +62,15 @@ Qt::ItemFlags GridFilterModel::flags(const QModelIndex &index) const
 void GridFilterModel::sort(int column, Qt::SortOrder order)
 {
     // Columns are the model's own, so a column here is the dataset model's column.
-    auto *datasetModel = qobject_cast<DatasetModel *>(sourceModel());
+    auto *groups = qobject_cast<GroupRowsModel *>(sourceModel());
+    auto *datasetModel =
+        qobject_cast<DatasetModel *>(groups ? groups->sourceModel() : sourceModel());
     if (datasetModel && datasetModel->orderRows(column, order)) {
+        QSortFilterProxyModel::sort(-1);
+        return;
+    }
+    // Grouped rows keep their groups: only the database orders within them.
+    if (groups) {
         QSortFilterProxyModel::sort(-1);
         return;
     }

@@ -1,6 +1,7 @@
 #include "core/grid/grid_values.h"
 
 #include "core/data/field_format.h"
+#include "core/grid/group_rows_model.h"
 
 #include <QAbstractItemModel>
 
@@ -50,6 +51,11 @@ QString GridCellText(const QModelIndex &index, FieldType type, const QString &di
 QString FooterText(const QAbstractItemModel &model, int footerColumn, const GridColumn &column,
                    FieldType type, int currentRow)
 {
+    // Group rows are headings, not rows of the data.
+    QList<int> dataRows;
+    for (int row = 0; row < model.rowCount(); ++row)
+        if (!model.index(row, 0).data(GroupRowsModel::GroupLevelRole).isValid())
+            dataRows << row;
     const int rows = model.rowCount();
     TotalKind kind = TotalKind::Sum;
     switch (column.footerType) {
@@ -58,7 +64,7 @@ QString FooterText(const QAbstractItemModel &model, int footerColumn, const Grid
     case FooterValueType::StaticText:
         return column.footerValue;
     case FooterValueType::Count:
-        return QString::number(rows);
+        return QString::number(dataRows.size());
     case FooterValueType::FieldValue:
         if (footerColumn < 0 || currentRow < 0 || currentRow >= rows)
             return QString();
@@ -73,7 +79,10 @@ QString FooterText(const QAbstractItemModel &model, int footerColumn, const Grid
     if (footerColumn < 0 || type.kind == FieldType::Kind::AutoIncrement)
         return QString();
     FieldTotal total(type);
-    for (int row = 0; row < rows && total.isReadable(); ++row)
+    for (int row : std::as_const(dataRows)) {
+        if (!total.isReadable())
+            break;
         total.add(model.index(row, footerColumn).data(Qt::EditRole));
+    }
     return FormatFieldTotal(total, kind, type, column.displayFormat);
 }

@@ -4,6 +4,11 @@
 
 class QAbstractItemModel;
 
+// Roles of a grid's group rows (rows that head a group instead of holding data): the group's
+// level, 0 the outermost, and its text with the summary, as printed.
+constexpr int GridGroupLevelRole = Qt::UserRole + 300;
+constexpr int GridGroupTextRole = Qt::UserRole + 301;
+
 // How a grid is printed: its title line and the columns the operator sees, in their order.
 struct GridPrintOptions {
     QString title;                 // "%[Today]" is replaced by the day's text
@@ -14,6 +19,16 @@ struct GridPrintOptions {
     // The paper, orientation and margins a window asks for; the columns still share the page
     // width. Unset: A4 with 10 mm margins, the orientation as above.
     std::optional<ReportPage> page;
+    QString band; // a caption line under the title; empty: none
+    // Distances of the title and of the page number from the paper's edge, mm, inside the
+    // page's margins; 0: the title and page number lie within the margins.
+    double headerDistance = 0;
+    double footerDistance = 0;
+    // The columns' font is made smaller where they would not fit the page width legibly.
+    bool shrinkToWidth = false;
+    // Footer texts of the printed columns (as `columns`); empty: sums of money and quantity
+    // columns. Group rows of the model print as group headings with their texts.
+    QStringList footers;
 };
 
 QString GridTitleText(const QString &title, const QString &todayText);

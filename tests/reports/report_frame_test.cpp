@@ -27,6 +27,8 @@ ReportMember TestMember()
                   FieldType::money()}};
     m.totals = {{QStringLiteral("m1"), QStringLiteral("金额："), QStringLiteral("金额"),
                  QStringLiteral("￥0.00")}};
+    m.summaries = {{QStringLiteral("业务= 0 项"), QStringLiteral("编号"), ReportFooter::Count},
+                   {QStringLiteral("（小计金额）：￥0.##"), QStringLiteral("金额")}};
     m.openField = QStringLiteral("单号");
     m.band = QStringLiteral("{label}测试分析{branch}");
     m.statement = [](ReportRequest &r) {
@@ -151,6 +153,28 @@ TEST_P(ReportFrameTest, FootersAndTotalsCoverRowsNotReadYet)
     job.data[0].source->readAll([](int) { return true; });
     EXPECT_EQ(job.data[0].source->rowCount(), 253);
     EXPECT_EQ(job.variables.value(0).second.toString(), QStringLiteral("260"));
+}
+
+// Grouped, the rows come from the database group after group, page by page; a group's
+// summary covers all of its rows, also those not read yet, and a group of no number too.
+TEST_P(ReportFrameTest, GroupsAreReadInOrderAndSummariseWholeGroupsWhilePaged)
+{
+    for (int i = 0; i < 250; ++i)
+        move("D", QDateTime(QDate(2024, 5, 1), QTime(8, 0)), 3, 1, 1, 0, 1);
+    ASSERT_TRUE(frame->Query());
+    frame->rows().setGroupOrder({QStringLiteral("单号")});
+    EXPECT_LT(frame->rows().recordCount(), 253);
+    EXPECT_EQ(frame->rows().valueAt(0, QStringLiteral("单号")).toString(), QStringLiteral("A1"));
+    EXPECT_EQ(frame->groupSummary({QStringLiteral("单号")}, {QStringLiteral("D")}),
+              QStringLiteral("业务= 250 项, （小计金额）：￥250"));
+    EXPECT_EQ(frame->groupSummary({QStringLiteral("单号")}, {QVariant()}),
+              QStringLiteral("业务= 0 项, （小计金额）：￥0"));
+    QStringList order = numbers();
+    order.removeDuplicates();
+    EXPECT_EQ(order, (QStringList{"A1", "B%_", "C'1", "D"}));
+    // A new query keeps the grouping.
+    ASSERT_TRUE(frame->Query());
+    EXPECT_EQ(frame->rows().valueAt(0, QStringLiteral("单号")).toString(), QStringLiteral("A1"));
 }
 
 TEST(PlainNumberText, IsTheShortestForm)

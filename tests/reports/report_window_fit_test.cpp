@@ -1,4 +1,6 @@
 #include "core/app/local_settings.h"
+#include "core/grid/data_grid.h"
+#include "core/grid/group_panel.h"
 #include "core/report/report.h"
 #include "core/ui/main_window.h"
 #include "core/ui/window_registry.h"
@@ -9,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -126,6 +129,36 @@ TEST_P(ReportWindowFitTest, TillLinesShowCostOnlyWhenTicked)
     EXPECT_TRUE(v2->isVisible());
     c1->click();
     EXPECT_FALSE(v2->isVisible());
+}
+
+// The per-warehouse stock opens grouped by warehouse, each group row with its summaries over the
+// whole group; the group panel shows the grouped heading, and its hint once ungrouped.
+TEST_P(ReportWindowFitTest, AGroupedReportShowsItsGroupsInThePanelWithTheirSummaries)
+{
+    move("J1", QDateTime(QDate(2024, 6, 11), QTime(8, 0)), 1, 1, 10, 0, 2);
+    move("J2", QDateTime(QDate(2024, 6, 11), QTime(8, 0)), 3, 1, 4, 0, 1);
+    move("J3", QDateTime(QDate(2024, 6, 11), QTime(8, 0)), 1, 2, 5, 0, 2);
+    session.GroupPanelHint = QStringLiteral("拖动表格列到这里可进行多项分组排列");
+    QMdiSubWindow *child = openMaximised("MenuItem44", "TYkcmxfrm");
+    ASSERT_NE(child, nullptr);
+    auto *window = static_cast<ReportFrameWindow *>(child->widget());
+    DataGrid *grid = window->grid();
+    EXPECT_EQ(grid->groupFields(), QStringList{QStringLiteral("所属仓库")});
+    QStringList groups;
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        if (grid->groupLevel(row))
+            groups << grid->model()->index(row, 0).data(GridGroupTextRole).toString();
+    groups.sort();
+    EXPECT_EQ(
+        groups,
+        (QStringList{QStringLiteral("所属仓库: 分仓'%_  (（商品种类= 1 项）, 库存总额=￥10.00)"),
+                     QStringLiteral("所属仓库: 总仓  (（商品种类= 2 项）, 库存总额=￥24.00)")}));
+    auto *panel = window->findChild<GroupPanel *>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NE(panel->findChild<QLabel *>(QStringLiteral("group_所属仓库")), nullptr);
+    grid->setGroupFields({});
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+    EXPECT_EQ(panel->hint(), session.GroupPanelHint);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReportWindowFitTest, ::testing::ValuesIn(testEngines()),

@@ -95,4 +95,89 @@ TEST(GridPrint, LongGridRunsOverPagesWithCaptionsOnEach)
     }
 }
 
+// Rows of a grid grouped by category: each group row heads its rows and carries its text.
+QStandardItemModel *groupedModel()
+{
+    auto *model = new QStandardItemModel(0, 2);
+    model->setHorizontalHeaderLabels({QStringLiteral("商品名称"), QStringLiteral("销售金额")});
+    const auto group = [model](const char *text) {
+        auto *heading = new QStandardItem(QString::fromUtf8(text));
+        heading->setData(0, GridGroupLevelRole);
+        heading->setData(QString::fromUtf8(text), GridGroupTextRole);
+        model->appendRow({heading, new QStandardItem});
+    };
+    const auto row = [model](const char *name, qint64 units) {
+        auto *amount = new QStandardItem;
+        amount->setData(QVariant::fromValue(Money::fromUnits(units)), Qt::EditRole);
+        model->appendRow({new QStandardItem(QString::fromUtf8(name)), amount});
+    };
+    group("类别: 五金  (业务= 2 项)");
+    row("螺丝", 10000);
+    row("螺母", 20000);
+    group("类别: 杂项  (业务= 1 项)");
+    row("垫片", 30000);
+    return model;
+}
+
+// A page print of a grouped report: the band caption under the title, each group's heading
+// with its summary above its rows, the grid's own footers, the title and page number moved
+// towards the paper's edge while the rows keep the margins.
+TEST(GridPrint, GroupedRowsPrintUnderTheirGroupHeadingsWithTheGridsFooters)
+{
+    std::unique_ptr<QStandardItemModel> model(groupedModel());
+    RecordedMessages messages;
+    Report report(messages);
+    GridPrintOptions options;
+    options.title = QStringLiteral("库存汇总");
+    options.band = QStringLiteral("【商品名称=】库存分析【所有机构】");
+    ReportPage letter;
+    letter.size = QStringLiteral("Letter");
+    letter.margins = {12.7, 12.7, 12.7, 12.7};
+    options.page = letter;
+    options.headerDistance = options.footerDistance = 6.35;
+    options.footers = {QStringLiteral("业务= 3 项"), QStringLiteral("￥6.00")};
+    PrepareGridReport(report, model.get(), options);
+
+    const ReportTemplate &layout = report.layoutTemplate();
+    EXPECT_DOUBLE_EQ(layout.page.margins.top(), 6.35);
+    EXPECT_DOUBLE_EQ(layout.page.margins.bottom(), 6.35);
+    EXPECT_EQ(layout.page.size, QStringLiteral("Letter"));
+    ASSERT_TRUE(std::any_of(layout.bands.begin(), layout.bands.end(),
+                            [](const ReportBand &b) { return b.kind == BandKind::GroupHeader; }));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("grouped.pdf"));
+    ASSERT_TRUE(report.writePdf(pdf));
+    const QString text = PdfText(pdf);
+    for (const char *expected :
+         {"库存汇总", "【商品名称=】库存分析【所有机构】", "类别: 五金", "(业务= 2 项)",
+          "类别: 杂项", "(业务= 1 项)", "螺丝", "垫片", "业务= 3 项", "￥6.00", "记录数："})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                << text.toStdString();
+    EXPECT_LT(text.indexOf(QStringLiteral("五金")), text.indexOf(QStringLiteral("螺丝")));
+    EXPECT_LT(text.indexOf(QStringLiteral("螺母")), text.indexOf(QStringLiteral("杂项")));
+}
+
+// Columns too many for the page are printed in a smaller font; a grid that fits keeps its own.
+TEST(GridPrint, ShrinksTheFontOnlyWhereTheColumnsNeedIt)
+{
+    const struct {
+        int columns;
+        bool smaller;
+    } cases[] = {{3, false}, {40, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.columns);
+        QStandardItemModel model(2, c.columns);
+        for (int column = 0; column < c.columns; ++column)
+            model.setHeaderData(column, Qt::Horizontal,
+                                QStringLiteral("很长的一个列标题%1").arg(column));
+        RecordedMessages messages;
+        Report report(messages);
+        GridPrintOptions options;
+        options.shrinkToWidth = true;
+        options.landscape = false;
+        PrepareGridReport(report, &model, options);
+        EXPECT_EQ(report.layoutTemplate().font.size < 9, c.smaller);
+    }
+}
+
 } // namespace
