@@ -55,6 +55,8 @@ const QList<PostingKind> &PostingKinds()
         StockLossPosting(),
         MaterialRequisitionPosting(),
         MaterialReturnPosting(),
+        // Stocktaking.
+        StocktakingPosting(),
     };
     return kinds;
 }

@@ -167,6 +167,17 @@ void addSettlementTables(Database &db)
     }
 }
 
+// Sets made before stocktaking and the stock anomaly trace: the count tables and the trace's
+// request record, with their indexes.
+void addStocktaking(Database &db)
+{
+    static const QRegularExpression countObjects(QStringLiteral(
+        "^CREATE (?:TABLE|INDEX \\S+ ON) (?:仓库盘点主表|仓库盘点明细|prorunning) "));
+    SchemaBuilder::createMissing(
+        db, SchemaBuilder::statementsOf(QStringLiteral("stock.sql")).filter(countObjects),
+        SchemaBuilder::Refused::Fails);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -180,6 +191,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {6, QStringLiteral("建立客户挂账、预收款和借贷结算表"), false, addSettlementTables},
         {7, QStringLiteral("建立报障维护单据表"), false, addServiceDesk},
         {8, QStringLiteral("建立商品流通日期索引"), true, addGoodsFlowDayIndex},
+        {10, QStringLiteral("建立仓库盘点单据表和库存追踪请求表"), false, addStocktaking},
     };
     return steps;
 }

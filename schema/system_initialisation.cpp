@@ -48,6 +48,8 @@ const QStringList &BusinessDocumentTables()
         QStringLiteral("仓库领料主表"),
         QStringLiteral("仓库退料明细"),
         QStringLiteral("仓库退料主表"),
+        QStringLiteral("仓库盘点明细"),
+        QStringLiteral("仓库盘点主表"),
         QStringLiteral("仓库领用主表"),
         QStringLiteral("借货退还主表"),
         QStringLiteral("加工回收主表"),

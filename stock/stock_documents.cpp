@@ -148,7 +148,7 @@ const DocumentDescriptor &MaterialReturnKind()
 QList<const DocumentDescriptor *> StockDocumentKinds()
 {
     return {&StockTransferKind(), &StockLossKind(), &MaterialRequisitionKind(),
-            &MaterialReturnKind()};
+            &MaterialReturnKind(), &StocktakingKind()};
 }
 
 StockDocumentRules::StockDocumentRules(Session &session, DataModule &dm, Messages &messages,

@@ -10,11 +10,12 @@ class Messages;
 struct Session;
 
 // The stock documents the stock windows enter, one row each: transfer (H), loss and overflow
-// (M), material requisition (E) and material return (Y).
+// (M), material requisition (E), material return (Y) and stocktaking (G).
 const DocumentDescriptor &StockTransferKind();
 const DocumentDescriptor &StockLossKind();
 const DocumentDescriptor &MaterialRequisitionKind();
 const DocumentDescriptor &MaterialReturnKind();
+const DocumentDescriptor &StocktakingKind(); // G, stock/stocktaking.cpp
 QList<const DocumentDescriptor *> StockDocumentKinds();
 
 // What the stock documents share: a line is priced at the goods' 平均价 when picked, a new

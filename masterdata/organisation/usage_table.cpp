@@ -124,6 +124,10 @@ const std::vector<UsageProbe> &UsageProbes()
         {K::Account, "财_借贷业务", "业务账户"},
         {K::Subject, "财_借贷业务", "业务类别"},
         {K::Account, "财_借贷结算表", "结算账户"},
+        // Stocktaking: the counted warehouse, the counting employee and the counted goods.
+        {K::Warehouse, "仓库盘点主表", "盘点仓库"},
+        {K::Employee, "仓库盘点主表", "点算员工"},
+        {K::Goods, "仓库盘点明细", "商品编号"},
     };
     return probes;
 }

@@ -72,3 +72,10 @@ CREATE TABLE 财_结算明细 (
     备注 VARCHAR(50) NOT NULL DEFAULT '',
     shopid INTEGER
 );
+
+-- The weight tally: one row per weighed piece, numbered by 序号 (never reused after a delete).
+CREATE TABLE 临时重量计算表 (
+    编号 @IDENTITY@,
+    序号 INTEGER NOT NULL DEFAULT 0,
+    重量 NUMERIC(18,4) NOT NULL DEFAULT 0
+);

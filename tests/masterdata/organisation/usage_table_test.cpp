@@ -137,6 +137,9 @@ const std::map<QString, QString> &NamingRows()
         {"财_借贷业务.业务类别", "insert into 财_借贷业务(单号,业务类别) values ('C1',77)"},
         {"财_借贷结算表.结算账户",
          "insert into 财_借贷结算表(结算单号,借贷单号,结算账户) values ('S1','C1',77)"},
+        {"仓库盘点主表.盘点仓库", "insert into 仓库盘点主表(盘点单号,盘点仓库) values ('G1',77)"},
+        {"仓库盘点主表.点算员工", "insert into 仓库盘点主表(盘点单号,点算员工) values ('G1',77)"},
+        {"仓库盘点明细.商品编号", "insert into 仓库盘点明细(单号,商品编号) values ('G1',77)"},
     };
     return rows;
 }
