@@ -50,6 +50,8 @@ const DashboardCount Counts[] = {
     {3, "l6", "财_审核", "select count(*) from 财_审核 where 审核=0 and 业务编号=90406", OfBranch},
     {3, "l7", "财_审核", "select count(*) from 财_审核 where 审核=0 and 业务编号=90407", OfBranch},
     {3, "l8", "财_审核", "select count(*) from 财_审核 where 审核=0 and 业务编号=90408", OfBranch},
+    // Counts of the branch whose stock is not applied yet.
+    {3, "l1", "仓库盘点主表", "select count(*) from 仓库盘点主表 where 更新=0", OfBranch},
     // Service tickets not completed, and completed ones not collected.
     {5, "l2", "Zorvik_维护资料", "select count(*) from Zorvik_维护资料 where 完成=0", OfBranch},
     {5, "l3", "Zorvik_维护资料", "select count(*) from Zorvik_维护资料 where 完成<>0 and 收款=0",

@@ -66,6 +66,8 @@ const QList<PostingKind> &PostingKinds()
         CustomerCreditPosting(),
         TransferPosting(),
         IncomeExpensePosting(),
+        // Stocktaking.
+        StocktakingPosting(),
     };
     return kinds;
 }

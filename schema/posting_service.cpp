@@ -193,7 +193,8 @@ void PostingService::addMovements(const QString &number, const QDateTime &moment
         if (!type)
             throw DbError(QStringLiteral("“%1”不是商品流通类型").arg(movement.flowType));
         GoodsState &state = states[movement.goods];
-        Money price = state.average;
+        // A recorded row keeps the price its writer gives (a count: the line's cost).
+        Money price = type->direction == StockDirection::Recorded ? movement.price : state.average;
         if (type->costBearing && movement.in > Money()) {
             price = movement.price;
             state.average = state.stock > Money() ? blended(state.stock, state.average, movement.in,
@@ -263,6 +264,76 @@ void PostingService::removeFlows(const QString &number)
     moveStock(stockChanges);
     writeGoods(states);
     transaction.commit();
+}
+
+Money PostingService::applyCount(const QString &number, const QDateTime &moment)
+{
+    Transaction transaction(m_db);
+    const int warehouse =
+        m_db.scalar(QStringLiteral("select 盘点仓库 from 仓库盘点主表 where 盘点单号=:n"),
+                    {{"n", number}})
+            .toInt();
+    struct Line {
+        QVariant key;
+        int goods;
+        Money counted, cost, before;
+    };
+    QList<Line> lines;
+    QList<int> goods;
+    QSqlQuery rows = m_db.exec(QStringLiteral("select 自动编号,商品编号,数量,平均价 from "
+                                              "仓库盘点明细 where 单号=:n order by 自动编号"),
+                               {{"n", number}});
+    while (rows.next()) {
+        lines.append({rows.value(0), rows.value(1).toInt(), Money::fromSql(rows.value(2)),
+                      Money::fromSql(rows.value(3)), Money()});
+        goods << lines.last().goods;
+    }
+    rows.finish();
+    QHash<int, GoodsState> states = lockGoods(goods);
+    // Under the goods locks no other saver changes these stock rows until the commit.
+    QList<QVariantList> missing;
+    for (int id : states.keys())
+        missing.append({id, warehouse, QStringLiteral("0")});
+    InsertRows(m_db, QStringLiteral("仓库库存"),
+               {QStringLiteral("商品编号"), QStringLiteral("仓库编号"), QStringLiteral("数量")},
+               missing, QStringLiteral(" on conflict (商品编号,仓库编号) do nothing"));
+    QHash<int, Money> stock;
+    if (!states.isEmpty()) {
+        SqlParams params{{QStringLiteral("w"), warehouse}};
+        QSqlQuery held = m_db.exec(QStringLiteral("select 商品编号,数量 from 仓库库存 where "
+                                                  "仓库编号=:w and 商品编号 in ") +
+                                       inList(states.keys(), params),
+                                   params);
+        while (held.next())
+            stock.insert(held.value(0).toInt(), Money::fromSql(held.value(1)));
+    }
+    QMap<std::pair<int, int>, Money> stockChanges;
+    QList<Movement> movements;
+    QList<QVariantList> lineRows;
+    Money difference;
+    for (Line &line : lines) {
+        line.before = stock.value(line.goods);
+        const Money change = line.counted - line.before;
+        stock[line.goods] = line.counted;
+        stockChanges[{line.goods, warehouse}] += change;
+        GoodsState &state = states[line.goods];
+        state.stock += change;
+        state.changed = true;
+        difference += change.times(line.cost);
+        movements.append({line.goods, warehouse, line.counted, line.before, line.cost,
+                          QStringLiteral("仓库盘点")});
+        lineRows.append({line.key, line.before.toSqlText()});
+    }
+    moveStock(stockChanges);
+    writeGoods(states);
+    addMovements(number, moment, movements);
+    updateRows(m_db, QStringLiteral("仓库盘点明细"), QStringLiteral("自动编号"),
+               {QStringLiteral("现存数量")}, lineRows);
+    for (const char *update : {"update 仓库盘点主表 set 盈亏金额=:a where 盘点单号=:n",
+                               "update 财_审核 set 金额=:a where 单号=:n"})
+        m_db.exec(QString::fromUtf8(update), {{"a", difference.toSqlText()}, {"n", number}});
+    transaction.commit();
+    return difference;
 }
 
 void PostingService::post(const PostingKind &kind, const QString &number, int operatorId)

@@ -49,6 +49,16 @@ public:
                       const QList<Movement> &movements);
     // Deletes every flow row of `number` and takes back its stock and average cost.
     void removeFlows(const QString &number);
+    // Applies the stocktaking count `number` (仓库盘点主表 and its lines): the one place where the
+    // program sets stock instead of moving it. With the goods locked, each line in line order
+    // sets the stock of its goods in the count's warehouse (a missing row made) to the counted
+    // 数量, and records one '仓库盘点' flow row dated `moment`: 进数量 the counted quantity,
+    // 出数量 the stock just before, 价格 the line's 平均价. The row's 进 − 出 is the correction,
+    // so the flow rows still sum to the stock; being Recorded, it never moves stock again.
+    // Each line's 现存数量 becomes the stock it replaced, and 盈亏金额 (with the approval row's
+    // amount) what the correction changed: Σ (数量 − 现存数量) × 平均价, which is returned. The
+    // caller has locked the header and checked that the count is not applied yet.
+    Money applyCount(const QString &number, const QDateTime &moment);
     // Counts again what the stored lines of `kind` (and of every kind filling the same order
     // lines) received of each order: the order lines' 完成数量 and 完成, and the order's own
     // 完成 when the rule names its header.

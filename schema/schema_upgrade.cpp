@@ -222,6 +222,17 @@ void addMoneyDocuments(Database &db)
                                  SchemaBuilder::Refused::Fails);
 }
 
+// Sets made before stocktaking and the stock anomaly trace: the count tables and the trace's
+// request record, with their indexes.
+void addStocktaking(Database &db)
+{
+    static const QRegularExpression countObjects(QStringLiteral(
+        "^CREATE (?:TABLE|INDEX \\S+ ON) (?:仓库盘点主表|仓库盘点明细|prorunning) "));
+    SchemaBuilder::createMissing(
+        db, SchemaBuilder::statementsOf(QStringLiteral("stock.sql")).filter(countObjects),
+        SchemaBuilder::Refused::Fails);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -239,6 +250,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {10, QStringLiteral("建立销售、采购和POS报表索引"), true, addTradeReportIndexes},
         {11, QStringLiteral("建立产品进仓、拆分和组装单据表"), false, addProductionStockDocuments},
         {12, QStringLiteral("建立转账、其它收支和现金结账表"), false, addMoneyDocuments},
+        {13, QStringLiteral("建立仓库盘点单据表和库存追踪请求表"), false, addStocktaking},
     };
     return steps;
 }

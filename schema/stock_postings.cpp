@@ -1,5 +1,8 @@
 #include "schema/stock_postings.h"
 
+#include "core/data/database.h"
+#include "core/data/db_error.h"
+
 namespace {
 
 // A stock document's header: number 单号, its branch in shopid, its lines by 单号.
@@ -111,6 +114,26 @@ const PostingKind &AssemblyPosting()
             PostingKind::HeaderLeg{QStringLiteral("组合进仓"), QStringLiteral("组装商品"),
                                    QStringLiteral("组装数量"), QStringLiteral("成本价格")};
         return assembly;
+    }();
+    return kind;
+}
+
+const PostingKind &StocktakingPosting()
+{
+    static const PostingKind kind = [] {
+        PostingKind count = stockDocument("仓库盘点", "仓库盘点主表", "仓库盘点明细", "盘点日期",
+                                          90401, "盈亏金额");
+        count.numberColumn = QStringLiteral("盘点单号");
+        count.warehouseColumn = QStringLiteral("盘点仓库");
+        count.beforeDelete = [](Database &db, const QString &number) {
+            if (db.scalar(QStringLiteral("select 1 from 仓库盘点主表 where 盘点单号=:n and "
+                                         "更新<>0") +
+                              db.dialect().forUpdate(),
+                          {{"n", number}})
+                    .isValid())
+                throw DbError(QStringLiteral("本单已更新库存,不能更改或删除,!"));
+        };
+        return count;
     }();
     return kind;
 }

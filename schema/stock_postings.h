@@ -21,3 +21,7 @@ const PostingKind &MaterialReturnPosting();
 const PostingKind &StockInPosting();
 const PostingKind &SplitPosting();
 const PostingKind &AssemblyPosting();
+// A stocktaking count (仓库盘点主表, lines 仓库盘点明细): saving one moves nothing, it only
+// leaves an open approval row for its 盈亏金额. Its stock is set when it is applied
+// (PostingService::applyCount); an applied count (更新 not 0) cannot be deleted.
+const PostingKind &StocktakingPosting();

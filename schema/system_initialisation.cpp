@@ -54,6 +54,8 @@ const QStringList &BusinessDocumentTables()
         QStringLiteral("产品拆分主表"),
         QStringLiteral("产品组装明细"),
         QStringLiteral("产品组装主表"),
+        QStringLiteral("仓库盘点明细"),
+        QStringLiteral("仓库盘点主表"),
         QStringLiteral("仓库领用主表"),
         QStringLiteral("借货退还主表"),
         QStringLiteral("加工回收主表"),

@@ -241,7 +241,7 @@ QList<const DocumentDescriptor *> StockDocumentKinds()
 {
     return {&StockTransferKind(),  &StockLossKind(), &MaterialRequisitionKind(),
             &MaterialReturnKind(), &StockInKind(),   &SplitKind(),
-            &AssemblyKind()};
+            &AssemblyKind(),       &StocktakingKind()};
 }
 
 StockDocumentRules::StockDocumentRules(Session &session, DataModule &dm, Messages &messages,

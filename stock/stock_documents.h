@@ -10,7 +10,8 @@ class Messages;
 struct Session;
 
 // The stock documents the stock windows enter, one row each: transfer (H), loss and overflow
-// (M), material requisition (E), material return (Y), stock-in (JC), split (Q) and assembly (V).
+// (M), material requisition (E), material return (Y), stock-in (JC), split (Q), assembly (V)
+// and stocktaking (G).
 const DocumentDescriptor &StockTransferKind();
 const DocumentDescriptor &StockLossKind();
 const DocumentDescriptor &MaterialRequisitionKind();
@@ -19,6 +20,7 @@ const DocumentDescriptor &MaterialReturnKind();
 const DocumentDescriptor &StockInKind();
 const DocumentDescriptor &SplitKind();
 const DocumentDescriptor &AssemblyKind();
+const DocumentDescriptor &StocktakingKind(); // G, stock/stocktaking.cpp
 QList<const DocumentDescriptor *> StockDocumentKinds();
 
 // What the stock documents share: a line is priced at the goods' 平均价 when picked, a new

@@ -9,13 +9,17 @@
 #include "core/grid/control_binder.h"
 #include "core/ui/window_registry.h"
 #include "stock/stock_window_registry.h"
+#include "stock/weight_tally_dialog.h"
 #include "trade/sales/sales_controls.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPixmap>
 #include <QSignalBlocker>
 #include <QToolButton>
 
@@ -35,6 +39,8 @@ void RegisterStockWindows(WindowRegistry &windows)
     windows.add<TInWarefrm>([](const WindowContext &c) { return new TInWarefrm(c); });
     windows.add<TSellPF_frm>([](const WindowContext &c) { return new TSellPF_frm(c); });
     windows.add<TYsellpffrm>([](const WindowContext &c) { return new TYsellpffrm(c); });
+    windows.add<TWareGLfrm>([](const WindowContext &c) { return new TWareGLfrm(c); });
+    windows.add<Tzljsfrm>([](const WindowContext &c) { return new Tzljsfrm(c); });
 }
 
 // ---- shared ------------------------------------------------------------------------------
@@ -46,14 +52,14 @@ void StockWindow::setUp(StockDocumentRules &rules, const QString &title)
 }
 
 void StockWindow::finish(int row, int column, const QString &totalCaption, bool priceEditable,
-                         bool clearsStatus)
+                         bool clearsStatus, const QString &priceField)
 {
     m_clearsStatus = clearsStatus;
     m1 = shownBox("m1", 100);
     m1->setStyleSheet(QStringLiteral("color: red"));
     put(row, column, totalCaption, m1);
     GridColumn price;
-    price.fieldName = QStringLiteral("商品价格");
+    price.fieldName = priceField;
     price.caption = QStringLiteral("成本价");
     price.width = 90;
     price.readOnly = !priceEditable;
@@ -225,4 +231,97 @@ Tcktlfrm::Tcktlfrm(const WindowContext &context)
     // Lines are added by Enter in the price box only.
     if (QWidget *submit = findChild<QWidget *>(QStringLiteral("Bpos")))
         submit->hide();
+}
+
+// ---- stocktaking -------------------------------------------------------------------------
+
+TWareGLfrm::TWareGLfrm(const WindowContext &context)
+    : StockWindow(context)
+    , m_rules(context.session, context.dm, context.messages, this)
+{
+    setUp(m_rules, QStringLiteral("库存管理"));
+    DataModule &dm = context.dm;
+    QComboBox *a1 = listBox("a1", "盘点仓库", dm.Q_Warehouse, "仓库编号", "仓库名字",
+                            &DataModule::FilterWarehouseLookup);
+    QComboBox *a4 =
+        listBox("a4", "点算员工", dm.Q_Employee, "编号", "名字", &DataModule::FilterEmployeeLookup);
+    QDateEdit *d1 = dateBox("d1", "盘点日期");
+    QLineEdit *E_note = textBox("E_note", "备注");
+    QLineEdit *E_maker = shownBox("E_maker", 80);
+    frameWidget().binder().bind(E_maker, QStringLiteral("开单人员"));
+    frameWidget().binder().setReadOnly(E_maker, true);
+    put(0, 0, QStringLiteral("盘点仓库"), a1);
+    put(0, 1, QStringLiteral("盘点日期"), d1);
+    put(1, 0, QStringLiteral("点算员工"), a4);
+    put(1, 1, QStringLiteral("制单人员"), E_maker);
+    put(2, 0, QStringLiteral("备    注"), E_note);
+
+    // The stock stamp beside the approval stamp; a click applies the count.
+    gxpic = new QLabel;
+    gxpic->setObjectName(QStringLiteral("gxpic"));
+    gxpic->setFixedSize(84, 84);
+    gxpic->setScaledContents(true);
+    gxpic->setCursor(Qt::PointingHandCursor);
+    gxpic->installEventFilter(this);
+    b_apply = NamedToolButton("b_apply", QStringLiteral("更新库存"));
+    connect(b_apply, &QToolButton::clicked, this,
+            [this] { apply(StocktakingRules::ApplyPath::Toolbar); });
+    auto *applyRow = new QHBoxLayout;
+    applyRow->addWidget(gxpic);
+    applyRow->addWidget(b_apply);
+    applyRow->addWidget(new QLabel(QStringLiteral(
+        "盘点步骤：1、选择盘点仓库，输入商品的实际盘点数量  2、点击更新库存按键进行实际库存和系统"
+        "库存同步更新（此操作更新后不可恢复）\n3、系统会自动计算每次盘盈盘亏")));
+    applyRow->addStretch();
+    headerGrid()->addLayout(applyRow, 3, 2, 1, 4);
+
+    DocumentFrame &frame = m_rules.frame();
+    connect(&frame.header(), &Dataset::fieldChanged, this, [this](const QString &field) {
+        if (field == u"盘点仓库")
+            m_rules.WarehouseChosen();
+    });
+    connect(&frame, &DocumentFrame::linesLoaded, this, &TWareGLfrm::showApplied);
+    connect(&frame, &DocumentFrame::stateChanged, this, &TWareGLfrm::showApplied);
+    GridColumn recorded;
+    recorded.fieldName = QStringLiteral("现存数量");
+    recorded.caption = QStringLiteral("系统数量");
+    recorded.width = 80;
+    recorded.readOnly = true;
+    GridColumn difference;
+    difference.fieldName = QStringLiteral("小计");
+    difference.caption = QStringLiteral("差价");
+    difference.width = 90;
+    difference.readOnly = true;
+    frameWidget().addLineColumns({recorded, difference});
+    finish(2, 1, QStringLiteral("盈亏总金额"), false, true, QStringLiteral("平均价"));
+    showApplied();
+}
+
+void TWareGLfrm::showApplied()
+{
+    DocumentFrame &frame = m_rules.frame();
+    const bool shown = !frame.number().isEmpty() && !frame.editing();
+    gxpic->setVisible(shown);
+    bool applied = true;
+    frame.Guarded([&] { applied = m_rules.applied(); });
+    b_apply->setEnabled(shown && !applied);
+    if (shown)
+        gxpic->setPixmap(
+            QPixmap(QDir(m_context.session.ReportFolder).filePath(m_rules.applyMarkPicture())));
+}
+
+void TWareGLfrm::apply(StocktakingRules::ApplyPath path)
+{
+    m_rules.Apply(path);
+    showApplied();
+    showTotal();
+}
+
+bool TWareGLfrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == gxpic && event->type() == QEvent::MouseButtonRelease) {
+        apply(StocktakingRules::ApplyPath::Stamp);
+        return true;
+    }
+    return StockWindow::eventFilter(watched, event);
 }

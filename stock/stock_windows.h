@@ -3,12 +3,14 @@
 #include "stock/material_documents.h"
 #include "stock/stock_loss.h"
 #include "stock/stock_transfer.h"
+#include "stock/stocktaking.h"
 #include "trade/purchase/purchase_window.h"
 
 class ChoiceBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QToolButton;
 
 // What the stock windows share around their rules: the frame under the window's title, the
 // line price titled "成本价", the total and the status panes.
@@ -21,7 +23,7 @@ protected:
     // The total's box (the caption goes with it into the header), the line columns and the
     // total and status panes following the lines; then the window opens on its newest bills.
     void finish(int row, int column, const QString &totalCaption, bool priceEditable,
-                bool clearsStatus);
+                bool clearsStatus, const QString &priceField = QStringLiteral("商品价格"));
     void showTotal();
 
     StockDocumentRules *m_stockRules = nullptr;
@@ -77,4 +79,23 @@ class Tcktlfrm : public MaterialWindow {
     Q_OBJECT
 public:
     explicit Tcktlfrm(const WindowContext &context);
+};
+
+// The stocktaking window "库存管理": the count's stock stamp (gxpic) and the tool button
+// "更新库存" apply it.
+class TWareGLfrm : public StockWindow {
+    Q_OBJECT
+public:
+    explicit TWareGLfrm(const WindowContext &context);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showApplied();
+    void apply(StocktakingRules::ApplyPath path);
+
+    StocktakingRules m_rules;
+    QLabel *gxpic = nullptr;
+    QToolButton *b_apply = nullptr;
 };

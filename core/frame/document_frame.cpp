@@ -23,6 +23,11 @@ const QString kPriceBox = QStringLiteral("e_price");
 
 } // namespace
 
+Money DocumentHooks::lineAmount(const Dataset &line, const QString &priceColumn)
+{
+    return line.asMoney(QStringLiteral("数量")).times(line.asMoney(priceColumn));
+}
+
 DocumentFrame::DocumentFrame(Session &session, DataModule &dm, Messages &messages,
                              const DocumentDescriptor &kind, DocumentHooks &hooks, QObject *parent)
     : QObject(parent)
@@ -44,11 +49,10 @@ DocumentFrame::DocumentFrame(Session &session, DataModule &dm, Messages &message
     if (!kind.unitColumn.isEmpty())
         m_lines->addLookupField(QStringLiteral("单位"), kind.unitColumn, &dm.Q_unit,
                                 QStringLiteral("编号"), QStringLiteral("单位"));
-    m_lines->addCalculatedField(
-        QStringLiteral("小计"), [price = kind.priceColumn](const Dataset &line) {
-            return QVariant(
-                line.asMoney(QStringLiteral("数量")).times(line.asMoney(price)).toSqlText());
-        });
+    m_lines->addCalculatedField(QStringLiteral("小计"),
+                                [this, price = kind.priceColumn](const Dataset &line) {
+                                    return QVariant(m_hooks.lineAmount(line, price).toSqlText());
+                                });
     m_lines->setFieldType(QStringLiteral("小计"), FieldType::money());
     dm.Q_Product.serve(*m_lines, goods);
 
@@ -223,7 +227,7 @@ QString DocumentFrame::confirmNumber(const QString &proposed)
 
 bool DocumentFrame::New()
 {
-    if (editing() || !checkRight(m_kind.rights.create))
+    if (editing() || !checkRight(m_kind.rights.create) || m_hooks.refusesNew(m_messages))
         return false;
     QString proposed;
     try {
@@ -443,15 +447,15 @@ Money DocumentFrame::GoodsPriceForUnit(const QString &goodsColumn, int goods, in
     return Money::fromSql(row.value(0)).times(Money::fromSql(row.value(1)));
 }
 
-bool DocumentFrame::sameGoodsOnALine() const
+int DocumentFrame::sameGoodsLine() const
 {
     for (int row = 0; row < m_lines->recordCount(); ++row) {
         if (m_lines->valueAt(row, QStringLiteral("商品编号")).toInt() == m_entry.goodsId() &&
             (m_kind.unitColumn.isEmpty() ||
              m_lines->valueAt(row, m_kind.unitColumn).toInt() == m_entry.unitId))
-            return true;
+            return row;
     }
-    return false;
+    return -1;
 }
 
 void DocumentFrame::resetEntry()
@@ -514,7 +518,7 @@ bool DocumentFrame::addLine()
     if (m_entry.name.isEmpty())
         m_focus = kGoodsBox; // the unit check below refuses
     const Money quantity = Money::parse(m_entry.quantity).value_or(Money()).rounded(2);
-    if (quantity.isZero()) {
+    if (quantity.isZero() && !m_kind.zeroQuantityAllowed) {
         m_messages.ShowInfo(m_kind.texts.noQuantity);
         m_focus = kQuantityBox;
         return false;
@@ -531,7 +535,8 @@ bool DocumentFrame::addLine()
     const Money price = Money::parse(m_entry.price).value_or(Money());
     if (RefusesEntryValues(quantity, price))
         return false;
-    if (m_kind.sameGoods == SameGoods::Refused && sameGoodsOnALine()) {
+    const int sameLine = m_kind.sameGoods == SameGoods::Allowed ? -1 : sameGoodsLine();
+    if (m_kind.sameGoods == SameGoods::Refused && sameLine >= 0) {
         m_messages.ShowInfo(m_kind.texts.sameGoods);
         resetEntry();
         m_focus = kGoodsBox;
@@ -543,6 +548,17 @@ bool DocumentFrame::addLine()
         return false;
     }
     try {
+        if (sameLine >= 0) {
+            m_lines->setRecNo(sameLine);
+            m_lines->edit();
+            m_lines->setValue(
+                QStringLiteral("数量"),
+                QVariant::fromValue(m_lines->asMoney(QStringLiteral("数量")) + quantity));
+            m_lines->post();
+            resetEntry();
+            m_focus = kGoodsBox;
+            return true;
+        }
         m_lines->append();
         m_lines->setValue(QStringLiteral("单号"), number());
         m_lines->setValue(QStringLiteral("商品编号"), m_entry.goodsId());

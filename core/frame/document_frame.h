@@ -149,8 +149,8 @@ private:
     // The document's refusal of any goods lookup (told); the goods box is emptied.
     bool goodsRefused();
     void resetEntry();
-    // Whether the goods and unit in the line panel are on a line already.
-    bool sameGoodsOnALine() const;
+    // The line that has the goods and unit of the line panel already; −1 when none.
+    int sameGoodsLine() const;
     bool addLine();
     bool save();
     // The entry date and operator of a new or changed document.

@@ -79,6 +79,13 @@ public:
         (void)lines;
         return std::nullopt;
     }
+    // A refusal of the document's own before a new document, after the right; true when
+    // refused (the hook has told the operator why).
+    virtual bool refusesNew(Messages &messages)
+    {
+        (void)messages;
+        return false;
+    }
     // Refusals of the document's own before modify and delete, after the frame's guards; true
     // when refused (the hook has told the operator why).
     virtual bool refusesModify(Messages &messages, const Dataset &header)
@@ -128,6 +135,9 @@ public:
         (void)entry;
         return std::nullopt;
     }
+    // A line's amount (小计: the totals, footers and the amount column): 数量 × its price
+    // unless the document reckons its own.
+    virtual Money lineAmount(const Dataset &line, const QString &priceColumn);
     // The document's own columns of a line being added.
     virtual void newLineValues(Dataset &lines, const LineEntry &entry)
     {
@@ -239,8 +249,9 @@ struct DocumentTexts {
     QString sameGoods; // a goods and unit already on a line, where the kind refuses them
 };
 
-// What the line panel does with a goods and unit already on a line.
-enum class SameGoods { Allowed, Refused };
+// What the line panel does with a goods and unit already on a line: a new line, a refusal, or
+// the quantity added to that line (which keeps its other values).
+enum class SameGoods { Allowed, Refused, Summed };
 
 // What the search box finds a document by besides its number.
 enum class SearchBy { Partner, Warehouse };
@@ -295,6 +306,7 @@ struct DocumentDescriptor {
     // An internet deployment opens the list empty (documents are found by the search).
     bool internetEmptyList = true;
     SameGoods sameGoods = SameGoods::Allowed;
+    bool zeroQuantityAllowed = false; // a line of quantity 0 is valid (a count found none)
     // A unit chosen in the line panel is priced at this goods column × the unit's 比例; empty:
     // at the unit's own 销售价.
     QString unitPriceGoodsColumn;

@@ -53,7 +53,10 @@ bool InstallDefaultReportFiles(const QString &folder)
                   // A quotation's status.
                   {"diy-1.bmp", "报价中", false},
                   {"diy-2.bmp", "已完成", true},
-                  {"diy-4.bmp", "已作废", true}};
+                  {"diy-4.bmp", "已作废", true},
+                  // A stocktaking count's stock: applied or not.
+                  {"ygx.bmp", "已更新", true},
+                  {"qgx.bmp", "未更新", false}};
     for (const auto &stamp : stamps) {
         const QString path = dir.filePath(QString::fromLatin1(stamp.file));
         if (!QFile::exists(path))

@@ -134,6 +134,8 @@ QList<Command> buildCommands()
         open("kck_8", "产品拆分", "A4", {214}, "TSellPF_frm"),
         open("MenuItem90", "产品装配", "A4", {218}, "TYsellpffrm"),
         stockAnomaly,
+        // The weight tally has no menu item: the sales window's tool button runs it.
+        hidden(open("WeightTally", "重量计算", "A4", {}, "Tzljsfrm", Modal)),
 
         // 财务管理
         open("k4_6", "借贷资料", "A5", {87}, "TMLoanfrm"),

@@ -10,6 +10,7 @@
 #include "core/login/rights.h"
 #include "core/text/pinyin.h"
 #include "masterdata/goods/goods_printing.h"
+#include "masterdata/organisation/usage_table.h"
 
 #include <QScopedValueRollback>
 
@@ -362,7 +363,8 @@ bool GoodsRegister::Delete()
     const int id = Qpro.asInt(Id);
     if (m_dm.RowExists(Goods, Link, id))
         return refuse("本商品下有关联商品，不能删除");
-    if (m_dm.RowExists(QStringLiteral("商品流通表"), Id, id)) {
+    if (m_dm.RowExists(QStringLiteral("商品流通表"), Id, id) ||
+        FindUsage(*m_dm.Connection1(), UsageKind::Goods, id)) {
         MsgRecordUsed(m_messages);
         return false;
     }

@@ -143,6 +143,10 @@ const std::vector<UsageProbe> &UsageProbes()
         {K::Employee, "财_收支主表", "经手人"},
         {K::Subject, "财_收支明细", "类别"},
         {K::Department, "财_收支明细", "部门"},
+        // Stocktaking: the counted warehouse, the counting employee and the counted goods.
+        {K::Warehouse, "仓库盘点主表", "盘点仓库"},
+        {K::Employee, "仓库盘点主表", "点算员工"},
+        {K::Goods, "仓库盘点明细", "商品编号"},
     };
     return probes;
 }

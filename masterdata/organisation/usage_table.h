@@ -18,7 +18,8 @@ enum class UsageKind {
     JobType,
     Subject,
     Account,
-    Warehouse
+    Warehouse,
+    Goods
 };
 
 // One place where a row of a register is named: `table`.`column` holds its number. A row with a
@@ -34,9 +35,9 @@ struct UsageProbe {
 };
 
 // Every (table, column) of the account set that names a customer, supplier, contact, employee,
-// department, position, job type, subject, money account or warehouse, in the order the delete
-// checks ask them. Each subsystem that creates such a table adds its rows here; every probed column
-// carries an index.
+// department, position, job type, subject, money account, warehouse or goods, in the order the
+// delete checks ask them. Each subsystem that creates such a table adds its rows here; every probed
+// column carries an index.
 const std::vector<UsageProbe> &UsageProbes();
 
 // The first probe of the kind whose table names `key`, or nullptr when the row is free to go.

@@ -88,3 +88,10 @@ CREATE TABLE 客户业务往来 (
     客户名称 VARCHAR(100) NOT NULL DEFAULT '',
     结余金额 NUMERIC(19,4) NOT NULL DEFAULT 0
 );
+
+-- The weight tally: one row per weighed piece, numbered by 序号 (never reused after a delete).
+CREATE TABLE 临时重量计算表 (
+    编号 @IDENTITY@,
+    序号 INTEGER NOT NULL DEFAULT 0,
+    重量 NUMERIC(18,4) NOT NULL DEFAULT 0
+);

@@ -386,3 +386,57 @@ CREATE TABLE 加工回收主表 (
 CREATE INDEX ix_processing_back_worker ON 加工回收主表 (员工号);
 
 CREATE INDEX ix_processing_back_keeper ON 加工回收主表 (经手人);
+
+-- Stocktaking (number G…): a count of one warehouse. A saved count moves nothing; applying it
+-- sets the stock of each counted goods to 数量 and journals the correction (PostingService::
+-- applyCount). 更新 is the apply state: 0 not applied, 1 applied from the stamp, −1 applied from
+-- the toolbar; only "= 0" is ever asked.
+CREATE TABLE 仓库盘点主表 (
+    流水号 @IDENTITY@,
+    盘点单号 VARCHAR(15) NOT NULL UNIQUE,
+    盘点仓库 INTEGER,
+    盘点日期 DATE,
+    输入日期 DATE,
+    开单人员 VARCHAR(10) NOT NULL DEFAULT '',
+    点算员工 INTEGER,
+    盈亏金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    更新 INTEGER NOT NULL DEFAULT 0,
+    备注 VARCHAR(50) NOT NULL DEFAULT '',
+    shopid INTEGER NOT NULL DEFAULT 1
+);
+
+CREATE INDEX ix_count_numbering ON 仓库盘点主表 (输入日期, 盘点单号);
+
+CREATE INDEX ix_count_open ON 仓库盘点主表 (shopid, 更新);
+
+CREATE INDEX ix_count_warehouse ON 仓库盘点主表 (盘点仓库);
+
+CREATE INDEX ix_count_employee ON 仓库盘点主表 (点算员工);
+
+-- 现存数量 is the stock the correction replaced (rewritten when the count is applied).
+CREATE TABLE 仓库盘点明细 (
+    自动编号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL,
+    商品编号 INTEGER NOT NULL,
+    单位编号 INTEGER NOT NULL DEFAULT 0,
+    数量 NUMERIC(18,4) NOT NULL DEFAULT 0,
+    现存数量 NUMERIC(18,4) NOT NULL DEFAULT 0,
+    平均价 NUMERIC(19,4) NOT NULL DEFAULT 0
+);
+
+CREATE INDEX ix_count_line_no ON 仓库盘点明细 (单号);
+
+CREATE INDEX ix_count_line_goods ON 仓库盘点明细 (商品编号);
+
+-- Requests of the stock anomaly trace: which goods of which branch, over which days (dateid 1)
+-- or its whole history (dateid 0), asked by whom and when. The answer goes to the asker alone.
+CREATE TABLE prorunning (
+    autoid @IDENTITY@,
+    proid INTEGER NOT NULL,
+    shopid INTEGER NOT NULL DEFAULT 0,
+    bedate DATE,
+    enddate DATE,
+    dateid INTEGER NOT NULL DEFAULT 0,
+    操作员 INTEGER NOT NULL DEFAULT 0,
+    请求时间 TIMESTAMP
+);

@@ -4,6 +4,7 @@
 #include "schema/posting_service.h"
 #include "schema/schema_builder.h"
 #include "tests/support/rendezvous.h"
+#include "tests/support/stock_balance.h"
 #include "tests/support/test_databases.h"
 #include "tests/support/test_documents.h"
 
@@ -69,6 +70,23 @@ public:
         m_postings.post(kind, number, 1000);
         transaction.commit();
     }
+    // A stocktaking count of `warehouse` saved and applied: each line counts its quantity.
+    void applyCount(const QString &number, const QList<Line> &lines, int warehouse)
+    {
+        Transaction transaction(*m_db);
+        m_db->exec(QStringLiteral("insert into 仓库盘点主表(盘点单号,盘点仓库,shopid) values "
+                                  "(:n,:w,1)"),
+                   {{"n", number}, {"w", warehouse}});
+        for (const Line &line : lines)
+            m_db->exec(QStringLiteral("insert into 仓库盘点明细(单号,商品编号,数量,平均价) values "
+                                      "(:n,:g,:q,:p)"),
+                       {{"n", number},
+                        {"g", line.goods},
+                        {"q", line.quantity.toSqlText()},
+                        {"p", line.price.toSqlText()}});
+        m_postings.applyCount(number, QDateTime(QDate(2024, 6, 12), QTime(0, 0)));
+        transaction.commit();
+    }
     void remove(const PostingKind &kind, const QString &number)
     {
         Transaction transaction(*m_db);
@@ -128,36 +146,6 @@ void addGoods(Database &db, int count)
     db.exec(QStringLiteral("insert into 仓库资料(仓库编号,仓库名字) values (2,'二号仓')"));
 }
 
-// Every warehouse stock equals the signed sum of its flow rows, and each goods' total the sum
-// over its warehouses.
-void expectStockFollowsFlows(Database &db)
-{
-    std::map<std::pair<int, int>, Money> flows, stock;
-    QSqlQuery flowRows =
-        db.exec(QStringLiteral("select 商品编号,进出仓,进数量,出数量 from 商品流通表"));
-    while (flowRows.next())
-        flows[{flowRows.value(0).toInt(), flowRows.value(1).toInt()}] +=
-            Money::fromSql(flowRows.value(2)) - Money::fromSql(flowRows.value(3));
-    std::map<int, Money> totals;
-    QSqlQuery stockRows = db.exec(QStringLiteral("select 商品编号,仓库编号,数量 from 仓库库存"));
-    while (stockRows.next()) {
-        const Money quantity = Money::fromSql(stockRows.value(2));
-        stock[{stockRows.value(0).toInt(), stockRows.value(1).toInt()}] = quantity;
-        totals[stockRows.value(0).toInt()] += quantity;
-    }
-    for (const auto &[key, sum] : flows)
-        EXPECT_EQ(stock[key].toString(4), sum.toString(4))
-            << "goods " << key.first << " warehouse " << key.second;
-    for (const auto &[key, quantity] : stock)
-        EXPECT_EQ(quantity.toString(4), flows[key].toString(4))
-            << "goods " << key.first << " warehouse " << key.second;
-    QSqlQuery goodsRows = db.exec(QStringLiteral("select 商品编号,现有库存 from 商品资料"));
-    while (goodsRows.next())
-        EXPECT_EQ(Money::fromSql(goodsRows.value(1)).toString(4),
-                  totals[goodsRows.value(0).toInt()].toString(4))
-            << "goods " << goodsRows.value(0).toInt();
-}
-
 class PostingTest : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override
@@ -187,6 +175,7 @@ TEST_P(PostingTest, StockFollowsFlowsAfterRandomSavesRewritesAndDeletes)
     const auto roll = [&](int sides) { return int(dice() % quint32(sides)); };
     std::map<QString, const PostingKind *> saved;
     int serial = 0;
+    int counts = 0; // applied counts: flow rows, but no approval row or open item here
     for (int step = 0; step < 60; ++step) {
         QList<Line> lines;
         for (int i = 0, n = 1 + roll(4); i < n; ++i) {
@@ -195,8 +184,10 @@ TEST_P(PostingTest, StockFollowsFlowsAfterRandomSavesRewritesAndDeletes)
                           Money::fromUnits((100 + roll(10000)) * 100),
                           roll(3) == 0 ? 100 + goods : 0});
         }
-        const int action = saved.empty() ? 0 : roll(4);
-        if (action <= 1) {
+        const int action = saved.empty() ? 0 : roll(5);
+        if (action == 4) {
+            documents->applyCount(QStringLiteral("G%1").arg(++counts), lines, 1 + roll(2));
+        } else if (action <= 1) {
             const PostingKind &kind = roll(2) == 0 ? receipt : sale;
             const QString number = QStringLiteral("T%1").arg(++serial);
             documents->save(kind, number, lines, 1 + roll(2));
@@ -218,8 +209,9 @@ TEST_P(PostingTest, StockFollowsFlowsAfterRandomSavesRewritesAndDeletes)
     }
     // Deleted documents leave nothing behind; saved ones have one approval row each.
     EXPECT_EQ(documents->count(QStringLiteral("select count(*) from 财_审核")), int(saved.size()));
+    EXPECT_GT(counts, 0);
     EXPECT_EQ(documents->count(QStringLiteral("select count(distinct 单号) from 商品流通表")),
-              int(saved.size()));
+              int(saved.size()) + counts);
     EXPECT_EQ(documents->count(QStringLiteral("select count(*) from 财_借贷表")),
               int(saved.size()));
 }

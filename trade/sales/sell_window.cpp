@@ -11,6 +11,7 @@
 #include "core/grid/control_binder.h"
 #include "core/grid/data_grid.h"
 #include "core/grid/grid_column.h"
+#include "core/ui/command_dispatch.h"
 #include "core/ui/form_helpers.h"
 #include "core/ui/window_registry.h"
 
@@ -74,6 +75,10 @@ TSell_frm::TSell_frm(const WindowContext &context, QWidget *parent)
     b9 = NamedToolButton("b9", QStringLiteral("查询进价"));
     b11 = NamedToolButton("b11", QStringLiteral("客户历史"));
     b11->setEnabled(false);
+    // Shown: the weight tally has no other way in.
+    auto *RzToolButton1 = NamedToolButton("RzToolButton1", QStringLiteral("重量计算"));
+    connect(RzToolButton1, &QToolButton::clicked, this,
+            [&commands = context.commands] { commands.run(QStringLiteral("WeightTally")); });
 
     QWidget *orderButtons = SalesOrderButtons(m_session, m_dm, m_messages, *m_frame, 3, false,
                                               [this] { m_rules.CustomerChanged(); });
@@ -96,7 +101,7 @@ TSell_frm::TSell_frm(const WindowContext &context, QWidget *parent)
                              {{QStringLiteral("备注"), a7},
                               {QString(), SideBySide({c1, c3})},
                               {QStringLiteral("单位"), e_units},
-                              {QString(), SideBySide({b11, b9})}},
+                              {QString(), SideBySide({b11, b9, RzToolButton1})}},
                          });
     footer = new QLabel;
     footer->setObjectName(QStringLiteral("footer"));

@@ -289,13 +289,16 @@ TEST_P(GoodsRegisterTest, LooseCostsFollowThePackAndTheLinkIsWrittenIntoThePack)
     EXPECT_EQ(goodsText("散比例", pack).toDouble(), 6.0);
 }
 
-TEST_P(GoodsRegisterTest, DeleteIsRefusedForPackGoodsAndGoodsThatMoved)
+TEST_P(GoodsRegisterTest, DeleteIsRefusedForPackGoodsAndGoodsThatMovedOrWereCounted)
 {
     const int pack = addGoods(QStringLiteral("整件"));
     addGoods(QStringLiteral("散件"), {{"关联商品", pack}});
     const int moved = addGoods(QStringLiteral("动过"));
     db->exec(QStringLiteral("insert into 商品流通表 (单号,商品编号) values ('J1',:g)"),
              {{"g", moved}});
+    const int counted = addGoods(QStringLiteral("盘过"));
+    db->exec(QStringLiteral("insert into 仓库盘点明细 (单号,商品编号) values ('G1',:g)"),
+             {{"g", counted}});
     const int plain = addGoods(QStringLiteral("普通"));
     GoodsRegister &r = opened();
     const struct {
@@ -305,6 +308,7 @@ TEST_P(GoodsRegisterTest, DeleteIsRefusedForPackGoodsAndGoodsThatMoved)
     } cases[] = {
         {pack, "本商品下有关联商品，不能删除", false},
         {moved, "本条记录已产生数据,不能更改或删除!", false},
+        {counted, "本条记录已产生数据,不能更改或删除!", false},
         {plain, "数据删除成功！", true},
     };
     for (const auto &c : cases) {

@@ -158,6 +158,9 @@ const std::map<QString, QString> &NamingRows()
         {"财_收支主表.经手人", "insert into 财_收支主表(单号,经手人) values ('N',77)"},
         {"财_收支明细.类别", "insert into 财_收支明细(单号,类别) values ('N',77)"},
         {"财_收支明细.部门", "insert into 财_收支明细(单号,部门) values ('N',77)"},
+        {"仓库盘点主表.盘点仓库", "insert into 仓库盘点主表(盘点单号,盘点仓库) values ('G1',77)"},
+        {"仓库盘点主表.点算员工", "insert into 仓库盘点主表(盘点单号,点算员工) values ('G1',77)"},
+        {"仓库盘点明细.商品编号", "insert into 仓库盘点明细(单号,商品编号) values ('G1',77)"},
     };
     return rows;
 }

@@ -1,0 +1,198 @@
+#include "schema/posting_service.h"
+#include "stock/stocktaking.h"
+#include "tests/stock/stock_fixture.h"
+#include "tests/support/stock_balance.h"
+
+class StocktakingTest : public StockFixture {
+protected:
+    void SetUp() override
+    {
+        StockFixture::SetUp();
+        // The seeded stock of 螺丝 as a flow row, so the journal explains every stock row.
+        business->exec(QStringLiteral("insert into 商品流通表(单号,商品编号,日期,类型,进出仓,"
+                                      "进数量,出数量,价格) values ('J0',1,:d,'采购进仓',1,10,0,2)"),
+                       {{"d", QDateTime(QDate(2024, 6, 1), QTime(0, 0))}});
+        rules = std::make_unique<StocktakingRules>(session, *dm, messages);
+        rules->frame().Open();
+    }
+    DocumentFrame &frame() { return rules->frame(); }
+    void chooseWarehouse(int warehouse)
+    {
+        frame().header().setValue(QStringLiteral("盘点仓库"), warehouse);
+        rules->WarehouseChosen();
+    }
+    // A new count of warehouse 1 by 钱七, dated 2024-06-01, with `quantity` 螺丝 counted.
+    void enter(const char *quantity)
+    {
+        ASSERT_TRUE(frame().New()) << messages.shown.join(u'|').toStdString();
+        frame().header().setValue(QStringLiteral("点算员工"), 21);
+        frame().header().setValue(QStringLiteral("盘点日期"), QDate(2024, 6, 1));
+        chooseWarehouse(1);
+        addScrews(frame(), quantity);
+    }
+    QString saved(const char *quantity)
+    {
+        enter(quantity);
+        EXPECT_TRUE(frame().Save()) << messages.shown.join(u'|').toStdString();
+        return frame().number();
+    }
+    QVariant header(const char *column, const QString &number)
+    {
+        return value(QStringLiteral("select %1 from 仓库盘点主表 where 盘点单号=:n")
+                         .arg(QString::fromUtf8(column)),
+                     {{"n", number}});
+    }
+
+    std::unique_ptr<StocktakingRules> rules;
+};
+
+TEST_P(StocktakingTest, GoodsWaitForTheWarehouseAndTheSameGoodsAddsToItsFirstLine)
+{
+    ASSERT_TRUE(frame().New());
+    frame().GoodsTyped(QStringLiteral("LS"));
+    EXPECT_EQ(messages.shown.last(), QStringLiteral("请先选择盘点仓库~！"));
+    EXPECT_EQ(frame().focus(), QStringLiteral("a1"));
+    chooseWarehouse(1);
+    addScrews(frame(), "3");
+    business->exec(QStringLiteral("update 仓库库存 set 数量=12 where 商品编号=1"));
+    addScrews(frame(), "2");
+    Dataset &lines = frame().lines();
+    ASSERT_EQ(lines.recordCount(), 1);
+    lines.setRecNo(0);
+    // The first entry's recorded stock and cost stay.
+    EXPECT_EQ(lines.asMoney(QStringLiteral("数量")), Money::fromInt(5));
+    EXPECT_EQ(lines.asMoney(QStringLiteral("现存数量")), Money::fromInt(10));
+    EXPECT_EQ(lines.asMoney(QStringLiteral("平均价")), Money::fromInt(2));
+    EXPECT_EQ(frame().totals().amount, Money::fromInt(-10)); // (5 − 10) × 2
+
+    // A count of 0 is a line; the goods gets its stock row at once.
+    frame().GoodsTyped(QStringLiteral("LM"));
+    frame().GoodsEnter(QStringLiteral("LM"));
+    frame().entry().quantity = QStringLiteral("0");
+    ASSERT_TRUE(frame().AddLine()) << messages.shown.join(u'|').toStdString();
+    EXPECT_EQ(lines.recordCount(), 2);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from 仓库库存 where 商品编号=2")).toInt(), 1);
+    EXPECT_EQ(rules->statusNotes().s2, QStringLiteral("            【盘点种类 】2"));
+
+    // Choosing the same warehouse again keeps the lines; another one drops them.
+    chooseWarehouse(1);
+    EXPECT_EQ(lines.recordCount(), 2);
+    chooseWarehouse(2);
+    EXPECT_EQ(lines.recordCount(), 0);
+}
+
+TEST_P(StocktakingTest, TheHeaderIsCheckedInOrderAndANewCountWaitsForTheOpenOne)
+{
+    ASSERT_TRUE(frame().New());
+    EXPECT_FALSE(frame().Save());
+    EXPECT_EQ(messages.shown.last(), QStringLiteral("请输入盘点明细数据！"));
+    chooseWarehouse(1);
+    addScrews(frame(), "3");
+    frame().header().setValue(QStringLiteral("盘点日期"), QVariant());
+    const struct {
+        const char *column;
+        QVariant value;
+        const char *refusal;
+    } steps[] = {
+        {"盘点日期", QDate(2024, 6, 1), "盘点日期不能为空,请重新输入"},
+        {"点算员工", 21, "盘点人员不能为空,请重新输入"},
+    };
+    for (const auto &step : steps) {
+        EXPECT_FALSE(frame().Save());
+        EXPECT_EQ(messages.shown.last(), QString::fromUtf8(step.refusal));
+        frame().header().setValue(QString::fromUtf8(step.column), step.value);
+    }
+    ASSERT_TRUE(frame().Save()) << messages.shown.join(u'|').toStdString();
+    EXPECT_EQ(messages.asked.last(), QStringLiteral("是否新增仓库盘点单!"));
+    EXPECT_EQ(money(QStringLiteral("select 盈亏金额 from 仓库盘点主表")), Money::fromInt(-14));
+
+    EXPECT_FALSE(frame().New());
+    EXPECT_EQ(messages.shown.last(), QStringLiteral("上一张盘点单尚未更新库品，请修改或删除!"));
+    // Another branch's open count does not block.
+    business->exec(QStringLiteral("update 仓库盘点主表 set shopid=2"));
+    EXPECT_TRUE(frame().New());
+}
+
+TEST_P(StocktakingTest, EachPathAppliesInOneTransactionWithItsOwnTexts)
+{
+    using Path = StocktakingRules::ApplyPath;
+    const struct {
+        Path path;
+        const char *question, *caption, *done, *again;
+        int state;
+        QDate date;
+    } cases[] = {
+        {Path::Stamp, "是否将盘点数量更新库存系统数量!", "询问!", "已成功更新库存",
+         "本单库存已更新，请新增盘点单~！", 1, QDate(2024, 6, 11)},
+        {Path::Toolbar, "是否执行此库存更新操作,库存更新后将无法恢复!", "警告!", "更新库存完毕!",
+         "此次盘点已更新,请重新录入!", -1, QDate(2024, 6, 1)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.done);
+        const QString number = saved("7");
+        EXPECT_FALSE(rules->applied());
+        // A sale after the line was entered: the correction starts from what is there now.
+        PostingService(*business).addMovements(
+            QStringLiteral("X1"), QDateTime(QDate(2024, 6, 11), QTime(9, 0)),
+            {{1, 1, {}, Money::fromInt(1), {}, QStringLiteral("销售出仓")}});
+        const Money before = stock(1);
+        ASSERT_TRUE(rules->Apply(c.path)) << messages.shown.join(u'|').toStdString();
+        EXPECT_EQ(messages.asked.last(), QString::fromUtf8(c.question));
+        EXPECT_EQ(messages.log.at(messages.log.size() - 2).caption, QString::fromUtf8(c.caption));
+        EXPECT_EQ(messages.shown.last(), QString::fromUtf8(c.done));
+        EXPECT_EQ(header("更新", number).toInt(), c.state);
+        EXPECT_EQ(header("盘点日期", number).toDate(), c.date);
+        EXPECT_EQ(stock(1), Money::fromInt(7));
+        EXPECT_EQ(money(QStringLiteral("select 现存数量 from 仓库盘点明细 where 单号=:n"),
+                        {{"n", number}}),
+                  before);
+        EXPECT_EQ(flows(number), 1);
+        expectStockFollowsFlows(*business);
+        EXPECT_TRUE(rules->applied());
+        EXPECT_EQ(rules->applyMarkPicture(), QStringLiteral("ygx.bmp"));
+
+        EXPECT_FALSE(rules->Apply(c.path));
+        EXPECT_EQ(messages.shown.last(), QString::fromUtf8(c.again));
+        EXPECT_FALSE(frame().Modify());
+        EXPECT_EQ(messages.shown.last(), QStringLiteral("本单已更新库存,不能更改或删除,!"));
+        EXPECT_FALSE(frame().Delete());
+        EXPECT_EQ(messages.shown.last(), QStringLiteral("本单已更新库存,不能更改或删除,!"));
+        EXPECT_EQ(flows(number), 1);
+    }
+}
+
+TEST_P(StocktakingTest, AFailingStatementLeavesTheCountOpenAndTheStockAsItWas)
+{
+    const QString number = saved("7");
+    // Each table in turn is out of reach, so the statement that writes it fails.
+    for (const char *table : {"仓库库存", "商品资料", "商品流通表", "仓库盘点明细", "财_审核"}) {
+        SCOPED_TRACE(table);
+        const QString name = QString::fromUtf8(table);
+        business->execDirect(QStringLiteral("ALTER TABLE %1 RENAME TO 暂停表").arg(name));
+        messages.shown.clear();
+        EXPECT_FALSE(rules->Apply(StocktakingRules::ApplyPath::Stamp));
+        business->execDirect(QStringLiteral("ALTER TABLE 暂停表 RENAME TO %1").arg(name));
+        EXPECT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(header("更新", number).toInt(), 0);
+        EXPECT_EQ(stock(1), Money::fromInt(10));
+        EXPECT_EQ(flows(number), 0);
+        EXPECT_EQ(money(QStringLiteral("select 现存数量 from 仓库盘点明细")), Money::fromInt(10));
+    }
+    EXPECT_TRUE(rules->Apply(StocktakingRules::ApplyPath::Stamp));
+}
+
+TEST_P(StocktakingTest, ACountAppliedMeanwhileRefusesTheModifyAndKeepsTheInput)
+{
+    const QString number = saved("7");
+    ASSERT_TRUE(frame().Modify());
+    addScrews(frame(), "1");
+    business->exec(QStringLiteral("update 仓库盘点主表 set 更新=-1"));
+    EXPECT_FALSE(frame().Save());
+    EXPECT_EQ(messages.shown.last(), QStringLiteral("本单已更新库存,不能更改或删除,!"));
+    EXPECT_TRUE(frame().editing());
+    EXPECT_EQ(money(QStringLiteral("select 数量 from 仓库盘点明细 where 单号=:n"), {{"n", number}}),
+              Money::fromInt(7));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, StocktakingTest, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
