@@ -1,5 +1,6 @@
 #include "schema/posting_kind.h"
 
+#include "schema/production_postings.h"
 #include "schema/purchase_postings.h"
 #include "schema/sales_order_posting.h"
 #include "schema/sales_posting.h"
@@ -38,8 +39,7 @@ const FlowType *FindFlowType(const QString &word)
 
 const QList<PostingKind> &PostingKinds()
 {
-    // The production, finance and service documents add their rows as their windows are
-    // built.
+    // The finance and service documents add their rows as their windows are built.
     static const QList<PostingKind> kinds = {
         SalesBillPosting(),
         TillSaleKind(),
@@ -55,6 +55,10 @@ const QList<PostingKind> &PostingKinds()
         StockLossPosting(),
         MaterialRequisitionPosting(),
         MaterialReturnPosting(),
+        // Production.
+        ProductionFormulaPosting(),
+        MaterialBudgetPosting(),
+        ProductionOrderPosting(),
     };
     return kinds;
 }

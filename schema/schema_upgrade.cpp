@@ -167,6 +167,25 @@ void addSettlementTables(Database &db)
     }
 }
 
+// Sets made before production: the formula, budget and production order tables with their
+// indexes (empty), and the business item 90409 of production orders where its number is free.
+void addProduction(Database &db)
+{
+    static const QRegularExpression productionObjects(QStringLiteral(
+        "^CREATE (?:TABLE|INDEX \\S+ ON) "
+        "(?:成品配方|成品配方明细|成品计算|成品计算明细|生产管理主表|生产管理明细) "));
+    SchemaBuilder::createMissing(
+        db, SchemaBuilder::statementsOf(QStringLiteral("stock.sql")).filter(productionObjects),
+        SchemaBuilder::Refused::Fails);
+    static const QRegularExpression productionItem(
+        QStringLiteral("^INSERT INTO 财_会计科目 .* VALUES \\(90409,"));
+    if (!db.scalar(QStringLiteral("select 1 from 财_会计科目 where 科目编号=90409")).isValid()) {
+        for (const QString &statement :
+             SchemaBuilder::statementsOf(QStringLiteral("core_seed.sql")).filter(productionItem))
+            db.execDirect(db.dialect().applyTokens(statement));
+    }
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -180,6 +199,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {6, QStringLiteral("建立客户挂账、预收款和借贷结算表"), false, addSettlementTables},
         {7, QStringLiteral("建立报障维护单据表"), false, addServiceDesk},
         {8, QStringLiteral("建立商品流通日期索引"), true, addGoodsFlowDayIndex},
+        {11, QStringLiteral("建立生产配方、用料预算和生产管理单据表"), false, addProduction},
     };
     return steps;
 }

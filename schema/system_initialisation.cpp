@@ -69,6 +69,11 @@ const QStringList &BusinessDocumentTables()
         QStringLiteral("财_客户预收"),
         QStringLiteral("财_借贷业务"),
         QStringLiteral("财_借贷结算表"),
+        // Production budgets and orders; formulas stay, as the goods they describe do.
+        QStringLiteral("成品计算"),
+        QStringLiteral("成品计算明细"),
+        QStringLiteral("生产管理主表"),
+        QStringLiteral("生产管理明细"),
     };
     return tables;
 }

@@ -44,11 +44,9 @@ DocumentFrame::DocumentFrame(Session &session, DataModule &dm, Messages &message
     if (!kind.unitColumn.isEmpty())
         m_lines->addLookupField(QStringLiteral("单位"), kind.unitColumn, &dm.Q_unit,
                                 QStringLiteral("编号"), QStringLiteral("单位"));
-    m_lines->addCalculatedField(
-        QStringLiteral("小计"), [price = kind.priceColumn](const Dataset &line) {
-            return QVariant(
-                line.asMoney(QStringLiteral("数量")).times(line.asMoney(price)).toSqlText());
-        });
+    m_lines->addCalculatedField(QStringLiteral("小计"), [this](const Dataset &line) {
+        return QVariant(m_hooks.lineAmount(line, m_kind.priceColumn).toSqlText());
+    });
     m_lines->setFieldType(QStringLiteral("小计"), FieldType::money());
     dm.Q_Product.serve(*m_lines, goods);
 
@@ -188,9 +186,9 @@ void DocumentFrame::loadLines(const QString &number)
     }
     const bool scratch = m_lines->connection() == m_dm.Connection2();
     m_dm.RunSql(*m_lines,
-                QStringLiteral("select * from %1 where 单号=:a order by %2")
+                QStringLiteral("select * from %1 where %2=:a order by %3")
                     .arg(SqlName(scratch ? scratchTable() : m_kind.posting.lineTable),
-                         SqlName(m_kind.lineOrderColumn)),
+                         SqlName(m_kind.posting.lineNumberColumn), SqlName(m_kind.lineOrderColumn)),
                 {{"a", number}});
     m_loadedNumber = number;
     m_linesLoaded = true;
@@ -544,7 +542,7 @@ bool DocumentFrame::addLine()
     }
     try {
         m_lines->append();
-        m_lines->setValue(QStringLiteral("单号"), number());
+        m_lines->setValue(m_kind.posting.lineNumberColumn, number());
         m_lines->setValue(QStringLiteral("商品编号"), m_entry.goodsId());
         m_lines->setValue(QStringLiteral("数量"), QVariant::fromValue(quantity));
         if (!m_kind.unitColumn.isEmpty())
@@ -640,7 +638,7 @@ void DocumentFrame::storeScratchLines(const QString &number)
             // SQLite hands decimals back as floating values: they travel as exact text.
             if (m_lines->fieldType(column).isDecimal())
                 value = Money::fromSql(value).toSqlText();
-            values << (column == u"单号" ? QVariant(number) : value);
+            values << (column == m_kind.posting.lineNumberColumn ? QVariant(number) : value);
         }
         rows.append(values);
     }
@@ -787,11 +785,11 @@ void DocumentFrame::copyStoredLinesToScratch(const QString &number)
     QStringList columns;
     for (const QString &column : m_kind.lineColumns)
         columns << SqlName(column);
-    QSqlQuery stored =
-        m_dm.Connection1()->exec(QStringLiteral("select %1 from %2 where 单号=:a order by %3")
-                                     .arg(columns.join(u','), SqlName(m_kind.posting.lineTable),
-                                          SqlName(m_kind.lineOrderColumn)),
-                                 {{"a", number}});
+    QSqlQuery stored = m_dm.Connection1()->exec(
+        QStringLiteral("select %1 from %2 where %3=:a order by %4")
+            .arg(columns.join(u','), SqlName(m_kind.posting.lineTable),
+                 SqlName(m_kind.posting.lineNumberColumn), SqlName(m_kind.lineOrderColumn)),
+        {{"a", number}});
     QList<QVariantList> rows;
     while (stored.next()) {
         QVariantList values;
@@ -1014,4 +1012,9 @@ bool DocumentFrame::MayClose()
     m_messages.ShowInfo(
         QStringLiteral("业务正在进行,请先保存或取消-%1!").arg(m_kind.texts.caption));
     return false;
+}
+
+Money DocumentHooks::lineAmount(const Dataset &line, const QString &priceColumn)
+{
+    return line.asMoney(QStringLiteral("数量")).times(line.asMoney(priceColumn));
 }

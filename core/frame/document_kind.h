@@ -128,6 +128,9 @@ public:
         (void)entry;
         return std::nullopt;
     }
+    // A line's amount (小计), which totals, footers and the amount column add up: by default
+    // its quantity × its price.
+    virtual Money lineAmount(const Dataset &line, const QString &priceColumn);
     // The document's own columns of a line being added.
     virtual void newLineValues(Dataset &lines, const LineEntry &entry)
     {
@@ -260,7 +263,8 @@ struct DocumentDescriptor {
     PostingKind posting; // header table and number column, line table, postings
     QString numberPrefix;
     NumberRoutine numberRoutine = NumberRoutine::BillNo;
-    // The columns the copier carries between stored and scratch lines (单号 is rewritten).
+    // The columns the copier carries between stored and scratch lines (the posting's line
+    // number column is rewritten).
     QStringList lineColumns{QStringLiteral("单号"), QStringLiteral("商品编号"),
                             QStringLiteral("数量"), QStringLiteral("单位编号"),
                             QStringLiteral("商品价格")};

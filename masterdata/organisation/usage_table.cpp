@@ -124,6 +124,9 @@ const std::vector<UsageProbe> &UsageProbes()
         {K::Account, "财_借贷业务", "业务账户"},
         {K::Subject, "财_借贷业务", "业务类别"},
         {K::Account, "财_借贷结算表", "结算账户"},
+        // Production orders.
+        {K::Department, "生产管理主表", "生产部门"},
+        {K::Warehouse, "生产管理主表", "生产仓"},
     };
     return probes;
 }

@@ -108,6 +108,8 @@ const std::map<QString, QString> &NamingRows()
         {"产品报损溢主表.所属部门", "insert into 产品报损溢主表(单号,所属部门) values ('M1',77)"},
         {"仓库领料主表.领料部门", "insert into 仓库领料主表(单号,领料部门) values ('E1',77)"},
         {"仓库退料主表.退料部门", "insert into 仓库退料主表(单号,退料部门) values ('Y1',77)"},
+        {"生产管理主表.生产部门", "insert into 生产管理主表(生产单号,生产部门) values ('61',77)"},
+        {"生产管理主表.生产仓", "insert into 生产管理主表(生产单号,生产仓) values ('61',77)"},
         {"仓库领用主表.仓管员", "insert into 仓库领用主表(仓管员) values (77)"},
         {"仓库领用主表.领用人", "insert into 仓库领用主表(领用人) values (77)"},
         {"借货退还主表.退料人员", "insert into 借货退还主表(退料人员) values (77)"},
