@@ -4,6 +4,7 @@
 #include "core/text/pinyin.h"
 
 #include "bench/bench_databases.h"
+#include "core/app/local_settings.h"
 #include "core/data/db_error.h"
 #include "core/data/transaction.h"
 #include "schema/posting_kind.h"
@@ -401,6 +402,26 @@ GoodsAccountSet &salesAccountSet(Engine engine, int bills, int goodsCount)
                             });
 }
 
+GoodsAccountSet &productionAccountSet(Engine engine, int documents, int goodsCount)
+{
+    static AccountSetCache cache;
+    GoodsAccountSet &set = cachedAccountSet(
+        cache, engine, documents, QStringLiteral("生产管理主表, 生产管理明细, 成品计算明细"),
+        [documents, goodsCount](GoodsAccountSet &filled) {
+            fillGoods(*filled.business, goodsCount);
+            fillProduction(*filled.business, documents, goodsCount);
+        });
+    set.session.setClock(QDateTime(QDate(2026, 6, 30), QTime(10, 0)));
+    set.session.MachineNo = 1;
+    set.session.CurrentOperatorId = 1000;
+    set.session.OperatorName = QStringLiteral("系统管理员");
+    set.session.DefaultWarehouseId = 1;
+    LocalSettingsFile::createScratchTables(*set.local, {QStringLiteral("成品配方明细"),
+                                                        QStringLiteral("成品计算明细"),
+                                                        QStringLiteral("生产管理明细")});
+    return set;
+}
+
 GoodsAccountSet &partnerAccountSet(Engine engine, int customers, int openItems)
 {
     static AccountSetCache cache;
@@ -484,15 +505,15 @@ void fillBenchLines(Database &db, const QString &number, int lines, int goodsCou
 GoodsAccountSet &payrollAccountSet(Engine engine, int pieceEntries)
 {
     static AccountSetCache cache;
-    return cachedAccountSet(cache, engine, pieceEntries,
-                            QStringLiteral("计件数据表, 计工数据表, 计罚数据表, 计奖数据表, 雇员资料"),
-                            [pieceEntries](GoodsAccountSet &set) {
-                                fillPayroll(*set.business, pieceEntries);
-                                set.business->exec(
-                                    QStringLiteral("update 基本资料 set 建账日期='2025-01-01'"));
-                                set.session.setClock(QDateTime(QDate(2026, 6, 30), QTime(10, 0)));
-                                set.session.CurrentOperatorId = 1000;
-                            });
+    return cachedAccountSet(
+        cache, engine, pieceEntries,
+        QStringLiteral("计件数据表, 计工数据表, 计罚数据表, 计奖数据表, 雇员资料"),
+        [pieceEntries](GoodsAccountSet &set) {
+            fillPayroll(*set.business, pieceEntries);
+            set.business->exec(QStringLiteral("update 基本资料 set 建账日期='2025-01-01'"));
+            set.session.setClock(QDateTime(QDate(2026, 6, 30), QTime(10, 0)));
+            set.session.CurrentOperatorId = 1000;
+        });
 }
 
 GoodsAccountSet &chainAccountSet(Engine engine, int flowRows, int goodsCount)
