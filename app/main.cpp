@@ -22,6 +22,7 @@
 #include "trade/returns/returns_windows.h"
 #include "payroll/payroll_windows.h"
 #include "service/tickets/service_ticket_windows.h"
+#include "stock/production/production_windows.h"
 #include "stock/stock_window_registry.h"
 #include "reports/report_windows.h"
 
@@ -85,6 +86,7 @@ int main(int argc, char *argv[])
     RegisterPayrollWindows(windows);
     RegisterServiceTicketWindows(windows);
     RegisterStockWindows(windows);
+    RegisterProductionWindows(windows);
     RegisterReportWindows(windows);
     RegisterFinanceWindows(windows);
 

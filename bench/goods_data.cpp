@@ -4,6 +4,7 @@
 #include "core/text/pinyin.h"
 
 #include "bench/bench_databases.h"
+#include "core/app/local_settings.h"
 #include "core/data/db_error.h"
 #include "core/data/transaction.h"
 #include "schema/posting_kind.h"
@@ -414,6 +415,26 @@ GoodsAccountSet &salesAccountSet(Engine engine, int bills, int goodsCount)
                                 fillSalesBills(*set.business, bills, 3, goodsCount);
                                 fillGoodsFlow(*set.business, bills * 3, goodsCount);
                             });
+}
+
+GoodsAccountSet &productionAccountSet(Engine engine, int documents, int goodsCount)
+{
+    static AccountSetCache cache;
+    GoodsAccountSet &set = cachedAccountSet(
+        cache, engine, documents, QStringLiteral("生产管理主表, 生产管理明细, 成品计算明细"),
+        [documents, goodsCount](GoodsAccountSet &filled) {
+            fillGoods(*filled.business, goodsCount);
+            fillProduction(*filled.business, documents, goodsCount);
+        });
+    set.session.setClock(QDateTime(QDate(2026, 6, 30), QTime(10, 0)));
+    set.session.MachineNo = 1;
+    set.session.CurrentOperatorId = 1000;
+    set.session.OperatorName = QStringLiteral("系统管理员");
+    set.session.DefaultWarehouseId = 1;
+    LocalSettingsFile::createScratchTables(*set.local, {QStringLiteral("成品配方明细"),
+                                                        QStringLiteral("成品计算明细"),
+                                                        QStringLiteral("生产管理明细")});
+    return set;
 }
 
 GoodsAccountSet &partnerAccountSet(Engine engine, int customers, int openItems)

@@ -150,3 +150,13 @@ GoodsAccountSet &payrollAccountSet(Engine engine, int pieceEntries);
 // spread over 1..goodsCount; branch 1, warehouse 1, cashier 1.
 void fillTillSales(Database &db, int sales, int linesPerSale, int goodsCount,
                    quint32 seed = 20240611);
+
+// Production (production_data.cpp): `documents` production orders and as many material budgets
+// of 20 lines, 10,000 formulas of 20 lines and formula PF0199999999 of 500 lines (its product
+// is goods 1), every formula's 实际数量 = 数量, and open sales order lines of goods 1; goods
+// keys spread over 1..goodsCount. Order projects are made of a few words ("装配" is in about a
+// fifth of them, "镀金" in one order in a thousand).
+void fillProduction(Database &db, int documents, int goodsCount, quint32 seed = 20240611);
+// An account set with `goodsCount` goods and fillProduction's rows, analysed; its session is
+// the administrator of branch 1 on machine 1 on 2026-06-30, with the production scratch tables.
+GoodsAccountSet &productionAccountSet(Engine engine, int documents, int goodsCount);

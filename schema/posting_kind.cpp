@@ -1,6 +1,7 @@
 #include "schema/posting_kind.h"
 
 #include "schema/money_postings.h"
+#include "schema/production_postings.h"
 #include "schema/purchase_postings.h"
 #include "schema/sales_order_posting.h"
 #include "schema/sales_posting.h"
@@ -39,8 +40,7 @@ const FlowType *FindFlowType(const QString &word)
 
 const QList<PostingKind> &PostingKinds()
 {
-    // The production, finance and service documents add their rows as their windows are
-    // built.
+    // The finance and service documents add their rows as their windows are built.
     static const QList<PostingKind> kinds = {
         SalesBillPosting(),
         TillSaleKind(),
@@ -68,6 +68,10 @@ const QList<PostingKind> &PostingKinds()
         IncomeExpensePosting(),
         // Stocktaking.
         StocktakingPosting(),
+        // Production.
+        ProductionFormulaPosting(),
+        MaterialBudgetPosting(),
+        ProductionOrderPosting(),
     };
     return kinds;
 }

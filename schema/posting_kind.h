@@ -60,13 +60,15 @@ struct OrderMatchRule {
 };
 
 // One document kind as the postings see it: where its header and lines are and what a saved
-// document of it posts. Lines always have 单号; those of a kind that moves stock, totals its
-// lines or keeps the buy price also 商品编号, 数量, 单位编号 and 商品价格.
+// document of it posts. Lines name their document in lineNumberColumn; those of a kind that moves
+// stock, totals its lines or keeps the buy price also 商品编号, 数量, 单位编号 and 商品价格.
 struct PostingKind {
     QString title; // 财_审核.说明 of its approval rows, e.g. "采购进仓"
     QString headerTable;
     QString numberColumn;
     QString lineTable;
+    // The lines' column naming their document's number.
+    QString lineNumberColumn = QStringLiteral("单号");
     QString dateColumn;                              // the business date in the header
     QString branchColumn = QStringLiteral("shopid"); // the header's branch
 

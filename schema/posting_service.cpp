@@ -503,9 +503,10 @@ void PostingService::removeLines(const PostingKind &kind, const QString &number)
     const QStringList orders = kind.orderMatch ? ordersNamed(kind, number) : QStringList();
     QList<int> goods;
     if (kind.keepsBuyPrice) {
-        QSqlQuery rows = m_db.exec(QStringLiteral("select distinct 商品编号 from %1 where 单号=:n")
-                                       .arg(SqlName(kind.lineTable)),
-                                   {{"n", number}});
+        QSqlQuery rows =
+            m_db.exec(QStringLiteral("select distinct 商品编号 from %1 where %2=:n")
+                          .arg(SqlName(kind.lineTable), SqlName(kind.lineNumberColumn)),
+                      {{"n", number}});
         while (rows.next())
             goods << rows.value(0).toInt();
     }
@@ -514,7 +515,8 @@ void PostingService::removeLines(const PostingKind &kind, const QString &number)
     if (kind.openItem)
         m_db.exec(QStringLiteral("delete from 财_借贷表 where 单号=:n"), {{"n", number}});
     if (!kind.lineTable.isEmpty())
-        m_db.exec(QStringLiteral("delete from %1 where 单号=:n").arg(SqlName(kind.lineTable)),
+        m_db.exec(QStringLiteral("delete from %1 where %2=:n")
+                      .arg(SqlName(kind.lineTable), SqlName(kind.lineNumberColumn)),
                   {{"n", number}});
     updateBuyPrices(kind, goods);
     recomputeOrders(kind, orders);

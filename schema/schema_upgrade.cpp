@@ -233,6 +233,25 @@ void addStocktaking(Database &db)
         SchemaBuilder::Refused::Fails);
 }
 
+// Sets made before production: the formula, budget and production order tables with their
+// indexes (empty), and the business item 90409 of production orders where its number is free.
+void addProduction(Database &db)
+{
+    static const QRegularExpression productionObjects(QStringLiteral(
+        "^CREATE (?:TABLE|INDEX \\S+ ON) "
+        "(?:成品配方|成品配方明细|成品计算|成品计算明细|生产管理主表|生产管理明细) "));
+    SchemaBuilder::createMissing(
+        db, SchemaBuilder::statementsOf(QStringLiteral("stock.sql")).filter(productionObjects),
+        SchemaBuilder::Refused::Fails);
+    static const QRegularExpression productionItem(
+        QStringLiteral("^INSERT INTO 财_会计科目 .* VALUES \\(90409,"));
+    if (!db.scalar(QStringLiteral("select 1 from 财_会计科目 where 科目编号=90409")).isValid()) {
+        for (const QString &statement :
+             SchemaBuilder::statementsOf(QStringLiteral("core_seed.sql")).filter(productionItem))
+            db.execDirect(db.dialect().applyTokens(statement));
+    }
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -251,6 +270,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {11, QStringLiteral("建立产品进仓、拆分和组装单据表"), false, addProductionStockDocuments},
         {12, QStringLiteral("建立转账、其它收支和现金结账表"), false, addMoneyDocuments},
         {13, QStringLiteral("建立仓库盘点单据表和库存追踪请求表"), false, addStocktaking},
+        {14, QStringLiteral("建立生产配方、用料预算和生产管理单据表"), false, addProduction},
     };
     return steps;
 }

@@ -83,6 +83,11 @@ const QStringList &BusinessDocumentTables()
         QStringLiteral("财_收支明细"),
         QStringLiteral("财_结账记录主表"),
         QStringLiteral("财_结账记录明细"),
+        // Production budgets and orders; formulas stay, as the goods they describe do.
+        QStringLiteral("成品计算"),
+        QStringLiteral("成品计算明细"),
+        QStringLiteral("生产管理主表"),
+        QStringLiteral("生产管理明细"),
     };
     return tables;
 }

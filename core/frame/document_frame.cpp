@@ -192,9 +192,9 @@ void DocumentFrame::loadLines(const QString &number)
     }
     const bool scratch = m_lines->connection() == m_dm.Connection2();
     m_dm.RunSql(*m_lines,
-                QStringLiteral("select * from %1 where 单号=:a order by %2")
+                QStringLiteral("select * from %1 where %2=:a order by %3")
                     .arg(SqlName(scratch ? scratchTable() : m_kind.posting.lineTable),
-                         SqlName(m_kind.lineOrderColumn)),
+                         SqlName(m_kind.posting.lineNumberColumn), SqlName(m_kind.lineOrderColumn)),
                 {{"a", number}});
     m_loadedNumber = number;
     m_linesLoaded = true;
@@ -560,7 +560,7 @@ bool DocumentFrame::addLine()
             return true;
         }
         m_lines->append();
-        m_lines->setValue(QStringLiteral("单号"), number());
+        m_lines->setValue(m_kind.posting.lineNumberColumn, number());
         m_lines->setValue(QStringLiteral("商品编号"), m_entry.goodsId());
         m_lines->setValue(QStringLiteral("数量"), QVariant::fromValue(quantity));
         if (!m_kind.unitColumn.isEmpty())
@@ -656,7 +656,7 @@ void DocumentFrame::storeScratchLines(const QString &number)
             // SQLite hands decimals back as floating values: they travel as exact text.
             if (m_lines->fieldType(column).isDecimal())
                 value = Money::fromSql(value).toSqlText();
-            values << (column == u"单号" ? QVariant(number) : value);
+            values << (column == m_kind.posting.lineNumberColumn ? QVariant(number) : value);
         }
         rows.append(values);
     }
@@ -803,11 +803,11 @@ void DocumentFrame::copyStoredLinesToScratch(const QString &number)
     QStringList columns;
     for (const QString &column : m_kind.lineColumns)
         columns << SqlName(column);
-    QSqlQuery stored =
-        m_dm.Connection1()->exec(QStringLiteral("select %1 from %2 where 单号=:a order by %3")
-                                     .arg(columns.join(u','), SqlName(m_kind.posting.lineTable),
-                                          SqlName(m_kind.lineOrderColumn)),
-                                 {{"a", number}});
+    QSqlQuery stored = m_dm.Connection1()->exec(
+        QStringLiteral("select %1 from %2 where %3=:a order by %4")
+            .arg(columns.join(u','), SqlName(m_kind.posting.lineTable),
+                 SqlName(m_kind.posting.lineNumberColumn), SqlName(m_kind.lineOrderColumn)),
+        {{"a", number}});
     QList<QVariantList> rows;
     while (stored.next()) {
         QVariantList values;
@@ -1030,4 +1030,9 @@ bool DocumentFrame::MayClose()
     m_messages.ShowInfo(
         QStringLiteral("业务正在进行,请先保存或取消-%1!").arg(m_kind.texts.caption));
     return false;
+}
+
+Money DocumentHooks::lineAmount(const Dataset &line, const QString &priceColumn)
+{
+    return line.asMoney(QStringLiteral("数量")).times(line.asMoney(priceColumn));
 }

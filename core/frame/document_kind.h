@@ -271,7 +271,8 @@ struct DocumentDescriptor {
     PostingKind posting; // header table and number column, line table, postings
     QString numberPrefix;
     NumberRoutine numberRoutine = NumberRoutine::BillNo;
-    // The columns the copier carries between stored and scratch lines (单号 is rewritten).
+    // The columns the copier carries between stored and scratch lines (the posting's line
+    // number column is rewritten).
     QStringList lineColumns{QStringLiteral("单号"), QStringLiteral("商品编号"),
                             QStringLiteral("数量"), QStringLiteral("单位编号"),
                             QStringLiteral("商品价格")};

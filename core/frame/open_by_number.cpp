@@ -38,6 +38,7 @@ const QList<Row> &targets()
         {"F", "Tkfskfrm", "", "", 5},
         {"4", "TKfgzfrm", "财_客户挂账", "单号"},
         {"W", "TZServicefrm", "Zorvik_维护资料", "维护单号"},
+        {"6", "Tgcgllsfrm", "生产管理主表", "生产单号"},
     };
     return rows;
 }

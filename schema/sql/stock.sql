@@ -440,3 +440,122 @@ CREATE TABLE prorunning (
     操作员 INTEGER NOT NULL DEFAULT 0,
     请求时间 TIMESTAMP
 );
+-- Production: formulas (bills of materials), material budgets and production orders. They
+-- move no stock and no money: materials leave by requisition and products come in by stock-in.
+CREATE TABLE 成品配方 (
+    流水号 @IDENTITY@,
+    配方编号 VARCHAR(12) NOT NULL UNIQUE,
+    配方名称 VARCHAR(50) NOT NULL DEFAULT '',
+    商品编号 INTEGER NOT NULL DEFAULT 0,
+    商品图号 VARCHAR(20) NOT NULL DEFAULT '',
+    配制数量 NUMERIC(18,2) NOT NULL DEFAULT 0,
+    输入日期 DATE,
+    备注 VARCHAR(50) NOT NULL DEFAULT '',
+    工人成本 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    其它成本 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    成本总计 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    单件成本 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    停用 INTEGER NOT NULL DEFAULT 0,
+    shopid INTEGER NOT NULL DEFAULT 1
+);
+
+CREATE INDEX ix_formula_numbering ON 成品配方 (输入日期, 配方编号);
+
+CREATE INDEX ix_formula_goods ON 成品配方 (商品编号);
+
+CREATE INDEX ix_formula_name ON 成品配方 (配方名称, 流水号);
+
+CREATE TABLE 成品配方明细 (
+    自动编号 @IDENTITY@,
+    配方编号 VARCHAR(12) NOT NULL,
+    商品编号 INTEGER NOT NULL,
+    数量 NUMERIC(18,4) NOT NULL DEFAULT 0,
+    最新进价 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    损耗 NUMERIC(9,4) NOT NULL DEFAULT 0,
+    实际数量 NUMERIC(18,4) NOT NULL DEFAULT 0
+);
+
+CREATE INDEX ix_formula_line_no ON 成品配方明细 (配方编号);
+
+CREATE INDEX ix_formula_line_goods ON 成品配方明细 (商品编号);
+
+CREATE TABLE 成品计算 (
+    流水号 @IDENTITY@,
+    编号 VARCHAR(15) NOT NULL UNIQUE,
+    配方编号 VARCHAR(15) NOT NULL DEFAULT '',
+    产品编号 INTEGER NOT NULL DEFAULT 0,
+    图号 VARCHAR(25) NOT NULL DEFAULT '',
+    生产数量 NUMERIC(18,4) NOT NULL DEFAULT 0,
+    输入日期 DATE,
+    交付日期 DATE,
+    客户订单号 VARCHAR(30) NOT NULL DEFAULT '',
+    类型 VARCHAR(10) NOT NULL DEFAULT '',
+    完成 INTEGER NOT NULL DEFAULT 0,
+    备注 VARCHAR(50) NOT NULL DEFAULT '',
+    成本总计 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    shopid INTEGER NOT NULL DEFAULT 1
+);
+
+CREATE INDEX ix_budget_numbering ON 成品计算 (输入日期, 编号);
+
+CREATE INDEX ix_budget_formula ON 成品计算 (配方编号);
+
+CREATE INDEX ix_budget_product ON 成品计算 (产品编号);
+
+CREATE TABLE 成品计算明细 (
+    编号 @IDENTITY@,
+    单号 VARCHAR(15) NOT NULL,
+    商品编号 INTEGER NOT NULL,
+    配方用量 NUMERIC(18,4) NOT NULL DEFAULT 0,
+    生产数量 NUMERIC(18,4) NOT NULL DEFAULT 0,
+    数量 NUMERIC(18,4) NOT NULL DEFAULT 0
+);
+
+CREATE INDEX ix_budget_line_no ON 成品计算明细 (单号);
+
+CREATE INDEX ix_budget_line_goods ON 成品计算明细 (商品编号);
+
+CREATE TABLE 生产管理主表 (
+    流水号 @IDENTITY@,
+    生产单号 VARCHAR(15) NOT NULL UNIQUE,
+    生产项目 VARCHAR(50) NOT NULL DEFAULT '',
+    生产部门 INTEGER NOT NULL DEFAULT 0,
+    产品号 INTEGER NOT NULL DEFAULT 0,
+    生产数量 NUMERIC(18,4) NOT NULL DEFAULT 0,
+    生产仓 INTEGER NOT NULL DEFAULT 0,
+    生产日期 DATE,
+    输入日期 DATE,
+    人工成本 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    其它成本 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    成本总计 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    单件成本 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    备注 VARCHAR(50) NOT NULL DEFAULT '',
+    录入人员 INTEGER NOT NULL DEFAULT 0,
+    shopid INTEGER NOT NULL DEFAULT 1
+);
+
+CREATE INDEX ix_production_numbering ON 生产管理主表 (输入日期, 生产单号);
+
+CREATE INDEX ix_production_day ON 生产管理主表 (生产日期, 流水号);
+
+CREATE INDEX ix_production_project ON 生产管理主表 (生产项目, 流水号);
+
+CREATE INDEX ix_production_department ON 生产管理主表 (生产部门);
+
+CREATE INDEX ix_production_warehouse ON 生产管理主表 (生产仓);
+
+CREATE INDEX ix_production_product ON 生产管理主表 (产品号);
+
+CREATE TABLE 生产管理明细 (
+    自动编号 @IDENTITY@,
+    生产单号 VARCHAR(15) NOT NULL,
+    商品编号 INTEGER NOT NULL,
+    数量 NUMERIC(18,2) NOT NULL DEFAULT 0,
+    最新进价 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    损耗 NUMERIC(9,4) NOT NULL DEFAULT 0,
+    总数量 NUMERIC(18,4) NOT NULL DEFAULT 0
+);
+
+CREATE INDEX ix_production_line_no ON 生产管理明细 (生产单号);
+
+CREATE INDEX ix_production_line_goods ON 生产管理明细 (商品编号);

@@ -332,6 +332,25 @@ TEST_P(SchemaUpgradeTest, ASetWithSettlementTablesGetsTheMoneyDocuments)
               QStringList{QStringLiteral("N1|0|508")});
 }
 
+TEST_P(SchemaUpgradeTest, ASetWithStockDocumentsGetsTheProductionTablesAndItem)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    const QString item = QStringLiteral(
+        "select 科目编号,科目名称,所属科目,说明 from 财_会计科目 where 科目编号=90409");
+    const QStringList newSetItem = rows(*db, item);
+    ASSERT_EQ(newSetItem, QStringList{QStringLiteral("90409|生产业务|904|生产管理单")});
+    DropProduction(*db);
+    SetAccountSetVersion(*db, 8);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(8));
+    EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+    EXPECT_EQ(rows(*db, item), newSetItem);
+    // Budget quantities keep their decimals in the made tables.
+    db->exec(QStringLiteral("insert into 成品计算明细(单号,商品编号,数量) values ('JS1',1,0.3)"));
+    EXPECT_EQ(rows(*db, QStringLiteral("select 数量 from 成品计算明细")).value(0).toDouble(), 0.3);
+}
+
 TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)
 {
     DatabasePtr db = openTestAccountSet(GetParam());

@@ -81,6 +81,16 @@ inline void DropMoneyDocuments(Database &db)
         db.execDirect(QStringLiteral("DROP INDEX ") + QString::fromUtf8(index));
 }
 
+// Drops the formula, budget and production order tables with their indexes and the business
+// item 90409: a set as builds before production made it.
+inline void DropProduction(Database &db)
+{
+    for (const char *table :
+         {"成品配方", "成品配方明细", "成品计算", "成品计算明细", "生产管理主表", "生产管理明细"})
+        db.execDirect(QStringLiteral("DROP TABLE ") + QString::fromUtf8(table));
+    db.execDirect(QStringLiteral("DELETE FROM 财_会计科目 WHERE 科目编号=90409"));
+}
+
 // Turns a new account set into one as a build before kept versions made it: without the
 // short-gram tables (names, remarks and 规格) and their triggers, the customers' search index, the
 // goods' remark and 规格 indexes and the customer list's index, without the number series'

@@ -7,21 +7,12 @@ namespace {
 
 using Into = HandBackValue::Into;
 
-// An account set with one row for each search kind; the formula table of a later subsystem
-// is made here with the columns the finder reads.
+// An account set with one row for each search kind.
 class FinderTest : public AccountSetFixture {
 protected:
     void SetUp() override
     {
         AccountSetFixture::SetUp();
-        const QString tables[] = {
-            QStringLiteral(
-                "CREATE TABLE 成品配方 (配方编号 VARCHAR(12) PRIMARY KEY, 配方名称 "
-                "VARCHAR(40), 配制数量 NUMERIC(8,2), 输入日期 DATE, 停用 INTEGER, 商品编号 "
-                "INTEGER, 商品图号 VARCHAR(20))"),
-        };
-        for (const QString &sql : tables)
-            business->execDirect(sql);
         const QString rows[] = {
             QStringLiteral(
                 "insert into 商品资料(商品编号,品名,类别,规格,单位,产地,平均价,报价,现有库存,"
@@ -46,8 +37,8 @@ protected:
             QStringLiteral(
                 "insert into 进货订单主表(订单号,交货日期,订单金额,客户,完成,终止,shopid) values "
                 "('K01202406110001','2024-06-20',70,9,0,0,1)"),
-            QStringLiteral("insert into 成品配方 values ('PF0100000001','机箱',10,'2024-06-01',0,5,"
-                           "'T-1')"),
+            QStringLiteral("insert into 成品配方(配方编号,配方名称,配制数量,输入日期,停用,商品编号,"
+                           "商品图号) values ('PF0100000001','机箱',10,'2024-06-01',0,5,'T-1')"),
             QStringLiteral("insert into pos积分活动表(编号,品名,积分,数量,单位,停用) values "
                            "(3,'水杯',80,3,'个',0),"
                            "(4,'水壶',5,2,'个',0),(5,'水桶',7,2,'个',0)"),

@@ -74,6 +74,9 @@ TEST_P(LookupRoutinesTest, OpenBillByNumberOpensTheOwningWindow)
         {"V01202406110001", "TYsellpffrm", "产品组装主表", "单号"},
         {"401202406110001", "TKfgzfrm", "财_客户挂账", "单号"},
         {"W01202406110001", "TZServicefrm"}, // the ticket list loads the ticket itself
+        {"601202406110001", "Tgcgllsfrm", "生产管理主表", "生产单号"},
+        {"PF0100000001", ""}, // formulas and budgets have no approval rows to open them from
+        {"JS0100000001", ""},
         {"S01202406110001", "Tkfskfrm 4 S01202406110001"},
         {"F01202406110001", "Tkfskfrm 5 F01202406110001"},
         {"JC0120240611001", "TIn_profrm", "进货主表", "进货单号"}, // 15 characters: prefix J

@@ -122,6 +122,8 @@ const std::map<QString, QString> &NamingRows()
         {"产品组装主表.组装仓库", "insert into 产品组装主表(单号,组装仓库) values ('V1',77)"},
         {"产品组装主表.经办员工", "insert into 产品组装主表(单号,经办员工) values ('V1',77)"},
         {"产品组装主表.所属部门", "insert into 产品组装主表(单号,所属部门) values ('V1',77)"},
+        {"生产管理主表.生产部门", "insert into 生产管理主表(生产单号,生产部门) values ('61',77)"},
+        {"生产管理主表.生产仓", "insert into 生产管理主表(生产单号,生产仓) values ('61',77)"},
         {"仓库领用主表.仓管员", "insert into 仓库领用主表(仓管员) values (77)"},
         {"仓库领用主表.领用人", "insert into 仓库领用主表(领用人) values (77)"},
         {"借货退还主表.退料人员", "insert into 借货退还主表(退料人员) values (77)"},

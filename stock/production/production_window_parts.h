@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/grid/grid_column.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QWidget>
+
+class DataGrid;
+class Dataset;
+class MaterialDocument;
+class Messages;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+// Controls the three production windows build alike.
+QLineEdit *ProductionBox(const char *name, int width, bool readOnly = false);
+GridColumn ProductionColumn(const char *field, const char *caption, int width,
+                            const char *format = "");
+// A read-only grid of `rows` with these columns.
+DataGrid *ProductionGrid(const char *name, Dataset &rows, const QList<GridColumn> &columns,
+                         QObject *owner);
+// Captioned controls in rows of `perRow` pairs.
+void PutCaptioned(QGridLayout *grid, const QList<QPair<QString, QWidget *>> &controls, int perRow);
+// The product picture box and what it shows: the JPEG data, or nothing.
+QLabel *ProductPictureBox();
+void ShowProductPicture(QLabel *box, const QByteArray &jpeg);
+
+// The line panel P1 of formulas and orders with the goods matches g3: goods box E_tm, name
+// e_proname, category e1, quantity e2, unit e3, price e4 and loss e5. Enter in e5 adds the
+// material; the window's focusWanted slot moves to the control the rules name.
+class MaterialLinePanel : public QWidget {
+    Q_OBJECT
+public:
+    MaterialLinePanel(MaterialDocument &rules, Messages &messages, const QString &priceCaption,
+                      QWidget *parent = nullptr);
+
+    QWidget *matchesGrid() const;
+    // The boxes show the frame's entry.
+    void showEntry();
+
+signals:
+    void focusWanted(const QString &control);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void readEntry();
+
+    MaterialDocument &m_rules;
+    Messages &m_messages;
+    QLineEdit *E_tm, *e_proname, *e1, *e2, *e3, *e4, *e5;
+    DataGrid *g3;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+class WindowRegistry;
+
+// The formula, material budget and production windows.
+void RegisterProductionWindows(WindowRegistry &windows);
