@@ -167,6 +167,13 @@ void addSettlementTables(Database &db)
     }
 }
 
+// Sets made before the office board: the stored files, daily notes, notices and suggestions.
+void addOfficeTables(Database &db)
+{
+    SchemaBuilder::createMissing(db, SchemaBuilder::statementsOf(QStringLiteral("office.sql")),
+                                 SchemaBuilder::Refused::Fails);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -180,6 +187,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {6, QStringLiteral("建立客户挂账、预收款和借贷结算表"), false, addSettlementTables},
         {7, QStringLiteral("建立报障维护单据表"), false, addServiceDesk},
         {8, QStringLiteral("建立商品流通日期索引"), true, addGoodsFlowDayIndex},
+        {16, QStringLiteral("建立文件资料库、日常事务、公告和建议表"), false, addOfficeTables},
     };
     return steps;
 }
