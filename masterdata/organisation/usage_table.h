@@ -18,7 +18,9 @@ enum class UsageKind {
     JobType,
     Subject,
     Account,
-    Warehouse
+    Warehouse,
+    // A register whose rows no other table names: no probe, nothing refuses a delete.
+    None
 };
 
 // One place where a row of a register is named: `table`.`column` holds its number. A row with a
