@@ -20,6 +20,7 @@
 #include "trade/orders/sales_order_windows.h"
 #include "trade/quotes/quotes_windows.h"
 #include "trade/returns/returns_windows.h"
+#include "payroll/office/office_windows.h"
 #include "payroll/payroll_windows.h"
 #include "service/tickets/service_ticket_windows.h"
 #include "stock/production/production_windows.h"
@@ -84,6 +85,7 @@ int main(int argc, char *argv[])
     RegisterQuoteWindows(windows);
     RegisterReturnWindows(windows);
     RegisterPayrollWindows(windows);
+    RegisterOfficeWindows(windows);
     RegisterServiceTicketWindows(windows);
     RegisterStockWindows(windows);
     RegisterProductionWindows(windows);

@@ -14,7 +14,7 @@ namespace {
 const QStringList accountSetFiles = {QStringLiteral("core.sql"),   QStringLiteral("masterdata.sql"),
                                      QStringLiteral("stock.sql"),  QStringLiteral("finance.sql"),
                                      QStringLiteral("trade.sql"),  QStringLiteral("service.sql"),
-                                     QStringLiteral("payroll.sql")};
+                                     QStringLiteral("payroll.sql"), QStringLiteral("office.sql")};
 const QStringList accountSetSeedFiles = {
     QStringLiteral("core_seed.sql"), QStringLiteral("rights_seed.sql"),
     QStringLiteral("payroll_seed.sql"), QStringLiteral("service_seed.sql")};

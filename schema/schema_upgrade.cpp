@@ -252,6 +252,13 @@ void addProduction(Database &db)
     }
 }
 
+// Sets made before the office board: the stored files, daily notes, notices and suggestions.
+void addOfficeTables(Database &db)
+{
+    SchemaBuilder::createMissing(db, SchemaBuilder::statementsOf(QStringLiteral("office.sql")),
+                                 SchemaBuilder::Refused::Fails);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -271,6 +278,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {12, QStringLiteral("建立转账、其它收支和现金结账表"), false, addMoneyDocuments},
         {13, QStringLiteral("建立仓库盘点单据表和库存追踪请求表"), false, addStocktaking},
         {14, QStringLiteral("建立生产配方、用料预算和生产管理单据表"), false, addProduction},
+        {15, QStringLiteral("建立文件资料库、日常事务、公告和建议表"), false, addOfficeTables},
     };
     return steps;
 }

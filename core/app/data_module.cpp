@@ -526,6 +526,18 @@ void DataModule::OpenPagedList(Dataset &list, const QString &select, const SqlPa
     list.open();
 }
 
+void DataModule::OpenCustomerList(Dataset &list, const QString &text)
+{
+    const QString like = m_business->dialect().caseInsensitiveLike(text);
+    OpenPagedList(list,
+                  QStringLiteral("select 名称,联系人,编号,停用,电话,地址,公私 from Zorvik_客户资料 "
+                                 "where (名称 %1 :text%2 or 联系人 %1 :text%2)")
+                      .arg(like, Dialect::likeEscape()),
+                  {{QStringLiteral("text"), Dialect::likeContains(text)}},
+                  {QStringLiteral("公私"), QStringLiteral("名称"), QStringLiteral("编号")},
+                  {QStringLiteral("公私"), QStringLiteral("名称"), QStringLiteral("编号")});
+}
+
 DataModule::TextPairs DataModule::pairsToWalk(const QString &text)
 {
     if (text.isEmpty() || !hasShortGramIndex())

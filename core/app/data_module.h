@@ -125,6 +125,9 @@ public:
     void OpenGoodsNoteList(Dataset &list, GoodsNote note, const QString &where,
                            const SqlParams &params, const QString &text,
                            std::optional<int> number = {});
+    // The customer pick list: 名称, 联系人, 编号, 停用, 电话, 地址 of the customers whose name or
+    // contact contains the text, in the order 公私, 名称, read page by page.
+    void OpenCustomerList(Dataset &list, const QString &text);
     // Opens a list read page by page: `select` (a select up to its where clause) in the order of
     // `keys` (expressions, the last one unique; all descending when `descending`), whose values
     // are the row's `orderFields`.

@@ -230,6 +230,20 @@ bool IsWebAddress(const QUrl &url)
            (url.scheme() == QStringLiteral("http") || url.scheme() == QStringLiteral("https"));
 }
 
+bool IsOpenableDocument(const QString &path)
+{
+    static const QStringList documents = {
+        QStringLiteral("doc"),  QStringLiteral("docx"), QStringLiteral("xls"),
+        QStringLiteral("xlsx"), QStringLiteral("ppt"),  QStringLiteral("pptx"),
+        QStringLiteral("pdf"),  QStringLiteral("txt"),  QStringLiteral("csv"),
+        QStringLiteral("rtf"),  QStringLiteral("odt"),  QStringLiteral("ods"),
+        QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("png"),
+        QStringLiteral("bmp"),  QStringLiteral("gif"),  QStringLiteral("ico")};
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 && documents.contains(name.mid(dot + 1).toLower());
+}
+
 QUrl HelpPageUrl(const QString &helpSite, const QString &pageName)
 {
     if (pageName.isEmpty())

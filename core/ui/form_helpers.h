@@ -68,6 +68,10 @@ void ClearStatusPanes(QWidget *mainWindow);
 
 // An http or https address: the only addresses handed to the browser.
 bool IsWebAddress(const QUrl &url);
+// A local file the desktop may open with its own program: a document or picture by its
+// extension (doc, xls, pdf, txt, jpg, …). Pages, scripts, programs and names without an
+// extension never are.
+bool IsOpenableDocument(const QString &path);
 // The address of a help page: `pageName` under `helpSite` (an http/https address or a local
 // folder), or `pageName` itself when it is a full http/https address. Only web addresses and
 // local .htm/.html files are ever opened; anything else gives an empty address.

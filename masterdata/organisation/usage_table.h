@@ -19,7 +19,9 @@ enum class UsageKind {
     Subject,
     Account,
     Warehouse,
-    Goods
+    Goods,
+    // A register whose rows no other table names: no probe, nothing refuses a delete.
+    None
 };
 
 // One place where a row of a register is named: `table`.`column` holds its number. A row with a

@@ -284,6 +284,18 @@ TEST_P(SchemaUpgradeTest, ASetWithStockDocumentsGetsTheStockInSplitAndAssemblyTa
               Money::fromInt(30));
 }
 
+TEST_P(SchemaUpgradeTest, ASetWithoutTheOfficeTablesGetsThem)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    for (const char *table : {"filedepot", "日常记录", "Zorvik_公告表", "Zorvik_建议表"})
+        db->execDirect(QStringLiteral("DROP TABLE ") + QString::fromUtf8(table));
+    SetAccountSetVersion(*db, 8);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(8));
+    EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+}
+
 TEST_P(SchemaUpgradeTest, ASetWithStockDocumentsGetsTheSettlementTablesAndItems)
 {
     DatabasePtr db = openTestAccountSet(GetParam());

@@ -3,6 +3,7 @@
 #include "core/data/dataset.h"
 #include "core/grid/data_grid.h"
 #include "core/ui/form_helpers.h"
+#include "core/ui/gbk_limit.h"
 #include "tests/core/admin/admin_fixture.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -93,6 +95,34 @@ TEST(FormHelpers, HelpPagesAreOnlyWebAddressesOrLocalPages)
     };
     for (const auto &[base, name, expected] : cases)
         EXPECT_EQ(HelpPageUrl(base, name).toString(), expected) << name.toStdString();
+}
+
+TEST(FormHelpers, OnlyDocumentsAndPicturesAreHandedToTheDesktop)
+{
+    const struct {
+        const char *path;
+        bool openable;
+    } cases[] = {{"/tmp/a.doc", true},      {"/tmp/b.XLSX", true},      {"c.pdf", true},
+                 {"d.jpeg", true},          {"e.ico", true},            {"f.gif", true},
+                 {"setup.exe", false},      {"SETUP.BAT", false},       {"run.sh", false},
+                 {"x.desktop", false},      {"x.AppImage", false},      {"x.run", false},
+                 {"page.html", false},      {"noextension", false},     {".doc", false},
+                 {"a.doc.exe", false},      {"/tmp/dir.pdf/x", false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(IsOpenableDocument(QString::fromUtf8(c.path)), c.openable) << c.path;
+}
+
+TEST(FormHelpers, GbkLimitRefusesTextPastTheBytesAndCutsMultiLineText)
+{
+    QLineEdit edit;
+    LimitGbkBytes(&edit, 4);
+    for (const QString &typed : {QStringLiteral("ab"), QStringLiteral("中"), QStringLiteral("c")})
+        edit.insert(typed);
+    EXPECT_EQ(edit.text(), QStringLiteral("ab中"));
+    QPlainTextEdit box;
+    LimitGbkBytes(&box, 5);
+    box.setPlainText(QStringLiteral("中文字"));
+    EXPECT_EQ(box.toPlainText(), QStringLiteral("中文"));
 }
 
 TEST(FormHelpers, AMissingPictureLeavesTheControlAsItWas)
