@@ -7,7 +7,7 @@
 
 namespace {
 
-const FinanceCode &CodeOf(bool income)
+const FinanceCode &IncomeExpenseCode(bool income)
 {
     return FinanceCodeOf(income ? FinanceWriter::OtherIncome : FinanceWriter::OtherExpense);
 }
@@ -65,7 +65,7 @@ std::optional<InputRefusal> CheckIncomeExpense(const IncomeExpenseDraft &draft)
 
 QString SaveIncomeExpense(Database &db, const Session &session, const IncomeExpenseDraft &draft)
 {
-    const FinanceCode &code = CodeOf(draft.income);
+    const FinanceCode &code = IncomeExpenseCode(draft.income);
     const Money total = draft.total();
     MoneyDocumentSave save;
     save.proposedNumber = draft.number;

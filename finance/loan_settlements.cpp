@@ -45,7 +45,7 @@ SettleTarget LoanTarget(const Session &session, int account, bool lent)
     };
 }
 
-const FinanceCode &CodeOf(bool lent)
+const FinanceCode &LoanSettlementCode(bool lent)
 {
     return FinanceCodeOf(lent ? FinanceWriter::LoanCollection : FinanceWriter::LoanRepayment);
 }
@@ -54,7 +54,8 @@ const FinanceCode &CodeOf(bool lent)
 
 QString NewLoanSettlementNumber(Database &db, const Session &session)
 {
-    return NewBillNo(db, session, CodeOf(true).prefix, SettlementTable, SettlementNumber);
+    return NewBillNo(db, session, LoanSettlementCode(true).prefix, SettlementTable,
+                     SettlementNumber);
 }
 
 LoanSettlement SettleLoan(Database &db, const Session &session, const QString &loan, Money amount,
@@ -74,7 +75,7 @@ LoanSettlement SettleLoan(Database &db, const Session &session, const QString &l
         const QDate date = row.value(1).toDate();
         const QString party = row.value(2).toString();
         row.finish();
-        const FinanceCode &code = CodeOf(lent);
+        const FinanceCode &code = LoanSettlementCode(lent);
         result.number =
             proposedNumber.isEmpty()
                 ? TakeBillNo(db, session, code.prefix, SettlementTable, SettlementNumber)

@@ -147,6 +147,11 @@ const std::vector<UsageProbe> &UsageProbes()
         {K::Warehouse, "仓库盘点主表", "盘点仓库"},
         {K::Employee, "仓库盘点主表", "点算员工"},
         {K::Goods, "仓库盘点明细", "商品编号"},
+        // Production: formulas of a goods or using it, and production orders.
+        {K::Goods, "成品配方", "商品编号"},
+        {K::Goods, "成品配方明细", "商品编号"},
+        {K::Goods, "生产管理主表", "产品号"},
+        {K::Goods, "生产管理明细", "商品编号"},
         // Production orders.
         {K::Department, "生产管理主表", "生产部门"},
         {K::Warehouse, "生产管理主表", "生产仓"},

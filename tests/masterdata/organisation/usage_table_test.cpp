@@ -163,6 +163,10 @@ const std::map<QString, QString> &NamingRows()
         {"仓库盘点主表.盘点仓库", "insert into 仓库盘点主表(盘点单号,盘点仓库) values ('G1',77)"},
         {"仓库盘点主表.点算员工", "insert into 仓库盘点主表(盘点单号,点算员工) values ('G1',77)"},
         {"仓库盘点明细.商品编号", "insert into 仓库盘点明细(单号,商品编号) values ('G1',77)"},
+        {"成品配方.商品编号", "insert into 成品配方(配方编号,商品编号) values ('PF1',77)"},
+        {"成品配方明细.商品编号", "insert into 成品配方明细(配方编号,商品编号) values ('PF1',77)"},
+        {"生产管理主表.产品号", "insert into 生产管理主表(生产单号,产品号) values ('61',77)"},
+        {"生产管理明细.商品编号", "insert into 生产管理明细(生产单号,商品编号) values ('61',77)"},
     };
     return rows;
 }
