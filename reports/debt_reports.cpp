@@ -12,11 +12,6 @@ namespace {
 
 using Variables = QList<QPair<QString, QVariant>>;
 
-QPair<QString, QVariant> variable(const char *name, const QVariant &value)
-{
-    return {QString::fromUtf8(name), value};
-}
-
 // " and (a like :p or b like :q)": the typed text found in any of the columns; an empty text
 // keeps the rows where any of them is not null.
 QString anyContains(ReportRequest &r, const QStringList &columns, const QString &text)
@@ -68,11 +63,9 @@ QList<ReportMember::Summary> summaries(const QStringList &masks)
 
 Variables debtVariables(const ReportFrame &frame, const char *title)
 {
-    return {variable("单据标题", frame.session().CompanyName + QString::fromUtf8(title)),
-            variable("查询内容", frame.queryLabel()),
-            variable("欠款总额", PlainNumberText(frame.total(0))),
-            variable("已结总额", PlainNumberText(frame.total(1))),
-            variable("结算余额", PlainNumberText(frame.total(2)))};
+    return titled(frame, title) << variable("欠款总额", PlainNumberText(frame.total(0)))
+                                << variable("已结总额", PlainNumberText(frame.total(1)))
+                                << variable("结算余额", PlainNumberText(frame.total(2)));
 }
 
 // The receipts or payments of a date range whose party's name holds the typed text.
@@ -91,21 +84,18 @@ ReportQuery settlements(ReportRequest &r, const char *view, const char *party)
 QString rangeLabel(const ReportFrame &frame, const char *choice)
 {
     const ReportFilter &f = frame.filter;
-    return QStringLiteral("【%1=%2】【开始日期：%3-结束日期：%4】")
-        .arg(QString::fromUtf8(choice), f.text(0), dayText(f.from), dayText(f.to));
+    return QStringLiteral("【%1=%2】").arg(QString::fromUtf8(choice), f.text(0)) + rangeLabel(f);
 }
 
 Variables settlementVariables(const ReportFrame &frame, const char *title, const char *party,
                               const char *amount)
 {
     const ReportFilter &f = frame.filter;
-    return {variable("单据标题", frame.session().CompanyName + QString::fromUtf8(title)),
-            variable("查询内容", frame.queryLabel()),
-            variable(party, f.text(0)),
-            variable("开始日期", dayText(f.from)),
-            variable("结束日期", dayText(f.to)),
-            variable("业务数量", PlainNumberText(frame.total(0))),
-            variable(amount, PlainNumberText(frame.total(1)))};
+    return titled(frame, title) << variable(party, f.text(0))
+                                << variable("开始日期", dayText(f.from))
+                                << variable("结束日期", dayText(f.to))
+                                << variable("业务数量", PlainNumberText(frame.total(0)))
+                                << variable(amount, PlainNumberText(frame.total(1)));
 }
 
 void settlementMember(ReportMember &m, const char *choice)
@@ -140,7 +130,8 @@ QList<ReportData::Item> paymentLines(ReportFrame &frame, Database &db)
             row << lines.value(i);
         rows << row;
     }
-    const QList<FieldType> types{{FieldType::Kind::Integer}, {}, {}, kReportMoney, kReportMoney, kReportMoney, kReportDate};
+    const QList<FieldType> types{
+        {FieldType::Kind::Integer}, {}, {}, kReportMoney, kReportMoney, kReportMoney, kReportDate};
     return {{QStringLiteral("供应商结账明细"), std::make_shared<TableSource>(fields, rows, types)}};
 }
 

@@ -1031,8 +1031,3 @@ bool DocumentFrame::MayClose()
         QStringLiteral("业务正在进行,请先保存或取消-%1!").arg(m_kind.texts.caption));
     return false;
 }
-
-Money DocumentHooks::lineAmount(const Dataset &line, const QString &priceColumn)
-{
-    return line.asMoney(QStringLiteral("数量")).times(line.asMoney(priceColumn));
-}
