@@ -269,10 +269,12 @@ TWareGLfrm::TWareGLfrm(const WindowContext &context)
     auto *applyRow = new QHBoxLayout;
     applyRow->addWidget(gxpic);
     applyRow->addWidget(b_apply);
-    applyRow->addWidget(new QLabel(QStringLiteral(
+    // The steps wrap with the window's width: a 1024-pixel screen shows the window whole.
+    auto *steps = new QLabel(QStringLiteral(
         "盘点步骤：1、选择盘点仓库，输入商品的实际盘点数量  2、点击更新库存按键进行实际库存和系统"
-        "库存同步更新（此操作更新后不可恢复）\n3、系统会自动计算每次盘盈盘亏")));
-    applyRow->addStretch();
+        "库存同步更新（此操作更新后不可恢复）\n3、系统会自动计算每次盘盈盘亏"));
+    steps->setWordWrap(true);
+    applyRow->addWidget(steps, 1);
     headerGrid()->addLayout(applyRow, 3, 2, 1, 4);
 
     DocumentFrame &frame = m_rules.frame();

@@ -71,13 +71,10 @@ TEST_P(StockWindowFitTest, EachCommandOpensItsWindowWhichFitsA1024PixelScreen)
 {
     const struct {
         const char *command, *windowClass;
-    } commands[] = {{"MenuItem59", "TPurTrunfrm"},
-                    {"MenuItem46", "TWarebmlyfrm"},
-                    {"MenuItem56", "TLoanprofrm"},
-                    {"MenuItem57", "Tcktlfrm"},
-                    {"MenuItem58", "TInWarefrm"},
-                    {"kck_8", "TSellPF_frm"},
-                    {"MenuItem90", "TYsellpffrm"}};
+    } commands[] = {{"MenuItem59", "TPurTrunfrm"}, {"MenuItem46", "TWarebmlyfrm"},
+                    {"MenuItem56", "TLoanprofrm"}, {"MenuItem57", "Tcktlfrm"},
+                    {"MenuItem58", "TInWarefrm"},  {"kck_8", "TSellPF_frm"},
+                    {"MenuItem90", "TYsellpffrm"}, {"MenuItem63", "TWareGLfrm"}};
     for (const auto &command : commands) {
         SCOPED_TRACE(command.windowClass);
         QMdiSubWindow *child = openMaximised(command.command, command.windowClass);
