@@ -116,32 +116,10 @@ Tscpljsfrm::Tscpljsfrm(const WindowContext &context, QWidget *parent)
     layout->addWidget(bar);
     layout->addWidget(split, 1);
 
-    connect(b2, &QToolButton::clicked, this, [this] {
-        RunGuarded(m_context.messages, [this] {
-            if (m_rules.frame().editing())
-                m_rules.frame().Save();
-            else
-                m_rules.frame().New();
-            focusControl(m_rules.frame().focus());
-        });
-    });
-    connect(b3, &QToolButton::clicked, this, [this] {
-        RunGuarded(m_context.messages, [this] {
-            if (m_rules.frame().editing())
-                m_rules.frame().Cancel();
-            else if (m_rules.frame().Modify())
-                focusControl(QStringLiteral("a5"));
-        });
-    });
-    connect(b4, &QToolButton::clicked, this,
-            [this] { RunGuarded(m_context.messages, [this] { m_rules.frame().Delete(); }); });
-    connect(b5, &QToolButton::clicked, this, [this, design] {
-        RunGuarded(m_context.messages, [&] { m_rules.Print(design->isChecked()); });
-    });
-    connect(design, &QCheckBox::toggled, this, [this, design] {
-        GuardReportDesignBox([this](int right) { return m_rules.frame().checkRight(right); },
-                             design);
-    });
+    ConnectProductionButtons(
+        this, m_context.messages, m_rules.frame(), {b2, b3, b4, b5, design}, QStringLiteral("a5"),
+        [this](const QString &name) { focusControl(name); },
+        [this](bool design) { m_rules.Print(design); });
     connect(search, &QToolButton::clicked, this,
             [this, F1] { RunGuarded(m_context.messages, [&] { m_rules.Search(F1->text()); }); });
     connect(F1, &QLineEdit::returnPressed, search, &QToolButton::click);

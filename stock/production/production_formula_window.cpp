@@ -87,32 +87,10 @@ TCppffrm::TCppffrm(const WindowContext &context, QWidget *parent)
     layout->addWidget(bar);
     layout->addWidget(split, 1);
 
-    connect(b2, &QToolButton::clicked, this, [this] {
-        RunGuarded(m_context.messages, [this] {
-            if (m_rules.frame().editing())
-                m_rules.frame().Save();
-            else
-                m_rules.frame().New();
-            focusControl(m_rules.frame().focus());
-        });
-    });
-    connect(b3, &QToolButton::clicked, this, [this] {
-        RunGuarded(m_context.messages, [this] {
-            if (m_rules.frame().editing())
-                m_rules.frame().Cancel();
-            else if (m_rules.frame().Modify())
-                focusControl(QStringLiteral("a6"));
-        });
-    });
-    connect(b4, &QToolButton::clicked, this,
-            [this] { RunGuarded(m_context.messages, [this] { m_rules.frame().Delete(); }); });
-    connect(b5, &QToolButton::clicked, this, [this] {
-        RunGuarded(m_context.messages, [this] { m_rules.Print(design->isChecked()); });
-    });
-    connect(design, &QCheckBox::toggled, this, [this] {
-        GuardReportDesignBox([this](int right) { return m_rules.frame().checkRight(right); },
-                             design);
-    });
+    ConnectProductionButtons(
+        this, m_context.messages, m_rules.frame(), {b2, b3, b4, b5, design}, QStringLiteral("a6"),
+        [this](const QString &name) { focusControl(name); },
+        [this](bool design) { m_rules.Print(design); });
     connect(b6, &QToolButton::clicked, this,
             [this] { RunGuarded(m_context.messages, [this] { m_rules.Search(F1->text()); }); });
     connect(F1, &QLineEdit::returnPressed, b6, &QToolButton::click);

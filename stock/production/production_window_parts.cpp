@@ -1,6 +1,7 @@
 #include "stock/production/production_window_parts.h"
 
 #include "core/data/dataset_model.h"
+#include "core/frame/document_frame.h"
 #include "core/frame/document_frame_widget.h"
 #include "core/grid/column_validator.h"
 #include "core/grid/data_grid.h"
@@ -8,12 +9,14 @@
 #include "core/ui/wrapping_row.h"
 #include "stock/production/production_document.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 QLineEdit *ProductionBox(const char *name, int width, bool readOnly)
@@ -189,4 +192,38 @@ bool MaterialLinePanel::eventFilter(QObject *watched, QEvent *event)
                     [this] { emit focusWanted(m_rules.frame().focus()); }))
         return true;
     return QWidget::eventFilter(watched, event);
+}
+
+void ConnectProductionButtons(QWidget *window, Messages &messages, DocumentFrame &frame,
+                              const ProductionButtons &buttons, const QString &modifyFocus,
+                              const std::function<void(const QString &)> &focus,
+                              const std::function<void(bool design)> &print)
+{
+    QObject::connect(buttons.b2, &QToolButton::clicked, window, [&messages, &frame, focus] {
+        RunGuarded(messages, [&] {
+            if (frame.editing())
+                frame.Save();
+            else
+                frame.New();
+            focus(frame.focus());
+        });
+    });
+    QObject::connect(buttons.b3, &QToolButton::clicked, window,
+                     [&messages, &frame, focus, modifyFocus] {
+                         RunGuarded(messages, [&] {
+                             if (frame.editing())
+                                 frame.Cancel();
+                             else if (frame.Modify())
+                                 focus(modifyFocus);
+                         });
+                     });
+    QObject::connect(buttons.b4, &QToolButton::clicked, window,
+                     [&messages, &frame] { RunGuarded(messages, [&] { frame.Delete(); }); });
+    QCheckBox *design = buttons.design;
+    QObject::connect(buttons.b5, &QToolButton::clicked, window, [&messages, design, print] {
+        RunGuarded(messages, [&] { print(design->isChecked()); });
+    });
+    QObject::connect(design, &QCheckBox::toggled, window, [&frame, design] {
+        GuardReportDesignBox([&frame](int right) { return frame.checkRight(right); }, design);
+    });
 }

@@ -7,7 +7,11 @@
 #include <QPair>
 #include <QWidget>
 
+#include <functional>
+
 class DataGrid;
+class DocumentFrame;
+class QCheckBox;
 class Dataset;
 class MaterialDocument;
 class Messages;
@@ -28,6 +32,18 @@ void PutCaptioned(QGridLayout *grid, const QList<QPair<QString, QWidget *>> &con
 // The product picture box and what it shows: the JPEG data, or nothing.
 QLabel *ProductPictureBox();
 void ShowProductPicture(QLabel *box, const QByteArray &jpeg);
+
+// The state buttons of the three windows over their frame: b2 新增/确定, b3 修改/取消 (a
+// modify moves to `modifyFocus`), b4 删除, and b5 打印 with the design box, which keeps to the
+// operator's right to design.
+struct ProductionButtons {
+    QToolButton *b2, *b3, *b4, *b5;
+    QCheckBox *design;
+};
+void ConnectProductionButtons(QWidget *window, Messages &messages, DocumentFrame &frame,
+                              const ProductionButtons &buttons, const QString &modifyFocus,
+                              const std::function<void(const QString &)> &focus,
+                              const std::function<void(bool design)> &print);
 
 // The line panel P1 of formulas and orders with the goods matches g3: goods box E_tm, name
 // e_proname, category e1, quantity e2, unit e3, price e4 and loss e5. Enter in e5 adds the
