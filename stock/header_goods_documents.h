@@ -17,9 +17,9 @@ struct HeaderGoodsSide {
 const HeaderGoodsSide &SplitSide();
 const HeaderGoodsSide &AssemblySide();
 
-// What the header goods box shows besides the name, from 商品资料.
+// What the header goods box shows besides the name, from 商品资料 (sizeModel is 规格).
 struct HeaderGoodsInfo {
-    QString name, category, specification, unit, origin;
+    QString name, category, sizeModel, unit, origin;
     Money stock, average;
 };
 

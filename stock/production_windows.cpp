@@ -226,7 +226,7 @@ void HeaderGoodsWindow::showGoods()
         a4->setText(goods ? goods->name : QString());
     const QString none = QStringLiteral("-");
     s1->setText(goods ? goods->category : none);
-    s2->setText(goods ? goods->specification : none);
+    s2->setText(goods ? goods->sizeModel : none);
     s5->setText(goods ? goods->origin : none);
     s6->setText(goods ? goods->unit : none);
     s4->setText(goods ? QuantityText(goods->stock, 4) : none);
