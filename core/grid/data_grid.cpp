@@ -734,6 +734,16 @@ QString DataGrid::ownWindowTitle() const
 
 void DataGrid::OptionsMenuPrint()
 {
+    // A list read page by page prints whole, every group open: the pages not read yet come
+    // first, and the groups are placed as they arrive. A page that cannot be read (the model
+    // tells why) ends the reading.
+    m_groups->expandAll();
+    while (m_source && m_source->canFetchMore({})) {
+        const int before = m_source->rowCount();
+        m_source->fetchMore({});
+        if (m_source->rowCount() == before)
+            break;
+    }
     // A window may print its own way; otherwise the grid's visible columns go to the preview.
     if (m_printHook)
         m_printHook(m_proxy, ownWindowTitle());

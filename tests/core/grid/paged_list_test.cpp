@@ -2,6 +2,7 @@
 #include "core/data/dataset_model.h"
 #include "core/grid/data_grid.h"
 #include "core/grid/grid_export.h"
+#include "core/grid/group_rows_model.h"
 #include "core/report/grid_print_widget.h"
 #include "core/report/report.h"
 #include "tests/support/recorded_messages.h"
@@ -134,6 +135,21 @@ TEST_P(PagedListTest, GridAndTemplatePrintsHoldEveryRow)
     report.setData(QStringLiteral("清单"), list.get());
     EXPECT_TRUE(report.layout().problem.isEmpty());
     EXPECT_EQ(list->recordCount(), Rows);
+}
+
+TEST_P(PagedListTest, TheOptionsMenuPrintsAGroupedListWholeWithEveryGroupOpen)
+{
+    grid->setGroupFields({QStringLiteral("名称")});
+    ASSERT_EQ(list->recordCount(), PageSize);
+    grid->groupRows()->toggle(0);
+    int printedRows = 0;
+    grid->setPrintHook([this, &printedRows](QAbstractItemModel *, const QString &) {
+        printedRows = grid->model()->rowCount();
+    });
+    grid->OptionsMenuPrint();
+    EXPECT_EQ(list->recordCount(), Rows);
+    // One group row per name, each over its one row, all shown when the print starts.
+    EXPECT_EQ(printedRows, 2 * Rows);
 }
 
 TEST_P(PagedListTest, ATitleClickOrdersTheWholeListFromTheDatabase)
