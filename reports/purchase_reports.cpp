@@ -171,6 +171,7 @@ const ReportMember &PurchaseOrderListReport()
         m.totals = {total("m1", "合共单据（笔）：", "供应商名称", "0"),
                     total("m2", "订单总额：", "订单金额", "￥0.00")};
         m.openField = QStringLiteral("订单号");
+        m.redWhenPositive = QStringLiteral("过期");
         m.band = QStringLiteral("采购订单一览{label}");
         m.exportTitle = QStringLiteral("采购订单一览表");
         m.print = {QStringLiteral("采购订单一览表"), QStringLiteral("采购订单明细")};
@@ -255,6 +256,7 @@ const ReportMember &PurchaseOrderLinesReport()
         m.totals = {total("m1", "订单总额：", "商品总额", "￥0.00"),
                     total("m2", "未完成金额：", "未完成金额", "￥0.00")};
         m.openField = QStringLiteral("单号");
+        m.redWhenPositive = QStringLiteral("过期");
         m.band = QStringLiteral("-");
         m.exportTitle = QStringLiteral("采购订单明细分析");
         m.print = {QStringLiteral("采购订单明细表"), QStringLiteral("采购订单明细")};

@@ -70,6 +70,7 @@ const ReportMember &SalesOrderListReport()
         m.totals = {total("m2", "合共单据（笔）：", "客户名称", "0"),
                     total("m1", "订单总额：", "订单金额", "￥0.00")};
         m.openField = QStringLiteral("订单号");
+        m.redWhenPositive = QStringLiteral("过期");
         m.band = QStringLiteral("销售订单一览{label}");
         m.exportTitle = QStringLiteral("销售订单一览表");
         m.print = {QStringLiteral("销售订单一览表"), QStringLiteral("销售订单明细")};
@@ -159,6 +160,7 @@ const ReportMember &SalesOrderLinesReport()
         m.totals = {total("m1", "订单总额：", "小计金额", "￥0.00"),
                     total("m2", "未完成金额：", "未完成金额", "￥0.00")};
         m.openField = QStringLiteral("单号");
+        m.redWhenPositive = QStringLiteral("过期");
         m.band = QStringLiteral("销售订单明细分析{label}");
         m.exportTitle = QStringLiteral("销售订单明细分析");
         m.print = {QStringLiteral("销售订单明细表"), QStringLiteral("销售订单明细")};

@@ -80,6 +80,26 @@ TEST_P(TradeReportsTest, PurchaseOrderListOpensOnOpenOrdersOfAnyDateOverdueBefor
     EXPECT_EQ(values(*frame, "过期", true), (QStringList{"1", "0"}));
 }
 
+TEST_P(TradeReportsTest, OverdueOrdersAndLinesAreDrawnRed)
+{
+    session.FormMode = -1;
+    for (const ReportMember *member : {&PurchaseOrderListReport(), &PurchaseOrderLinesReport(),
+                                       &SalesOrderListReport(), &SalesOrderLinesReport()}) {
+        SCOPED_TRACE(member->windowClass.toStdString());
+        auto frame = open(*member);
+        query(*frame, {""}, {}, 3);
+        frame->ReadAll();
+        int red = 0;
+        for (int row = 0; row < frame->rows().recordCount(); ++row) {
+            const bool overdue = frame->rows().valueAt(row, QStringLiteral("过期")).toInt() != 0;
+            EXPECT_EQ(frame->rowRed(row), overdue);
+            red += overdue;
+        }
+        EXPECT_GT(red, 0);
+        EXPECT_LT(red, frame->rows().recordCount());
+    }
+}
+
 TEST_P(TradeReportsTest, OrderStatesAndSupplierTextsFindWhatTheySay)
 {
     auto frame = open(PurchaseOrderListReport());
