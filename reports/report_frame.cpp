@@ -9,6 +9,7 @@
 #include "core/data/display_mask.h"
 #include "core/data/read_snapshot.h"
 #include "core/data/sql_name.h"
+#include "core/login/rights.h"
 #include "core/report/report_source.h"
 
 #include <QSqlQuery>
@@ -314,6 +315,13 @@ PrintJob ReportFrame::printJob()
     job.templateName = m_member.print.templateName;
     job.data = {{m_member.print.dataName, DatasetSource(&m_rows)}};
     job.mode = m_member.print.mode;
+    if (m_member.print.design) {
+        job.design =
+            m_session.CurrentOperatorId == SystemOperatorId ||
+            HasGrantedRight(*m_dm.Connection1(), m_session.CurrentOperatorId, ReportDesignRight);
+        if (!job.design)
+            job.mode = PrintMode::Preview;
+    }
     if (m_member.printData)
         job.data += m_member.printData(*this, *m_dm.Connection1());
     if (m_member.printVariables)

@@ -116,6 +116,10 @@ struct ReportPrintForm {
     PrintMode mode = PrintMode::WithDialog;
     QString titleVariable = QStringLiteral("单据标题");
     bool needsRows = false; // an empty grid is refused with the IsEmptyData text
+    QString caption = QStringLiteral("打印统计报表"); // the entry of the print menu
+    // The entry opens the layout designer for an operator with the right to design layouts,
+    // the preview for any other.
+    bool design = false;
 };
 
 class ReportFrame;
@@ -154,7 +158,7 @@ struct ReportMember {
     // The page print's paper, orientation and margins; none: the grid printer's own.
     std::optional<ReportPage> pagePrint;
     QString dateMessage = QStringLiteral("开始日期不能大于结束日期,请重新输入!");
-    QString redWhenPositive;          // rows whose field is above 0 are drawn red; empty: none
+    QString redWhenPositive;      // rows whose field is above 0 are drawn red; empty: none
     bool exportWithBranch = true; // the export title starts with the scope's label
     // Data items the template print binds beside the rows (a payment's allocation lines).
     std::function<QList<ReportData::Item>(ReportFrame &, Database &)> printData;

@@ -263,7 +263,7 @@ QToolButton *ReportFrameWindow::printButton()
     const auto guarded = [this](const std::function<void()> &action) {
         return [this, action] { RunGuarded(m_messages, action); };
     };
-    connect(pm1->addAction(QStringLiteral("打印统计报表")), &QAction::triggered, this,
+    connect(pm1->addAction(m_logic.member().print.caption), &QAction::triggered, this,
             guarded([this] {
                 if (!m_logic.mayPrint())
                     return;

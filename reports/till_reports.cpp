@@ -60,8 +60,11 @@ const ReportMember &TillGoodsSumReport()
                     total("v3", "利润总额：", "销售利润", "￥0.00")};
         m.band = QStringLiteral("POS销售商品数据汇总{label}");
         m.exportTitle = QStringLiteral("POS销售商品数据汇总");
-        m.print = {QStringLiteral("POS销售明细小票"), QStringLiteral("POS销售明细"),
-                   PrintMode::Preview};
+        m.print.templateName = QStringLiteral("POS销售明细小票");
+        m.print.dataName = QStringLiteral("POS销售明细");
+        m.print.needsRows = true;
+        m.print.caption = QStringLiteral("销售报表打印-小票机");
+        m.print.design = true;
         m.statement = [](ReportRequest &r) {
             ReportQuery query;
             const QString goods =

@@ -3,6 +3,7 @@
 
 #include "core/data/dialect.h"
 #include "core/frame/branch_picker.h"
+#include "core/login/rights.h"
 #include "core/report/report_source.h"
 
 namespace {
@@ -223,6 +224,30 @@ TEST_P(ReportFrameTest, AnOpenersBranchScopesTheQuery)
     frame->ShowBranch(2, QStringLiteral("第一分店"));
     EXPECT_EQ(numbers(), QStringList{"C'1"});
     EXPECT_EQ(frame->bandCaption(), QStringLiteral("【单号=】测试分析【第一分店】"));
+}
+
+TEST_P(ReportFrameTest, ADesignEntryOpensTheDesignerOnlyWithTheRightToDesign)
+{
+    ReportMember designed = TestMember();
+    designed.print.design = true;
+    ReportFrame report(session, *dm, messages, designed);
+    const struct {
+        int operatorId;
+        bool granted;
+        bool design;
+    } rows[] = {{1001, false, false}, {1001, true, true}, {SystemOperatorId, false, true}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.operatorId);
+        session.CurrentOperatorId = row.operatorId;
+        business->exec(QStringLiteral("delete from gyqxmx"));
+        if (row.granted)
+            business->exec(QStringLiteral("insert into gyqxmx(gyno,qxno) values (1001,42)"));
+        const PrintJob job = report.printJob();
+        EXPECT_EQ(job.design, row.design);
+        if (!row.design)
+            EXPECT_EQ(job.mode, PrintMode::Preview);
+    }
+    EXPECT_TRUE(messages.shown.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReportFrameTest, ::testing::ValuesIn(testEngines()),
