@@ -43,8 +43,9 @@ struct ReportSelector {
     QString listSql;      // a select whose first column fills the list; "{branchWhere}"
                           // stands for the operator's branch condition; empty: no list
     QStringList list;     // a fixed list instead (the flow types)
-    int finderCaller = 0; // the finder button, shown while a choice other than the first is
-                          // made; 0: none
+    int finderCaller = 0; // the finder button; 0: none
+    int finderChoice = 1; // the field selector's item the finder serves: the button shows
+                          // while it is chosen (always beside a box with one caption)
 };
 
 // A total box: its caption and the footer of the column whose figure it shows, in its mask.

@@ -194,18 +194,19 @@ void ReportFrameWindow::buildToolbar(QWidget *bar)
         QToolButton *finder = nullptr;
         if (selector.finderCaller != 0) {
             finder = NamedToolButton("b5", QStringLiteral("..."));
-            finder->setVisible(false);
-            connect(finder, &QToolButton::clicked, this, [this, i] { pickGoods(i); });
+            finder->setVisible(!choice || selector.finderChoice == 0);
+            connect(finder, &QToolButton::clicked, this, [this, i] { pickFromFinder(i); });
             unit << finder;
         }
         if (choice)
-            // A new field empties the filter; the finder serves the goods name only.
-            connect(choice, &QComboBox::activated, this, [box, finder](int index) {
-                box->setCurrentIndex(-1);
-                box->clearEditText();
-                if (finder)
-                    finder->setVisible(index != 0);
-            });
+            // A new field empties the filter; the finder serves its own field only.
+            connect(choice, &QComboBox::activated, this,
+                    [box, finder, served = selector.finderChoice](int index) {
+                        box->setCurrentIndex(-1);
+                        box->clearEditText();
+                        if (finder)
+                            finder->setVisible(index == served);
+                    });
         m_choices << choice;
         m_boxes << box;
         m_finders << finder;
@@ -372,7 +373,7 @@ void ReportFrameWindow::showBranch(int shopid, const QString &branchName)
     showRows();
 }
 
-void ReportFrameWindow::pickGoods(int selector)
+void ReportFrameWindow::pickFromFinder(int selector)
 {
     Finder finder(m_session, m_dm, m_messages);
     FinderDialog dialog(finder, this);

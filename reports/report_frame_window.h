@@ -46,7 +46,8 @@ private:
     void buildToolbar(QWidget *bar);
     void readFilter();
     void query();
-    void pickGoods(int selector);
+    // The finder of a selector writes its pick into the selector's box.
+    void pickFromFinder(int selector);
     void pickBranch();
     void openDocument();
     QToolButton *printButton();

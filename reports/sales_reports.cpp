@@ -134,6 +134,7 @@ const ReportMember &GoodsSalesLinesReport()
                          QStringLiteral("销售仓库"), QStringLiteral("业务员")},
                         {},
                         {},
+                        41,
                         0},
                        goodsSelector(48)};
         m.columns = {
@@ -254,8 +255,9 @@ const ReportMember &SalesReturnLinesReport()
                          QStringLiteral("退货仓库"), QStringLiteral("业务员")},
                         {},
                         {},
+                        80,
                         0},
-                       goodsSelector(0)};
+                       goodsSelector(81)};
         m.columns = {
             hiddenColumn("自动编号"),
             column("单号", "单号"),
@@ -381,8 +383,8 @@ const ReportMember &SalesProfitLinesReport()
              {QStringLiteral("业务员"), QStringLiteral("客户名称"), QStringLiteral("销售仓库")},
              kSalesmen,
              {},
-             0},
-            goodsSelector(0)};
+             82},
+            goodsSelector(83)};
         m.columns = {
             hiddenColumn("销售日期", kReportDate),
             hiddenColumn("销售单号"),
@@ -460,6 +462,7 @@ const ReportMember &GoodsSalesSumReport()
              {QStringLiteral("客户名称"), QStringLiteral("销售仓库"), QStringLiteral("业务员")},
              {},
              {},
+             8,
              0},
             goodsSelector(11)};
         m.columns = {

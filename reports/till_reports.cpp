@@ -106,7 +106,8 @@ const ReportMember &TillReceiptsReport()
                          QStringLiteral("客户名称"), QStringLiteral("VIP卡号")},
                         kTillOperators,
                         {},
-                        62}};
+                        62,
+                        2}};
         m.columns = {
             column("流水号", "流水号"),
             column("销售单号", "销售单号"),

@@ -148,12 +148,13 @@ const ReportMember &SalesAndReturnsReport()
              {QStringLiteral("客户名称"), QStringLiteral("业务仓库"), QStringLiteral("业务员")},
              {},
              {},
+             84,
              0},
             {QStringLiteral("f2"),
              {QStringLiteral("商品类别"), QStringLiteral("商品名称")},
              QStringLiteral("select distinct 类别 from 商品资料 order by 类别"),
              {},
-             0}};
+             85}};
         m.ticks = {QStringLiteral("销售明细数据"), QStringLiteral("退货明细数据")};
         m.options = {QStringLiteral("全部数据"), QStringLiteral("已结清款项"),
                      QStringLiteral("未结清款项")};

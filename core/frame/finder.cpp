@@ -281,6 +281,13 @@ const QList<CallerDef> &callers()
         {72, "TZCusPZfrm", K::CustomersByCard, {field("Q4", "编号", "编号")}},
         {73, "TInWarefrm", K::Employees, {field("q1", "仓管员", "编号")}},
         {74, "TInWarefrm", K::Employees, {field("q1", "送料员", "编号")}},
+        // The sales report windows whose finders work as the goods sales lines' do.
+        {80, "TYspxsmxfrm", K::CustomersCard, {box("f1", "名称")}, "", "f1"},
+        {81, "TYspxsmxfrm", K::GoodsWithQuotation, {box("f2", "品名")}, "", "f2"},
+        {82, "Tckxslrmsbfrm", K::CustomersCard, {box("f1", "名称")}, "", "f1"},
+        {83, "Tckxslrmsbfrm", K::GoodsWithQuotation, {box("f2", "品名")}, "", "f2"},
+        {84, "TYxsndhzfrm", K::CustomersCard, {box("f1", "名称")}, "", "f1"},
+        {85, "TYxsndhzfrm", K::GoodsWithQuotation, {box("f2", "品名")}, "", "f2"},
     };
     return table;
 }

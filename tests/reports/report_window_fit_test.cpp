@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -116,6 +117,41 @@ TEST_P(ReportWindowFitTest, TheGoodsFlowWindowTracksOneGoods)
 }
 
 // The till lines show cost and profit, with their boxes, only once asked for.
+// A finder button shows while its field is chosen: the customer finder while the first selector
+// names customers, the goods finder while the second names goods.
+TEST_P(ReportWindowFitTest, FinderButtonsShowForTheFieldTheyServe)
+{
+    const struct {
+        const char *command;
+        const char *windowClass;
+        int customers; // the first selector's customer choice
+    } rows[] = {{"MenuItem66", "Tkfspxsmxfrm", 0},
+                {"MenuItem9", "TYspxsmxfrm", 0},
+                {"MenuItem22", "Tckxslrmsbfrm", 1},
+                {"MenuItem19", "TYxsndhzfrm", 0},
+                {"MenuItem8", "TYspxshzfrm", 0}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.windowClass);
+        QMdiSubWindow *child = openMaximised(row.command, row.windowClass);
+        ASSERT_NE(child, nullptr);
+        QWidget *window = child->widget();
+        const QList<QToolButton *> finders =
+            window->findChildren<QToolButton *>(QStringLiteral("b5"));
+        ASSERT_EQ(finders.size(), 2);
+        auto *com1 = window->findChild<QComboBox *>(QStringLiteral("com1"));
+        auto *com2 = window->findChild<QComboBox *>(QStringLiteral("com2"));
+        EXPECT_EQ(finders[0]->isVisible(), row.customers == 0);
+        EXPECT_FALSE(finders[1]->isVisible());
+        emit com1->activated(row.customers);
+        emit com2->activated(1);
+        EXPECT_TRUE(finders[0]->isVisible());
+        EXPECT_TRUE(finders[1]->isVisible());
+        emit com1->activated(row.customers == 0 ? 1 : 0);
+        EXPECT_FALSE(finders[0]->isVisible());
+        child->close();
+    }
+}
+
 TEST_P(ReportWindowFitTest, TillLinesShowCostOnlyWhenTicked)
 {
     QMdiSubWindow *child = openMaximised("MenuItem98", "Tposmxfrm");
