@@ -12,7 +12,10 @@
 #include "core/login/rights.h"
 #include "core/report/report_source.h"
 
+#include "core/data/transaction.h"
+
 #include <QSqlQuery>
+#include <QUuid>
 
 ReportRequest::ReportRequest(const ReportFilter &filter, int branchId, const Dialect &dialect,
                              const Session &session)
@@ -101,6 +104,17 @@ ReportFrame::ReportFrame(Session &session, DataModule &dm, Messages &messages,
             m_rows.setFieldType(column.field, *column.type);
 }
 
+ReportFrame::~ReportFrame()
+{
+    if (m_run.isEmpty())
+        return;
+    // A window closes whatever the database says; a row left behind goes with a later run.
+    try {
+        removeRun(m_run);
+    } catch (const std::exception &) {
+    }
+}
+
 ReportRequest ReportFrame::request() const
 {
     return ReportRequest(filter, m_branch.id, m_dm.Connection1()->dialect(), m_session);
@@ -147,8 +161,69 @@ bool ReportFrame::Query()
         return false;
     }
     ReportRequest built = request();
-    run(m_member.statement(built));
+    if (!m_member.workTable) {
+        run(m_member.statement(built));
+        return true;
+    }
+    // The grid shows the previous run until the new one is read.
+    built.run = fillRun();
+    try {
+        run(m_member.statement(built));
+    } catch (...) {
+        removeRun(built.run);
+        throw;
+    }
+    removeRun(std::exchange(m_run, built.run));
     return true;
+}
+
+QString ReportFrame::fillRun()
+{
+    const ReportWorkTable &work = *m_member.workTable;
+    Database &db = *m_dm.Connection1();
+    QList<ReportFilter> parts;
+    if (work.dayByDay && filter.from.isValid()) {
+        for (QDate day = filter.from; day <= filter.to; day = day.addDays(1)) {
+            parts << filter;
+            parts.last().from = parts.last().to = day;
+        }
+    } else {
+        parts << filter;
+    }
+    QStringList selected;
+    for (const QString &column : work.columns)
+        selected << QStringLiteral("f.") + SqlName(column);
+    const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    try {
+        for (const ReportFilter &part : parts) {
+            ReportRequest built(part, m_branch.id, db.dialect(), m_session);
+            const ReportQuery fill = work.fill(built);
+            SqlParams params = fill.params;
+            params.insert(QStringLiteral("run"), key);
+            params.insert(QStringLiteral("runAt"), QDateTime::currentDateTime());
+            Transaction transaction(db);
+            db.exec(QStringLiteral("insert into %1 (运行号,运行时间,%2) select :run,:runAt,%3 "
+                                   "from (%4) f")
+                        .arg(work.table, work.columns.join(u','), selected.join(u','), fill.select),
+                    params);
+            transaction.commit();
+        }
+    } catch (...) {
+        removeRun(key);
+        throw;
+    }
+    return key;
+}
+
+void ReportFrame::removeRun(const QString &key)
+{
+    Database &db = *m_dm.Connection1();
+    Transaction transaction(db);
+    db.exec(QStringLiteral("delete from %1 where 运行号=:run or 运行时间<:dayAgo")
+                .arg(m_member.workTable->table),
+            {{QStringLiteral("run"), key},
+             {QStringLiteral("dayAgo"), QDateTime::currentDateTime().addDays(-1)}});
+    transaction.commit();
 }
 
 void ReportFrame::Show(const ReportQuery &query)

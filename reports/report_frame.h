@@ -93,6 +93,7 @@ public:
     const Dialect &dialect;
     const Session &session;
     SqlParams params;
+    QString run; // the key of the work-table run the statement reads; empty: none
 
     // " and <column> like :pN escape '\'" finding the text as typed; an empty text leaves the
     // fragment out unless `keepEmpty`, where it still excludes nulls.
@@ -124,6 +125,19 @@ struct ReportPrintForm {
 };
 
 class ReportFrame;
+
+// A work table a report fills before it reads: every 查询 is one run whose rows carry the run's
+// key, written by `fill` (a select of `columns`) and read by the member's statement, which
+// names the run through ReportRequest::run. A run's rows go with the next run or the window; a
+// failing run leaves none; rows a day old are removed by any later run.
+struct ReportWorkTable {
+    QString table;
+    QStringList columns;
+    std::function<ReportQuery(ReportRequest &)> fill;
+    // Filled one day of the range per transaction, so that savers wait for no more than a day's
+    // rows on SQLite's one writer.
+    bool dayByDay = false;
+};
 
 // A member of the report family: one row of data. Hooks are given only where a member's
 // rules differ from the frame's.
@@ -165,6 +179,8 @@ struct ReportMember {
     std::function<QList<ReportData::Item>(ReportFrame &, Database &)> printData;
 
     std::function<ReportQuery(ReportRequest &)> statement;
+    // The work table 查询 fills first; none: the statement reads the documents themselves.
+    std::optional<ReportWorkTable> workTable;
     // What 查询 says instead of querying (a filter that must be given); empty: it queries.
     std::function<QString(const ReportFilter &)> refusal;
     // The list shown at open instead of 查询's (the open orders); none: nothing is shown.
@@ -187,6 +203,10 @@ QString PlainNumberText(Money amount);
 class ReportFrame {
 public:
     ReportFrame(Session &session, DataModule &dm, Messages &messages, const ReportMember &member);
+    // Removes the rows of the window's work-table run.
+    ~ReportFrame();
+    ReportFrame(const ReportFrame &) = delete;
+    ReportFrame &operator=(const ReportFrame &) = delete;
 
     const ReportMember &member() const { return m_member; }
     Session &session() const { return m_session; }
@@ -239,6 +259,11 @@ public:
 
 private:
     void run(const ReportQuery &query);
+    // Fills the work table for the filter as a new run and returns its key; a failure leaves
+    // no row of it.
+    QString fillRun();
+    // Removes a run's rows and every run's older than a day.
+    void removeRun(const QString &key);
     QString defaultLabel() const;
     ReportRequest request() const;
 
@@ -252,4 +277,5 @@ private:
     QHash<QString, Money> m_footers;
     QList<QStringList> m_lists;
     QString m_label;
+    QString m_run; // the work-table run shown
 };

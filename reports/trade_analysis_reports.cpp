@@ -24,6 +24,24 @@ const QString kCustomerReturnLines =
     QStringLiteral("销售退货明细 x join 销售退货主表 h on h.单号=x.单号");
 const QString kOutgoing = QStringLiteral("商品出仓视图 x");
 
+// The run's rows of a work table: its columns, the run's key bound.
+ReportQuery runRows(ReportRequest &r, const ReportWorkTable &work, const QString &shown,
+                    QStringList order)
+{
+    ReportQuery query;
+    query.select = QStringLiteral("select %1 from %2 k where 1=1").arg(shown, work.table) +
+                   r.equals(QStringLiteral("k.运行号"), r.run);
+    query.params = r.params;
+    query.order = std::move(order);
+    return query;
+}
+
+QString columnsOf(const ReportWorkTable &work, const char *key)
+{
+    return QStringLiteral("k.%1,k.").arg(QString::fromUtf8(key)) +
+           work.columns.join(QStringLiteral(",k."));
+}
+
 } // namespace
 
 const ReportMember &SupplierGoodsAnalysisReport()
@@ -49,7 +67,7 @@ const ReportMember &SupplierGoodsAnalysisReport()
         m.ticks = {QStringLiteral("包括停用")};
         m.columns = {hiddenColumn("商品类别"),
                      column("商品品名", "商品品名", ReportFooter::Count, "采购商品共=0项"),
-                     column("现有库存", "现有库存")};
+                     column("现有库存", "现有库存", ReportFooter::None, "", kReportQuantity)};
         for (const char *field : kFlowSums) {
             if (qstrcmp(field, "供应商采购数量") == 0)
                 m.columns << column("供应商名称", "供应商名称");
@@ -70,7 +88,15 @@ const ReportMember &SupplierGoodsAnalysisReport()
             return f.text(0).isEmpty() ? QStringLiteral("请先选择供应商,本次查询取消~!")
                                        : QString();
         };
-        m.statement = [](ReportRequest &r) {
+        ReportWorkTable work;
+        work.table = QStringLiteral("商品采购分析");
+        work.columns = QStringList{QStringLiteral("商品编号"),   QStringLiteral("商品类别"),
+                                   QStringLiteral("商品品名"),   QStringLiteral("现有库存"),
+                                   QStringLiteral("供应商编号"), QStringLiteral("供应商名称")};
+        for (const char *field : kFlowSums)
+            work.columns << QString::fromUtf8(field);
+        // The goods list and its nine sums in one insert-select over the supplier's goods.
+        work.fill = [](ReportRequest &r) {
             QString goods = r.contains(QStringLiteral("名称"), r.filter.text(0));
             goods += r.contains(r.filter.choice(1) == 0 ? QStringLiteral("类别")
                                                         : QStringLiteral("品名"),
@@ -103,9 +129,13 @@ const ReportMember &SupplierGoodsAnalysisReport()
             ReportQuery query;
             query.select = select;
             query.params = r.params;
-            query.order = {QStringLiteral("商品类别"), QStringLiteral("商品品名"),
-                           QStringLiteral("商品编号"), QStringLiteral("供应商编号")};
             return query;
+        };
+        m.workTable = work;
+        m.statement = [work](ReportRequest &r) {
+            return runRows(
+                r, work, columnsOf(work, "编号"),
+                {QStringLiteral("商品类别"), QStringLiteral("商品品名"), QStringLiteral("编号")});
         };
         m.label = [](const ReportFrame &frame) {
             const ReportFilter &f = frame.filter;
@@ -192,7 +222,15 @@ const ReportMember &SalesAndReturnsReport()
         m.band = QStringLiteral("商品销售-销售退货明细数据汇总{label}");
         m.exportTitle = QStringLiteral("商品销售-商品退货明细数据分析");
         m.print = {QStringLiteral("商品销售退货明细"), QStringLiteral("退货销售明细")};
-        m.statement = [](ReportRequest &r) {
+        ReportWorkTable work;
+        work.table = QStringLiteral("退货销售明细");
+        for (const char *field : {"类型", "行号", "业务单号", "业务日期", "客户编号", "客户名称",
+                                  "商品编号", "商品类别", "商品名称", "仓库编号", "仓库名称",
+                                  "业务员编号", "业务员", "数量", "单位", "价格", "折扣", "成本"})
+            work.columns << QString::fromUtf8(field);
+        work.dayByDay = true;
+        // One insert-select per kind, which sets its 类型 and 折扣.
+        work.fill = [](ReportRequest &r) {
             const QString text1 = r.filter.text(0), text2 = r.filter.text(1);
             const int first = qBound(0, r.filter.choice(0), 2);
             // The settlement of a document is its receivable's or payable's (settled: 结算<>0).
@@ -206,26 +244,30 @@ const ReportMember &SalesAndReturnsReport()
             QStringList kinds;
             if (r.filter.ticked(0)) {
                 const char *columns[] = {"m.客户名称", "m.销售仓", "m.销售人员"};
-                kinds << QStringLiteral(
-                             "select '商品销售' as 类型,n.自动编号 as 行号,m.销售单号 as 业务单号,"
-                             "m.销售日期 as 业务日期,m.客户名称,n.商品类别,n.商品名称,"
-                             "m.销售仓 as 仓库名称,m.销售人员 as 业务员,n.数量,n.商品单位 as 单位,"
-                             "n.商品价格 as 价格,100-m.折扣比例 as 折扣,n.进价 as 成本 from "
-                             "销售主表视图 m join 销售明细视图 n on n.单号=m.销售单号 where 1=1") +
-                             r.dates(QStringLiteral("m.销售日期"), true) +
-                             r.contains(QString::fromUtf8(columns[first]), text1) +
-                             r.contains(r.filter.choice(1) == 0 ? QStringLiteral("n.商品类别")
-                                                                : QStringLiteral("n.商品名称"),
-                                        text2) +
-                             settled(QStringLiteral("m.销售单号")) +
-                             r.branch(QStringLiteral("m.shopid"));
+                kinds
+                    << QStringLiteral(
+                           "select '商品销售' as 类型,n.自动编号 as 行号,m.销售单号 as 业务单号,"
+                           "m.销售日期 as 业务日期,m.客户编号,m.客户名称,n.商品编号,n.商品类别,"
+                           "n.商品名称,m.销售仓库 as 仓库编号,m.销售仓 as 仓库名称,"
+                           "m.销售员 as 业务员编号,m.销售人员 as 业务员,n.数量,n.商品单位 as 单位,"
+                           "n.商品价格 as 价格,100-m.折扣比例 as 折扣,n.进价 as 成本 from "
+                           "销售主表视图 m join 销售明细视图 n on n.单号=m.销售单号 where 1=1") +
+                           r.dates(QStringLiteral("m.销售日期"), true) +
+                           r.contains(QString::fromUtf8(columns[first]), text1) +
+                           r.contains(r.filter.choice(1) == 0 ? QStringLiteral("n.商品类别")
+                                                              : QStringLiteral("n.商品名称"),
+                                      text2) +
+                           settled(QStringLiteral("m.销售单号")) +
+                           r.branch(QStringLiteral("m.shopid"));
             }
             if (r.filter.ticked(1)) {
                 const char *columns[] = {"m.客户名称", "m.仓库名字", "m.业务人员"};
                 kinds << QStringLiteral(
                              "select '销售退货' as 类型,n.自动编号 as 行号,m.单号 as 业务单号,"
-                             "m.退货日期 as 业务日期,m.客户名称,n.商品类别,n.品名 as 商品名称,"
-                             "m.仓库名字 as 仓库名称,m.业务人员 as 业务员,0-n.数量 as 数量,n.单位,"
+                             "m.退货日期 as 业务日期,m.编号 as 客户编号,m.客户名称,n.商品编号,"
+                             "n.商品类别,n.品名 as 商品名称,m.仓号 as 仓库编号,"
+                             "m.仓库名字 as 仓库名称,m.经手人 as 业务员编号,m.业务人员 as 业务员,"
+                             "0-n.数量 as 数量,n.单位,"
                              "n.商品价格 as 价格,100 as 折扣,n.进价 as 成本 from 退货主表视图 m "
                              "join 商品退货明细视图 n on n.单号=m.单号 where 1=1") +
                              r.dates(QStringLiteral("m.退货日期"), true) +
@@ -238,20 +280,26 @@ const ReportMember &SalesAndReturnsReport()
             }
             if (kinds.isEmpty())
                 kinds << QStringLiteral(
-                    "select '' as 类型,0 as 行号,'' as 业务单号,null as 业务日期,'' as 客户名称,"
-                    "'' as 商品类别,'' as 商品名称,'' as 仓库名称,'' as 业务员,0 as 数量,"
-                    "'' as 单位,0 as 价格,100 as 折扣,0 as 成本 where 1=0");
+                    "select '' as 类型,0 as 行号,'' as 业务单号,cast(null as date) as 业务日期,0 "
+                    "as 客户编号,"
+                    "'' as 客户名称,0 as 商品编号,'' as 商品类别,'' as 商品名称,0 as 仓库编号,"
+                    "'' as 仓库名称,0 as 业务员编号,'' as 业务员,0 as 数量,'' as 单位,0 as 价格,"
+                    "100 as 折扣,0 as 成本 where 1=0");
             ReportQuery query;
-            query.select =
-                QStringLiteral("select k.*,round(k.数量*k.价格*k.折扣/100,4) as 业务金额,"
-                               "round(k.数量*k.成本,4) as 总成本,"
-                               "round(k.数量*k.价格*k.折扣/100,4)-round(k.数量*k.成本,4) as 利润 "
-                               "from (") +
-                kinds.join(QStringLiteral(" union all ")) + QStringLiteral(") k");
+            query.select = kinds.join(QStringLiteral(" union all "));
             query.params = r.params;
-            query.order = {QStringLiteral("业务日期"), QStringLiteral("类型"),
-                           QStringLiteral("行号")};
             return query;
+        };
+        m.workTable = work;
+        m.statement = [work](ReportRequest &r) {
+            return runRows(
+                r, work,
+                columnsOf(work, "自动编号") +
+                    QStringLiteral(",round(k.数量*k.价格*k.折扣/100,4) as 业务金额,"
+                                   "round(k.数量*k.成本,4) as 总成本,"
+                                   "round(k.数量*k.价格*k.折扣/100,4)-round(k.数量*k.成本,4) "
+                                   "as 利润"),
+                {QStringLiteral("业务日期"), QStringLiteral("类型"), QStringLiteral("行号")});
         };
         m.printVariables = [](const ReportFrame &frame) {
             QList<QPair<QString, QVariant>> vars;

@@ -259,6 +259,14 @@ void addOfficeTables(Database &db)
                                  SchemaBuilder::Refused::Fails);
 }
 
+// Sets made before the report runs' work tables: the supplier goods analysis and the combined
+// sales and returns list, with their indexes.
+void addReportWorkTables(Database &db)
+{
+    SchemaBuilder::createMissing(db, SchemaBuilder::statementsOf(QStringLiteral("reports.sql")),
+                                 SchemaBuilder::Refused::Fails);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -279,6 +287,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {13, QStringLiteral("建立仓库盘点单据表和库存追踪请求表"), false, addStocktaking},
         {14, QStringLiteral("建立生产配方、用料预算和生产管理单据表"), false, addProduction},
         {15, QStringLiteral("建立文件资料库、日常事务、公告和建议表"), false, addOfficeTables},
+        {21, QStringLiteral("建立报表运行工作表"), false, addReportWorkTables},
     };
     return steps;
 }

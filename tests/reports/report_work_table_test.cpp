@@ -1,0 +1,158 @@
+#include "reports/member_parts.h"
+#include "schema/schema_builder.h"
+#include "tests/reports/report_fixture.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+// Set while the 11 June rows of a run are to fail.
+bool failingDay = false;
+
+// A member filled into the combined list's work table with the flow rows of its range, one day
+// per transaction.
+ReportMember WorkTableMember()
+{
+    ReportMember m;
+    m.windowClass = QStringLiteral("TestRun");
+    m.dates = ReportDates::Always;
+    m.queryAtOpen = false;
+    m.columns = {column("业务单号"),
+                 column("数量", "", ReportFooter::Sum, "0.##", kReportQuantity)};
+    ReportWorkTable work;
+    work.table = QStringLiteral("退货销售明细");
+    work.columns = {QStringLiteral("业务单号"), QStringLiteral("数量")};
+    work.dayByDay = true;
+    work.fill = [](ReportRequest &r) {
+        const bool fails = failingDay && r.filter.from == QDate(2024, 6, 11);
+        ReportQuery fill;
+        fill.select =
+            QStringLiteral("select m.单号 as 业务单号,m.进数量 as 数量 from 商品流通表 m "
+                           "where %1")
+                .arg(fails ? QStringLiteral("m.no_such_column=1") : QStringLiteral("1=1")) +
+            r.dates(QStringLiteral("m.日期"), true);
+        fill.params = r.params;
+        return fill;
+    };
+    m.workTable = work;
+    m.statement = [](ReportRequest &r) {
+        ReportQuery query;
+        query.select =
+            QStringLiteral("select k.自动编号,k.业务单号,k.数量 from 退货销售明细 k where 1=1") +
+            r.equals(QStringLiteral("k.运行号"), r.run);
+        query.params = r.params;
+        query.order = {QStringLiteral("自动编号")};
+        return query;
+    };
+    return m;
+}
+
+int workRows(Database &db)
+{
+    return db.scalar(QStringLiteral("select count(*) from 退货销售明细")).toInt();
+}
+
+class ReportWorkTableTest : public ReportFixture {
+protected:
+    void SetUp() override
+    {
+        ReportFixture::SetUp();
+        move("A1", QDateTime(QDate(2024, 6, 10), QTime(9, 0)), 1, 1, 2, 0, 2);
+        move("B1", QDateTime(QDate(2024, 6, 11), QTime(23, 59, 59)), 3, 1, 3, 0, 1);
+    }
+    std::unique_ptr<ReportFrame> run(QDate from, QDate to)
+    {
+        auto frame = open(member);
+        frame->filter.from = from;
+        frame->filter.to = to;
+        EXPECT_TRUE(frame->Query());
+        return frame;
+    }
+    void TearDown() override { failingDay = false; }
+
+    const ReportMember member = WorkTableMember();
+};
+
+TEST_P(ReportWorkTableTest, EachWindowReadsItsOwnRunUntilItRunsAgainOrCloses)
+{
+    auto first = run(QDate(2024, 6, 10), QDate(2024, 6, 11));
+    auto second = run(QDate(2024, 6, 11), QDate(2024, 6, 11));
+    EXPECT_EQ(values(*first, "业务单号"), (QStringList{"A1", "B1"}));
+    EXPECT_EQ(values(*second, "业务单号"), QStringList{"B1"});
+    EXPECT_EQ(first->footerText(QStringLiteral("数量")), QStringLiteral("5"));
+    EXPECT_EQ(workRows(*business), 3);
+    // A run replaces the window's previous one and leaves the other window's.
+    ASSERT_TRUE(first->Query());
+    EXPECT_EQ(workRows(*business), 3);
+    EXPECT_EQ(values(*second, "业务单号"), QStringList{"B1"});
+    first.reset();
+    EXPECT_EQ(workRows(*business), 1);
+    second.reset();
+    EXPECT_EQ(workRows(*business), 0);
+}
+
+TEST_P(ReportWorkTableTest, AFailingRunLeavesNoRowsAndTheGridKeepsThePreviousRun)
+{
+    auto frame = run(QDate(2024, 6, 10), QDate(2024, 6, 11));
+    failingDay = true;
+    EXPECT_ANY_THROW(frame->Query());
+    EXPECT_EQ(workRows(*business), 2);
+    EXPECT_EQ(values(*frame, "业务单号"), (QStringList{"A1", "B1"}));
+}
+
+TEST_P(ReportWorkTableTest, ALaterRunRemovesRowsADayOld)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const auto &[key, at] :
+         {std::pair{"crashed", now.addDays(-2)}, std::pair{"running", now.addSecs(-3600)}})
+        business->exec(
+            QStringLiteral("insert into 退货销售明细(运行号,运行时间,业务单号) values "
+                           "(:a,:b,'X')"),
+            {{QStringLiteral("a"), QString::fromLatin1(key)}, {QStringLiteral("b"), at}});
+    auto frame = run(QDate(2024, 6, 10), QDate(2024, 6, 10));
+    EXPECT_EQ(business
+                  ->scalar(QStringLiteral("select count(*) from 退货销售明细 where "
+                                          "运行号 in ('crashed','running')"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(business
+                  ->scalar(QStringLiteral("select count(*) from 退货销售明细 where "
+                                          "运行号='running'"))
+                  .toInt(),
+              1);
+}
+
+// Two operators on two connections of one account set, their runs interleaved.
+TEST_P(ReportWorkTableTest, TwoConnectionsEachSeeTheirOwnRun)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    DatabasePtr shared = openEmptySharedDatabase(GetParam(), folder.path());
+    SchemaBuilder::createAccountSet(*shared);
+    shared->exec(QStringLiteral("insert into 商品资料(商品编号,品名) values (1,'螺丝')"));
+    PostingService(*shared).addMovements(
+        QStringLiteral("A1"), QDateTime(QDate(2024, 6, 10), QTime(9, 0)),
+        {{1, 1, Money::fromInt(2), Money(), Money::fromInt(1), QStringLiteral("采购进仓")}});
+    PostingService(*shared).addMovements(
+        QStringLiteral("B1"), QDateTime(QDate(2024, 6, 11), QTime(9, 0)),
+        {{1, 1, Money::fromInt(3), Money(), Money::fromInt(1), QStringLiteral("采购进仓")}});
+    DataModule one(session, Database::open(shared->target()), openEmptyDatabase(Engine::SQLite));
+    DataModule two(session, Database::open(shared->target()), openEmptyDatabase(Engine::SQLite));
+    ReportFrame first(session, one, messages, member), second(session, two, messages, member);
+    for (ReportFrame *frame : {&first, &second})
+        frame->Open();
+    first.filter.from = first.filter.to = QDate(2024, 6, 10);
+    second.filter.from = QDate(2024, 6, 10);
+    second.filter.to = QDate(2024, 6, 11);
+    ASSERT_TRUE(first.Query());
+    ASSERT_TRUE(second.Query());
+    ASSERT_TRUE(first.Query());
+    EXPECT_EQ(values(first, "业务单号"), QStringList{"A1"});
+    EXPECT_EQ(values(second, "业务单号"), (QStringList{"A1", "B1"}));
+    EXPECT_EQ(workRows(*shared), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ReportWorkTableTest, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
+
+} // namespace
