@@ -56,7 +56,7 @@ StockTrace RequestStockTrace(Database &db, const StockTraceRequest &request)
                           rows.value(6).toString()};
         // The name the counting rows have in the flow-type list, which the window marks red.
         if (row.note == u"仓库盘点")
-            row.note = QStringLiteral("仓库产品盘点");
+            row.note = StockTraceCountNote;
         trace.inTotal += row.in;
         trace.outTotal += row.out;
         StockTraceCheck &check = checks[row.warehouse];

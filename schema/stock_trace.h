@@ -18,6 +18,9 @@ struct StockTraceRequest {
     int operatorId = 0;
 };
 
+// What 说明 reads for a counting row (its name in the common lists), so it can be marked.
+inline const QString StockTraceCountNote = QStringLiteral("仓库产品盘点");
+
 // One flow row of the goods, with its flow type as the operator reads it (说明).
 struct StockTraceRow {
     QString number; // 单号

@@ -14,6 +14,10 @@ class StockAnomalyList {
 public:
     StockAnomalyList(Session &session, DataModule &dm);
 
+    // Told when a trace is asked of an empty list; no request is written then.
+    inline static const QString NothingToTrace =
+        QStringLiteral("没有数据可以进行操作,请先输入数据!");
+
     // The branch asked for (AnomalyBranchId): 0 lists every warehouse, but only for an
     // operator who may see every branch; anyone else gets his own. Lists again (negative stock)
     // when the branch changes; true then.

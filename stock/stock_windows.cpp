@@ -3,18 +3,24 @@
 #include "stock/production_windows.h"
 
 #include "core/app/data_module.h"
+#include "core/app/standard_messages.h"
 #include "core/frame/document_frame_widget.h"
 #include "core/frame/named_button.h"
 #include "core/grid/choice_box.h"
 #include "core/grid/control_binder.h"
+#include "core/login/rights.h"
+#include "core/report/print_document.h"
 #include "core/ui/window_registry.h"
+#include "stock/stock_anomaly_window.h"
 #include "stock/stock_window_registry.h"
 #include "stock/weight_tally_dialog.h"
 #include "trade/sales/sales_controls.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +47,7 @@ void RegisterStockWindows(WindowRegistry &windows)
     windows.add<TYsellpffrm>([](const WindowContext &c) { return new TYsellpffrm(c); });
     windows.add<TWareGLfrm>([](const WindowContext &c) { return new TWareGLfrm(c); });
     windows.add<Tzljsfrm>([](const WindowContext &c) { return new Tzljsfrm(c); });
+    windows.add<TZQykffrm>([](const WindowContext &c) { return new TZQykffrm(c); });
 }
 
 // ---- shared ------------------------------------------------------------------------------
@@ -269,6 +276,7 @@ TWareGLfrm::TWareGLfrm(const WindowContext &context)
     auto *applyRow = new QHBoxLayout;
     applyRow->addWidget(gxpic);
     applyRow->addWidget(b_apply);
+    applyRow->addLayout(countSheetBox());
     // The steps wrap with the window's width: a 1024-pixel screen shows the window whole.
     auto *steps = new QLabel(QStringLiteral(
         "盘点步骤：1、选择盘点仓库，输入商品的实际盘点数量  2、点击更新库存按键进行实际库存和系统"
@@ -297,6 +305,50 @@ TWareGLfrm::TWareGLfrm(const WindowContext &context)
     frameWidget().addLineColumns({recorded, difference});
     finish(2, 1, QStringLiteral("盈亏总金额"), false, true, QStringLiteral("平均价"));
     showApplied();
+}
+
+QLayout *TWareGLfrm::countSheetBox()
+{
+    auto *c1 = new QComboBox;
+    c1->setObjectName(QStringLiteral("c1"));
+    c1->addItem(QString(), 0);
+    m_rules.frame().Guarded([&] {
+        for (const auto &[id, name] : m_rules.SheetWarehouses())
+            c1->addItem(name, id);
+    });
+    auto *c2 = new QComboBox;
+    c2->setObjectName(QStringLiteral("c2"));
+    c2->setEditable(true);
+    m_rules.frame().Guarded([&] {
+        c2->addItems(FillCombo(m_context.dm,
+                               QStringLiteral("select distinct 类别 from 商品资料 order by 类别"),
+                               QStringLiteral("类别")));
+    });
+    c2->setEditText(QString());
+    auto *c3 = new QCheckBox(QStringLiteral("预览"));
+    c3->setObjectName(QStringLiteral("c3"));
+    QToolButton *sheet = NamedToolButton("RzToolButton1", QStringLiteral("盘点表打印"));
+    connect(sheet, &QToolButton::clicked, this, [this, c1, c2, c3] {
+        std::optional<PrintJob> job;
+        m_rules.frame().Guarded([&] {
+            job = m_rules.CountSheet(c1->currentData().toInt(), c2->currentText(), c3->isChecked());
+        });
+        if (job)
+            PrintDocument(
+                m_context.report, m_context.session,
+                [this](int right) {
+                    return CheckRight(m_context.session, *m_context.dm.Connection1(),
+                                      m_context.messages, right);
+                },
+                *job);
+    });
+    auto *box = new QGridLayout;
+    box->addWidget(sheet, 0, 0);
+    box->addWidget(c1, 0, 1);
+    box->addWidget(c3, 0, 2);
+    box->addWidget(new QLabel(QStringLiteral("商品类别：")), 1, 0);
+    box->addWidget(c2, 1, 1, 1, 2);
+    return box;
 }
 
 void TWareGLfrm::showApplied()

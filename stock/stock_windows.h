@@ -9,6 +9,7 @@
 class ChoiceBox;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QToolButton;
 
@@ -92,6 +93,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // "盘点表打印" with its warehouse (c1), category (c2) and preview tick (c3).
+    QLayout *countSheetBox();
     void showApplied();
     void apply(StocktakingRules::ApplyPath path);
 

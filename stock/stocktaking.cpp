@@ -7,10 +7,14 @@
 #include "core/app/standard_messages.h"
 #include "core/data/dataset.h"
 #include "core/data/db_error.h"
+#include "core/data/dialect.h"
 #include "core/data/transaction.h"
 #include "core/login/rights.h"
+#include "core/report/report_source.h"
 #include "schema/posting_service.h"
 #include "schema/stock_postings.h"
+
+#include <QSqlQuery>
 
 namespace {
 
@@ -97,7 +101,52 @@ const DocumentDescriptor &StocktakingKind()
 StocktakingRules::StocktakingRules(Session &session, DataModule &dm, Messages &messages,
                                    QObject *frameParent)
     : StockDocumentRules(session, dm, messages, StocktakingKind(), frameParent)
+    , m_sheet(dm.Connection1())
 {
+}
+
+QList<QPair<int, QString>> StocktakingRules::SheetWarehouses()
+{
+    QList<QPair<int, QString>> warehouses;
+    QSqlQuery query = m_dm.Connection1()->exec(
+        QStringLiteral("select 仓库编号,仓库名字 from 仓库资料 where 1=1") +
+        m_session.BranchAndFilter + QStringLiteral(" order by shopid,仓库编号"));
+    while (query.next())
+        warehouses.append({query.value(0).toInt(), query.value(1).toString()});
+    return warehouses;
+}
+
+std::optional<PrintJob> StocktakingRules::CountSheet(int warehouse, const QString &category,
+                                                     bool preview)
+{
+    if (warehouse <= 0) {
+        m_messages.ShowInfo(QStringLiteral("请选择盘点仓库!"));
+        return std::nullopt;
+    }
+    m_sheet.close();
+    m_sheet.setSql(
+        QStringLiteral("select n.商品编号,n.条形码,n.类别,n.品名,t.单位 from 仓库库存 m "
+                       "inner join 商品资料 n on n.商品编号=m.商品编号 inner join 商品价格 t on "
+                       "t.商品编号=n.商品编号 and t.默认单位=1 where m.仓库编号=:w and n.类别 "
+                       "like :c") +
+            Dialect::likeEscape() + QStringLiteral(" order by n.类别,n.品名"),
+        {{QStringLiteral("w"), warehouse},
+         {QStringLiteral("c"), Dialect::likeContains(category.trimmed())}});
+    m_sheet.open();
+    PrintJob job;
+    job.templateName = QStringLiteral("仓库盘点表");
+    job.data = {{QStringLiteral("仓库盘点明细"), DatasetSource(&m_sheet)}};
+    job.variables = {
+        {QStringLiteral("仓库编号"), QString::number(warehouse)},
+        {QStringLiteral("仓库名字"), warehouseName(warehouse)},
+        {QStringLiteral("机器号"), m_session.MachineNo},
+        {QStringLiteral("盘点时间"), m_session.TodayText},
+        {QStringLiteral("操作员"), m_session.OperatorName},
+        {QStringLiteral("标题"), m_session.CompanyName + QStringLiteral("仓库盘点清单")}};
+    job.commonVariables = false;
+    if (preview)
+        job.mode = PrintMode::Preview;
+    return job;
 }
 
 int StocktakingRules::warehouse() const

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/data/dataset.h"
+#include "core/report/print_document.h"
 #include "stock/stock_documents.h"
+
+#include <optional>
 
 // The rules of the stocktaking window TWareGLfrm ("库存管理"): a count of one warehouse, each line
 // the quantity found (数量) beside the stock the system held (现存数量) at the goods' cost
@@ -24,6 +28,13 @@ public:
     bool applied() const;
     QString applyMarkPicture() const;
 
+    // The warehouses a count sheet may list (the branch's): id and name.
+    QList<QPair<int, QString>> SheetWarehouses();
+    // "盘点表打印": the goods with stock in the warehouse, of the categories containing
+    // `category`, by category and name, with an empty column for the quantity counted by hand.
+    // Nothing, after telling the operator, without a warehouse.
+    std::optional<PrintJob> CountSheet(int warehouse, const QString &category, bool preview);
+
     StatusNotes statusNotes() const override;
     // "新增" is refused while the branch has a count not applied.
     bool refusesNew(Messages &messages) override;
@@ -44,4 +55,5 @@ private:
 
     int m_warehouse = 0; // the warehouse the lines were counted in
     Money m_recorded;    // the stock of the goods being entered, in that warehouse
+    Dataset m_sheet;     // the rows of the count sheet printed last
 };

@@ -139,6 +139,8 @@ public:
     GroupRowsModel *groupRows() const { return m_groups; }
     // Whether a row of the grid (its own row numbers) is a group row, and its level.
     std::optional<int> groupLevel(int row) const;
+    // The row of the grid's model (its source) an index of the grid shows; -1 for a group row.
+    int sourceRow(const QModelIndex &shown) const;
     // Expands or collapses the group of a group row.
     void toggleGroup(int row);
     // The caption a field's column shows.

@@ -62,6 +62,16 @@ std::optional<int> DataGrid::groupLevel(int row) const
     return level.isValid() ? std::optional(level.toInt()) : std::nullopt;
 }
 
+int DataGrid::sourceRow(const QModelIndex &shown) const
+{
+    if (!shown.isValid())
+        return -1;
+    QModelIndex index = m_proxy->mapToSource(shown);
+    if (m_proxy->sourceModel() == m_groups)
+        index = m_groups->mapToSource(index);
+    return index.isValid() ? index.row() : -1;
+}
+
 void DataGrid::toggleGroup(int row)
 {
     if (groupLevel(row))

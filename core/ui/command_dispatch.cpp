@@ -70,8 +70,7 @@ void CommandDispatch::run(const QString &name)
         openWindow(command);
         return;
     case CommandAction::StockAnomaly:
-        if (openWindow(command))
-            removeStockAnomalies();
+        openStockAnomaly(m_session.CurrentBranchId);
         return;
     default:
         break;
@@ -143,7 +142,7 @@ void CommandDispatch::setMode(const Command &command, ModeTiming timing)
     const CommandMode &mode = command.mode;
     if (!mode.field || mode.timing != timing)
         return;
-    m_session.*mode.field = mode.operatorBranch ? m_session.CurrentBranchId : mode.value;
+    m_session.*mode.field = mode.value;
 }
 
 bool CommandDispatch::openWindowClass(const QString &windowClass,
@@ -156,14 +155,30 @@ bool CommandDispatch::openWindowClass(const QString &windowClass,
     return false;
 }
 
-bool CommandDispatch::openWindow(const Command &command, const std::function<void()> &prepare)
+bool CommandDispatch::openStockAnomaly(int shopid)
+{
+    const Command *command = FindCommand(QStringLiteral("MenuItem11"));
+    if (!command || !isAvailable(command->name))
+        return false;
+    m_session.AnomalyBranchId = shopid;
+    if (!openWindow(*command, {}, "listBranch"))
+        return false;
+    removeStockAnomalies();
+    return true;
+}
+
+bool CommandDispatch::openWindow(const Command &command, const std::function<void()> &prepare,
+                                 const char *onFront)
 {
     setMode(command, ModeTiming::Before);
     if (!mayRun(command))
         return false;
     const QString windowClass = windowClassOf(command);
-    if (m_host.bringToFront(windowClass))
+    if (m_host.bringToFront(windowClass)) {
+        if (onFront)
+            m_host.invokeOnWindow(windowClass, onFront);
         return true;
+    }
     m_host.openWindow(windowClass, command.kind, [this, &command, &prepare] {
         setMode(command, ModeTiming::After);
         if (prepare)

@@ -74,6 +74,11 @@ public:
     // after the command's own mode, before it is shown. False when no available command
     // opens the class or its right check refused.
     bool openWindowClass(const QString &windowClass, const std::function<void()> &prepare = {});
+    // The stock anomaly window listing a branch, for the menu (the operator's branch) and the
+    // decision centre (a row's): right 11, the branch set, the window brought up or made (an
+    // open one lists again when the branch is another), then stock rows of no warehouse
+    // removed. False when the right check refused.
+    bool openStockAnomaly(int shopid);
     // A page under the help site in the browser (the site itself for an empty name); the
     // operator is told when no help site is set.
     void openHelpPage(const QString &pageName);
@@ -82,7 +87,9 @@ private:
     bool mayRun(const Command &command);
     void setMode(const Command &command, ModeTiming timing);
     // False when the right check refused.
-    bool openWindow(const Command &command, const std::function<void()> &prepare = {});
+    // `onFront` is a method of a window already open that the command's mode needs run again.
+    bool openWindow(const Command &command, const std::function<void()> &prepare = {},
+                    const char *onFront = nullptr);
     void removeStockAnomalies();
     void replaceBackground();
     void clearAccountSet();

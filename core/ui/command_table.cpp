@@ -80,7 +80,6 @@ QList<Command> buildCommands()
     salesOut.factoryEditionWindowClass = QStringLiteral("TSellQY_frm");
     Command stockAnomaly = open("MenuItem11", "产品异常查询", "A4", {11}, "TZQykffrm");
     stockAnomaly.action = CommandAction::StockAnomaly;
-    stockAnomaly.mode = {&Session::AnomalyBranchId, 0, ModeTiming::Before, true};
 
     return {
         // 管理业务

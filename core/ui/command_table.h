@@ -37,7 +37,6 @@ struct CommandMode {
     int Session::*field = nullptr;
     int value = 0;
     ModeTiming timing = ModeTiming::Before;
-    bool operatorBranch = false; // the value is the operator's branch
 };
 
 struct Command {

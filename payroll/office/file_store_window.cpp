@@ -5,6 +5,8 @@
 #include "core/frame/named_button.h"
 #include "core/grid/data_grid.h"
 #include "core/grid/grid_filter_model.h"
+#include "core/grid/group_panel.h"
+#include "core/grid/group_rows_model.h"
 #include "core/ui/form_helpers.h"
 #include "core/ui/gbk_limit.h"
 
@@ -98,6 +100,11 @@ TComIdfrm::TComIdfrm(Session &session, DataModule &dm, Messages &messages, QWidg
     g1->setSelectionBehavior(QAbstractItemView::SelectRows);
     g1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     g1->setFillField(QStringLiteral("note"));
+    // Headings dragged to the panel group the list; every group opens after a load.
+    g1->setGroupable(true);
+    auto *groupPanel = new GroupPanel(g1);
+    groupPanel->setHint(session.GroupPanelHint);
+    connect(&list, &Dataset::afterOpen, this, [this] { g1->groupRows()->expandAll(); });
     emptyHint = new QLabel(session.GroupPanelHint +
                                QStringLiteral("-文件固档后不能修改或删除、各操作员如果没有查看所有"
                                               "权限只可以查看或操作各自上传的文档。"),
@@ -119,9 +126,12 @@ TComIdfrm::TComIdfrm(Session &session, DataModule &dm, Messages &messages, QWidg
     preview->hide();
     connect(previewTick, &QCheckBox::toggled, preview, &QWidget::setVisible);
 
+    auto *listColumn = new QVBoxLayout;
+    listColumn->addWidget(groupPanel);
+    listColumn->addWidget(g1, 1);
     auto *body = new QHBoxLayout;
     body->addWidget(preview);
-    body->addWidget(g1, 1);
+    body->addLayout(listColumn, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addLayout(body, 1);
@@ -245,7 +255,8 @@ void TComIdfrm::b4Click()
 {
     QList<int> rows;
     for (const QModelIndex &index : g1->selectionModel()->selectedRows())
-        rows << g1->filterModel()->mapToSource(index).row();
+        if (const int row = g1->sourceRow(index); row >= 0)
+            rows << row;
     if (rows.isEmpty() && !m_rules.list().isEmpty())
         rows << m_rules.list().recNo();
     RunGuarded(m_messages, [&] { m_rules.Delete(rows); });

@@ -1,10 +1,13 @@
+#include "core/grid/data_grid.h"
 #include "core/report/report.h"
 #include "core/ui/main_window.h"
 #include "core/ui/window_registry.h"
 #include "stock/stock_window_registry.h"
 #include "tests/stock/stock_fixture.h"
 
+#include <QColor>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -90,6 +93,48 @@ TEST_P(StockWindowFitTest, EachCommandOpensItsWindowWhichFitsA1024PixelScreen)
         child->close();
         QCoreApplication::processEvents();
     }
+}
+
+// The anomaly window lists the branch's negative stock; a double-click traces the row with
+// footers, the counting line red, and the warehouse whose stock its flows do not explain named
+// under the grid; the list fits a 1024-pixel screen.
+TEST_P(StockWindowFitTest, TheAnomalyWindowTracesANegativeRowAndNamesTheWarehouseThatDisagrees)
+{
+    business->exec(QStringLiteral("update 仓库库存 set 数量=-2 where 商品编号=1"));
+    for (const char *sql :
+         {"insert into 商品流通表(单号,商品编号,日期,类型,进出仓,进数量,出数量,价格) values "
+          "('J1',1,:d,'采购进仓',1,5,0,2)",
+          "insert into 商品流通表(单号,商品编号,日期,类型,进出仓,进数量,出数量,价格) values "
+          "('G1',1,:e,'仓库盘点',1,1,5,2)"})
+        business->exec(QString::fromUtf8(sql), {{"d", QDateTime(QDate(2024, 6, 1), QTime(9, 0))},
+                                                {"e", QDateTime(QDate(2024, 6, 2), QTime(9, 0))}});
+    session.AllBranchesFlag = 0;
+    QMdiSubWindow *child = openMaximised("MenuItem11", "TZQykffrm");
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(session.AnomalyBranchId, session.CurrentBranchId);
+    EXPECT_LE(widthMissing(child->widget()), 0);
+    auto *g1 = child->widget()->findChild<DataGrid *>(QStringLiteral("g1"));
+    auto *g2 = child->widget()->findChild<DataGrid *>(QStringLiteral("g2"));
+    ASSERT_TRUE(g1 && g2);
+    ASSERT_EQ(g1->model()->rowCount(), 1);
+    emit g1->doubleClicked(g1->model()->index(0, 0));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(g2->model()->rowCount(), 2);
+    EXPECT_EQ(g2->model()->index(1, 0).data().toString(), QStringLiteral("仓库产品盘点"));
+    EXPECT_EQ(g2->model()->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_FALSE(g2->model()->index(0, 0).data(Qt::ForegroundRole).isValid());
+    EXPECT_EQ(g2->footerText(3), QStringLiteral("6.00"));
+    EXPECT_EQ(g2->footerText(4), QStringLiteral("5.00"));
+    auto *warning = child->widget()->findChild<QLabel *>(QStringLiteral("warning"));
+    ASSERT_NE(warning, nullptr);
+    EXPECT_TRUE(warning->isVisible());
+    EXPECT_TRUE(warning->text().contains(QStringLiteral("总仓"))) << warning->text().toStdString();
+
+    // Grouped by warehouse, the lines stay under one group row.
+    g2->setGroupFields({QStringLiteral("所属仓库")});
+    EXPECT_EQ(g2->model()->rowCount(), 3);
+    EXPECT_EQ(g2->sourceRow(g2->model()->index(2, 0)), 1);
+    child->close();
 }
 
 } // namespace

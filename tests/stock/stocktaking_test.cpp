@@ -1,3 +1,4 @@
+#include "core/report/report_source.h"
 #include "schema/posting_service.h"
 #include "stock/stocktaking.h"
 #include "tests/stock/stock_fixture.h"
@@ -192,6 +193,50 @@ TEST_P(StocktakingTest, ACountAppliedMeanwhileRefusesTheModifyAndKeepsTheInput)
     EXPECT_TRUE(frame().editing());
     EXPECT_EQ(money(QStringLiteral("select 数量 from 仓库盘点明细 where 单号=:n"), {{"n", number}}),
               Money::fromInt(7));
+}
+
+// The count sheet lists the goods with stock in the warehouse chosen by id, of the categories
+// matching what is typed (bound and escaped), in the default unit.
+TEST_P(StocktakingTest, TheCountSheetListsTheWarehousesGoodsOfTheTypedCategory)
+{
+    EXPECT_FALSE(rules->CountSheet(0, {}, false));
+    EXPECT_EQ(messages.shown.last(), QStringLiteral("请选择盘点仓库!"));
+    business->exec(QStringLiteral("insert into 仓库库存(商品编号,仓库编号,数量) values "
+                                  "(2,1,0),(2,2,5)"));
+    const struct {
+        int warehouse;
+        const char *category;
+        QStringList goods;
+    } cases[] = {
+        {1, "", {QStringLiteral("螺丝 个"), QStringLiteral("螺母 个")}},
+        {1, "五", {QStringLiteral("螺丝 个"), QStringLiteral("螺母 个")}},
+        {1, "%", {}},
+        {1, "_", {}},
+        {1, "'", {}},
+        {2, "", {QStringLiteral("螺母 个")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.category);
+        const std::optional<PrintJob> job =
+            rules->CountSheet(c.warehouse, QString::fromUtf8(c.category), c.warehouse == 2);
+        ASSERT_TRUE(job);
+        EXPECT_EQ(job->templateName, QStringLiteral("仓库盘点表"));
+        EXPECT_EQ(job->mode, c.warehouse == 2 ? PrintMode::Preview : PrintMode::WithDialog);
+        ASSERT_EQ(job->data.size(), 1);
+        EXPECT_EQ(job->data[0].name, QStringLiteral("仓库盘点明细"));
+        const ReportSource &rows = *job->data[0].source;
+        QStringList goods;
+        for (int row = 0; row < rows.rowCount(); ++row)
+            goods << rows.value(row, rows.fieldIndex(QStringLiteral("品名"))).toString() + u' ' +
+                         rows.value(row, rows.fieldIndex(QStringLiteral("单位"))).toString();
+        goods.sort(); // the engines collate names differently
+        EXPECT_EQ(goods, c.goods);
+        EXPECT_TRUE(
+            job->variables.contains({QStringLiteral("仓库编号"), QString::number(c.warehouse)}));
+    }
+    // Both warehouses are named 总仓; the sheet's list tells them apart by id.
+    const QList<QPair<int, QString>> warehouses = rules->SheetWarehouses();
+    EXPECT_TRUE(warehouses.contains({1, QStringLiteral("总仓")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StocktakingTest, ::testing::ValuesIn(testEngines()),

@@ -153,10 +153,15 @@ TEST(GroupRows, TheGridGroupsAndItsPanelShowsTheGroupedHeadings)
     const QList<QLabel *> headings = panel.findChildren<QLabel *>();
     ASSERT_EQ(headings.size(), 1);
     EXPECT_EQ(headings[0]->objectName(), QStringLiteral("group_类别"));
+    // Selected rows are found in the source through the groups; a group row has none.
+    EXPECT_EQ(grid.sourceRow(grid.model()->index(0, 0)), -1);
+    EXPECT_EQ(grid.sourceRow(grid.model()->index(2, 0)), 2);
+    EXPECT_EQ(grid.sourceRow(grid.model()->index(5, 0)), 1);
 
     grid.setGroupFields({});
     EXPECT_EQ(grid.model()->rowCount(), 4);
     EXPECT_EQ(grid.columnSpan(0, 0), 1);
+    EXPECT_EQ(grid.sourceRow(grid.model()->index(1, 0)), 1);
 }
 
 } // namespace

@@ -54,8 +54,7 @@ TEST_P(CommandDispatchTest, EveryWindowCommandChecksItsRightThenOpensOneWindowOf
         if (!command.administratorRefusal.isEmpty())
             grantEveryCommandRight(clerk);
         int *mode = command.mode.field ? &(session.*command.mode.field) : nullptr;
-        const int wanted =
-            command.mode.operatorBranch ? session.CurrentBranchId : command.mode.value;
+        const int wanted = command.mode.value;
         if (mode)
             *mode = Untouched;
 
@@ -197,6 +196,29 @@ TEST_P(CommandDispatchTest, StockAnomalyRemovesStockOfNoWarehouseOnceTheRightPas
     EXPECT_EQ(count(QStringLiteral("select count(*) from 操作流程 where 操作流程=:a"),
                     {{"a", QStringLiteral("清除无仓库的库存记录1条")}}),
               1);
+}
+
+// The decision centre's way in: the branch of its row, the menu row's right, the window made or
+// told to list again, and the clean-up after; never the hidden row of the same class.
+TEST_P(CommandDispatchTest, TheStockAnomalyOpenerSetsTheBranchAndAnOpenWindowListsIt)
+{
+    registerEveryWindow();
+    db->exec(QStringLiteral("insert into 仓库库存(商品编号,仓库编号,数量) values (7,null,3)"));
+    EXPECT_FALSE(dispatch->openStockAnomaly(5));
+    EXPECT_TRUE(host.made.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from 仓库库存")), 1);
+
+    grant(clerk, {11});
+    EXPECT_TRUE(dispatch->openStockAnomaly(5));
+    EXPECT_EQ(session.AnomalyBranchId, 5);
+    ASSERT_EQ(host.made.size(), 1);
+    EXPECT_EQ(host.made.first().windowClass, QStringLiteral("TZQykffrm"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from 仓库库存")), 0);
+
+    EXPECT_TRUE(dispatch->openStockAnomaly(3));
+    EXPECT_EQ(session.AnomalyBranchId, 3);
+    EXPECT_EQ(host.made.size(), 1);
+    EXPECT_EQ(host.invoked, QStringList{QStringLiteral("TZQykffrm.listBranch")});
 }
 
 // Three questions; a No to any of them stops the clearing with nothing deleted.
