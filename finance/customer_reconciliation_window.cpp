@@ -6,11 +6,10 @@
 #include "core/data/dataset_model.h"
 #include "core/data/display_mask.h"
 #include "core/frame/finder.h"
+#include "core/frame/list_print_menu.h"
 #include "core/frame/lookup_dialogs.h"
 #include "core/frame/named_button.h"
 #include "core/grid/data_grid.h"
-#include "core/grid/grid_export.h"
-#include "core/login/rights.h"
 #include "core/report/grid_print_widget.h"
 #include "core/ui/form_helpers.h"
 #include "core/ui/window_registry.h"
@@ -21,7 +20,6 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QSet>
 #include <QSortFilterProxyModel>
 #include <QStackedWidget>
@@ -150,44 +148,21 @@ DataGrid *TKfdzfrm::grid(const char *name, Dataset &rows, const QStringList &fie
 
 QToolButton *TKfdzfrm::printButton()
 {
-    auto *button = NamedToolButton("b2", QStringLiteral("打印"));
-    auto *menu = new QMenu(this);
-    const auto guarded = [this](const std::function<void()> &action) {
-        return [this, action] { RunGuarded(m_messages, action); };
-    };
-    connect(menu->addAction(QStringLiteral("打印客户对账表")), &QAction::triggered, this,
-            guarded([this] {
-                if (const std::optional<PrintJob> job = m_logic.statementPrint())
-                    PrintDocument(
-                        m_report, m_session,
-                        [this](int right) {
-                            return CheckRight(m_session, *m_dm.Connection1(), m_messages, right);
-                        },
-                        *job);
-            }));
-    connect(menu->addAction(QStringLiteral("打印报表全部数据")), &QAction::triggered, this,
-            guarded([this] { PreviewGrid(shownGrid(), band->text(), m_session.TodayText); }));
-    m_selected = menu->addAction(QStringLiteral("打印报表所选数据"));
-    connect(m_selected, &QAction::triggered, this, guarded([this] {
-                SelectedRows selected;
-                selected.setSourceModel(G2->model());
-                for (const QModelIndex &index : G2->selectionModel()->selectedIndexes())
-                    selected.rows.insert(index.row());
-                PreviewGrid(&selected, band->text(), m_session.TodayText, this);
-            }));
-    const QList<QPair<QString, ExportKind>> exports{
-        {QStringLiteral("导出Excel数据"), ExportKind::Spreadsheet},
-        {QStringLiteral("导出WEB报表"), ExportKind::WebPage}};
-    for (const auto &[caption, kind] : exports)
-        connect(menu->addAction(caption), &QAction::triggered, this, guarded([this, kind] {
-                    DataGrid *grid = shownGrid();
-                    ExportGrid(*grid->model(), grid->exportColumns(), int(kind),
-                               QStringLiteral("客户对账明细"), m_session.TodayText,
-                               InteractiveExport(this, &m_messages));
-                }));
-    button->setMenu(menu);
-    button->setPopupMode(QToolButton::InstantPopup);
-    return button;
+    ListPrintMenu print(this, m_session, m_dm, m_messages, m_report);
+    print.addTemplatePrint(QStringLiteral("打印客户对账表"),
+                           [this] { return m_logic.statementPrint(); });
+    print.add(QStringLiteral("打印报表全部数据"),
+              [this] { PreviewGrid(shownGrid(), band->text(), m_session.TodayText); });
+    m_selected = print.add(QStringLiteral("打印报表所选数据"), [this] {
+        SelectedRows selected;
+        selected.setSourceModel(G2->model());
+        for (const QModelIndex &index : G2->selectionModel()->selectedIndexes())
+            selected.rows.insert(index.row());
+        PreviewGrid(&selected, band->text(), m_session.TodayText, this);
+    });
+    print.addExports([this] { return shownGrid(); }, [] { return QStringLiteral("客户对账明细"); },
+                     {}, QStringLiteral("导出WEB报表"));
+    return print.button("b2");
 }
 
 void TKfdzfrm::query()

@@ -5,10 +5,9 @@
 #include "core/app/standard_messages.h"
 #include "core/data/dialect.h"
 #include "core/data/display_mask.h"
+#include "core/data/list_figures.h"
 #include "core/data/read_snapshot.h"
 #include "core/report/report_source.h"
-
-#include <QSqlQuery>
 
 namespace {
 
@@ -27,11 +26,33 @@ const QString kItems = QStringLiteral(
     "from 财_借贷表 b left join Zorvik_客户资料 c on c.编号=b.单位编号 "
     "left join 供货商资料 s on s.编号=b.单位编号1 where ");
 
-QString sumOf(const char *field)
-{
-    return QStringLiteral("cast(sum(cast(round(r.%1*10000) as bigint)) as bigint)")
-        .arg(QString::fromUtf8(field));
-}
+// The whole result's figures: the footers under the party columns (the count of items) and
+// the amounts, and the totals 借 and 贷 of the boxes.
+const QList<ListFigure> kFigures{{QStringLiteral("自动编号"), ListFigure::Kind::Count},
+                                 {QStringLiteral("借款")},
+                                 {QStringLiteral("贷款")},
+                                 {QStringLiteral("结算金额")},
+                                 {QStringLiteral("结余金额")},
+                                 {QStringLiteral("借")},
+                                 {QStringLiteral("贷")}};
+
+// The footers: the column, the figure shown under it and its mask.
+struct Footer {
+    QString column, figure, mask;
+};
+const QList<Footer> kFooters{
+    {QStringLiteral("未收款单位"), QStringLiteral("自动编号"), QStringLiteral("结算明细=0笔")},
+    {QStringLiteral("未付款单位"), QStringLiteral("自动编号"), QStringLiteral("结算明细=0笔")},
+    {QStringLiteral("借款"), QStringLiteral("借款"), QStringLiteral("￥0.00")},
+    {QStringLiteral("贷款"), QStringLiteral("贷款"), QStringLiteral("￥0.00")},
+    {QStringLiteral("结算金额"), QStringLiteral("结算金额"), QStringLiteral("￥0.00")},
+    {QStringLiteral("结余金额"), QStringLiteral("结余金额"), QStringLiteral("￥0.00")}};
+
+// A group row's sums.
+const QList<QPair<QString, QString>> kSummaries{
+    {QStringLiteral("借款"), QStringLiteral("（借出金额总计=￥0.00）")},
+    {QStringLiteral("贷款"), QStringLiteral("（借入金额总计=￥0.00）")},
+    {QStringLiteral("结余金额"), QStringLiteral("（结余金额总计=￥0.00）")}};
 
 } // namespace
 
@@ -100,11 +121,37 @@ void DebtOverview::run(bool searching)
     m_dm.OpenPagedList(m_rows, QStringLiteral("select * from %1 where 1=1").arg(inner), params,
                        {QStringLiteral("r.业务日期"), QStringLiteral("r.自动编号")},
                        {QStringLiteral("业务日期"), QStringLiteral("自动编号")}, true);
-    QSqlQuery sums = m_dm.Connection1()->exec(
-        QStringLiteral("select %1,%2 from %3").arg(sumOf("借"), sumOf("贷"), inner), params);
-    sums.next();
-    m_unreceived = Money::fromUnits(sums.value(0).toLongLong());
-    m_unpaid = Money::fromUnits(sums.value(1).toLongLong());
+    m_source = inner;
+    m_params = params;
+    const QList<Money> figures = ReadListFigures(*m_dm.Connection1(), inner, params, kFigures);
+    m_figures.clear();
+    for (int i = 0; i < kFigures.size(); ++i)
+        m_figures.insert(kFigures[i].column, figures[i]);
+    m_unreceived = m_figures.value(QStringLiteral("借"));
+    m_unpaid = m_figures.value(QStringLiteral("贷"));
+}
+
+QString DebtOverview::footerText(const QString &column) const
+{
+    for (const Footer &footer : kFooters)
+        if (footer.column == column)
+            return FormatMask(footer.mask, m_figures.value(footer.figure));
+    return {};
+}
+
+QString DebtOverview::groupSummary(const QStringList &fields, const QVariantList &values)
+{
+    if (m_source.isEmpty())
+        return {};
+    QList<ListFigure> figures;
+    for (const auto &summary : kSummaries)
+        figures << ListFigure{summary.first};
+    const QList<Money> sums =
+        ReadListFigures(*m_dm.Connection1(), m_source, m_params, figures, fields, values);
+    QStringList texts;
+    for (int i = 0; i < sums.size(); ++i)
+        texts << FormatMask(kSummaries[i].second, sums[i]);
+    return texts.join(QStringLiteral(", "));
 }
 
 bool DebtOverview::overdue(int row) const

@@ -5,6 +5,7 @@
 #include "core/report/print_document.h"
 
 #include <QDate>
+#include <QHash>
 
 #include <optional>
 
@@ -49,6 +50,12 @@ public:
     Money unpaid() const { return m_unpaid; }         // 未付款项, Σ贷
     Money difference() const { return m_unreceived + m_unpaid; }
 
+    // The footer under a column over the whole result (the items counted under the party
+    // columns, the amounts summed); empty for a column without one.
+    QString footerText(const QString &column) const;
+    // A group row's sums of 借款, 贷款 and 结余金额 over the group's items of the whole result.
+    QString groupSummary(const QStringList &fields, const QVariantList &values);
+
     // An unsettled row past its due day (a row without one never is).
     bool overdue(int row) const;
     // A row of a customer whose balance is below 0 (a credit).
@@ -72,4 +79,8 @@ private:
     Messages &m_messages;
     Dataset m_rows;
     Money m_unreceived, m_unpaid;
+    // The last statement, as the derived table r, and its parameters.
+    QString m_source;
+    SqlParams m_params;
+    QHash<QString, Money> m_figures;
 };

@@ -5,11 +5,12 @@
 #include "core/app/session.h"
 #include "core/data/dataset_model.h"
 #include "core/data/display_mask.h"
+#include "core/frame/list_print_menu.h"
 #include "core/frame/named_button.h"
 #include "core/frame/open_by_number.h"
 #include "core/grid/data_grid.h"
-#include "core/grid/grid_export.h"
-#include "core/login/rights.h"
+#include "core/grid/group_panel.h"
+#include "core/grid/group_rows_model.h"
 #include "core/report/grid_print_widget.h"
 #include "core/ui/form_helpers.h"
 #include "core/ui/window_registry.h"
@@ -20,7 +21,6 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
@@ -60,16 +60,43 @@ TMLoanfrm::TMLoanfrm(const WindowContext &context, QWidget *parent)
     model->setReadOnly(true);
     model->setRowForeground(
         [this](int row) { return m_logic.overdue(row) ? QVariant(QColor(Qt::red)) : QVariant(); });
+    // A customer's credit (a balance below 0) stands out on lime.
+    model->setCellBackground([this](int row, const QString &field) {
+        return field == QStringLiteral("结余金额") && m_logic.creditBalance(row)
+                   ? QVariant(QColor(Qt::green))
+                   : QVariant();
+    });
     g1->setModel(model);
     g1->setReadOnly(true);
+    GridSettings settings = g1->settings();
+    settings.FooterRowCount = 1;
+    g1->setSettings(settings);
     QList<GridColumn> columns;
     for (const QString &field : kColumns) {
         GridColumn shown;
         shown.fieldName = field;
         shown.width = 0;
+        if (!m_logic.footerText(field).isEmpty())
+            shown.footerType = FooterValueType::StaticText;
         columns << shown;
     }
     g1->setColumns(columns);
+    g1->setGroupSummary([this](const QStringList &fields, const QVariantList &values) {
+        // Asked while the grid paints, where no message may open: a failing read shows none.
+        try {
+            return m_logic.groupSummary(fields, values);
+        } catch (const std::exception &) {
+            return QString();
+        }
+    });
+    auto *panel = new GroupPanel(g1);
+    panel->setHint(m_session.GroupPanelHint);
+    g1->setGroupable(true);
+    // While the tick is set, groups the grid builds anew stay expanded.
+    connect(g1, &DataGrid::groupFieldsChanged, this, [this] {
+        if (!ch1->isChecked())
+            g1->groupRows()->collapseAll();
+    });
 
     h1 = AmountBox("h1", true);
     h2 = AmountBox("h2", true);
@@ -83,6 +110,7 @@ TMLoanfrm::TMLoanfrm(const WindowContext &context, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(toolbar());
     layout->addWidget(searchBar());
+    layout->addWidget(panel);
     layout->addWidget(g1, 1);
     layout->addWidget(totals);
 
@@ -104,36 +132,14 @@ QWidget *TMLoanfrm::toolbar()
     auto *row = new WrappingRowLayout(bar);
     auto *quit = NamedToolButton("b0", QStringLiteral("退出"));
     connect(quit, &QToolButton::clicked, this, [this] { CloseOwnWindow(this); });
-    auto *print = NamedToolButton("b4", QStringLiteral("打印"));
-    auto *menu = new QMenu(this);
-    const auto guarded = [this](const std::function<void()> &action) {
-        return [this, action] { RunGuarded(m_messages, action); };
-    };
-    connect(menu->addAction(QStringLiteral("打印统计报表")), &QAction::triggered, this,
-            guarded([this] {
-                PrintDocument(
-                    m_report, m_session,
-                    [this](int right) {
-                        return CheckRight(m_session, *m_dm.Connection1(), m_messages, right);
-                    },
-                    m_logic.printJob());
-            }));
-    connect(menu->addAction(QStringLiteral("打印报表明细数据")), &QAction::triggered, this,
-            guarded([this] {
-                m_logic.ReadAll();
-                PreviewGrid(g1, m_logic.detailCaption(), m_session.TodayText);
-            }));
-    const QList<QPair<QString, ExportKind>> exports{
-        {QStringLiteral("导出Excel数据"), ExportKind::Spreadsheet},
-        {QStringLiteral("导出WEB页面"), ExportKind::WebPage}};
-    for (const auto &[caption, kind] : exports)
-        connect(menu->addAction(caption), &QAction::triggered, this, guarded([this, kind] {
-                    m_logic.ReadAll();
-                    ExportGrid(*g1->model(), g1->exportColumns(), int(kind), m_logic.exportTitle(),
-                               m_session.TodayText, InteractiveExport(this, &m_messages));
-                }));
-    print->setMenu(menu);
-    print->setPopupMode(QToolButton::InstantPopup);
+    ListPrintMenu print(this, m_session, m_dm, m_messages, m_report);
+    print.addTemplatePrint(QStringLiteral("打印统计报表"), [this] { return m_logic.printJob(); });
+    print.add(QStringLiteral("打印报表明细数据"), [this] {
+        m_logic.ReadAll();
+        PreviewGrid(g1, m_logic.detailCaption(), m_session.TodayText);
+    });
+    print.addExports([this] { return g1; }, [this] { return m_logic.exportTitle(); },
+                     [this] { m_logic.ReadAll(); });
     auto *sides = new QButtonGroup(this);
     k1 = radio("k1", "客户未收款", sides);
     k2 = radio("k2", "供应商未付款", sides);
@@ -151,8 +157,17 @@ QWidget *TMLoanfrm::toolbar()
     }
     auto *b3 = NamedToolButton("b3", QStringLiteral("查询"));
     connect(b3, &QToolButton::clicked, this, &TMLoanfrm::loadSide);
-    row->addUnit({quit, print});
-    row->addUnit({k1, k2});
+    ch1 = new QCheckBox(QStringLiteral("展开分组明细数据"));
+    ch1->setObjectName(QStringLiteral("ch1"));
+    ch1->setChecked(true);
+    connect(ch1, &QCheckBox::toggled, this, [this](bool expanded) {
+        if (expanded)
+            g1->groupRows()->expandAll();
+        else
+            g1->groupRows()->collapseAll();
+    });
+    row->addUnit({quit, print.button("b4")});
+    row->addUnit({k1, k2, ch1});
     row->addUnit({c10, new QLabel(QStringLiteral("开始日期:")), t1});
     row->addUnit({new QLabel(QStringLiteral("结束日期:")), t2, b3});
     return bar;
@@ -230,11 +245,14 @@ void TMLoanfrm::showRows()
         else if (column.fieldName == QStringLiteral("期限日期"))
             column.caption = m_logic.dueCaption();
     }
-    g1->setColumns(columns);
     const QString mask = QStringLiteral("￥0.00");
+    for (GridColumn &column : columns)
+        if (column.footerType == FooterValueType::StaticText)
+            column.footerValue = m_logic.footerText(column.fieldName);
     h1->setText(FormatMask(mask, m_logic.unreceived()));
     h2->setText(FormatMask(mask, m_logic.unpaid()));
     h3->setText(FormatMask(mask, m_logic.difference()));
+    g1->setColumns(columns);
 }
 
 void TMLoanfrm::openDocument()

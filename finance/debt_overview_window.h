@@ -41,7 +41,7 @@ private:
     QRadioButton *k1 = nullptr, *k2 = nullptr;
     QList<QRadioButton *> m_settled; // c1 所有单据, c2 未结算, c3 已结算
     QList<QRadioButton *> m_fields;  // c4 单据号, c5 借贷单位, c6 备注
-    QCheckBox *c10 = nullptr;
+    QCheckBox *c10 = nullptr, *ch1 = nullptr;
     QDateEdit *t1 = nullptr, *t2 = nullptr;
     QLineEdit *f1 = nullptr, *h1 = nullptr, *h2 = nullptr, *h3 = nullptr;
     QTimer *m_typing = nullptr;

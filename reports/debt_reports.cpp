@@ -300,6 +300,13 @@ const ReportMember &SupplierPaymentsReport()
         m.band = QStringLiteral("供应商已结算明细报表{label}");
         m.exportTitle = QStringLiteral("供应商已结账明细");
         m.print = {QStringLiteral("供应商结账汇总"), QStringLiteral("供应商结账汇总")};
+        m.print.caption = QStringLiteral("打印供应商付款汇总报表");
+        // The details print binds the same data under its own template.
+        ReportPrintForm details = m.print;
+        details.templateName = QStringLiteral("供应商结账明细");
+        details.caption = QStringLiteral("打印供应商付款明细报表");
+        m.morePrints = {details};
+        m.pagePrintCaption = QStringLiteral("打印统计页面");
         m.statement = [](ReportRequest &r) {
             return settlements(r, "供应商结账明细视图", "供货商名称");
         };

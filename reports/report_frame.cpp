@@ -7,6 +7,7 @@
 #include "core/app/standard_messages.h"
 #include "core/data/dialect.h"
 #include "core/data/display_mask.h"
+#include "core/data/list_figures.h"
 #include "core/data/read_snapshot.h"
 #include "core/data/sql_name.h"
 #include "core/login/rights.h"
@@ -241,12 +242,9 @@ namespace {
 
 // A footer's or group summary's figure over the rows r, in 1/10000 units: exact on SQLite too,
 // whose decimals are floating.
-QString figureOf(ReportFooter kind, const QString &field)
+ListFigure figureOf(ReportFooter kind, const QString &field)
 {
-    return kind == ReportFooter::Count
-               ? QStringLiteral("count(r.%1)*10000").arg(SqlName(field))
-               : QStringLiteral("cast(sum(cast(round(r.%1*10000) as bigint)) as bigint)")
-                     .arg(SqlName(field));
+    return {field, kind == ReportFooter::Count ? ListFigure::Kind::Count : ListFigure::Kind::Sum};
 }
 
 } // namespace
@@ -273,23 +271,15 @@ void ReportFrame::run(const ReportQuery &query)
     else
         m_dm.OpenPagedList(m_rows, QStringLiteral("select * from %1 where 1=1").arg(inner),
                            query.params, keys, query.order, query.descending);
-    QStringList figures;
-    QStringList names;
-    for (const ReportColumn &column : m_member.columns) {
-        if (column.footer == ReportFooter::None)
-            continue;
-        names << column.field;
-        figures << figureOf(column.footer, column.field);
-    }
+    QList<ListFigure> figures;
+    for (const ReportColumn &column : m_member.columns)
+        if (column.footer != ReportFooter::None)
+            figures << figureOf(column.footer, column.field);
+    const QString source = query.cap > 0 ? QStringLiteral("(%1) r").arg(capped) : inner;
+    const QList<Money> sums = ReadListFigures(*m_dm.Connection1(), source, query.params, figures);
     m_footers.clear();
-    if (!figures.isEmpty()) {
-        const QString source = query.cap > 0 ? QStringLiteral("(%1) r").arg(capped) : inner;
-        QSqlQuery sums = m_dm.Connection1()->exec(
-            QStringLiteral("select %1 from %2").arg(figures.join(u','), source), query.params);
-        sums.next();
-        for (int i = 0; i < names.size(); ++i)
-            m_footers.insert(names[i], Money::fromUnits(sums.value(i).toLongLong()));
-    }
+    for (int i = 0; i < figures.size(); ++i)
+        m_footers.insert(figures[i].column, sums[i]);
     m_label = m_member.label ? m_member.label(*this) : defaultLabel();
 }
 
@@ -329,30 +319,15 @@ QString ReportFrame::totalText(int box) const
 
 QString ReportFrame::groupSummary(const QStringList &fields, const QVariantList &values)
 {
-    QStringList figures;
+    QList<ListFigure> figures;
     for (const ReportMember::Summary &summary : m_member.summaries)
         figures << figureOf(summary.kind, summary.column);
-    if (figures.isEmpty())
-        return {};
-    QString where = QStringLiteral(" where 1=1");
-    SqlParams params = m_query.params;
-    for (int i = 0; i < fields.size(); ++i) {
-        const QString field = QStringLiteral("r.") + SqlName(fields[i]);
-        if (values.value(i).isNull()) {
-            where += QStringLiteral(" and %1 is null").arg(field);
-            continue;
-        }
-        where += QStringLiteral(" and %1=:g%2").arg(field, QString::number(i));
-        params.insert(QStringLiteral("g%1").arg(i), values.value(i));
-    }
-    QSqlQuery sums = m_dm.Connection1()->exec(
-        QStringLiteral("select %1 from (%2) r%3").arg(figures.join(u','), m_query.select, where),
-        params);
-    sums.next();
+    const QList<Money> sums =
+        ReadListFigures(*m_dm.Connection1(), QStringLiteral("(%1) r").arg(m_query.select),
+                        m_query.params, figures, fields, values);
     QStringList texts;
-    for (int i = 0; i < m_member.summaries.size(); ++i)
-        texts << FormatMask(m_member.summaries[i].mask,
-                            Money::fromUnits(sums.value(i).toLongLong()));
+    for (int i = 0; i < sums.size(); ++i)
+        texts << FormatMask(m_member.summaries[i].mask, sums[i]);
     return texts.join(QStringLiteral(", "));
 }
 
@@ -376,21 +351,22 @@ void ReportFrame::ReadAll()
         m_rows.fetchMore();
 }
 
-bool ReportFrame::mayPrint()
+bool ReportFrame::mayPrint(int form)
 {
-    return !m_member.print.needsRows || !IsEmptyData(m_messages, m_rows);
+    return !m_member.printForm(form).needsRows || !IsEmptyData(m_messages, m_rows);
 }
 
-PrintJob ReportFrame::printJob()
+PrintJob ReportFrame::printJob(int form)
 {
+    const ReportPrintForm &print = m_member.printForm(form);
     if (!m_session.ReportFolder.isEmpty())
-        InstallMemberLayout(m_session.ReportFolder, m_member);
+        InstallMemberLayout(m_session.ReportFolder, m_member, form);
     // The dataset's report source reads the pages not read yet itself.
     PrintJob job;
-    job.templateName = m_member.print.templateName;
-    job.data = {{m_member.print.dataName, DatasetSource(&m_rows)}};
-    job.mode = m_member.print.mode;
-    if (m_member.print.design) {
+    job.templateName = print.templateName;
+    job.data = {{print.dataName, DatasetSource(&m_rows)}};
+    job.mode = print.mode;
+    if (print.design) {
         job.design =
             m_session.CurrentOperatorId == SystemOperatorId ||
             HasGrantedRight(*m_dm.Connection1(), m_session.CurrentOperatorId, ReportDesignRight);

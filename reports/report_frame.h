@@ -170,6 +170,15 @@ struct ReportMember {
     QString exportTitle;
     QString note; // a fixed note on the panel
     ReportPrintForm print;
+    // Further template prints of the menu, after the first: the same data under another
+    // template (a payment summary and its details).
+    QList<ReportPrintForm> morePrints;
+    QString pagePrintCaption = QStringLiteral("打印页面报表");
+    // The menu's template prints in order: `print` first, then `morePrints`.
+    const ReportPrintForm &printForm(int form) const
+    {
+        return form == 0 ? print : morePrints.at(form - 1);
+    }
     // The page print's paper, orientation and margins; none: the grid printer's own.
     std::optional<ReportPage> pagePrint;
     QString dateMessage = QStringLiteral("开始日期不能大于结束日期,请重新输入!");
@@ -249,9 +258,10 @@ public:
     // Reads every page not read yet: page prints and exports cover the whole query.
     void ReadAll();
     // Whether the template print may run: not on an empty grid where the member refuses it.
-    bool mayPrint();
-    // The template print, its default layout installed where the report folder lacks one.
-    PrintJob printJob();
+    bool mayPrint(int form = 0);
+    // The template print (ReportMember::printForm), its default layout installed where the
+    // report folder lacks one.
+    PrintJob printJob(int form = 0);
     QString exportTitle() const
     {
         return (m_member.exportWithBranch ? m_branch.label : QString()) + m_member.exportTitle;

@@ -4,6 +4,7 @@
 #include "core/app/session.h"
 #include "core/data/dataset_model.h"
 #include "core/frame/finder.h"
+#include "core/frame/list_print_menu.h"
 #include "core/frame/lookup_dialogs.h"
 #include "core/frame/named_button.h"
 #include "core/frame/open_by_number.h"
@@ -258,42 +259,24 @@ void ReportFrameWindow::buildToolbar(QWidget *bar)
 
 QToolButton *ReportFrameWindow::printButton()
 {
-    auto *button = NamedToolButton("RzToolButton1", QStringLiteral("打印"));
-    auto *pm1 = new QMenu(this);
-    pm1->setObjectName(QStringLiteral("pm1"));
-    const auto guarded = [this](const std::function<void()> &action) {
-        return [this, action] { RunGuarded(m_messages, action); };
-    };
-    connect(pm1->addAction(m_logic.member().print.caption), &QAction::triggered, this,
-            guarded([this] {
-                if (!m_logic.mayPrint())
-                    return;
-                const PrintJob job = m_logic.printJob();
-                PrintDocument(
-                    m_report, m_session,
-                    [this](int right) {
-                        return CheckRight(m_session, *m_dm.Connection1(), m_messages, right);
-                    },
-                    job);
-            }));
-    connect(pm1->addAction(QStringLiteral("打印页面报表")), &QAction::triggered, this,
-            guarded([this] {
-                m_logic.ReadAll();
-                g1->groupRows()->expandAll();
-                PreviewGrid(g1, pagePrintOptions());
-            }));
-    const QList<QPair<QString, ExportKind>> exports{
-        {QStringLiteral("导出Excel数据"), ExportKind::Spreadsheet},
-        {QStringLiteral("导出WEB页面"), ExportKind::WebPage}};
-    for (const auto &[caption, kind] : exports)
-        connect(pm1->addAction(caption), &QAction::triggered, this, guarded([this, kind] {
-                    m_logic.ReadAll();
-                    ExportGrid(*g1->model(), g1->exportColumns(), int(kind), m_logic.exportTitle(),
-                               m_session.TodayText, InteractiveExport(this, &m_messages));
-                }));
-    button->setMenu(pm1);
-    button->setPopupMode(QToolButton::InstantPopup);
-    return button;
+    const ReportMember &member = m_logic.member();
+    ListPrintMenu print(this, m_session, m_dm, m_messages, m_report);
+    print.menu()->setObjectName(QStringLiteral("pm1"));
+    for (int form = 0; form <= member.morePrints.size(); ++form)
+        print.addTemplatePrint(member.printForm(form).caption,
+                               [this, form]() -> std::optional<PrintJob> {
+                                   if (!m_logic.mayPrint(form))
+                                       return std::nullopt;
+                                   return m_logic.printJob(form);
+                               });
+    print.add(member.pagePrintCaption, [this] {
+        m_logic.ReadAll();
+        g1->groupRows()->expandAll();
+        PreviewGrid(g1, pagePrintOptions());
+    });
+    print.addExports([this] { return g1; }, [this] { return m_logic.exportTitle(); },
+                     [this] { m_logic.ReadAll(); });
+    return print.button("RzToolButton1");
 }
 
 GridPrintOptions ReportFrameWindow::pagePrintOptions() const

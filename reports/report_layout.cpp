@@ -53,13 +53,14 @@ ReportItem textItem(const QString &text, const QRectF &rect)
 
 } // namespace
 
-ReportTemplate MemberLayout(const ReportMember &member)
+ReportTemplate MemberLayout(const ReportMember &member, int form)
 {
+    const ReportPrintForm &print = member.printForm(form);
     GridPrintOptions options;
-    options.title = QStringLiteral("${%1}").arg(member.print.titleVariable);
+    options.title = QStringLiteral("${%1}").arg(print.titleVariable);
     options.page = member.pagePrint;
     ReportTemplate layout = GridReportTemplate(MemberColumns(member), options);
-    layout.title = member.print.templateName;
+    layout.title = print.templateName;
     const double width = layout.bodySize().width();
 
     ReportBand opening{BandKind::ReportHeader, kLineHeight, {}, {}, false, {}};
@@ -67,10 +68,10 @@ ReportTemplate MemberLayout(const ReportMember &member)
     QList<ReportBand> bands{opening};
     for (ReportBand &band : layout.bands) {
         if (band.kind == BandKind::Detail) {
-            band.dataset = member.print.dataName;
+            band.dataset = print.dataName;
             for (const QString &field : member.groups) {
                 ReportBand group{
-                    BandKind::GroupHeader, kLineHeight, member.print.dataName, field, false, {}};
+                    BandKind::GroupHeader, kLineHeight, print.dataName, field, false, {}};
                 ReportItem value;
                 value.kind = ItemKind::Field;
                 value.field = field;
@@ -93,9 +94,9 @@ ReportTemplate MemberLayout(const ReportMember &member)
     return layout;
 }
 
-bool InstallMemberLayout(const QString &folder, const ReportMember &member)
+bool InstallMemberLayout(const QString &folder, const ReportMember &member, int form)
 {
-    const QString path = ReportTemplatePath(folder, member.print.templateName);
+    const QString path = ReportTemplatePath(folder, member.printForm(form).templateName);
     QFile plain(QStringLiteral(":/report/document.apt"));
     QFile present(path);
     if (present.exists()) {
@@ -103,5 +104,5 @@ bool InstallMemberLayout(const QString &folder, const ReportMember &member)
             present.readAll() != plain.readAll())
             return true;
     }
-    return SaveTemplateFile(MemberLayout(member), path);
+    return SaveTemplateFile(MemberLayout(member, form), path);
 }

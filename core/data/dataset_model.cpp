@@ -101,9 +101,11 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     if (role == Qt::TextAlignmentRole) // figures line up on their last digit
         return m_dataset->isNumericField(field) ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                                 : QVariant();
-    if (role == Qt::ForegroundRole) {
+    if (role == Qt::ForegroundRole || role == Qt::BackgroundRole) {
         try {
-            return m_rowForeground ? m_rowForeground(index.row()) : QVariant();
+            if (role == Qt::ForegroundRole)
+                return m_rowForeground ? m_rowForeground(index.row()) : QVariant();
+            return m_cellBackground ? m_cellBackground(index.row(), field) : QVariant();
         } catch (const std::exception &) {
             return {};
         }

@@ -30,6 +30,12 @@ public:
     {
         m_rowForeground = std::move(colour);
     }
+    // The background of a cell (a QColor, or nothing for the grid's own), for windows that mark
+    // single values; the selected row keeps the view's highlight.
+    void setCellBackground(std::function<QVariant(int row, const QString &field)> colour)
+    {
+        m_cellBackground = std::move(colour);
+    }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -63,4 +69,5 @@ private:
     QStringList m_flagFields;
     bool m_readOnly = false;
     std::function<QVariant(int row)> m_rowForeground;
+    std::function<QVariant(int row, const QString &field)> m_cellBackground;
 };

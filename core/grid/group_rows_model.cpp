@@ -219,6 +219,14 @@ void GroupRowsModel::expandAll()
     placeAnew();
 }
 
+void GroupRowsModel::collapseAll()
+{
+    for (int row = 0; row < m_entries.size(); ++row)
+        if (isGroupRow(row))
+            m_collapsed.insert(keyText(m_entries[row].key));
+    placeAnew();
+}
+
 QModelIndex GroupRowsModel::index(int row, int column, const QModelIndex &parent) const
 {
     if (parent.isValid() || row < 0 || row >= m_entries.size() || column < 0 ||

@@ -45,6 +45,7 @@ public:
     // Expands or collapses the group of this group row.
     void toggle(int row);
     void expandAll();
+    void collapseAll();
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &child) const override;

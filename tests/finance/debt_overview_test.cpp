@@ -100,6 +100,29 @@ TEST_P(DebtOverviewTest, EachSideShowsItsBalancesTotalsAndMarks)
               QStringLiteral("供货商结算报表-未结算单据"));
 }
 
+// The footers cover the whole result; a group row sums its party's items.
+TEST_P(DebtOverviewTest, FootersAndGroupSummariesCoverTheWholeResult)
+{
+    overview->Open(1);
+    const QList<QPair<const char *, const char *>> footers{{"未收款单位", "结算明细=3笔"},
+                                                           {"未付款单位", "结算明细=3笔"},
+                                                           {"借款", "￥105.00"},
+                                                           {"贷款", "￥40.00"},
+                                                           {"结算金额", "￥30.00"},
+                                                           {"结余金额", "￥35.00"},
+                                                           {"备注", ""}};
+    for (const auto &[column, text] : footers)
+        EXPECT_EQ(overview->footerText(QString::fromUtf8(column)), QString::fromUtf8(text))
+            << column;
+    EXPECT_EQ(overview->groupSummary({QStringLiteral("未收款单位")}, {QStringLiteral("A甲'%_")}),
+              QStringLiteral("（借出金额总计=￥100.00）, （借入金额总计=￥40.00）, "
+                             "（结余金额总计=￥30.00）"));
+    EXPECT_EQ(overview->groupSummary({QStringLiteral("未收款单位"), QStringLiteral("备注")},
+                                     {QStringLiteral("B乙"), QStringLiteral("销售")}),
+              QStringLiteral("（借出金额总计=￥5.00）, （借入金额总计=￥0.00）, "
+                             "（结余金额总计=￥5.00）"));
+}
+
 // Every search stays within the operator's branch and the side shown; typed text is bound.
 TEST_P(DebtOverviewTest, SearchesKeepToTheBranchAndTheSide)
 {

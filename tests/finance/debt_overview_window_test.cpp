@@ -8,6 +8,7 @@
 #include "finance/settlement_windows.h"
 #include "tests/finance/settlement_fixture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLayout>
@@ -101,6 +102,36 @@ TEST_P(DebtOverviewWindowTest, TheSupplierTileOpensTheSupplierSideThatFits)
     EXPECT_EQ(window->logic().rows().recordCount(), 0);
     EXPECT_EQ(window->findChild<QLineEdit *>(QStringLiteral("h2"))->text(),
               QStringLiteral("￥0.00"));
+}
+
+// A customer's credit is drawn on lime in its balance cell only; the footers show the whole
+// result; unticking 展开分组明细数据 collapses the groups.
+TEST_P(DebtOverviewWindowTest, CreditsAreLimeFootersCountAndGroupsFollowTheTick)
+{
+    business->exec(QStringLiteral(
+        "insert into 财_借贷表(单号,类别,单位编号,单位编号1,贷款,业务日期,shopid) values "
+        "('T9','退',7,-1,25,'2024-06-11',1)"));
+    bool fits = false;
+    auto *window = open<TMLoanfrm>(CommandStep{QStringLiteral("k4_6"), 1, {}}, &fits);
+    ASSERT_NE(window, nullptr);
+    auto *grid = window->findChild<DataGrid *>(QStringLiteral("g1"));
+    const QAbstractItemModel *model = grid->sourceModel();
+    const int balance = grid->modelColumnOf(QStringLiteral("结余金额"));
+    ASSERT_EQ(window->logic().rows().valueAt(0, QStringLiteral("单号")).toString(), "T9");
+    EXPECT_EQ(model->index(0, balance).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::green));
+    EXPECT_FALSE(model->index(0, grid->modelColumnOf(QStringLiteral("单号")))
+                     .data(Qt::BackgroundRole)
+                     .isValid());
+    EXPECT_FALSE(model->index(1, balance).data(Qt::BackgroundRole).isValid());
+    EXPECT_EQ(grid->footerText(grid->modelColumnOf(QStringLiteral("未收款单位"))),
+              QStringLiteral("结算明细=2笔"));
+    EXPECT_EQ(grid->footerText(balance), QStringLiteral("￥35.00"));
+    grid->setGroupFields({QStringLiteral("未收款单位")});
+    ASSERT_EQ(grid->model()->rowCount(), 3);
+    window->findChild<QCheckBox *>(QStringLiteral("ch1"))->setChecked(false);
+    EXPECT_EQ(grid->model()->rowCount(), 1);
+    window->findChild<QCheckBox *>(QStringLiteral("ch1"))->setChecked(true);
+    EXPECT_EQ(grid->model()->rowCount(), 3);
 }
 
 // 对账 shows the statement instead of the lines and is not offered again until the next query.

@@ -219,7 +219,14 @@ TEST_P(DebtReportsTest, ReceiptsOpenOnTheMonthAndRefuseAReversedRange)
 TEST_P(DebtReportsTest, PaymentsPrintWithTheirLinesAndThePurchasesDate)
 {
     auto frame = open(SupplierPaymentsReport(), 0);
+    // The summary and the details print bind the same data under their own templates.
+    const PrintJob details = frame->printJob(1);
+    EXPECT_EQ(details.templateName, QStringLiteral("供应商结账明细"));
+    ASSERT_EQ(details.data.size(), 2);
+    EXPECT_EQ(details.data[0].name, QStringLiteral("供应商结账汇总"));
+    EXPECT_EQ(details.data[1].name, QStringLiteral("供应商结账明细"));
     const PrintJob job = frame->printJob();
+    EXPECT_EQ(job.templateName, QStringLiteral("供应商结账汇总"));
     ASSERT_EQ(job.data.size(), 2);
     EXPECT_EQ(job.data[0].name, QStringLiteral("供应商结账汇总"));
     EXPECT_EQ(job.data[1].name, QStringLiteral("供应商结账明细"));
