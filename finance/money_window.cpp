@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -96,11 +97,23 @@ MoneyWindow::MoneyWindow(const WindowContext &context, std::unique_ptr<MoneyWind
     : m_context(context)
     , m_rules(std::move(rules))
     , m_business(business)
-    , m_openable(new OpenableWindow(this, {[this] { return m_rules->editState(); }, {}, {}}))
+    , m_openable(new OpenableWindow(this, {[this] { return m_rules->editState(); },
+                                           {},
+                                           [this](const QString &number) {
+                                               m_rules->ShowNumber(number);
+                                               showCurrent();
+                                           }}))
 {
     setWindowTitle(title);
     resize(900, 600);
-    auto *layout = new QVBoxLayout(this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_pages = new QTabWidget;
+    m_pages->setTabBarAutoHide(true);
+    outer->addWidget(m_pages);
+    auto *own = new QWidget;
+    m_pages->addTab(own, title);
+    auto *layout = new QVBoxLayout(own);
     m_tools = new QHBoxLayout;
     m_prior = toolButton(QStringLiteral("前单"), "b1");
     m_next = toolButton(QStringLiteral("后单"), "b2");
@@ -166,6 +179,12 @@ QPushButton *MoneyWindow::toolButton(const QString &caption, const char *name)
     button->setObjectName(QString::fromLatin1(name));
     m_tools->addWidget(button);
     return button;
+}
+
+void MoneyWindow::addPage(QWidget *page, const QString &title, const QString &ownTitle)
+{
+    m_pages->setTabText(0, ownTitle);
+    m_pages->addTab(page, title);
 }
 
 void MoneyWindow::confirmOnEnter(QLineEdit *from, QLineEdit *last)

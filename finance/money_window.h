@@ -18,6 +18,7 @@ class QLineEdit;
 class QHBoxLayout;
 class QPushButton;
 class QTableView;
+class QTabWidget;
 
 // The thin widget of every money document window: the tool bar (前单, 后单, 新增/确定,
 // 修改/取消, 删除, 打印 with its 设计 box, 退出), the form the window fills, the list below and
@@ -42,6 +43,8 @@ protected:
     void confirmOnEnter(QLineEdit *from, QLineEdit *last);
     // Shows the list again, the row shown kept.
     void reopen();
+    // A further page beside the document's own (whose tab is `ownTitle`).
+    void addPage(QWidget *page, const QString &title, const QString &ownTitle);
 
     // The shown list row in the form (the list is not empty).
     virtual void showRow() = 0;
@@ -70,6 +73,7 @@ private:
     QHBoxLayout *m_tools;
     QFormLayout *m_form;
     QTableView *m_grid;
+    QTabWidget *m_pages;
     QCheckBox *m_design;
     QPushButton *m_prior, *m_next, *m_new, *m_modify, *m_delete, *m_print, *m_quit;
     bool m_shown = false;

@@ -5,6 +5,7 @@
 #include "core/app/messages.h"
 #include "core/app/session.h"
 #include "core/app/standard_messages.h"
+#include "core/data/sql_name.h"
 #include "core/data/transaction.h"
 #include "core/login/rights.h"
 #include "finance/settlement.h"
@@ -43,6 +44,15 @@ void MoneyWindowRules::Refresh()
     Open();
     if (!number.isEmpty())
         m_list.locate(numberColumn(), number);
+}
+
+void MoneyWindowRules::ShowNumber(const QString &number)
+{
+    const PostingKind &p = kind().posting;
+    m_list.setSql(QStringLiteral("select * from %1 where %2=:n")
+                      .arg(SqlName(p.headerTable), SqlName(p.numberColumn)),
+                  {{"n", number}});
+    m_list.open();
 }
 
 bool MoneyWindowRules::New()
@@ -149,4 +159,18 @@ PrintOutcome MoneyWindowRules::Print(Report &report, bool design)
                              return CheckRight(m_session, *m_dm.Connection1(), m_messages, right);
                          },
                          job);
+}
+
+QString MoneyWindowRules::nameOf(Named what, int id) const
+{
+    static const QHash<Named, QString> sql = {
+        {Named::Account, QStringLiteral("select 账户名称 from 财_账户 where 账户编号=:i")},
+        {Named::Employee, QStringLiteral("select 名字 from 雇员资料 where 编号=:i")},
+        {Named::Customer, QStringLiteral("select 名称 from Zorvik_客户资料 where 编号=:i")}};
+    return m_dm.Connection1()->scalar(sql.value(what), {{"i", id}}).toString();
+}
+
+QString MoneyWindowRules::dateText(const QString &column) const
+{
+    return m_list.value(column).toDate().toString(QStringLiteral("yyyy-MM-dd"));
 }

@@ -40,6 +40,8 @@ public:
     void Open();
     // Opens the list again on the document shown.
     void Refresh();
+    // Lists the one document of the number (opened by its number from another window).
+    void ShowNumber(const QString &number);
     bool New();
     bool Modify();
     // True when saved; `focus` names the field of a failed check.
@@ -47,6 +49,10 @@ public:
     void Cancel();
     bool Delete();
     PrintOutcome Print(Report &report, bool design);
+
+    // The shown name of a number ("" when there is none).
+    enum class Named { Account, Employee, Customer };
+    QString nameOf(Named what, int id) const;
 
 protected:
     // The list's statement; the base opens it and moves to its last row.
@@ -66,6 +72,9 @@ protected:
     // A refusal of the shown row of the window's own, before every other guard.
     virtual std::optional<QString> ownRefusal() { return std::nullopt; }
     virtual PrintJob printJob() { return {}; }
+
+    // The shown row's date column as text.
+    QString dateText(const QString &column) const;
 
     Session &m_session;
     DataModule &m_dm;

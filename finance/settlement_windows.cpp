@@ -8,6 +8,8 @@
 #include "core/frame/lookup_dialogs.h"
 #include "core/frame/openable_window.h"
 #include "core/login/rights.h"
+#include "finance/credit_window.h"
+#include "finance/prepayment_window.h"
 #include "finance/transfer_window.h"
 
 #include <QCloseEvent>
@@ -199,4 +201,6 @@ void RegisterFinanceWindows(WindowRegistry &windows)
     windows.add<TKfdzfrm>([](const WindowContext &c) { return new TKfdzfrm(c); });
     // Money documents.
     windows.add<TMTurnbankfrm>([](const WindowContext &c) { return new TMTurnbankfrm(c); });
+    windows.add<TKfyfkfrm>([](const WindowContext &c) { return new TKfyfkfrm(c); });
+    windows.add<TKfgzfrm>([](const WindowContext &c) { return new TKfgzfrm(c); });
 }

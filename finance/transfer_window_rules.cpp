@@ -84,21 +84,16 @@ void TransferWindowRules::deleteDocument(const QString &number)
 PrintJob TransferWindowRules::printJob()
 {
     const Dataset &row = list();
-    Database &db = *m_dm.Connection1();
-    const auto named = [&db](const char *sql, int id) {
-        return db.scalar(QString::fromUtf8(sql), {{"i", id}}).toString();
-    };
-    const char *account = "select 账户名称 from 财_账户 where 账户编号=:i";
     PrintJob job;
     job.templateName = QStringLiteral("转账凭证");
     job.variables = {
-        {QStringLiteral("转出账户"), named(account, row.asInt(QStringLiteral("转出账户")))},
-        {QStringLiteral("转入账户"), named(account, row.asInt(QStringLiteral("转入账户")))},
-        {QStringLiteral("经手人"), named("select 名字 from 雇员资料 where 编号=:i",
-                                         row.asInt(QStringLiteral("经手人")))},
+        {QStringLiteral("转出账户"),
+         nameOf(Named::Account, row.asInt(QStringLiteral("转出账户")))},
+        {QStringLiteral("转入账户"),
+         nameOf(Named::Account, row.asInt(QStringLiteral("转入账户")))},
+        {QStringLiteral("经手人"), nameOf(Named::Employee, row.asInt(QStringLiteral("经手人")))},
         {QStringLiteral("转账金额"), MoneyText(row.asMoney(QStringLiteral("金额")))},
-        {QStringLiteral("转账日期"),
-         row.value(QStringLiteral("转账日期")).toDate().toString(QStringLiteral("yyyy-MM-dd"))},
+        {QStringLiteral("转账日期"), dateText(QStringLiteral("转账日期"))},
         {QStringLiteral("转账单号"), row.asString(QStringLiteral("单号"))}};
     return job;
 }
