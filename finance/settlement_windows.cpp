@@ -9,6 +9,7 @@
 #include "core/frame/openable_window.h"
 #include "core/login/rights.h"
 #include "finance/credit_window.h"
+#include "finance/income_expense_window.h"
 #include "finance/prepayment_window.h"
 #include "finance/transfer_window.h"
 
@@ -203,4 +204,5 @@ void RegisterFinanceWindows(WindowRegistry &windows)
     windows.add<TMTurnbankfrm>([](const WindowContext &c) { return new TMTurnbankfrm(c); });
     windows.add<TKfyfkfrm>([](const WindowContext &c) { return new TKfyfkfrm(c); });
     windows.add<TKfgzfrm>([](const WindowContext &c) { return new TKfgzfrm(c); });
+    windows.add<TM_inoutfrm>([](const WindowContext &c) { return new TM_inoutfrm(c); });
 }
