@@ -3,8 +3,6 @@
 #include "core/app/data_module.h"
 #include "core/app/session.h"
 #include "core/data/field_format.h"
-#include "core/frame/finder.h"
-#include "core/frame/lookup_dialogs.h"
 #include "core/ui/command_dispatch.h"
 #include "finance/money_list_page.h"
 
@@ -49,13 +47,13 @@ TKfgzfrm::TKfgzfrm(const WindowContext &context)
     m_date = DateField("e5");
     m_due = DateField("e9");
     m_customer = TextField("e3", true);
-    auto *pick = new QToolButton;
-    pick->setObjectName(QStringLiteral("SpeedButton1"));
-    pick->setText(QStringLiteral("…"));
-    m_pick = pick;
+    auto *pickButton = new QToolButton;
+    pickButton->setObjectName(QStringLiteral("SpeedButton1"));
+    pickButton->setText(QStringLiteral("…"));
+    m_pick = pickButton;
     auto *customerRow = new QHBoxLayout;
     customerRow->addWidget(m_customer, 1);
-    customerRow->addWidget(pick);
+    customerRow->addWidget(pickButton);
     m_handler = ChoiceField("e6");
     m_amount = TextField("e8");
     m_account = ChoiceField("e4");
@@ -91,8 +89,8 @@ TKfgzfrm::TKfgzfrm(const WindowContext &context)
                                "order by 科目编号"));
     FillEmployees(m_handler, db);
     FillAccounts(m_account, db, 0);
-    connect(pick, &QToolButton::clicked, this, [this] {
-        const QVariant customer = pickCustomer(EntryFinderCaller);
+    connect(pickButton, &QToolButton::clicked, this, [this] {
+        const QVariant customer = rules().isEditing() ? pick(EntryFinderCaller) : QVariant();
         if (customer.isNull())
             return;
         credits().SetCustomer(customer.toInt());
@@ -147,7 +145,7 @@ QWidget *TKfgzfrm::statisticsPage()
     collect->setObjectName(QStringLiteral("RzToolButton3"));
     row->addWidget(collect);
     connect(find, &QToolButton::clicked, this, [this] {
-        const QVariant name = pickCustomer(SearchFinderCaller);
+        const QVariant name = pick(SearchFinderCaller);
         if (!name.isNull())
             m_name->setText(name.toString());
     });
@@ -174,18 +172,6 @@ void TKfgzfrm::searchStatistics()
 void TKfgzfrm::collect()
 {
     context().commands.run(ReceiptCommand);
-}
-
-QVariant TKfgzfrm::pickCustomer(int caller)
-{
-    if (caller == EntryFinderCaller && !rules().isEditing())
-        return {};
-    Finder finder(context().session, context().dm, context().messages);
-    FinderDialog dialog(finder, this);
-    const std::optional<FinderPick> pick = dialog.Show(caller);
-    if (!pick || pick->values.isEmpty())
-        return {};
-    return pick->values.front().value;
 }
 
 QWidget *TKfgzfrm::firstField() const

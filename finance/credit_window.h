@@ -30,8 +30,6 @@ private:
     QWidget *statisticsPage();
     void searchStatistics();
     void collect();
-    // The customer picked in the finder for `caller`; 0 when none was.
-    QVariant pickCustomer(int caller);
 
     CreditStatistics m_statistics;
     MoneyListPage *m_statisticsPage = nullptr;

@@ -4,6 +4,8 @@
 #include "core/app/session.h"
 #include "core/app/standard_messages.h"
 #include "core/data/dataset_model.h"
+#include "core/frame/finder.h"
+#include "core/frame/lookup_dialogs.h"
 #include "core/frame/openable_window.h"
 #include "core/login/rights.h"
 
@@ -160,7 +162,8 @@ MoneyWindow::MoneyWindow(const WindowContext &context, std::unique_ptr<MoneyWind
     });
     connect(m_print, &QPushButton::clicked, this,
             [this] { m_rules->Print(m_context.report, m_design->isChecked()); });
-    connect(m_quit, &QPushButton::clicked, this, &QWidget::close);
+    // A page of a larger window closes that window.
+    connect(m_quit, &QPushButton::clicked, this, [this] { window()->close(); });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &index) {
                 if (!m_rules->isEditing() && index.isValid() &&
@@ -272,9 +275,27 @@ void MoneyWindow::modifyOrCancel()
     firstField()->setFocus();
 }
 
+QVariant MoneyWindow::pick(int caller, const QString &name)
+{
+    Finder finder(m_context.session, m_context.dm, m_context.messages);
+    FinderDialog dialog(finder, this);
+    const std::optional<FinderPick> picked = dialog.Show(caller);
+    if (!picked)
+        return {};
+    for (const HandBackValue &value : picked->values)
+        if (name.isEmpty() || value.name == name)
+            return value.value;
+    return {};
+}
+
+bool MoneyWindow::refusesToClose() const
+{
+    return m_openable->RefusesToClose(m_context.messages, m_business);
+}
+
 void MoneyWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_openable->RefusesToClose(m_context.messages, m_business)) {
+    if (refusesToClose()) {
         event->ignore();
         return;
     }

@@ -31,6 +31,9 @@ public:
                 const QString &title, const QString &business, const QStringList &listColumns);
     ~MoneyWindow() override;
 
+    // Closing is refused (told) while the document is being edited.
+    bool refusesToClose() const;
+
 protected:
     MoneyWindowRules &rules() const { return *m_rules; }
     const WindowContext &context() const { return m_context; }
@@ -39,6 +42,9 @@ protected:
     QTableView *grid() const { return m_grid; }
     QPushButton *toolButton(const QString &caption, const char *name);
     QCheckBox *designBox() const { return m_design; }
+    // The value the shared finder hands back for `caller` under `name` (its first value when
+    // `name` is empty); null when nothing was picked.
+    QVariant pick(int caller, const QString &name = {});
     // Enter in the last field confirms while editing; Enter in `from` moves on to it.
     void confirmOnEnter(QLineEdit *from, QLineEdit *last);
     // Shows the list again, the row shown kept.

@@ -3,8 +3,6 @@
 #include "core/app/data_module.h"
 #include "core/app/session.h"
 #include "core/data/field_format.h"
-#include "core/frame/finder.h"
-#include "core/frame/lookup_dialogs.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -36,13 +34,13 @@ TKfyfkfrm::TKfyfkfrm(const WindowContext &context)
 
     m_number = TextField("e0", true);
     m_customer = TextField("e1", true);
-    auto *pick = new QToolButton;
-    pick->setObjectName(QStringLiteral("SpeedButton1"));
-    pick->setText(QStringLiteral("…"));
-    m_pick = pick;
+    auto *pickButton = new QToolButton;
+    pickButton->setObjectName(QStringLiteral("SpeedButton1"));
+    pickButton->setText(QStringLiteral("…"));
+    m_pick = pickButton;
     auto *customerRow = new QHBoxLayout;
     customerRow->addWidget(m_customer, 1);
-    customerRow->addWidget(pick);
+    customerRow->addWidget(pickButton);
     m_account = ChoiceField("e2");
     m_handler = ChoiceField("e3");
     m_amount = TextField("e4");
@@ -65,7 +63,7 @@ TKfyfkfrm::TKfyfkfrm(const WindowContext &context)
 
     confirmOnEnter(m_amount, m_note->lineEdit());
     connect(m_amount, &QLineEdit::textChanged, this, &TKfyfkfrm::showAmountSign);
-    connect(pick, &QToolButton::clicked, this, &TKfyfkfrm::pickCustomer);
+    connect(pickButton, &QToolButton::clicked, this, &TKfyfkfrm::pickCustomer);
     const auto search = [this] {
         if (!rules().isEditing()) {
             prepayments().Search(m_search->text());
@@ -90,12 +88,10 @@ void TKfyfkfrm::pickCustomer()
 {
     if (!rules().isEditing())
         return;
-    Finder finder(context().session, context().dm, context().messages);
-    FinderDialog dialog(finder, this);
-    const std::optional<FinderPick> pick = dialog.Show(CustomerFinderCaller);
-    if (!pick || pick->values.isEmpty())
+    const QVariant customer = pick(CustomerFinderCaller);
+    if (customer.isNull())
         return;
-    prepayments().SetCustomer(pick->values.front().value.toInt());
+    prepayments().SetCustomer(customer.toInt());
     m_customer->setText(prepayments().draft().customerName);
     m_account->setFocus();
 }

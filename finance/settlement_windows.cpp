@@ -10,6 +10,7 @@
 #include "core/login/rights.h"
 #include "finance/credit_window.h"
 #include "finance/income_expense_window.h"
+#include "finance/loan_window.h"
 #include "finance/prepayment_window.h"
 #include "finance/transfer_window.h"
 
@@ -205,4 +206,5 @@ void RegisterFinanceWindows(WindowRegistry &windows)
     windows.add<TKfyfkfrm>([](const WindowContext &c) { return new TKfyfkfrm(c); });
     windows.add<TKfgzfrm>([](const WindowContext &c) { return new TKfgzfrm(c); });
     windows.add<TM_inoutfrm>([](const WindowContext &c) { return new TM_inoutfrm(c); });
+    windows.add<TMLoanworkfrm>([](const WindowContext &c) { return new TMLoanworkfrm(c); });
 }
