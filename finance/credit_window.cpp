@@ -120,7 +120,8 @@ QWidget *TKfgzfrm::statisticsPage()
                             QStringLiteral("结算"), QStringLiteral("结算金额"),
                             QStringLiteral("经手人"), QStringLiteral("开单人员")},
                            QStringLiteral("客户挂账欠款"),
-                           [this] { return m_statistics.printJob(); }});
+                           {{QStringLiteral("打印统计报表"),
+                             [this] { return m_statistics.printJob(); }}}});
     QHBoxLayout *row = m_statisticsPage->tools();
     auto *states = new QButtonGroup(this);
     const char *captions[] = {"已结算", "未结算", "全部选取"};

@@ -199,7 +199,7 @@ void TM_inoutfrm::addLine()
          m_item->currentText(),
          m_department->currentText()});
     if (refused) {
-        context().messages.Inform(refused->text, QStringLiteral("操作提示!"));
+        context().messages.Inform(refused->text, MoneyPromptCaption);
         if (QWidget *field = findChild<QWidget *>(refused->field))
             field->setFocus();
         return;

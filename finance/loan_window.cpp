@@ -243,7 +243,7 @@ QWidget *TMLoanworkfrm::statisticsPage()
           QStringLiteral("借入金额"), QStringLiteral("结算金额"), QStringLiteral("结余金额"),
           QStringLiteral("开单人员")},
          QStringLiteral("外部借贷查询"),
-         [this] { return m_statistics.printJob(); }});
+         {{QStringLiteral("打印统计报表"), [this] { return m_statistics.printJob(); }}}});
     QHBoxLayout *row = m_statisticsPage->tools();
     m_state = StateChoice("com3");
     m_statisticsName = TextField("f1");

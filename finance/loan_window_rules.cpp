@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int DeleteRight = 97, CollectRight = 57, RepayRight = 58;
-const QString Caption = QStringLiteral("操作提示!");
 
 // The condition of a loan search after "where", bound by :s, :t (and :k for one kind).
 QString LoanCondition(LoanState state)
@@ -30,7 +29,7 @@ bool RefusesEveryLoanWithoutName(Messages &messages, LoanState state, const QStr
 {
     if (state != LoanState::All || !name.trimmed().isEmpty())
         return false;
-    messages.Inform(QStringLiteral("全部查询请输入查询条件~!"), Caption);
+    messages.Inform(QStringLiteral("全部查询请输入查询条件~!"), MoneyPromptCaption);
     return true;
 }
 
@@ -138,7 +137,7 @@ void LoanWindowRules::deleteDocument(const QString &number)
 std::optional<SettleRequest> LoanWindowRules::settleRequest()
 {
     if (isEditing()) {
-        m_messages.Inform(QStringLiteral("业务正在进行,请先保存!"), Caption);
+        m_messages.Inform(QStringLiteral("业务正在进行,请先保存!"), MoneyPromptCaption);
         return std::nullopt;
     }
     if (IsEmptyData(m_messages, list()) ||
@@ -270,7 +269,7 @@ bool LoanSettlementList::Delete()
     try {
         DeleteLoanSettlement(*m_dm.Connection1(), m_session, number);
     } catch (const SettlementRefused &refused) {
-        m_messages.Inform(QString::fromUtf8(refused.what()), Caption);
+        m_messages.Inform(QString::fromUtf8(refused.what()), MoneyPromptCaption);
         return false;
     } catch (const std::exception &error) {
         m_messages.ShowError(error);

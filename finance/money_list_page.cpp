@@ -3,6 +3,7 @@
 #include "core/app/data_module.h"
 #include "core/app/messages.h"
 #include "core/app/session.h"
+#include "core/app/standard_messages.h"
 #include "core/data/dataset_model.h"
 #include "core/frame/named_button.h"
 #include "core/grid/data_grid.h"
@@ -25,14 +26,16 @@ MoneyListPage::MoneyListPage(const WindowContext &context, Dataset &rows, Setup 
     auto *layout = new QVBoxLayout(this);
     m_tools = new QHBoxLayout;
     auto *print = NamedToolButton("print", QStringLiteral("打印"));
-    auto *menu = new QMenu(this);
+    m_menu = new QMenu(this);
     Messages &messages = m_context.messages;
     const auto guarded = [&messages](const std::function<void()> &action) {
         return [&messages, action] { RunGuarded(messages, action); };
     };
-    if (m_setup.report)
-        connect(menu->addAction(m_setup.reportCaption), &QAction::triggered, this,
-                guarded([this] {
+    for (const Report &report : m_setup.reports)
+        connect(m_menu->addAction(report.caption), &QAction::triggered, this,
+                guarded([this, job = report.job] {
+                    if (IsEmptyData(m_context.messages, m_rows))
+                        return;
                     PrintDocument(m_context.report, m_context.session,
                                   [this](int right) {
                                       // A page report without a right prints for everyone.
@@ -41,20 +44,19 @@ MoneyListPage::MoneyListPage(const WindowContext &context, Dataset &rows, Setup 
                                                         *m_context.dm.Connection1(),
                                                         m_context.messages, right);
                                   },
-                                  m_setup.report());
+                                  job());
                 }));
-    connect(menu->addAction(QStringLiteral("打印页面报表")), &QAction::triggered, this,
+    connect(m_menu->addAction(QStringLiteral("打印页面报表")), &QAction::triggered, this,
             [this] { PreviewForm(window(), window()->windowTitle()); });
-    const QList<QPair<QString, ExportKind>> exports{
-        {QStringLiteral("导出Excel数据"), ExportKind::Spreadsheet},
-        {QStringLiteral("导出WEB页面"), ExportKind::WebPage}};
-    for (const auto &[caption, kind] : exports)
-        connect(menu->addAction(caption), &QAction::triggered, this, guarded([this, kind] {
+    const ExportKind kinds[] = {ExportKind::Spreadsheet, ExportKind::WebPage};
+    for (int i = 0; i < 2; ++i)
+        connect(m_menu->addAction(m_setup.exportCaptions.value(i)), &QAction::triggered, this,
+                guarded([this, kind = kinds[i]] {
                     ExportGrid(*m_grid->model(), m_grid->exportColumns(), int(kind),
                                m_setup.exportTitle, m_context.session.TodayText,
                                InteractiveExport(this, &m_context.messages));
                 }));
-    print->setMenu(menu);
+    print->setMenu(m_menu);
     print->setPopupMode(QToolButton::InstantPopup);
     m_tools->addWidget(print);
     layout->addLayout(m_tools);

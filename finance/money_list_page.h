@@ -12,6 +12,7 @@ class Dataset;
 class DataGrid;
 class QHBoxLayout;
 class QLabel;
+class QMenu;
 
 // A listing page of the money windows (statistics, settlements, the cash journal): a tool row
 // the window fills, the grid over the rules' rows, a totals line, and the print menu: the
@@ -19,16 +20,23 @@ class QLabel;
 class MoneyListPage : public QWidget {
     Q_OBJECT
 public:
+    struct Report {
+        QString caption;
+        std::function<PrintJob()> job;
+    };
     struct Setup {
         QStringList columns;
         QString exportTitle;
-        std::function<PrintJob()> report; // none: the menu offers no report
-        QString reportCaption = QStringLiteral("打印统计报表");
+        QList<Report> reports;
+        QStringList exportCaptions = {QStringLiteral("导出Excel数据"),
+                                      QStringLiteral("导出WEB页面")};
     };
     MoneyListPage(const WindowContext &context, Dataset &rows, Setup setup);
 
     QHBoxLayout *tools() const { return m_tools; }
     DataGrid *grid() const { return m_grid; }
+    // The print menu, for a window's own further commands.
+    QMenu *menu() const { return m_menu; }
     void setTotals(const QString &text);
     // After the rows were read again.
     void showRows();
@@ -40,4 +48,5 @@ private:
     QHBoxLayout *m_tools;
     DataGrid *m_grid;
     QLabel *m_totals;
+    QMenu *m_menu;
 };

@@ -12,7 +12,6 @@
 
 namespace {
 
-const QString Caption = QStringLiteral("操作提示!");
 
 } // namespace
 
@@ -69,7 +68,7 @@ bool MoneyWindowRules::refusesChange(int right)
     if (isEditing() || IsEmptyData(m_messages, m_list))
         return true;
     if (const std::optional<QString> refused = ownRefusal()) {
-        m_messages.Inform(*refused, Caption);
+        m_messages.Inform(*refused, MoneyPromptCaption);
         return true;
     }
     DocumentGuards guards(m_session, m_dm);
@@ -92,7 +91,7 @@ bool MoneyWindowRules::runs(const std::function<void()> &work)
         work();
         return true;
     } catch (const SettlementRefused &refused) {
-        m_messages.Inform(QString::fromUtf8(refused.what()), Caption);
+        m_messages.Inform(QString::fromUtf8(refused.what()), MoneyPromptCaption);
     } catch (const std::exception &error) {
         m_messages.ShowError(error);
     }
@@ -113,7 +112,7 @@ bool MoneyWindowRules::Save(QString &focus)
     if (!isEditing())
         return false;
     if (const std::optional<InputRefusal> refused = check()) {
-        m_messages.Inform(refused->text, Caption);
+        m_messages.Inform(refused->text, MoneyPromptCaption);
         focus = refused->field;
         return false;
     }
@@ -124,7 +123,7 @@ bool MoneyWindowRules::Save(QString &focus)
     if (!runs([&] { number = saveDraft(); }))
         return false;
     m_state = EditState::Browse;
-    m_messages.Inform(savedText(number, isNew), Caption);
+    m_messages.Inform(savedText(number, isNew), MoneyPromptCaption);
     Open();
     m_list.locate(numberColumn(), number);
     return true;

@@ -14,6 +14,9 @@ class Messages;
 class Report;
 struct Session;
 
+// The caption of the money windows' information boxes.
+inline const QString MoneyPromptCaption = QStringLiteral("操作提示!");
+
 // What every money document window does, no widgets: its list, browse, new and modify of one
 // document, the guards before a change (branch, right, approval, the kind's settlement and the
 // cash closing, then the question), the save and delete through the kind's routines with one
