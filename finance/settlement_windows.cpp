@@ -8,6 +8,11 @@
 #include "core/frame/lookup_dialogs.h"
 #include "core/frame/openable_window.h"
 #include "core/login/rights.h"
+#include "finance/cash_journal_window.h"
+#include "finance/credit_window.h"
+#include "finance/income_expense_window.h"
+#include "finance/loan_window.h"
+#include "finance/prepayment_window.h"
 #include "finance/transfer_window.h"
 
 #include <QCloseEvent>
@@ -199,4 +204,9 @@ void RegisterFinanceWindows(WindowRegistry &windows)
     windows.add<TKfdzfrm>([](const WindowContext &c) { return new TKfdzfrm(c); });
     // Money documents.
     windows.add<TMTurnbankfrm>([](const WindowContext &c) { return new TMTurnbankfrm(c); });
+    windows.add<TKfyfkfrm>([](const WindowContext &c) { return new TKfyfkfrm(c); });
+    windows.add<TKfgzfrm>([](const WindowContext &c) { return new TKfgzfrm(c); });
+    windows.add<TM_inoutfrm>([](const WindowContext &c) { return new TM_inoutfrm(c); });
+    windows.add<TMLoanworkfrm>([](const WindowContext &c) { return new TMLoanworkfrm(c); });
+    windows.add<TMCashfrm>([](const WindowContext &c) { return new TMCashfrm(c); });
 }

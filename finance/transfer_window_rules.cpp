@@ -1,27 +1,13 @@
 #include "finance/transfer_window_rules.h"
 
 #include "core/app/data_module.h"
-#include "core/app/document_guards.h"
-#include "core/app/messages.h"
 #include "core/app/session.h"
-#include "core/app/standard_messages.h"
-#include "core/login/rights.h"
-#include "finance/settlement.h"
-
-namespace {
-
-constexpr int NewRight = 123, ModifyRight = 124, DeleteRight = 125;
-const QString Caption = QStringLiteral("操作提示!");
-
-} // namespace
+#include "core/data/field_format.h"
 
 TransferWindowRules::TransferWindowRules(Session &session, DataModule &dm, Messages &messages)
-    : m_session(session)
-    , m_dm(dm)
-    , m_messages(messages)
-    , m_list(dm.Connection1())
+    : MoneyWindowRules(session, dm, messages, {123, 124, 125, 126})
 {
-    m_list.setUpdateTable(QStringLiteral("财_转账业务"), {QStringLiteral("单号")});
+    list().setUpdateTable(QStringLiteral("财_转账业务"), {QStringLiteral("单号")});
 }
 
 bool TransferWindowRules::mayUseEveryBranch() const
@@ -42,116 +28,72 @@ QList<TransferWindowRules::Account> TransferWindowRules::accounts(bool everyBran
     return accounts;
 }
 
-void TransferWindowRules::Open()
+void TransferWindowRules::setListSql(Dataset &list)
 {
-    m_list.setSql(
+    list.setSql(
         QStringLiteral(
             "select * from 财_转账业务 where 流水号 in (select 流水号 from 财_转账业务 "
             "where 转入账户 in (select 账户编号 from 财_账户 where shopid=:s) or 转出账户 "
             "in (select 账户编号 from 财_账户 where shopid=:s) or shopid=:s order by "
             "流水号 desc limit 30) order by 流水号"),
         {{"s", m_session.CurrentBranchId}});
-    m_list.open();
-    m_list.last();
 }
 
-bool TransferWindowRules::New()
+void TransferWindowRules::startNew(const QString &number)
 {
-    if (isEditing() || !CheckRight(m_session, *m_dm.Connection1(), m_messages, NewRight))
-        return false;
     m_draft = TransferDraft();
-    m_draft.number = NewMoneyDocumentNumber(*m_dm.Connection1(), m_session, TransferKind());
+    m_draft.number = number;
     m_draft.date = m_session.CurrentDate;
-    m_state = EditState::New;
-    return true;
 }
 
-bool TransferWindowRules::refusesChange(int right)
+void TransferWindowRules::startModify()
 {
-    if (isEditing() || IsEmptyData(m_messages, m_list))
-        return true;
-    DocumentGuards guards(m_session, m_dm);
-    const QString number = m_list.asString(QStringLiteral("单号"));
-    if (guards.BranchGuard(m_messages, m_list) ||
-        !CheckRight(m_session, *m_dm.Connection1(), m_messages, right) ||
-        guards.AuditGuard(m_messages, number))
-        return true;
-    if (CashFlowClosed(*m_dm.Connection1(), number)) {
-        m_messages.Inform(CashClosedText, Caption);
-        return true;
-    }
-    return false;
-}
-
-bool TransferWindowRules::Modify()
-{
-    if (refusesChange(ModifyRight))
-        return false;
+    const Dataset &row = list();
     m_draft = TransferDraft();
     m_draft.isNew = false;
-    m_draft.number = m_list.asString(QStringLiteral("单号"));
-    m_draft.date = m_list.value(QStringLiteral("转账日期")).toDate();
-    m_draft.from = m_list.asInt(QStringLiteral("转出账户"));
-    m_draft.to = m_list.asInt(QStringLiteral("转入账户"));
-    m_draft.handler = m_list.asInt(QStringLiteral("经手人"));
-    m_draft.amount = m_list.asMoney(QStringLiteral("金额"));
-    m_draft.note = m_list.asString(QStringLiteral("备注"));
-    m_state = EditState::Modify;
-    return true;
+    m_draft.number = row.asString(QStringLiteral("单号"));
+    m_draft.date = row.value(QStringLiteral("转账日期")).toDate();
+    m_draft.from = row.asInt(QStringLiteral("转出账户"));
+    m_draft.to = row.asInt(QStringLiteral("转入账户"));
+    m_draft.handler = row.asInt(QStringLiteral("经手人"));
+    m_draft.amount = row.asMoney(QStringLiteral("金额"));
+    m_draft.note = row.asString(QStringLiteral("备注"));
 }
 
-bool TransferWindowRules::Save(QString &focus)
+QString TransferWindowRules::saveQuestion(bool isNew) const
 {
-    if (!isEditing())
-        return false;
-    if (const std::optional<InputRefusal> refused = CheckTransfer(m_draft)) {
-        m_messages.Inform(refused->text, Caption);
-        focus = refused->field;
-        return false;
-    }
-    const bool isNew = m_state == EditState::New;
-    if (m_messages.Ask(isNew ? QStringLiteral("是否新增转账业务!")
-                             : QStringLiteral("是否修改转账业务!"),
-                       QStringLiteral("询问!")) == Messages::Answer::No)
-        return false;
-    QString number;
-    try {
-        number = SaveTransfer(*m_dm.Connection1(), m_session, m_draft);
-    } catch (const SettlementRefused &refused) {
-        m_messages.Inform(QString::fromUtf8(refused.what()), Caption);
-        return false;
-    } catch (const std::exception &error) {
-        m_messages.ShowError(error);
-        return false;
-    }
-    m_state = EditState::Browse;
-    m_messages.Inform(
-        number + (isNew ? QStringLiteral(" 转账单新增成功!") : QStringLiteral(" 转账单修改成功!")),
-        Caption);
-    Open();
-    m_list.locate(QStringLiteral("单号"), number);
-    return true;
+    return isNew ? QStringLiteral("是否新增转账业务!") : QStringLiteral("是否修改转账业务!");
 }
 
-void TransferWindowRules::Cancel()
+QString TransferWindowRules::savedText(const QString &number, bool isNew) const
 {
-    m_state = EditState::Browse;
+    return number +
+           (isNew ? QStringLiteral(" 转账单新增成功!") : QStringLiteral(" 转账单修改成功!"));
 }
 
-bool TransferWindowRules::Delete()
+QString TransferWindowRules::saveDraft()
 {
-    if (refusesChange(DeleteRight) || !ConfirmDeleteRecord(m_messages))
-        return false;
-    try {
-        DeleteTransfer(*m_dm.Connection1(), m_session, m_list.asString(QStringLiteral("单号")));
-    } catch (const SettlementRefused &refused) {
-        m_messages.Inform(QString::fromUtf8(refused.what()), Caption);
-        return false;
-    } catch (const std::exception &error) {
-        m_messages.ShowError(error);
-        return false;
-    }
-    MsgDeleted(m_messages);
-    Open();
-    return true;
+    return SaveTransfer(*m_dm.Connection1(), m_session, m_draft);
+}
+
+void TransferWindowRules::deleteDocument(const QString &number)
+{
+    DeleteTransfer(*m_dm.Connection1(), m_session, number);
+}
+
+PrintJob TransferWindowRules::printJob()
+{
+    const Dataset &row = list();
+    PrintJob job;
+    job.templateName = QStringLiteral("转账凭证");
+    job.variables = {
+        {QStringLiteral("转出账户"),
+         nameOf(Named::Account, row.asInt(QStringLiteral("转出账户")))},
+        {QStringLiteral("转入账户"),
+         nameOf(Named::Account, row.asInt(QStringLiteral("转入账户")))},
+        {QStringLiteral("经手人"), nameOf(Named::Employee, row.asInt(QStringLiteral("经手人")))},
+        {QStringLiteral("转账金额"), MoneyText(row.asMoney(QStringLiteral("金额")))},
+        {QStringLiteral("转账日期"), dateText(QStringLiteral("转账日期"))},
+        {QStringLiteral("转账单号"), row.asString(QStringLiteral("单号"))}};
+    return job;
 }

@@ -1,26 +1,18 @@
 #pragma once
 
-#include "core/data/dataset.h"
-#include "core/frame/document_frame.h"
+#include "finance/money_window_rules.h"
 #include "finance/transfers.h"
 
 #include <QList>
 #include <QString>
 
-class DataModule;
-class Messages;
-struct Session;
-
 // The rules of the transfer window (TMTurnbankfrm), no widgets: the latest transfers of the
-// branch, browse, new and modify of one transfer, its save and delete, the accounts each side
-// may take (head office: every branch's when asked).
-class TransferWindowRules {
+// branch, one transfer's draft, the accounts each side may take (head office: every branch's
+// when asked).
+class TransferWindowRules : public MoneyWindowRules {
 public:
     TransferWindowRules(Session &session, DataModule &dm, Messages &messages);
 
-    Dataset &list() { return m_list; }
-    EditState editState() const { return m_state; }
-    bool isEditing() const { return m_state != EditState::Browse; }
     TransferDraft &draft() { return m_draft; }
 
     struct Account {
@@ -32,24 +24,19 @@ public:
     // Head office (branch 1) may move money between every branch's accounts.
     bool mayUseEveryBranch() const;
 
+protected:
     // The latest 30 transfers touching the branch's accounts or made by it.
-    void Open();
-    bool New();
-    bool Modify();
-    // True when saved; `focus` names the field of a failed check.
-    bool Save(QString &focus);
-    void Cancel();
-    bool Delete();
+    void setListSql(Dataset &list) override;
+    const MoneyDocumentKind &kind() const override { return TransferKind(); }
+    void startNew(const QString &number) override;
+    void startModify() override;
+    std::optional<InputRefusal> check() override { return CheckTransfer(m_draft); }
+    QString saveQuestion(bool isNew) const override;
+    QString savedText(const QString &number, bool isNew) const override;
+    QString saveDraft() override;
+    void deleteDocument(const QString &number) override;
+    PrintJob printJob() override;
 
 private:
-    // Modify and delete: the current transfer of the branch, the right, an open approval row
-    // and no closed cash row.
-    bool refusesChange(int right);
-
-    Session &m_session;
-    DataModule &m_dm;
-    Messages &m_messages;
-    Dataset m_list;
-    EditState m_state = EditState::Browse;
     TransferDraft m_draft;
 };

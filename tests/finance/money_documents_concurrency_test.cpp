@@ -1,3 +1,4 @@
+#include "core/app/numbering.h"
 #include "finance/cash_journal.h"
 #include "finance/loan_settlements.h"
 #include "finance/receipts.h"
@@ -49,6 +50,35 @@ TEST_P(MoneyDocumentsConcurrencyTest, TwoSettlementsOfOneLoanNeverPassItsAmount)
     EXPECT_EQ(business->scalar(QStringLiteral("select count(distinct 结算单号) from 财_借贷结算表"))
                   .toInt(),
               3);
+}
+
+// An assembly and a loan settlement numbered at once on one machine and day: both propose the
+// same "V" number, and the one series gives them two.
+TEST_P(MoneyDocumentsConcurrencyTest, AnAssemblyAndALoanSettlementNeverShareANumber)
+{
+    const QString loanNumber = SaveLoan(*business, session, loan());
+    const QString proposed = NewLoanSettlementNumber(*business, session);
+    const auto [assembled, settled] = AtOnce(
+        *business,
+        [&](Database &db) {
+            RunNumberedSave(db, [&] {
+                const QString number =
+                    ConfirmBillNo(db, session, proposed, QStringLiteral("V"),
+                                  QStringLiteral("产品组装主表"), QStringLiteral("单号"));
+                db.exec(QStringLiteral("insert into 产品组装主表(单号,shopid) values (:n,1)"),
+                        {{"n", number}});
+            });
+        },
+        [&](Database &db) {
+            SettleLoan(db, session, loanNumber, Money::fromInt(100), 1, proposed);
+        });
+    ASSERT_EQ(assembled + settled, QString());
+    const QString assembly =
+        business->scalar(QStringLiteral("select 单号 from 产品组装主表")).toString();
+    const QString settlement =
+        business->scalar(QStringLiteral("select 结算单号 from 财_借贷结算表")).toString();
+    EXPECT_TRUE(assembly == proposed || settlement == proposed);
+    EXPECT_NE(assembly, settlement);
 }
 
 TEST_P(MoneyDocumentsConcurrencyTest, ALoanDeletedWhileSettledStands)
