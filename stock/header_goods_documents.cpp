@@ -232,9 +232,10 @@ AssemblyRules::AssemblyRules(Session &session, DataModule &dm, Messages &message
 
 void AssemblyRules::RecomputeCost()
 {
-    if (!costFlag())
-        return;
     Dataset &header = m_frame->header();
+    // The stored lines load before a modified header opens for editing: loading is no change.
+    if (!costFlag() || !header.isEditing())
+        return;
     const Money total = m_frame->totals().amount;
     const Money quantity = header.asMoney(QStringLiteral("组装数量"));
     if (total.isZero() || quantity.isZero())

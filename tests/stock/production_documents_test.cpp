@@ -245,5 +245,26 @@ TEST_P(ProductionDocumentsTest, AssemblyCostFollowsTheComponentsWhileTheFlagIsUp
     EXPECT_EQ(stock(1), Money::fromInt(10));
 }
 
+// Opening a saved assembly for a change keeps its cost as stored, a typed one too; the next
+// change of its quantity brings the cost from the components again.
+TEST_P(ProductionDocumentsTest, AModifiedAssemblyKeepsItsCostUntilItsQuantityChanges)
+{
+    std::unique_ptr<AssemblyRules> rules = make<AssemblyRules>();
+    DocumentFrame &frame = rules->frame();
+    ASSERT_TRUE(frame.New());
+    fillHeaderGoods(*rules, 2);
+    frame.header().setValue(QStringLiteral("组装数量"), 3);
+    addLine(frame, "LS", "10", "30");
+    frame.header().setValue(QStringLiteral("成本价格"), 90);
+    ASSERT_TRUE(frame.Save()) << messages.shown.join(u'|').toStdString();
+
+    ASSERT_TRUE(frame.Modify()) << messages.shown.join(u'|').toStdString();
+    EXPECT_EQ(headerMoney(frame, "成本价格"), Money::fromInt(90));
+    frame.header().setValue(QStringLiteral("组装数量"), 4);
+    EXPECT_EQ(headerMoney(frame, "成本价格"), Money::fromInt(75));
+    ASSERT_TRUE(frame.Save()) << messages.shown.join(u'|').toStdString();
+    EXPECT_EQ(money(QStringLiteral("select 成本价格 from 产品组装主表")), Money::fromInt(75));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ProductionDocumentsTest, ::testing::ValuesIn(testEngines()),
                          EngineParamName());

@@ -1,35 +1,50 @@
 #include "stock/header_goods_documents.h"
 #include "stock/material_documents.h"
 #include "stock/stock_in.h"
+#include "stock/stock_loss.h"
 #include "stock/stock_transfer.h"
 #include "tests/stock/stock_fixture.h"
 #include "tests/support/rendezvous.h"
+#include "trade/sales/serial_numbers.h"
 
 #include <thread>
 
 namespace {
 
-// A document's rules with a meeting point inside the first attempt of a save: every saver has
-// passed the checks made before the transaction when they go on.
+// A document's rules with a meeting point inside the first attempt of a save, and before a
+// delete's transaction: every party has passed the checks made before its transaction when
+// they go on.
 template <class Rules> class Meeting : public Rules {
 public:
     using Rules::Rules;
     void saving(Database &db, const Dataset &header, bool creating) override
     {
+        meet();
+        Rules::saving(db, header, creating);
+    }
+    bool refusesDelete(Messages &messages, const Dataset &header) override
+    {
+        meet();
+        return Rules::refusesDelete(messages, header);
+    }
+    void meet()
+    {
         if (meeting) {
             meeting->arriveAndWait();
             meeting = nullptr;
         }
-        Rules::saving(db, header, creating);
     }
     Rendezvous *meeting = nullptr;
 };
 
 // One operator's machine: its own connection to the account set and its own local file.
+// Machines numbering new documents at once are different machines: one machine numbers one
+// document at a time.
 struct StockDesk {
-    explicit StockDesk(const DatabasePtr &business)
+    explicit StockDesk(const DatabasePtr &business, int machine = 1)
         : local(openEmptyDatabase(Engine::SQLite))
     {
+        session.MachineNo = machine;
         QStringList scratch;
         for (const DocumentDescriptor *kind : StockDocumentKinds())
             scratch << kind->posting.lineTable;
@@ -74,6 +89,44 @@ protected:
             GTEST_SKIP() << "an in-memory SQLite account set has one connection";
         StockFixture::SetUp();
     }
+    // A saved transfer of 3 螺丝 from warehouse 1 to 2; its number.
+    QString saveTransfer()
+    {
+        StockDesk desk(business);
+        StockTransferRules rules(desk.session, *desk.dm, desk.messages);
+        rules.frame().Open();
+        EXPECT_TRUE(rules.frame().New());
+        fillTransfer(rules.frame().header());
+        EXPECT_TRUE(desk.addScrews(rules.frame(), "3"));
+        EXPECT_TRUE(rules.frame().Save()) << desk.messages.shown.join(u'|').toStdString();
+        return rules.frame().number();
+    }
+    // The transfer `number` is wholly there or wholly gone: one flow row per line and leg, the
+    // stock of both warehouses equal to what its lines moved, an approval row with the header.
+    void expectTransferWhole(const QString &number)
+    {
+        const SqlParams n{{"n", number}};
+        const int headers =
+            value(QStringLiteral("select count(*) from 仓库调拨主表 where 单号=:n"), n).toInt();
+        const int lines =
+            value(QStringLiteral("select count(*) from 仓库调拨明细 where 单号=:n"), n).toInt();
+        EXPECT_EQ(headers == 0, lines == 0);
+        EXPECT_EQ(value(QStringLiteral("select count(*) from 商品流通表 where 单号=:n"), n).toInt(),
+                  2 * lines);
+        EXPECT_EQ(value(QStringLiteral("select count(*) from 财_审核 where 单号=:n"), n).toInt(),
+                  headers);
+        const Money moved = money(
+            QStringLiteral("select coalesce(sum(数量),0) from 仓库调拨明细 where 单号=:n"), n);
+        EXPECT_EQ(stock(1), Money::fromInt(10) - moved);
+        EXPECT_EQ(stock(2), moved);
+    }
+    int serialsOf(const char *column, const QString &number)
+    {
+        return value(QStringLiteral("select count(*) from 商品条码库 where %1=:n")
+                         .arg(QString::fromUtf8(column)),
+                     {{"n", number}})
+            .toInt();
+    }
 };
 
 // Two transfers of one goods between the same warehouses and a requisition of it, saved at
@@ -84,7 +137,7 @@ TEST_P(StockConcurrencyTest, TransfersAndARequisitionSavedAtOnceLoseNoStock)
     bool saved[3] = {};
     QStringList told[3];
     const auto enter = [&](int who) {
-        StockDesk desk(business);
+        StockDesk desk(business, who + 1);
         std::unique_ptr<StockDocumentRules> rules;
         if (who < 2) {
             auto transfer = std::make_unique<Meeting<StockTransferRules>>(desk.session, *desk.dm,
@@ -186,7 +239,7 @@ TEST_P(StockConcurrencyTest, ASplitAndAnAssemblyOfOppositeRolesLoseNothing)
     bool saved[2] = {};
     QStringList told[2];
     const auto enter = [&](int who) {
-        StockDesk desk(business);
+        StockDesk desk(business, who + 1);
         std::unique_ptr<HeaderGoodsRules> rules;
         if (who == 0) {
             auto split =
@@ -251,7 +304,7 @@ TEST_P(StockConcurrencyTest, TwoStockInsAtDifferentCostsAverageAsIfOneAfterTheOt
     Rendezvous bothChecked(2);
     bool saved[2] = {};
     const auto enter = [&](int who) {
-        StockDesk desk(business);
+        StockDesk desk(business, who + 1);
         Meeting<StockInRules> rules(desk.session, *desk.dm, desk.messages);
         DocumentFrame &frame = rules.frame();
         frame.Open();
@@ -283,6 +336,190 @@ TEST_P(StockConcurrencyTest, TwoStockInsAtDifferentCostsAverageAsIfOneAfterTheOt
     EXPECT_EQ(money(QStringLiteral("select 平均价 from 商品资料 where 商品编号=1")),
               Money::parse(QStringLiteral("4.6667")).value());
     EXPECT_EQ(stock(1), Money::fromInt(30));
+}
+
+// One operator deletes a transfer while another saves a change of it: whichever comes first,
+// the transfer ends deleted whole (a change after the delete is refused), never half.
+TEST_P(StockConcurrencyTest, ADeleteAgainstAModificationLeavesNothingHalfDone)
+{
+    const QString number = saveTransfer();
+    Rendezvous bothChecked(2);
+    bool modified = false;
+    bool deleted = false;
+    const auto modify = [&] {
+        StockDesk desk(business);
+        Meeting<StockTransferRules> rules(desk.session, *desk.dm, desk.messages);
+        DocumentFrame &frame = rules.frame();
+        frame.Open();
+        if (!frame.Modify() || !desk.addScrews(frame, "2")) {
+            bothChecked.arrive();
+            return;
+        }
+        rules.meeting = &bothChecked;
+        modified = frame.Save();
+    };
+    const auto remove = [&] {
+        StockDesk desk(business);
+        Meeting<StockTransferRules> rules(desk.session, *desk.dm, desk.messages);
+        rules.frame().Open();
+        rules.meeting = &bothChecked;
+        deleted = rules.frame().Delete();
+        rules.meet(); // refused before the meeting point: let the other go on
+    };
+    {
+        std::jthread a(modify);
+        std::jthread b(remove);
+    }
+    EXPECT_TRUE(deleted);
+    expectTransferWhole(number);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from 仓库调拨主表")).toInt(), 0);
+    (void)modified; // saved when it came first, refused when the delete did
+}
+
+// One operator approves a transfer while another saves a change of it: the change either
+// comes first and is approved as changed, or is refused; the approval row matches the header.
+TEST_P(StockConcurrencyTest, AnApprovalAgainstAModificationLeavesNothingHalfDone)
+{
+    const QString number = saveTransfer();
+    Rendezvous bothChecked(2);
+    bool modified = false;
+    DocumentGuards::Approval approval = DocumentGuards::Approval::Refused;
+    const auto modify = [&] {
+        StockDesk desk(business);
+        Meeting<StockTransferRules> rules(desk.session, *desk.dm, desk.messages);
+        DocumentFrame &frame = rules.frame();
+        frame.Open();
+        if (!frame.Modify() || !desk.addScrews(frame, "2")) {
+            bothChecked.arrive();
+            return;
+        }
+        rules.meeting = &bothChecked;
+        modified = frame.Save();
+    };
+    const auto approve = [&] {
+        StockDesk desk(business);
+        StockTransferRules rules(desk.session, *desk.dm, desk.messages);
+        rules.frame().Open();
+        bothChecked.arriveAndWait();
+        approval = rules.frame().AuditStamp();
+    };
+    {
+        std::jthread a(modify);
+        std::jthread b(approve);
+    }
+    EXPECT_EQ(approval, DocumentGuards::Approval::Approved);
+    EXPECT_EQ(
+        value(QStringLiteral("select 审核 from 财_审核 where 单号=:n"), {{"n", number}}).toInt(),
+        1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from 仓库调拨明细")).toInt(), modified ? 2 : 1);
+    EXPECT_EQ(
+        money(QStringLiteral("select 金额 from 财_审核 where 单号=:n"), {{"n", number}}),
+        money(QStringLiteral("select 金额 from 仓库调拨主表 where 单号=:n"), {{"n", number}}));
+    expectTransferWhole(number);
+}
+
+// A serial booked out on a loss bill while another machine turns the bill into an overflow:
+// one of them is refused, and a booked serial always goes the way the bill's type says.
+TEST_P(StockConcurrencyTest, ASerialAgainstALossTypeChangeRefusesOneOfThem)
+{
+    business->exec(QStringLiteral("insert into 商品条码库(条形码,商品编号,采购单号,完成) values "
+                                  "('SN1',1,'X',0)"));
+    QString number;
+    {
+        StockDesk desk(business);
+        StockLossRules rules(desk.session, *desk.dm, desk.messages);
+        DocumentFrame &frame = rules.frame();
+        frame.Open();
+        ASSERT_TRUE(frame.New());
+        frame.header().setValue(QStringLiteral("损溢类型"), QStringLiteral("报损"));
+        frame.header().setValue(QStringLiteral("所属部门"), 5);
+        frame.header().setValue(QStringLiteral("经办员工"), 21);
+        ASSERT_TRUE(desk.addScrews(frame, "1"));
+        ASSERT_TRUE(frame.Save()) << desk.messages.shown.join(u'|').toStdString();
+        number = frame.number();
+    }
+    Rendezvous bothChecked(2);
+    bool changed = false;
+    bool booked = false;
+    const auto change = [&] {
+        StockDesk desk(business);
+        Meeting<StockLossRules> rules(desk.session, *desk.dm, desk.messages);
+        DocumentFrame &frame = rules.frame();
+        frame.Open();
+        if (!frame.Modify()) {
+            bothChecked.arrive();
+            return;
+        }
+        frame.header().setValue(QStringLiteral("损溢类型"), QStringLiteral("报溢"));
+        rules.meeting = &bothChecked;
+        changed = frame.Save();
+    };
+    const auto book = [&] {
+        StockDesk desk(business);
+        SerialNumbers serials(desk.session, *desk.dm, desk.messages);
+        serials.Open({4, number, 1, QStringLiteral("螺丝"), Money::fromInt(1)});
+        bothChecked.arriveAndWait();
+        booked = serials.Enter(QStringLiteral("SN1"));
+    };
+    {
+        std::jthread a(change);
+        std::jthread b(book);
+    }
+    EXPECT_NE(changed, booked);
+    const QString type =
+        value(QStringLiteral("select 损溢类型 from 产品报损溢主表 where 单号=:n"), {{"n", number}})
+            .toString();
+    EXPECT_EQ(type, changed ? QStringLiteral("报溢") : QStringLiteral("报损"));
+    EXPECT_EQ(serialsOf("销售单号", number), booked ? 1 : 0);
+}
+
+// A serial booked in on a stock-in while another machine deletes it: one of them is refused,
+// and no serial names a deleted document.
+TEST_P(StockConcurrencyTest, ASerialAgainstADeleteOfItsStockInRefusesOneOfThem)
+{
+    QString number;
+    {
+        StockDesk desk(business);
+        StockInRules rules(desk.session, *desk.dm, desk.messages);
+        DocumentFrame &frame = rules.frame();
+        frame.Open();
+        ASSERT_TRUE(frame.New());
+        frame.header().setValue(QStringLiteral("进仓部门"), 5);
+        frame.header().setValue(QStringLiteral("送料员"), 22);
+        frame.header().setValue(QStringLiteral("仓管员"), 21);
+        ASSERT_TRUE(desk.addScrews(frame, "10"));
+        ASSERT_TRUE(frame.Save()) << desk.messages.shown.join(u'|').toStdString();
+        number = frame.number();
+    }
+    Rendezvous bothChecked(2);
+    bool deleted = false;
+    bool booked = false;
+    const auto remove = [&] {
+        StockDesk desk(business);
+        Meeting<StockInRules> rules(desk.session, *desk.dm, desk.messages);
+        rules.frame().Open();
+        rules.meeting = &bothChecked;
+        deleted = rules.frame().Delete();
+        rules.meet();
+    };
+    const auto book = [&] {
+        StockDesk desk(business);
+        SerialNumbers serials(desk.session, *desk.dm, desk.messages);
+        serials.Open({8, number, 1, QStringLiteral("螺丝"), Money::fromInt(10)});
+        bothChecked.arriveAndWait();
+        booked = serials.Enter(QStringLiteral("SN8"));
+    };
+    {
+        std::jthread a(remove);
+        std::jthread b(book);
+    }
+    EXPECT_NE(deleted, booked);
+    EXPECT_EQ(serialsOf("采购单号", number), booked ? 1 : 0);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from 仓库进仓主表 where 进仓单号=:n"),
+                    {{"n", number}})
+                  .toInt(),
+              deleted ? 0 : 1);
+    EXPECT_EQ(stock(1), deleted ? Money::fromInt(10) : Money::fromInt(20));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StockConcurrencyTest, ::testing::ValuesIn(testEngines()),

@@ -1,5 +1,6 @@
 #include "stock/stock_loss.h"
 #include "tests/stock/stock_fixture.h"
+#include "trade/sales/serial_numbers.h"
 
 class StockLossTest : public StockFixture {
 protected:
@@ -98,6 +99,33 @@ TEST_P(StockLossTest, TheTypeStaysWhileSerialsAreBooked)
     // Keeping the type saves.
     frame().header().setValue(QStringLiteral("损溢类型"), QStringLiteral("报损"));
     EXPECT_TRUE(frame().Save()) << messages.shown.join(u'|').toStdString();
+}
+
+// A serial window opened on a loss goes out of the warehouse; once the bill has become an
+// overflow, a serial entered there would point the wrong way and is refused.
+TEST_P(StockLossTest, ASerialWindowOpenedBeforeTheTypeChangedIsRefused)
+{
+    business->exec(QStringLiteral("insert into 商品条码库(条形码,商品编号,采购单号,完成) values "
+                                  "('SN1',1,'X',0)"));
+    enter("报损", "1");
+    ASSERT_TRUE(frame().Save());
+    const QString number = frame().number();
+    SerialNumbers serials(session, *dm, messages);
+    serials.Open({4, number, 1, QStringLiteral("螺丝"), Money::fromInt(1)});
+    ASSERT_TRUE(frame().Modify());
+    frame().header().setValue(QStringLiteral("损溢类型"), QStringLiteral("报溢"));
+    ASSERT_TRUE(frame().Save()) << messages.shown.join(u'|').toStdString();
+
+    EXPECT_FALSE(serials.Enter(QStringLiteral("SN1")));
+    EXPECT_EQ(messages.shown.last(),
+              QStringLiteral("单据%1已不是报损单,请重新打开序列号录入~!").arg(number));
+    EXPECT_EQ(
+        value(QStringLiteral("select count(*) from 商品条码库 where 销售单号=:n"), {{"n", number}})
+            .toInt(),
+        0);
+    // Opened in the bill's own mode, it books.
+    serials.Open({5, number, 1, QStringLiteral("螺丝"), Money::fromInt(1)});
+    EXPECT_TRUE(serials.Enter(QStringLiteral("SN2"))) << messages.shown.join(u'|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StockLossTest, ::testing::ValuesIn(testEngines()),

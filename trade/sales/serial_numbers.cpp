@@ -14,19 +14,22 @@ namespace {
 const QString kCapReached = QStringLiteral("已经达到录入数量,录入操作取消~!");
 const QString kNoSerial = QStringLiteral("请输入商品条码~!");
 
-// The document each page mode belongs to: header table, number column and line table. Modes
-// whose documents are not built yet have none, and are refused.
+// The document each page mode belongs to: header table, number column and line table, and for a
+// document whose header type decides the direction, the type the mode needs. Modes whose
+// documents are not built yet have none, and are refused.
 struct SerialDocument {
     int mode;
     const char *header;
     const char *numberColumn;
     const char *lines;
+    const char *typeColumn = nullptr;
+    const char *type = nullptr;
 };
 constexpr SerialDocument kDocuments[] = {
     {1, "进货主表", "进货单号", "进货明细"},
     {2, "销售主表", "销售单号", "销售明细"},
-    {4, "产品报损溢主表", "单号", "产品报损溢明细"},
-    {5, "产品报损溢主表", "单号", "产品报损溢明细"},
+    {4, "产品报损溢主表", "单号", "产品报损溢明细", "损溢类型", "报损"},
+    {5, "产品报损溢主表", "单号", "产品报损溢明细", "损溢类型", "报溢"},
     {6, "进货退货主表", "单号", "进货退货明细"},
     {7, "销售退货主表", "单号", "销售退货明细"},
     {8, "仓库进仓主表", "进仓单号", "仓库进仓明细"},
@@ -204,6 +207,17 @@ void SerialNumbers::lockGoodsAndCheckDocument(Database &db)
     if (!exists)
         throw Refused{
             QStringLiteral("单据%1不存在或没有本商品,请先保存单据~!").arg(m_context.number)};
+    // Another machine may have changed the type since this window opened: the serial would go
+    // the wrong way. That change locks the goods too, so what is read here is settled.
+    if (document->typeColumn &&
+        db.scalar(QStringLiteral("select %1 from %2 where %3=:n")
+                      .arg(SqlName(QString::fromUtf8(document->typeColumn)),
+                           SqlName(QString::fromUtf8(document->header)),
+                           SqlName(QString::fromUtf8(document->numberColumn))),
+                  {{"n", m_context.number}})
+                .toString() != QString::fromUtf8(document->type))
+        throw Refused{QStringLiteral("单据%1已不是%2单,请重新打开序列号录入~!")
+                          .arg(m_context.number, QString::fromUtf8(document->type))};
     // The cap counts what is stored now, not what the list showed.
     const int stored =
         db.scalar(QStringLiteral("select count(*) from 商品条码库 where %1=:n and 商品编号=:g")
