@@ -14,10 +14,12 @@ namespace {
 const QStringList accountSetFiles = {QStringLiteral("core.sql"),   QStringLiteral("masterdata.sql"),
                                      QStringLiteral("stock.sql"),  QStringLiteral("finance.sql"),
                                      QStringLiteral("trade.sql"),  QStringLiteral("service.sql"),
-                                     QStringLiteral("payroll.sql"), QStringLiteral("office.sql")};
+                                     QStringLiteral("payroll.sql"), QStringLiteral("office.sql"),
+                                     QStringLiteral("reports.sql")};
 const QStringList accountSetSeedFiles = {
     QStringLiteral("core_seed.sql"), QStringLiteral("rights_seed.sql"),
-    QStringLiteral("payroll_seed.sql"), QStringLiteral("service_seed.sql")};
+    QStringLiteral("payroll_seed.sql"), QStringLiteral("service_seed.sql"),
+    QStringLiteral("reports_seed.sql")};
 bool isView(const QString &statement)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*CREATE\\s+VIEW\\b"),
