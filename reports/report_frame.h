@@ -149,12 +149,14 @@ struct ReportMember {
     // The band caption: "{label}" stands for the query label, "{branch}" for the scope's label.
     QString band;
     QString exportTitle;
+    // The export title by the choices (a kind selector's own title); none: `exportTitle`.
+    std::function<QString(const ReportFilter &)> exportTitleFor;
     QString note; // a fixed note on the panel
     ReportPrintForm print;
     // The page print's paper, orientation and margins; none: the grid printer's own.
     std::optional<ReportPage> pagePrint;
     QString dateMessage = QStringLiteral("开始日期不能大于结束日期,请重新输入!");
-    QString redWhenPositive;          // rows whose field is above 0 are drawn red; empty: none
+    QString redWhenPositive;      // rows whose field is above 0 are drawn red; empty: none
     bool exportWithBranch = true; // the export title starts with the scope's label
     // Data items the template print binds beside the rows (a payment's allocation lines).
     std::function<QList<ReportData::Item>(ReportFrame &, Database &)> printData;
@@ -229,7 +231,8 @@ public:
     PrintJob printJob();
     QString exportTitle() const
     {
-        return (m_member.exportWithBranch ? m_branch.label : QString()) + m_member.exportTitle;
+        return (m_member.exportWithBranch ? m_branch.label : QString()) +
+               (m_member.exportTitleFor ? m_member.exportTitleFor(filter) : m_member.exportTitle);
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "reports/report_windows.h"
 #include "reports/debt_report_windows.h"
 #include "reports/finance_total_window.h"
+#include "reports/income_expense_report_windows.h"
 #include "reports/purchase_report_windows.h"
 #include "reports/sales_report_windows.h"
 #include "reports/stock_report_windows.h"
@@ -44,4 +45,6 @@ void RegisterReportWindows(WindowRegistry &windows)
     windows.add<TYckxshzfrm>([](const WindowContext &c) { return new TYckxshzfrm(c); });
     // Money reports and the decision centre
     windows.add<TYywzjfrm>([](const WindowContext &c) { return new TYywzjfrm(c); });
+    windows.add<TYkzmxfrm>([](const WindowContext &c) { return new TYkzmxfrm(c); });
+    windows.add<TYkzhzfrm>([](const WindowContext &c) { return new TYkzhzfrm(c); });
 }
