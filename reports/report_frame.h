@@ -168,6 +168,8 @@ struct ReportMember {
     // The band caption: "{label}" stands for the query label, "{branch}" for the scope's label.
     QString band;
     QString exportTitle;
+    // The export title by the choices (a kind selector's own title); none: `exportTitle`.
+    std::function<QString(const ReportFilter &)> exportTitleFor;
     QString note; // a fixed note on the panel
     ReportPrintForm print;
     // Further template prints of the menu, after the first: the same data under another
@@ -264,7 +266,8 @@ public:
     PrintJob printJob(int form = 0);
     QString exportTitle() const
     {
-        return (m_member.exportWithBranch ? m_branch.label : QString()) + m_member.exportTitle;
+        return (m_member.exportWithBranch ? m_branch.label : QString()) +
+               (m_member.exportTitleFor ? m_member.exportTitleFor(filter) : m_member.exportTitle);
     }
 
 private:

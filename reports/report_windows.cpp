@@ -1,5 +1,7 @@
 #include "reports/report_windows.h"
 #include "reports/debt_report_windows.h"
+#include "reports/finance_total_window.h"
+#include "reports/income_expense_report_windows.h"
 #include "reports/purchase_report_windows.h"
 #include "reports/sales_report_windows.h"
 #include "reports/stock_report_windows.h"
@@ -41,4 +43,8 @@ void RegisterReportWindows(WindowRegistry &windows)
     windows.add<TYkfxshzbfrm>([](const WindowContext &c) { return new TYkfxshzbfrm(c); });
     windows.add<TYwrxshzfrm>([](const WindowContext &c) { return new TYwrxshzfrm(c); });
     windows.add<TYckxshzfrm>([](const WindowContext &c) { return new TYckxshzfrm(c); });
+    // Money reports and the decision centre
+    windows.add<TYywzjfrm>([](const WindowContext &c) { return new TYywzjfrm(c); });
+    windows.add<TYkzmxfrm>([](const WindowContext &c) { return new TYkzmxfrm(c); });
+    windows.add<TYkzhzfrm>([](const WindowContext &c) { return new TYkzhzfrm(c); });
 }

@@ -18,7 +18,8 @@ const QStringList accountSetFiles = {QStringLiteral("core.sql"),   QStringLitera
                                      QStringLiteral("reports.sql")};
 const QStringList accountSetSeedFiles = {
     QStringLiteral("core_seed.sql"), QStringLiteral("rights_seed.sql"),
-    QStringLiteral("payroll_seed.sql"), QStringLiteral("service_seed.sql")};
+    QStringLiteral("payroll_seed.sql"), QStringLiteral("service_seed.sql"),
+    QStringLiteral("reports_seed.sql")};
 bool isView(const QString &statement)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*CREATE\\s+VIEW\\b"),

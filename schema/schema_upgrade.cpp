@@ -267,6 +267,17 @@ void addReportWorkTables(Database &db)
                                  SchemaBuilder::Refused::Fails);
 }
 
+// Sets made before the finance total and the decision centre: the finance total's rows and the
+// centre's request log.
+void addFinanceTotalRows(Database &db)
+{
+    SchemaBuilder::createMissing(db, SchemaBuilder::statementsOf(QStringLiteral("reports.sql")),
+                                 SchemaBuilder::Refused::Fails);
+    for (const QString &statement :
+         SchemaBuilder::statementsOf(QStringLiteral("reports_seed.sql")))
+        db.execDirect(db.dialect().applyTokens(statement));
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -288,6 +299,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {14, QStringLiteral("建立生产配方、用料预算和生产管理单据表"), false, addProduction},
         {15, QStringLiteral("建立文件资料库、日常事务、公告和建议表"), false, addOfficeTables},
         {21, QStringLiteral("建立报表运行工作表"), false, addReportWorkTables},
+        {22, QStringLiteral("建立财务业务总结和经营统计请求表"), false, addFinanceTotalRows},
     };
     return steps;
 }

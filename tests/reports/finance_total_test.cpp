@@ -1,0 +1,176 @@
+#include "reports/finance_total.h"
+
+#include "tests/reports/report_fixture.h"
+
+namespace {
+
+// Every source holds one row inside 1–11 June 2024 (some late on the last day) and one on
+// 12 June, outside; undated figures count both.
+class FinanceTotalTest : public ReportFixture {
+protected:
+    void SetUp() override
+    {
+        ReportFixture::SetUp();
+        const char *const rows[] = {
+            "insert into 进货订单主表(订单号,开单日期,订单金额) values ('a1','2024-06-01',1),"
+            "('a2','2024-06-12',100)",
+            "insert into 进货主表(进货单号,进货日期,应付金额) values ('b1','2024-06-11',2),"
+            "('b2','2024-06-12',100)",
+            "insert into 进货退货主表(单号,退货日期,金额) values ('c1','2024-06-11',3),"
+            "('c2','2024-06-12',100)",
+            "insert into 销售订单主表(订单号,开单日期,订单金额) values ('d1','2024-06-11',4),"
+            "('d2','2024-06-12',100)",
+            "insert into 销售主表(销售单号,销售日期,实收金额) values ('e1','2024-06-11',5),"
+            "('e2','2024-06-12',100)",
+            "insert into 销售明细(单号,商品编号,数量,商品价格,进价) values ('e1',1,2,4,1.5),"
+            "('e2',1,1,100,0)",
+            "insert into 销售pos主表(销售单号,销售日期,实收金额) values "
+            "('f1','2024-06-11 21:30:00',7),('f2','2024-06-12 00:00:00',100)",
+            "insert into 销售pos明细(单号,商品编号,销售金额,进货金额) values ('f1',1,7,2.5),"
+            "('f2',1,100,0)",
+            "insert into 销售退货主表(单号,退货日期,金额) values ('g1','2024-06-11',8),"
+            "('g2','2024-06-12',100)",
+            "insert into 销售退货明细(单号,商品编号,数量,商品价格,进价) values ('g1',1,2,4,3),"
+            "('g2',1,1,100,0)",
+            "insert into 仓库领料主表(单号,业务日期,领料金额) values ('h1','2024-06-11',13),"
+            "('h2','2024-06-12',100)",
+            "insert into 仓库退料主表(单号,业务日期,退料金额) values ('i1','2024-06-11',14),"
+            "('i2','2024-06-12',100)",
+            "insert into Zorvik_维护资料(报障单号,完成日期,人工收费,配件收费,上门服务费,利润) "
+            "values ('j1','2024-06-11 18:00:00',10,4,1,16),('j2','2024-06-12 "
+            "08:00:00',100,0,0,100)",
+            "insert into 财_收支主表(单号,日期,收支,金额) values ('k1','2024-06-11',1,17),"
+            "('k2','2024-06-11',0,18),('k3','2024-06-12',1,100)",
+            "insert into 仓库盘点主表(盘点单号,盘点日期,盈亏金额,更新) values "
+            "('l1','2024-06-11',19,1),('l2','2024-06-11',500,0),('l3','2024-06-12',100,1)",
+            "insert into 生产管理主表(生产单号,生产日期,成本总计) values ('m1','2024-06-11',20),"
+            "('m2','2024-06-12',100)",
+            "insert into 仓库库存(商品编号,仓库编号,数量) values (1,1,10),(3,2,1)",
+            "update 财_账户 set 金额=11 where 账户编号 in (1,2)",
+            "insert into 财_借贷表(单号,单位编号,单位编号1,借款,贷款,结算金额,结算,业务日期) "
+            "values "
+            "('n1',1,-1,30,0,6,0,'2024-06-12'),('n2',-1,1,0,40,15,0,'2024-06-12'),"
+            "('n3',1,-1,999,0,0,1,'2024-06-12')",
+            "insert into 财_结账主表(单号,日期,金额) values ('S1','2024-06-11',26),"
+            "('F1','2024-06-11',27),('S2','2024-06-12',100)",
+            "insert into 财_客户挂账(单号,业务日期,借出金额) values ('o1','2024-06-11',28),"
+            "('o2','2024-06-12',100)",
+            "insert into 财_借贷业务(单号,业务日期,借出金额,借入金额,结算金额) values "
+            "('p1','2024-06-11',29,0,9),('p2','2024-06-12',1,0,0),('p3','2024-06-11',0,31,1),"
+            "('p4','2024-06-12',0,2,0)",
+        };
+        for (const char *sql : rows)
+            business->exec(QString::fromUtf8(sql));
+    }
+    QMap<int, QPair<QString, QString>> figures(const QDate &from, const QDate &to)
+    {
+        QMap<int, QPair<QString, QString>> all;
+        for (const FinanceTotalRow &row : ComputeFinanceTotal(*business, from, to))
+            all.insert(row.row, {PlainNumberText(row.debit), PlainNumberText(row.credit)});
+        return all;
+    }
+};
+
+TEST_P(FinanceTotalTest, EveryRowOverWholeDays)
+{
+    const auto all = figures(QDate(2024, 6, 1), QDate(2024, 6, 11));
+    ASSERT_EQ(all.size(), 33);
+    // row: debit, credit
+    const QMap<int, QPair<QString, QString>> expected = {
+        {1, {"1", "0"}},   {2, {"0", "2"}},   {3, {"3", "0"}},    {4, {"0", "4"}},
+        {5, {"5", "0"}},   {6, {"0", "0"}},   {7, {"7", "0"}},    {8, {"0", "8"}},
+        {9, {"5", "0"}},   {10, {"0", "0"}},  {11, {"4.5", "0"}}, {12, {"0", "2"}},
+        {13, {"0", "13"}}, {14, {"14", "0"}}, {15, {"15", "0"}},  {16, {"16", "0"}},
+        {17, {"17", "0"}}, {18, {"0", "18"}}, {19, {"19", "0"}},  {20, {"0", "20"}},
+        {21, {"21", "0"}}, {22, {"22", "0"}}, {23, {"0", "0"}},   {24, {"24", "0"}},
+        {25, {"0", "25"}}, {26, {"26", "0"}}, {27, {"0", "27"}},  {28, {"28", "0"}},
+        {29, {"29", "0"}}, {30, {"20", "0"}}, {31, {"0", "31"}},  {32, {"0", "23"}},
+        {33, {"0", "0"}},
+    };
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        EXPECT_EQ(all.value(it.key()), it.value()) << "row " << it.key();
+}
+
+TEST_P(FinanceTotalTest, UndatedRowsIgnoreTheDates)
+{
+    const auto june = figures(QDate(2024, 6, 1), QDate(2024, 6, 11));
+    const auto reversed = figures(QDate(2024, 6, 11), QDate(2024, 6, 1));
+    for (int row : {21, 22, 24, 25, 30, 32})
+        EXPECT_EQ(june.value(row), reversed.value(row)) << "row " << row;
+    // A reversed range gives zero dated sums.
+    EXPECT_EQ(reversed.value(1), qMakePair(QStringLiteral("0"), QStringLiteral("0")));
+    EXPECT_EQ(reversed.value(15), qMakePair(QStringLiteral("0"), QStringLiteral("0")));
+}
+
+TEST_P(FinanceTotalTest, RadioButtonsChooseTheRowsAndTotals)
+{
+    FinanceTotal total(session, *dm, messages);
+    total.Open();
+    EXPECT_EQ(total.rows().recordCount(), 0);
+    total.from = QDate(2024, 6, 1);
+    ASSERT_TRUE(total.Query());
+    EXPECT_EQ(messages.shown.last(),
+              QStringLiteral("2024-06-01 至 2024-06-11 的财务业务数据汇总成功！"));
+    EXPECT_EQ(total.bandCaption(),
+              QStringLiteral("业务/财务汇总分析【开始日期：2024-06-01-结束日期：2024-06-11】"));
+    struct Case {
+        FinanceTotal::Shown shown;
+        int rows;
+        const char *debit, *credit, *balance;
+    };
+    const Case cases[] = {
+        // Business: 1,3,5,7,14,15,26,28,29 debit; 2,4,8,13,20,27,31 credit.
+        {FinanceTotal::Shown::Business, 18, "128", "105", "23"},
+        // Profit: 9, 11, 16, 17, 19 less 12 and 18.
+        {FinanceTotal::Shown::Profit, 8, "61.5", "20", "41.5"},
+        // Assets less debts: 21, 22, 24, 30 less 25 and 32.
+        {FinanceTotal::Shown::Assets, 7, "87", "48", "39"},
+        {FinanceTotal::Shown::All, 33, "276.5", "173", "103.5"},
+    };
+    for (const Case &c : cases) {
+        total.Show(c.shown);
+        EXPECT_EQ(total.rows().recordCount(), c.rows) << int(c.shown);
+        EXPECT_EQ(PlainNumberText(total.debit()), c.debit) << int(c.shown);
+        EXPECT_EQ(PlainNumberText(total.credit()), c.credit) << int(c.shown);
+        EXPECT_EQ(PlainNumberText(total.balance()), c.balance) << int(c.shown);
+    }
+    // The grid shows this run's figures; the shared rows stay as they were.
+    EXPECT_EQ(business
+                  ->scalar(QStringLiteral("select count(*) from 财_业务总结 where 借方金额<>0 "
+                                          "or 贷方金额<>0"))
+                  .toInt(),
+              0);
+}
+
+TEST_P(FinanceTotalTest, TwoWindowsEachShowTheirOwnRun)
+{
+    FinanceTotal june(session, *dm, messages), later(session, *dm, messages);
+    june.Open();
+    later.Open();
+    june.from = QDate(2024, 6, 1);
+    later.from = later.to = QDate(2024, 6, 12);
+    ASSERT_TRUE(june.Query());
+    ASSERT_TRUE(later.Query());
+    june.Show(FinanceTotal::Shown::All);
+    EXPECT_EQ(PlainNumberText(june.debit()), QStringLiteral("276.5"));
+    june.Show(FinanceTotal::Shown::Business);
+    later.Show(FinanceTotal::Shown::Business);
+    EXPECT_EQ(PlainNumberText(june.debit()), QStringLiteral("128"));
+    EXPECT_NE(PlainNumberText(later.debit()), PlainNumberText(june.debit()));
+}
+
+TEST_P(FinanceTotalTest, AFailingSumShowsTheErrorAndNoFigures)
+{
+    FinanceTotal total(session, *dm, messages);
+    total.Open();
+    business->execDirect(QStringLiteral("drop view 库存明细视图"));
+    business->execDirect(QStringLiteral("create view 库存明细视图 as select 1 as 数量"));
+    EXPECT_FALSE(total.Query());
+    EXPECT_EQ(total.rows().recordCount(), 0);
+    EXPECT_FALSE(messages.shown.last().contains(QStringLiteral("汇总成功")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, FinanceTotalTest, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
+
+} // namespace
