@@ -160,3 +160,10 @@ void fillProduction(Database &db, int documents, int goodsCount, quint32 seed = 
 // An account set with `goodsCount` goods and fillProduction's rows, analysed; its session is
 // the administrator of branch 1 on machine 1 on 2026-06-30, with the production scratch tables.
 GoodsAccountSet &productionAccountSet(Engine engine, int documents, int goodsCount);
+
+// Stock documents (stock_data.cpp): `documents` documents over the transfer, loss and overflow,
+// requisition and material return, and as many over stock-in, splitting and assembling, each of
+// two lines with its flow rows (two a line for a transfer, and the header goods' row of a split
+// or assembly), over the five years up to 2026-12-31 in the chain's five branches and their
+// warehouses (branch b on machine b); goods spread over 1..goodsCount. Stock is left as it was.
+void fillStockDocuments(Database &db, int documents, int goodsCount, quint32 seed = 20240611);

@@ -191,19 +191,10 @@ MaterialWindow::MaterialWindow(const WindowContext &context, const MaterialSide 
     put(2, 1, QStringLiteral("制单人员"), E_maker);
     put(3, 0, noun + QStringLiteral("备注"), E_note);
 
-    // The goods' units, under the line panel: another unit is priced at 平均价 × its 比例.
+    // The goods' units, in the line panel: another unit is priced at 平均价 × its 比例.
     e_units = SalesLookupBox("e_units");
-    auto *units = new QWidget;
-    auto *unitRow = new QHBoxLayout(units);
-    unitRow->setContentsMargins(0, 0, 0, 0);
-    unitRow->addWidget(new QLabel(noun + QStringLiteral("单位")));
-    unitRow->addWidget(e_units);
-    unitRow->addStretch();
-    frameWidget().addEntryWidget(units);
-    units->setVisible(false);
+    frameWidget().addEntryBox(noun + QStringLiteral("单位"), e_units);
     DocumentFrame &frame = m_rules.frame();
-    connect(&frame, &DocumentFrame::stateChanged, units,
-            [this, units] { units->setVisible(m_rules.frame().editing()); });
     connect(e_units, &QComboBox::textActivated, this, [this](const QString &unit) {
         if (m_rules.frame().ChooseUnit(unit))
             emit m_rules.frame().entryChanged();

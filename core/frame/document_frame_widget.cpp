@@ -353,6 +353,14 @@ void DocumentFrameWidget::addEntryWidget(QWidget *widget)
     m_layout->insertWidget(m_layout->indexOf(matches) + 1, widget);
 }
 
+void DocumentFrameWidget::addEntryBox(const QString &caption, QWidget *box)
+{
+    auto *panel = static_cast<WrappingRowLayout *>(P_1->layout());
+    QLayoutItem *buttons = panel->takeAt(panel->count() - 1);
+    panel->addUnit({new QLabel(caption), box});
+    panel->addItem(buttons);
+}
+
 void DocumentFrameWidget::setLineForeground(std::function<QVariant(int row)> colour)
 {
     m_linesModel->setRowForeground(std::move(colour));
@@ -412,9 +420,8 @@ void DocumentFrameWidget::showTotals()
                                         m_frame.lines().fieldType(QStringLiteral("数量")))
                      : UnreadableMark();
     const QString amount = sum.usable() ? MoneyText(sum.amount) : UnreadableMark();
-    totals->setText(QStringLiteral("合计:  %1 行   数量 %2   金额 %3")
-                        .arg(sum.lines)
-                        .arg(quantity, amount));
+    totals->setText(
+        QStringLiteral("合计:  %1 行   数量 %2   金额 %3").arg(sum.lines).arg(quantity, amount));
 }
 
 bool DocumentFrameWidget::takeCellEdit()

@@ -49,6 +49,8 @@ public:
     }
     // A widget of the document's own under the line-entry panel (lists that help the entry).
     void addEntryWidget(QWidget *widget);
+    // A captioned box of the document's own in the line-entry panel, before its buttons.
+    void addEntryBox(const QString &caption, QWidget *box);
     // The text colour of each line (a QColor; an empty value: the grid's own).
     void setLineForeground(std::function<QVariant(int row)> colour);
     // Repaints the lines (their colours follow something the grid does not watch).

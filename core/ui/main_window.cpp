@@ -264,10 +264,14 @@ void MainWindow::openWindow(const QString &windowClass, WindowKind kind,
         child->setAttribute(Qt::WA_DeleteOnClose);
         connect(child, &QObject::destroyed, this, &MainWindow::refreshWindowActions);
         beforeShow();
-        if (maximized)
+        if (maximized) {
             child->showMaximized();
-        else
+        } else {
             child->show();
+            // The work area cascades new windows down and right: a window placed late in the
+            // cascade would reach past the bottom of a small screen.
+            child->move(KeepInside(m_area->viewport()->rect(), child->geometry()));
+        }
         refreshWindowActions();
         return;
     }

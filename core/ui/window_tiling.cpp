@@ -34,6 +34,12 @@ QList<QRect> TileVertically(const QRect &area, int count)
     return places;
 }
 
+QPoint KeepInside(const QRect &area, const QRect &placed)
+{
+    return {std::max(std::min(placed.left(), area.right() + 1 - placed.width()), area.left()),
+            std::max(std::min(placed.top(), area.bottom() + 1 - placed.height()), area.top())};
+}
+
 QPoint PlaceInside(const QRect &area, const QSize &size)
 {
     QRect placed(QPoint(), size);

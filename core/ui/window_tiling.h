@@ -12,3 +12,6 @@ QList<QRect> TileVertically(const QRect &area, int count);
 // Where a window of `size` goes in `area`: centred, and, where it is larger, at the area's top
 // and left, so that its caption stays inside the area.
 QPoint PlaceInside(const QRect &area, const QSize &size);
+// Where a window at `placed` goes so that it ends inside `area`: moved up and left as far as
+// needed, never beyond the area's top and left.
+QPoint KeepInside(const QRect &area, const QRect &placed);

@@ -99,6 +99,15 @@ TEST(WindowTiling, HorizontalTilesStackFullWidthVerticalTilesStandSideBySide)
     EXPECT_TRUE(TileHorizontally(area, 0).isEmpty());
 }
 
+TEST(WindowTiling, AWindowPlacedPastTheAreaMovesBackInsideIt)
+{
+    const QRect area(0, 0, 1024, 680);
+    EXPECT_EQ(KeepInside(area, QRect(300, 270, 736, 440)), QPoint(288, 240));
+    EXPECT_EQ(KeepInside(area, QRect(20, 30, 736, 440)), QPoint(20, 30));
+    // Larger than the area: its caption stays at the top left.
+    EXPECT_EQ(KeepInside(area, QRect(50, 50, 1200, 800)), QPoint(0, 0));
+}
+
 // A window's own close button takes the work-area frame along, unless the window refuses to
 // close (a document being edited); a dialog closes itself.
 TEST(CloseOwnWindow, ClosesTheFrameAroundTheWindowUnlessTheWindowRefuses)
