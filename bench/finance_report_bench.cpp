@@ -134,6 +134,15 @@ const ReportMember &debtMember(int which)
     return *members[which];
 }
 
+// Opens the report and queries every branch over all dates.
+void queryAllBranches(ReportFrame &frame)
+{
+    frame.Open();
+    frame.setBranch({0, QStringLiteral("所有机构")});
+    frame.filter.dated = false;
+    frame.Query();
+}
+
 // A report's first screen: its first page, footers and total boxes, in all branches.
 void BM_DebtReportFirstScreen(benchmark::State &state, Engine engine)
 {
@@ -145,10 +154,7 @@ void BM_DebtReportFirstScreen(benchmark::State &state, Engine engine)
         const ReportMember &member = debtMember(int(state.range(0)));
         for (auto _ : state) {
             ReportFrame frame(set.session, *set.dm, messages, member);
-            frame.Open();
-            frame.setBranch({0, QStringLiteral("所有机构")});
-            frame.filter.dated = false;
-            frame.Query();
+            queryAllBranches(frame);
             benchmark::DoNotOptimize(frame.totalText(0));
         }
         state.SetLabel(member.windowClass.toStdString());
@@ -166,10 +172,7 @@ void BM_DebtReportGroupSums(benchmark::State &state, Engine engine)
         GoodsAccountSet &set = chainAccountSet(engine);
         RecordedMessages messages;
         ReportFrame frame(set.session, *set.dm, messages, CustomerDebtReport());
-        frame.Open();
-        frame.setBranch({0, QStringLiteral("所有机构")});
-        frame.filter.dated = false;
-        frame.Query();
+        queryAllBranches(frame);
         const QVariant first = frame.rows().valueAt(0, QStringLiteral("名称"));
         for (auto _ : state)
             benchmark::DoNotOptimize(frame.groupSummary({QStringLiteral("名称")}, {first}));
