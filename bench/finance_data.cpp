@@ -29,7 +29,8 @@ QString Number(const QString &prefix, int index)
 
 void fillChainParties(Database &db, const FinanceScale &scale)
 {
-    for (int branch = 2; branch <= kBranches; ++branch)
+    // The seed holds the head office and the first branch.
+    for (int branch = 3; branch <= kBranches; ++branch)
         db.exec(QStringLiteral("insert into 企业体系(autoid,shop) values (:a,:b)"),
                 {{"a", branch}, {"b", QStringLiteral("分店%1").arg(branch)}});
     fillPartners(db, scale.count(100000), 0);
@@ -134,6 +135,23 @@ void fillFinanceData(Database &db, const FinanceScale &scale)
                                 0,
                                 int(1 + dice() % kBranches)};
         });
+    // The customers' statement rows (tickets, till account sales, prepayment deductions); the
+    // first 10,000 are customer 1's, of branch 1, over the five years.
+    constexpr int kOwnLines = 10000;
+    const int codes[] = {90500, 90203, 90506};
+    insertGeneratedRows(db, QStringLiteral("财_客户对账表"),
+                        {"单号", "客户编号", "业务日期", "业务编号", "备注", "借出金额", "shopid"},
+                        std::max(kOwnLines, scale.count(1000000)), [&](int index) {
+                            const bool own = index < kOwnLines;
+                            return QVariantList{
+                                Number(QStringLiteral("W"), index),
+                                own ? 1 : int(1 + dice() % customers),
+                                kFirstDay.addDays(own ? index * kDays / kOwnLines : index % kDays),
+                                codes[index % 3],
+                                QStringLiteral("对账"),
+                                Amount(dice, 100000),
+                                own ? 1 : int(1 + dice() % kBranches)};
+                        });
     // The customer the benchmarks settle for, and the bill of the quick settlement.
     Transaction transaction(db);
     db.exec(QStringLiteral("update Zorvik_客户资料 set 预付款=1000000 where 编号=1"));

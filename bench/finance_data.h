@@ -5,7 +5,8 @@
 // The finance data of the chain account set (finance_data.cpp), five years of a chain of five
 // branches, at `scale` of its full size (1: 100,000 customers and 20,000 suppliers, 1,000,000
 // open items of which about 10 % open, 500,000 receipts, payments and refunds with 1,000,000
-// allocation lines, 2,000,000 cash-flow rows, 100,000 prepayment rows). Customer 1 of branch 1
+// allocation lines, 2,000,000 cash-flow rows, 100,000 prepayment rows, 1,000,000 statement rows
+// of which 10,000 are customer 1's over the five years). Customer 1 of branch 1
 // owes 200 open items of 10.00 and holds a prepayment balance of 1,000,000.00; sales bill
 // X01202606300001 of customer 1 has an open item of 1,000,000.00.
 struct FinanceScale {

@@ -455,7 +455,7 @@ GoodsAccountSet &chainAccountSet(Engine engine)
     return cachedAccountSet(
         cache, engine, 0,
         QStringLiteral("财_借贷表, 财_结账主表, 财_结算明细, 财_现金流量表, 财_客户预收, "
-                       "Zorvik_客户资料, 供货商资料"),
+                       "Zorvik_客户资料, 供货商资料, 财_客户对账表"),
         [scale](GoodsAccountSet &set) {
             fillChainParties(*set.business, scale);
             fillFinanceData(*set.business, scale);

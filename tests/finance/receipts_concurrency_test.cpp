@@ -1,3 +1,6 @@
+#include "core/data/read_snapshot.h"
+#include "core/data/transaction.h"
+#include "finance/debt_overview.h"
 #include "finance/receipts.h"
 #include "finance/settlement.h"
 #include "tests/finance/at_once.h"
@@ -82,6 +85,42 @@ TEST_P(ReceiptsConcurrencyTest, OfTwoDeletesOfOneReceiptTheSecondFindsItGone)
     EXPECT_EQ(first + second, QStringLiteral("单据%1已被删除，操作取消!").arg(number));
     EXPECT_EQ(Money::fromSql(business->scalar(QStringLiteral("select 结算金额 from 财_借贷表"))),
               Money());
+}
+
+// Lists read their first page and totals from one read-only snapshot: the overview neither
+// waits for a receipt not yet committed nor sees it, and a receipt saved while a snapshot is
+// being read neither waits for it nor fails. A wait would run into the lock timeout and fail.
+TEST_P(ReceiptsConcurrencyTest, AListsPageAndTotalsNeitherHoldBackNorWaitForSavers)
+{
+    const QString noWaiting = QStringLiteral("select set_config('lock_timeout','3s',false)");
+    business->exec(noWaiting);
+    DatabasePtr other = Database::open(business->target());
+    other->exec(noWaiting);
+    DebtOverview overview(session, *dm, messages);
+    const auto shown = [&] {
+        return QStringList{QString::number(overview.rows().recordCount()),
+                           overview.unreceived().toString(2)};
+    };
+    overview.Open(1);
+    EXPECT_EQ(shown(), (QStringList{"1", "100.00"}));
+    {
+        Transaction saving(*other);
+        WriteReceipt(*other, session, receipt(Money::fromInt(60)));
+        overview.LoadSide();
+        EXPECT_EQ(shown(), (QStringList{"1", "100.00"}));
+        saving.commit();
+    }
+    overview.LoadSide();
+    EXPECT_EQ(shown(), (QStringList{"1", "40.00"}));
+    const QString settled = QStringLiteral("select 结算金额 from 财_借贷表 where 单号='X1'");
+    {
+        ReadSnapshot reading(*business);
+        EXPECT_EQ(Money::fromSql(business->scalar(settled)), Money::fromInt(60));
+        WriteReceipt(*other, session, receipt(Money::fromInt(40)));
+        EXPECT_EQ(Money::fromSql(business->scalar(settled)), Money::fromInt(60));
+    }
+    overview.LoadSide();
+    EXPECT_EQ(shown(), (QStringList{"0", "0.00"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReceiptsConcurrencyTest, ::testing::ValuesIn(testEngines()),
