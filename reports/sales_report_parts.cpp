@@ -1,0 +1,66 @@
+#include "reports/sales_report_parts.h"
+#include "reports/member_parts.h"
+
+const QString kSalesWarehouses =
+    QStringLiteral("select 仓库名字 from 仓库资料{branchWhere} order by 仓库名字");
+const QString kSalesCategories = QStringLiteral("select distinct 类别 from 商品资料 order by 类别");
+
+ReportSelector goodsSelector(int finderCaller)
+{
+    return {QStringLiteral("f2"),
+            {QStringLiteral("商品类别"), QStringLiteral("商品名称")},
+            kSalesCategories,
+            {},
+            finderCaller};
+}
+
+ReportSelector billSelector()
+{
+    return {
+        QStringLiteral("f1"), {QStringLiteral("客户名称"), QStringLiteral("业务员")}, {}, {}, 0};
+}
+
+ReportSelector warehouseSelector()
+{
+    return {QStringLiteral("f2"), {QStringLiteral("销售仓库")}, kSalesWarehouses, {}, 0};
+}
+
+ReportMember salesMember(const char *windowClass, const char *caption, const char *picture,
+                         bool monthAtOpen)
+{
+    ReportMember m;
+    m.windowClass = QString::fromLatin1(windowClass);
+    m.caption = QString::fromUtf8(caption);
+    m.picture = QString::fromLatin1(picture);
+    m.dates = ReportDates::Always;
+    m.monthAtOpen = monthAtOpen;
+    m.label = selectorsLabel;
+    return m;
+}
+
+QList<QPair<QString, QVariant>> boxNumbers(const ReportFrame &frame, QStringList names)
+{
+    QList<QPair<QString, QVariant>> vars;
+    for (int box = 0; box < names.size(); ++box)
+        vars << qMakePair(names[box], QVariant(PlainNumberText(frame.total(box))));
+    return vars;
+}
+
+QString billFilters(ReportRequest &r, const QString &alias)
+{
+    QString where = r.filter.choice(0) == 0
+                        ? r.contains(alias + QStringLiteral("客户名称"), r.filter.text(0))
+                        : r.equals(alias + QStringLiteral("销售人员"), r.filter.text(0));
+    return where + r.equals(alias + QStringLiteral("销售仓"), r.filter.text(1)) +
+           r.branch(alias + QStringLiteral("shopid"));
+}
+
+ReportQuery salesQuery(ReportRequest &r, const QString &select, QStringList order, bool descending)
+{
+    ReportQuery query;
+    query.select = select;
+    query.params = r.params;
+    query.order = std::move(order);
+    query.descending = descending;
+    return query;
+}

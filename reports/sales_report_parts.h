@@ -1,0 +1,24 @@
+#pragma once
+
+#include "reports/report_frame.h"
+
+// The pieces the sales report members share: their filter lists and selectors, the member with
+// the sales windows' conventions, the bill filters and the total boxes as print variables.
+
+// The filter lists. Customers are typed (or found through the finder): their register is far
+// too long for a list.
+extern const QString kSalesWarehouses;
+extern const QString kSalesCategories;
+
+ReportSelector goodsSelector(int finderCaller);
+ReportSelector billSelector();
+ReportSelector warehouseSelector();
+ReportMember salesMember(const char *windowClass, const char *caption, const char *picture,
+                         bool monthAtOpen);
+// The total boxes' figures as plain number texts under the names given, in the boxes' order.
+QList<QPair<QString, QVariant>> boxNumbers(const ReportFrame &frame, QStringList names);
+// The bill filters of the header view (alias with its dot, or empty): customer by part or
+// salesman exactly, and the warehouse exactly.
+QString billFilters(ReportRequest &r, const QString &alias);
+ReportQuery salesQuery(ReportRequest &r, const QString &select, QStringList order,
+                       bool descending = false);

@@ -1,0 +1,222 @@
+#include "reports/member_parts.h"
+#include "reports/sales_report_parts.h"
+#include "reports/sales_reports.h"
+
+namespace {
+
+const QString kDepartments =
+    QStringLiteral("select distinct 部门名称 from 部门资料{branchWhere} order by 部门名称");
+
+// The bill totals of the summaries, with 利润小计 = 实收金额 − 销售成本.
+const QString kBillSums = QStringLiteral(
+    "sum(销售总额) as 销售总额,sum(折扣金额) as 折扣金额,sum(应交税金) as 应交税金,"
+    "sum(实收金额) as 实收金额,sum(销售成本) as 销售成本,sum(实收金额)-sum(销售成本) as 利润小计");
+
+QList<ReportColumn> billSumColumns()
+{
+    QList<ReportColumn> columns;
+    for (const char *field :
+         {"销售总额", "折扣金额", "应交税金", "实收金额", "销售成本", "利润小计"})
+        columns << column(field, field, ReportFooter::Sum, "￥0.00", kReportMoney);
+    return columns;
+}
+
+QList<ReportTotal> billSumTotals()
+{
+    return {total("m1", "销售总额：", "销售总额", "￥0.00"),
+            total("m2", "折扣总额：", "折扣金额", "￥0.00"),
+            total("m3", "税金总额：", "应交税金", "￥0.00"),
+            total("m4", "实收总额：", "实收金额", "￥0.00"),
+            total("m5", "利润总额：", "利润小计", "￥0.00")};
+}
+
+const QStringList kBillSumNames{QStringLiteral("销售总额"), QStringLiteral("折扣总额"),
+                                QStringLiteral("税金总额"), QStringLiteral("实收总额"),
+                                QStringLiteral("利润总额")};
+
+} // namespace
+
+const ReportMember &GoodsSalesSumReport()
+{
+    static const ReportMember member = [] {
+        ReportMember m = salesMember("TYspxshzfrm", "商品销售数据汇总报表", "A-26.bmp", true);
+        m.selectors = {
+            {QStringLiteral("f1"),
+             {QStringLiteral("客户名称"), QStringLiteral("销售仓库"), QStringLiteral("业务员")},
+             {},
+             {},
+             8,
+             0},
+            goodsSelector(11)};
+        m.columns = {
+            column("商品编号", "编号"),
+            column("商品类别", "商品类别"),
+            column("商品名称", "商品名称", ReportFooter::Count, "查询商品共= 0 项"),
+            column("销售数量", "销售数量", ReportFooter::Sum, "0.##", kReportQuantity),
+            column("商品单位", "单位"),
+            column("销售金额", "销售金额", ReportFooter::Sum, "￥0.00", kReportMoney),
+            column("销售平均价", "销售平均价", ReportFooter::None, "", kReportMoney),
+            column("进价平均价", "进价平均价", ReportFooter::None, "", kReportMoney),
+            column("销售利润", "销售利润", ReportFooter::Sum, "￥0.00", kReportMoney),
+        };
+        m.totals = {total("m2", "数量：", "销售数量", "#.##"),
+                    total("m1", "总额：", "销售金额", "￥0.00"),
+                    total("m3", "利润：", "销售利润", "￥0.00")};
+        m.band = QStringLiteral("商品销售数据汇总分析{label}");
+        m.exportTitle = QStringLiteral("商品销售汇总报表");
+        m.print = {QStringLiteral("商品销售汇总报表"), QStringLiteral("商品销售汇总")};
+        m.statement = [](ReportRequest &r) {
+            const char *first[] = {"n.客户名称", "n.销售仓", "n.销售人员"};
+            const QString column = QString::fromUtf8(first[qBound(0, r.filter.choice(0), 2)]);
+            QString where = r.dates(QStringLiteral("n.销售日期"), true) +
+                            r.branch(QStringLiteral("n.shopid")) +
+                            (r.filter.choice(0) == 0 ? r.contains(column, r.filter.text(0))
+                                                     : r.equals(column, r.filter.text(0))) +
+                            r.contains(r.filter.choice(1) == 0 ? QStringLiteral("m.商品类别")
+                                                               : QStringLiteral("m.商品名称"),
+                                       r.filter.text(1));
+            // The cost is the goods' current 平均价, disabled goods too; an average over a
+            // quantity of 0 and the profit from it stay empty.
+            return salesQuery(
+                r,
+                QStringLiteral(
+                    "select s.*,g.平均价 as 进价平均价,case when s.销售数量<>0 then "
+                    "round(s.销售金额/s.销售数量,4) end as 销售平均价,case when s.销售数量<>0 "
+                    "then round((round(s.销售金额/s.销售数量,4)-coalesce(g.平均价,0))*s.销售数量,"
+                    "4) end as 销售利润 from (select m.商品编号,m.商品单位,m.商品名称,m.商品类别,"
+                    "sum(m.数量) as 销售数量,sum(round(m.数量*m.商品价格,4)) as 销售金额 from "
+                    "销售明细视图 m join 销售主表视图 n on n.销售单号=m.单号 where 1=1") +
+                    where +
+                    QStringLiteral(" group by m.商品单位,m.商品编号,m.商品名称,m.商品类别) s left "
+                                   "join 商品资料 g on g.商品编号=s.商品编号"),
+                {QStringLiteral("商品类别"), QStringLiteral("商品名称"), QStringLiteral("商品编号"),
+                 QStringLiteral("商品单位")});
+        };
+        m.printVariables = [](const ReportFrame &frame) {
+            return salesVariables(
+                frame, "商品销售汇总报表",
+                boxNumbers(frame, {QStringLiteral("销售商品总量"), QStringLiteral("销售总额")}));
+        };
+        return m;
+    }();
+    return member;
+}
+
+const ReportMember &CustomerSalesSumReport()
+{
+    static const ReportMember member = [] {
+        ReportMember m = salesMember("TYkfxshzbfrm", "客户销售汇总分析报表", "A-27.bmp", true);
+        m.selectors = {billSelector(), warehouseSelector()};
+        m.columns = {column("客户编号", "客户编号"),
+                     column("客户名称", "客户名称", ReportFooter::Count, "查询客户= 0 项")};
+        m.columns << billSumColumns();
+        m.totals = billSumTotals();
+        m.note = QStringLiteral(
+            "本报表可以按‘客户名称’或‘业务员’组合‘销售仓库’在特定日期内查询销售数据汇总统计");
+        m.band = QStringLiteral("商品销售汇总分析{label}");
+        m.exportTitle = QStringLiteral("商品销售汇总分析");
+        m.print = {QStringLiteral("客户销售汇总报表"), QStringLiteral("客户销售汇总")};
+        m.statement = [](ReportRequest &r) {
+            return salesQuery(r,
+                              QStringLiteral("select 客户编号,客户名称,") + kBillSums +
+                                  QStringLiteral(" from 销售主表视图 where 1=1") +
+                                  r.dates(QStringLiteral("销售日期"), true) +
+                                  billFilters(r, QString()) +
+                                  QStringLiteral(" group by 客户编号,客户名称"),
+                              {QStringLiteral("销售总额"), QStringLiteral("客户编号")}, true);
+        };
+        m.printVariables = [](const ReportFrame &frame) {
+            QList<QPair<QString, QVariant>> vars =
+                salesVariables(frame, "商品销售汇总报表", boxNumbers(frame, kBillSumNames));
+            return vars << variable("客户名称", frame.filter.text(0));
+        };
+        return m;
+    }();
+    return member;
+}
+
+const ReportMember &SalesmanSalesSumReport()
+{
+    static const ReportMember member = [] {
+        ReportMember m = salesMember("TYwrxshzfrm", "业务员销售数据汇总报表", "A-29.bmp", true);
+        m.selectors = {{QStringLiteral("f1"),
+                        {QStringLiteral("销售仓库"), QStringLiteral("客户名称")},
+                        kSalesWarehouses,
+                        {},
+                        0},
+                       {QStringLiteral("f2"),
+                        {QStringLiteral("部门名称"), QStringLiteral("业务人员")},
+                        kDepartments,
+                        {},
+                        0}};
+        m.columns = {column("编号", "员工编号"), column("入职部门", "入职部门"),
+                     column("销售人员", "销售人员")};
+        m.columns << billSumColumns();
+        m.totals = billSumTotals();
+        m.note = QStringLiteral("本报表可以按‘客户名称’或‘销售仓库’组合‘部门’或‘业务员’在特定日期内"
+                                "查询销售数据汇总统计");
+        m.band = QStringLiteral("业务员销售数据汇总分析{label}");
+        m.exportTitle = QStringLiteral("业务员销售汇总分析");
+        m.print = {QStringLiteral("业务员销售汇总报表"), QStringLiteral("业务员销售汇总")};
+        m.statement = [](ReportRequest &r) {
+            QString where = r.dates(QStringLiteral("m.销售日期"), true) +
+                            r.branch(QStringLiteral("m.shopid")) +
+                            (r.filter.choice(0) == 0
+                                 ? r.equals(QStringLiteral("m.销售仓"), r.filter.text(0))
+                                 : r.contains(QStringLiteral("m.客户名称"), r.filter.text(0))) +
+                            r.equals(r.filter.choice(1) == 0 ? QStringLiteral("n.入职部门")
+                                                             : QStringLiteral("n.名字"),
+                                     r.filter.text(1));
+            QString sums = kBillSums;
+            for (const char *field : {"销售总额", "折扣金额", "应交税金", "实收金额", "销售成本"})
+                sums.replace(QStringLiteral("sum(%1)").arg(QString::fromUtf8(field)),
+                             QStringLiteral("sum(m.%1)").arg(QString::fromUtf8(field)));
+            return salesQuery(r,
+                              QStringLiteral("select n.入职部门,n.名字 as 销售人员,n.编号,") +
+                                  sums +
+                                  QStringLiteral(" from 销售主表视图 m join 员工资料视图 n on "
+                                                 "m.销售员=n.编号 where 1=1") +
+                                  where + QStringLiteral(" group by n.入职部门,n.名字,n.编号"),
+                              {QStringLiteral("入职部门"), QStringLiteral("编号")});
+        };
+        m.printVariables = [](const ReportFrame &frame) {
+            QList<QPair<QString, QVariant>> vars =
+                salesVariables(frame, "业务员销售汇总报表", boxNumbers(frame, kBillSumNames));
+            return vars << variable("客户名称", frame.filter.text(0));
+        };
+        return m;
+    }();
+    return member;
+}
+
+const ReportMember &WarehouseSalesSumReport()
+{
+    static const ReportMember member = [] {
+        ReportMember m = salesMember("TYckxshzfrm", "仓库销售汇总报表", "A-28.bmp", true);
+        m.selectors = {billSelector(), warehouseSelector()};
+        m.columns = {column("销售仓库", "销售仓库"),
+                     column("仓库", "仓库", ReportFooter::Count, "仓库合共= 0 项")};
+        m.columns << billSumColumns();
+        m.totals = billSumTotals();
+        m.note = QStringLiteral(
+            "本报表可以按‘客户名称’或‘业务员’组合‘销售仓库’在特定日期内统计各仓库的汇总数据");
+        m.band = QStringLiteral("仓库销售汇总分析{label}");
+        m.exportTitle = QStringLiteral("仓库销售汇总分析");
+        m.print = {QStringLiteral("仓库销售汇总分析"), QStringLiteral("仓库汇总")};
+        m.statement = [](ReportRequest &r) {
+            return salesQuery(
+                r,
+                QStringLiteral("select s.*,coalesce((select w.仓库名字 from 仓库资料 w where "
+                               "w.仓库编号=s.销售仓库),'') as 仓库 from (select 销售仓库,") +
+                    kBillSums + QStringLiteral(" from 销售主表视图 where 1=1") +
+                    r.dates(QStringLiteral("销售日期"), true) + billFilters(r, QString()) +
+                    QStringLiteral(" group by 销售仓库) s"),
+                {QStringLiteral("销售仓库")});
+        };
+        m.printVariables = [](const ReportFrame &frame) {
+            return salesVariables(frame, "仓库销售汇总分析报表", boxNumbers(frame, kBillSumNames));
+        };
+        return m;
+    }();
+    return member;
+}
