@@ -89,6 +89,7 @@ TZQykffrm::TZQykffrm(const WindowContext &context)
 {
     setObjectName(QStringLiteral("ZQykffrm"));
     setWindowTitle(QStringLiteral("仓库商品查询/仓库异常追踪"));
+    setWindowState(Qt::WindowMaximized);
     const Session &session = context.session;
 
     QToolButton *close = NamedToolButton("b1", QStringLiteral("关闭"));

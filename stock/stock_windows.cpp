@@ -264,7 +264,11 @@ TWareGLfrm::TWareGLfrm(const WindowContext &context)
     b_apply = NamedToolButton("b_apply", QStringLiteral("更新库存"));
     connect(b_apply, &QToolButton::clicked, this,
             [this] { apply(StocktakingRules::ApplyPath::Toolbar); });
-    auto *applyRow = new QHBoxLayout;
+    // Outside the header, which is disabled while browsing: the stamp, 更新库存 and the count
+    // sheet work on a saved count.
+    auto *applyStrip = new QWidget;
+    auto *applyRow = new QHBoxLayout(applyStrip);
+    applyRow->setContentsMargins(0, 0, 0, 0);
     applyRow->addWidget(gxpic);
     applyRow->addWidget(b_apply);
     applyRow->addLayout(countSheetBox());
@@ -274,7 +278,7 @@ TWareGLfrm::TWareGLfrm(const WindowContext &context)
         "库存同步更新（此操作更新后不可恢复）\n3、系统会自动计算每次盘盈盘亏"));
     steps->setWordWrap(true);
     applyRow->addWidget(steps, 1);
-    headerGrid()->addLayout(applyRow, 3, 2, 1, 4);
+    frameWidget().addEntryWidget(applyStrip);
 
     DocumentFrame &frame = m_rules.frame();
     connect(&frame.header(), &Dataset::fieldChanged, this, [this](const QString &field) {
@@ -302,6 +306,7 @@ QLayout *TWareGLfrm::countSheetBox()
 {
     auto *c1 = new QComboBox;
     c1->setObjectName(QStringLiteral("c1"));
+    c1->setMinimumWidth(100);
     c1->addItem(QString(), 0);
     m_rules.frame().Guarded([&] {
         for (const auto &[id, name] : m_rules.SheetWarehouses())

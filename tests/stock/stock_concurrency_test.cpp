@@ -1,8 +1,10 @@
+#include "schema/stock_trace.h"
 #include "stock/header_goods_documents.h"
 #include "stock/material_documents.h"
 #include "stock/stock_in.h"
 #include "stock/stock_loss.h"
 #include "stock/stock_transfer.h"
+#include "stock/stocktaking.h"
 #include "tests/stock/stock_fixture.h"
 #include "tests/support/rendezvous.h"
 #include "trade/sales/serial_numbers.h"
@@ -520,6 +522,155 @@ TEST_P(StockConcurrencyTest, ASerialAgainstADeleteOfItsStockInRefusesOneOfThem)
                   .toInt(),
               deleted ? 0 : 1);
     EXPECT_EQ(stock(1), deleted ? Money::fromInt(10) : Money::fromInt(20));
+}
+
+// A count of warehouse 1 with 螺丝 counted as `quantity`, saved on a desk of its own.
+static QString savedCount(const DatabasePtr &business, const char *quantity)
+{
+    StockDesk desk(business);
+    StocktakingRules rules(desk.session, *desk.dm, desk.messages);
+    DocumentFrame &frame = rules.frame();
+    frame.Open();
+    EXPECT_TRUE(frame.New());
+    frame.header().setValue(QStringLiteral("点算员工"), 21);
+    frame.header().setValue(QStringLiteral("盘点仓库"), 1);
+    rules.WarehouseChosen();
+    EXPECT_TRUE(desk.addScrews(frame, quantity));
+    EXPECT_TRUE(frame.Save()) << desk.messages.shown.join(u'|').toStdString();
+    return frame.number();
+}
+
+// Two operators apply one count at once, by either path: it is applied once, the other is
+// told so, and the correction is journalled once.
+TEST_P(StockConcurrencyTest, TwoAppliesOfOneCountApplyItOnce)
+{
+    const QString number = savedCount(business, "7");
+    Rendezvous bothReady(2);
+    bool applied[2] = {};
+    QStringList told[2];
+    const auto apply = [&](int who) {
+        StockDesk desk(business);
+        StocktakingRules rules(desk.session, *desk.dm, desk.messages);
+        rules.frame().Open();
+        bothReady.arriveAndWait();
+        applied[who] = rules.Apply(who == 0 ? StocktakingRules::ApplyPath::Stamp
+                                            : StocktakingRules::ApplyPath::Toolbar);
+        told[who] = desk.messages.shown;
+    };
+    {
+        std::jthread a(apply, 0);
+        std::jthread b(apply, 1);
+    }
+    EXPECT_NE(applied[0], applied[1]);
+    const int loser = applied[0] ? 1 : 0;
+    EXPECT_EQ(told[loser].value(told[loser].size() - 1),
+              loser == 0 ? QStringLiteral("本单库存已更新，请新增盘点单~！")
+                         : QStringLiteral("此次盘点已更新,请重新录入!"));
+    EXPECT_EQ(stock(1), Money::fromInt(7));
+    EXPECT_EQ(flows(number), 1);
+    EXPECT_EQ(money(QStringLiteral("select 现有库存 from 商品资料 where 商品编号=1")),
+              Money::fromInt(7));
+}
+
+// Two new counts of one branch saved at once: the branch's row queues them, and only one is
+// saved not applied.
+TEST_P(StockConcurrencyTest, TwoNewCountsOfOneBranchSaveOnlyOneOpenCount)
+{
+    Rendezvous bothChecked(2);
+    bool saved[2] = {};
+    QStringList told[2];
+    const auto enter = [&](int who) {
+        StockDesk desk(business);
+        Meeting<StocktakingRules> rules(desk.session, *desk.dm, desk.messages);
+        DocumentFrame &frame = rules.frame();
+        frame.Open();
+        if (!frame.New()) {
+            bothChecked.arrive();
+            return;
+        }
+        frame.header().setValue(QStringLiteral("点算员工"), 21);
+        frame.header().setValue(QStringLiteral("盘点仓库"), 1);
+        rules.WarehouseChosen();
+        if (!desk.addScrews(frame, "7")) {
+            bothChecked.arrive();
+            return;
+        }
+        rules.meeting = &bothChecked;
+        saved[who] = frame.Save();
+        told[who] = desk.messages.shown;
+    };
+    {
+        std::jthread a(enter, 0);
+        std::jthread b(enter, 1);
+    }
+    EXPECT_NE(saved[0], saved[1]);
+    const int loser = saved[0] ? 1 : 0;
+    EXPECT_TRUE(told[loser].join(u'|').contains(QStringLiteral("上一张盘点单尚未更新库品")))
+        << told[loser].join(u'|').toStdString();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from 仓库盘点主表 where 更新=0")).toInt(), 1);
+}
+
+// A count applied on one desk while another modifies or deletes it: the modification's save and
+// the delete are refused, and the modification stays in the window.
+TEST_P(StockConcurrencyTest, ACountAppliedMeanwhileRefusesAModificationOrADelete)
+{
+    const QString number = savedCount(business, "7");
+    StockDesk editor(business);
+    StocktakingRules editing(editor.session, *editor.dm, editor.messages);
+    DocumentFrame &frame = editing.frame();
+    frame.Open();
+    ASSERT_TRUE(frame.Modify());
+    ASSERT_TRUE(editor.addScrews(frame, "2"));
+
+    StockDesk other(business);
+    StocktakingRules applying(other.session, *other.dm, other.messages);
+    applying.frame().Open();
+    ASSERT_TRUE(applying.Apply(StocktakingRules::ApplyPath::Toolbar));
+
+    EXPECT_FALSE(frame.Save());
+    EXPECT_TRUE(frame.editing());
+    EXPECT_EQ(frame.lines().recordCount(), 1);
+    EXPECT_EQ(money(QStringLiteral("select 数量 from 仓库盘点明细 where 单号=:n"), {{"n", number}}),
+              Money::fromInt(7));
+    frame.Cancel();
+    StockDesk deleting(business);
+    StocktakingRules late(deleting.session, *deleting.dm, deleting.messages);
+    late.frame().Open();
+    EXPECT_FALSE(late.frame().Delete());
+    EXPECT_EQ(value(QStringLiteral("select count(*) from 仓库盘点主表")).toInt(), 1);
+    EXPECT_EQ(flows(number), 1);
+}
+
+// Two traces at once, each of its own goods: each answer holds only its own rows.
+TEST_P(StockConcurrencyTest, TwoTracesAtOnceGetOnlyTheirOwnRows)
+{
+    for (int goods = 1; goods <= 2; ++goods)
+        for (int row = 0; row < 20; ++row)
+            business->exec(
+                QStringLiteral("insert into 商品流通表(单号,商品编号,日期,类型,进出仓,进数量,"
+                               "出数量,价格) values (:n,:g,:d,'采购进仓',1,1,0,1)"),
+                {{"n", QStringLiteral("J%1-%2").arg(goods).arg(row)},
+                 {"g", goods},
+                 {"d", QDateTime(QDate(2024, 6, 1), QTime(9, 0))}});
+    Rendezvous bothReady(2);
+    bool own[2] = {true, true};
+    const auto trace = [&](int who) {
+        const DatabasePtr db = Database::open(business->target());
+        bothReady.arriveAndWait();
+        for (int round = 0; round < 10; ++round) {
+            const StockTrace found = RequestStockTrace(*db, {who + 1, 1, false, {}, {}, 1000});
+            own[who] = own[who] && found.rows.size() == 20;
+            for (const StockTraceRow &row : found.rows)
+                own[who] = own[who] && row.number.startsWith(QStringLiteral("J%1-").arg(who + 1));
+        }
+    };
+    {
+        std::jthread a(trace, 0);
+        std::jthread b(trace, 1);
+    }
+    EXPECT_TRUE(own[0]);
+    EXPECT_TRUE(own[1]);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from prorunning")).toInt(), 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StockConcurrencyTest, ::testing::ValuesIn(testEngines()),
