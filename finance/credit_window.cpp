@@ -26,14 +26,14 @@ const QString ReceiptCommand = QStringLiteral("k4_1");
 } // namespace
 
 TKfgzfrm::TKfgzfrm(const WindowContext &context)
-    : MoneyWindow(context,
-                  std::make_unique<CreditWindowRules>(context.session, context.dm,
-                                                      context.messages),
-                  QStringLiteral("客户挂账业务管理"), QStringLiteral("客户挂账业务管理"),
-                  {QStringLiteral("单号"), QStringLiteral("借贷单位"), QStringLiteral("业务日期"),
-                   QStringLiteral("业务类别"), QStringLiteral("挂账明细"),
-                   QStringLiteral("借出金额"), QStringLiteral("备注"), QStringLiteral("结算"),
-                   QStringLiteral("结算金额"), QStringLiteral("经手人")})
+    : MoneyWindow(
+          context,
+          std::make_unique<CreditWindowRules>(context.session, context.dm, context.messages),
+          QStringLiteral("客户挂账业务管理"), QStringLiteral("客户挂账业务管理"),
+          {QStringLiteral("单号"), QStringLiteral("借贷单位"), QStringLiteral("业务日期"),
+           QStringLiteral("业务类别"), QStringLiteral("挂账明细"), QStringLiteral("借出金额"),
+           QStringLiteral("备注"), QStringLiteral("结算"), QStringLiteral("结算金额"),
+           QStringLiteral("经手人")})
     , m_statistics(context.session, context.dm)
 {
     designBox()->setText(QStringLiteral("打印设计"));
@@ -112,16 +112,14 @@ CreditWindowRules &TKfgzfrm::credits() const
 
 QWidget *TKfgzfrm::statisticsPage()
 {
-    m_statisticsPage =
-        new MoneyListPage(context(), m_statistics.rows(),
-                          {{QStringLiteral("单号"), QStringLiteral("业务日期"),
-                            QStringLiteral("挂账明细"), QStringLiteral("客户名称"),
-                            QStringLiteral("备注"), QStringLiteral("借出金额"),
-                            QStringLiteral("结算"), QStringLiteral("结算金额"),
-                            QStringLiteral("经手人"), QStringLiteral("开单人员")},
-                           QStringLiteral("客户挂账欠款"),
-                           {{QStringLiteral("打印统计报表"),
-                             [this] { return m_statistics.printJob(); }}}});
+    m_statisticsPage = new MoneyListPage(
+        context(), m_statistics.rows(),
+        {{QStringLiteral("单号"), QStringLiteral("业务日期"), QStringLiteral("挂账明细"),
+          QStringLiteral("客户名称"), QStringLiteral("备注"), QStringLiteral("借出金额"),
+          QStringLiteral("结算"), QStringLiteral("结算金额"), QStringLiteral("经手人"),
+          QStringLiteral("开单人员")},
+         QStringLiteral("客户挂账欠款"),
+         {{QStringLiteral("打印统计报表"), [this] { return m_statistics.printJob(); }}}});
     QHBoxLayout *row = m_statisticsPage->tools();
     auto *states = new QButtonGroup(this);
     const char *captions[] = {"已结算", "未结算", "全部选取"};

@@ -32,9 +32,8 @@ QLineEdit *Named(QLineEdit *box, const QString &name)
 
 TM_inoutfrm::TM_inoutfrm(const WindowContext &context)
     : MoneyWindow(context,
-                  std::make_unique<IncomeExpenseWindowRules>(context.session, context.dm,
-                                                             context.messages,
-                                                             context.session.FormMode == 2),
+                  std::make_unique<IncomeExpenseWindowRules>(
+                      context.session, context.dm, context.messages, context.session.FormMode == 2),
                   context.session.FormMode == 2 ? QStringLiteral("收入业务管理")
                                                 : QStringLiteral("开支业务管理"),
                   context.session.FormMode == 2 ? QStringLiteral("收入业务管理")
@@ -100,8 +99,8 @@ TM_inoutfrm::TM_inoutfrm(const WindowContext &context)
     items->setText(QStringLiteral("…"));
     auto *add = new QPushButton(QStringLiteral("提交"));
     add->setObjectName(named("XPButton1", "Bpos"));
-    entry->addWidget(new QLabel(m_income ? QStringLiteral("收入类别:")
-                                         : QStringLiteral("开支类别:")));
+    entry->addWidget(
+        new QLabel(m_income ? QStringLiteral("收入类别:") : QStringLiteral("开支类别:")));
     entry->addWidget(m_item, 2);
     entry->addWidget(items);
     entry->addWidget(new QLabel(QStringLiteral("部门:")));

@@ -39,15 +39,15 @@ LoanState ChosenState(const QComboBox *box)
 } // namespace
 
 LoanPage::LoanPage(const WindowContext &context, bool lent)
-    : MoneyWindow(context,
-                  std::make_unique<LoanWindowRules>(context.session, context.dm, context.messages,
-                                                    lent),
-                  lent ? QStringLiteral("借出开单") : QStringLiteral("借入开单"),
-                  lent ? QStringLiteral("借出款项管理") : QStringLiteral("借入款项管理"),
-                  {QStringLiteral("单号"), QStringLiteral("业务日期"), QStringLiteral("单位编号"),
-                   QStringLiteral("单位名称"),
-                   lent ? QStringLiteral("借出金额") : QStringLiteral("借入金额"),
-                   QStringLiteral("结算金额"), QStringLiteral("结余金额")})
+    : MoneyWindow(
+          context,
+          std::make_unique<LoanWindowRules>(context.session, context.dm, context.messages, lent),
+          lent ? QStringLiteral("借出开单") : QStringLiteral("借入开单"),
+          lent ? QStringLiteral("借出款项管理") : QStringLiteral("借入款项管理"),
+          {QStringLiteral("单号"), QStringLiteral("业务日期"), QStringLiteral("单位编号"),
+           QStringLiteral("单位名称"),
+           lent ? QStringLiteral("借出金额") : QStringLiteral("借入金额"),
+           QStringLiteral("结算金额"), QStringLiteral("结余金额")})
     , m_lent(lent)
 {
     designBox()->setText(QStringLiteral("打印设计"));
@@ -56,6 +56,7 @@ LoanPage::LoanPage(const WindowContext &context, bool lent)
                                      lent ? "RzToolButton2" : "RzToolButton3");
     m_state = StateChoice(lent ? "com1" : "com2");
     m_name = TextField(lent ? "f3" : "f4");
+    m_name->setMinimumWidth(100);
     QPushButton *search = toolButton(QStringLiteral("查询"), lent ? "search1" : "search2");
     tools()->insertWidget(tools()->count() - 1, m_state);
     tools()->insertWidget(tools()->count() - 1, m_name, 1);
@@ -168,8 +169,8 @@ void LoanPage::showRow()
     m_note->setText(row.asString(QStringLiteral("备注")));
     m_number->setText(row.asString(QStringLiteral("单号")));
     m_maker->setText(row.asString(QStringLiteral("开单人员")));
-    m_amount->setText(MoneyText(
-        row.asMoney(m_lent ? QStringLiteral("借出金额") : QStringLiteral("借入金额"))));
+    m_amount->setText(
+        MoneyText(row.asMoney(m_lent ? QStringLiteral("借出金额") : QStringLiteral("借入金额"))));
 }
 
 void LoanPage::showDraft()
@@ -264,23 +265,21 @@ void TMLoanworkfrm::searchStatistics()
     if (!m_statistics.Search(ChosenState(m_state), m_statisticsName->text()))
         return;
     m_statisticsPage->showRows();
-    m_statisticsPage->setTotals(QStringLiteral("借出未收款项：%1    借入未还款项：%2    借贷差额：%3")
-                                    .arg(MoneyText(m_statistics.lentOpen()),
-                                         MoneyText(m_statistics.borrowedOpen()),
-                                         MoneyText(m_statistics.difference())));
+    m_statisticsPage->setTotals(
+        QStringLiteral("借出未收款项：%1    借入未还款项：%2    借贷差额：%3")
+            .arg(MoneyText(m_statistics.lentOpen()), MoneyText(m_statistics.borrowedOpen()),
+                 MoneyText(m_statistics.difference())));
 }
 
 QWidget *TMLoanworkfrm::settlementsPage()
 {
-    m_settlementsPage =
-        new MoneyListPage(m_context, m_settlements.rows(),
-                          {{QStringLiteral("结算单号"), QStringLiteral("借贷单号"),
-                            QStringLiteral("借贷单位"), QStringLiteral("结算日期"),
-                            QStringLiteral("结算账户"), QStringLiteral("账户名称"),
-                            QStringLiteral("结算金额"), QStringLiteral("结算方式"),
-                            QStringLiteral("结算员工")},
-                           QStringLiteral("外部借贷结算"),
-                           {}});
+    m_settlementsPage = new MoneyListPage(
+        m_context, m_settlements.rows(),
+        {{QStringLiteral("结算单号"), QStringLiteral("借贷单号"), QStringLiteral("借贷单位"),
+          QStringLiteral("结算日期"), QStringLiteral("结算账户"), QStringLiteral("账户名称"),
+          QStringLiteral("结算金额"), QStringLiteral("结算方式"), QStringLiteral("结算员工")},
+         QStringLiteral("外部借贷结算"),
+         {}});
     QHBoxLayout *row = m_settlementsPage->tools();
     const auto button = [row](const char *caption, const char *name) {
         auto *b = new QPushButton(QString::fromUtf8(caption));

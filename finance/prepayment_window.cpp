@@ -20,12 +20,12 @@ constexpr int CustomerFinderCaller = 35;
 } // namespace
 
 TKfyfkfrm::TKfyfkfrm(const WindowContext &context)
-    : MoneyWindow(context,
-                  std::make_unique<PrepaymentWindowRules>(context.session, context.dm,
-                                                          context.messages),
-                  QStringLiteral("客户预收款管理"), QStringLiteral("客户预收款管理"),
-                  {QStringLiteral("单号"), QStringLiteral("预收日期"),
-                   QStringLiteral("预收金额"), QStringLiteral("类别"), QStringLiteral("备注")})
+    : MoneyWindow(
+          context,
+          std::make_unique<PrepaymentWindowRules>(context.session, context.dm, context.messages),
+          QStringLiteral("客户预收款管理"), QStringLiteral("客户预收款管理"),
+          {QStringLiteral("单号"), QStringLiteral("预收日期"), QStringLiteral("预收金额"),
+           QStringLiteral("类别"), QStringLiteral("备注")})
 {
     QPushButton *find = toolButton(QStringLiteral("客户查询"), "RzToolButton1");
     m_search = TextField("f1");
@@ -124,8 +124,8 @@ void TKfyfkfrm::showRow()
 {
     const Dataset &row = rules().list();
     m_number->setText(row.asString(QStringLiteral("单号")));
-    m_customer->setText(rules().nameOf(MoneyWindowRules::Named::Customer,
-                                       row.asInt(QStringLiteral("客户编号"))));
+    m_customer->setText(
+        rules().nameOf(MoneyWindowRules::Named::Customer, row.asInt(QStringLiteral("客户编号"))));
     ChooseIn(m_account, row.asInt(QStringLiteral("转入账户")));
     ChooseIn(m_handler, row.asInt(QStringLiteral("经手人员")));
     m_amount->setText(MoneyText(row.asMoney(QStringLiteral("预收金额"))));
