@@ -62,13 +62,10 @@ LoanPage::LoanPage(const WindowContext &context, bool lent)
     tools()->insertWidget(tools()->count() - 1, m_name, 1);
 
     m_category = ChoiceField(named("e1").toLatin1());
-    m_party = TextField(named("e3").toLatin1(), true);
-    auto *pickButton = new QToolButton;
-    pickButton->setText(QStringLiteral("…"));
-    m_pick = pickButton;
-    auto *partyRow = new QHBoxLayout;
-    partyRow->addWidget(m_party, 1);
-    partyRow->addWidget(pickButton);
+    const PickedName party =
+        PickedNameField(named("e3").toLatin1(), lent ? "SpeedButton1" : "SpeedButton2");
+    m_party = party.name;
+    m_pick = party.button;
     m_account = ChoiceField(named("e4").toLatin1());
     m_date = DateField(named("e5").toLatin1());
     m_handler = ChoiceField(named("e6").toLatin1());
@@ -76,26 +73,15 @@ LoanPage::LoanPage(const WindowContext &context, bool lent)
     m_number = TextField(named("e2").toLatin1(), true);
     m_maker = TextField(named("e0").toLatin1(), true);
     m_amount = TextField(named("e8").toLatin1());
-    auto *header = new QGridLayout;
-    int at = 0;
-    const auto place = [header, &at](const QString &caption, auto field) {
-        header->addWidget(new QLabel(caption), at / 3, at % 3 * 2);
-        if constexpr (std::is_same_v<decltype(field), QHBoxLayout *>)
-            header->addLayout(field, at / 3, at % 3 * 2 + 1);
-        else
-            header->addWidget(field, at / 3, at % 3 * 2 + 1);
-        ++at;
-    };
-    place(lent ? QStringLiteral("借出类别:") : QStringLiteral("借入类别:"), m_category);
-    place(lent ? QStringLiteral("借款单位:") : QStringLiteral("贷方单位:"), partyRow);
-    place(lent ? QStringLiteral("借出账号:") : QStringLiteral("款项去向:"), m_account);
-    place(lent ? QStringLiteral("借出日期:") : QStringLiteral("借入日期:"), m_date);
-    place(QStringLiteral("经手人员:"), m_handler);
-    place(QStringLiteral("备注(M):"), m_note);
-    place(lent ? QStringLiteral("借出单号:") : QStringLiteral("借入单号:"), m_number);
-    place(QStringLiteral("制 单 人:"), m_maker);
-    place(lent ? QStringLiteral("借出金额:") : QStringLiteral("借入金额:"), m_amount);
-    form()->addRow(header);
+    addField(lent ? QStringLiteral("借出类别:") : QStringLiteral("借入类别:"), m_category);
+    addField(lent ? QStringLiteral("借款单位:") : QStringLiteral("贷方单位:"), party.row);
+    addField(lent ? QStringLiteral("借出账号:") : QStringLiteral("款项去向:"), m_account);
+    addField(lent ? QStringLiteral("借出日期:") : QStringLiteral("借入日期:"), m_date);
+    addField(QStringLiteral("经手人员:"), m_handler);
+    addField(QStringLiteral("备注(M):"), m_note);
+    addField(lent ? QStringLiteral("借出单号:") : QStringLiteral("借入单号:"), m_number);
+    addField(QStringLiteral("制 单 人:"), m_maker);
+    addField(lent ? QStringLiteral("借出金额:") : QStringLiteral("借入金额:"), m_amount);
 
     Database &db = *context.dm.Connection1();
     FillChoices(m_category, db,
@@ -105,7 +91,7 @@ LoanPage::LoanPage(const WindowContext &context, bool lent)
     FillAccounts(m_account, db, 0);
     FillEmployees(m_handler, db);
     confirmOnEnter(m_amount, m_note);
-    connect(pickButton, &QToolButton::clicked, this, [this] {
+    connect(party.button, &QToolButton::clicked, this, [this] {
         if (!rules().isEditing())
             return;
         const QVariant party = pick(m_lent ? 5 : 6, QStringLiteral("单位编号"));
