@@ -33,12 +33,21 @@ CashJournalRules::CashJournalRules(Session &session, DataModule &dm, Messages &m
 
 QStringList CashJournalRules::choices(CashJournalSearch::By by) const
 {
-    static const QString sql[] = {
-        QStringLiteral("select 账户名称 from 财_账户 %1 order by shopid"),
-        QStringLiteral("select distinct 款项类别 from 财_现金流量表 order by 款项类别"),
-        QStringLiteral("select 操作员 from 操作员 where 停用=0 %2 order by shopid")};
-    QSqlQuery rows = m_dm.Connection1()->exec(
-        sql[int(by)].arg(m_session.BranchWhereFilter, m_session.BranchAndFilter));
+    QString sql;
+    switch (by) {
+    case CashJournalSearch::By::Account:
+        sql = QStringLiteral("select 账户名称 from 财_账户 %1 order by shopid")
+                  .arg(m_session.BranchWhereFilter);
+        break;
+    case CashJournalSearch::By::Kind:
+        sql = QStringLiteral("select distinct 款项类别 from 财_现金流量表 order by 款项类别");
+        break;
+    case CashJournalSearch::By::Operator:
+        sql = QStringLiteral("select 操作员 from 操作员 where 停用=0 %1 order by shopid")
+                  .arg(m_session.BranchAndFilter);
+        break;
+    }
+    QSqlQuery rows = m_dm.Connection1()->exec(sql);
     QStringList names;
     while (rows.next())
         names << rows.value(0).toString();

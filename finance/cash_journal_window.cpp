@@ -54,10 +54,7 @@ TMCashfrm::TMCashfrm(const WindowContext &context)
          {QStringLiteral("将数据导出EXCEL表格"), QStringLiteral("将数据导出WEB页面")}});
     auto *close = new QPushButton(QStringLiteral("结算"));
     close->setObjectName(QStringLiteral("b1"));
-    auto *quit = new QPushButton(QStringLiteral("退出"));
-    quit->setObjectName(QStringLiteral("b0"));
     m_page->tools()->insertWidget(0, close);
-    m_page->tools()->addWidget(quit);
     m_page->tools()->addStretch();
     connect(m_page->menu()->addAction(QStringLiteral("显示所有未结算款项")), &QAction::triggered,
             this, [this] {
@@ -80,7 +77,6 @@ TMCashfrm::TMCashfrm(const WindowContext &context)
         m_rules.Close();
         showRows();
     });
-    connect(quit, &QPushButton::clicked, this, &QWidget::close);
     connect(m_page->grid(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &at) {
         if (m_rules.rows().isEmpty())
             return;

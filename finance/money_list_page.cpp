@@ -59,6 +59,9 @@ MoneyListPage::MoneyListPage(const WindowContext &context, Dataset &rows, Setup 
     print->setMenu(m_menu);
     print->setPopupMode(QToolButton::InstantPopup);
     m_tools->addWidget(print);
+    auto *quit = NamedToolButton("b0", QStringLiteral("退出"));
+    connect(quit, &QToolButton::clicked, this, [this] { window()->close(); });
+    m_tools->addWidget(quit);
     layout->addLayout(m_tools);
 
     m_grid = new DataGrid;

@@ -168,6 +168,18 @@ TEST_P(MoneyWindowRulesTest, TheCashJournalClosesTheListedRowsAndTellsTheClosing
     EXPECT_EQ(rules.counted({3, 0, 0, 0, 0, 0, 0, 1, 0, 2}), *Money::parse("300.70"));
 }
 
+TEST_P(MoneyWindowRulesTest, TheCashJournalsSearchChoicesFollowTheBranch)
+{
+    session.BranchAndFilter = QStringLiteral(" and shopid=1 ");
+    session.BranchWhereFilter = QStringLiteral(" where  shopid=1 ");
+    business->exec(
+        QStringLiteral("insert into 财_账户(账户编号,账户名称,shopid) values (11,'分店现金',2)"));
+    CashJournalRules rules(session, *dm, messages);
+    EXPECT_FALSE(
+        rules.choices(CashJournalSearch::By::Account).contains(QStringLiteral("分店现金")));
+    EXPECT_TRUE(rules.choices(CashJournalSearch::By::Operator).contains(session.OperatorName));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, MoneyWindowRulesTest, ::testing::ValuesIn(testEngines()),
                          EngineParamName());
 
