@@ -4,12 +4,16 @@
 #include "core/app/session.h"
 #include "core/data/transaction.h"
 #include "finance/cash_journal.h"
+#include "finance/cash_journal_rules.h"
+#include "finance/credit_window_rules.h"
 #include "finance/customer_credit.h"
 #include "finance/income_expense.h"
 #include "finance/loans.h"
+#include "finance/prepayment_window_rules.h"
 #include "finance/prepayments.h"
 #include "finance/transfers.h"
 #include "schema/batch_insert.h"
+#include "tests/support/recorded_messages.h"
 
 #include <benchmark/benchmark.h>
 
@@ -166,6 +170,47 @@ void BM_CashJournalTotals(benchmark::State &state, Engine engine)
     }
 }
 
+// Through the windows' rules: the cash journal's open rows of the month with their totals (the
+// window's list and totals line), and one keystroke of the customer name search in the
+// prepayment and credit windows.
+void BM_CashJournalWindowMonth(benchmark::State &state, Engine engine)
+{
+    if (!benchEngineAvailable(state, engine))
+        return;
+    try {
+        GoodsAccountSet &set = moneySet(engine);
+        RecordedMessages messages;
+        CashJournalRules rules(set.session, *set.dm, messages);
+        rules.search() = month();
+        rules.search().by = CashJournalSearch::By::Operator; // every operator's rows
+        for (auto _ : state) {
+            rules.Search(QString());
+            benchmark::DoNotOptimize(rules.rows().recordCount());
+        }
+    } catch (const std::exception &error) {
+        state.SkipWithError(error.what());
+    }
+}
+
+void BM_CustomerNameSearch(benchmark::State &state, Engine engine)
+{
+    if (!benchEngineAvailable(state, engine))
+        return;
+    try {
+        GoodsAccountSet &set = moneySet(engine);
+        RecordedMessages messages;
+        PrepaymentWindowRules prepayments(set.session, *set.dm, messages);
+        CreditStatistics credits(set.session, *set.dm);
+        for (auto _ : state) {
+            prepayments.Search(QStringLiteral("甲"));
+            credits.Search(CreditStatistics::State::All, QStringLiteral("甲"));
+            benchmark::DoNotOptimize(prepayments.list().recordCount());
+        }
+    } catch (const std::exception &error) {
+        state.SkipWithError(error.what());
+    }
+}
+
 void BM_CashKindChoices(benchmark::State &state, Engine engine)
 {
     if (!benchEngineAvailable(state, engine))
@@ -220,6 +265,12 @@ BENCHMARK_CAPTURE(BM_SaveAndDeleteMoneyDocument, postgres, Engine::PostgreSQL)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CashJournalTotals, sqlite, Engine::SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CashJournalTotals, postgres, Engine::PostgreSQL)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CashJournalWindowMonth, sqlite, Engine::SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CashJournalWindowMonth, postgres, Engine::PostgreSQL)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CustomerNameSearch, sqlite, Engine::SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CustomerNameSearch, postgres, Engine::PostgreSQL)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CashKindChoices, sqlite, Engine::SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CashKindChoices, postgres, Engine::PostgreSQL)->Unit(benchmark::kMillisecond);

@@ -33,12 +33,21 @@ CashJournalRules::CashJournalRules(Session &session, DataModule &dm, Messages &m
 
 QStringList CashJournalRules::choices(CashJournalSearch::By by) const
 {
-    static const QString sql[] = {
-        QStringLiteral("select 账户名称 from 财_账户 %1 order by shopid"),
-        QStringLiteral("select distinct 款项类别 from 财_现金流量表 order by 款项类别"),
-        QStringLiteral("select 操作员 from 操作员 where 停用=0 %2 order by shopid")};
-    QSqlQuery rows = m_dm.Connection1()->exec(
-        sql[int(by)].arg(m_session.BranchWhereFilter, m_session.BranchAndFilter));
+    QString sql;
+    switch (by) {
+    case CashJournalSearch::By::Account:
+        sql = QStringLiteral("select 账户名称 from 财_账户 %1 order by shopid")
+                  .arg(m_session.BranchWhereFilter);
+        break;
+    case CashJournalSearch::By::Kind:
+        sql = QStringLiteral("select distinct 款项类别 from 财_现金流量表 order by 款项类别");
+        break;
+    case CashJournalSearch::By::Operator:
+        sql = QStringLiteral("select 操作员 from 操作员 where 停用=0 %1 order by shopid")
+                  .arg(m_session.BranchAndFilter);
+        break;
+    }
+    QSqlQuery rows = m_dm.Connection1()->exec(sql);
     QStringList names;
     while (rows.next())
         names << rows.value(0).toString();
@@ -62,7 +71,8 @@ void CashJournalRules::openRows()
 bool CashJournalRules::Search(const QString &text)
 {
     if (m_search.from > m_search.to) {
-        m_messages.Inform(QStringLiteral("开始日期不能大于结束日期,请重新选择!"), MoneyPromptCaption);
+        m_messages.Inform(QStringLiteral("开始日期不能大于结束日期,请重新选择!"),
+                          MoneyPromptCaption);
         return false;
     }
     m_text = text.trimmed();
@@ -96,7 +106,8 @@ QString CashJournalRules::caption() const
                                     QStringLiteral("按操作员编号查询")};
     static const QString states[] = {QStringLiteral("所有单据"), QStringLiteral("未结算单据"),
                                      QStringLiteral("已结算单据")};
-    return QStringLiteral("【%1】【状态=%2】【查询内容=%3】【查询机号=%4】【开始日期：%5-结束日期：%6】")
+    return QStringLiteral(
+               "【%1】【状态=%2】【查询内容=%3】【查询机号=%4】【开始日期：%5-结束日期：%6】")
         .arg(m_search.everyOpenRow ? QStringLiteral("全部未结算款项") : kinds[int(m_search.by)],
              states[int(m_search.status)], m_text,
              m_search.machine ? QString::number(*m_search.machine) : QString(),
@@ -113,7 +124,8 @@ bool CashJournalRules::Close()
         Messages::Answer::No)
         return false;
     try {
-        const CashClosing closing = CloseCashRows(*m_dm.Connection1(), m_session, m_search, m_totals);
+        const CashClosing closing =
+            CloseCashRows(*m_dm.Connection1(), m_session, m_search, m_totals);
         m_messages.Inform(QStringLiteral("结账单%1: %2笔资金流水已结算,收入%3,支出%4。")
                               .arg(closing.number)
                               .arg(closing.rows)
@@ -133,8 +145,8 @@ bool CashJournalRules::Close()
 
 void CashJournalRules::OpenAccounts()
 {
-    m_accounts.setSql(
-        QStringLiteral("select * from 财_账户 %1 order by shopid").arg(m_session.BranchWhereFilter));
+    m_accounts.setSql(QStringLiteral("select * from 财_账户 %1 order by shopid")
+                          .arg(m_session.BranchWhereFilter));
     m_accounts.open();
 }
 
@@ -162,11 +174,12 @@ PrintJob CashJournalRules::printJob(Report report, const std::array<int, 10> &co
         {QStringLiteral("公司标题"), m_session.CompanyName + QStringLiteral("现金流量报表")},
         {QStringLiteral("公司标题1"), m_session.CompanyName + QStringLiteral("收款结算表")},
         {QStringLiteral("开单人员"), m_session.OperatorName},
-        {QStringLiteral("报表查询方式"),
-         !m_searched              ? QString()
-         : m_search.everyOpenRow ? QStringLiteral("按全部未结算款项查询")
-                                 : KindTexts[int(m_search.by)]},
-        {QStringLiteral("报表结算方式"), m_searched ? StatusTexts[int(m_search.status)] : QString()},
+        {QStringLiteral("报表查询方式"), !m_searched ? QString()
+                                         : m_search.everyOpenRow
+                                             ? QStringLiteral("按全部未结算款项查询")
+                                             : KindTexts[int(m_search.by)]},
+        {QStringLiteral("报表结算方式"),
+         m_searched ? StatusTexts[int(m_search.status)] : QString()},
         {QStringLiteral("查询内容"), m_text},
         {QStringLiteral("查询机号"),
          m_search.machine ? QString::number(*m_search.machine) : QString()},

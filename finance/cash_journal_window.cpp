@@ -54,10 +54,7 @@ TMCashfrm::TMCashfrm(const WindowContext &context)
          {QStringLiteral("将数据导出EXCEL表格"), QStringLiteral("将数据导出WEB页面")}});
     auto *close = new QPushButton(QStringLiteral("结算"));
     close->setObjectName(QStringLiteral("b1"));
-    auto *quit = new QPushButton(QStringLiteral("退出"));
-    quit->setObjectName(QStringLiteral("b0"));
     m_page->tools()->insertWidget(0, close);
-    m_page->tools()->addWidget(quit);
     m_page->tools()->addStretch();
     connect(m_page->menu()->addAction(QStringLiteral("显示所有未结算款项")), &QAction::triggered,
             this, [this] {
@@ -80,7 +77,6 @@ TMCashfrm::TMCashfrm(const WindowContext &context)
         m_rules.Close();
         showRows();
     });
-    connect(quit, &QPushButton::clicked, this, &QWidget::close);
     connect(m_page->grid(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &at) {
         if (m_rules.rows().isEmpty())
             return;
@@ -108,11 +104,16 @@ TMCashfrm::TMCashfrm(const WindowContext &context)
 
 QWidget *TMCashfrm::searchPanel()
 {
+    // Two rows, so the panel fits a 1024-pixel screen.
     auto *panel = new QWidget;
-    auto *row = new QHBoxLayout(panel);
-    row->setContentsMargins(0, 0, 0, 0);
-    const auto radios = [this, row](QRadioButton **into, const char *const captions[],
-                                    const char *const names[]) {
+    auto *rows = new QVBoxLayout(panel);
+    rows->setContentsMargins(0, 0, 0, 0);
+    auto *row = new QHBoxLayout;
+    auto *row2 = new QHBoxLayout;
+    rows->addLayout(row);
+    rows->addLayout(row2);
+    const auto radios = [this](QHBoxLayout *row, QRadioButton **into, const char *const captions[],
+                               const char *const names[]) {
         auto *group = new QButtonGroup(this);
         for (int i = 0; i < 3; ++i) {
             into[i] = new QRadioButton(QString::fromUtf8(captions[i]));
@@ -123,7 +124,7 @@ QWidget *TMCashfrm::searchPanel()
     };
     const char *const byCaptions[] = {"账号名称查询", "款项类别查询", "按操作员查询"};
     const char *const byNames[] = {"c4", "c5", "c6"};
-    radios(m_by, byCaptions, byNames);
+    radios(row, m_by, byCaptions, byNames);
     m_by[2]->setChecked(true);
     m_text = ChoiceField("cb1");
     m_text->setEditable(true);
@@ -135,23 +136,24 @@ QWidget *TMCashfrm::searchPanel()
         m_machine->addItem(QString::number(machine), machine);
     row->addWidget(new QLabel(QStringLiteral("查询机号")));
     row->addWidget(m_machine);
+    row->addStretch();
     m_from = DateField("t1");
     m_to = DateField("t2");
     m_from->setDate(m_context.session.CurrentDate);
     m_to->setDate(m_context.session.CurrentDate);
-    row->addWidget(new QLabel(QStringLiteral("开始日期")));
-    row->addWidget(m_from);
-    row->addWidget(new QLabel(QStringLiteral("结束日期")));
-    row->addWidget(m_to);
+    row2->addWidget(new QLabel(QStringLiteral("开始日期")));
+    row2->addWidget(m_from);
+    row2->addWidget(new QLabel(QStringLiteral("结束日期")));
+    row2->addWidget(m_to);
     const char *const statusCaptions[] = {"所有业务", "未结算业务", "已结算业务"};
     const char *const statusNames[] = {"c1", "c2", "c3"};
-    radios(m_status, statusCaptions, statusNames);
+    radios(row2, m_status, statusCaptions, statusNames);
     m_status[1]->setChecked(true);
     auto *find = new QPushButton(QStringLiteral("查询"));
     find->setObjectName(QStringLiteral("b2"));
     find->setToolTip(QStringLiteral("组合各选项可以查询各项资金变动/账户流水数据"));
-    row->addWidget(find);
-    row->addStretch();
+    row2->addWidget(find);
+    row2->addStretch();
     for (QRadioButton *by : m_by)
         connect(by, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
@@ -292,8 +294,8 @@ void TMCashfrm::showRows()
     m_page->showRows();
     m_caption->setText(m_rules.caption());
     const CashJournalTotals &totals = m_rules.totals();
-    m_page->setTotals(QStringLiteral("业务单数：%1    收入总额：%2    开支总额：%3    结余总额：%4")
-                          .arg(totals.rows)
-                          .arg(MoneyText(totals.income), MoneyText(totals.expense),
-                               MoneyText(totals.balance())));
+    m_page->setTotals(
+        QStringLiteral("业务单数：%1    收入总额：%2    开支总额：%3    结余总额：%4")
+            .arg(totals.rows)
+            .arg(MoneyText(totals.income), MoneyText(totals.expense), MoneyText(totals.balance())));
 }

@@ -26,14 +26,14 @@ const QString ReceiptCommand = QStringLiteral("k4_1");
 } // namespace
 
 TKfgzfrm::TKfgzfrm(const WindowContext &context)
-    : MoneyWindow(context,
-                  std::make_unique<CreditWindowRules>(context.session, context.dm,
-                                                      context.messages),
-                  QStringLiteral("客户挂账业务管理"), QStringLiteral("客户挂账业务管理"),
-                  {QStringLiteral("单号"), QStringLiteral("借贷单位"), QStringLiteral("业务日期"),
-                   QStringLiteral("业务类别"), QStringLiteral("挂账明细"),
-                   QStringLiteral("借出金额"), QStringLiteral("备注"), QStringLiteral("结算"),
-                   QStringLiteral("结算金额"), QStringLiteral("经手人")})
+    : MoneyWindow(
+          context,
+          std::make_unique<CreditWindowRules>(context.session, context.dm, context.messages),
+          QStringLiteral("客户挂账业务管理"), QStringLiteral("客户挂账业务管理"),
+          {QStringLiteral("单号"), QStringLiteral("借贷单位"), QStringLiteral("业务日期"),
+           QStringLiteral("业务类别"), QStringLiteral("挂账明细"), QStringLiteral("借出金额"),
+           QStringLiteral("备注"), QStringLiteral("结算"), QStringLiteral("结算金额"),
+           QStringLiteral("经手人")})
     , m_statistics(context.session, context.dm)
 {
     designBox()->setText(QStringLiteral("打印设计"));
@@ -46,14 +46,9 @@ TKfgzfrm::TKfgzfrm(const WindowContext &context)
     m_number = TextField("e2", true);
     m_date = DateField("e5");
     m_due = DateField("e9");
-    m_customer = TextField("e3", true);
-    auto *pickButton = new QToolButton;
-    pickButton->setObjectName(QStringLiteral("SpeedButton1"));
-    pickButton->setText(QStringLiteral("…"));
-    m_pick = pickButton;
-    auto *customerRow = new QHBoxLayout;
-    customerRow->addWidget(m_customer, 1);
-    customerRow->addWidget(pickButton);
+    const PickedName customer = PickedNameField("e3", "SpeedButton1");
+    m_customer = customer.name;
+    m_pick = customer.button;
     m_handler = ChoiceField("e6");
     m_amount = TextField("e8");
     m_account = ChoiceField("e4");
@@ -63,25 +58,16 @@ TKfgzfrm::TKfgzfrm(const WindowContext &context)
     accountRow->addWidget(m_account, 1);
     accountRow->addWidget(m_withoutAccount);
     m_note = TextField("e10");
-    auto *grid = new QGridLayout;
-    const auto place = [grid](int row, int column, const char *caption, auto field) {
-        grid->addWidget(new QLabel(QString::fromUtf8(caption)), row, column * 2);
-        if constexpr (std::is_same_v<decltype(field), QHBoxLayout *>)
-            grid->addLayout(field, row, column * 2 + 1);
-        else
-            grid->addWidget(field, row, column * 2 + 1);
-    };
-    place(0, 0, "挂账类别:", m_category);
-    place(0, 1, "制 单 人:", m_maker);
-    place(0, 2, "挂账单号:", m_number);
-    place(1, 0, "挂账日期:", m_date);
-    place(1, 1, "收款期限:", m_due);
-    place(1, 2, "挂账单位:", customerRow);
-    place(2, 0, "经手人员:", m_handler);
-    place(2, 1, "借出金额:", m_amount);
-    place(2, 2, "借出账号:", accountRow);
-    place(3, 0, "备    注:", m_note);
-    form()->addRow(grid);
+    addField(QStringLiteral("挂账类别:"), m_category);
+    addField(QStringLiteral("制 单 人:"), m_maker);
+    addField(QStringLiteral("挂账单号:"), m_number);
+    addField(QStringLiteral("挂账日期:"), m_date);
+    addField(QStringLiteral("收款期限:"), m_due);
+    addField(QStringLiteral("挂账单位:"), customer.row);
+    addField(QStringLiteral("经手人员:"), m_handler);
+    addField(QStringLiteral("借出金额:"), m_amount);
+    addField(QStringLiteral("借出账号:"), accountRow);
+    addField(QStringLiteral("备    注:"), m_note);
 
     Database &db = *context.dm.Connection1();
     FillChoices(m_category, db,
@@ -89,7 +75,7 @@ TKfgzfrm::TKfgzfrm(const WindowContext &context)
                                "order by 科目编号"));
     FillEmployees(m_handler, db);
     FillAccounts(m_account, db, 0);
-    connect(pickButton, &QToolButton::clicked, this, [this] {
+    connect(customer.button, &QToolButton::clicked, this, [this] {
         const QVariant customer = rules().isEditing() ? pick(EntryFinderCaller) : QVariant();
         if (customer.isNull())
             return;
@@ -112,16 +98,14 @@ CreditWindowRules &TKfgzfrm::credits() const
 
 QWidget *TKfgzfrm::statisticsPage()
 {
-    m_statisticsPage =
-        new MoneyListPage(context(), m_statistics.rows(),
-                          {{QStringLiteral("单号"), QStringLiteral("业务日期"),
-                            QStringLiteral("挂账明细"), QStringLiteral("客户名称"),
-                            QStringLiteral("备注"), QStringLiteral("借出金额"),
-                            QStringLiteral("结算"), QStringLiteral("结算金额"),
-                            QStringLiteral("经手人"), QStringLiteral("开单人员")},
-                           QStringLiteral("客户挂账欠款"),
-                           {{QStringLiteral("打印统计报表"),
-                             [this] { return m_statistics.printJob(); }}}});
+    m_statisticsPage = new MoneyListPage(
+        context(), m_statistics.rows(),
+        {{QStringLiteral("单号"), QStringLiteral("业务日期"), QStringLiteral("挂账明细"),
+          QStringLiteral("客户名称"), QStringLiteral("备注"), QStringLiteral("借出金额"),
+          QStringLiteral("结算"), QStringLiteral("结算金额"), QStringLiteral("经手人"),
+          QStringLiteral("开单人员")},
+         QStringLiteral("客户挂账欠款"),
+         {{QStringLiteral("打印统计报表"), [this] { return m_statistics.printJob(); }}}});
     QHBoxLayout *row = m_statisticsPage->tools();
     auto *states = new QButtonGroup(this);
     const char *captions[] = {"已结算", "未结算", "全部选取"};

@@ -62,12 +62,14 @@ void CreditWindowRules::startModify()
 
 QString CreditWindowRules::saveQuestion(bool isNew) const
 {
-    return isNew ? QStringLiteral("是否新增客户挂账单据!") : QStringLiteral("是否修改客户挂账单据!");
+    return isNew ? QStringLiteral("是否新增客户挂账单据!")
+                 : QStringLiteral("是否修改客户挂账单据!");
 }
 
 QString CreditWindowRules::savedText(const QString &, bool isNew) const
 {
-    return isNew ? QStringLiteral("客户挂账单据新增成功!") : QStringLiteral("客户挂账单据修改成功!");
+    return isNew ? QStringLiteral("客户挂账单据新增成功!")
+                 : QStringLiteral("客户挂账单据修改成功!");
 }
 
 QString CreditWindowRules::saveDraft()
@@ -103,8 +105,8 @@ void CreditStatistics::Search(State state, const QString &customerName)
 {
     m_state = state;
     m_name = customerName.trimmed();
-    static const QString settled[] = {QStringLiteral(" and g.结算=1"), QStringLiteral(" and g.结算=0"),
-                                      QString()};
+    static const QString settled[] = {QStringLiteral(" and g.结算=1"),
+                                      QStringLiteral(" and g.结算=0"), QString()};
     const QString where =
         QStringLiteral("where g.shopid=:s%1 and g.单位编号 in (select 编号 from Zorvik_客户资料 "
                        "where 名称 like :t%2)")
@@ -128,11 +130,12 @@ PrintJob CreditStatistics::printJob()
     PrintJob job;
     job.templateName = QStringLiteral("客户挂账明细报表");
     job.data = {{QStringLiteral("客户挂账明细"), DatasetSource(&m_rows)}};
-    job.variables = {{QStringLiteral("单据标题"), m_session.CompanyName + QStringLiteral("客户挂账明细")},
-                     {QStringLiteral("查询条件"), states[int(m_state)]},
-                     {QStringLiteral("查询内容"), m_name},
-                     {QStringLiteral("借出款项"), MoneyText(m_lent)},
-                     {QStringLiteral("已收款项"), MoneyText(m_collected)},
-                     {QStringLiteral("未收款项"), MoneyText(outstanding())}};
+    job.variables = {
+        {QStringLiteral("单据标题"), m_session.CompanyName + QStringLiteral("客户挂账明细")},
+        {QStringLiteral("查询条件"), states[int(m_state)]},
+        {QStringLiteral("查询内容"), m_name},
+        {QStringLiteral("借出款项"), MoneyText(m_lent)},
+        {QStringLiteral("已收款项"), MoneyText(m_collected)},
+        {QStringLiteral("未收款项"), MoneyText(outstanding())}};
     return job;
 }

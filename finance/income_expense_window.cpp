@@ -32,9 +32,8 @@ QLineEdit *Named(QLineEdit *box, const QString &name)
 
 TM_inoutfrm::TM_inoutfrm(const WindowContext &context)
     : MoneyWindow(context,
-                  std::make_unique<IncomeExpenseWindowRules>(context.session, context.dm,
-                                                             context.messages,
-                                                             context.session.FormMode == 2),
+                  std::make_unique<IncomeExpenseWindowRules>(
+                      context.session, context.dm, context.messages, context.session.FormMode == 2),
                   context.session.FormMode == 2 ? QStringLiteral("收入业务管理")
                                                 : QStringLiteral("开支业务管理"),
                   context.session.FormMode == 2 ? QStringLiteral("收入业务管理")
@@ -67,22 +66,16 @@ TM_inoutfrm::TM_inoutfrm(const WindowContext &context)
     m_maker = Named(new QLineEdit, QStringLiteral("maker"));
     for (QLineEdit *box : {m_number, m_serial, m_total, m_maker})
         box->setReadOnly(true);
-    auto *header = new QGridLayout;
-    const auto place = [header](int row, int column, const QString &caption, QWidget *field) {
-        header->addWidget(new QLabel(caption), row, column * 2);
-        header->addWidget(field, row, column * 2 + 1);
-    };
     const QString kind = m_income ? QStringLiteral("收款") : QStringLiteral("付款");
-    place(0, 0, QStringLiteral("单    号:"), m_number);
-    place(0, 1, QStringLiteral("流 水 号:"), m_serial);
-    place(0, 2, m_income ? QStringLiteral("收入日期:") : QStringLiteral("开支日期:"), m_date);
-    place(1, 0, kind + QStringLiteral("方式:"), m_method);
-    place(1, 1, kind + QStringLiteral("账户:"), m_account);
-    place(1, 2, QStringLiteral("经 手 人:"), m_handler);
-    place(2, 0, QStringLiteral("票    号:"), m_voucher);
-    place(2, 1, m_income ? QStringLiteral("收款金额:") : QStringLiteral("开支金额:"), m_total);
-    place(2, 2, QStringLiteral("开 单 员:"), m_maker);
-    form()->addRow(header);
+    addField(QStringLiteral("单    号:"), m_number);
+    addField(QStringLiteral("流 水 号:"), m_serial);
+    addField(m_income ? QStringLiteral("收入日期:") : QStringLiteral("开支日期:"), m_date);
+    addField(kind + QStringLiteral("方式:"), m_method);
+    addField(kind + QStringLiteral("账户:"), m_account);
+    addField(QStringLiteral("经 手 人:"), m_handler);
+    addField(QStringLiteral("票    号:"), m_voucher);
+    addField(m_income ? QStringLiteral("收款金额:") : QStringLiteral("开支金额:"), m_total);
+    addField(QStringLiteral("开 单 员:"), m_maker);
 
     // The line entry, shown while editing.
     m_entry = new QWidget;
@@ -100,8 +93,8 @@ TM_inoutfrm::TM_inoutfrm(const WindowContext &context)
     items->setText(QStringLiteral("…"));
     auto *add = new QPushButton(QStringLiteral("提交"));
     add->setObjectName(named("XPButton1", "Bpos"));
-    entry->addWidget(new QLabel(m_income ? QStringLiteral("收入类别:")
-                                         : QStringLiteral("开支类别:")));
+    entry->addWidget(
+        new QLabel(m_income ? QStringLiteral("收入类别:") : QStringLiteral("开支类别:")));
     entry->addWidget(m_item, 2);
     entry->addWidget(items);
     entry->addWidget(new QLabel(QStringLiteral("部门:")));

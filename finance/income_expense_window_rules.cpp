@@ -26,10 +26,11 @@ void IncomeExpenseWindowRules::setListSql(Dataset &list)
                            {"k", m_income ? 1 : 0},
                            {"t", Dialect::likeContains(m_search)}};
     if (m_search.isEmpty())
-        list.setSql(QStringLiteral("select * from 财_收支主表 where shopid=:s and 流水号 in (select "
-                                   "流水号 from 财_收支主表 where 收支=:k order by 流水号 desc "
-                                   "limit 100) order by 流水号"),
-                    params);
+        list.setSql(
+            QStringLiteral("select * from 财_收支主表 where shopid=:s and 流水号 in (select "
+                           "流水号 from 财_收支主表 where 收支=:k order by 流水号 desc "
+                           "limit 100) order by 流水号"),
+            params);
     else
         list.setSql(QStringLiteral("select * from 财_收支主表 where shopid=:s and 收支=:k and 单号 "
                                    "like :t%1 order by 流水号")
@@ -59,12 +60,12 @@ void IncomeExpenseWindowRules::readLines(const QString &number)
     m_lineRows.open();
     m_lines.clear();
     for (m_lineRows.first(); !m_lineRows.eof(); m_lineRows.next())
-        m_lines.append({{m_lineRows.asInt(QStringLiteral("类别")),
-                         m_lineRows.asInt(QStringLiteral("部门")),
-                         m_lineRows.asString(QStringLiteral("说明")),
-                         m_lineRows.asMoney(QStringLiteral("金额"))},
-                        m_lineRows.asString(QStringLiteral("科目名称")),
-                        m_lineRows.asString(QStringLiteral("部门名称"))});
+        m_lines.append(
+            {{m_lineRows.asInt(QStringLiteral("类别")), m_lineRows.asInt(QStringLiteral("部门")),
+              m_lineRows.asString(QStringLiteral("说明")),
+              m_lineRows.asMoney(QStringLiteral("金额"))},
+             m_lineRows.asString(QStringLiteral("科目名称")),
+             m_lineRows.asString(QStringLiteral("部门名称"))});
 }
 
 QList<IncomeExpenseWindowRules::ShownLine> IncomeExpenseWindowRules::lines()
@@ -143,8 +144,10 @@ QString IncomeExpenseWindowRules::saveQuestion(bool isNew) const
 QString IncomeExpenseWindowRules::savedText(const QString &, bool isNew) const
 {
     if (m_income)
-        return isNew ? QStringLiteral("其它收支单据新增成功!") : QStringLiteral("收入单据修改成功!");
-    return isNew ? QStringLiteral("开支费用单据新增成功!") : QStringLiteral("其它收支单据修改成功!");
+        return isNew ? QStringLiteral("其它收支单据新增成功!")
+                     : QStringLiteral("收入单据修改成功!");
+    return isNew ? QStringLiteral("开支费用单据新增成功!")
+                 : QStringLiteral("其它收支单据修改成功!");
 }
 
 QString IncomeExpenseWindowRules::saveDraft()

@@ -39,15 +39,15 @@ LoanState ChosenState(const QComboBox *box)
 } // namespace
 
 LoanPage::LoanPage(const WindowContext &context, bool lent)
-    : MoneyWindow(context,
-                  std::make_unique<LoanWindowRules>(context.session, context.dm, context.messages,
-                                                    lent),
-                  lent ? QStringLiteral("借出开单") : QStringLiteral("借入开单"),
-                  lent ? QStringLiteral("借出款项管理") : QStringLiteral("借入款项管理"),
-                  {QStringLiteral("单号"), QStringLiteral("业务日期"), QStringLiteral("单位编号"),
-                   QStringLiteral("单位名称"),
-                   lent ? QStringLiteral("借出金额") : QStringLiteral("借入金额"),
-                   QStringLiteral("结算金额"), QStringLiteral("结余金额")})
+    : MoneyWindow(
+          context,
+          std::make_unique<LoanWindowRules>(context.session, context.dm, context.messages, lent),
+          lent ? QStringLiteral("借出开单") : QStringLiteral("借入开单"),
+          lent ? QStringLiteral("借出款项管理") : QStringLiteral("借入款项管理"),
+          {QStringLiteral("单号"), QStringLiteral("业务日期"), QStringLiteral("单位编号"),
+           QStringLiteral("单位名称"),
+           lent ? QStringLiteral("借出金额") : QStringLiteral("借入金额"),
+           QStringLiteral("结算金额"), QStringLiteral("结余金额")})
     , m_lent(lent)
 {
     designBox()->setText(QStringLiteral("打印设计"));
@@ -56,18 +56,16 @@ LoanPage::LoanPage(const WindowContext &context, bool lent)
                                      lent ? "RzToolButton2" : "RzToolButton3");
     m_state = StateChoice(lent ? "com1" : "com2");
     m_name = TextField(lent ? "f3" : "f4");
+    m_name->setMinimumWidth(100);
     QPushButton *search = toolButton(QStringLiteral("查询"), lent ? "search1" : "search2");
     tools()->insertWidget(tools()->count() - 1, m_state);
     tools()->insertWidget(tools()->count() - 1, m_name, 1);
 
     m_category = ChoiceField(named("e1").toLatin1());
-    m_party = TextField(named("e3").toLatin1(), true);
-    auto *pickButton = new QToolButton;
-    pickButton->setText(QStringLiteral("…"));
-    m_pick = pickButton;
-    auto *partyRow = new QHBoxLayout;
-    partyRow->addWidget(m_party, 1);
-    partyRow->addWidget(pickButton);
+    const PickedName party =
+        PickedNameField(named("e3").toLatin1(), lent ? "SpeedButton1" : "SpeedButton2");
+    m_party = party.name;
+    m_pick = party.button;
     m_account = ChoiceField(named("e4").toLatin1());
     m_date = DateField(named("e5").toLatin1());
     m_handler = ChoiceField(named("e6").toLatin1());
@@ -75,26 +73,15 @@ LoanPage::LoanPage(const WindowContext &context, bool lent)
     m_number = TextField(named("e2").toLatin1(), true);
     m_maker = TextField(named("e0").toLatin1(), true);
     m_amount = TextField(named("e8").toLatin1());
-    auto *header = new QGridLayout;
-    int at = 0;
-    const auto place = [header, &at](const QString &caption, auto field) {
-        header->addWidget(new QLabel(caption), at / 3, at % 3 * 2);
-        if constexpr (std::is_same_v<decltype(field), QHBoxLayout *>)
-            header->addLayout(field, at / 3, at % 3 * 2 + 1);
-        else
-            header->addWidget(field, at / 3, at % 3 * 2 + 1);
-        ++at;
-    };
-    place(lent ? QStringLiteral("借出类别:") : QStringLiteral("借入类别:"), m_category);
-    place(lent ? QStringLiteral("借款单位:") : QStringLiteral("贷方单位:"), partyRow);
-    place(lent ? QStringLiteral("借出账号:") : QStringLiteral("款项去向:"), m_account);
-    place(lent ? QStringLiteral("借出日期:") : QStringLiteral("借入日期:"), m_date);
-    place(QStringLiteral("经手人员:"), m_handler);
-    place(QStringLiteral("备注(M):"), m_note);
-    place(lent ? QStringLiteral("借出单号:") : QStringLiteral("借入单号:"), m_number);
-    place(QStringLiteral("制 单 人:"), m_maker);
-    place(lent ? QStringLiteral("借出金额:") : QStringLiteral("借入金额:"), m_amount);
-    form()->addRow(header);
+    addField(lent ? QStringLiteral("借出类别:") : QStringLiteral("借入类别:"), m_category);
+    addField(lent ? QStringLiteral("借款单位:") : QStringLiteral("贷方单位:"), party.row);
+    addField(lent ? QStringLiteral("借出账号:") : QStringLiteral("款项去向:"), m_account);
+    addField(lent ? QStringLiteral("借出日期:") : QStringLiteral("借入日期:"), m_date);
+    addField(QStringLiteral("经手人员:"), m_handler);
+    addField(QStringLiteral("备注(M):"), m_note);
+    addField(lent ? QStringLiteral("借出单号:") : QStringLiteral("借入单号:"), m_number);
+    addField(QStringLiteral("制 单 人:"), m_maker);
+    addField(lent ? QStringLiteral("借出金额:") : QStringLiteral("借入金额:"), m_amount);
 
     Database &db = *context.dm.Connection1();
     FillChoices(m_category, db,
@@ -104,7 +91,7 @@ LoanPage::LoanPage(const WindowContext &context, bool lent)
     FillAccounts(m_account, db, 0);
     FillEmployees(m_handler, db);
     confirmOnEnter(m_amount, m_note);
-    connect(pickButton, &QToolButton::clicked, this, [this] {
+    connect(party.button, &QToolButton::clicked, this, [this] {
         if (!rules().isEditing())
             return;
         const QVariant party = pick(m_lent ? 5 : 6, QStringLiteral("单位编号"));
@@ -168,8 +155,8 @@ void LoanPage::showRow()
     m_note->setText(row.asString(QStringLiteral("备注")));
     m_number->setText(row.asString(QStringLiteral("单号")));
     m_maker->setText(row.asString(QStringLiteral("开单人员")));
-    m_amount->setText(MoneyText(
-        row.asMoney(m_lent ? QStringLiteral("借出金额") : QStringLiteral("借入金额"))));
+    m_amount->setText(
+        MoneyText(row.asMoney(m_lent ? QStringLiteral("借出金额") : QStringLiteral("借入金额"))));
 }
 
 void LoanPage::showDraft()
@@ -264,23 +251,21 @@ void TMLoanworkfrm::searchStatistics()
     if (!m_statistics.Search(ChosenState(m_state), m_statisticsName->text()))
         return;
     m_statisticsPage->showRows();
-    m_statisticsPage->setTotals(QStringLiteral("借出未收款项：%1    借入未还款项：%2    借贷差额：%3")
-                                    .arg(MoneyText(m_statistics.lentOpen()),
-                                         MoneyText(m_statistics.borrowedOpen()),
-                                         MoneyText(m_statistics.difference())));
+    m_statisticsPage->setTotals(
+        QStringLiteral("借出未收款项：%1    借入未还款项：%2    借贷差额：%3")
+            .arg(MoneyText(m_statistics.lentOpen()), MoneyText(m_statistics.borrowedOpen()),
+                 MoneyText(m_statistics.difference())));
 }
 
 QWidget *TMLoanworkfrm::settlementsPage()
 {
-    m_settlementsPage =
-        new MoneyListPage(m_context, m_settlements.rows(),
-                          {{QStringLiteral("结算单号"), QStringLiteral("借贷单号"),
-                            QStringLiteral("借贷单位"), QStringLiteral("结算日期"),
-                            QStringLiteral("结算账户"), QStringLiteral("账户名称"),
-                            QStringLiteral("结算金额"), QStringLiteral("结算方式"),
-                            QStringLiteral("结算员工")},
-                           QStringLiteral("外部借贷结算"),
-                           {}});
+    m_settlementsPage = new MoneyListPage(
+        m_context, m_settlements.rows(),
+        {{QStringLiteral("结算单号"), QStringLiteral("借贷单号"), QStringLiteral("借贷单位"),
+          QStringLiteral("结算日期"), QStringLiteral("结算账户"), QStringLiteral("账户名称"),
+          QStringLiteral("结算金额"), QStringLiteral("结算方式"), QStringLiteral("结算员工")},
+         QStringLiteral("外部借贷结算"),
+         {}});
     QHBoxLayout *row = m_settlementsPage->tools();
     const auto button = [row](const char *caption, const char *name) {
         auto *b = new QPushButton(QString::fromUtf8(caption));

@@ -48,13 +48,14 @@ const MoneyDocumentKind &LoanWindowRules::kind() const
 
 void LoanWindowRules::setListSql(Dataset &list)
 {
-    list.setSql(QStringLiteral("select *,%1-结算金额 as 结余金额 from 财_借贷业务 where 借贷类别=:k "
-                               "and %2 order by 编号")
-                    .arg(m_lent ? QStringLiteral("借出金额") : QStringLiteral("借入金额"),
-                         LoanCondition(m_state)),
-                {{"k", m_lent ? 1 : 0},
-                 {"s", m_session.CurrentBranchId},
-                 {"t", Dialect::likeContains(m_name.trimmed())}});
+    list.setSql(
+        QStringLiteral("select *,%1-结算金额 as 结余金额 from 财_借贷业务 where 借贷类别=:k "
+                       "and %2 order by 编号")
+            .arg(m_lent ? QStringLiteral("借出金额") : QStringLiteral("借入金额"),
+                 LoanCondition(m_state)),
+        {{"k", m_lent ? 1 : 0},
+         {"s", m_session.CurrentBranchId},
+         {"t", Dialect::likeContains(m_name.trimmed())}});
 }
 
 bool LoanWindowRules::Search(LoanState state, const QString &name)
@@ -104,8 +105,7 @@ void LoanWindowRules::startModify()
     m_draft.date = row.value(QStringLiteral("业务日期")).toDate();
     m_draft.handler = row.asInt(QStringLiteral("经手人员"));
     m_draft.note = row.asString(QStringLiteral("备注"));
-    m_draft.amount =
-        row.asMoney(m_lent ? QStringLiteral("借出金额") : QStringLiteral("借入金额"));
+    m_draft.amount = row.asMoney(m_lent ? QStringLiteral("借出金额") : QStringLiteral("借入金额"));
 }
 
 QString LoanWindowRules::saveQuestion(bool isNew) const
@@ -141,8 +141,7 @@ std::optional<SettleRequest> LoanWindowRules::settleRequest()
         return std::nullopt;
     }
     if (IsEmptyData(m_messages, list()) ||
-        !CheckRight(m_session, *m_dm.Connection1(), m_messages,
-                    m_lent ? CollectRight : RepayRight))
+        !CheckRight(m_session, *m_dm.Connection1(), m_messages, m_lent ? CollectRight : RepayRight))
         return std::nullopt;
     const Dataset &row = list();
     SettleRequest request;
@@ -194,19 +193,19 @@ bool LoanStatistics::Search(LoanState state, const QString &name)
         return false;
     m_state = state;
     m_name = name.trimmed();
-    const SqlParams params{{"s", m_session.CurrentBranchId},
-                           {"t", Dialect::likeContains(m_name)}};
+    const SqlParams params{{"s", m_session.CurrentBranchId}, {"t", Dialect::likeContains(m_name)}};
     // A lent loan's balance is what is still to collect; a borrowed one's is negative.
-    const QString balance = QStringLiteral(
-        "case when 借贷类别=1 then 借出金额-结算金额 else 结算金额-借入金额 end");
+    const QString balance =
+        QStringLiteral("case when 借贷类别=1 then 借出金额-结算金额 else 结算金额-借入金额 end");
     m_rows.setSql(QStringLiteral("select *,%1 as 结余金额 from 财_借贷业务 where %2 order by 编号")
                       .arg(balance, LoanCondition(state)),
                   params);
     m_rows.open();
     QSqlQuery sums = m_dm.Connection1()->exec(
-        QStringLiteral("select sum(case when 借贷类别=1 then 借出金额-结算金额 else 0 end),sum(case "
-                       "when 借贷类别=1 then 0 else 借入金额-结算金额 end) from 财_借贷业务 "
-                       "where %1")
+        QStringLiteral(
+            "select sum(case when 借贷类别=1 then 借出金额-结算金额 else 0 end),sum(case "
+            "when 借贷类别=1 then 0 else 借入金额-结算金额 end) from 财_借贷业务 "
+            "where %1")
             .arg(LoanCondition(state)),
         params);
     sums.next();
@@ -261,10 +260,11 @@ bool LoanSettlementList::Delete()
     const QString number = m_rows.asString(QStringLiteral("结算单号"));
     if (guards.AuditGuard(m_messages, number))
         return false;
-    if (m_messages.Ask(QStringLiteral("是否删掉收款单，结算单据号-%1，删除后借贷单据状态还原为未结算"
-                                      "状态!")
-                           .arg(number),
-                       QStringLiteral("询问!")) == Messages::Answer::No)
+    if (m_messages.Ask(
+            QStringLiteral("是否删掉收款单，结算单据号-%1，删除后借贷单据状态还原为未结算"
+                           "状态!")
+                .arg(number),
+            QStringLiteral("询问!")) == Messages::Answer::No)
         return false;
     try {
         DeleteLoanSettlement(*m_dm.Connection1(), m_session, number);

@@ -36,15 +36,15 @@ MoneyListPage::MoneyListPage(const WindowContext &context, Dataset &rows, Setup 
                 guarded([this, job = report.job] {
                     if (IsEmptyData(m_context.messages, m_rows))
                         return;
-                    PrintDocument(m_context.report, m_context.session,
-                                  [this](int right) {
-                                      // A page report without a right prints for everyone.
-                                      return right == 0 ||
-                                             CheckRight(m_context.session,
-                                                        *m_context.dm.Connection1(),
-                                                        m_context.messages, right);
-                                  },
-                                  job());
+                    PrintDocument(
+                        m_context.report, m_context.session,
+                        [this](int right) {
+                            // A page report without a right prints for everyone.
+                            return right == 0 ||
+                                   CheckRight(m_context.session, *m_context.dm.Connection1(),
+                                              m_context.messages, right);
+                        },
+                        job());
                 }));
     connect(m_menu->addAction(QStringLiteral("打印页面报表")), &QAction::triggered, this,
             [this] { PreviewForm(window(), window()->windowTitle()); });
@@ -59,6 +59,9 @@ MoneyListPage::MoneyListPage(const WindowContext &context, Dataset &rows, Setup 
     print->setMenu(m_menu);
     print->setPopupMode(QToolButton::InstantPopup);
     m_tools->addWidget(print);
+    auto *quit = NamedToolButton("b0", QStringLiteral("退出"));
+    connect(quit, &QToolButton::clicked, this, [this] { window()->close(); });
+    m_tools->addWidget(quit);
     layout->addLayout(m_tools);
 
     m_grid = new DataGrid;

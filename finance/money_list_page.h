@@ -16,7 +16,7 @@ class QMenu;
 
 // A listing page of the money windows (statistics, settlements, the cash journal): a tool row
 // the window fills, the grid over the rules' rows, a totals line, and the print menu: the
-// page's report, the page print and the two exports under the page's title.
+// page's report, the page print and the two exports under the page's title, and 退出.
 class MoneyListPage : public QWidget {
     Q_OBJECT
 public:

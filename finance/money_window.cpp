@@ -13,13 +13,16 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QLineEdit>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 QLineEdit *TextField(const char *name, bool readOnly)
@@ -44,6 +47,16 @@ QComboBox *ChoiceField(const char *name)
     auto *box = new QComboBox;
     box->setObjectName(QString::fromLatin1(name));
     return box;
+}
+
+PickedName PickedNameField(const char *name, const char *button)
+{
+    PickedName picked{TextField(name, true), new QToolButton, new QHBoxLayout};
+    picked.button->setObjectName(QString::fromLatin1(button));
+    picked.button->setText(QStringLiteral("…"));
+    picked.row->addWidget(picked.name, 1);
+    picked.row->addWidget(picked.button);
+    return picked;
 }
 
 Money EnteredMoney(const QLineEdit *box)
@@ -182,6 +195,26 @@ QPushButton *MoneyWindow::toolButton(const QString &caption, const char *name)
     button->setObjectName(QString::fromLatin1(name));
     m_tools->addWidget(button);
     return button;
+}
+
+void MoneyWindow::addField(const QString &caption, QWidget *field)
+{
+    auto *cell = new QHBoxLayout;
+    cell->setContentsMargins(0, 0, 0, 0);
+    cell->addWidget(field);
+    addField(caption, cell);
+}
+
+void MoneyWindow::addField(const QString &caption, QLayout *field)
+{
+    if (!m_fields) {
+        m_fields = new QGridLayout;
+        m_form->addRow(m_fields);
+    }
+    const int row = m_fieldCount / 3, column = m_fieldCount % 3 * 2;
+    m_fields->addWidget(new QLabel(caption), row, column);
+    m_fields->addLayout(field, row, column + 1);
+    ++m_fieldCount;
 }
 
 void MoneyWindow::addPage(QWidget *page, const QString &title, const QString &ownTitle)

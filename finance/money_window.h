@@ -14,10 +14,13 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QFormLayout;
+class QGridLayout;
+class QLayout;
 class QLineEdit;
 class QHBoxLayout;
 class QPushButton;
 class QTableView;
+class QToolButton;
 class QTabWidget;
 
 // The thin widget of every money document window: the tool bar (前单, 后单, 新增/确定,
@@ -38,6 +41,9 @@ protected:
     MoneyWindowRules &rules() const { return *m_rules; }
     const WindowContext &context() const { return m_context; }
     QFormLayout *form() const { return m_form; }
+    // The next field of the form's three-column grid, with its caption, in reading order.
+    void addField(const QString &caption, QWidget *field);
+    void addField(const QString &caption, QLayout *field);
     QHBoxLayout *tools() const { return m_tools; }
     QTableView *grid() const { return m_grid; }
     QPushButton *toolButton(const QString &caption, const char *name);
@@ -79,6 +85,8 @@ private:
     QHBoxLayout *m_tools;
     QFormLayout *m_form;
     QTableView *m_grid;
+    QGridLayout *m_fields = nullptr;
+    int m_fieldCount = 0;
     QTabWidget *m_pages;
     QCheckBox *m_design;
     QPushButton *m_prior, *m_next, *m_new, *m_modify, *m_delete, *m_print, *m_quit;
@@ -91,6 +99,13 @@ QDateEdit *DateField(const char *name);
 QComboBox *ChoiceField(const char *name);
 // The amount typed, zero when it is no amount.
 Money EnteredMoney(const QLineEdit *box);
+// A read-only name with the "…" button beside it that opens the finder.
+struct PickedName {
+    QLineEdit *name;
+    QToolButton *button;
+    QHBoxLayout *row;
+};
+PickedName PickedNameField(const char *name, const char *button);
 // Text boxes turn read-only, other fields disabled.
 void SetEditable(std::initializer_list<QWidget *> fields, bool editable);
 // Choice boxes: items carry their number as data.

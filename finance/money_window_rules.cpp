@@ -12,7 +12,6 @@
 
 namespace {
 
-
 } // namespace
 
 MoneyWindowRules::MoneyWindowRules(Session &session, DataModule &dm, Messages &messages,
@@ -153,11 +152,10 @@ PrintOutcome MoneyWindowRules::Print(Report &report, bool design)
     PrintJob job = printJob();
     job.right = m_rights.print;
     job.design = design;
-    return PrintDocument(report, m_session,
-                         [this](int right) {
-                             return CheckRight(m_session, *m_dm.Connection1(), m_messages, right);
-                         },
-                         job);
+    return PrintDocument(
+        report, m_session,
+        [this](int right) { return CheckRight(m_session, *m_dm.Connection1(), m_messages, right); },
+        job);
 }
 
 QString MoneyWindowRules::nameOf(Named what, int id) const

@@ -20,12 +20,12 @@ constexpr int CustomerFinderCaller = 35;
 } // namespace
 
 TKfyfkfrm::TKfyfkfrm(const WindowContext &context)
-    : MoneyWindow(context,
-                  std::make_unique<PrepaymentWindowRules>(context.session, context.dm,
-                                                          context.messages),
-                  QStringLiteral("客户预收款管理"), QStringLiteral("客户预收款管理"),
-                  {QStringLiteral("单号"), QStringLiteral("预收日期"),
-                   QStringLiteral("预收金额"), QStringLiteral("类别"), QStringLiteral("备注")})
+    : MoneyWindow(
+          context,
+          std::make_unique<PrepaymentWindowRules>(context.session, context.dm, context.messages),
+          QStringLiteral("客户预收款管理"), QStringLiteral("客户预收款管理"),
+          {QStringLiteral("单号"), QStringLiteral("预收日期"), QStringLiteral("预收金额"),
+           QStringLiteral("类别"), QStringLiteral("备注")})
 {
     QPushButton *find = toolButton(QStringLiteral("客户查询"), "RzToolButton1");
     m_search = TextField("f1");
@@ -33,14 +33,9 @@ TKfyfkfrm::TKfyfkfrm(const WindowContext &context)
     tools()->addWidget(m_search, 1);
 
     m_number = TextField("e0", true);
-    m_customer = TextField("e1", true);
-    auto *pickButton = new QToolButton;
-    pickButton->setObjectName(QStringLiteral("SpeedButton1"));
-    pickButton->setText(QStringLiteral("…"));
-    m_pick = pickButton;
-    auto *customerRow = new QHBoxLayout;
-    customerRow->addWidget(m_customer, 1);
-    customerRow->addWidget(pickButton);
+    const PickedName customer = PickedNameField("e1", "SpeedButton1");
+    m_customer = customer.name;
+    m_pick = customer.button;
     m_account = ChoiceField("e2");
     m_handler = ChoiceField("e3");
     m_amount = TextField("e4");
@@ -50,7 +45,7 @@ TKfyfkfrm::TKfyfkfrm(const WindowContext &context)
     m_amountLabel = new QLabel(QStringLiteral("预收金额:"));
     m_accountLabel = new QLabel(QStringLiteral("转入账户:"));
     form()->addRow(QStringLiteral("单    号:"), m_number);
-    form()->addRow(QStringLiteral("客户名称:"), customerRow);
+    form()->addRow(QStringLiteral("客户名称:"), customer.row);
     form()->addRow(m_accountLabel, m_account);
     form()->addRow(QStringLiteral("经 手 人:"), m_handler);
     form()->addRow(m_amountLabel, m_amount);
@@ -63,7 +58,7 @@ TKfyfkfrm::TKfyfkfrm(const WindowContext &context)
 
     confirmOnEnter(m_amount, m_note->lineEdit());
     connect(m_amount, &QLineEdit::textChanged, this, &TKfyfkfrm::showAmountSign);
-    connect(pickButton, &QToolButton::clicked, this, &TKfyfkfrm::pickCustomer);
+    connect(customer.button, &QToolButton::clicked, this, &TKfyfkfrm::pickCustomer);
     const auto search = [this] {
         if (!rules().isEditing()) {
             prepayments().Search(m_search->text());
@@ -124,8 +119,8 @@ void TKfyfkfrm::showRow()
 {
     const Dataset &row = rules().list();
     m_number->setText(row.asString(QStringLiteral("单号")));
-    m_customer->setText(rules().nameOf(MoneyWindowRules::Named::Customer,
-                                       row.asInt(QStringLiteral("客户编号"))));
+    m_customer->setText(
+        rules().nameOf(MoneyWindowRules::Named::Customer, row.asInt(QStringLiteral("客户编号"))));
     ChooseIn(m_account, row.asInt(QStringLiteral("转入账户")));
     ChooseIn(m_handler, row.asInt(QStringLiteral("经手人员")));
     m_amount->setText(MoneyText(row.asMoney(QStringLiteral("预收金额"))));

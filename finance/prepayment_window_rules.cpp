@@ -20,8 +20,7 @@ QString PlainAmount(Money amount)
 
 } // namespace
 
-PrepaymentWindowRules::PrepaymentWindowRules(Session &session, DataModule &dm,
-                                             Messages &messages)
+PrepaymentWindowRules::PrepaymentWindowRules(Session &session, DataModule &dm, Messages &messages)
     : MoneyWindowRules(session, dm, messages, {116, 117, 118, 119})
 {
 }
@@ -91,7 +90,8 @@ std::optional<QString> PrepaymentWindowRules::ownRefusal()
 
 QString PrepaymentWindowRules::saveQuestion(bool isNew) const
 {
-    return (isNew ? QStringLiteral("是否新增客户预收款单-") : QStringLiteral("是否修改客户预收款单-")) +
+    return (isNew ? QStringLiteral("是否新增客户预收款单-")
+                  : QStringLiteral("是否修改客户预收款单-")) +
            m_draft.number;
 }
 
@@ -124,13 +124,12 @@ PrintJob PrepaymentWindowRules::printJob()
         {QStringLiteral("预付日期"), dateText(QStringLiteral("预收日期"))},
         {QStringLiteral("客户名称"),
          nameOf(Named::Customer, row.asInt(QStringLiteral("客户编号")))},
-        {QStringLiteral("转入账户"),
-         nameOf(Named::Account, row.asInt(QStringLiteral("转入账户")))},
+        {QStringLiteral("转入账户"), nameOf(Named::Account, row.asInt(QStringLiteral("转入账户")))},
         {QStringLiteral("经手人"), nameOf(Named::Employee, row.asInt(QStringLiteral("经手人员")))},
         {QStringLiteral("预付金额"), PlainAmount(amount)},
         {QStringLiteral("备注"), row.asString(QStringLiteral("备注"))},
         {QStringLiteral("单据标题"),
-         m_session.CompanyName + (received ? QStringLiteral("客户预付款凭证")
-                                           : QStringLiteral("客户预付款退款凭证"))}};
+         m_session.CompanyName +
+             (received ? QStringLiteral("客户预付款凭证") : QStringLiteral("客户预付款退款凭证"))}};
     return job;
 }

@@ -12,13 +12,12 @@
 #include <QLineEdit>
 
 TMTurnbankfrm::TMTurnbankfrm(const WindowContext &context)
-    : MoneyWindow(context,
-                  std::make_unique<TransferWindowRules>(context.session, context.dm,
-                                                        context.messages),
-                  QStringLiteral("银行转账业务-账户与账户之间的资金来往转账"),
-                  QStringLiteral("转账管理"),
-                  {QStringLiteral("单号"), QStringLiteral("转账日期"), QStringLiteral("金额"),
-                   QStringLiteral("备注"), QStringLiteral("开单人员")})
+    : MoneyWindow(
+          context,
+          std::make_unique<TransferWindowRules>(context.session, context.dm, context.messages),
+          QStringLiteral("银行转账业务-账户与账户之间的资金来往转账"), QStringLiteral("转账管理"),
+          {QStringLiteral("单号"), QStringLiteral("转账日期"), QStringLiteral("金额"),
+           QStringLiteral("备注"), QStringLiteral("开单人员")})
 {
     m_everyBranch = new QCheckBox(QStringLiteral("开启所有机构账户"));
     // The window prints without a design box; its c1 opens every branch's accounts.
@@ -70,8 +69,8 @@ void TMTurnbankfrm::fillAccounts()
 {
     // Every branch's accounts are named, so a transfer of another branch still shows them; the
     // choice while editing is the branch's unless head office opens them all.
-    const bool every = !rules().isEditing() ||
-                       (m_everyBranch->isChecked() && transfers().mayUseEveryBranch());
+    const bool every =
+        !rules().isEditing() || (m_everyBranch->isChecked() && transfers().mayUseEveryBranch());
     const QList<TransferWindowRules::Account> accounts = transfers().accounts(every);
     for (QComboBox *box : {m_from, m_to}) {
         box->clear();

@@ -30,13 +30,12 @@ QList<TransferWindowRules::Account> TransferWindowRules::accounts(bool everyBran
 
 void TransferWindowRules::setListSql(Dataset &list)
 {
-    list.setSql(
-        QStringLiteral(
-            "select * from 财_转账业务 where 流水号 in (select 流水号 from 财_转账业务 "
-            "where 转入账户 in (select 账户编号 from 财_账户 where shopid=:s) or 转出账户 "
-            "in (select 账户编号 from 财_账户 where shopid=:s) or shopid=:s order by "
-            "流水号 desc limit 30) order by 流水号"),
-        {{"s", m_session.CurrentBranchId}});
+    list.setSql(QStringLiteral(
+                    "select * from 财_转账业务 where 流水号 in (select 流水号 from 财_转账业务 "
+                    "where 转入账户 in (select 账户编号 from 财_账户 where shopid=:s) or 转出账户 "
+                    "in (select 账户编号 from 财_账户 where shopid=:s) or shopid=:s order by "
+                    "流水号 desc limit 30) order by 流水号"),
+                {{"s", m_session.CurrentBranchId}});
 }
 
 void TransferWindowRules::startNew(const QString &number)
@@ -87,10 +86,8 @@ PrintJob TransferWindowRules::printJob()
     PrintJob job;
     job.templateName = QStringLiteral("转账凭证");
     job.variables = {
-        {QStringLiteral("转出账户"),
-         nameOf(Named::Account, row.asInt(QStringLiteral("转出账户")))},
-        {QStringLiteral("转入账户"),
-         nameOf(Named::Account, row.asInt(QStringLiteral("转入账户")))},
+        {QStringLiteral("转出账户"), nameOf(Named::Account, row.asInt(QStringLiteral("转出账户")))},
+        {QStringLiteral("转入账户"), nameOf(Named::Account, row.asInt(QStringLiteral("转入账户")))},
         {QStringLiteral("经手人"), nameOf(Named::Employee, row.asInt(QStringLiteral("经手人")))},
         {QStringLiteral("转账金额"), MoneyText(row.asMoney(QStringLiteral("金额")))},
         {QStringLiteral("转账日期"), dateText(QStringLiteral("转账日期"))},
