@@ -155,9 +155,11 @@ TZHhglfrm::TZHhglfrm(const WindowContext &context, QWidget *parent)
     p2Layout->addWidget(barView);
 
     auto *standing = new QGroupBox(QStringLiteral(" 企业机构现有经营状况汇总分析 "));
-    auto *standingLayout = new QHBoxLayout(standing);
-    standingLayout->addWidget(dxDBGrid1, 3);
-    standingLayout->addWidget(p2, 2);
+    auto *standingLayout = new QVBoxLayout(standing);
+    auto *figuresRow = new QHBoxLayout;
+    figuresRow->addWidget(dxDBGrid1, 3);
+    figuresRow->addWidget(p2, 2);
+    standingLayout->addLayout(figuresRow, 1);
 
     pm1 = new QMenu(this);
     pm1->setObjectName(QStringLiteral("pm1"));
@@ -179,6 +181,7 @@ TZHhglfrm::TZHhglfrm(const WindowContext &context, QWidget *parent)
         entry->setEnabled(available);
         connect(entry, &QAction::triggered, this, [this, &target] { drillDown(target); });
     }
+    standingLayout->addWidget(drills);
     for (QTableWidget *grid : {dxDBGrid1, dxDBGrid2}) {
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grid, &QWidget::customContextMenuRequested, this,
@@ -202,12 +205,11 @@ TZHhglfrm::TZHhglfrm(const WindowContext &context, QWidget *parent)
 
     auto *splitter = new QSplitter(Qt::Vertical);
     splitter->addWidget(standing);
-    splitter->addWidget(drills);
     splitter->addWidget(structure);
     splitter->addWidget(period);
     splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(2, 2);
-    splitter->setStretchFactor(3, 3);
+    splitter->setStretchFactor(1, 2);
+    splitter->setStretchFactor(2, 4);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(bar);
     layout->addWidget(splitter, 1);
