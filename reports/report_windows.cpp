@@ -1,5 +1,6 @@
 #include "reports/report_windows.h"
 #include "reports/debt_report_windows.h"
+#include "reports/decision_centre_window.h"
 #include "reports/finance_total_window.h"
 #include "reports/income_expense_report_windows.h"
 #include "reports/purchase_report_windows.h"
@@ -47,4 +48,5 @@ void RegisterReportWindows(WindowRegistry &windows)
     windows.add<TYywzjfrm>([](const WindowContext &c) { return new TYywzjfrm(c); });
     windows.add<TYkzmxfrm>([](const WindowContext &c) { return new TYkzmxfrm(c); });
     windows.add<TYkzhzfrm>([](const WindowContext &c) { return new TYkzhzfrm(c); });
+    windows.add<TZHhglfrm>([](const WindowContext &c) { return new TZHhglfrm(c); });
 }

@@ -2,6 +2,8 @@
 
 #include "core/data/transaction.h"
 
+#include <string>
+
 namespace {
 
 // One figure of a page. `sql` counts for every branch; `branchCondition` narrows it to the
@@ -15,8 +17,9 @@ struct DashboardCount {
 };
 
 // Goods whose stock in a warehouse went below zero, or that lie in no warehouse at all.
-constexpr const char *StockAnomalies =
-    "select count(distinct 商品编号) from 仓库库存 where (数量<0 or 仓库编号 is null)";
+const std::string StockAnomalyCount =
+    std::string("select count(distinct 商品编号) from 仓库库存 where (") + StockAnomalyRows + ")";
+const char *const StockAnomalies = StockAnomalyCount.c_str();
 constexpr const char *StockOfBranch =
     " and 仓库编号 in (select 仓库编号 from 仓库资料 where shopid=:shop)";
 constexpr const char *OfBranch = " and shopid=:shop";

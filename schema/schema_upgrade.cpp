@@ -273,8 +273,7 @@ void addFinanceTotalRows(Database &db)
 {
     SchemaBuilder::createMissing(db, SchemaBuilder::statementsOf(QStringLiteral("reports.sql")),
                                  SchemaBuilder::Refused::Fails);
-    for (const QString &statement :
-         SchemaBuilder::statementsOf(QStringLiteral("reports_seed.sql")))
+    for (const QString &statement : SchemaBuilder::statementsOf(QStringLiteral("reports_seed.sql")))
         db.execDirect(db.dialect().applyTokens(statement));
 }
 

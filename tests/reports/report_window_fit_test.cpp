@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -72,22 +73,41 @@ TEST_P(ReportWindowFitTest, EveryReportFitsA1024PixelScreen)
     const struct {
         const char *command;
         const char *windowClass;
-    } reports[] = {{"MenuItem48", "TYkcldhw"},      {"MenuItem43", "TYkchzfrm"},
-                   {"MenuItem44", "TYkcmxfrm"},     {"MenuItem47", "TYkcbjhzfrm"},
-                   {"MenuItem45", "TYfckchzfrm"},   {"MenuItem36", "TYckxsmxfrm"},
-                   {"MenuItem40", "TYwrxsmxfrm"},   {"MenuItem30", "TYjhghshzfrm"},
-                   {"MenuItem31", "TYjhghsmxfrm"},  {"MenuItem32", "Tspcghzbbfrm"},
-                   {"MenuItem39", "Tghscgfxfrm"},   {"MenuItem18", "TYxsdjhzfrm"},
-                   {"MenuItem70", "TGzlcfrm"},      {"MenuItem4", "TXposprotjfrm"},
-                   {"MenuItem3", "TXposlsfrm"},     {"MenuItem98", "Tposmxfrm"},
-                   {"MenuItem66", "Tkfspxsmxfrm"},  {"MenuItem7", "TYkfxshmxfrm"},
-                   {"MenuItem9", "TYspxsmxfrm"},    {"MenuItem14", "TYsxmlhzfrm"},
-                   {"MenuItem22", "Tckxslrmsbfrm"}, {"MenuItem8", "TYspxshzfrm"},
-                   {"MenuItem6", "TYkfxshzbfrm"},   {"MenuItem10", "TYwrxshzfrm"},
-                   {"MenuItem12", "TYckxshzfrm"},   {"MenuItem37", "Tspcgxsfrm"},
-                   {"MenuItem19", "TYxsndhzfrm"},   {"MenuItem20", "TYxswskfrm"},
-                   {"MenuItem23", "TYjhwffrm"},     {"MenuItem67", "TYkfjzfkmxfrm"},
-                   {"MenuItem107", "TYgysfkmxfrm"}};
+    } reports[] = {{"MenuItem48", "TYkcldhw"},
+                   {"MenuItem43", "TYkchzfrm"},
+                   {"MenuItem44", "TYkcmxfrm"},
+                   {"MenuItem47", "TYkcbjhzfrm"},
+                   {"MenuItem45", "TYfckchzfrm"},
+                   {"MenuItem36", "TYckxsmxfrm"},
+                   {"MenuItem40", "TYwrxsmxfrm"},
+                   {"MenuItem30", "TYjhghshzfrm"},
+                   {"MenuItem31", "TYjhghsmxfrm"},
+                   {"MenuItem32", "Tspcghzbbfrm"},
+                   {"MenuItem39", "Tghscgfxfrm"},
+                   {"MenuItem18", "TYxsdjhzfrm"},
+                   {"MenuItem70", "TGzlcfrm"},
+                   {"MenuItem4", "TXposprotjfrm"},
+                   {"MenuItem3", "TXposlsfrm"},
+                   {"MenuItem98", "Tposmxfrm"},
+                   {"MenuItem66", "Tkfspxsmxfrm"},
+                   {"MenuItem7", "TYkfxshmxfrm"},
+                   {"MenuItem9", "TYspxsmxfrm"},
+                   {"MenuItem14", "TYsxmlhzfrm"},
+                   {"MenuItem22", "Tckxslrmsbfrm"},
+                   {"MenuItem8", "TYspxshzfrm"},
+                   {"MenuItem6", "TYkfxshzbfrm"},
+                   {"MenuItem10", "TYwrxshzfrm"},
+                   {"MenuItem12", "TYckxshzfrm"},
+                   {"MenuItem37", "Tspcgxsfrm"},
+                   {"MenuItem19", "TYxsndhzfrm"},
+                   {"MenuItem20", "TYxswskfrm"},
+                   {"MenuItem23", "TYjhwffrm"},
+                   {"MenuItem67", "TYkfjzfkmxfrm"},
+                   {"MenuItem107", "TYgysfkmxfrm"},
+                   {"MenuItem93", "TYkzmxfrm"},
+                   {"MenuItem96", "TYkzhzfrm"},
+                   {"MenuItem65", "TYywzjfrm"},
+                   {"b6", "TZHhglfrm"}};
     for (const auto &row : reports) {
         SCOPED_TRACE(row.windowClass);
         QMdiSubWindow *child = openMaximised(row.command, row.windowClass);
@@ -195,6 +215,27 @@ TEST_P(ReportWindowFitTest, AGroupedReportShowsItsGroupsInThePanelWithTheirSumma
     grid->setGroupFields({});
     EXPECT_EQ(grid->model()->rowCount(), 3);
     EXPECT_EQ(panel->hint(), session.GroupPanelHint);
+}
+
+// The decision centre's v2 opens the customer open items on the current row's branch; the
+// drill-down without an opener yet stays disabled.
+TEST_P(ReportWindowFitTest, TheDecisionCentreDrillsDownOnTheRowsBranch)
+{
+    QMdiSubWindow *centre = openMaximised("b6", "TZHhglfrm");
+    ASSERT_NE(centre, nullptr);
+    auto *branches = centre->widget()->findChild<QTableWidget *>(QStringLiteral("dxDBGrid1"));
+    ASSERT_EQ(branches->rowCount(), 2);
+    branches->selectRow(1);
+    EXPECT_FALSE(centre->widget()->findChild<QToolButton *>(QStringLiteral("v1"))->isEnabled());
+    centre->widget()->findChild<QToolButton *>(QStringLiteral("v2"))->click();
+    QCoreApplication::processEvents();
+    ReportFrameWindow *opened = nullptr;
+    for (QMdiSubWindow *child : main->workArea()->subWindowList())
+        if (qstrcmp(child->widget()->metaObject()->className(), "TYxswskfrm") == 0)
+            opened = static_cast<ReportFrameWindow *>(child->widget());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->logic().branch().id, 2);
+    EXPECT_TRUE(opened->logic().bandCaption().endsWith(QStringLiteral("【第一分店】")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReportWindowFitTest, ::testing::ValuesIn(testEngines()),

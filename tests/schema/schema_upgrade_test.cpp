@@ -344,6 +344,22 @@ TEST_P(SchemaUpgradeTest, ASetWithSettlementTablesGetsTheMoneyDocuments)
               QStringList{QStringLiteral("N1|0|508")});
 }
 
+TEST_P(SchemaUpgradeTest, AnOlderSetGetsTheFinanceTotalRowsAndTheRequestLog)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    const QString named =
+        QStringLiteral("select 类别,业务名称,显示类别 from 财_业务总结 order by 类别");
+    const QStringList newSetRows = rows(*db, named);
+    ASSERT_EQ(newSetRows.size(), 33);
+    db->execDirect(QStringLiteral("drop table 财_业务总结"));
+    db->execDirect(QStringLiteral("drop table jytjb"));
+    SetAccountSetVersion(*db, 15);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(15));
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+    EXPECT_EQ(rows(*db, named), newSetRows);
+}
+
 TEST_P(SchemaUpgradeTest, ASetWithStockDocumentsGetsTheProductionTablesAndItem)
 {
     DatabasePtr db = openTestAccountSet(GetParam());

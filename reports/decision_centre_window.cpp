@@ -1,0 +1,383 @@
+#include "reports/decision_centre_window.h"
+#include "reports/report_frame.h"
+
+#include "core/app/data_module.h"
+#include "core/app/session.h"
+#include "core/data/display_mask.h"
+#include "core/frame/lookup_dialogs.h"
+#include "core/frame/named_button.h"
+#include "core/ui/command_dispatch.h"
+#include "core/ui/form_helpers.h"
+#include "core/ui/window_registry.h"
+#include "core/ui/wrapping_row.h"
+
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHorizontalStackedBarSeries>
+#include <QLabel>
+#include <QMenu>
+#include <QPieSeries>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+namespace {
+
+QString amount(Money value)
+{
+    return FormatMask(QStringLiteral("0.00"), value);
+}
+
+QTableWidget *figureGrid(const char *name, const QStringList &captions)
+{
+    auto *grid = new QTableWidget(0, int(captions.size()));
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->setHorizontalHeaderLabels(captions);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->setVisible(false);
+    grid->verticalHeader()->setDefaultSectionSize(22);
+    return grid;
+}
+
+void setRow(QTableWidget *grid, int row, const QStringList &cells, bool footer = false)
+{
+    for (int column = 0; column < cells.size(); ++column) {
+        auto *item = new QTableWidgetItem(cells[column]);
+        if (column > 1 || footer)
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (footer) {
+            QFont bold = item->font();
+            bold.setBold(true);
+            item->setFont(bold);
+        }
+        grid->setItem(row, column, item);
+    }
+}
+
+// The open window of a class the main window shows, found by its class.
+QWidget *openWindowOf(const char *windowClass)
+{
+    for (QWidget *widget : QApplication::allWidgets())
+        if (widget->metaObject()->className() == QByteArray(windowClass))
+            return widget;
+    return nullptr;
+}
+
+} // namespace
+
+TZHhglfrm::TZHhglfrm(const WindowContext &context, QWidget *parent)
+    : QWidget(parent)
+    , m_session(context.session)
+    , m_dm(context.dm)
+    , m_messages(context.messages)
+    , m_commands(context.commands)
+    , m_logic(context.session, context.dm, context.messages)
+{
+    setWindowTitle(QStringLiteral("最高决策|经营分析中心"));
+
+    auto *bar = new QWidget;
+    auto *row = new WrappingRowLayout(bar);
+    auto *b2 = NamedToolButton("b2", QStringLiteral("查询统计"));
+    auto *b1 = NamedToolButton("b1", QStringLiteral("退出"));
+    connect(b2, &QToolButton::clicked, this, &TZHhglfrm::query);
+    connect(b1, &QToolButton::clicked, this, [this] { CloseOwnWindow(this); });
+    row->addUnit({b2, b1});
+    t1 = new QDateEdit;
+    t2 = new QDateEdit;
+    t1->setObjectName(QStringLiteral("t1"));
+    t2->setObjectName(QStringLiteral("t2"));
+    for (QDateEdit *edit : {t1, t2}) {
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    }
+    row->addUnit({new QLabel(QStringLiteral("开始日期")), t1});
+    row->addUnit({new QLabel(QStringLiteral("结束日期")), t2});
+    const QList<QPair<const char *, const char *>> presets{
+        {"b3", "当天"}, {"b4", "最近7天"}, {"b5", "本月"}, {"b6", "本年"}};
+    QList<QWidget *> presetButtons;
+    for (int i = 0; i < presets.size(); ++i) {
+        auto *button = NamedToolButton(presets[i].first, QString::fromUtf8(presets[i].second));
+        connect(button, &QToolButton::clicked, this, [this, i] { run(DecisionCentre::Preset(i)); });
+        presetButtons << button;
+    }
+    row->addUnit(presetButtons);
+    b7 = NamedToolButton("b7", QStringLiteral("选择查询机构"));
+    connect(b7, &QToolButton::clicked, this, &TZHhglfrm::pickBranch);
+    scope = new QLabel;
+    scope->setObjectName(QStringLiteral("scope"));
+    row->addUnit({b7, scope});
+
+    dxDBGrid1 = figureGrid("dxDBGrid1", {QStringLiteral("机构"), QStringLiteral("机构名称"),
+                                         QStringLiteral("企业资金汇总"), QStringLiteral("账户资金"),
+                                         QStringLiteral("库存量"), QStringLiteral("库存金额"),
+                                         QStringLiteral("仓库异常"), QStringLiteral("异常金额"),
+                                         QStringLiteral("应收款项"), QStringLiteral("应付款项"),
+                                         QStringLiteral("借出款项"), QStringLiteral("借入款项")});
+    dxDBGrid2 = figureGrid("dxDBGrid2", {QStringLiteral("机构"), QStringLiteral("机构名称"),
+                                         QStringLiteral("在职员工"), QStringLiteral("客户总计"),
+                                         QStringLiteral("供应商总计"), QStringLiteral("账户"),
+                                         QStringLiteral("部门"), QStringLiteral("仓库"),
+                                         QStringLiteral("商品")});
+    g1 = figureGrid("g1", {QStringLiteral("说明"), QStringLiteral("收入"), QStringLiteral("支出"),
+                           QStringLiteral("成本"), QStringLiteral("盈余")});
+    // Both branch grids move together, so the drill-downs and the pie follow either.
+    connect(dxDBGrid1, &QTableWidget::currentCellChanged, this, [this](int r) {
+        if (r >= 0 && dxDBGrid2->currentRow() != r)
+            dxDBGrid2->selectRow(r);
+        showCharts();
+    });
+    connect(dxDBGrid2, &QTableWidget::currentCellChanged, this, [this](int r) {
+        if (r >= 0 && dxDBGrid1->currentRow() != r)
+            dxDBGrid1->selectRow(r);
+    });
+
+    dc1 = new QChart;
+    dc1->setTitle(QStringLiteral("机构企业资产分配图表"));
+    dc1->legend()->hide();
+    auto *barView = new QChartView(dc1);
+    barView->setRenderHint(QPainter::Antialiasing);
+    barView->setMinimumWidth(260);
+    p2 = new QWidget;
+    p2->setObjectName(QStringLiteral("p2"));
+    auto *p2Layout = new QVBoxLayout(p2);
+    p2Layout->setContentsMargins(0, 0, 0, 0);
+    p2Layout->addWidget(barView);
+
+    auto *standing = new QGroupBox(QStringLiteral(" 企业机构现有经营状况汇总分析 "));
+    auto *standingLayout = new QVBoxLayout(standing);
+    auto *figuresRow = new QHBoxLayout;
+    figuresRow->addWidget(dxDBGrid1, 3);
+    figuresRow->addWidget(p2, 2);
+    standingLayout->addLayout(figuresRow, 1);
+
+    pm1 = new QMenu(this);
+    pm1->setObjectName(QStringLiteral("pm1"));
+    auto *drills = new QWidget;
+    auto *drillRow = new WrappingRowLayout(drills);
+    const QStringList popupCaptions{
+        QStringLiteral("查询仓库产品异常变动详细"), QStringLiteral("查询客户应收款项"),
+        QStringLiteral("查询供应商应付款项"),       QStringLiteral("查询未完成采购订单明细"),
+        QStringLiteral("查询未完成销售订单明细"),   QStringLiteral("查询未完成客户维修服务")};
+    for (int i = 0; i < DecisionDrillDowns().size(); ++i) {
+        const DecisionDrillDown &target = DecisionDrillDowns()[i];
+        const bool available =
+            *target.command != '\0' && m_commands.isAvailable(QString::fromLatin1(target.command));
+        auto *button = NamedToolButton(target.button, QString::fromUtf8(target.caption));
+        button->setEnabled(available);
+        connect(button, &QToolButton::clicked, this, [this, &target] { drillDown(target); });
+        drillRow->addUnit({button});
+        QAction *entry = pm1->addAction(popupCaptions[i]);
+        entry->setEnabled(available);
+        connect(entry, &QAction::triggered, this, [this, &target] { drillDown(target); });
+    }
+    standingLayout->addWidget(drills);
+    for (QTableWidget *grid : {dxDBGrid1, dxDBGrid2}) {
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grid, &QWidget::customContextMenuRequested, this,
+                [this, grid](const QPoint &at) { pm1->popup(grid->viewport()->mapToGlobal(at)); });
+    }
+
+    auto *structure = new QGroupBox(QStringLiteral(" 企业机构结构分析 "));
+    auto *structureLayout = new QVBoxLayout(structure);
+    structureLayout->addWidget(dxDBGrid2);
+
+    bc1 = new QChart;
+    bc1->legend()->hide();
+    auto *pieView = new QChartView(bc1);
+    pieView->setRenderHint(QPainter::Antialiasing);
+    pieView->setMinimumWidth(260);
+    auto *period = new QWidget;
+    auto *periodLayout = new QHBoxLayout(period);
+    periodLayout->setContentsMargins(0, 0, 0, 0);
+    periodLayout->addWidget(g1, 3);
+    periodLayout->addWidget(pieView, 2);
+
+    auto *splitter = new QSplitter(Qt::Vertical);
+    splitter->addWidget(standing);
+    splitter->addWidget(structure);
+    splitter->addWidget(period);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    splitter->setStretchFactor(2, 4);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(bar);
+    layout->addWidget(splitter, 1);
+
+    // An operator who sees only the own branch has no branch chart and no branch picker.
+    if (!m_logic.allBranches()) {
+        delete p2;
+        p2 = nullptr;
+        dc1 = nullptr;
+        b7->hide();
+    }
+    RunGuarded(m_messages, [this] { m_logic.Open(); });
+    showFigures();
+}
+
+void TZHhglfrm::run(DecisionCentre::Preset preset)
+{
+    m_logic.from = t1->date();
+    m_logic.to = t2->date();
+    bool done = false;
+    RunGuarded(m_messages, [&] { done = m_logic.Run(preset); });
+    if (!done)
+        t1->setFocus();
+    showFigures();
+}
+
+void TZHhglfrm::query()
+{
+    m_logic.from = t1->date();
+    m_logic.to = t2->date();
+    bool done = false;
+    RunGuarded(m_messages, [&] { done = m_logic.Query(); });
+    if (!done) {
+        t1->setFocus();
+        return;
+    }
+    g1->setFocus();
+    showFigures();
+}
+
+void TZHhglfrm::showFigures()
+{
+    t1->setDate(m_logic.from);
+    t2->setDate(m_logic.to);
+    scope->setText(m_logic.branch().label);
+    const BusinessOverview &overview = m_logic.overview();
+    const int current = qMax(0, currentBranchRow());
+    for (QTableWidget *grid : {dxDBGrid1, dxDBGrid2, g1})
+        grid->setRowCount(0);
+    dxDBGrid1->setRowCount(int(overview.branches.size()));
+    dxDBGrid2->setRowCount(int(overview.branches.size()));
+    for (int r = 0; r < overview.branches.size(); ++r) {
+        const BranchStanding &b = overview.branches[r];
+        const QString id = QString::number(b.shopid);
+        setRow(dxDBGrid1, r,
+               {id, b.name, amount(b.fundsTotal()), amount(b.accounts),
+                PlainNumberText(b.stockQuantity), amount(b.stockValue),
+                QString::number(b.anomalies), amount(b.anomalyValue), amount(b.receivable),
+                amount(b.payable), amount(b.lent), amount(b.borrowed)});
+        setRow(dxDBGrid2, r,
+               {id, b.name, QString::number(b.employees), QString::number(b.customers),
+                QString::number(b.suppliers), QString::number(b.accountCount),
+                QString::number(b.departments), QString::number(b.warehouses),
+                QString::number(b.goods)});
+    }
+    g1->setRowCount(int(overview.lines.size()) + 1);
+    Money income, expense, cost;
+    for (int r = 0; r < overview.lines.size(); ++r) {
+        const PeriodLine &line = overview.lines[r];
+        income += line.income;
+        expense += line.expense;
+        cost += line.cost;
+        setRow(g1, r,
+               {line.text, amount(line.income), amount(line.expense), amount(line.cost),
+                amount(line.surplus())});
+    }
+    const QString sum = QStringLiteral("￥#.##");
+    setRow(g1, int(overview.lines.size()),
+           {QStringLiteral("企业机构利润汇总"), FormatMask(sum, income), FormatMask(sum, expense),
+            FormatMask(sum, cost), FormatMask(sum, m_logic.surplusTotal())},
+           true);
+    for (QTableWidget *grid : {dxDBGrid1, dxDBGrid2, g1})
+        grid->resizeColumnsToContents();
+    if (!overview.branches.isEmpty())
+        dxDBGrid1->selectRow(qMin(current, int(overview.branches.size()) - 1));
+    showCharts();
+}
+
+void TZHhglfrm::showCharts()
+{
+    const BusinessOverview &overview = m_logic.overview();
+    if (dc1) {
+        dc1->removeAllSeries();
+        for (QAbstractAxis *axis : dc1->axes())
+            dc1->removeAxis(axis);
+        auto *series = new QHorizontalStackedBarSeries;
+        QStringList names;
+        for (const BranchStanding &b : overview.branches) {
+            auto *set = new QBarSet(b.name);
+            // One bar per branch, each in its own colour.
+            for (int i = 0; i < overview.branches.size(); ++i)
+                *set << (&b == &overview.branches[i] ? b.fundsTotal().toSqlText().toDouble() : 0);
+            series->append(set);
+            names << b.name;
+        }
+        series->setLabelsVisible(true);
+        series->setLabelsFormat(QStringLiteral("@value"));
+        dc1->addSeries(series);
+        auto *axis = new QBarCategoryAxis;
+        axis->append(names);
+        dc1->addAxis(axis, Qt::AlignLeft);
+        series->attachAxis(axis);
+        auto *values = new QValueAxis;
+        dc1->addAxis(values, Qt::AlignBottom);
+        series->attachAxis(values);
+    }
+    bc1->removeAllSeries();
+    auto *pie = new QPieSeries;
+    const Money total = [&] {
+        Money all;
+        for (const PeriodLine &line : m_logic.pieSlices())
+            all += line.surplus();
+        return all;
+    }();
+    for (const PeriodLine &line : m_logic.pieSlices()) {
+        QPieSlice *slice = pie->append(line.text, line.surplus().toSqlText().toDouble());
+        slice->setLabel(QStringLiteral("%1 %2%").arg(
+            line.text,
+            QString::number(100.0 * slice->value() / qMax(1e-9, total.toSqlText().toDouble()), 'f',
+                            1)));
+        slice->setLabelVisible(true);
+    }
+    bc1->addSeries(pie);
+    bc1->setTitle(QStringLiteral("收入支出利润分配图\n") +
+                  m_logic.pieTitle(qMax(0, currentBranchRow())));
+}
+
+int TZHhglfrm::currentBranchRow() const
+{
+    return dxDBGrid1->currentRow();
+}
+
+void TZHhglfrm::pickBranch()
+{
+    std::optional<PickedBranch> picked;
+    RunGuarded(m_messages, [&] { picked = PickBranch(m_session, m_dm, m_messages, 100, this); });
+    // The centre's own scope; the figures follow with the next query or preset.
+    if (picked) {
+        m_logic.setBranch(*picked);
+        scope->setText(picked->label);
+    }
+}
+
+void TZHhglfrm::drillDown(const DecisionDrillDown &target)
+{
+    const int row = currentBranchRow();
+    const BranchStanding branch = m_logic.overview().branches.value(row);
+    const int shopid = row < 0 ? 0 : branch.shopid;
+    RunGuarded(m_messages, [&] {
+        if (!m_commands.openWindowClass(QString::fromLatin1(target.windowClass)))
+            return;
+        QWidget *window = openWindowOf(target.windowClass);
+        if (!window)
+            return;
+        if (QByteArray(target.method) == "showUnfinished")
+            QMetaObject::invokeMethod(window, target.method, Q_ARG(int, shopid));
+        else
+            QMetaObject::invokeMethod(window, target.method, Q_ARG(int, shopid),
+                                      Q_ARG(QString, branch.name));
+    });
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "reports/decision_centre.h"
+
+#include <QWidget>
+
+class CommandDispatch;
+class QChart;
+class QChartView;
+class QDateEdit;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTableWidget;
+class QToolButton;
+struct WindowContext;
+
+// "最高决策|经营分析中心": every branch's standing in two grids and a bar chart, the period's
+// income, expense, cost and surplus in a grid and a pie, the presets, and drill-downs that open
+// the detail reports on the branch of the current row.
+class TZHhglfrm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TZHhglfrm(const WindowContext &context, QWidget *parent = nullptr);
+
+    DecisionCentre &logic() { return m_logic; }
+
+private:
+    void run(DecisionCentre::Preset preset);
+    void query();
+    void showFigures();
+    void showCharts();
+    void pickBranch();
+    void drillDown(const DecisionDrillDown &target);
+    int currentBranchRow() const;
+
+    Session &m_session;
+    DataModule &m_dm;
+    Messages &m_messages;
+    CommandDispatch &m_commands;
+    DecisionCentre m_logic;
+    QDateEdit *t1 = nullptr, *t2 = nullptr;
+    QToolButton *b7 = nullptr;
+    QLabel *scope = nullptr;
+    QTableWidget *dxDBGrid1 = nullptr, *dxDBGrid2 = nullptr, *g1 = nullptr;
+    QWidget *p2 = nullptr;
+    QChart *dc1 = nullptr, *bc1 = nullptr;
+    QMenu *pm1 = nullptr;
+};
