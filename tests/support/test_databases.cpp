@@ -21,6 +21,13 @@ DatabasePtr pgAdmin()
     return admin;
 }
 
+// Every database this test binary made, so they can go when it ends: a full run makes hundreds.
+QStringList &createdPgDatabases()
+{
+    static QStringList names;
+    return names;
+}
+
 QString newPgDatabase(const QString &templateName = {})
 {
     const QString name = QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
@@ -28,6 +35,7 @@ QString newPgDatabase(const QString &templateName = {})
     if (!templateName.isEmpty())
         sql += QStringLiteral(" TEMPLATE ") + templateName;
     pgAdmin()->execDirect(sql);
+    createdPgDatabases().append(name);
     return name;
 }
 
@@ -77,6 +85,22 @@ bool testEngineSelectionUsable()
     if (!error.isEmpty())
         std::fprintf(stderr, "%s\n", qPrintable(error));
     return error.isEmpty();
+}
+
+void dropTestDatabases()
+{
+    QStringList &names = createdPgDatabases();
+    // Copies first, then the template they were made from.
+    for (auto name = names.crbegin(); name != names.crend(); ++name) {
+        try {
+            pgAdmin()->execDirect(
+                QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(*name));
+        } catch (const DbError &error) {
+            std::fprintf(stderr, "test database %s not dropped: %s\n", qPrintable(*name),
+                         error.what());
+        }
+    }
+    names.clear();
 }
 
 std::string engineName(Engine engine)

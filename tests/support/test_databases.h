@@ -22,6 +22,8 @@ std::vector<Engine> testEngines();
 // end with a non-zero code before running any test.
 bool testEngineSelectionUsable();
 std::string engineName(Engine engine);
+// Drops the PostgreSQL databases this binary made; test mains call it after the run.
+void dropTestDatabases();
 
 // Connection to the test PostgreSQL cluster (QOLN_TEST_PG_HOST/_PORT/_USER) for a database.
 ConnectionSpec testPgSpec(const QString &database);

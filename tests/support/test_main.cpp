@@ -13,5 +13,7 @@ int main(int argc, char **argv)
     SetPasswordHashCost(PasswordHashCost::Minimal);
     if (!testEngineSelectionUsable())
         return 2;
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    dropTestDatabases();
+    return result;
 }
