@@ -58,14 +58,16 @@ void CashJournalRules::openRows()
 {
     m_totals = CashJournalSums(*m_dm.Connection1(), m_session, m_search);
     CashJournalFilter filter = CashJournalCondition(m_session, m_search);
-    // Exactly the rows the totals counted, so the closing closes what is shown.
+    // Exactly the rows the totals counted, so the closing closes what is shown; newest entry
+    // first, read page by page.
     filter.params.insert(QStringLiteral("last"), m_totals.lastRow);
-    m_rows.setSql(QStringLiteral("select f.*,(select 账户名称 from 财_账户 a where "
-                                 "a.账户编号=f.账户) as 收支账户 from 财_现金流量表 f where %1 "
-                                 "and 自动编号<=:last order by 输入日期 desc,单号")
-                      .arg(filter.condition),
-                  filter.params);
-    m_rows.open();
+    m_dm.OpenPagedList(
+        m_rows,
+        QStringLiteral("select f.*,(select 账户名称 from 财_账户 a where "
+                       "a.账户编号=f.账户) as 收支账户 from 财_现金流量表 f where %1 "
+                       "and 自动编号<=:last")
+            .arg(filter.condition),
+        filter.params, {QStringLiteral("自动编号")}, {QStringLiteral("自动编号")}, true);
 }
 
 bool CashJournalRules::Search(const QString &text)
