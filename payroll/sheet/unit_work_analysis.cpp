@@ -1,6 +1,7 @@
 #include "payroll/sheet/unit_work_analysis.h"
 
 #include "core/data/dialect.h"
+#include "core/data/display_mask.h"
 
 UnitWorkAnalysis::UnitWorkAnalysis(DatabasePtr db, Messages &messages)
     : m_messages(messages)
@@ -41,15 +42,36 @@ bool UnitWorkAnalysis::Load(const AnalysisFilter &filter)
     return true;
 }
 
-UnitWorkAnalysis::Totals UnitWorkAnalysis::totals() const
+UnitWorkAnalysis::Totals UnitWorkAnalysis::sumOf(const std::function<bool(int row)> &counts) const
 {
     Totals sums;
     for (int row = 0; row < m_result.recordCount(); ++row) {
+        if (!counts(row))
+            continue;
         sums.pieces += Money::fromSql(m_result.valueAt(row, QStringLiteral("件数量")));
         sums.quantity += Money::fromSql(m_result.valueAt(row, QStringLiteral("总数量")));
         sums.amount += Money::fromSql(m_result.valueAt(row, QStringLiteral("总金额")));
     }
     return sums;
+}
+
+UnitWorkAnalysis::Totals UnitWorkAnalysis::totals() const
+{
+    return sumOf([](int) { return true; });
+}
+
+QString UnitWorkAnalysis::GroupSummary(const QStringList &fields, const QVariantList &values) const
+{
+    const Totals sums = sumOf([&](int row) {
+        for (int i = 0; i < fields.size(); ++i)
+            if (m_result.valueAt(row, fields[i]).toString() != values.value(i).toString())
+                return false;
+        return true;
+    });
+    return QStringLiteral("（件数量= %1 件）, （总数量= %2）, （总金额= %3）")
+        .arg(FormatMask(QStringLiteral("#.##"), sums.pieces),
+             FormatMask(QStringLiteral("#.##"), sums.quantity),
+             FormatMask(QStringLiteral("￥0.00"), sums.amount));
 }
 
 QString UnitWorkAnalysis::BandCaption(const AnalysisFilter &filter)
