@@ -215,7 +215,7 @@ QWidget *Tscpljsfrm::makeHeader()
                   {QString(), a13},
                   {QStringLiteral("成本总计"), m1},
                   {QString(), b12}},
-                 4);
+                 3); // three pairs a row leave the list room on a 1024-pixel screen
     picture = ProductPictureBox();
     connect(a2Button, &QToolButton::clicked, this, &Tscpljsfrm::chooseFormula);
     connect(a11Button, &QToolButton::clicked, this, [this] {
