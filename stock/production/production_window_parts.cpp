@@ -98,8 +98,6 @@ void LayOutProductionWindow(QWidget *window, QToolBar *bar, DataGrid *list,
     auto *layout = new QVBoxLayout(window);
     layout->addWidget(bar);
     layout->addWidget(split, 1);
-    // Opened unmaximised, the window still fills most of a 1024 × 768 screen.
-    window->resize(1000, 640);
 }
 
 DataGrid *MaterialLinesGrid(MaterialDocument &rules, Messages &messages,
