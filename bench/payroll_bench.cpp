@@ -141,30 +141,17 @@ void BM_ListMonthByName(benchmark::State &state)
     }
 }
 
-// The analysis of June.
-void BM_AnalysisMonth(benchmark::State &state)
+// The analysis of June (1) or of the twelve months up to June (12).
+void BM_Analysis(benchmark::State &state)
 {
     GoodsAccountSet *set = payrollSet(state);
     if (!set)
         return;
     RecordedMessages messages;
     UnitWorkAnalysis analysis(set->business, messages);
+    const QDate from = QDate(2026, 7, 1).addMonths(-int(state.range(1)));
     for (auto _ : state) {
-        analysis.Load({false, {}, {}, QDate(2026, 6, 1), QDate(2026, 6, 30)});
-        benchmark::DoNotOptimize(analysis.totals());
-    }
-}
-
-// The analysis of the twelve months.
-void BM_AnalysisYear(benchmark::State &state)
-{
-    GoodsAccountSet *set = payrollSet(state);
-    if (!set)
-        return;
-    RecordedMessages messages;
-    UnitWorkAnalysis analysis(set->business, messages);
-    for (auto _ : state) {
-        analysis.Load({false, {}, {}, QDate(2025, 7, 1), QDate(2026, 6, 30)});
+        analysis.Load({false, {}, {}, from, QDate(2026, 6, 30)});
         benchmark::DoNotOptimize(analysis.totals());
     }
 }
@@ -207,8 +194,11 @@ BENCHMARK(BM_SaveEntryBareStatements)->Apply(Engines)->Iterations(200);
 BENCHMARK(BM_FinderKeystroke)->Apply(Engines)->Iterations(50);
 BENCHMARK(BM_OperationKeystroke)->Apply(Engines)->Iterations(50);
 BENCHMARK(BM_ListMonthByName)->Apply(Engines)->Iterations(20);
-BENCHMARK(BM_AnalysisMonth)->Apply(Engines)->Iterations(5);
-BENCHMARK(BM_AnalysisYear)->Apply(Engines)->Iterations(2);
+BENCHMARK(BM_Analysis)
+    ->ArgsProduct({{static_cast<int>(Engine::SQLite), static_cast<int>(Engine::PostgreSQL)},
+                   {1, 12}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_EmployeeDetail)->Apply(Engines)->Iterations(50);
 BENCHMARK(BM_OperationInUse)->Apply(Engines)->Iterations(50);
 
