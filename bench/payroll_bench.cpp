@@ -1,6 +1,8 @@
 #include "bench/bench_databases.h"
 #include "bench/goods_data.h"
 
+#include "core/data/transaction.h"
+#include "payroll/entry/employee_finder.h"
 #include "payroll/entry/entry_lists.h"
 #include "payroll/entry/entry_saver.h"
 #include "payroll/items/catalogue_rules.h"
@@ -71,6 +73,56 @@ void BM_SaveEntry(benchmark::State &state)
     }
 }
 
+// The bare statements of that save: the next number, the insert and the log row, committed.
+void BM_SaveEntryBareStatements(benchmark::State &state)
+{
+    GoodsAccountSet *set = payrollSet(state);
+    if (!set)
+        return;
+    Database &db = *set->business;
+    for (auto _ : state) {
+        Transaction transaction(db);
+        const QVariant number =
+            db.scalar(QStringLiteral("select coalesce(max(录入单号),0)+1 from 计件数据表"));
+        db.exec(QStringLiteral("insert into 计件数据表(录入单号,输入日期,日期,工号,部门,工序,数量,"
+                               "单件工价,操作人员,单位1,单位2) values (:n,'2026-06-30',"
+                               "'2026-06-30',1,101,1,3,2,1000,1,0)"),
+                {{"n", number}});
+        db.exec(QStringLiteral("insert into 操作流程(操作员,操作流程,操作时间) values "
+                               "(1000,'录入计件工资-员工1','2026-06-30 10:00:00')"));
+        transaction.commit();
+    }
+}
+
+// A keystroke in the finder (姓名 ticked) over 5,000 employees.
+void BM_FinderKeystroke(benchmark::State &state)
+{
+    GoodsAccountSet *set = payrollSet(state);
+    if (!set)
+        return;
+    Dataset employees(set->business);
+    for (auto _ : state) {
+        const auto query = FinderStatement(FinderTick::Name, FinderTrigger::Typing, false,
+                                           QStringLiteral("员工1"));
+        set->dm->RunSql(employees, query->sql, query->params);
+        benchmark::DoNotOptimize(employees.recordCount());
+    }
+}
+
+// A keystroke in the operation search of the piece-work page (2,000 operations).
+void BM_OperationKeystroke(benchmark::State &state)
+{
+    GoodsAccountSet *set = payrollSet(state);
+    if (!set)
+        return;
+    Dataset operations(set->business);
+    for (auto _ : state) {
+        const FinderQuery query = OperationStatement(101, QStringLiteral("工序1"));
+        set->dm->RunSql(operations, query.sql, query.params);
+        benchmark::DoNotOptimize(operations.recordCount());
+    }
+}
+
 // The piece-work list: a month's search by 姓名 with an empty text, first page and total.
 void BM_ListMonthByName(benchmark::State &state)
 {
@@ -89,16 +141,17 @@ void BM_ListMonthByName(benchmark::State &state)
     }
 }
 
-// The analysis of June.
-void BM_AnalysisMonth(benchmark::State &state)
+// The analysis of June (1) or of the twelve months up to June (12).
+void BM_Analysis(benchmark::State &state)
 {
     GoodsAccountSet *set = payrollSet(state);
     if (!set)
         return;
     RecordedMessages messages;
     UnitWorkAnalysis analysis(set->business, messages);
+    const QDate from = QDate(2026, 7, 1).addMonths(-int(state.range(1)));
     for (auto _ : state) {
-        analysis.Load({false, {}, {}, QDate(2026, 6, 1), QDate(2026, 6, 30)});
+        analysis.Load({false, {}, {}, from, QDate(2026, 6, 30)});
         benchmark::DoNotOptimize(analysis.totals());
     }
 }
@@ -137,8 +190,15 @@ void Engines(benchmark::internal::Benchmark *bench)
 
 BENCHMARK(BM_RecomputeMonth)->Apply(Engines)->Iterations(5);
 BENCHMARK(BM_SaveEntry)->Apply(Engines)->Iterations(200);
+BENCHMARK(BM_SaveEntryBareStatements)->Apply(Engines)->Iterations(200);
+BENCHMARK(BM_FinderKeystroke)->Apply(Engines)->Iterations(50);
+BENCHMARK(BM_OperationKeystroke)->Apply(Engines)->Iterations(50);
 BENCHMARK(BM_ListMonthByName)->Apply(Engines)->Iterations(20);
-BENCHMARK(BM_AnalysisMonth)->Apply(Engines)->Iterations(5);
+BENCHMARK(BM_Analysis)
+    ->ArgsProduct({{static_cast<int>(Engine::SQLite), static_cast<int>(Engine::PostgreSQL)},
+                   {1, 12}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_EmployeeDetail)->Apply(Engines)->Iterations(50);
 BENCHMARK(BM_OperationInUse)->Apply(Engines)->Iterations(50);
 

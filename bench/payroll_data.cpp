@@ -40,6 +40,14 @@ void fillPayroll(Database &db, int pieceEntries)
                                                 Money2(1500),
                                                 Money2(2250)};
                         });
+    // The register the finder searches holds 5,000 employees: the others left long ago, so the
+    // sheet and the analysis keep the 550 above.
+    insertGeneratedRows(db, QStringLiteral("雇员资料"), {"编号", "名字", "部门代码", "离职"},
+                        5000 - employees, [](int i) {
+                            return QVariantList{employees + i + 1,
+                                                QStringLiteral("旧员工%1").arg(i + 1),
+                                                101 + i % departments, 1};
+                        });
     insertGeneratedRows(
         db, QStringLiteral("工序价格"), {"编号", "工种代码", "工序名称", "计件价格", "助记码"},
         operations, [](int i) {

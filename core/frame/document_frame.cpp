@@ -267,18 +267,26 @@ bool DocumentFrame::guardsRefuseChange(int right)
            (m_kind.moneyBearing && guards.SettleGuard(m_messages, current));
 }
 
-void DocumentFrame::recheckGuards(Database &db, const QString &number)
+void DocumentFrame::recheckGuards(Database &db, const QString &number, int right)
 {
     // The guards passed when the operator started; another machine may have deleted, approved
-    // or settled the document since. Its header and approval rows are locked first, so an
+    // or settled the document since, or moved it to another branch, or an administrator may
+    // have taken the right away. Its header and approval rows are locked first, so an
     // approval or settlement that commits now waits for this transaction.
     const PostingKind &posting = m_kind.posting;
     const QString lock = db.dialect().forUpdate();
-    if (!db.scalar(QStringLiteral("select 1 from %1 where %2=:n%3")
-                       .arg(SqlName(posting.headerTable), SqlName(posting.numberColumn), lock),
-                   {{"n", number}})
-             .isValid())
+    const QVariant branch =
+        db.scalar(QStringLiteral("select shopid from %1 where %2=:n%3")
+                      .arg(SqlName(posting.headerTable), SqlName(posting.numberColumn), lock),
+                  {{"n", number}});
+    if (!branch.isValid())
         throw DbError(QStringLiteral("单据%1已被删除，操作取消!").arg(number));
+    if (branch.toInt() != m_session.CurrentBranchId)
+        throw DbError(QStringLiteral(
+            "当前操作人员不能操作非所属机构业务单据，请联系所属业务机构操作人员修改！"));
+    if (m_session.CurrentOperatorId != SystemOperatorId &&
+        !HasGrantedRight(db, m_session.CurrentOperatorId, right))
+        throw DbError(QStringLiteral("当前操作人员已无权限%1，操作取消!").arg(right));
     if (posting.approvalCode != 0 &&
         !db.scalar(QStringLiteral("select 1 from 财_审核 where 单号=:n and 审核=0%1").arg(lock),
                    {{"n", number}})

@@ -156,7 +156,7 @@ private:
     // The entry date and operator of a new or changed document.
     void stampEntry();
     bool guardsRefuseChange(int right);
-    void recheckGuards(Database &db, const QString &number);
+    void recheckGuards(Database &db, const QString &number, int right);
     void copyStoredLinesToScratch(const QString &number);
     void storeScratchLines(const QString &number);
     QString newNumber();

@@ -102,7 +102,7 @@ bool DocumentFrame::save()
             m_hooks.writeAmounts(*m_header, total);
             m_hooks.saving(db, *m_header, creating);
             if (!creating) {
-                recheckGuards(db, saved);
+                recheckGuards(db, saved, m_kind.rights.modify);
                 stampEntry();
                 postings.removeLines(posting, saved);
             }
@@ -147,7 +147,7 @@ bool DocumentFrame::Delete()
     m_hooks.adaptTexts(texts, *m_header);
     try {
         Transaction transaction(db);
-        recheckGuards(db, current);
+        recheckGuards(db, current, m_kind.rights.remove);
         LogOperation(db, m_session, texts.logDelete + current);
         PostingService(db).removeDocument(m_kind.posting, current);
         m_header->remove();

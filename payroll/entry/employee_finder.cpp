@@ -68,3 +68,17 @@ std::optional<FinderQuery> FinderStatement(FinderTick tick, FinderTrigger trigge
     }
     return std::nullopt;
 }
+
+FinderQuery OperationStatement(int department, const QString &text)
+{
+    FinderQuery query{QStringLiteral("select 编号,工序名称,计件价格 from 工序价格 where "
+                                     "工种代码=:department and 停用=0"),
+                      {{"department", department}}};
+    if (!text.isEmpty()) {
+        query.sql += QStringLiteral(" and (助记码 like :text%1 or 工序名称 like :text%1)")
+                         .arg(Dialect::likeEscape());
+        query.params.insert(QStringLiteral("text"), Dialect::likeContains(text));
+    }
+    query.sql += QStringLiteral(" order by 工序名称");
+    return query;
+}

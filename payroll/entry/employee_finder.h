@@ -19,3 +19,7 @@ struct FinderQuery {
 // button only; elsewhere Enter and the button do not search).
 std::optional<FinderQuery> FinderStatement(FinderTick tick, FinderTrigger trigger, bool internet,
                                            const QString &text);
+
+// The active operations of a department offered on the piece-work page, those whose mnemonic or
+// name contains `text` when it is not empty, by name.
+FinderQuery OperationStatement(int department, const QString &text);

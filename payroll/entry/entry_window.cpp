@@ -8,7 +8,9 @@
 #include "core/grid/data_grid.h"
 #include "core/report/print_document.h"
 #include "core/report/report_source.h"
+#include "core/ui/department_tree.h"
 #include "core/ui/stored_pictures.h"
+#include "payroll/entry/pick_panel.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -58,6 +60,20 @@ QDateEdit *DateBox(const QString &name, const QDate &day)
     box->setMinimumDate(QDate(1900, 1, 1));
     box->setSpecialValueText(QStringLiteral(" "));
     return box;
+}
+
+// A read-only box with the button beside it that drops its list down.
+QWidget *WithButton(QLineEdit *box, QToolButton *&button)
+{
+    button = NamedToolButton((box->objectName() + QStringLiteral("Button")).toLatin1().constData(),
+                             QStringLiteral("…"));
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(box, 1);
+    row->addWidget(button);
+    auto *both = new QWidget;
+    both->setLayout(row);
+    return both;
 }
 
 QDate DateOf(const QDateEdit *box)
@@ -154,6 +170,8 @@ TJjsjfrm::TJjsjfrm(Session &session, DataModule &dm, Messages &messages, Report 
     left->addLayout(ticks);
     left->addWidget(new QLabel(QStringLiteral("请输入查询内容:")));
     left->addLayout(search);
+    Tree2 = new DepartmentTree(dm, messages);
+    left->addWidget(Tree2, 1);
     left->addWidget(G_1, 1);
     left->addLayout(cardRow);
     auto *leftPanel = new QWidget;
@@ -181,7 +199,18 @@ TJjsjfrm::TJjsjfrm(Session &session, DataModule &dm, Messages &messages, Report 
 
     connect(f2, &QLineEdit::textChanged, this, [this] { Find(FinderTrigger::Typing); });
     connect(f2, &QLineEdit::returnPressed, this, [this] { Find(FinderTrigger::Enter); });
-    connect(f2Button, &QToolButton::clicked, this, [this] { Find(FinderTrigger::Button); });
+    connect(f2Button, &QToolButton::clicked, this, [this] {
+        // 姓名 and 部门 drop the department tree down; 工号 hides it (or searches, online).
+        Find(FinderTrigger::Button);
+        if (!ch1->isChecked())
+            Tree2->toggle();
+        else if (m_session.DeploymentType != u"互联网")
+            Tree2->hide();
+    });
+    connect(Tree2, &DepartmentTree::picked, this, [this](int, const QString &name) {
+        if (ch2->isChecked())
+            f2->setText(name);
+    });
     connect(G_1, &QAbstractItemView::clicked, this, [this] {
         if (!IsEmptyData(m_messages, m_employees))
             copyEmployee();
@@ -265,11 +294,10 @@ TJjsjfrm::Page TJjsjfrm::buildPage(EntryPage page)
         add(QStringLiteral("请输入计工日期:"), w.date, 1);
     }
     if (page == EntryPage::PieceWork) {
-        w.operation = new QComboBox;
-        w.operation->setObjectName(QStringLiteral("e5"));
+        w.operation = Box(QStringLiteral("e5"), true);
         w.operationSearch = Box(QStringLiteral("f20"));
         w.operationSearch->setPlaceholderText(QStringLiteral("工序查询"));
-        add(QStringLiteral("生产工序："), w.operation);
+        add(QStringLiteral("生产工序："), WithButton(w.operation, w.pickButton));
         add(QStringLiteral("工序查询："), w.operationSearch, 1);
         w.pieces = Box(QStringLiteral("e20"));
         w.perPiece = Box(QStringLiteral("e21"));
@@ -277,16 +305,28 @@ TJjsjfrm::Page TJjsjfrm::buildPage(EntryPage page)
         add(QStringLiteral("数量/每件"), w.perPiece, 1);
         add(QStringLiteral("计件数量："), w.quantity);
         add(QStringLiteral("单件工价："), w.price, 1);
-        connect(w.operationSearch, &QLineEdit::textEdited, this, [this] { loadOperations(); });
-        connect(w.operation, &QComboBox::activated, this, [this](int index) {
+        w.picks = new PickPanel(
+            m_dm, m_messages, QStringLiteral("G_2"),
+            {{"编号", "工序号"}, {"工序名称", "工序名称"}, {"计件价格", "计件价格"}}, false);
+        connect(w.operationSearch, &QLineEdit::textEdited, this, [this](const QString &text) {
+            if (!text.isEmpty())
+                loadOperations();
+        });
+        connect(w.pickButton, &QToolButton::clicked, this, [this] {
+            PickPanel *picks = pages[Index(EntryPage::PieceWork)].picks;
+            if (draft(EntryPage::PieceWork).department == 0)
+                picks->hide();
+            else
+                picks->toggle();
+        });
+        connect(w.picks, &PickPanel::taken, this, [this] {
             Page &piece = pages[Index(EntryPage::PieceWork)];
+            const Dataset &chosen = piece.picks->rows();
+            readPage(EntryPage::PieceWork);
             EntryDraft &d = draft(EntryPage::PieceWork);
-            const QVariantList chosen = piece.operation->itemData(index).toList();
-            if (chosen.size() != 2)
-                return;
-            d.operation = chosen[0].toInt();
-            d.operationName = piece.operation->itemText(index);
-            d.price = Money::fromSql(chosen[1]);
+            d.operation = chosen.asInt(QStringLiteral("编号"));
+            d.operationName = chosen.asString(QStringLiteral("工序名称"));
+            d.price = chosen.asMoney(QStringLiteral("计件价格"));
             writePage(EntryPage::PieceWork);
             piece.pieces->setFocus();
         });
@@ -300,15 +340,18 @@ TJjsjfrm::Page TJjsjfrm::buildPage(EntryPage page)
     } else if (items) {
         w.category = new QComboBox;
         w.category->setObjectName(p + QStringLiteral("8"));
-        w.item = new QComboBox;
-        w.item->setObjectName(p + QStringLiteral("9"));
+        w.item = Box(p + QStringLiteral("9"), true);
         w.note = Box(p + QStringLiteral("10"));
         add(word + QStringLiteral("类别："), w.category);
-        add(word + QStringLiteral("项目："), w.item, 1);
+        add(word + QStringLiteral("项目："), WithButton(w.item, w.pickButton), 1);
         add(page == EntryPage::Penalty ? QStringLiteral("扣罚数量：") : QStringLiteral("数量："),
             w.quantity);
         add(word + QStringLiteral("金额："), w.price, 1);
         add(word + QStringLiteral("备注："), w.note);
+        w.picks =
+            new PickPanel(m_dm, m_messages,
+                          page == EntryPage::Penalty ? QStringLiteral("g4") : QStringLiteral("g5"),
+                          {{"项目", "项目"}, {"金额", "金额"}, {"备注", "备注"}}, true);
         connect(w.category, &QComboBox::activated, this, [this, page](int index) {
             EntryDraft &d = draft(page);
             readPage(page);
@@ -320,15 +363,16 @@ TJjsjfrm::Page TJjsjfrm::buildPage(EntryPage page)
             writePage(page);
             loadItems(page);
         });
-        connect(w.item, &QComboBox::activated, this, [this, page](int index) {
+        connect(w.pickButton, &QToolButton::clicked, w.picks, &PickPanel::toggle);
+        connect(w.picks, &PickPanel::taken, this, [this, page] {
             readPage(page);
-            const QVariantList chosen = pages[Index(page)].item->itemData(index).toList();
-            if (chosen.size() != 3)
-                return;
-            ChoosePenaltyOrBonusItem(page, draft(page), chosen[0].toInt(),
-                                     pages[Index(page)].item->itemText(index),
-                                     Money::fromSql(chosen[1]), chosen[2].toString());
+            const Dataset &chosen = pages[Index(page)].picks->rows();
+            ChoosePenaltyOrBonusItem(page, draft(page), chosen.asInt(QStringLiteral("编号")),
+                                     chosen.asString(QStringLiteral("项目")),
+                                     chosen.asMoney(QStringLiteral("金额")),
+                                     chosen.asString(QStringLiteral("备注")));
             writePage(page);
+            pages[Index(page)].note->setFocus();
         });
     } else {
         add(QStringLiteral("请输入计工工时:"), w.quantity);
@@ -367,6 +411,8 @@ TJjsjfrm::Page TJjsjfrm::buildPage(EntryPage page)
     auto *column = new QVBoxLayout;
     column->setContentsMargins(2, 2, 2, 2);
     column->addWidget(entryPanel);
+    if (w.picks)
+        column->addWidget(w.picks);
     column->addWidget(buildListPanel(page, w), 1);
     w.widget = new QWidget;
     w.widget->setLayout(column);
@@ -541,15 +587,12 @@ void TJjsjfrm::writePage(EntryPage page)
     if (w.pieces) {
         w.pieces->setText(d.pieces.toString(2));
         w.perPiece->setText(d.perPiece.toString(2));
-        if (d.operation == 0)
-            w.operation->setCurrentIndex(-1);
-        w.operation->setCurrentText(d.operationName);
+        w.operation->setText(d.operationName);
     }
     if (w.category) {
         if (d.category == 0)
             w.category->setCurrentIndex(-1);
-        if (d.item == 0)
-            w.item->setCurrentIndex(-1);
+        w.item->setText(d.itemName);
         w.note->setText(d.note);
     }
     w.unit->setText(page == EntryPage::PieceWork ? QString() : EntryUnit(page, d));
@@ -569,33 +612,15 @@ void TJjsjfrm::showAmount(EntryPage page)
 
 void TJjsjfrm::loadOperations()
 {
-    Page &w = pages[Index(EntryPage::PieceWork)];
-    const EntryDraft &d = draft(EntryPage::PieceWork);
-    w.operation->clear();
-    if (d.department == 0)
-        return;
-    QString sql =
-        QStringLiteral("select 编号,工序名称,计件价格 from 工序价格 where 工种代码=:department "
-                       "and 停用=0");
-    SqlParams params{{"department", d.department}};
-    const QString text = w.operationSearch->text();
-    if (!text.isEmpty()) {
-        sql += QStringLiteral(" and (助记码 like :text%1 or 工序名称 like :text%1)")
-                   .arg(Dialect::likeEscape());
-        params.insert(QStringLiteral("text"), Dialect::likeContains(text));
-    }
-    try {
-        for (QSqlQuery rows =
-                 m_dm.Connection1()->exec(sql + QStringLiteral(" order by 工序名称"), params);
-             rows.next();)
-            w.operation->addItem(rows.value(1).toString(),
-                                 QVariantList{rows.value(0), rows.value(2)});
-    } catch (const std::exception &error) {
-        m_messages.ShowError(error);
-    }
-    w.operation->setCurrentIndex(-1);
-    if (d.operation != 0)
-        w.operation->setCurrentText(d.operationName);
+    // The active operations of the employee's department, as typed into the search box.
+    PickPanel *picks = pages[Index(EntryPage::PieceWork)].picks;
+    const int department = draft(EntryPage::PieceWork).department;
+    if (department == 0)
+        return picks->hide();
+    const FinderQuery query =
+        OperationStatement(department, pages[Index(EntryPage::PieceWork)].operationSearch->text());
+    if (picks->Load(query.sql, query.params))
+        picks->setVisible(!picks->rows().isEmpty());
 }
 
 void TJjsjfrm::loadCategories(EntryPage page)
@@ -617,21 +642,15 @@ void TJjsjfrm::loadCategories(EntryPage page)
 
 void TJjsjfrm::loadItems(EntryPage page)
 {
-    QComboBox *box = pages[Index(page)].item;
-    box->clear();
-    try {
-        for (QSqlQuery rows = m_dm.Connection1()->exec(
-                 QStringLiteral(
-                     "select 编号,项目,金额,备注 from 工资项目表 where 类别=:category and "
-                     "停用=0 order by 编号"),
-                 {{"category", draft(page).category}});
-             rows.next();)
-            box->addItem(rows.value(1).toString(),
-                         QVariantList{rows.value(0), rows.value(2), rows.value(3)});
-    } catch (const std::exception &error) {
-        m_messages.ShowError(error);
-    }
-    box->setCurrentIndex(-1);
+    // The active items of the category; none for no category.
+    PickPanel *picks = pages[Index(page)].picks;
+    const int category = draft(page).category;
+    if (category == 0)
+        return picks->hide();
+    if (picks->Load(QStringLiteral("select 编号,项目,金额,备注 from 工资项目表 where "
+                                   "类别=:category and 停用=0 order by 编号"),
+                    {{"category", category}}))
+        picks->show();
 }
 
 void TJjsjfrm::openList(EntryPage page)

@@ -11,6 +11,8 @@
 
 class DataGrid;
 class DataModule;
+class DepartmentTree;
+class PickPanel;
 class Report;
 class QCheckBox;
 class QComboBox;
@@ -39,7 +41,10 @@ public:
         QDateEdit *date = nullptr;
         QLineEdit *quantity = nullptr, *price = nullptr, *pieces = nullptr, *perPiece = nullptr;
         QLineEdit *note = nullptr, *operationSearch = nullptr;
-        QComboBox *operation = nullptr, *category = nullptr, *item = nullptr;
+        QLineEdit *operation = nullptr, *item = nullptr; // chosen in the list `picks`
+        QToolButton *pickButton = nullptr;               // shows and hides `picks`
+        PickPanel *picks = nullptr;
+        QComboBox *category = nullptr;
         std::array<QRadioButton *, 3> kinds{};
         QLabel *unit = nullptr, *rateUnit = nullptr, *amount = nullptr;
         QCheckBox *keep = nullptr;
@@ -56,6 +61,7 @@ public:
     QRadioButton *ch1, *ch10, *ch2; // finder ticks 工号, 姓名, 部门
     QLineEdit *f2;
     QToolButton *f2Button;
+    DepartmentTree *Tree2; // 部门 puts the double-clicked department's name into f2
     DataGrid *G_1;
     QLabel *card, *photo;
     QTabWidget *RzPageControl2;

@@ -3,6 +3,8 @@
 #include "core/app/messages.h"
 #include "core/data/dataset.h"
 
+#include <functional>
+
 // The piece-work analysis: the piece-work entries of a date range summed per department,
 // employee and operation. Sums of money are exact (taken in 1/10000 units).
 struct AnalysisFilter {
@@ -24,9 +26,16 @@ public:
         Money pieces, quantity, amount;
     };
     Totals totals() const;
+    // The sums of one group of rows (the rows whose `fields` hold `values`), as a group row
+    // shows them: "（件数量= #.## 件）, （总数量= #.##）, （总金额= ￥0.00）".
+    QString GroupSummary(const QStringList &fields, const QVariantList &values) const;
     static QString BandCaption(const AnalysisFilter &filter);
+    // The name an export or preview goes under.
+    static QString ExportTitle() { return QStringLiteral("员工计件明细汇总分析"); }
 
 private:
+    Totals sumOf(const std::function<bool(int row)> &counts) const;
+
     Messages &m_messages;
     Dataset m_result;
 };

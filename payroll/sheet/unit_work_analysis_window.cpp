@@ -1,9 +1,16 @@
 #include "payroll/sheet/unit_work_analysis_window.h"
 
 #include "core/app/data_module.h"
+#include "core/app/session.h"
 #include "core/data/dataset_model.h"
+#include "core/data/display_mask.h"
 #include "core/frame/named_button.h"
 #include "core/grid/data_grid.h"
+#include "core/grid/grid_export.h"
+#include "core/grid/group_panel.h"
+#include "core/grid/group_rows_model.h"
+#include "core/report/grid_print_widget.h"
+#include "core/ui/department_tree.h"
 #include "core/ui/form_helpers.h"
 
 #include <QBoxLayout>
@@ -11,10 +18,12 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QToolButton>
 
 TYyfkyzbfrm::TYyfkyzbfrm(Session &session, DataModule &dm, Messages &messages, QWidget *parent)
     : QWidget(parent)
+    , m_session(session)
     , m_messages(messages)
     , m_analysis(dm.Connection1(), messages)
 {
@@ -23,8 +32,29 @@ TYyfkyzbfrm::TYyfkyzbfrm(Session &session, DataModule &dm, Messages &messages, Q
     setWindowState(Qt::WindowMaximized);
     b0 = NamedToolButton("b0", QStringLiteral("退出"));
     b1 = NamedToolButton("b1", QStringLiteral("查询"));
-    print = NamedToolButton("print", QStringLiteral("打印统计报表"));
-    print->setEnabled(false);
+    print = NamedToolButton("print", QStringLiteral("打印"));
+    print->setPopupMode(QToolButton::InstantPopup);
+    auto *prints = new QMenu(print);
+    // The statistics print has no report behind it: shown, but disabled.
+    prints->addAction(QStringLiteral("打印统计报表"))->setEnabled(false);
+    prints->addAction(QStringLiteral("打印页面报表"), this, [this] {
+        RunGuarded(m_messages, [this] {
+            g1->groupRows()->expandAll();
+            PreviewGrid(g1, UnitWorkAnalysis::ExportTitle(), m_session.TodayText);
+        });
+    });
+    const QList<QPair<QString, ExportKind>> exports{
+        {QStringLiteral("导出Excel数据"), ExportKind::Spreadsheet},
+        {QStringLiteral("导出WEB页面"), ExportKind::WebPage}};
+    for (const auto &[caption, kind] : exports)
+        prints->addAction(caption, this, [this, kind] {
+            RunGuarded(m_messages, [this, kind] {
+                ExportGrid(*g1->model(), g1->exportColumns(), int(kind),
+                           UnitWorkAnalysis::ExportTitle(), m_session.TodayText,
+                           InteractiveExport(this, &m_messages));
+            });
+        });
+    print->setMenu(prints);
     com1 = new QComboBox;
     com1->addItems({QStringLiteral("员工名称"), QStringLiteral("部门名称")});
     f1 = new QComboBox;
@@ -77,6 +107,10 @@ TYyfkyzbfrm::TYyfkyzbfrm(Session &session, DataModule &dm, Messages &messages, Q
     }
     totals->addStretch();
     band = new QLabel;
+    QFont bold = band->font();
+    bold.setBold(true);
+    bold.setPointSize(10);
+    band->setFont(bold);
     auto *model = new DatasetModel(&m_analysis.result(), this);
     model->setColumnFields({QStringLiteral("所属部门"), QStringLiteral("员工名字"),
                             QStringLiteral("工序名称"), QStringLiteral("件数量"),
@@ -86,14 +120,36 @@ TYyfkyzbfrm::TYyfkyzbfrm(Session &session, DataModule &dm, Messages &messages, Q
     g1->setObjectName(QStringLiteral("g1"));
     g1->setModel(model);
     g1->setReadOnly(true);
+    GridSettings settings = g1->settings();
+    settings.FooterRowCount = 1;
+    g1->setSettings(settings);
+    g1->setGroupSummary([this](const QStringList &fields, const QVariantList &values) {
+        return m_analysis.GroupSummary(fields, values);
+    });
+    g1->setGroupable(true);
+    auto *panel = new GroupPanel(g1);
+    panel->setHint(session.GroupPanelHint);
+    Tree2 = new DepartmentTree(dm, messages);
+    Tree2->setMaximumWidth(220);
+    auto *body = new QHBoxLayout;
+    body->addWidget(Tree2);
+    body->addWidget(g1, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addLayout(totals);
     layout->addWidget(band);
-    layout->addWidget(g1, 1);
+    layout->addWidget(panel);
+    layout->addLayout(body, 1);
     connect(b0, &QToolButton::clicked, this, &QWidget::close);
     connect(b1, &QToolButton::clicked, this, &TYyfkyzbfrm::b1Click);
-    connect(com1, &QComboBox::activated, this, [this] { f1->setCurrentText({}); });
+    // The tree of departments stands beside the name box while it holds a department.
+    connect(com1, &QComboBox::activated, this, [this](int index) {
+        f1->setCurrentText({});
+        if ((index == 1) != Tree2->isVisible())
+            Tree2->toggle();
+    });
+    connect(Tree2, &DepartmentTree::picked, this,
+            [this](int, const QString &name) { f1->setCurrentText(name); });
     b1Click();
 }
 
@@ -111,8 +167,21 @@ void TYyfkyzbfrm::b1Click()
         return;
     }
     band->setText(UnitWorkAnalysis::BandCaption(filter));
+    // Grouped by department, every group open.
+    g1->setGroupFields({QStringLiteral("所属部门")});
     const UnitWorkAnalysis::Totals sums = m_analysis.totals();
-    m1->setText(sums.pieces.toString(2));
-    m2->setText(sums.quantity.toString(2));
-    m3->setText(QStringLiteral("￥") + sums.amount.toString(2));
+    QList<GridColumn> columns = g1->columns();
+    const QHash<QString, QString> footers{
+        {QStringLiteral("件数量"), FormatMask(QStringLiteral("#.##"), sums.pieces)},
+        {QStringLiteral("总数量"), FormatMask(QStringLiteral("#.##"), sums.quantity)},
+        {QStringLiteral("总金额"), FormatMask(QStringLiteral("￥0.00"), sums.amount)}};
+    for (GridColumn &column : columns)
+        if (footers.contains(column.fieldName)) {
+            column.footerType = FooterValueType::StaticText;
+            column.footerValue = footers.value(column.fieldName);
+        }
+    g1->setColumns(columns);
+    m1->setText(FormatMask(QStringLiteral("0.##"), sums.pieces));
+    m2->setText(FormatMask(QStringLiteral("0.##"), sums.quantity));
+    m3->setText(FormatMask(QStringLiteral("￥0.00"), sums.amount));
 }

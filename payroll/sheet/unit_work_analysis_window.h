@@ -6,6 +6,7 @@
 
 class DataGrid;
 class DataModule;
+class DepartmentTree;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -19,16 +20,18 @@ class TYyfkyzbfrm : public QWidget {
 public:
     TYyfkyzbfrm(Session &session, DataModule &dm, Messages &messages, QWidget *parent = nullptr);
 
-    QToolButton *b0, *b1, *print; // 退出, 查询, 打印统计报表 (does nothing: disabled)
+    QToolButton *b0, *b1, *print; // 退出, 查询, 打印 (preview and the two exports)
     QComboBox *com1, *f1, *f2;    // name kind, name, operation
     QDateEdit *dt1, *dt2;
     QLineEdit *m1, *m2, *m3; // 件数量, 总数量, 总金额
     QLabel *band;
     DataGrid *g1;
+    DepartmentTree *Tree2; // shown when the name box is switched to departments
 
     void b1Click();
 
 private:
+    Session &m_session;
     Messages &m_messages;
     UnitWorkAnalysis m_analysis;
 };

@@ -7,6 +7,7 @@
 #include "core/grid/data_grid.h"
 #include "core/report/print_document.h"
 #include "core/report/report_source.h"
+#include "core/ui/department_tree.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -39,14 +40,15 @@ TYgzbfrm::TYgzbfrm(Session &session, DataModule &dm, Messages &messages, Report 
     prints->addAction(QStringLiteral("打印员工工资银行转入报表"), this, &TYgzbfrm::MenuItem2Click);
     print->setMenu(prints);
     k2->setEnabled(false);
-    f3 = new QComboBox;
+    // The department is chosen in the tree and kept by its number: two branches may name
+    // departments alike. Clearing the box lists every department again.
+    f3 = new QLineEdit;
     f3->setObjectName(QStringLiteral("f3"));
-    f3->addItem(QString(), QVariant());
-    // The department is kept by its number: two branches may name departments alike.
-    dm.EnsureOpen(dm.Q_Department);
-    for (int row = 0; row < dm.Q_Department.recordCount(); ++row)
-        f3->addItem(dm.Q_Department.valueAt(row, QStringLiteral("部门名称")).toString(),
-                    dm.Q_Department.valueAt(row, QStringLiteral("编号")));
+    f3->setReadOnly(true);
+    f3->setClearButtonEnabled(true);
+    f3Button = NamedToolButton("f3Button", QStringLiteral("…"));
+    Tree2 = new DepartmentTree(dm, messages);
+    Tree2->setMaximumWidth(220);
     f1 = new QComboBox;
     f1->setObjectName(QStringLiteral("f1"));
     f1->addItems(m_rules.WageYears());
@@ -61,6 +63,7 @@ TYgzbfrm::TYgzbfrm(Session &session, DataModule &dm, Messages &messages, Report 
     bar->addWidget(print);
     bar->addWidget(new QLabel(QStringLiteral("查询部门：")));
     bar->addWidget(f3);
+    bar->addWidget(f3Button);
     bar->addWidget(new QLabel(QStringLiteral("请选择年份")));
     bar->addWidget(f1);
     bar->addWidget(new QLabel(QStringLiteral("请选择月份")));
@@ -101,10 +104,22 @@ TYgzbfrm::TYgzbfrm(Session &session, DataModule &dm, Messages &messages, Report 
     G_1->setObjectName(QStringLiteral("G_1"));
     G_1->setModel(model);
     G_1->setReadOnly(true);
+    auto *body = new QHBoxLayout;
+    body->addWidget(Tree2);
+    body->addWidget(G_1, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addLayout(totals);
-    layout->addWidget(G_1, 1);
+    layout->addLayout(body, 1);
+    connect(f3Button, &QToolButton::clicked, Tree2, &DepartmentTree::toggle);
+    connect(Tree2, &DepartmentTree::picked, this, [this](int department, const QString &name) {
+        m_department = department;
+        f3->setText(name);
+    });
+    connect(f3, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (text.isEmpty())
+            m_department.reset();
+    });
     connect(b3, &QToolButton::clicked, this, &QWidget::close);
     connect(b1, &QToolButton::clicked, this, &TYgzbfrm::b1Click);
     connect(k1, &QToolButton::clicked, this, &TYgzbfrm::k1Click);
@@ -154,10 +169,7 @@ void TYgzbfrm::b1Click()
         return focusNamed(QStringLiteral("f2"));
     }
     try {
-        const QVariant department = f3->currentData();
-        m_rules.LoadSheet({*year, *month}, department.isValid()
-                                               ? std::optional<int>(department.toInt())
-                                               : std::nullopt);
+        m_rules.LoadSheet({*year, *month}, m_department);
         showTotals();
         if (m_rules.sheet().isEmpty())
             m_messages.ShowInfo(QStringLiteral("所选月份没有统计工资！"));

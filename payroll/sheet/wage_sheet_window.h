@@ -6,6 +6,7 @@
 
 class DataGrid;
 class DataModule;
+class DepartmentTree;
 class Report;
 class QComboBox;
 class QLineEdit;
@@ -20,9 +21,11 @@ public:
 
     QToolButton *b3, *b1, *k2, *k1; // 退出, 查询, 重新计算, 生成
     QToolButton *print;             // 打印: the three prints
-    QComboBox *f3;                  // department (keeps its number), first entry: all
-    QComboBox *f1, *f2;             // year, month
-    QLineEdit *m1, *m2;             // 工资总额, 已发总额
+    QLineEdit *f3;                  // the chosen department's name; empty: all
+    QToolButton *f3Button;          // shows and hides the department tree
+    DepartmentTree *Tree2;
+    QComboBox *f1, *f2; // year, month
+    QLineEdit *m1, *m2; // 工资总额, 已发总额
     DataGrid *G_1;
 
     void b1Click();
@@ -42,4 +45,5 @@ private:
     Messages &m_messages;
     Report &m_report;
     WageSheetRules m_rules;
+    std::optional<int> m_department; // picked in the tree
 };

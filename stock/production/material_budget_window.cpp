@@ -54,23 +54,15 @@ Tscpljsfrm::Tscpljsfrm(const WindowContext &context, QWidget *parent)
     RunGuarded(context.messages, [this] { m_rules.Open(); });
     m_binder = new ControlBinder(&frame.header(), this);
 
-    auto *bar = new QToolBar;
-    b2 = NamedToolButton("b2", QStringLiteral("新增"));
-    b3 = NamedToolButton("b3", QStringLiteral("修改"));
-    b4 = NamedToolButton("b4", QStringLiteral("删除"));
-    b5 = NamedToolButton("b5", QStringLiteral("打印"));
     auto *search = NamedToolButton("b6", QStringLiteral("查询"));
-    auto *b1 = NamedToolButton("b1", QStringLiteral("退出"));
-    auto *design = new QCheckBox(QStringLiteral("打印格式设计"));
-    QLineEdit *F1 = ProductionBox("F1", 150);
-    for (QWidget *widget : std::initializer_list<QWidget *>{b2, b3, b4, b5, design})
-        bar->addWidget(widget);
-    bar->addSeparator();
-    bar->addWidget(new QLabel(QStringLiteral("按生产配方或备注查询:")));
-    bar->addWidget(F1);
-    bar->addWidget(search);
-    bar->addSeparator();
-    bar->addWidget(b1);
+    const ProductionToolbar toolbar =
+        MakeProductionToolbar(this, {}, QStringLiteral("按生产配方或备注查询:"), {search});
+    const ProductionButtons &buttons = toolbar.buttons;
+    b2 = buttons.b2;
+    b3 = buttons.b3;
+    b4 = buttons.b4;
+    b5 = buttons.b5;
+    QLineEdit *F1 = toolbar.F1;
 
     g1 = ProductionGrid("g1", frame.header(),
                         {ProductionColumn("客户订单号", "客户订单号", 90),
@@ -78,10 +70,6 @@ Tscpljsfrm::Tscpljsfrm(const WindowContext &context, QWidget *parent)
                          ProductionColumn("生产数量", "生产数量", 60, "#,##0.####"),
                          ProductionColumn("成本总计", "成本总计", 80, "#,##0.00")},
                         this);
-    auto *detail = new QWidget;
-    auto *detailLayout = new QVBoxLayout(detail);
-    detailLayout->setContentsMargins(0, 0, 0, 0);
-    detailLayout->addWidget(makeHeader());
     g3 = ProductionGrid("g3", m_rules.orderLines(),
                         {ProductionColumn("客户订单号", "客户订单号", 90),
                          ProductionColumn("客户名称", "客户名称", 120),
@@ -94,7 +82,6 @@ Tscpljsfrm::Tscpljsfrm(const WindowContext &context, QWidget *parent)
     g3->setToolTip(QStringLiteral("双击表格可以关闭查询~！"));
     g3->setMaximumHeight(150);
     g3->hide();
-    detailLayout->addWidget(g3);
     G_1 = ProductionGrid("G_1", frame.lines(),
                          {ProductionColumn("商品编号", "商品编号", 60),
                           ProductionColumn("品名", "所需产品", 150),
@@ -106,18 +93,10 @@ Tscpljsfrm::Tscpljsfrm(const WindowContext &context, QWidget *parent)
                           ProductionColumn("最新进价", "最新进价", 70, "0.00##"),
                           ProductionColumn("小计", "所需成本", 80, "#,##0.00##")},
                          this);
-    detailLayout->addWidget(G_1, 1);
-    auto *split = new QSplitter;
-    split->addWidget(g1);
-    split->addWidget(detail);
-    split->setStretchFactor(1, 1);
-    split->setSizes({330, 1070});
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(bar);
-    layout->addWidget(split, 1);
+    LayOutProductionWindow(this, toolbar.bar, g1, {makeHeader(), g3, G_1}, 330);
 
     ConnectProductionButtons(
-        this, m_context.messages, m_rules.frame(), {b2, b3, b4, b5, design}, QStringLiteral("a5"),
+        this, m_context.messages, m_rules.frame(), buttons, QStringLiteral("a5"),
         [this](const QString &name) { focusControl(name); },
         [this](bool design) { m_rules.Print(design); });
     connect(search, &QToolButton::clicked, this,
@@ -134,7 +113,6 @@ Tscpljsfrm::Tscpljsfrm(const WindowContext &context, QWidget *parent)
         });
         showOrderLines();
     });
-    connect(b1, &QToolButton::clicked, this, [this] { CloseOwnWindow(this); });
     connect(&frame, &DocumentFrame::stateChanged, this, &Tscpljsfrm::showState);
     connect(&frame, &DocumentFrame::linesLoaded, this,
             [this] { m1->setText(m_rules.total().toString(2)); });
@@ -237,7 +215,7 @@ QWidget *Tscpljsfrm::makeHeader()
                   {QString(), a13},
                   {QStringLiteral("成本总计"), m1},
                   {QString(), b12}},
-                 4);
+                 3); // three pairs a row leave the list room on a 1024-pixel screen
     picture = ProductPictureBox();
     connect(a2Button, &QToolButton::clicked, this, &Tscpljsfrm::chooseFormula);
     connect(a11Button, &QToolButton::clicked, this, [this] {

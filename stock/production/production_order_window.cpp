@@ -40,57 +40,27 @@ Tgcgllsfrm::Tgcgllsfrm(const WindowContext &context, QWidget *parent)
     });
     m_binder = new ControlBinder(&frame.header(), this);
 
-    auto *bar = new QToolBar;
-    b2 = NamedToolButton("b2", QStringLiteral("新增"));
-    b3 = NamedToolButton("b3", QStringLiteral("修改"));
-    b4 = NamedToolButton("b4", QStringLiteral("删除"));
-    b5 = NamedToolButton("b5", QStringLiteral("打印"));
     auto *refresh = NamedToolButton("RzToolButton1", QStringLiteral("刷新"));
-    auto *b1 = NamedToolButton("b1", QStringLiteral("退出"));
-    design = new QCheckBox(QStringLiteral("打印格式设计"));
-    F1 = ProductionBox("F1", 150);
-    for (QWidget *widget : std::initializer_list<QWidget *>{b2, b3, b4, b5, design, refresh})
-        bar->addWidget(widget);
-    bar->addSeparator();
-    bar->addWidget(new QLabel(QStringLiteral("按生产项目查询")));
-    bar->addWidget(F1);
-    bar->addSeparator();
-    bar->addWidget(b1);
+    const ProductionToolbar toolbar =
+        MakeProductionToolbar(this, {refresh}, QStringLiteral("按生产项目查询"), {});
+    const ProductionButtons &buttons = toolbar.buttons;
+    b2 = buttons.b2;
+    b3 = buttons.b3;
+    b4 = buttons.b4;
+    b5 = buttons.b5;
+    design = buttons.design;
+    F1 = toolbar.F1;
 
     g1 = ProductionGrid("g1", frame.header(),
                         {ProductionColumn("生产日期", "生产日期", 80, "yyyy-MM-dd"),
                          ProductionColumn("生产项目", "生产项目", 160)},
                         this);
-    auto *detail = new QWidget;
-    auto *detailLayout = new QVBoxLayout(detail);
-    detailLayout->setContentsMargins(0, 0, 0, 0);
-    detailLayout->addWidget(makeHeader());
     P1 = new MaterialLinePanel(m_rules, context.messages, QStringLiteral("成本均价"));
-    detailLayout->addWidget(P1);
-    G_1 = ProductionGrid(
-        "G_1", frame.lines(),
-        {ProductionColumn("商品编号", "商品编号", 60), ProductionColumn("品名", "所需物品", 150),
-         ProductionColumn("数量", "数量", 60, "#,##0.##"), ProductionColumn("商品单位", "单位", 40),
-         ProductionColumn("最新进价", "最新进价", 70, "0.00##"),
-         ProductionColumn("含损耗数量", "总数量", 70, "#,##0.####"),
-         ProductionColumn("损耗", "损耗%", 60, "0.0000"),
-         ProductionColumn("小计", "所需成本", 80, "#,##0.00##")},
-        this);
-    G_1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto *deleteLine = new QAction(QStringLiteral("删行-删除本商品"), G_1);
-    G_1->addAction(deleteLine);
-    detailLayout->addWidget(G_1, 1);
-    auto *split = new QSplitter;
-    split->addWidget(g1);
-    split->addWidget(detail);
-    split->setStretchFactor(1, 1);
-    split->setSizes({260, 1140});
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(bar);
-    layout->addWidget(split, 1);
+    G_1 = MaterialLinesGrid(m_rules, context.messages, "所需物品", "#,##0.##", this);
+    LayOutProductionWindow(this, toolbar.bar, g1, {makeHeader(), P1, G_1}, 260);
 
     ConnectProductionButtons(
-        this, m_context.messages, m_rules.frame(), {b2, b3, b4, b5, design}, QStringLiteral("w2"),
+        this, m_context.messages, m_rules.frame(), buttons, QStringLiteral("w2"),
         [this](const QString &name) { focusControl(name); },
         [this](bool design) { m_rules.Print(design); });
     connect(refresh, &QToolButton::clicked, this,
@@ -98,9 +68,6 @@ Tgcgllsfrm::Tgcgllsfrm(const WindowContext &context, QWidget *parent)
     connect(F1, &QLineEdit::textEdited, this, [this](const QString &text) {
         RunGuarded(m_context.messages, [&] { m_rules.Search(text); });
     });
-    connect(b1, &QToolButton::clicked, this, [this] { CloseOwnWindow(this); });
-    connect(deleteLine, &QAction::triggered, this,
-            [this] { RunGuarded(m_context.messages, [this] { m_rules.frame().DeleteLine(); }); });
     connect(P1, &MaterialLinePanel::focusWanted, this, &Tgcgllsfrm::focusControl);
     connect(&frame, &DocumentFrame::stateChanged, this, &Tgcgllsfrm::showState);
     connect(&frame, &DocumentFrame::linesLoaded, this, &Tgcgllsfrm::showTotals);

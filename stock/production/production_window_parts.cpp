@@ -3,12 +3,14 @@
 #include "core/data/dataset_model.h"
 #include "core/frame/document_frame.h"
 #include "core/frame/document_frame_widget.h"
+#include "core/frame/named_button.h"
 #include "core/grid/column_validator.h"
 #include "core/grid/data_grid.h"
 #include "core/ui/form_helpers.h"
 #include "core/ui/wrapping_row.h"
 #include "stock/production/production_document.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QImage>
@@ -16,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QSplitter>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -50,6 +54,71 @@ DataGrid *ProductionGrid(const char *name, Dataset &rows, const QList<GridColumn
     grid->setModel(model);
     grid->setReadOnly(true);
     grid->setColumns(columns);
+    return grid;
+}
+
+ProductionToolbar MakeProductionToolbar(QWidget *window, const QList<QWidget *> &tools,
+                                        const QString &searchCaption,
+                                        const QList<QWidget *> &searchTools)
+{
+    ProductionToolbar made{new QToolBar,
+                           {NamedToolButton("b2", QStringLiteral("新增")),
+                            NamedToolButton("b3", QStringLiteral("修改")),
+                            NamedToolButton("b4", QStringLiteral("删除")),
+                            NamedToolButton("b5", QStringLiteral("打印")),
+                            new QCheckBox(QStringLiteral("打印格式设计"))},
+                           ProductionBox("F1", 150)};
+    const ProductionButtons &b = made.buttons;
+    for (QWidget *widget : QList<QWidget *>{b.b2, b.b3, b.b4, b.b5, b.design} + tools)
+        made.bar->addWidget(widget);
+    made.bar->addSeparator();
+    made.bar->addWidget(new QLabel(searchCaption));
+    for (QWidget *widget : QList<QWidget *>{made.F1} + searchTools)
+        made.bar->addWidget(widget);
+    made.bar->addSeparator();
+    auto *b1 = NamedToolButton("b1", QStringLiteral("退出"));
+    made.bar->addWidget(b1);
+    QObject::connect(b1, &QToolButton::clicked, window, [window] { CloseOwnWindow(window); });
+    return made;
+}
+
+void LayOutProductionWindow(QWidget *window, QToolBar *bar, DataGrid *list,
+                            const QList<QWidget *> &detail, int listWidth)
+{
+    auto *right = new QWidget;
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *part : detail)
+        rightLayout->addWidget(part, part == detail.last() ? 1 : 0);
+    auto *split = new QSplitter;
+    split->addWidget(list);
+    split->addWidget(right);
+    split->setStretchFactor(1, 1);
+    split->setSizes({listWidth, 1400 - listWidth});
+    auto *layout = new QVBoxLayout(window);
+    layout->addWidget(bar);
+    layout->addWidget(split, 1);
+}
+
+DataGrid *MaterialLinesGrid(MaterialDocument &rules, Messages &messages,
+                            const char *materialCaption, const char *quantityFormat, QObject *owner)
+{
+    DataGrid *grid = ProductionGrid("G_1", rules.frame().lines(),
+                                    {ProductionColumn("商品编号", "商品编号", 60),
+                                     ProductionColumn("品名", materialCaption, 150),
+                                     ProductionColumn("数量", "数量", 60, quantityFormat),
+                                     ProductionColumn("商品单位", "单位", 40),
+                                     ProductionColumn("最新进价", "最新进价", 70, "0.00##"),
+                                     ProductionColumn("含损耗数量", "总数量", 70, "#,##0.####"),
+                                     ProductionColumn("损耗", "损耗%", 60, "0.0000"),
+                                     ProductionColumn("小计", "所需成本", 80, "#,##0.00##")},
+                                    owner);
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *deleteLine = new QAction(QStringLiteral("删行-删除本商品"), grid);
+    grid->addAction(deleteLine);
+    QObject::connect(deleteLine, &QAction::triggered, grid, [&rules, &messages] {
+        RunGuarded(messages, [&rules] { rules.frame().DeleteLine(); });
+    });
     return grid;
 }
 

@@ -18,6 +18,7 @@ class Messages;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QToolBar;
 class QToolButton;
 
 // Controls the three production windows build alike.
@@ -44,6 +45,28 @@ void ConnectProductionButtons(QWidget *window, Messages &messages, DocumentFrame
                               const ProductionButtons &buttons, const QString &modifyFocus,
                               const std::function<void(const QString &)> &focus,
                               const std::function<void(bool design)> &print);
+
+// The tool bar of the three windows: the state buttons and the print design box, the window's
+// own `tools`, the search caption with the search box F1 and its `searchTools`, and b1 退出,
+// which closes `window`.
+struct ProductionToolbar {
+    QToolBar *bar;
+    ProductionButtons buttons;
+    QLineEdit *F1;
+};
+ProductionToolbar MakeProductionToolbar(QWidget *window, const QList<QWidget *> &tools,
+                                        const QString &searchCaption,
+                                        const QList<QWidget *> &searchTools);
+
+// The window's layout: the tool bar over the list on the left and the detail on the right (its
+// parts top to bottom, the last one stretching), the list `listWidth` of 1400 pixels at first.
+void LayOutProductionWindow(QWidget *window, QToolBar *bar, DataGrid *list,
+                            const QList<QWidget *> &detail, int listWidth);
+
+// The material lines G_1 of formulas and orders, with "删行-删除本商品" in their menu.
+DataGrid *MaterialLinesGrid(MaterialDocument &rules, Messages &messages,
+                            const char *materialCaption, const char *quantityFormat,
+                            QObject *owner);
 
 // The line panel P1 of formulas and orders with the goods matches g3: goods box E_tm, name
 // e_proname, category e1, quantity e2, unit e3, price e4 and loss e5. Enter in e5 adds the

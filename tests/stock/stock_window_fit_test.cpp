@@ -4,6 +4,7 @@
 #include "core/ui/window_registry.h"
 #include "stock/stock_window_registry.h"
 #include "tests/stock/stock_fixture.h"
+#include "tests/support/window_fit.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -13,8 +14,6 @@
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QToolButton>
-
-#include <algorithm>
 
 namespace {
 
@@ -38,30 +37,6 @@ protected:
         main->resize(1024, 768);
         main->show();
     }
-    QMdiSubWindow *openMaximised(const char *command, const char *windowClass)
-    {
-        main->commands().run(QString::fromLatin1(command));
-        QCoreApplication::processEvents();
-        for (QMdiSubWindow *child : main->workArea()->subWindowList()) {
-            if (qstrcmp(child->widget()->metaObject()->className(), windowClass) == 0) {
-                child->showMaximized();
-                QCoreApplication::processEvents();
-                return child;
-            }
-        }
-        return nullptr;
-    }
-    // The width the window needs beyond what it gets, its own and that of every laid-out part.
-    int widthMissing(QWidget *window)
-    {
-        int missing = window->minimumSizeHint().width() - main->workArea()->viewport()->width();
-        for (QWidget *part : window->findChildren<QWidget *>()) {
-            if (part->isVisible() && part->layout())
-                missing = std::max(missing, part->layout()->minimumSize().width() - part->width());
-        }
-        return missing;
-    }
-
     QTemporaryDir dir;
     WindowRegistry windows;
     std::unique_ptr<Report> report;
@@ -80,15 +55,15 @@ TEST_P(StockWindowFitTest, EachCommandOpensItsWindowWhichFitsA1024PixelScreen)
                     {"MenuItem90", "TYsellpffrm"}, {"MenuItem63", "TWareGLfrm"}};
     for (const auto &command : commands) {
         SCOPED_TRACE(command.windowClass);
-        QMdiSubWindow *child = openMaximised(command.command, command.windowClass);
+        QMdiSubWindow *child = OpenMaximised(*main, command.command, command.windowClass);
         ASSERT_NE(child, nullptr) << "no window opened";
-        EXPECT_LE(widthMissing(child->widget()), 0);
+        EXPECT_LE(WidthMissing(*main, child->widget()), 0);
         auto *b3 = child->widget()->findChild<QToolButton *>(QStringLiteral("b3"));
         ASSERT_NE(b3, nullptr);
         b3->click();
         QCoreApplication::processEvents();
         EXPECT_EQ(b3->text(), QStringLiteral("确定"));
-        EXPECT_LE(widthMissing(child->widget()), 0);
+        EXPECT_LE(WidthMissing(*main, child->widget()), 0);
         child->widget()->findChild<QToolButton *>(QStringLiteral("b4"))->click();
         child->close();
         QCoreApplication::processEvents();

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 // The Messages of tests and benchmarks: records what would have been shown and answers
 // questions from a script (Yes when the script has run out).
 class RecordedMessages : public Messages {
@@ -22,6 +24,8 @@ public:
     {
         asked << text;
         log << Shown{text, caption};
+        if (onAsk)
+            std::exchange(onAsk, nullptr)();
         return answers.isEmpty() ? Answer::Yes : answers.takeFirst();
     }
 
@@ -29,4 +33,6 @@ public:
     QStringList asked;     // question texts
     QList<Shown> log;      // everything, in order, with captions
     QList<Answer> answers; // the script
+    // Runs once at the next question: what another machine does while the operator is asked.
+    std::function<void()> onAsk;
 };

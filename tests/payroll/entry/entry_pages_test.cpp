@@ -177,6 +177,30 @@ TEST_P(EmployeeFinderTest, StatementsByTickTriggerAndDeployment)
     }
 }
 
+TEST_P(EmployeeFinderTest, OperationsOfTheDepartmentAsTypedWithoutDisabledOnes)
+{
+    business->exec(
+        QStringLiteral("insert into 工序价格(编号,工种代码,工序名称,计件价格,助记码,停用) "
+                       "values (2,10,'锁边',1,'SB',0),(3,10,'缝扣',1,'FK',1),"
+                       "(4,11,'缝包',1,'FB',0)"));
+    // department, text, operations offered
+    const struct {
+        int department;
+        const char *text, *found;
+    } cases[] = {{10, "", "缝纫,锁边"}, {10, "缝", "缝纫"}, {10, "SB", "锁边"},
+                 {10, "%", ""},         {10, "'", ""},      {11, "", "缝包"}};
+    for (const auto &c : cases) {
+        const FinderQuery query = OperationStatement(c.department, QString::fromUtf8(c.text));
+        QStringList names;
+        for (QSqlQuery rows = business->exec(query.sql, query.params); rows.next();)
+            names << rows.value(QStringLiteral("工序名称")).toString();
+        names.sort();
+        QStringList expected = QString::fromUtf8(c.found).split(u',', Qt::SkipEmptyParts);
+        expected.sort();
+        EXPECT_EQ(names, expected) << c.text;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, EmployeeFinderTest, ::testing::ValuesIn(testEngines()),
                          EngineParamName());
 

@@ -45,6 +45,17 @@ TEST_P(UnitWorkAnalysisTest, SumsPerDepartmentEmployeeAndOperation)
     EXPECT_EQ(analysis->totals().quantity, Money::fromInt(20));
 }
 
+TEST_P(UnitWorkAnalysisTest, AGroupRowShowsItsSumsJoinedByCommas)
+{
+    ASSERT_TRUE(analysis->Load({false, {}, {}, QDate(2024, 6, 1), QDate(2024, 6, 30)}));
+    const QVariant department = analysis->result().valueAt(0, QStringLiteral("所属部门"));
+    EXPECT_EQ(analysis->GroupSummary({QStringLiteral("所属部门")}, {department}),
+              QStringLiteral("（件数量= 4 件）, （总数量= 24）, （总金额= ￥16.67）"));
+    EXPECT_EQ(analysis->GroupSummary({QStringLiteral("所属部门"), QStringLiteral("员工名字")},
+                                     {department, QStringLiteral("李四")}),
+              QStringLiteral("（件数量= 1 件）, （总数量= 4）, （总金额= ￥10.00）"));
+}
+
 TEST_P(UnitWorkAnalysisTest, AReversedRangeIsRefused)
 {
     EXPECT_FALSE(analysis->Load({false, {}, {}, QDate(2024, 6, 2), QDate(2024, 6, 1)}));

@@ -1,9 +1,11 @@
+#include "core/data/transaction.h"
 #include "stock/production/material_budget.h"
 #include "stock/production/production_formula.h"
 #include "stock/production/production_order.h"
 #include "tests/stock/production/production_fixture.h"
 #include "tests/support/rendezvous.h"
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -224,6 +226,41 @@ TEST_P(ProductionConcurrencyTest, TwoModificationsOfOneFormulaLeaveOneSetOfLines
     EXPECT_TRUE(lines == QStringList({QStringLiteral("2.0000"), QStringLiteral("1.0000")}) ||
                 lines == QStringList({QStringLiteral("2.0000"), QStringLiteral("3.0000")}))
         << lines.join(u',').toStdString();
+}
+
+// A formula saved again and again on another machine while a budget is calculated from it:
+// every calculation reads one whole version, the batch and its lines together. Each version
+// keeps the need per unit at 2.5 on each of its two lines, so a mix of two versions shows.
+TEST_P(ProductionConcurrencyTest, ACalculationSeesOneWholeVersionOfTheFormula)
+{
+    std::atomic<bool> calculating = true;
+    std::jthread writer([&] {
+        const DatabasePtr other = Database::open(business->target());
+        for (int version = 1; calculating; version = version % 7 + 1) {
+            Transaction transaction(*other);
+            other->exec(QStringLiteral("update 成品配方 set 配制数量=:b where 配方编号='PF1'"),
+                        {{"b", 10 * version}});
+            other->exec(QStringLiteral("delete from 成品配方明细 where 配方编号='PF1'"));
+            other->exec(QStringLiteral("insert into 成品配方明细(配方编号,商品编号,数量,实际数量) "
+                                       "values ('PF1',2,:q,:q),('PF1',3,:q,:q)"),
+                        {{"q", 25 * version}});
+            transaction.commit();
+        }
+    });
+    ProductionDesk desk(business, 1);
+    MaterialBudgetRules rules(desk.session, *desk.dm, desk.messages);
+    ASSERT_TRUE(desk.begin(rules, "2"));
+    for (int round = 0; round < 200; ++round) {
+        ASSERT_TRUE(rules.Calculate()) << desk.messages.shown.join(u'|').toStdString();
+        Dataset &lines = rules.frame().lines();
+        ASSERT_EQ(lines.recordCount(), 2) << round;
+        for (int row = 0; row < 2; ++row) {
+            EXPECT_EQ(Money::fromSql(lines.valueAt(row, QStringLiteral("配方用量"))), m("2.5"))
+                << round;
+            EXPECT_EQ(Money::fromSql(lines.valueAt(row, QStringLiteral("数量"))), m("5")) << round;
+        }
+    }
+    calculating = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ProductionConcurrencyTest, ::testing::ValuesIn(testEngines()),

@@ -159,6 +159,43 @@ TEST_P(ProductionOrderTest, ModifyAndDeleteAreGuardedByBranchRightAndApproval)
                     .isValid());
 }
 
+TEST_P(ProductionOrderTest, SaveAndDeleteRecheckBranchAndRightInsideTheirTransaction)
+{
+    const QString number = saveOrder();
+    const char *const changes[] = {"delete from gyqxmx where gyno=5",
+                                   "update 生产管理主表 set shopid=2"};
+    session.CurrentOperatorId = 5;
+    for (const char *change : changes) {
+        business->exec(QStringLiteral("update 生产管理主表 set shopid=1"));
+        business->exec(QStringLiteral("delete from gyqxmx where gyno=5"));
+        business->exec(QStringLiteral("insert into gyqxmx(gyno,qxno) values (5,208)"));
+        rules->Refresh();
+        const auto meanwhile = [this, change] { business->exec(QString::fromUtf8(change)); };
+        ASSERT_TRUE(frame().Modify()) << change;
+        header().setValue(QStringLiteral("生产项目"), QStringLiteral("改后"));
+        messages.onAsk = meanwhile;
+        EXPECT_FALSE(frame().Save()) << change;
+        EXPECT_TRUE(frame().editing()) << change;
+        EXPECT_EQ(header().asString(QStringLiteral("生产项目")), QStringLiteral("改后"));
+        frame().Cancel();
+        EXPECT_EQ(value(QStringLiteral("select 生产项目 from 生产管理主表")).toString(),
+                  QStringLiteral("一号机箱"));
+        EXPECT_EQ(value(QStringLiteral("select count(*) from 生产管理明细")).toInt(), 1);
+
+        business->exec(QStringLiteral("update 生产管理主表 set shopid=1"));
+        business->exec(QStringLiteral("insert into gyqxmx(gyno,qxno) select 5,208 where not "
+                                      "exists (select 1 from gyqxmx where gyno=5)"));
+        rules->Refresh();
+        messages.onAsk = meanwhile;
+        EXPECT_FALSE(frame().Delete()) << change;
+        EXPECT_TRUE(
+            value(QStringLiteral("select 1 from 生产管理主表 where 生产单号=:n"), {{"n", number}})
+                .isValid())
+            << change;
+    }
+    session.CurrentOperatorId = 1000;
+}
+
 TEST_P(ProductionOrderTest, AModificationIsAskedLoggedAndToldByTheOrdersTexts)
 {
     const QString number = saveOrder();

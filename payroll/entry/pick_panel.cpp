@@ -1,0 +1,54 @@
+#include "payroll/entry/pick_panel.h"
+
+#include "core/app/data_module.h"
+#include "core/data/dataset_model.h"
+#include "core/grid/data_grid.h"
+
+#include <QBoxLayout>
+
+PickPanel::PickPanel(DataModule &dm, Messages &messages, const QString &gridName,
+                     const QList<Column> &columns, bool takesOnClick, QWidget *parent)
+    : QWidget(parent)
+    , m_dm(dm)
+    , m_messages(messages)
+    , m_rows(dm.Connection1())
+{
+    QStringList fields;
+    for (const Column &column : columns) {
+        fields << QString::fromUtf8(column.field);
+        m_rows.setDisplayLabel(fields.last(), QString::fromUtf8(column.caption));
+    }
+    auto *model = new DatasetModel(&m_rows, this);
+    model->setColumnFields(fields);
+    model->setReadOnly(true);
+    grid = new DataGrid;
+    grid->setObjectName(gridName);
+    grid->setModel(model);
+    grid->setReadOnly(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(grid);
+    setFixedHeight(150);
+    hide();
+    const auto take = [this] {
+        if (!m_rows.isOpen() || m_rows.isEmpty())
+            return;
+        hide();
+        emit taken();
+    };
+    if (takesOnClick)
+        connect(grid, &QAbstractItemView::clicked, this, take);
+    else
+        connect(grid, &QAbstractItemView::doubleClicked, this, take);
+}
+
+bool PickPanel::Load(const QString &sql, const SqlParams &params)
+{
+    try {
+        m_dm.RunSql(m_rows, sql, params);
+        return true;
+    } catch (const std::exception &error) {
+        m_messages.ShowError(error);
+        return false;
+    }
+}

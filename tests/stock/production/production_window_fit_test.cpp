@@ -1,0 +1,66 @@
+#include "core/report/report.h"
+#include "core/ui/main_window.h"
+#include "core/ui/window_registry.h"
+#include "stock/production/production_windows.h"
+#include "tests/stock/production/production_fixture.h"
+#include "tests/support/window_fit.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace {
+
+// The three production windows opened through their menu commands in a main window on a
+// 1024 × 768 screen, browsing and while a document is entered.
+class ProductionWindowFitTest : public ProductionFixture {
+protected:
+    void SetUp() override
+    {
+        ProductionFixture::SetUp();
+        RegisterProductionWindows(windows);
+        report = std::make_unique<Report>(messages);
+        main = std::make_unique<MainWindow>(MainWindowServices{session,
+                                                               *dm,
+                                                               messages,
+                                                               *report,
+                                                               Installation(dir.path()),
+                                                               ProgramSettings(),
+                                                               windows,
+                                                               {}});
+        main->resize(1024, 768);
+        main->show();
+    }
+    QTemporaryDir dir;
+    WindowRegistry windows;
+    std::unique_ptr<Report> report;
+    std::unique_ptr<MainWindow> main;
+};
+
+TEST_P(ProductionWindowFitTest, EachCommandOpensItsWindowWhichFitsA1024PixelScreen)
+{
+    const struct {
+        const char *command, *windowClass;
+    } commands[] = {
+        {"MenuItem78", "TCppffrm"}, {"MenuItem79", "Tscpljsfrm"}, {"MenuItem84", "Tgcgllsfrm"}};
+    for (const auto &command : commands) {
+        SCOPED_TRACE(command.windowClass);
+        QMdiSubWindow *child = OpenMaximised(*main, command.command, command.windowClass);
+        ASSERT_NE(child, nullptr) << "no window opened";
+        EXPECT_LE(WidthMissing(*main, child->widget()), 0);
+        auto *b2 = child->widget()->findChild<QToolButton *>(QStringLiteral("b2"));
+        ASSERT_NE(b2, nullptr);
+        b2->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(b2->text(), QStringLiteral("确定"));
+        EXPECT_LE(WidthMissing(*main, child->widget()), 0);
+        child->widget()->findChild<QToolButton *>(QStringLiteral("b3"))->click();
+        child->close();
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Engines, ProductionWindowFitTest, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
