@@ -19,7 +19,7 @@ void fillServiceTickets(Database &db, int count, int goodsCount)
     const auto partsLines = [](int index) { return index % 3 == 0 ? 1 + index / 3 % 5 : 0; };
     const auto saleNo = [&](int index) {
         return partsLines(index) ? QStringLiteral("A%1").arg(index, 14, 10, QLatin1Char('0'))
-                                 : QString();
+                                 : QStringLiteral("");
     };
     const auto due = [&](int index) { return QString::number(100 + 150 * partsLines(index)); };
     const char *brands[] = {"联想", "戴尔", "惠普", "华硕", "宏碁"};
