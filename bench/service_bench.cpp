@@ -40,8 +40,6 @@ GoodsAccountSet &serviceSet(Engine engine)
         fillServiceTickets(db, scale("QOLN_BENCH_TICKETS", 200000), goodsCount());
         fillPartners(db, scale("QOLN_BENCH_CUSTOMERS", 100000), 0);
         fillGoodsFlow(db, scale("QOLN_BENCH_FLOWS", 1000000), goodsCount());
-        db.exec(QStringLiteral("insert into 仓库资料(仓库编号,仓库名字,shopid) values "
-                               "(1,'一号仓',1)"));
         db.execDirect(db.engine() == Engine::PostgreSQL ? QStringLiteral("ANALYZE Zorvik_客户资料")
                                                         : QStringLiteral("ANALYZE"));
         LocalSettingsFile::createScratchTables(*set.local, {QStringLiteral("Zorvik_销售明细")});
@@ -50,7 +48,7 @@ GoodsAccountSet &serviceSet(Engine engine)
         set.session.OperatorName = QStringLiteral("系统管理员");
         set.session.CurrentBranchId = 1;
         set.session.BranchAndFilter = QStringLiteral(" and shopid=1");
-        set.session.DefaultWarehouseId = 1;
+        set.session.DefaultWarehouseId = 1; // the seeded warehouse of branch 1
         set.session.DeploymentType = QStringLiteral("单机");
     }
     return set;
