@@ -4,7 +4,7 @@
 
 #include <QDateTime>
 
-void fillServiceTickets(Database &db, int count)
+void fillServiceTickets(Database &db, int count, int goodsCount)
 {
     const QDateTime start(QDate(2021, 7, 1), QTime(8, 0));
     const qint64 span = start.secsTo(QDateTime(QDate(2026, 6, 30), QTime(18, 0)));
@@ -15,12 +15,20 @@ void fillServiceTickets(Database &db, int count)
         return completed(index) ? QStringLiteral("W%1").arg(index, 14, 10, QLatin1Char('0'))
                                 : QStringLiteral("-");
     };
+    // A sale's lines: 1 to 5 of 1 at 150 costing 100 each.
+    const auto partsLines = [](int index) { return index % 3 == 0 ? 1 + index / 3 % 5 : 0; };
+    const auto saleNo = [&](int index) {
+        return partsLines(index) ? QStringLiteral("A%1").arg(index, 14, 10, QLatin1Char('0'))
+                                 : QStringLiteral("");
+    };
+    const auto due = [&](int index) { return QString::number(100 + 150 * partsLines(index)); };
     const char *brands[] = {"联想", "戴尔", "惠普", "华硕", "宏碁"};
     insertGeneratedRows(
         db, QStringLiteral("Zorvik_维护资料"),
-        {"报障单号", "输入日期", "报障日期", "规定日期", "型号品牌", "机器编号",   "回执单号",
-         "客户编号", "客户名称", "联系人",   "电话",     "故障原因", "上门服务费", "人工收费",
-         "完成",     "完成日期", "维护单号", "收款",     "收款金额", "利润",       "shopid"},
+        {"报障单号",   "输入日期", "报障日期", "规定日期", "型号品牌", "机器编号",
+         "回执单号",   "客户编号", "客户名称", "联系人",   "电话",     "故障原因",
+         "上门服务费", "人工收费", "完成",     "完成日期", "维护单号", "收款",
+         "收款金额",   "利润",     "shopid",   "销售单号", "配件收费"},
         count, [&](int index) {
             const QDateTime at = reportedAt(index);
             const bool done = completed(index);
@@ -44,10 +52,46 @@ void fillServiceTickets(Database &db, int count)
                 done ? QVariant(at.addDays(1)) : QVariant(),
                 completionNo(index),
                 paid ? 1 : 0,
-                paid ? QStringLiteral("100") : QStringLiteral("0"),
-                QStringLiteral("100"),
-                1 + index % 5};
+                paid ? due(index) : QStringLiteral("0"),
+                QString::number(100 + 50 * partsLines(index)),
+                1 + index % 5,
+                saleNo(index),
+                QString::number(150 * partsLines(index))};
         });
+    QList<int> sold;
+    QList<QPair<int, int>> soldLines; // ticket, line
+    for (int index = 0; index < count; ++index) {
+        if (partsLines(index))
+            sold << index;
+        for (int line = 0; line < partsLines(index); ++line)
+            soldLines.append({index, line});
+    }
+    insertGeneratedRows(
+        db, QStringLiteral("Zorvik_销售主表"),
+        {"单号", "输入日期", "销售日期", "仓库", "客户", "金额", "制单人", "shopid"},
+        int(sold.size()), [&](int i) {
+            const int index = sold[i];
+            const QDate day = reportedAt(index).date();
+            return QVariantList{saleNo(index),
+                                day,
+                                day,
+                                1,
+                                1 + index % 1000,
+                                QString::number(150 * partsLines(index)),
+                                QStringLiteral("系统管理员"),
+                                1 + index % 5};
+        });
+    insertGeneratedRows(db, QStringLiteral("Zorvik_销售明细"),
+                        {"单号", "商品编号", "单位编号", "数量", "商品价格", "进价"},
+                        int(soldLines.size()), [&](int i) {
+                            const auto [index, line] = soldLines[i];
+                            return QVariantList{saleNo(index),
+                                                1 + (index * 7 + line * 131) % goodsCount,
+                                                0,
+                                                1,
+                                                QStringLiteral("150"),
+                                                QStringLiteral("100")};
+                        });
     QList<int> done;
     for (int index = 0; index < count; ++index) {
         if (completed(index))
@@ -68,8 +112,8 @@ void fillServiceTickets(Database &db, int count)
             const bool paid = collected(index);
             return QVariantList{10902,
                                 completionNo(index),
-                                QStringLiteral("100"),
-                                paid ? QStringLiteral("100") : QStringLiteral("0"),
+                                due(index),
+                                paid ? due(index) : QStringLiteral("0"),
                                 paid ? 1 : 0,
                                 QStringLiteral("借"),
                                 reportedAt(index).date().addDays(1),
@@ -82,12 +126,12 @@ void fillServiceTickets(Database &db, int count)
         [&](int i) {
             const int index = done[i];
             return QVariantList{
-                completionNo(index),   1 + index % 1000, reportedAt(index).date().addDays(1), 90500,
-                QStringLiteral("100"), 1 + index % 5};
+                completionNo(index), 1 + index % 1000, reportedAt(index).date().addDays(1), 90500,
+                due(index),          1 + index % 5};
         });
     if (db.engine() == Engine::PostgreSQL) {
-        for (const char *table :
-             {"Zorvik_维护资料", "Zorvik_业务跟进", "财_借贷表", "财_客户对账表"})
+        for (const char *table : {"Zorvik_维护资料", "Zorvik_业务跟进", "财_借贷表",
+                                  "财_客户对账表", "Zorvik_销售主表", "Zorvik_销售明细"})
             db.execDirect(QStringLiteral("ANALYZE ") + QString::fromUtf8(table));
     } else {
         db.execDirect(QStringLiteral("ANALYZE"));

@@ -6,6 +6,7 @@
 #include "schema/sales_order_posting.h"
 #include "schema/sales_posting.h"
 #include "schema/sales_return_posting.h"
+#include "schema/service_posting.h"
 #include "schema/stock_postings.h"
 #include "schema/till_posting.h"
 
@@ -72,6 +73,8 @@ const QList<PostingKind> &PostingKinds()
         ProductionFormulaPosting(),
         MaterialBudgetPosting(),
         ProductionOrderPosting(),
+        // Service desk: a ticket's parts sale.
+        TicketPartsPosting(),
     };
     return kinds;
 }

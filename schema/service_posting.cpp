@@ -12,7 +12,7 @@ std::optional<LockedTicket> lockTicketWhere(Database &db, const QString &column,
 {
     QSqlQuery row = db.exec(
         QStringLiteral("select 报障单号,维护单号,完成,收款金额,收款,销售单号,上门服务费,人工收费,"
-                       "配件收费,客户编号,shopid from Zorvik_维护资料 where %1=:n%2")
+                       "配件收费,客户编号,shopid,完成日期 from Zorvik_维护资料 where %1=:n%2")
             .arg(column, db.dialect().forUpdate()),
         {{QStringLiteral("n"), number}});
     if (!row.next())
@@ -29,6 +29,7 @@ std::optional<LockedTicket> lockTicketWhere(Database &db, const QString &column,
     ticket.partsFee = Money::fromSql(row.value(8));
     ticket.customerId = row.value(9).toInt();
     ticket.branchId = row.value(10).toInt();
+    ticket.completedOn = row.value(11).toDateTime().date();
     return ticket;
 }
 
@@ -142,4 +143,39 @@ void UpdateTicketProfit(Database &db, const QString &reportNo)
     db.exec(QStringLiteral("update Zorvik_维护资料 set 利润=:p where 报障单号=:n"),
             {{QStringLiteral("p"), TicketProfit(db, reportNo).toSqlText()},
              {QStringLiteral("n"), reportNo}});
+}
+
+const PostingKind &TicketPartsPosting()
+{
+    static const PostingKind kind = [] {
+        PostingKind parts;
+        parts.title = QStringLiteral("维修用料");
+        parts.headerTable = QStringLiteral("Zorvik_销售主表");
+        parts.numberColumn = QStringLiteral("单号");
+        parts.lineTable = QStringLiteral("Zorvik_销售明细");
+        parts.dateColumn = QStringLiteral("销售日期");
+        parts.flowType = QStringLiteral("维修用料");
+        parts.warehouseColumn = QStringLiteral("仓库");
+        return parts;
+    }();
+    return kind;
+}
+
+void PostTicketPartsSale(Database &db, const LockedTicket &ticket, const QString &saleNo,
+                         Money partsFee)
+{
+    db.exec(QStringLiteral("update Zorvik_维护资料 set 销售单号=:a,配件收费=:c where 报障单号=:b"),
+            {{QStringLiteral("a"), SqlText(saleNo)},
+             {QStringLiteral("c"), partsFee.toSqlText()},
+             {QStringLiteral("b"), ticket.reportNo}});
+    UpdateTicketProfit(db, ticket.reportNo);
+    if (!ticket.completed || ticket.collectionLocked())
+        return;
+    TicketPostingValues values;
+    values.completionNo = ticket.completionNo;
+    values.businessDate = ticket.completedOn;
+    values.customerId = ticket.customerId;
+    values.amountDue = ticket.callOutFee + ticket.labourFee + partsFee;
+    values.branchId = ticket.branchId;
+    WriteTicketReceivable(db, values, false);
 }

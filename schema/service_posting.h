@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/money.h"
+#include "schema/posting_kind.h"
 
 #include <QDate>
 #include <QString>
@@ -31,6 +32,7 @@ struct LockedTicket {
     Money partsFee;      // 配件收费
     int customerId = 0;
     int branchId = 0;
+    QDate completedOn; // the day of 完成日期; invalid before completion
     // Money has come in (or was waived): amounts due may no longer change.
     bool collectionLocked() const { return collected || !received.isZero(); }
     Money amountDue() const { return callOutFee + labourFee + partsFee; }
@@ -72,3 +74,15 @@ void WriteTicketReceivable(Database &db, const TicketPostingValues &ticket, bool
 Money TicketProfit(Database &db, const QString &reportNo);
 // Stores that profit on the ticket.
 void UpdateTicketProfit(Database &db, const QString &reportNo);
+
+// A ticket's parts sale (Zorvik_销售主表, lines Zorvik_销售明细): its lines leave the header's
+// warehouse as 维修用料, in main units. No approval row and no open item: the ticket's
+// receivable carries the money.
+const PostingKind &TicketPartsPosting();
+
+// After the locked ticket's parts sale was saved (`saleNo`, its lines' total `partsFee`) or
+// deleted (empty number, 0): the ticket's 销售单号, 配件收费 and 利润. A completed ticket with
+// nothing collected gets its receivable and statement line again for the new amount due, so they
+// always equal it.
+void PostTicketPartsSale(Database &db, const LockedTicket &ticket, const QString &saleNo,
+                         Money partsFee);

@@ -526,16 +526,91 @@ void DataModule::OpenPagedList(Dataset &list, const QString &select, const SqlPa
     list.open();
 }
 
+namespace {
+
+// A column name, plain or qualified by a table alias ("m.名字").
+QString QualifiedColumn(const QString &column)
+{
+    QStringList parts = column.split(u'.');
+    for (QString &part : parts)
+        part = SqlName(part);
+    return parts.join(u'.');
+}
+
+} // namespace
+
+RegisterTextSearch CustomerTextSearch()
+{
+    RegisterTextSearch search;
+    search.from = QStringLiteral("select * from Zorvik_客户资料");
+    search.key = QStringLiteral("编号");
+    search.textColumns = {QStringLiteral("拼音助记"), QStringLiteral("名称"),
+                          QStringLiteral("联系人")};
+    search.numberColumns = {QStringLiteral("卡号")};
+    search.searchIndex = QStringLiteral("客户搜索");
+    search.shortGrams = {
+        QStringLiteral("客户短词"),
+        {QStringLiteral("序类别"), QStringLiteral("序公私"), QStringLiteral("序编号")},
+        QStringLiteral("Zorvik_客户资料"),
+        QStringLiteral("编号"),
+        QStringLiteral("种")};
+    search.order = {QStringLiteral("类别"), QStringLiteral("公私"), QStringLiteral("编号")};
+    return search;
+}
+
+RegisterTextSelect DataModule::TextSearchSelect(const RegisterTextSearch &search,
+                                                const QString &text)
+{
+    RegisterTextSelect select;
+    select.keys = search.order;
+    const ShortGramIndex &grams = search.shortGrams;
+    if (!select.keys.isEmpty() && ShortGramIndex::serves(text) && !grams.table.isEmpty() &&
+        HasSearchIndex(grams.table)) {
+        // The grams hand the matches over in the list's order, a page at a time, also when
+        // none or few rows match.
+        select.sql = QStringLiteral("select %1.* from %2 where %3")
+                         .arg(grams.rowTable, grams.join(), grams.match());
+        select.params = {{QStringLiteral("gram"), text}, {QStringLiteral("kind"), search.kind}};
+        select.keys = grams.orderColumns;
+        return select;
+    }
+    const Dialect &dialect = m_business->dialect();
+    const QString like = dialect.caseInsensitiveLike();
+    select.params.insert(QStringLiteral("text"), Dialect::likeContains(text));
+    QStringList matches;
+    const QString indexed =
+        search.searchIndex.isEmpty() || !HasSearchIndex(search.searchIndex)
+            ? QString()
+            : dialect.indexedContainsFilter(search.searchIndex, QualifiedColumn(search.key), text);
+    if (!indexed.isEmpty()) {
+        // Only the search kind's columns of the index: "{名称 联系人} : \"text\"".
+        matches << indexed;
+        select.params.insert(QStringLiteral("indexed"),
+                             QStringLiteral("{%1} : %2")
+                                 .arg((search.textColumns + search.numberColumns).join(u' '),
+                                      Dialect::indexedContainsValue(text)));
+    }
+    for (const QString &column : indexed.isEmpty() ? search.textColumns : QStringList())
+        matches << QStringLiteral("%1 %2 :text%3")
+                       .arg(QualifiedColumn(column), like, Dialect::likeEscape());
+    for (const QString &column : indexed.isEmpty() ? search.numberColumns : QStringList())
+        matches << QStringLiteral("cast(%1 as varchar(20)) like :text%2")
+                       .arg(QualifiedColumn(column), Dialect::likeEscape());
+    select.sql =
+        QStringLiteral("%1 where (%2)").arg(search.from, matches.join(QStringLiteral(" or ")));
+    // Matches found through the trigram index are few: sorted, not found by walking the
+    // order's index over every row.
+    if (!select.keys.isEmpty() && text.toUcs4().size() > ShortGramIndex::MaxLength)
+        select.keys[0] += QStringLiteral("+0");
+    return select;
+}
+
 void DataModule::OpenCustomerList(Dataset &list, const QString &text)
 {
-    const QString like = m_business->dialect().caseInsensitiveLike(text);
-    OpenPagedList(list,
-                  QStringLiteral("select 名称,联系人,编号,停用,电话,地址,公私 from Zorvik_客户资料 "
-                                 "where (名称 %1 :text%2 or 联系人 %1 :text%2)")
-                      .arg(like, Dialect::likeEscape()),
-                  {{QStringLiteral("text"), Dialect::likeContains(text)}},
-                  {QStringLiteral("公私"), QStringLiteral("名称"), QStringLiteral("编号")},
-                  {QStringLiteral("公私"), QStringLiteral("名称"), QStringLiteral("编号")});
+    const RegisterTextSearch search = CustomerTextSearch();
+    RegisterTextSelect select = TextSearchSelect(search, text);
+    OpenPagedList(list, select.sql + QStringLiteral(" and 停用=0"), select.params, select.keys,
+                  search.order);
 }
 
 DataModule::TextPairs DataModule::pairsToWalk(const QString &text)

@@ -36,6 +36,33 @@ struct ShortGramIndex {
     QString match() const;
 };
 
+// A register's search for a typed text in some of its columns (integer columns compared as
+// text), read page by page in the register's order: texts of one or two characters walk the
+// short grams, longer ones the trigram index (each where the account set has it), else a LIKE
+// over the columns.
+struct RegisterTextSearch {
+    QString from; // "select * from <table>", or a join whose key and columns are qualified
+    QString key;
+    QStringList textColumns;
+    QStringList numberColumns;
+    QString searchIndex;       // trigram table; empty: none
+    ShortGramIndex shortGrams; // empty table: none
+    int kind = 0;              // the search kind the grams are kept for
+    QStringList order;         // the list's order keys, the last one unique; empty: not paged
+};
+
+// The statement of such a search up to its where clause (further conditions are appended
+// with " and "), its values and the keys its pages are read by.
+struct RegisterTextSelect {
+    QString sql;
+    SqlParams params;
+    QStringList keys;
+};
+
+// The customer register's first search kind: 拼音助记, 名称, 联系人 and 卡号, in the register's
+// order 类别, 公私, 编号.
+RegisterTextSearch CustomerTextSearch();
+
 // The shared data routines and look-up lists every window uses (TDM). It owns the business
 // connection (Connection1) and the local settings file (Connection2).
 class DataModule {
@@ -125,8 +152,10 @@ public:
     void OpenGoodsNoteList(Dataset &list, GoodsNote note, const QString &where,
                            const SqlParams &params, const QString &text,
                            std::optional<int> number = {});
-    // The customer pick list: 名称, 联系人, 编号, 停用, 电话, 地址 of the customers whose name or
-    // contact contains the text, in the order 公私, 名称, read page by page.
+    // The statement of a register's search for the text.
+    RegisterTextSelect TextSearchSelect(const RegisterTextSearch &search, const QString &text);
+    // The customer pick list: the enabled customers the customer register's first search kind
+    // finds for the text (CustomerTextSearch), in the register's order, read page by page.
     void OpenCustomerList(Dataset &list, const QString &text);
     // Opens a list read page by page: `select` (a select up to its where clause) in the order of
     // `keys` (expressions, the last one unique; all descending when `descending`), whose values

@@ -140,13 +140,17 @@ bool DocumentFrame::Delete()
         return false;
     const QString current = number();
     if ((m_kind.serialNumbers && m_dm.Guards().SerialGuard(m_messages, current)) ||
-        m_hooks.refusesDelete(m_messages, *m_header) || !ConfirmDeleteRecord(m_messages))
+        m_hooks.refusesDelete(m_messages, *m_header))
+        return false;
+    const std::optional<bool> own = m_hooks.askToDelete(m_messages, *m_header);
+    if (!(own ? *own : ConfirmDeleteRecord(m_messages)))
         return false;
     Database &db = *m_dm.Connection1();
     DocumentTexts texts = m_kind.texts;
     m_hooks.adaptTexts(texts, *m_header);
     try {
         Transaction transaction(db);
+        m_hooks.deleting(db, *m_header);
         recheckGuards(db, current, m_kind.rights.remove);
         LogOperation(db, m_session, texts.logDelete + current);
         PostingService(db).removeDocument(m_kind.posting, current);

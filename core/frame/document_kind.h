@@ -54,6 +54,13 @@ struct LineEntry {
     QString price;                          // e_price, four decimals, blank allowed
     Money cost; // the cost the window keeps for the goods being entered (平均价)
 
+    // What a line unit costs: 比例 is main units per line unit, so the cost × 比例; a missing or
+    // non-positive ratio counts as 1.
+    Money unitCost() const
+    {
+        return cost.times(unitRatio > Money() ? unitRatio : Money::fromInt(1));
+    }
+
     int goodsId() const { return goods.toInt(); }
 };
 
@@ -99,6 +106,22 @@ public:
         (void)messages;
         (void)header;
         return false;
+    }
+    // The question before a delete, when the document asks its own (true: delete); nothing lets
+    // the frame ask its question.
+    virtual std::optional<bool> askToDelete(Messages &messages, const Dataset &header)
+    {
+        (void)messages;
+        (void)header;
+        return std::nullopt;
+    }
+    // First inside the deleting transaction, before the document's own rows are locked: rows
+    // of another table that every saver locks before the document (a ticket before its parts
+    // sale). Throws to refuse; nothing is deleted.
+    virtual void deleting(Database &db, const Dataset &header)
+    {
+        (void)db;
+        (void)header;
     }
     // Before the goods box or the goods picker is used: a refusal (told, its control focused)
     // keeps the line panel empty.

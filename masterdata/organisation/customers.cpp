@@ -38,15 +38,12 @@ RegisterKind CustomerKind(const Session &session)
          QStringLiteral("客户明细记录"), QStringLiteral("标题"),
          QStringLiteral("客户资料明细报表")},
         {QStringLiteral("导出EXCEL表格"), 235, {}, {}, {}, QStringLiteral("往来客商资料")}};
-    // A keystroke reads one page of customers, however many match.
-    kind.searchOrder = {QStringLiteral("类别"), QStringLiteral("公私"), QStringLiteral("编号")};
-    kind.searchIndex = QStringLiteral("客户搜索");
-    kind.shortGrams = {
-        QStringLiteral("客户短词"),
-        {QStringLiteral("序类别"), QStringLiteral("序公私"), QStringLiteral("序编号")},
-        kind.table,
-        kind.key,
-        QStringLiteral("种")};
+    // A keystroke reads one page of customers, however many match; the customer pick lists
+    // search the same way.
+    const RegisterTextSearch search = CustomerTextSearch();
+    kind.searchOrder = search.order;
+    kind.searchIndex = search.searchIndex;
+    kind.shortGrams = search.shortGrams;
     return kind;
 }
 

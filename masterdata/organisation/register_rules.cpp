@@ -12,19 +12,6 @@
 
 #include <QSet>
 
-namespace {
-
-// A column name, plain or qualified by a table alias ("m.名字").
-QString QualifiedName(const QString &column)
-{
-    QStringList parts = column.split(u'.');
-    for (QString &part : parts)
-        part = SqlName(part);
-    return parts.join(u'.');
-}
-
-} // namespace
-
 bool IsUnderItself(Database &db, const QString &table, const QString &key,
                    const QString &parentColumn, qint64 self, qint64 parent)
 {
@@ -125,37 +112,6 @@ void RegisterRules::Open()
                                        m_kind.openingFilter, SqlName(m_kind.key)));
 }
 
-QString RegisterRules::containsSelect(const RegisterSearch &search, const QString &text,
-                                      SqlParams &params) const
-{
-    const Dialect &dialect = m_dm.Connection1()->dialect();
-    const QString like = dialect.caseInsensitiveLike();
-    params.insert(QStringLiteral("text"), Dialect::likeContains(text));
-    QStringList matches;
-    const QString indexed =
-        m_kind.searchIndex.isEmpty() || !m_dm.HasSearchIndex(m_kind.searchIndex)
-            ? QString()
-            : dialect.indexedContainsFilter(m_kind.searchIndex, QualifiedName(m_kind.key), text);
-    if (!indexed.isEmpty()) {
-        // Only the search kind's columns of the index: "{名称 联系人} : \"text\"".
-        matches << indexed;
-        params.insert(QStringLiteral("indexed"),
-                      QStringLiteral("{%1} : %2")
-                          .arg((search.textColumns + search.numberColumns).join(u' '),
-                               Dialect::indexedContainsValue(text)));
-    }
-    for (const QString &column : indexed.isEmpty() ? search.textColumns : QStringList())
-        matches << QStringLiteral("%1 %2 :text%3")
-                       .arg(QualifiedName(column), like, Dialect::likeEscape());
-    for (const QString &column : indexed.isEmpty() ? search.numberColumns : QStringList())
-        matches << QStringLiteral("cast(%1 as varchar(20)) like :text%2")
-                       .arg(QualifiedName(column), Dialect::likeEscape());
-    return QStringLiteral("%1 where (%2)")
-        .arg(m_kind.searchFrom.isEmpty() ? QStringLiteral("select * from ") + SqlName(m_kind.table)
-                                         : m_kind.searchFrom,
-             matches.join(QStringLiteral(" or ")));
-}
-
 bool RegisterRules::Search(int searchKind, const QString &text, bool includeDisabled)
 {
     if (isEditing()) {
@@ -163,36 +119,29 @@ bool RegisterRules::Search(int searchKind, const QString &text, bool includeDisa
         return false;
     }
     const RegisterSearch &search = m_kind.searches.at(searchKind);
-    const ShortGramIndex &grams = m_kind.shortGrams;
-    QStringList keys = m_kind.searchOrder;
-    SqlParams params;
-    QString sql;
-    if (!keys.isEmpty() && ShortGramIndex::serves(text) && !grams.table.isEmpty() &&
-        m_dm.HasSearchIndex(grams.table)) {
-        // The grams hand the matches over in the list's order, a page at a time, also when
-        // none or few rows match.
-        sql = QStringLiteral("select %1.* from %2 where %3")
-                  .arg(grams.rowTable, grams.join(), grams.match());
-        params = {{QStringLiteral("gram"), text}, {QStringLiteral("kind"), searchKind}};
-        keys = grams.orderColumns;
-    } else {
-        sql = containsSelect(search, text, params);
-        // Matches found through the trigram index are few: sorted, not found by walking the
-        // order's index over every row.
-        if (!keys.isEmpty() && text.toUcs4().size() > ShortGramIndex::MaxLength)
-            keys[0] += QStringLiteral("+0");
-    }
+    RegisterTextSearch textSearch;
+    textSearch.from = m_kind.searchFrom.isEmpty()
+                          ? QStringLiteral("select * from ") + SqlName(m_kind.table)
+                          : m_kind.searchFrom;
+    textSearch.key = m_kind.key;
+    textSearch.textColumns = search.textColumns;
+    textSearch.numberColumns = search.numberColumns;
+    textSearch.searchIndex = m_kind.searchIndex;
+    textSearch.shortGrams = m_kind.shortGrams;
+    textSearch.kind = searchKind;
+    textSearch.order = m_kind.searchOrder;
+    RegisterTextSelect select = m_dm.TextSearchSelect(textSearch, text);
     if (search.shared)
-        sql += m_kind.shareFilter;
+        select.sql += m_kind.shareFilter;
     if (!includeDisabled)
-        sql += QStringLiteral(" and ") + m_kind.enabledCondition;
-    if (!keys.isEmpty()) {
-        m_dm.OpenPagedList(m_list, sql, params, keys, m_kind.searchOrder);
+        select.sql += QStringLiteral(" and ") + m_kind.enabledCondition;
+    if (!select.keys.isEmpty()) {
+        m_dm.OpenPagedList(m_list, select.sql, select.params, select.keys, m_kind.searchOrder);
         return true;
     }
     if (!search.orderBy.isEmpty())
-        sql += QStringLiteral(" order by ") + search.orderBy;
-    m_dm.RunSql(m_list, sql, params);
+        select.sql += QStringLiteral(" order by ") + search.orderBy;
+    m_dm.RunSql(m_list, select.sql, select.params);
     return true;
 }
 

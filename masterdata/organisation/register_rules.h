@@ -162,10 +162,6 @@ private:
     // The number owning the current row's picture, while browsing a register with pictures.
     bool pictureOwner(int &owner);
     void reopenLookups();
-    // The rows whose columns of the search kind contain the text ("select … where (…)"), through
-    // the trigram index where there is one; the values go into `params`.
-    QString containsSelect(const RegisterSearch &search, const QString &text,
-                           SqlParams &params) const;
 
     RegisterKind m_kind;
     Dataset m_list;

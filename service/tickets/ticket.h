@@ -5,6 +5,12 @@
 #include <QDateTime>
 #include <QString>
 
+// A row of a pick list: key and shown text.
+struct PickRow {
+    int id = 0;
+    QString text;
+};
+
 inline const QString TicketTable = QStringLiteral("Zorvik_维护资料");
 
 // How the entry dialog was opened: receive a new ticket, edit a stored one, complete one.

@@ -93,14 +93,14 @@ QList<PickRow> TicketEntryRules::technicians(int departmentId)
 
 QList<PickRow> TicketEntryRules::customers(const QString &text)
 {
-    Database &db = *m_dm.Connection1();
-    const QString like = db.dialect().caseInsensitiveLike(text);
-    return pickRows(
-        db,
-        QStringLiteral("select 编号,名称 from Zorvik_客户资料 where 拼音助记 %1 :t%2 or "
-                       "名称 %1 :t%2 or 联系人 %1 :t%2 order by 名称,编号 limit 100")
-            .arg(like, Dialect::likeEscape()),
-        {{QStringLiteral("t"), Dialect::likeContains(text)}});
+    // The customer register's search, its first page in the register's order.
+    Dataset found(m_dm.Connection1());
+    m_dm.OpenCustomerList(found, text);
+    QList<PickRow> rows;
+    for (int row = 0; row < found.recordCount(); ++row)
+        rows << PickRow{found.valueAt(row, QStringLiteral("编号")).toInt(),
+                        found.valueAt(row, QStringLiteral("名称")).toString()};
+    return rows;
 }
 
 void TicketEntryRules::pickCustomer(int customerId)

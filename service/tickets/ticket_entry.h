@@ -9,12 +9,6 @@ class DataModule;
 class Messages;
 struct Session;
 
-// A row of a pick list: key and shown text.
-struct PickRow {
-    int id = 0;
-    QString text;
-};
-
 // The rules of the entry dialog "维修资料输入": the ticket it opens with (received, copied,
 // loaded for edit or completion, with proposed numbers), the pick lists, the receipt lookup
 // and the save (checks, question, store, messages after the commit). No widgets.
@@ -32,7 +26,7 @@ public:
     // the department tree; the active employees of a department of the branch.
     Dataset &departments();
     QList<PickRow> technicians(int departmentId);
-    // Customers whose name, mnemonic or contact contains the text (at most 100).
+    // The first page of the customers the customer register's first search kind finds.
     QList<PickRow> customers(const QString &text);
     // Takes the customer's name, contact, telephone, address and kind.
     void pickCustomer(int customerId);

@@ -2,6 +2,7 @@
 
 #include "core/app/messages.h"
 #include "core/ui/form_helpers.h"
+#include "service/tickets/ticket_parts_panel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -163,11 +164,13 @@ TZservicechangefrm::TZservicechangefrm(const WindowContext &context,
     buttons->addStretch(1);
     buttons->addWidget(confirm);
     buttons->addWidget(cancel);
+    parts = new TicketPartsPanel(context, this);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(status);
     layout->addLayout(grid);
     layout->addLayout(ticks);
     layout->addLayout(buttons);
+    layout->addWidget(parts, 1);
 
     m_focus = {{TicketField::Department, department}, {TicketField::Technician, technician},
                {TicketField::Model, model},           {TicketField::MachineNo, machineNo},
@@ -176,6 +179,13 @@ TZservicechangefrm::TZservicechangefrm(const WindowContext &context,
                {TicketField::FaultCause, faultCause}, {TicketField::SoftwareFault, softwareFault}};
 
     showTicket();
+    parts->showTicket(m_rules.mode() == TicketEntryMode::Receive ? QString()
+                                                                 : m_rules.ticket().reportNo);
+    connect(parts, &TicketPartsPanel::partsFeeChanged, this, [this](Money fee) {
+        partsFee->setText(fee.toString(2));
+        showTotals();
+    });
+    connect(parts, &TicketPartsPanel::saleStored, this, &TZservicechangefrm::partsStored);
     // The tree shows the branch's departments; a double click takes one and empties the
     // technician, whose list is the department's.
     connect(departmentButton, &QToolButton::clicked, this, [this] {
@@ -331,17 +341,34 @@ void TZservicechangefrm::save()
     readBoxes();
     std::optional<TicketField> focus;
     TicketEntryRules::SaveOutcome outcome = TicketEntryRules::SaveOutcome::Refused;
-    RunGuarded(m_context.messages, [&] { outcome = m_rules.save(false, focus); });
+    const bool partsBeingEdited = parts->rules().frame().editing();
+    RunGuarded(m_context.messages, [&] { outcome = m_rules.save(partsBeingEdited, focus); });
     if (focus && m_focus.contains(*focus))
         m_focus.value(*focus)->setFocus();
     if (outcome != TicketEntryRules::SaveOutcome::Stored)
         return;
     emit stored(m_rules.ticket().reportNo);
     showTicket();
+    if (parts->rules().saleNo().isEmpty())
+        parts->showTicket(m_rules.ticket().reportNo); // a received ticket may now get parts
+}
+
+void TZservicechangefrm::partsStored()
+{
+    readBoxes();
+    Ticket onFile;
+    RunGuarded(m_context.messages,
+               [&] { LoadTicket(*m_context.dm.Connection1(), m_rules.ticket().reportNo, onFile); });
+    m_rules.ticket().partsSaleNo = onFile.partsSaleNo;
+    m_rules.ticket().partsFee = onFile.partsFee;
+    showTicket();
+    emit stored(m_rules.ticket().reportNo);
 }
 
 void TZservicechangefrm::reject()
 {
+    if (!parts->rules().frame().MayClose())
+        return;
     if (m_context.messages.AskYesNoIsNo(QStringLiteral("是否退出维护明细资料？")))
         return;
     QDialog::reject();

@@ -15,6 +15,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTreeWidget;
+class TicketPartsPanel;
 
 // "维修资料输入": receives, edits or completes one ticket, opened modally by the ticket list.
 class TZservicechangefrm : public QDialog {
@@ -33,6 +34,8 @@ private:
     void fillTechnicians();
     void searchCustomers(const QString &text);
     void showTotals();
+    // The parts sale was saved or deleted: the ticket's sale number and fee as stored.
+    void partsStored();
     void save();
     void reject() override;
     // Prints the ticket as stored; 打印结算资料 only while it has a completion number.
@@ -54,6 +57,7 @@ private:
     QComboBox *technician = nullptr;
     QListWidget *customerList = nullptr;
     QPushButton *printSettlement = nullptr;
+    TicketPartsPanel *parts = nullptr;
     QHash<TicketField, QWidget *> m_focus;
     const bool m_printDesign;
 };

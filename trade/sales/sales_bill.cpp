@@ -411,9 +411,7 @@ bool SalesBillRules::lineEdited(Dataset &lines)
 void SalesBillRules::newLineValues(Dataset &lines, const LineEntry &entry)
 {
     const Money quantity = lines.asMoney(QStringLiteral("数量"));
-    // 比例 is main units per line unit: a line unit costs that many main units.
-    const Money ratio = entry.unitRatio > Money() ? entry.unitRatio : Money::fromInt(1);
-    lines.setValue(QStringLiteral("进价"), entry.cost.times(ratio).toSqlText());
+    lines.setValue(QStringLiteral("进价"), entry.unitCost().toSqlText());
     lines.setValue(QStringLiteral("商品备注"), SqlText(entry.note.left(50)));
     lines.setValue(QStringLiteral("件数量"), quantity.toSqlText());
     lines.setValue(QStringLiteral("件规格"), 1);

@@ -1,4 +1,5 @@
 #include "core/frame/open_by_number.h"
+#include "core/ui/document_windows.h"
 #include "core/ui/main_window.h"
 #include "service/tickets/ticket_entry_window.h"
 #include "service/tickets/ticket_list_window.h"
@@ -96,6 +97,22 @@ TEST_P(TicketWindowTest, TheDepartmentTreeTakesADepartmentAndOffersItsTechnician
     auto *technician = entry.findChild<QComboBox *>(QStringLiteral("technician"));
     ASSERT_EQ(technician->count(), 2);
     EXPECT_EQ(technician->itemText(1), QStringLiteral("张工"));
+}
+
+// The entry dialog with its parts panel fits a 1024×768 screen, and the window that opens it
+// finds no document frame in it (a "W" number is the list's, not the parts sale's).
+TEST_P(TicketWindowTest, TheEntryDialogFitsTheSmallScreenAndHidesItsPartsFrame)
+{
+    QWidget list;
+    auto *entry =
+        new TZservicechangefrm({session, *dm, messages, *report, *dispatch, window->documents(),
+                                Installation(dir.path()), ProgramSettings()},
+                               TicketEntryRequest{}, &list);
+    const QSize least = entry->minimumSizeHint();
+    EXPECT_LE(least.width(), 1024);
+    EXPECT_LE(least.height(), 768 - 40); // the title bar and the task bar
+    EXPECT_EQ(DocumentFrameOf(&list), nullptr);
+    EXPECT_NE(entry->findChild<QLineEdit *>(QStringLiteral("partsNo")), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TicketWindowTest, ::testing::ValuesIn(testEngines()),
