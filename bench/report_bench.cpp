@@ -1,7 +1,10 @@
 #include "bench/bench_databases.h"
 #include "bench/goods_data.h"
 #include "core/report/grid_print.h"
+#include "reports/finance_total.h"
+#include "reports/income_expense_reports.h"
 #include "reports/stock_reports.h"
+#include "schema/business_overview.h"
 
 #include "core/data/money.h"
 #include "tests/support/recorded_messages.h"
@@ -182,7 +185,68 @@ void BM_StockAlarmQuery(benchmark::State &state, Engine engine)
         ->DenseRange(0, 2)                                                                         \
         ->Unit(benchmark::kMillisecond)
 
+// The money reports and the decision centre on the chain set: range(0) 0 a month, 1 a year (the
+// last of the set's five), range(1) the branch (0 all).
+std::pair<QDate, QDate> moneyRange(int64_t year)
+{
+    return year ? std::pair{QDate(2026, 1, 1), QDate(2026, 12, 31)}
+                : std::pair{QDate(2026, 12, 1), QDate(2026, 12, 31)};
+}
+
+void BM_DecisionCentreRefresh(benchmark::State &state, Engine engine)
+{
+    if (!benchEngineAvailable(state, engine))
+        return;
+    GoodsAccountSet &set = chainAccountSet(engine, chainFlows());
+    const auto [from, to] = moneyRange(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            RequestBusinessOverview(*set.business, from, to, int(state.range(1)), {}));
+}
+
+void BM_FinanceTotal(benchmark::State &state, Engine engine)
+{
+    if (!benchEngineAvailable(state, engine))
+        return;
+    GoodsAccountSet &set = chainAccountSet(engine, chainFlows());
+    const auto [from, to] = moneyRange(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ComputeFinanceTotal(*set.business, from, to));
+}
+
+// The other income and expense reports' first screen: range(1) 0 the detail, 1 the summary.
+void BM_IncomeExpenseFirstScreen(benchmark::State &state, Engine engine)
+{
+    if (!benchEngineAvailable(state, engine))
+        return;
+    GoodsAccountSet &set = chainAccountSet(engine, chainFlows());
+    RecordedMessages messages;
+    const ReportMember &member =
+        state.range(1) ? IncomeExpenseSummaryReport() : IncomeExpenseDetailReport();
+    const auto [from, to] = moneyRange(state.range(0));
+    for (auto _ : state) {
+        ReportFrame frame(set.session, *set.dm, messages, member);
+        frame.filter.from = from;
+        frame.filter.to = to;
+        frame.Query();
+        benchmark::DoNotOptimize(frame.rows().recordCount());
+    }
+}
+
+#define MONEY_REPORT_BENCHMARKS(engineName, engine)                                                \
+    BENCHMARK_CAPTURE(BM_DecisionCentreRefresh, engineName, engine)                                \
+        ->ArgsProduct({{0, 1}, {0, 3}})                                                            \
+        ->Unit(benchmark::kMillisecond);                                                           \
+    BENCHMARK_CAPTURE(BM_FinanceTotal, engineName, engine)                                         \
+        ->ArgsProduct({{0, 1}})                                                                    \
+        ->Unit(benchmark::kMillisecond);                                                           \
+    BENCHMARK_CAPTURE(BM_IncomeExpenseFirstScreen, engineName, engine)                             \
+        ->ArgsProduct({{0, 1}, {0, 1}})                                                            \
+        ->Unit(benchmark::kMillisecond)
+
 STOCK_REPORT_BENCHMARKS(SQLite, Engine::SQLite);
 STOCK_REPORT_BENCHMARKS(PostgreSQL, Engine::PostgreSQL);
+MONEY_REPORT_BENCHMARKS(SQLite, Engine::SQLite);
+MONEY_REPORT_BENCHMARKS(PostgreSQL, Engine::PostgreSQL);
 
 } // namespace
