@@ -9,8 +9,6 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QLayout>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -84,10 +82,10 @@ TEST_P(StockWindowFitTest, TheAnomalyWindowTracesANegativeRowAndNamesTheWarehous
         business->exec(QString::fromUtf8(sql), {{"d", QDateTime(QDate(2024, 6, 1), QTime(9, 0))},
                                                 {"e", QDateTime(QDate(2024, 6, 2), QTime(9, 0))}});
     session.AllBranchesFlag = 0;
-    QMdiSubWindow *child = openMaximised("MenuItem11", "TZQykffrm");
+    QMdiSubWindow *child = OpenMaximised(*main, "MenuItem11", "TZQykffrm");
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(session.AnomalyBranchId, session.CurrentBranchId);
-    EXPECT_LE(widthMissing(child->widget()), 0);
+    EXPECT_LE(WidthMissing(*main, child->widget()), 0);
     auto *g1 = child->widget()->findChild<DataGrid *>(QStringLiteral("g1"));
     auto *g2 = child->widget()->findChild<DataGrid *>(QStringLiteral("g2"));
     ASSERT_TRUE(g1 && g2);
