@@ -10,7 +10,7 @@
 const QList<DecisionDrillDown> &DecisionDrillDowns()
 {
     static const QList<DecisionDrillDown> all = {
-        {"v1", "查询库存产品异常", "", "TZQykffrm", ""},
+        {"v1", "查询库存产品异常", "MenuItem11", "TZQykffrm", "openStockAnomaly"},
         {"v2", "查询客户应收款项", "MenuItem20", "TYxswskfrm", "showBranch"},
         {"v3", "查询供应商应付款项", "MenuItem23", "TYjhwffrm", "showBranch"},
         {"v4", "未完成采购订单明细", "MenuItem40", "TYwrxsmxfrm", "showBranch"},

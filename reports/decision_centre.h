@@ -14,13 +14,14 @@ struct Session;
 struct DecisionDrillDown {
     const char *button; // v1 … v6
     const char *caption;
-    const char *command; // the command whose window it opens; empty: no opener yet
+    const char *command; // the command whose window it opens
     const char *windowClass;
-    const char *method; // showBranch(shopid, name) or showUnfinished(shopid)
+    // showBranch(shopid, name) or showUnfinished(shopid) of the opened window; the stock
+    // anomaly window has an opener of its own that takes the branch.
+    const char *method;
 };
 
-// v1 … v6 in order. The stock anomaly window has no opener taking a branch yet: v1 stays
-// disabled until it has one.
+// v1 … v6 in order.
 const QList<DecisionDrillDown> &DecisionDrillDowns();
 
 // The decision centre's rules (TZHhglfrm): its own branch scope, the dates and presets, the

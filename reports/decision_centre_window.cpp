@@ -171,8 +171,7 @@ TZHhglfrm::TZHhglfrm(const WindowContext &context, QWidget *parent)
         QStringLiteral("查询未完成销售订单明细"),   QStringLiteral("查询未完成客户维修服务")};
     for (int i = 0; i < DecisionDrillDowns().size(); ++i) {
         const DecisionDrillDown &target = DecisionDrillDowns()[i];
-        const bool available =
-            *target.command != '\0' && m_commands.isAvailable(QString::fromLatin1(target.command));
+        const bool available = m_commands.isAvailable(QString::fromLatin1(target.command));
         auto *button = NamedToolButton(target.button, QString::fromUtf8(target.caption));
         button->setEnabled(available);
         connect(button, &QToolButton::clicked, this, [this, &target] { drillDown(target); });
@@ -369,6 +368,10 @@ void TZHhglfrm::drillDown(const DecisionDrillDown &target)
     const BranchStanding branch = m_logic.overview().branches.value(row);
     const int shopid = row < 0 ? 0 : branch.shopid;
     RunGuarded(m_messages, [&] {
+        if (QByteArray(target.method) == "openStockAnomaly") {
+            m_commands.openStockAnomaly(shopid);
+            return;
+        }
         if (!m_commands.openWindowClass(QString::fromLatin1(target.windowClass)))
             return;
         QWidget *window = openWindowOf(target.windowClass);

@@ -218,7 +218,7 @@ TEST_P(ReportWindowFitTest, AGroupedReportShowsItsGroupsInThePanelWithTheirSumma
 }
 
 // The decision centre's v2 opens the customer open items on the current row's branch; the
-// drill-down without an opener yet stays disabled.
+// drill-down whose window is not registered (the stock anomaly window here) stays disabled.
 TEST_P(ReportWindowFitTest, TheDecisionCentreDrillsDownOnTheRowsBranch)
 {
     QMdiSubWindow *centre = openMaximised("b6", "TZHhglfrm");
