@@ -297,8 +297,8 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {13, QStringLiteral("建立仓库盘点单据表和库存追踪请求表"), false, addStocktaking},
         {14, QStringLiteral("建立生产配方、用料预算和生产管理单据表"), false, addProduction},
         {15, QStringLiteral("建立文件资料库、日常事务、公告和建议表"), false, addOfficeTables},
-        {21, QStringLiteral("建立报表运行工作表"), false, addReportWorkTables},
-        {22, QStringLiteral("建立财务业务总结和经营统计请求表"), false, addFinanceTotalRows},
+        {16, QStringLiteral("建立报表运行工作表"), false, addReportWorkTables},
+        {17, QStringLiteral("建立财务业务总结和经营统计请求表"), false, addFinanceTotalRows},
     };
     return steps;
 }
