@@ -259,6 +259,15 @@ void addOfficeTables(Database &db)
                                  SchemaBuilder::Refused::Fails);
 }
 
+// Sets made before the service records: the technician's profit, the statistics view, quotes,
+// returns for repair, projects with their follow-ups and web contracts, with their indexes and
+// the follow-ups' list indexes (every object of the service desk the set lacks).
+void addServiceRecords(Database &db)
+{
+    SchemaBuilder::createMissing(db, SchemaBuilder::statementsOf(QStringLiteral("service.sql")),
+                                 SchemaBuilder::Refused::Fails);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -279,6 +288,8 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {13, QStringLiteral("建立仓库盘点单据表和库存追踪请求表"), false, addStocktaking},
         {14, QStringLiteral("建立生产配方、用料预算和生产管理单据表"), false, addProduction},
         {15, QStringLiteral("建立文件资料库、日常事务、公告和建议表"), false, addOfficeTables},
+        {23, QStringLiteral("建立维护利润、组装报价、返修、工程和网站业务表"), false,
+         addServiceRecords},
     };
     return steps;
 }
