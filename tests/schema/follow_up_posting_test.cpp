@@ -1,7 +1,9 @@
 #include "core/data/transaction.h"
 #include "schema/follow_up_posting.h"
+#include "schema/service_posting.h"
 #include "tests/support/query_rows.h"
 #include "tests/support/test_databases.h"
+#include "tests/support/while_another_holds_it.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +117,52 @@ TEST_P(FollowUpPostingTest, AFollowUpGoneIsReported)
 {
     EXPECT_FALSE(confirm("W9", VisitKind::NotCounted));
     EXPECT_TRUE(profitRows().isEmpty());
+}
+
+// Two clients of one PostgreSQL account set: the follow-up row is locked first.
+TEST_P(FollowUpPostingTest, TwoConfirmationsAtOnceLeaveOneProfitRow)
+{
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "one connection to an in-memory SQLite set";
+    ticketWithFollowUp();
+    WhileAnotherHoldsIt(
+        db->target(),
+        [](Database &other) {
+            PostFollowUpConfirmation(other, {QStringLiteral("W1"),
+                                             QStringLiteral("一般"),
+                                             {},
+                                             VisitKind::PrivateCar,
+                                             Today,
+                                             8});
+        },
+        [&] { ASSERT_TRUE(confirm("W1", VisitKind::CompanyCar)); });
+    EXPECT_EQ(profitRows(), QStringList{QStringLiteral("W1|32|8850|200|2024-06-11|7|公车")});
+}
+
+TEST_P(FollowUpPostingTest, ACompletionStoredMeanwhileKeepsWhatTheConfirmationWrote)
+{
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "one connection to an in-memory SQLite set";
+    ticketWithFollowUp();
+    TicketPostingValues ticket;
+    ticket.completionNo = QStringLiteral("W1");
+    ticket.businessDate = QDate(2024, 6, 11);
+    ticket.technician = QStringLiteral("王工");
+    ticket.branchId = 1;
+    WhileAnotherHoldsIt(
+        db->target(),
+        [](Database &other) {
+            PostFollowUpConfirmation(other,
+                                     {QStringLiteral("W1"), QStringLiteral("满意"),
+                                      QStringLiteral("很好"), VisitKind::NotCounted, Today, 8});
+        },
+        [&] {
+            Transaction transaction(*db);
+            WriteTicketFollowUp(*db, ticket);
+            transaction.commit();
+        });
+    EXPECT_EQ(rows(QStringLiteral("select 顾客态度,顾客意见,跟进日期,完成 from Zorvik_业务跟进")),
+              QStringList{QStringLiteral("满意|很好|2024-06-20|1")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FollowUpPostingTest, ::testing::ValuesIn(testEngines()),
