@@ -59,6 +59,11 @@ const DashboardCount Counts[] = {
     {5, "l2", "Zorvik_维护资料", "select count(*) from Zorvik_维护资料 where 完成=0", OfBranch},
     {5, "l3", "Zorvik_维护资料", "select count(*) from Zorvik_维护资料 where 完成<>0 and 收款=0",
      OfBranch},
+    // Assembly quotes still quoted, returns for repair still open, follow-ups not made.
+    {5, "l1", "Zorvik_配置", "select count(*) from Zorvik_配置 where 状态='报价' and 类别=1",
+     OfBranch},
+    {5, "l4", "Zorvik_返修管理", "select count(*) from Zorvik_返修管理 where 完成=0", OfBranch},
+    {5, "l6", "Zorvik_业务跟进", "select count(*) from Zorvik_业务跟进 where 完成=0", OfBranch},
 };
 
 } // namespace

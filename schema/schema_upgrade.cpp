@@ -277,6 +277,15 @@ void addFinanceTotalRows(Database &db)
         db.execDirect(db.dialect().applyTokens(statement));
 }
 
+// Sets made before the service records: the technician's profit, the statistics view, quotes,
+// returns for repair, projects with their follow-ups and web contracts, with their indexes and
+// the follow-ups' list indexes (every object of the service desk the set lacks).
+void addServiceRecords(Database &db)
+{
+    SchemaBuilder::createMissing(db, SchemaBuilder::statementsOf(QStringLiteral("service.sql")),
+                                 SchemaBuilder::Refused::Fails);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -299,6 +308,8 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {15, QStringLiteral("建立文件资料库、日常事务、公告和建议表"), false, addOfficeTables},
         {16, QStringLiteral("建立报表运行工作表"), false, addReportWorkTables},
         {17, QStringLiteral("建立财务业务总结和经营统计请求表"), false, addFinanceTotalRows},
+        {18, QStringLiteral("建立维护利润、组装报价、返修、工程和网站业务表"), false,
+         addServiceRecords},
     };
     return steps;
 }

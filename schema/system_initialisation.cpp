@@ -66,6 +66,13 @@ const QStringList &BusinessDocumentTables()
         QStringLiteral("Zorvik_维护资料"),
         QStringLiteral("Zorvik_业务跟进"),
         QStringLiteral("Zorvik_新机记录"),
+        // The technician's profit, returns for repair, projects and web contracts; the quote
+        // templates stay, as a quote moves no stock or money.
+        QStringLiteral("Zorvik_维护利润"),
+        QStringLiteral("Zorvik_返修管理"),
+        QStringLiteral("Zorvik_商务安排"),
+        QStringLiteral("Zorvik_商务跟进"),
+        QStringLiteral("互联项目"),
         // Payroll entries and computed wage sheets; the catalogue of items stays.
         QStringLiteral("计件数据表"),
         QStringLiteral("计工数据表"),

@@ -121,6 +121,21 @@ const std::vector<UsageProbe> &UsageProbes()
         {K::Employee, "Zorvik_新机记录", "销售员"},
         {K::Employee, "Zorvik_新机记录", "调试员"},
         {K::Department, "Zorvik_维护资料", "服务单位"},
+        // Service records: technician profit, quotes, returns for repair and projects.
+        {K::Employee, "Zorvik_维护利润", "员工"},
+        {K::Employee, "Zorvik_配置", "报价员工"},
+        {K::Employee, "Zorvik_配置", "装机员工"},
+        {K::Employee, "Zorvik_返修管理", "接修人员"},
+        {K::Employee, "Zorvik_返修管理", "送修员工"},
+        {K::Employee, "Zorvik_返修管理", "经手人"},
+        {K::Employee, "Zorvik_商务安排", "接单人员"},
+        {K::Employee, "Zorvik_商务安排", "移交人员"},
+        {K::Employee, "Zorvik_商务安排", "销单人员"},
+        {K::Employee, "Zorvik_商务安排", "跟进人员"},
+        {K::Employee, "Zorvik_商务跟进", "跟进人员"},
+        {K::Supplier, "Zorvik_返修管理", "返修单位"},
+        {K::Contact, "Zorvik_返修管理", "物流"},
+        {K::Department, "Zorvik_商务安排", "移交部门"},
         // Customer credit, prepayments, loans and their settlements (their operator columns
         // hold operator ids, not employees).
         {K::Customer, "财_客户挂账", "单位编号"},

@@ -379,6 +379,21 @@ TEST_P(SchemaUpgradeTest, ASetWithStockDocumentsGetsTheProductionTablesAndItem)
     EXPECT_EQ(rows(*db, QStringLiteral("select 数量 from 成品计算明细")).value(0).toDouble(), 0.3);
 }
 
+TEST_P(SchemaUpgradeTest, ASetWithTheServiceDeskGetsTheServiceRecords)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    DropServiceRecords(*db);
+    SetAccountSetVersion(*db, 15);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(15));
+    EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+    // A repair charge keeps its cents in the made table.
+    db->exec(QStringLiteral("insert into Zorvik_返修管理(单号,送修收费) values ('1',12.5)"));
+    EXPECT_EQ(Money::fromSql(db->scalar(QStringLiteral("select 送修收费 from Zorvik_返修管理"))),
+              *Money::parse(QStringLiteral("12.50")));
+}
+
 TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)
 {
     DatabasePtr db = openTestAccountSet(GetParam());

@@ -28,8 +28,21 @@ inline void DropTradeReportViews(Database &db)
 // Drops the service desk's tickets, fault types, follow-ups, brand computers and parts view,
 // the parts sales' branch and the rights of receiving and completing tickets: a set as builds
 // before the service desk made it.
+// Drops the service records with the statistics view and the follow-ups' list indexes: a set
+// as builds before them made it.
+inline void DropServiceRecords(Database &db)
+{
+    db.execDirect(QStringLiteral("DROP VIEW 维护资料视图"));
+    for (const char *table : {"Zorvik_维护利润", "Zorvik_配置", "Zorvik_返修管理",
+                              "Zorvik_商务安排", "Zorvik_商务跟进", "互联项目"})
+        db.execDirect(QStringLiteral("DROP TABLE ") + QString::fromUtf8(table));
+    for (const char *index : {"ix_follow_up_branch_day", "ix_follow_up_done"})
+        db.execDirect(QStringLiteral("DROP INDEX ") + QString::fromUtf8(index));
+}
+
 inline void DropServiceDesk(Database &db)
 {
+    DropServiceRecords(db);
     db.execDirect(QStringLiteral("DROP VIEW 维修配件详细视图"));
     for (const char *table :
          {"Zorvik_维护资料", "Zorvik_故障类型", "Zorvik_业务跟进", "Zorvik_新机记录"})
@@ -61,11 +74,14 @@ inline void DropSettlementTables(Database &db)
     db.execDirect(QStringLiteral("DROP VIEW IF EXISTS 借贷结算视图"));
     for (const char *table : {"财_客户挂账", "财_客户预收", "财_借贷业务", "财_借贷结算表"})
         db.execDirect(QStringLiteral("DROP TABLE ") + QString::fromUtf8(table));
-    db.execDirect(QStringLiteral("DELETE FROM 财_会计科目 WHERE 科目编号 IN (90201,90202,90301,90305)"));
+    db.execDirect(
+        QStringLiteral("DELETE FROM 财_会计科目 WHERE 科目编号 IN (90201,90202,90301,90305)"));
     db.execDirect(QStringLiteral("DROP INDEX ix_openitem_customer"));
     db.execDirect(QStringLiteral("DROP INDEX ix_openitem_supplier"));
-    db.execDirect(QStringLiteral("CREATE INDEX ix_openitem_customer ON 财_借贷表 (单位编号, 结算)"));
-    db.execDirect(QStringLiteral("CREATE INDEX ix_openitem_supplier ON 财_借贷表 (单位编号1, 结算)"));
+    db.execDirect(
+        QStringLiteral("CREATE INDEX ix_openitem_customer ON 财_借贷表 (单位编号, 结算)"));
+    db.execDirect(
+        QStringLiteral("CREATE INDEX ix_openitem_supplier ON 财_借贷表 (单位编号1, 结算)"));
 }
 
 // Drops transfers, other income and expense, cash closings, the loan settlements' and the

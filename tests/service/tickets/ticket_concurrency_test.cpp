@@ -2,10 +2,7 @@
 #include "service/tickets/ticket_actions.h"
 #include "service/tickets/ticket_store.h"
 #include "tests/service/tickets/ticket_fixture.h"
-#include "tests/support/rendezvous.h"
-
-#include <chrono>
-#include <thread>
+#include "tests/support/while_another_holds_it.h"
 
 namespace {
 
@@ -28,36 +25,10 @@ protected:
         completed = ticket;
     }
 
-    // Runs `work` on a second connection in a transaction that commits only once this client
-    // waits for one of its locks; then runs `here`.
     void whileAnotherHoldsIt(const std::function<void(Database &)> &work,
                              const std::function<void()> &here)
     {
-        Rendezvous done(2);
-        std::string failure;
-        std::jthread other([&] {
-            try {
-                DatabasePtr db = Database::open(business->target());
-                Transaction transaction(*db);
-                work(*db);
-                done.arriveAndWait();
-                const auto waited = [&] {
-                    return db->scalar(QStringLiteral("select count(*) from pg_locks where not "
-                                                     "granted"))
-                               .toInt() > 0;
-                };
-                for (int i = 0; i < 100 && !waited(); ++i)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                transaction.commit();
-            } catch (const std::exception &e) {
-                failure = e.what();
-                done.arrive();
-            }
-        });
-        ASSERT_TRUE(done.arriveAndWait());
-        here();
-        other.join();
-        EXPECT_EQ(failure, std::string());
+        WhileAnotherHoldsIt(business->target(), work, here);
     }
 
     Ticket completed;
