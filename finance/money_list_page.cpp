@@ -52,6 +52,8 @@ MoneyListPage::MoneyListPage(const WindowContext &context, Dataset &rows, Setup 
     for (int i = 0; i < 2; ++i)
         connect(m_menu->addAction(m_setup.exportCaptions.value(i)), &QAction::triggered, this,
                 guarded([this, kind = kinds[i]] {
+                    // A list read page by page is exported whole.
+                    m_rows.fetchAll();
                     ExportGrid(*m_grid->model(), m_grid->exportColumns(), int(kind),
                                m_setup.exportTitle, m_context.session.TodayText,
                                InteractiveExport(this, &m_context.messages));
