@@ -2,12 +2,10 @@
 #include "finance/receipts.h"
 #include "finance/settlement.h"
 #include "tests/core/frame/test_document_kind.h"
-#include "tests/support/rendezvous.h"
+#include "tests/support/while_another_holds_it.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 #include <tuple>
 
 namespace {
@@ -78,43 +76,20 @@ TEST_P(SettlementWhileChangingTest, AChangeOrDeleteDuringASettlementIsRefused)
     request.amountColumn = kind.settleAmountColumn;
     request.partnerId = 7;
 
-    Rendezvous settledUncommitted(2);
-    std::string failure;
-    std::jthread settlement([&] {
-        try {
-            DatabasePtr other = Database::open(business->target());
-            Transaction transaction(*other);
-            settle(*other, race.settler, request);
-            settledUncommitted.arriveAndWait();
-            // Commits once the change below waits for a lock this transaction holds (five
-            // seconds at most: a change that never waits is not held back by the settlement).
-            const auto changeWaits = [&] {
-                return other
-                           ->scalar(QStringLiteral("select count(*) from pg_locks where not "
-                                                   "granted"))
-                           .toInt() > 0;
-            };
-            for (int i = 0; i < 100 && !changeWaits(); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            transaction.commit();
-        } catch (const std::exception &e) {
-            failure = e.what();
-            settledUncommitted.arrive();
-        }
-    });
-    ASSERT_TRUE(settledUncommitted.arriveAndWait());
     // The settlement is not committed yet: the guards before the change let it begin.
-    messages.shown.clear();
-    if (race.change == Change::Modify) {
-        ASSERT_TRUE(frame.Modify());
-        messages.answers = {Answer::Yes};
-        EXPECT_FALSE(frame.Save());
-    } else {
-        messages.answers = {Answer::Yes};
-        EXPECT_FALSE(frame.Delete());
-    }
-    settlement.join();
-    EXPECT_EQ(failure, "");
+    WhileAnotherHoldsIt(
+        business->target(), [&](Database &other) { settle(other, race.settler, request); },
+        [&] {
+            messages.shown.clear();
+            if (race.change == Change::Modify) {
+                ASSERT_TRUE(frame.Modify());
+                messages.answers = {Answer::Yes};
+                EXPECT_FALSE(frame.Save());
+            } else {
+                messages.answers = {Answer::Yes};
+                EXPECT_FALSE(frame.Delete());
+            }
+        });
     EXPECT_EQ(messages.shown,
               QStringList{QStringLiteral("单据%1已有结算记录，操作取消!").arg(request.number)});
     EXPECT_EQ(count(QStringLiteral("财_借贷表"), QStringLiteral("结算=1")), 1);

@@ -12,7 +12,9 @@
 #include <thread>
 
 // Runs `work` on a second PostgreSQL connection to `target` in a transaction that commits only
-// once this client waits for one of its locks; then runs `here` on this client.
+// once this client waits for one of its locks (five seconds at most: a client that never waits is
+// not held back by it); then runs `here` on this client. Only a wait on that connection counts:
+// other test programs share the server and their waits must not end the hold early.
 inline void WhileAnotherHoldsIt(const ConnectionSpec &target,
                                 const std::function<void(Database &)> &work,
                                 const std::function<void()> &here)
@@ -26,8 +28,8 @@ inline void WhileAnotherHoldsIt(const ConnectionSpec &target,
             work(*db);
             done.arriveAndWait();
             const auto waited = [&] {
-                return db->scalar(QStringLiteral("select count(*) from pg_locks where not "
-                                                 "granted"))
+                return db->scalar(QStringLiteral("select count(*) from pg_stat_activity where "
+                                                 "pg_backend_pid() = any(pg_blocking_pids(pid))"))
                            .toInt() > 0;
             };
             for (int i = 0; i < 100 && !waited(); ++i)
