@@ -6,6 +6,7 @@
 #include "tests/stock/stock_fixture.h"
 #include "tests/support/window_fit.h"
 
+#include <QAbstractItemView>
 #include <QColor>
 #include <QCoreApplication>
 #include <QLabel>
@@ -108,6 +109,72 @@ TEST_P(StockWindowFitTest, TheAnomalyWindowTracesANegativeRowAndNamesTheWarehous
     EXPECT_EQ(g2->model()->rowCount(), 3);
     EXPECT_EQ(g2->sourceRow(g2->model()->index(2, 0)), 1);
     child->close();
+}
+
+// A 200-line stock-in and assembly of goods kept by serial number: their serials are read once
+// for the document shown, so drawing every cell asks the database nothing (the serial table
+// may be gone by then) and still marks each line whose serials differ from its quantity.
+TEST_P(StockWindowFitTest, DrawingA200LineSerialDocumentReadsItsSerialsOnce)
+{
+    const struct {
+        const char *command, *windowClass, *header, *serialColumn;
+    } documents[] = {
+        {"MenuItem58", "TInWarefrm",
+         "insert into 仓库进仓主表(进仓单号,输入日期,进仓日期,进仓仓库,shopid) values "
+         "(:n,'2024-06-11','2024-06-11',1,1)",
+         "采购单号"},
+        {"MenuItem90", "TYsellpffrm",
+         "insert into 产品组装主表(单号,输入日期,组装日期,组装仓库,组装商品,组装数量,shopid) "
+         "values (:n,'2024-06-11','2024-06-11',1,1,1,1)",
+         "销售单号"},
+    };
+    constexpr int kLines = 200;
+    // Goods 101..300, each on one line of 1; the even ones have their one serial booked.
+    const QString goods =
+        QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<%1) ")
+            .arg(kLines);
+    business->exec(goods + QStringLiteral("insert into 商品资料(商品编号,品名,类别,单位,条码助记,"
+                                          "条码库存) select 100+i,'件'||i,'五金','个','J',1 "
+                                          "from n"));
+    const QColor maroon(0x80, 0, 0);
+    for (const auto &document : documents) {
+        SCOPED_TRACE(document.windowClass);
+        const DocumentDescriptor *kind = nullptr;
+        for (const DocumentDescriptor *candidate : StockDocumentKinds())
+            if (candidate->windowClass == QLatin1String(document.windowClass))
+                kind = candidate;
+        ASSERT_NE(kind, nullptr);
+        const QString number = kind->numberPrefix + QStringLiteral("0120240611");
+        business->exec(QString::fromUtf8(document.header), {{"n", number}});
+        business->exec(goods + QStringLiteral("insert into %1(单号,商品编号,数量,商品价格) "
+                                              "select :n,100+i,1,1 from n")
+                                   .arg(kind->posting.lineTable),
+                       {{"n", number}});
+        business->exec(goods + QStringLiteral("insert into 商品条码库(条形码,商品编号,%1,完成) "
+                                              "select 'S'||i,100+i,:n,1 from n where i%2=0")
+                                   .arg(QString::fromUtf8(document.serialColumn)),
+                       {{"n", number}});
+
+        QMdiSubWindow *child = OpenMaximised(*main, document.command, document.windowClass);
+        ASSERT_NE(child, nullptr);
+        auto *lines = child->widget()->findChild<QAbstractItemView *>(QStringLiteral("g1"));
+        ASSERT_NE(lines, nullptr);
+        ASSERT_EQ(lines->model()->rowCount(), kLines);
+        business->execDirect(QStringLiteral("alter table 商品条码库 rename to 商品条码库_gone"));
+        child->widget()->grab();
+        const QAbstractItemModel &model = *lines->model();
+        for (int row = 0; row < kLines; ++row)
+            for (int column = 0; column < model.columnCount(); ++column) {
+                const QVariant colour = model.index(row, column).data(Qt::ForegroundRole);
+                // Line row+1 is goods 101+row: the odd ones lack their serial.
+                ASSERT_EQ(colour.isValid() && colour.value<QColor>() == maroon, row % 2 == 0)
+                    << "row " << row << " column " << column;
+            }
+        EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+        business->execDirect(QStringLiteral("alter table 商品条码库_gone rename to 商品条码库"));
+        child->close();
+        QCoreApplication::processEvents();
+    }
 }
 
 } // namespace
