@@ -5,80 +5,53 @@
 #include "stock/stock_loss.h"
 #include "stock/stock_transfer.h"
 #include "stock/stocktaking.h"
+#include "tests/stock/stock_desk.h"
 #include "tests/stock/stock_fixture.h"
-#include "tests/support/rendezvous.h"
 #include "trade/sales/serial_numbers.h"
 
 #include <thread>
 
 namespace {
 
-// A document's rules with a meeting point inside the first attempt of a save, and before a
-// delete's transaction: every party has passed the checks made before its transaction when
-// they go on.
-template <class Rules> class Meeting : public Rules {
-public:
-    using Rules::Rules;
-    void saving(Database &db, const Dataset &header, bool creating) override
-    {
-        meet();
-        Rules::saving(db, header, creating);
-    }
-    bool refusesDelete(Messages &messages, const Dataset &header) override
-    {
-        meet();
-        return Rules::refusesDelete(messages, header);
-    }
-    void meet()
-    {
-        if (meeting) {
-            meeting->arriveAndWait();
-            meeting = nullptr;
-        }
-    }
-    Rendezvous *meeting = nullptr;
-};
-
-// One operator's machine: its own connection to the account set and its own local file.
-// Machines numbering new documents at once are different machines: one machine numbers one
-// document at a time.
-struct StockDesk {
-    explicit StockDesk(const DatabasePtr &business, int machine = 1)
-        : local(openEmptyDatabase(Engine::SQLite))
-    {
-        session.MachineNo = machine;
-        QStringList scratch;
-        for (const DocumentDescriptor *kind : StockDocumentKinds())
-            scratch << kind->posting.lineTable;
-        LocalSettingsFile::createScratchTables(*local, scratch);
-        session.setClock(QDateTime(QDate(2024, 6, 11), QTime(10, 0)));
-        session.DeploymentType = QStringLiteral("单机");
-        session.CurrentOperatorId = 1000;
-        session.OperatorName = QStringLiteral("系统管理员");
-        session.DefaultWarehouseId = 1;
-        dm = std::make_unique<DataModule>(session, Database::open(business->target()), local);
-        dm->Q_Product.open();
-    }
-    // A line of `quantity` 螺丝 in its main unit.
-    bool addScrews(DocumentFrame &frame, const char *quantity)
-    {
-        frame.GoodsTyped(QStringLiteral("LS"));
-        frame.GoodsEnter(QStringLiteral("LS"));
-        frame.entry().quantity = QString::fromLatin1(quantity);
-        return frame.AddLine();
-    }
-
-    Session session;
-    DatabasePtr local;
-    std::unique_ptr<DataModule> dm;
-    RecordedMessages messages;
-};
-
-void fillTransfer(Dataset &header)
+void setHeader(StockDocumentRules &rules,
+               std::initializer_list<std::pair<const char *, QVariant>> values)
 {
-    header.setValue(QStringLiteral("调出仓"), 1);
-    header.setValue(QStringLiteral("调入仓"), 2);
-    header.setValue(QStringLiteral("经手人"), 21);
+    for (const auto &[column, value] : values)
+        rules.frame().header().setValue(QString::fromUtf8(column), value);
+}
+
+// A transfer of `quantity` 螺丝 from warehouse 1 to 2.
+auto transferOf(const char *quantity)
+{
+    return [quantity](StockDocumentRules &rules) {
+        setHeader(rules, {{"调出仓", 1}, {"调入仓", 2}, {"经手人", 21}});
+        return AddGoodsLine(rules.frame(), "LS", quantity);
+    };
+}
+
+// A line of 2 螺丝 more.
+bool twoScrewsMore(StockDocumentRules &rules)
+{
+    return AddGoodsLine(rules.frame(), "LS", "2");
+}
+
+// A count of warehouse 1 with 螺丝 counted as `quantity`.
+auto countOf(const char *quantity)
+{
+    return [quantity](StocktakingRules &rules) {
+        setHeader(rules, {{"点算员工", 21}, {"盘点仓库", 1}});
+        rules.WarehouseChosen();
+        return AddGoodsLine(rules.frame(), "LS", quantity);
+    };
+}
+
+// A stock-in of 10 螺丝 at `cost` (at the price the goods box gives when none).
+auto stockInAt(const char *cost)
+{
+    return [cost](StockDocumentRules &rules) {
+        setHeader(rules, {{"进仓部门", 5}, {"送料员", 22}, {"仓管员", 21}});
+        return AddGoodsLine(rules.frame(), "LS", "10", cost);
+    };
 }
 
 } // namespace
@@ -92,17 +65,7 @@ protected:
         StockFixture::SetUp();
     }
     // A saved transfer of 3 螺丝 from warehouse 1 to 2; its number.
-    QString saveTransfer()
-    {
-        StockDesk desk(business);
-        StockTransferRules rules(desk.session, *desk.dm, desk.messages);
-        rules.frame().Open();
-        EXPECT_TRUE(rules.frame().New());
-        fillTransfer(rules.frame().header());
-        EXPECT_TRUE(desk.addScrews(rules.frame(), "3"));
-        EXPECT_TRUE(rules.frame().Save()) << desk.messages.shown.join(u'|').toStdString();
-        return rules.frame().number();
-    }
+    QString saveTransfer() { return SavedOnDesk<StockTransferRules>(business, transferOf("3")); }
     // The transfer `number` is wholly there or wholly gone: one flow row per line and leg, the
     // stock of both warehouses equal to what its lines moved, an approval row with the header.
     void expectTransferWhole(const QString &number)
@@ -137,42 +100,21 @@ TEST_P(StockConcurrencyTest, TransfersAndARequisitionSavedAtOnceLoseNoStock)
 {
     Rendezvous allChecked(3);
     bool saved[3] = {};
-    QStringList told[3];
+    std::string told[3];
     const auto enter = [&](int who) {
-        StockDesk desk(business, who + 1);
-        std::unique_ptr<StockDocumentRules> rules;
         if (who < 2) {
-            auto transfer = std::make_unique<Meeting<StockTransferRules>>(desk.session, *desk.dm,
-                                                                          desk.messages);
-            transfer->meeting = &allChecked;
-            rules = std::move(transfer);
-        } else {
-            auto requisition = std::make_unique<Meeting<MaterialRules>>(
-                desk.session, *desk.dm, desk.messages, RequisitionSide(),
-                MaterialRequisitionKind());
-            requisition->meeting = &allChecked;
-            rules = std::move(requisition);
-        }
-        DocumentFrame &frame = rules->frame();
-        frame.Open();
-        if (!frame.New()) {
-            allChecked.arrive();
+            DeskWindow<Meeting<StockTransferRules>> window(business, who + 1);
+            saved[who] = window.saveNewAt(allChecked, transferOf("3"));
+            told[who] = window.told();
             return;
         }
-        Dataset &header = frame.header();
-        if (who < 2) {
-            fillTransfer(header);
-        } else {
-            header.setValue(QStringLiteral("领料部门"), 5);
-            header.setValue(QStringLiteral("领料人"), 22);
-            header.setValue(QStringLiteral("经手人"), 21);
-        }
-        if (!desk.addScrews(frame, who < 2 ? "3" : "2")) {
-            allChecked.arrive();
-            return;
-        }
-        saved[who] = frame.Save();
-        told[who] = desk.messages.shown;
+        DeskWindow<Meeting<MaterialRules>> window(business, who + 1, RequisitionSide(),
+                                                  MaterialRequisitionKind());
+        saved[who] = window.saveNewAt(allChecked, [](MaterialRules &rules) {
+            setHeader(rules, {{"领料部门", 5}, {"领料人", 22}, {"经手人", 21}});
+            return AddGoodsLine(rules.frame(), "LS", "2");
+        });
+        told[who] = window.told();
     };
     {
         std::jthread a(enter, 0);
@@ -180,7 +122,7 @@ TEST_P(StockConcurrencyTest, TransfersAndARequisitionSavedAtOnceLoseNoStock)
         std::jthread c(enter, 2);
     }
     for (int who = 0; who < 3; ++who)
-        EXPECT_TRUE(saved[who]) << told[who].join(u'|').toStdString();
+        EXPECT_TRUE(saved[who]) << told[who];
     EXPECT_EQ(stock(1), Money::fromInt(2));
     EXPECT_EQ(stock(2), Money::fromInt(6));
     EXPECT_EQ(money(QStringLiteral("select 现有库存 from 商品资料 where 商品编号=1")),
@@ -195,28 +137,14 @@ TEST_P(StockConcurrencyTest, TransfersAndARequisitionSavedAtOnceLoseNoStock)
 // refused, and every line keeps exactly one flow row on each leg.
 TEST_P(StockConcurrencyTest, TwoModificationsOfOneTransferLeaveOneFlowRowPerLeg)
 {
-    {
-        StockDesk desk(business);
-        StockTransferRules rules(desk.session, *desk.dm, desk.messages);
-        rules.frame().Open();
-        ASSERT_TRUE(rules.frame().New());
-        fillTransfer(rules.frame().header());
-        ASSERT_TRUE(desk.addScrews(rules.frame(), "3"));
-        ASSERT_TRUE(rules.frame().Save());
-    }
+    saveTransfer();
     Rendezvous bothChecked(2);
     bool saved[2] = {};
     const auto modify = [&](int who) {
-        StockDesk desk(business);
-        Meeting<StockTransferRules> rules(desk.session, *desk.dm, desk.messages);
-        DocumentFrame &frame = rules.frame();
-        frame.Open();
-        if (!frame.Modify() || !desk.addScrews(frame, who == 0 ? "1" : "2")) {
-            bothChecked.arrive();
-            return;
-        }
-        rules.meeting = &bothChecked;
-        saved[who] = frame.Save();
+        DeskWindow<Meeting<StockTransferRules>> window(business);
+        saved[who] = window.saveChangeAt(bothChecked, [who](StockDocumentRules &rules) {
+            return AddGoodsLine(rules.frame(), "LS", who == 0 ? "1" : "2");
+        });
     };
     {
         std::jthread a(modify, 0);
@@ -239,50 +167,33 @@ TEST_P(StockConcurrencyTest, ASplitAndAnAssemblyOfOppositeRolesLoseNothing)
     business->exec(QStringLiteral("update 商品资料 set 现有库存=20,平均价=1 where 商品编号=2"));
     Rendezvous bothChecked(2);
     bool saved[2] = {};
-    QStringList told[2];
-    const auto enter = [&](int who) {
-        StockDesk desk(business, who + 1);
-        std::unique_ptr<HeaderGoodsRules> rules;
+    std::string told[2];
+    // 2 of 螺丝 at 5 in the header, 10 of 螺母 at 1 on the lines.
+    const auto enter = [](const char *quantityColumn) {
+        return [quantityColumn](HeaderGoodsRules &rules) {
+            setHeader(rules, {{"所属部门", 5}, {"经办员工", 21}});
+            rules.ChooseHeaderGoods(1);
+            setHeader(rules, {{quantityColumn, 2}, {"成本价格", 5}});
+            return AddGoodsLine(rules.frame(), "LM", "10", "1");
+        };
+    };
+    const auto save = [&](int who) {
         if (who == 0) {
-            auto split =
-                std::make_unique<Meeting<SplitRules>>(desk.session, *desk.dm, desk.messages);
-            split->meeting = &bothChecked;
-            rules = std::move(split);
+            DeskWindow<Meeting<SplitRules>> window(business, 1);
+            saved[who] = window.saveNewAt(bothChecked, enter("拆分数量"));
+            told[who] = window.told();
         } else {
-            auto assembly =
-                std::make_unique<Meeting<AssemblyRules>>(desk.session, *desk.dm, desk.messages);
-            assembly->meeting = &bothChecked;
-            rules = std::move(assembly);
+            DeskWindow<Meeting<AssemblyRules>> window(business, 2);
+            saved[who] = window.saveNewAt(bothChecked, enter("组装数量"));
+            told[who] = window.told();
         }
-        DocumentFrame &frame = rules->frame();
-        frame.Open();
-        Dataset &header = frame.header();
-        bool entered = frame.New();
-        if (entered) {
-            header.setValue(QStringLiteral("所属部门"), 5);
-            header.setValue(QStringLiteral("经办员工"), 21);
-            rules->ChooseHeaderGoods(1);
-            header.setValue(who == 0 ? QStringLiteral("拆分数量") : QStringLiteral("组装数量"), 2);
-            header.setValue(QStringLiteral("成本价格"), 5);
-            frame.GoodsTyped(QStringLiteral("LM"));
-            frame.GoodsEnter(QStringLiteral("LM"));
-            frame.entry().quantity = QStringLiteral("10");
-            frame.entry().price = QStringLiteral("1");
-            entered = frame.AddLine();
-        }
-        if (!entered) {
-            bothChecked.arrive();
-            return;
-        }
-        saved[who] = frame.Save();
-        told[who] = desk.messages.shown;
     };
     {
-        std::jthread a(enter, 0);
-        std::jthread b(enter, 1);
+        std::jthread a(save, 0);
+        std::jthread b(save, 1);
     }
     for (int who = 0; who < 2; ++who)
-        EXPECT_TRUE(saved[who]) << told[who].join(u'|').toStdString();
+        EXPECT_TRUE(saved[who]) << told[who];
     // 螺丝: 10 − 2 + 2; 螺母: 20 + 10 − 10.
     EXPECT_EQ(stock(1), Money::fromInt(10));
     EXPECT_EQ(money(QStringLiteral("select 现有库存 from 商品资料 where 商品编号=1")),
@@ -306,28 +217,8 @@ TEST_P(StockConcurrencyTest, TwoStockInsAtDifferentCostsAverageAsIfOneAfterTheOt
     Rendezvous bothChecked(2);
     bool saved[2] = {};
     const auto enter = [&](int who) {
-        StockDesk desk(business, who + 1);
-        Meeting<StockInRules> rules(desk.session, *desk.dm, desk.messages);
-        DocumentFrame &frame = rules.frame();
-        frame.Open();
-        bool entered = frame.New();
-        if (entered) {
-            Dataset &header = frame.header();
-            header.setValue(QStringLiteral("进仓部门"), 5);
-            header.setValue(QStringLiteral("送料员"), 22);
-            header.setValue(QStringLiteral("仓管员"), 21);
-            frame.GoodsTyped(QStringLiteral("LS"));
-            frame.GoodsEnter(QStringLiteral("LS"));
-            frame.entry().quantity = QStringLiteral("10");
-            frame.entry().price = who == 0 ? QStringLiteral("4") : QStringLiteral("8");
-            entered = frame.AddLine();
-        }
-        if (!entered) {
-            bothChecked.arrive();
-            return;
-        }
-        rules.meeting = &bothChecked;
-        saved[who] = frame.Save();
+        DeskWindow<Meeting<StockInRules>> window(business, who + 1);
+        saved[who] = window.saveNewAt(bothChecked, stockInAt(who == 0 ? "4" : "8"));
     };
     {
         std::jthread a(enter, 0);
@@ -346,27 +237,13 @@ TEST_P(StockConcurrencyTest, ADeleteAgainstAModificationLeavesNothingHalfDone)
 {
     const QString number = saveTransfer();
     Rendezvous bothChecked(2);
-    bool modified = false;
     bool deleted = false;
     const auto modify = [&] {
-        StockDesk desk(business);
-        Meeting<StockTransferRules> rules(desk.session, *desk.dm, desk.messages);
-        DocumentFrame &frame = rules.frame();
-        frame.Open();
-        if (!frame.Modify() || !desk.addScrews(frame, "2")) {
-            bothChecked.arrive();
-            return;
-        }
-        rules.meeting = &bothChecked;
-        modified = frame.Save();
+        // Saved when it came first, refused when the delete did.
+        DeskWindow<Meeting<StockTransferRules>>(business).saveChangeAt(bothChecked, twoScrewsMore);
     };
     const auto remove = [&] {
-        StockDesk desk(business);
-        Meeting<StockTransferRules> rules(desk.session, *desk.dm, desk.messages);
-        rules.frame().Open();
-        rules.meeting = &bothChecked;
-        deleted = rules.frame().Delete();
-        rules.meet(); // refused before the meeting point: let the other go on
+        deleted = DeskWindow<Meeting<StockTransferRules>>(business).deleteAt(bothChecked);
     };
     {
         std::jthread a(modify);
@@ -375,7 +252,6 @@ TEST_P(StockConcurrencyTest, ADeleteAgainstAModificationLeavesNothingHalfDone)
     EXPECT_TRUE(deleted);
     expectTransferWhole(number);
     EXPECT_EQ(value(QStringLiteral("select count(*) from 仓库调拨主表")).toInt(), 0);
-    (void)modified; // saved when it came first, refused when the delete did
 }
 
 // One operator approves a transfer while another saves a change of it: the change either
@@ -387,23 +263,13 @@ TEST_P(StockConcurrencyTest, AnApprovalAgainstAModificationLeavesNothingHalfDone
     bool modified = false;
     DocumentGuards::Approval approval = DocumentGuards::Approval::Refused;
     const auto modify = [&] {
-        StockDesk desk(business);
-        Meeting<StockTransferRules> rules(desk.session, *desk.dm, desk.messages);
-        DocumentFrame &frame = rules.frame();
-        frame.Open();
-        if (!frame.Modify() || !desk.addScrews(frame, "2")) {
-            bothChecked.arrive();
-            return;
-        }
-        rules.meeting = &bothChecked;
-        modified = frame.Save();
+        modified = DeskWindow<Meeting<StockTransferRules>>(business).saveChangeAt(bothChecked,
+                                                                                  twoScrewsMore);
     };
     const auto approve = [&] {
-        StockDesk desk(business);
-        StockTransferRules rules(desk.session, *desk.dm, desk.messages);
-        rules.frame().Open();
+        DeskWindow<StockTransferRules> window(business);
         bothChecked.arriveAndWait();
-        approval = rules.frame().AuditStamp();
+        approval = window.frame().AuditStamp();
     };
     {
         std::jthread a(modify);
@@ -420,48 +286,40 @@ TEST_P(StockConcurrencyTest, AnApprovalAgainstAModificationLeavesNothingHalfDone
     expectTransferWhole(number);
 }
 
+// A serial booked on another desk at the meeting point; whether it was.
+static bool bookSerialAt(Rendezvous &meeting, const DatabasePtr &business,
+                         const SerialContext &context, const char *serial)
+{
+    StockDesk desk(business);
+    SerialNumbers serials(desk.session, *desk.dm, desk.messages);
+    serials.Open(context);
+    meeting.arriveAndWait();
+    return serials.Enter(QString::fromLatin1(serial));
+}
+
 // A serial booked out on a loss bill while another machine turns the bill into an overflow:
 // one of them is refused, and a booked serial always goes the way the bill's type says.
 TEST_P(StockConcurrencyTest, ASerialAgainstALossTypeChangeRefusesOneOfThem)
 {
     business->exec(QStringLiteral("insert into 商品条码库(条形码,商品编号,采购单号,完成) values "
                                   "('SN1',1,'X',0)"));
-    QString number;
-    {
-        StockDesk desk(business);
-        StockLossRules rules(desk.session, *desk.dm, desk.messages);
-        DocumentFrame &frame = rules.frame();
-        frame.Open();
-        ASSERT_TRUE(frame.New());
-        frame.header().setValue(QStringLiteral("损溢类型"), QStringLiteral("报损"));
-        frame.header().setValue(QStringLiteral("所属部门"), 5);
-        frame.header().setValue(QStringLiteral("经办员工"), 21);
-        ASSERT_TRUE(desk.addScrews(frame, "1"));
-        ASSERT_TRUE(frame.Save()) << desk.messages.shown.join(u'|').toStdString();
-        number = frame.number();
-    }
+    const QString number = SavedOnDesk<StockLossRules>(business, [](StockLossRules &rules) {
+        setHeader(rules, {{"损溢类型", QStringLiteral("报损")}, {"所属部门", 5}, {"经办员工", 21}});
+        return AddGoodsLine(rules.frame(), "LS", "1");
+    });
     Rendezvous bothChecked(2);
     bool changed = false;
     bool booked = false;
     const auto change = [&] {
-        StockDesk desk(business);
-        Meeting<StockLossRules> rules(desk.session, *desk.dm, desk.messages);
-        DocumentFrame &frame = rules.frame();
-        frame.Open();
-        if (!frame.Modify()) {
-            bothChecked.arrive();
-            return;
-        }
-        frame.header().setValue(QStringLiteral("损溢类型"), QStringLiteral("报溢"));
-        rules.meeting = &bothChecked;
-        changed = frame.Save();
+        changed = DeskWindow<Meeting<StockLossRules>>(business).saveChangeAt(
+            bothChecked, [](StockLossRules &rules) {
+                setHeader(rules, {{"损溢类型", QStringLiteral("报溢")}});
+                return true;
+            });
     };
     const auto book = [&] {
-        StockDesk desk(business);
-        SerialNumbers serials(desk.session, *desk.dm, desk.messages);
-        serials.Open({4, number, 1, QStringLiteral("螺丝"), Money::fromInt(1)});
-        bothChecked.arriveAndWait();
-        booked = serials.Enter(QStringLiteral("SN1"));
+        booked = bookSerialAt(bothChecked, business,
+                              {4, number, 1, QStringLiteral("螺丝"), Money::fromInt(1)}, "SN1");
     };
     {
         std::jthread a(change);
@@ -479,37 +337,16 @@ TEST_P(StockConcurrencyTest, ASerialAgainstALossTypeChangeRefusesOneOfThem)
 // and no serial names a deleted document.
 TEST_P(StockConcurrencyTest, ASerialAgainstADeleteOfItsStockInRefusesOneOfThem)
 {
-    QString number;
-    {
-        StockDesk desk(business);
-        StockInRules rules(desk.session, *desk.dm, desk.messages);
-        DocumentFrame &frame = rules.frame();
-        frame.Open();
-        ASSERT_TRUE(frame.New());
-        frame.header().setValue(QStringLiteral("进仓部门"), 5);
-        frame.header().setValue(QStringLiteral("送料员"), 22);
-        frame.header().setValue(QStringLiteral("仓管员"), 21);
-        ASSERT_TRUE(desk.addScrews(frame, "10"));
-        ASSERT_TRUE(frame.Save()) << desk.messages.shown.join(u'|').toStdString();
-        number = frame.number();
-    }
+    const QString number = SavedOnDesk<StockInRules>(business, stockInAt(nullptr));
     Rendezvous bothChecked(2);
     bool deleted = false;
     bool booked = false;
     const auto remove = [&] {
-        StockDesk desk(business);
-        Meeting<StockInRules> rules(desk.session, *desk.dm, desk.messages);
-        rules.frame().Open();
-        rules.meeting = &bothChecked;
-        deleted = rules.frame().Delete();
-        rules.meet();
+        deleted = DeskWindow<Meeting<StockInRules>>(business).deleteAt(bothChecked);
     };
     const auto book = [&] {
-        StockDesk desk(business);
-        SerialNumbers serials(desk.session, *desk.dm, desk.messages);
-        serials.Open({8, number, 1, QStringLiteral("螺丝"), Money::fromInt(10)});
-        bothChecked.arriveAndWait();
-        booked = serials.Enter(QStringLiteral("SN8"));
+        booked = bookSerialAt(bothChecked, business,
+                              {8, number, 1, QStringLiteral("螺丝"), Money::fromInt(10)}, "SN8");
     };
     {
         std::jthread a(remove);
@@ -524,38 +361,20 @@ TEST_P(StockConcurrencyTest, ASerialAgainstADeleteOfItsStockInRefusesOneOfThem)
     EXPECT_EQ(stock(1), deleted ? Money::fromInt(10) : Money::fromInt(20));
 }
 
-// A count of warehouse 1 with 螺丝 counted as `quantity`, saved on a desk of its own.
-static QString savedCount(const DatabasePtr &business, const char *quantity)
-{
-    StockDesk desk(business);
-    StocktakingRules rules(desk.session, *desk.dm, desk.messages);
-    DocumentFrame &frame = rules.frame();
-    frame.Open();
-    EXPECT_TRUE(frame.New());
-    frame.header().setValue(QStringLiteral("点算员工"), 21);
-    frame.header().setValue(QStringLiteral("盘点仓库"), 1);
-    rules.WarehouseChosen();
-    EXPECT_TRUE(desk.addScrews(frame, quantity));
-    EXPECT_TRUE(frame.Save()) << desk.messages.shown.join(u'|').toStdString();
-    return frame.number();
-}
-
 // Two operators apply one count at once, by either path: it is applied once, the other is
 // told so, and the correction is journalled once.
 TEST_P(StockConcurrencyTest, TwoAppliesOfOneCountApplyItOnce)
 {
-    const QString number = savedCount(business, "7");
+    const QString number = SavedOnDesk<StocktakingRules>(business, countOf("7"));
     Rendezvous bothReady(2);
     bool applied[2] = {};
     QStringList told[2];
     const auto apply = [&](int who) {
-        StockDesk desk(business);
-        StocktakingRules rules(desk.session, *desk.dm, desk.messages);
-        rules.frame().Open();
+        DeskWindow<StocktakingRules> window(business);
         bothReady.arriveAndWait();
-        applied[who] = rules.Apply(who == 0 ? StocktakingRules::ApplyPath::Stamp
-                                            : StocktakingRules::ApplyPath::Toolbar);
-        told[who] = desk.messages.shown;
+        applied[who] = window.rules.Apply(who == 0 ? StocktakingRules::ApplyPath::Stamp
+                                                   : StocktakingRules::ApplyPath::Toolbar);
+        told[who] = window.desk.messages.shown;
     };
     {
         std::jthread a(apply, 0);
@@ -578,26 +397,11 @@ TEST_P(StockConcurrencyTest, TwoNewCountsOfOneBranchSaveOnlyOneOpenCount)
 {
     Rendezvous bothChecked(2);
     bool saved[2] = {};
-    QStringList told[2];
+    std::string told[2];
     const auto enter = [&](int who) {
-        StockDesk desk(business);
-        Meeting<StocktakingRules> rules(desk.session, *desk.dm, desk.messages);
-        DocumentFrame &frame = rules.frame();
-        frame.Open();
-        if (!frame.New()) {
-            bothChecked.arrive();
-            return;
-        }
-        frame.header().setValue(QStringLiteral("点算员工"), 21);
-        frame.header().setValue(QStringLiteral("盘点仓库"), 1);
-        rules.WarehouseChosen();
-        if (!desk.addScrews(frame, "7")) {
-            bothChecked.arrive();
-            return;
-        }
-        rules.meeting = &bothChecked;
-        saved[who] = frame.Save();
-        told[who] = desk.messages.shown;
+        DeskWindow<Meeting<StocktakingRules>> window(business);
+        saved[who] = window.saveNewAt(bothChecked, countOf("7"));
+        told[who] = window.told();
     };
     {
         std::jthread a(enter, 0);
@@ -605,8 +409,7 @@ TEST_P(StockConcurrencyTest, TwoNewCountsOfOneBranchSaveOnlyOneOpenCount)
     }
     EXPECT_NE(saved[0], saved[1]);
     const int loser = saved[0] ? 1 : 0;
-    EXPECT_TRUE(told[loser].join(u'|').contains(QStringLiteral("上一张盘点单尚未更新库品")))
-        << told[loser].join(u'|').toStdString();
+    EXPECT_NE(told[loser].find("上一张盘点单尚未更新库品"), std::string::npos) << told[loser];
     EXPECT_EQ(value(QStringLiteral("select count(*) from 仓库盘点主表 where 更新=0")).toInt(), 1);
 }
 
@@ -614,18 +417,14 @@ TEST_P(StockConcurrencyTest, TwoNewCountsOfOneBranchSaveOnlyOneOpenCount)
 // the delete are refused, and the modification stays in the window.
 TEST_P(StockConcurrencyTest, ACountAppliedMeanwhileRefusesAModificationOrADelete)
 {
-    const QString number = savedCount(business, "7");
-    StockDesk editor(business);
-    StocktakingRules editing(editor.session, *editor.dm, editor.messages);
-    DocumentFrame &frame = editing.frame();
-    frame.Open();
+    const QString number = SavedOnDesk<StocktakingRules>(business, countOf("7"));
+    DeskWindow<StocktakingRules> editor(business);
+    DocumentFrame &frame = editor.frame();
     ASSERT_TRUE(frame.Modify());
-    ASSERT_TRUE(editor.addScrews(frame, "2"));
+    ASSERT_TRUE(AddGoodsLine(frame, "LS", "2"));
 
-    StockDesk other(business);
-    StocktakingRules applying(other.session, *other.dm, other.messages);
-    applying.frame().Open();
-    ASSERT_TRUE(applying.Apply(StocktakingRules::ApplyPath::Toolbar));
+    DeskWindow<StocktakingRules> other(business);
+    ASSERT_TRUE(other.rules.Apply(StocktakingRules::ApplyPath::Toolbar));
 
     EXPECT_FALSE(frame.Save());
     EXPECT_TRUE(frame.editing());
@@ -633,10 +432,7 @@ TEST_P(StockConcurrencyTest, ACountAppliedMeanwhileRefusesAModificationOrADelete
     EXPECT_EQ(money(QStringLiteral("select 数量 from 仓库盘点明细 where 单号=:n"), {{"n", number}}),
               Money::fromInt(7));
     frame.Cancel();
-    StockDesk deleting(business);
-    StocktakingRules late(deleting.session, *deleting.dm, deleting.messages);
-    late.frame().Open();
-    EXPECT_FALSE(late.frame().Delete());
+    EXPECT_FALSE(DeskWindow<StocktakingRules>(business).frame().Delete());
     EXPECT_EQ(value(QStringLiteral("select count(*) from 仓库盘点主表")).toInt(), 1);
     EXPECT_EQ(flows(number), 1);
 }
