@@ -120,9 +120,12 @@ void DocumentSerialCounts::Count(const Session &session, DocumentFrame &frame, i
     if (!document || number.isEmpty() || frame.editing() ||
         session.DeploymentType == QStringLiteral("互联网"))
         return;
+    // The document's serials are counted in one walk of its number's index, then joined to its
+    // goods: a count per goods would walk them once a line.
     QSqlQuery counts = frame.dataModule().Connection1()->exec(
-        QStringLiteral("select g.商品编号,(select count(*) from 商品条码库 s where s.%1=:n and "
-                       "s.商品编号=g.商品编号) from 商品资料 g where g.条码库存<>0 and "
+        QStringLiteral("select g.商品编号,coalesce(c.booked,0) from 商品资料 g left join (select "
+                       "商品编号,count(*) as booked from 商品条码库 where %1=:n group by "
+                       "商品编号) c on c.商品编号=g.商品编号 where g.条码库存<>0 and "
                        "g.商品编号 in (select 商品编号 from %2 where 单号=:n)")
             .arg(serialKeyOf(mode), SqlName(QString::fromUtf8(document->lines))),
         {{"n", number}});
