@@ -12,6 +12,7 @@
 #include "stock/stock_loss.h"
 #include "stock/stock_transfer.h"
 #include "tests/support/recorded_messages.h"
+#include "trade/sales/serial_numbers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +22,8 @@
 // document frame: header, lines copied from the scratch table, goods flows (two a line for a
 // transfer, one more for the header goods of a split or an assembly), stock, approval row and
 // log in one transaction; then the same document modified and saved again (its flows taken
-// back and posted afresh). Beside it the bare statements of such a save, the yardstick.
+// back and posted afresh). Beside it the bare statements of such a save, the yardstick. And
+// drawing a saved 200-line stock-in or assembly of goods kept by serial number.
 //
 // Then the windows over the chain account set (QOLN_BENCH_CHAIN_FLOWS flow rows, default
 // 10,000,000; 100,000 goods; 5 branches) with QOLN_BENCH_STOCK_DOCUMENTS documents (default
@@ -127,6 +129,27 @@ GoodsAccountSet &stockAccountSet(Engine engine)
     return set;
 }
 
+// A new document of `lines` lines of distinct goods, entered as the window enters it.
+void enterDocument(Kind kind, StockDocumentRules &rules, int lines)
+{
+    DocumentFrame &frame = rules.frame();
+    if (!frame.New())
+        throw DbError(QStringLiteral("the frame refused a new document"));
+    fillHeader(kind, rules);
+    Dataset &entered = frame.lines();
+    for (int i = 0; i < lines; ++i) {
+        entered.append();
+        entered.setValue(QStringLiteral("单号"), frame.number());
+        entered.setValue(QStringLiteral("商品编号"), goodsOf(i));
+        entered.setValue(QStringLiteral("数量"), QVariant::fromValue(Money::fromInt(2)));
+        entered.setValue(QStringLiteral("单位编号"), 0);
+        entered.setValue(QStringLiteral("商品价格"), QVariant::fromValue(Money::fromInt(3)));
+        if (kind == Kind::StockIn)
+            entered.setValue(QStringLiteral("件单位"), QString());
+        entered.post();
+    }
+}
+
 void BM_SaveStockDocument(benchmark::State &state, Engine engine, Kind kind, Step step)
 {
     if (!benchEngineAvailable(state, engine))
@@ -138,31 +161,13 @@ void BM_SaveStockDocument(benchmark::State &state, Engine engine, Kind kind, Ste
         std::unique_ptr<StockDocumentRules> rules = rulesFor(kind, set, messages);
         DocumentFrame &frame = rules->frame();
         frame.Open();
-        const auto enter = [&] {
-            if (!frame.New())
-                throw DbError(QStringLiteral("the frame refused a new document"));
-            fillHeader(kind, *rules);
-            Dataset &entered = frame.lines();
-            for (int i = 0; i < lines; ++i) {
-                entered.append();
-                entered.setValue(QStringLiteral("单号"), frame.number());
-                entered.setValue(QStringLiteral("商品编号"), goodsOf(i));
-                entered.setValue(QStringLiteral("数量"), QVariant::fromValue(Money::fromInt(2)));
-                entered.setValue(QStringLiteral("单位编号"), 0);
-                entered.setValue(QStringLiteral("商品价格"),
-                                 QVariant::fromValue(Money::fromInt(3)));
-                if (kind == Kind::StockIn)
-                    entered.setValue(QStringLiteral("件单位"), QString());
-                entered.post();
-            }
-        };
         const auto save = [&] {
             if (!frame.Save())
                 throw DbError(messages.shown.join(u'|'));
         };
         for (auto _ : state) {
             state.PauseTiming();
-            enter();
+            enterDocument(kind, *rules, lines);
             if (step == Step::SaveModified) {
                 save();
                 if (!frame.Modify())
@@ -172,6 +177,55 @@ void BM_SaveStockDocument(benchmark::State &state, Engine engine, Kind kind, Ste
             save();
         }
         state.counters["lines"] = lines;
+    } catch (const std::exception &error) {
+        state.SkipWithError(error.what());
+    }
+}
+
+// Drawing a saved 200-line stock-in or assembly of goods kept by serial number, half of whose
+// lines have their serials booked: the one read of the document's serials, then the mark of
+// every line as the grid asks for it, which reads nothing.
+void BM_DrawSerialDocument(benchmark::State &state, Engine engine, Kind kind, int serialMode)
+{
+    if (!benchEngineAvailable(state, engine))
+        return;
+    constexpr int kLines = 200;
+    try {
+        GoodsAccountSet &set = stockAccountSet(engine);
+        Database &db = *set.business;
+        RecordedMessages messages;
+        std::unique_ptr<StockDocumentRules> rules = rulesFor(kind, set, messages);
+        DocumentFrame &frame = rules->frame();
+        frame.Open();
+        enterDocument(kind, *rules, kLines);
+        if (!frame.Save())
+            throw DbError(messages.shown.join(u'|'));
+        const QString number = frame.number();
+        QList<QVariantList> serials;
+        for (int line = 0; line < kLines; ++line) {
+            db.exec(QStringLiteral("update 商品资料 set 条码库存=1 where 商品编号=:g"),
+                    {{"g", goodsOf(line)}});
+            for (int item = 0; line % 2 == 0 && item < 2; ++item)
+                serials.append({number + QStringLiteral("-%1-%2").arg(line).arg(item),
+                                goodsOf(line), number, 1});
+        }
+        InsertRows(db, QStringLiteral("商品条码库"),
+                   {QStringLiteral("条形码"), QStringLiteral("商品编号"),
+                    serialMode == 8 ? QStringLiteral("采购单号") : QStringLiteral("销售单号"),
+                    QStringLiteral("完成")},
+                   serials);
+        if (engine == Engine::PostgreSQL)
+            db.execDirect(QStringLiteral("ANALYZE 商品条码库"));
+        DocumentSerialCounts counts;
+        int marked = 0;
+        for (auto _ : state) {
+            counts.Count(set.session, frame, serialMode);
+            marked = 0;
+            for (int row = 0; row < frame.lines().recordCount(); ++row)
+                marked += counts.differs(frame.lines(), row) ? 1 : 0;
+        }
+        state.counters["lines"] = frame.lines().recordCount();
+        state.counters["marked"] = marked;
     } catch (const std::exception &error) {
         state.SkipWithError(error.what());
     }
@@ -258,7 +312,10 @@ GoodsAccountSet &stockChainSet(Engine engine)
     GoodsAccountSet &set = chainAccountSet(engine, chainFlows(), kChainGoods);
     if (filled.insert(engine).second) {
         Database &db = *set.business;
-        fillStockDocuments(db, stockDocuments(), kChainGoods);
+        {
+            GeneratorFill fast(db);
+            fillStockDocuments(db, stockDocuments(), kChainGoods);
+        }
         if (engine == Engine::PostgreSQL)
             db.execDirect(QStringLiteral("ANALYZE"));
         QStringList scratch;
@@ -378,6 +435,10 @@ void BM_GoodsKeystroke(benchmark::State &state, Engine engine, Kind kind)
     BENCHMARK_CAPTURE(BM_BareStatements, engineName##_two_legs, engine, 2)                         \
         ->Arg(20)                                                                                  \
         ->Arg(200)                                                                                 \
+        ->Unit(benchmark::kMillisecond);                                                           \
+    BENCHMARK_CAPTURE(BM_DrawSerialDocument, engineName##_stockin, engine, Kind::StockIn, 8)       \
+        ->Unit(benchmark::kMillisecond);                                                           \
+    BENCHMARK_CAPTURE(BM_DrawSerialDocument, engineName##_assembly, engine, Kind::Assembly, 9)     \
         ->Unit(benchmark::kMillisecond);                                                           \
     BENCHMARK_CAPTURE(BM_GoodsKeystroke, engineName##_goods_box, engine, Kind::Requisition)        \
         ->Unit(benchmark::kMillisecond);                                                           \
