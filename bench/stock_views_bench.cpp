@@ -13,14 +13,21 @@
 
 // The views the reports read over the trade documents and the goods flow, each queried the way
 // its reader queries it: one month, one branch, the first screen of rows (50). The account set:
-// 100,000 goods, QOLN_BENCH_SALES_BILLS sales bills of three lines (default 333,334: a million
-// lines) with as many flow rows, a return of every 50th line, as many till sales of three lines
-// as bills, a tenth as many sales orders of five lines, and purchase orders and receipt lines
-// likewise. Every row is in branch 1, so the branch condition narrows nothing: the worst case.
+// 100,000 goods (QOLN_BENCH_VIEW_GOODS), QOLN_BENCH_SALES_BILLS sales bills of three lines (default
+// 333,334: a million lines) with as many flow rows, a return of every 50th line, as many till sales
+// of three lines as bills, a tenth as many sales orders of five lines, and purchase orders and
+// receipt lines likewise. Every row is in branch 1, so the branch condition narrows nothing: the
+// worst case.
 
 namespace {
 
-constexpr int kGoods = 100000;
+// QOLN_BENCH_VIEW_GOODS goods, default 100,000 (a smaller catalogue fills far faster on a busy
+// PostgreSQL server; the views' month and branch conditions do not depend on it).
+int goodsCount()
+{
+    const int wanted = qEnvironmentVariableIntValue("QOLN_BENCH_VIEW_GOODS");
+    return wanted > 0 ? wanted : 100000;
+}
 constexpr int kFirstScreen = 50;
 
 int billCount()
@@ -31,13 +38,13 @@ int billCount()
 GoodsAccountSet &viewSet(Engine engine)
 {
     static std::set<Engine> filled;
-    GoodsAccountSet &set = salesAccountSet(engine, billCount(), kGoods);
+    GoodsAccountSet &set = salesAccountSet(engine, billCount(), goodsCount());
     if (filled.insert(engine).second) {
         Database &db = *set.business;
         fillSalesReturns(db, 50);
-        fillTillSales(db, billCount(), 3, kGoods);
-        fillSalesOrders(db, billCount() / 10, 5, kGoods);
-        fillPurchases(db, billCount() / 10, billCount() * 3, kGoods);
+        fillTillSales(db, billCount(), 3, goodsCount());
+        fillSalesOrders(db, billCount() / 10, 5, goodsCount());
+        fillPurchases(db, billCount() / 10, billCount() * 3, goodsCount());
         db.exec(
             QStringLiteral("insert into 财_借贷表(单号,类别,单位编号,借款,业务日期,shopid) "
                            "select 销售单号,'借',客户编号,实收金额,销售日期,shopid from 销售主表"));
