@@ -112,17 +112,20 @@ QString DebtOverview::partyNameCondition(SqlParams &params)
 void DebtOverview::run(bool searching)
 {
     SqlParams params;
+    // The side's condition is kept off the other party's index (the unary plus): most items
+    // have -1 there, which SQLite's statistics cannot tell, and walking that index reads every
+    // item of the side instead of the unsettled ones or the found parties' ones.
     QString where =
-        customers() ? QStringLiteral("b.单位编号1=-1") : QStringLiteral("b.单位编号=-1");
+        customers() ? QStringLiteral("+b.单位编号1=-1") : QStringLiteral("+b.单位编号=-1");
     if (m_session.AllBranchesFlag != 1) {
         where += QStringLiteral(" and b.shopid=:branch");
         params.insert(QStringLiteral("branch"), m_session.CurrentBranchId);
     }
-    if (filter.settled != DebtOverviewFilter::Settled::All) {
-        where += QStringLiteral(" and b.结算=:settled");
-        params.insert(QStringLiteral("settled"),
-                      filter.settled == DebtOverviewFilter::Settled::Done ? 1 : 0);
-    }
+    // Written out, not bound: the unsettled items' index serves only a condition it can see.
+    if (filter.settled != DebtOverviewFilter::Settled::All)
+        where += filter.settled == DebtOverviewFilter::Settled::Done
+                     ? QStringLiteral(" and b.结算=1")
+                     : QStringLiteral(" and b.结算=0");
     if (filter.dated) {
         where += QStringLiteral(" and ") + Dialect::dayRange(QStringLiteral("b.业务日期"));
         params.insert(Dialect::dayRangeParams(filter.from, filter.to));

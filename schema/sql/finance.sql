@@ -28,6 +28,10 @@ CREATE INDEX ix_openitem_customer ON 财_借贷表 (单位编号, 类别, 结算
 
 CREATE INDEX ix_openitem_supplier ON 财_借贷表 (单位编号1, 类别, 结算, shopid);
 
+-- The unsettled items (about a tenth) in date order: the receivable and payable reports' first
+-- page walks it and their totals read only these rows.
+CREATE INDEX ix_openitem_unsettled ON 财_借贷表 (业务日期, 自动编号) WHERE 结算 = 0;
+
 -- Receipt and payment allocation lines: 单据号 is the settled document.
 CREATE TABLE 财_结算明细 (
     自动编号 @IDENTITY@,
