@@ -97,17 +97,39 @@ void BM_SaveReceiptBareStatements(benchmark::State &state, Engine engine)
                                    "经手人,收付,shopid) values (:a,'2026-06-30','2026-06-30',1,"
                                    "200,5001,1,1000,0,1)"),
                     {{"a", number}});
-            for (const QString &item : items) {
-                db.exec(QStringLiteral("select 借款,结算金额,结算 from 财_借贷表 where 单号=:n") +
-                            db.dialect().forUpdate(),
-                        {{"n", item}});
-                db.exec(
-                    QStringLiteral("insert into 财_结算明细(单号,单据号,总金额,结算金额,本次款项) "
-                                   "values (:a,:b,10,0,10)"),
-                    {{"a", number}, {"b", item}});
-                db.exec(QStringLiteral("update 财_借贷表 set 结算金额=结算金额+10,结算=1 where "
-                                       "单号=:n"),
-                        {{"n", item}});
+            // The items locked and read in one statement, the lines in one, the items' and the
+            // two follower tables' settled totals in one each, as the settle routine does.
+            SqlParams locked, lines, moved;
+            QStringList lockedNames, tuples, changes;
+            for (int i = 0; i < items.size(); ++i) {
+                const QString n = QStringLiteral("n%1").arg(i);
+                locked.insert(n, items[i]);
+                lockedNames << u':' + n;
+                lines.insert(QStringLiteral("b%1").arg(i), items[i]);
+                tuples << QStringLiteral("(:a,:b%1,10,0,10)").arg(i);
+                moved.insert(QStringLiteral("d%1").arg(i), items[i]);
+                moved.insert(n, items[i]);
+                changes << QStringLiteral(" when :d%1 then cast('10' as numeric)").arg(i);
+            }
+            lines.insert(QStringLiteral("a"), number);
+            db.exec(
+                QStringLiteral("select 单号,借款,结算金额,结算 from 财_借贷表 where 单号 in (%1) "
+                               "order by 单号")
+                        .arg(lockedNames.join(u',')) +
+                    db.dialect().forUpdate(),
+                locked);
+            db.exec(QStringLiteral("insert into 财_结算明细(单号,单据号,总金额,结算金额,本次款项) "
+                                   "values %1")
+                        .arg(tuples.join(u',')),
+                    lines);
+            for (const char *followed :
+                 {"财_借贷表|单号|结算金额|结算", "财_客户挂账|单号|结算金额|结算",
+                  "Zorvik_维护资料|维护单号|收款金额|收款"}) {
+                const QStringList f = QString::fromUtf8(followed).split(u'|');
+                db.exec(QStringLiteral("update %1 set %3=%3+case %2%5 end,%4=1 where %2 in (%6)")
+                            .arg(f[0], f[1], f[2], f[3], changes.join(QString()),
+                                 lockedNames.join(u',')),
+                        moved);
             }
             for (const int code : {90502, 90506})
                 db.exec(QStringLiteral("insert into 财_审核(单号,业务编号,金额,shopid) values "

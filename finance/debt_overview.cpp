@@ -88,32 +88,58 @@ void DebtOverview::Search()
     run(true);
 }
 
+// The parties whose name holds the typed text are found first, through the customers' search
+// index where the set has one (the trigram index on PostgreSQL serves the like itself), then
+// their items by the party's index: a keystroke never walks every item.
+QString DebtOverview::partyNameCondition(SqlParams &params)
+{
+    const QString like = QStringLiteral("p.名称 like :text") + Dialect::likeEscape();
+    if (!customers())
+        return QStringLiteral(" and b.单位编号1 in (select p.编号 from 供货商资料 p where %1)")
+            .arg(like);
+    const QString indexed =
+        m_dm.HasSearchIndex(QStringLiteral("客户搜索"))
+            ? m_dm.Connection1()->dialect().indexedContainsFilter(
+                  QStringLiteral("客户搜索"), QStringLiteral("p.编号"), filter.text)
+            : QString();
+    if (!indexed.isEmpty())
+        params.insert(QStringLiteral("indexed"),
+                      QStringLiteral("{名称} : ") + Dialect::indexedContainsValue(filter.text));
+    return QStringLiteral(" and b.单位编号 in (select p.编号 from Zorvik_客户资料 p where %1%2)")
+        .arg(indexed.isEmpty() ? QString() : indexed + QStringLiteral(" and "), like);
+}
+
 void DebtOverview::run(bool searching)
 {
     SqlParams params;
+    // The side's condition is kept off the other party's index (the unary plus): most items
+    // have -1 there, which SQLite's statistics cannot tell, and walking that index reads every
+    // item of the side instead of the unsettled ones or the found parties' ones.
     QString where =
-        customers() ? QStringLiteral("b.单位编号1=-1") : QStringLiteral("b.单位编号=-1");
+        customers() ? QStringLiteral("+b.单位编号1=-1") : QStringLiteral("+b.单位编号=-1");
     if (m_session.AllBranchesFlag != 1) {
         where += QStringLiteral(" and b.shopid=:branch");
         params.insert(QStringLiteral("branch"), m_session.CurrentBranchId);
     }
-    if (filter.settled != DebtOverviewFilter::Settled::All) {
-        where += QStringLiteral(" and b.结算=:settled");
-        params.insert(QStringLiteral("settled"),
-                      filter.settled == DebtOverviewFilter::Settled::Done ? 1 : 0);
-    }
+    // Written out, not bound: the unsettled items' index serves only a condition it can see.
+    if (filter.settled != DebtOverviewFilter::Settled::All)
+        where += filter.settled == DebtOverviewFilter::Settled::Done
+                     ? QStringLiteral(" and b.结算=1")
+                     : QStringLiteral(" and b.结算=0");
     if (filter.dated) {
         where += QStringLiteral(" and ") + Dialect::dayRange(QStringLiteral("b.业务日期"));
         params.insert(Dialect::dayRangeParams(filter.from, filter.to));
     }
     if (searching && !filter.text.isEmpty()) {
-        const QString column =
-            filter.field == DebtOverviewFilter::Field::Number ? QStringLiteral("b.单号")
-            : filter.field == DebtOverviewFilter::Field::Note ? QStringLiteral("b.备注")
-            : customers()                                     ? QStringLiteral("c.名称")
-                                                              : QStringLiteral("s.名称");
-        where += QStringLiteral(" and %1 like :text%2").arg(column, Dialect::likeEscape());
         params.insert(QStringLiteral("text"), Dialect::likeContains(filter.text));
+        if (filter.field == DebtOverviewFilter::Field::Party)
+            where += partyNameCondition(params);
+        else
+            where += QStringLiteral(" and %1 like :text%2")
+                         .arg(filter.field == DebtOverviewFilter::Field::Number
+                                  ? QStringLiteral("b.单号")
+                                  : QStringLiteral("b.备注"),
+                              Dialect::likeEscape());
     }
     const QString inner = QStringLiteral("(%1%2) r").arg(kItems, where);
     // The first page and the totals from one state of the database, so that they agree.

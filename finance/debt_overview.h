@@ -72,6 +72,7 @@ public:
     bool customers() const { return filter.side == DebtOverviewFilter::Side::Customers; }
 
 private:
+    QString partyNameCondition(SqlParams &params);
     void run(bool searching);
 
     Session &m_session;

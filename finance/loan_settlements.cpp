@@ -26,8 +26,10 @@ SettleTarget LoanTarget(const Session &session, int account, bool lent)
         QStringLiteral("case when 借贷类别<>0 then 借出金额 else 借入金额 end"),
         QStringLiteral("结算金额"),
         QStringLiteral("结算"),
-        [&session, account, lent](Database &db, const SettleLine &line) {
-            db.exec(QStringLiteral("insert into 财_借贷结算表(结算单号,借贷单号,输入日期,结算账户,"
+        [&session, account, lent](Database &db, const QList<SettleLine> &lines) {
+            for (const SettleLine &line : lines)
+                db.exec(
+                    QStringLiteral("insert into 财_借贷结算表(结算单号,借贷单号,输入日期,结算账户,"
                                    "结算金额,结算方式,结算人员) values (:a,:b,:c,:d,:e,:f,:g)"),
                     {{"a", line.settlement},
                      {"b", line.document},
@@ -37,7 +39,7 @@ SettleTarget LoanTarget(const Session &session, int account, bool lent)
                      {"f", lent ? QStringLiteral("收") : QStringLiteral("付")},
                      {"g", session.CurrentOperatorId}});
         },
-        [](Database &db, const QString &settlement, const QString &) {
+        [](Database &db, const QString &settlement, const QStringList &) {
             db.exec(QStringLiteral("delete from 财_借贷结算表 where 结算单号=:a"),
                     {{"a", settlement}});
         },

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -32,15 +33,17 @@ struct SettleLine {
 // Where owing documents keep what they owe and what was settled of it, and how a settlement
 // line of them is stored. The open items (财_借贷表, lines in 财_结算明细) are one target; a
 // target names its table, its number column, the amount due (an SQL expression over the row),
-// its settled total and flag, the writer and deleter of its lines and its followers.
+// its settled total and flag, the writer and deleter of its lines (a settlement's lines go in
+// one call, so a target can store them in few statements) and its followers.
 struct SettleTarget {
     QString table;
     QString numberColumn;
     QString amountExpression;
     QString settledColumn;
     QString flagColumn;
-    std::function<void(Database &, const SettleLine &)> writeLine;
-    std::function<void(Database &, const QString &settlement, const QString &document)> deleteLine;
+    std::function<void(Database &, const QList<SettleLine> &)> writeLines;
+    std::function<void(Database &, const QString &settlement, const QStringList &documents)>
+        deleteLines;
     const QList<SettleFollower> *followers = nullptr;
 };
 
@@ -58,15 +61,21 @@ struct SettleItem {
     Money amount;
 };
 
-// Inside the caller's transaction: locks the items of `items` (in number order), reads each
-// one's amount and settled total again, and refuses (SettlementRefused naming the document) a
-// missing or closed item or an amount above what is due now. Then writes each line with the
-// amounts as read, raises the settled total, sets the flag when the line pays the rest, and
-// moves the followers. Lines of 0 write nothing. Returns the lines written, in number order.
+// Inside the caller's transaction: locks the items of `items` (in number order, a few hundred
+// per statement), reads each one's amount and settled total again, and refuses (SettlementRefused
+// naming the document) a missing or closed item or an amount above what is due now. Then writes
+// the lines with the amounts as read, raises the settled totals, sets the flag where a line pays
+// the rest, and moves the followers, each in a statement for many documents. Lines of 0 write
+// nothing. Returns the lines written, in number order.
 QList<SettleLine> SettleItems(Database &db, const SettleTarget &target, const QString &settlement,
                               QList<SettleItem> items);
-// Inside the caller's transaction: takes a stored line back (flag 0, the amount subtracted,
-// the followers likewise) and deletes the line. The item itself is never deleted; a document
-// without an item only loses the line.
-void ReverseSettleLine(Database &db, const SettleTarget &target, const QString &settlement,
-                       const SettleItem &line);
+// Inside the caller's transaction: takes stored lines back (flag 0, the amounts subtracted, the
+// followers likewise) and deletes the lines. The items themselves are never deleted; a document
+// without an item only loses its line.
+void ReverseSettleLines(Database &db, const SettleTarget &target, const QString &settlement,
+                        const QList<SettleItem> &lines);
+inline void ReverseSettleLine(Database &db, const SettleTarget &target, const QString &settlement,
+                              const SettleItem &line)
+{
+    ReverseSettleLines(db, target, settlement, {line});
+}

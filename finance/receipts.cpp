@@ -168,8 +168,7 @@ void DeleteReceipt(Database &db, const Session &session, const QString &number,
     while (stored.next())
         lines.append({stored.value(0).toString(), Money::fromSql(stored.value(1))});
     stored.finish();
-    for (const SettleItem &line : lines)
-        ReverseSettleLine(db, OpenItemTarget(), number, line);
+    ReverseSettleLines(db, OpenItemTarget(), number, lines);
     RemoveCashFlow(db, number);
     QSqlQuery prepaid = db.exec(QStringLiteral("select 客户编号,sum(预收金额) from 财_客户预收 "
                                                "where 单号=:n group by 客户编号"),

@@ -13,7 +13,7 @@
 namespace {
 
 const QString WrongAmountText = QStringLiteral("输入款项金额有误,请重新输入!");
-const QString LatestCount = QStringLiteral("100");
+constexpr int LatestCount = 100;
 
 } // namespace
 
@@ -64,7 +64,8 @@ void SettlementWindowRules::OpenLatest()
     const bool allBranches = m_session.AllBranchesFlag != 0;
     load(QStringLiteral(" and h.流水号 in (select 流水号 from 财_结账主表 where 收付=:k%1 "
                         "order by 流水号 desc limit %2)")
-             .arg(allBranches ? QString() : QStringLiteral(" and shopid=:s"), LatestCount),
+             .arg(allBranches ? QString() : QStringLiteral(" and shopid=:s"))
+             .arg(LatestCount),
          allBranches ? SqlParams() : SqlParams{{"s", m_session.CurrentBranchId}});
 }
 
@@ -330,12 +331,35 @@ bool SettlementWindowRules::Confirm()
     m_messages.ShowInfo(m_kind.saved.contains(QStringLiteral("%1"))
                             ? m_kind.saved.arg(m_draft.partyName)
                             : m_kind.saved);
-    OpenLatest();
-    for (int row = 0; row < m_headers.size(); ++row) {
-        if (m_headers[row].number == saved.number)
-            Select(row);
-    }
+    showSaved(saved);
     return true;
+}
+
+// The saved document joins the list as the latest, shown with its lines as written: both are in
+// hand, nothing is read back.
+void SettlementWindowRules::showSaved(const SavedReceipt &saved)
+{
+    Header header = m_draft;
+    header.number = saved.number;
+    header.amount = saved.amount;
+    header.remark = header.remark.left(50);
+    header.author = m_session.OperatorName.left(10);
+    header.branch = m_session.CurrentBranchId;
+    m_headers.append(header);
+    while (m_headers.size() > LatestCount)
+        m_headers.removeFirst();
+    m_current = int(m_headers.size()) - 1;
+    QHash<QString, Line> composed;
+    for (const Line &line : std::as_const(m_lines))
+        composed.insert(line.document, line);
+    m_lines.clear();
+    for (const SettleLine &written : saved.lines) {
+        Line line = composed.value(written.document);
+        line.full = written.full;
+        line.settled = written.before;
+        line.amount = written.amount;
+        m_lines.append(line);
+    }
 }
 
 bool SettlementWindowRules::Delete()

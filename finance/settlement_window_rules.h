@@ -11,6 +11,7 @@
 
 class DataModule;
 class Messages;
+struct SavedReceipt;
 struct Session;
 
 // The rules of the receipt, payment and refund windows (Tkfskfrm, TYSgxslsfrm, TThsfkfrm) for
@@ -111,6 +112,7 @@ private:
     void load(const QString &conditions, const SqlParams &params);
     void loadLines();
     void reloadComposition();
+    void showSaved(const SavedReceipt &saved);
 
     Session &m_session;
     DataModule &m_dm;

@@ -136,17 +136,25 @@ void ReportFrame::Open()
         Query();
     }
     m_lists.clear();
-    for (const ReportSelector &selector : m_member.selectors) {
-        QStringList items = selector.list;
-        if (!selector.listSql.isEmpty()) {
-            QString sql = selector.listSql;
-            sql.replace(QLatin1String("{branchWhere}"), m_session.BranchWhereFilter);
-            QSqlQuery query = m_dm.Connection1()->exec(sql);
-            while (query.next())
-                items << query.value(0).toString();
-        }
-        m_lists << items;
+}
+
+QStringList ReportFrame::list(int selector)
+{
+    if (selector < 0 || selector >= m_member.selectors.size())
+        return {};
+    if (const auto read = m_lists.constFind(selector); read != m_lists.cend())
+        return *read;
+    const ReportSelector &chosen = m_member.selectors[selector];
+    QStringList items = chosen.list;
+    if (!chosen.listSql.isEmpty()) {
+        QString sql = chosen.listSql;
+        sql.replace(QLatin1String("{branchWhere}"), m_session.BranchWhereFilter);
+        QSqlQuery query = m_dm.Connection1()->exec(sql);
+        while (query.next())
+            items << query.value(0).toString();
     }
+    m_lists.insert(selector, items);
+    return items;
 }
 
 bool ReportFrame::Query()

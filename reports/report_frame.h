@@ -238,7 +238,9 @@ public:
 
     Dataset &rows() { return m_rows; }
     const Dataset &rows() const { return m_rows; }
-    QStringList list(int selector) const { return m_lists.value(selector); }
+    // A selector's list of names, read when first asked for (when its box drops down): a list of
+    // every party's name is no part of the first screen.
+    QStringList list(int selector);
 
     QString queryLabel() const { return m_label; }
     const ReportQuery &query() const { return m_query; }
@@ -288,7 +290,7 @@ private:
     Dataset m_rows;
     ReportQuery m_query;
     QHash<QString, Money> m_footers;
-    QList<QStringList> m_lists;
+    QHash<int, QStringList> m_lists; // the lists read since the window opened
     QString m_label;
     QString m_run; // the work-table run shown
 };

@@ -9,6 +9,7 @@
 #include "core/frame/named_button.h"
 #include "core/frame/open_by_number.h"
 #include "core/grid/data_grid.h"
+#include "core/grid/drop_down_box.h"
 #include "core/grid/group_panel.h"
 #include "core/grid/group_rows_model.h"
 #include "core/login/rights.h"
@@ -183,12 +184,19 @@ void ReportFrameWindow::buildToolbar(QWidget *bar)
         } else {
             unit << new QLabel(selector.choices.value(0));
         }
-        auto *box = new QComboBox;
+        auto *box = new DropDownBox;
         box->setObjectName(selector.box);
         box->setEditable(true);
         box->setMaxVisibleItems(50);
-        box->addItems(m_logic.list(i));
-        box->setCurrentIndex(-1);
+        // The names are read when the list first drops down, the typed text kept.
+        box->dropped = [this, box, i](bool open) {
+            if (!open || box->count() > 0)
+                return;
+            const QString typed = box->currentText();
+            RunGuarded(m_messages, [&] { box->addItems(m_logic.list(i)); });
+            box->setCurrentIndex(-1);
+            box->setEditText(typed);
+        };
         box->setMinimumWidth(140);
         unit << box;
         connect(box->lineEdit(), &QLineEdit::returnPressed, this, &ReportFrameWindow::query);

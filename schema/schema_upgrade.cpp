@@ -286,6 +286,17 @@ void addServiceRecords(Database &db)
                                  SchemaBuilder::Refused::Fails);
 }
 
+// Sets made before the unsettled items' index of the receivable and payable reports and the
+// settlement windows' index of the latest documents per kind and branch.
+void addUnsettledItemsIndex(Database &db)
+{
+    static const QRegularExpression unsettled(
+        QStringLiteral("^CREATE INDEX (?:ix_openitem_unsettled|ix_settlement_side_branch) "));
+    SchemaBuilder::createMissing(
+        db, SchemaBuilder::statementsOf(QStringLiteral("finance.sql")).filter(unsettled),
+        SchemaBuilder::Refused::Fails);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -310,6 +321,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {17, QStringLiteral("建立财务业务总结和经营统计请求表"), false, addFinanceTotalRows},
         {18, QStringLiteral("建立维护利润、组装报价、返修、工程和网站业务表"), false,
          addServiceRecords},
+        {22, QStringLiteral("建立未结算往来款项和收付款单据索引"), true, addUnsettledItemsIndex},
     };
     return steps;
 }

@@ -28,6 +28,10 @@ CREATE INDEX ix_openitem_customer ON 财_借贷表 (单位编号, 类别, 结算
 
 CREATE INDEX ix_openitem_supplier ON 财_借贷表 (单位编号1, 类别, 结算, shopid);
 
+-- The unsettled items (about a tenth) in date order: the receivable and payable reports' first
+-- page walks it and their totals read only these rows.
+CREATE INDEX ix_openitem_unsettled ON 财_借贷表 (业务日期, 自动编号) WHERE 结算 = 0;
+
 -- Receipt and payment allocation lines: 单据号 is the settled document.
 CREATE TABLE 财_结算明细 (
     自动编号 @IDENTITY@,
@@ -138,6 +142,9 @@ CREATE INDEX ix_settlement_numbering ON 财_结账主表 (输入日期, 单号);
 CREATE INDEX ix_settlement_partner ON 财_结账主表 (单位, 收付);
 
 CREATE INDEX ix_settlement_account ON 财_结账主表 (账户);
+
+-- The latest documents of one kind in one branch, as the settlement windows open on them.
+CREATE INDEX ix_settlement_side_branch ON 财_结账主表 (收付, shopid, 流水号);
 
 -- The settlement reports' date range per side.
 CREATE INDEX ix_settlement_side_day ON 财_结账主表 (收付, 日期);

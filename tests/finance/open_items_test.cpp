@@ -76,6 +76,33 @@ TEST_P(OpenItemsTest, SettlesByTheLockedRowAndReversesBack)
         settle(QStringLiteral("F1"), {{QStringLiteral("J1"), Money::fromInt(50)}}).front().closes);
 }
 
+TEST_P(OpenItemsTest, TwoLinesOfOneDocumentSettleOneAfterTheOther)
+{
+    document(3, "100", "20"); // X1: 80 due
+    document(4, "50");        // J1
+    const QList<SettleLine> lines =
+        settle(QStringLiteral("S1"), {{QStringLiteral("X1"), Money::fromInt(30)},
+                                      {QStringLiteral("J1"), Money::fromInt(50)},
+                                      {QStringLiteral("X1"), Money::fromInt(50)}});
+    ASSERT_EQ(lines.size(), 3); // in number order: J1, then X1's two lines as given
+    EXPECT_TRUE(lines[0].closes);
+    EXPECT_EQ(lines[1].before, Money::fromInt(20));
+    EXPECT_FALSE(lines[1].closes);
+    EXPECT_EQ(lines[2].before, Money::fromInt(50)); // what the first line left
+    EXPECT_TRUE(lines[2].closes);
+    EXPECT_EQ(item(QStringLiteral("X1")), QStringLiteral("100.00|1"));
+    EXPECT_EQ(item(QStringLiteral("J1")), QStringLiteral("50.00|1"));
+    Transaction transaction(*business);
+    ReverseSettleLines(*business, OpenItemTarget(), QStringLiteral("S1"),
+                       {{QStringLiteral("X1"), Money::fromInt(30)},
+                        {QStringLiteral("J1"), Money::fromInt(50)},
+                        {QStringLiteral("X1"), Money::fromInt(50)}});
+    transaction.commit();
+    EXPECT_EQ(item(QStringLiteral("X1")), QStringLiteral("20.00|0"));
+    EXPECT_EQ(item(QStringLiteral("J1")), QStringLiteral("0.00|0"));
+    EXPECT_EQ(business->scalar(QStringLiteral("select count(*) from 财_结算明细")).toInt(), 0);
+}
+
 TEST_P(OpenItemsTest, ARefusedItemRefusesTheWholeSettlement)
 {
     document(3, "100");

@@ -86,6 +86,37 @@ TEST_P(SettlementWindowRulesTest, AReceiptIsComposedSavedAndDeleted)
     const QString number = r.shown()->number;
     EXPECT_EQ(r.shown()->partyName, QStringLiteral("甲公司"));
     ASSERT_EQ(r.lines().size(), 1);
+    // Shown as saved, with nothing read back: the same as the stored document opened.
+    SettlementWindowRules stored = rules(SettlementKind::Receipt);
+    stored.OpenNumber(number);
+    ASSERT_NE(stored.shown(), nullptr);
+    const auto headerText = [](const SettlementWindowRules::Header &h) {
+        return QStringList{h.number,
+                           h.date.toString(),
+                           QString::number(h.party),
+                           h.partyName,
+                           QString::number(h.method),
+                           QString::number(h.account),
+                           h.remark,
+                           QString::number(h.handler),
+                           h.author,
+                           h.amount.toString(2),
+                           QString::number(h.prepaid),
+                           QString::number(h.branch)};
+    };
+    EXPECT_EQ(headerText(*r.shown()), headerText(*stored.shown()));
+    const auto lineText = [](const SettlementWindowRules::Line &l) {
+        return QStringList{l.document,
+                           l.date.toString(),
+                           l.remark,
+                           QString::number(l.branch),
+                           l.full.toString(2),
+                           l.settled.toString(2),
+                           l.amount.toString(2)};
+    };
+    ASSERT_EQ(stored.lines().size(), 1);
+    EXPECT_EQ(lineText(r.lines()[0]), lineText(stored.lines()[0]));
+    EXPECT_EQ(r.headers().size(), 1);
     EXPECT_EQ(business->scalar(QStringLiteral("select 款项类别 from 财_现金流量表")).toString(),
               QStringLiteral("现金-收款"));
     // Its voucher: the template, the right, the lines and the header's texts.

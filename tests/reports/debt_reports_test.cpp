@@ -213,7 +213,9 @@ TEST_P(DebtReportsTest, ReceiptsOpenOnTheMonthAndRefuseAReversedRange)
     EXPECT_FALSE(frame->Query());
     EXPECT_EQ(messages.shown, QStringList{QStringLiteral("开始日期不能大于结束日期,请重新输入!")});
     EXPECT_EQ(frame->rows().recordCount(), 2);
-    EXPECT_EQ(frame->list(0), (QStringList{"A甲'%_", "B乙"}));
+    // The names are read when the box first drops down, not with the first screen.
+    business->exec(QStringLiteral("insert into Zorvik_客户资料(编号,名称) values (3,'C丁')"));
+    EXPECT_EQ(frame->list(0), (QStringList{"A甲'%_", "B乙", "C丁"}));
 }
 
 TEST_P(DebtReportsTest, PaymentsPrintWithTheirLinesAndThePurchasesDate)

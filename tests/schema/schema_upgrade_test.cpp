@@ -394,6 +394,18 @@ TEST_P(SchemaUpgradeTest, ASetWithTheServiceDeskGetsTheServiceRecords)
               *Money::parse(QStringLiteral("12.50")));
 }
 
+TEST_P(SchemaUpgradeTest, ASetWithTheServiceRecordsGetsTheUnsettledItemsAndLatestSettlementsIndexes)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    db->execDirect(QStringLiteral("DROP INDEX ix_openitem_unsettled"));
+    db->execDirect(QStringLiteral("DROP INDEX ix_settlement_side_branch"));
+    SetAccountSetVersion(*db, 18);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(18));
+    EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+}
+
 TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)
 {
     DatabasePtr db = openTestAccountSet(GetParam());
