@@ -20,34 +20,42 @@ QString Money2(int cents)
 
 } // namespace
 
-void fillPayroll(Database &db, int pieceEntries)
+void fillEmployees(Database &db)
 {
-    constexpr int departments = 20, employees = 550, current = 500, operations = 2000;
+    constexpr int departments = 20, employees = 550, current = 500;
     insertGeneratedRows(
         db, QStringLiteral("部门资料"), {"编号", "所属部门", "部门名称", "shopid"}, departments,
         [](int i) {
             return QVariantList{101 + i, 0, QStringLiteral("车间%1").arg(i + 1), 1 + i % 5};
         });
-    insertGeneratedRows(db, QStringLiteral("雇员资料"),
-                        {"编号", "名字", "部门代码", "离职", "基本工资", "日薪", "时薪", "加班费"},
-                        employees, [](int i) {
-                            return QVariantList{i + 1,
-                                                QStringLiteral("员工%1").arg(i + 1),
-                                                101 + i % departments,
-                                                i < current ? 0 : 1,
-                                                Money2(300000 + i * 100),
-                                                Money2(12000),
-                                                Money2(1500),
-                                                Money2(2250)};
-                        });
+    insertGeneratedRows(
+        db, QStringLiteral("雇员资料"),
+        {"编号", "名字", "部门代码", "离职", "基本工资", "日薪", "时薪", "加班费", "shopid"},
+        employees, [](int i) {
+            return QVariantList{i + 1,
+                                QStringLiteral("员工%1").arg(i + 1),
+                                101 + i % departments,
+                                i < current ? 0 : 1,
+                                Money2(300000 + i * 100),
+                                Money2(12000),
+                                Money2(1500),
+                                Money2(2250),
+                                1 + i % 5};
+        });
     // The register the finder searches holds 5,000 employees: the others left long ago, so the
     // sheet and the analysis keep the 550 above.
-    insertGeneratedRows(db, QStringLiteral("雇员资料"), {"编号", "名字", "部门代码", "离职"},
-                        5000 - employees, [](int i) {
-                            return QVariantList{employees + i + 1,
-                                                QStringLiteral("旧员工%1").arg(i + 1),
-                                                101 + i % departments, 1};
-                        });
+    insertGeneratedRows(
+        db, QStringLiteral("雇员资料"), {"编号", "名字", "部门代码", "离职", "shopid"},
+        5000 - employees, [](int i) {
+            return QVariantList{employees + i + 1, QStringLiteral("旧员工%1").arg(i + 1),
+                                101 + i % departments, 1, 1 + i % 5};
+        });
+}
+
+void fillPayroll(Database &db, int pieceEntries)
+{
+    constexpr int departments = 20, employees = 550, operations = 2000;
+    fillEmployees(db);
     insertGeneratedRows(
         db, QStringLiteral("工序价格"), {"编号", "工种代码", "工序名称", "计件价格", "助记码"},
         operations, [](int i) {
