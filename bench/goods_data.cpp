@@ -554,6 +554,7 @@ GoodsAccountSet &chainAccountSet(Engine engine, int flowRows, int goodsCount)
             fillGoods(db, goodsCount);
             db.exec(QStringLiteral("update 商品资料 set 上限=50, 下限=5 where 商品编号 % 10 = 0"));
             fillPartners(db, 100000, 0, 20240611, 20000);
+            fillEmployees(db);
             FlowSpread spread;
             spread.warehouses = warehouses;
             spread.firstDay = QDate(2022, 1, 1);

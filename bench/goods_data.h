@@ -78,10 +78,10 @@ GoodsAccountSet &goodsAccountSet(Engine engine, int count);
 GoodsAccountSet &partnerAccountSet(Engine engine, int customers, int openItems);
 // The chain account set the report benchmarks share: 5 branches of three warehouses each,
 // `goodsCount` goods (2% disabled, every tenth with an upper limit of 50 and a lower one of 5),
-// 100,000 customers (a third with cards), 20,000 suppliers, `flowRows` flow rows over the five
-// years up to 2026-12-31 in the branches' warehouses with every flow type, and 仓库库存 and
-// 现有库存 equal to the flows' sums (some negative). Its session is the administrator of branch 1,
-// who sees every branch, on 2026-12-31. Shared per engine and number of flow rows.
+// 100,000 customers (a third with cards), 20,000 suppliers, fillEmployees' staff, `flowRows` flow
+// rows over the five years up to 2026-12-31 in the branches' warehouses with every flow type, and
+// 仓库库存 and 现有库存 equal to the flows' sums (some negative). Its session is the administrator
+// of branch 1, who sees every branch, on 2026-12-31. Shared per engine and number of flow rows.
 GoodsAccountSet &chainAccountSet(Engine engine, int flowRows, int goodsCount = 100000);
 
 // A document header 基准单据 (identity 编号, UNIQUE 单号) and its lines 基准明细 (identity
@@ -138,9 +138,13 @@ void fillSalesOrders(Database &db, int orders, int linesPerOrder, int goodsCount
 // the sale's day; 金额 is the line's.
 void fillSalesReturns(Database &db, int every);
 
-// Payroll (payroll_data.cpp): 20 departments of 5 branches, 500 current employees and 50 who
-// left, 2,000 operations, `pieceEntries` piece-work entries spread evenly over the twelve months
-// July 2025 to June 2026, and per month 20,000 time-work, 3,000 penalty and 3,000 bonus entries.
+// Staff (payroll_data.cpp): 20 departments 101..120 spread over branches 1..5, 500 current
+// employees and 50 who left in them (each in his department's branch), and 4,450 who left long
+// ago.
+void fillEmployees(Database &db);
+// Payroll (payroll_data.cpp): fillEmployees' staff, 2,000 operations, `pieceEntries` piece-work
+// entries spread evenly over the twelve months July 2025 to June 2026, and per month 20,000
+// time-work, 3,000 penalty and 3,000 bonus entries.
 void fillPayroll(Database &db, int pieceEntries);
 // An account set filled so, analysed, its session the administrator on 2026-06-30; shared per
 // engine and number of entries.

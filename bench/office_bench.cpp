@@ -37,40 +37,46 @@ GoodsAccountSet *officeSet(benchmark::State &state)
     return &set;
 }
 
-void BM_StoreOpening(benchmark::State &state)
+// The rules of one office window over the office set of the benchmark's engine; none, with the
+// benchmark skipped, when the engine is not there.
+template <class Rules>
+std::unique_ptr<Rules> officeRules(benchmark::State &state, RecordedMessages &messages)
 {
     GoodsAccountSet *set = officeSet(state);
-    if (!set)
-        return;
+    return set ? std::make_unique<Rules>(set->session, *set->dm, messages) : nullptr;
+}
+
+void BM_StoreOpening(benchmark::State &state)
+{
     RecordedMessages messages;
-    FileStoreRules store(set->session, *set->dm, messages);
+    const auto store = officeRules<FileStoreRules>(state, messages);
+    if (!store)
+        return;
     for (auto _ : state)
-        store.Open();
-    state.counters["rows"] = store.list().recordCount();
+        store->Open();
+    state.counters["rows"] = store->list().recordCount();
 }
 
 // range(1): 0 a text of a few files, 1 a text of every file.
 void BM_StoreSearch(benchmark::State &state)
 {
-    GoodsAccountSet *set = officeSet(state);
-    if (!set)
-        return;
     RecordedMessages messages;
-    FileStoreRules store(set->session, *set->dm, messages);
+    const auto store = officeRules<FileStoreRules>(state, messages);
+    if (!store)
+        return;
     const QString text = state.range(1) == 0 ? QStringLiteral("文档1999") : QStringLiteral("文档");
     for (auto _ : state)
-        store.Search(text, QStringLiteral("全部文档"), QStringLiteral("全部类别"));
-    state.counters["rows"] = store.list().recordCount();
+        store->Search(text, QStringLiteral("全部文档"), QStringLiteral("全部类别"));
+    state.counters["rows"] = store->list().recordCount();
 }
 
 // Upload (range(1) 0) or export (1) of a 1 MB file, each in one transaction.
 void BM_StoreUploadExport(benchmark::State &state)
 {
-    GoodsAccountSet *set = officeSet(state);
-    if (!set)
-        return;
     RecordedMessages messages;
-    FileStoreRules store(set->session, *set->dm, messages);
+    const auto store = officeRules<FileStoreRules>(state, messages);
+    if (!store)
+        return;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.doc"));
     {
@@ -78,82 +84,77 @@ void BM_StoreUploadExport(benchmark::State &state)
         file.open(QIODevice::WriteOnly);
         file.write(QByteArray(1024 * 1024, 'z'));
     }
-    store.Search(QStringLiteral("文档1999."), QStringLiteral("全部文档"),
-                 QStringLiteral("全部类别"));
-    store.Upload(path);
+    store->Search(QStringLiteral("文档1999."), QStringLiteral("全部文档"),
+                  QStringLiteral("全部类别"));
+    store->Upload(path);
     for (auto _ : state) {
         if (state.range(1) == 0) {
-            store.Upload(path);
+            store->Upload(path);
         } else {
-            store.list().locate(QStringLiteral("filename"), QStringLiteral("big.doc"));
-            store.Export(dir.filePath(QStringLiteral("out.doc")), false);
+            store->list().locate(QStringLiteral("filename"), QStringLiteral("big.doc"));
+            store->Export(dir.filePath(QStringLiteral("out.doc")), false);
         }
     }
 }
 
 void BM_NotesOpening(benchmark::State &state)
 {
-    GoodsAccountSet *set = officeSet(state);
-    if (!set)
-        return;
     RecordedMessages messages;
-    DailyNoteRules notes(set->session, *set->dm, messages);
+    const auto notes = officeRules<DailyNoteRules>(state, messages);
+    if (!notes)
+        return;
     for (auto _ : state)
-        notes.OpenNotes();
-    state.counters["rows"] = notes.list().recordCount();
+        notes->OpenNotes();
+    state.counters["rows"] = notes->list().recordCount();
 }
 
 // range(1): the search mode; range(2): 0 a text of many notes, 1 of few.
 void BM_NotesSearch(benchmark::State &state)
 {
-    GoodsAccountSet *set = officeSet(state);
-    if (!set)
-        return;
     RecordedMessages messages;
-    DailyNoteRules notes(set->session, *set->dm, messages);
-    notes.OpenNotes();
+    const auto notes = officeRules<DailyNoteRules>(state, messages);
+    if (!notes)
+        return;
+    notes->OpenNotes();
     const QString text = state.range(2) == 0 ? QStringLiteral("送货") : QStringLiteral("罕见");
     for (auto _ : state)
-        notes.SearchNotes(int(state.range(1)), text);
-    state.counters["rows"] = notes.list().recordCount();
+        notes->SearchNotes(int(state.range(1)), text);
+    state.counters["rows"] = notes->list().recordCount();
 }
 
 void BM_NotesPickList(benchmark::State &state)
 {
-    GoodsAccountSet *set = officeSet(state);
-    if (!set)
-        return;
     RecordedMessages messages;
-    DailyNoteRules notes(set->session, *set->dm, messages);
-    notes.OpenNotes();
-    notes.New();
+    const auto notes = officeRules<DailyNoteRules>(state, messages);
+    if (!notes)
+        return;
+    notes->OpenNotes();
+    notes->New();
     for (auto _ : state)
-        notes.PickListFor(QStringLiteral("公司"));
-    state.counters["rows"] = notes.customers().recordCount();
-    notes.Cancel();
+        notes->PickListFor(QStringLiteral("公司"));
+    state.counters["rows"] = notes->customers().recordCount();
+    notes->Cancel();
 }
 
 void BM_Notices(benchmark::State &state)
 {
-    GoodsAccountSet *set = officeSet(state);
-    if (!set)
-        return;
     RecordedMessages messages;
-    NoticeBoardRules board(set->session, *set->dm, messages);
+    const auto board = officeRules<NoticeBoardRules>(state, messages);
+    if (!board)
+        return;
     for (auto _ : state)
-        board.OpenNotices();
-    state.counters["rows"] = board.list().recordCount();
+        board->OpenNotices();
+    state.counters["rows"] = board->list().recordCount();
 }
 
 void BM_SuggestionList(benchmark::State &state)
 {
-    GoodsAccountSet *set = officeSet(state);
-    if (!set)
-        return;
     RecordedMessages messages;
-    SuggestionRules box(set->session, *set->dm, messages);
+    const auto box = officeRules<SuggestionRules>(state, messages);
+    if (!box)
+        return;
     for (auto _ : state)
-        box.OpenList();
+        box->OpenList();
 }
 
 void BM_Ranking(benchmark::State &state)

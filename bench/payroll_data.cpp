@@ -13,6 +13,12 @@ QDate DayOf(int index, int count)
     return FirstDay.addDays(static_cast<qint64>(index) * Days / count);
 }
 
+// The name fillEmployees gives employee `number` (1..550), which his entries keep.
+QString EmployeeName(int number)
+{
+    return QStringLiteral("员工%1").arg(number);
+}
+
 QString Money2(int cents)
 {
     return QString::number(cents / 100.0, 'f', 2);
@@ -20,34 +26,42 @@ QString Money2(int cents)
 
 } // namespace
 
-void fillPayroll(Database &db, int pieceEntries)
+void fillEmployees(Database &db)
 {
-    constexpr int departments = 20, employees = 550, current = 500, operations = 2000;
+    constexpr int departments = 20, employees = 550, current = 500;
     insertGeneratedRows(
         db, QStringLiteral("部门资料"), {"编号", "所属部门", "部门名称", "shopid"}, departments,
         [](int i) {
             return QVariantList{101 + i, 0, QStringLiteral("车间%1").arg(i + 1), 1 + i % 5};
         });
-    insertGeneratedRows(db, QStringLiteral("雇员资料"),
-                        {"编号", "名字", "部门代码", "离职", "基本工资", "日薪", "时薪", "加班费"},
-                        employees, [](int i) {
-                            return QVariantList{i + 1,
-                                                QStringLiteral("员工%1").arg(i + 1),
-                                                101 + i % departments,
-                                                i < current ? 0 : 1,
-                                                Money2(300000 + i * 100),
-                                                Money2(12000),
-                                                Money2(1500),
-                                                Money2(2250)};
-                        });
+    insertGeneratedRows(
+        db, QStringLiteral("雇员资料"),
+        {"编号", "名字", "部门代码", "离职", "基本工资", "日薪", "时薪", "加班费", "shopid"},
+        employees, [](int i) {
+            return QVariantList{i + 1,
+                                EmployeeName(i + 1),
+                                101 + i % departments,
+                                i < current ? 0 : 1,
+                                Money2(300000 + i * 100),
+                                Money2(12000),
+                                Money2(1500),
+                                Money2(2250),
+                                1 + i % 5};
+        });
     // The register the finder searches holds 5,000 employees: the others left long ago, so the
     // sheet and the analysis keep the 550 above.
-    insertGeneratedRows(db, QStringLiteral("雇员资料"), {"编号", "名字", "部门代码", "离职"},
-                        5000 - employees, [](int i) {
-                            return QVariantList{employees + i + 1,
-                                                QStringLiteral("旧员工%1").arg(i + 1),
-                                                101 + i % departments, 1};
-                        });
+    insertGeneratedRows(
+        db, QStringLiteral("雇员资料"), {"编号", "名字", "部门代码", "离职", "shopid"},
+        5000 - employees, [](int i) {
+            return QVariantList{employees + i + 1, QStringLiteral("旧员工%1").arg(i + 1),
+                                101 + i % departments, 1, 1 + i % 5};
+        });
+}
+
+void fillPayroll(Database &db, int pieceEntries)
+{
+    constexpr int departments = 20, employees = 550, operations = 2000;
+    fillEmployees(db);
     insertGeneratedRows(
         db, QStringLiteral("工序价格"), {"编号", "工种代码", "工序名称", "计件价格", "助记码"},
         operations, [](int i) {
@@ -55,8 +69,8 @@ void fillPayroll(Database &db, int pieceEntries)
                                 Money2(10 + i % 500), QStringLiteral("GX%1").arg(i + 1)};
         });
     insertGeneratedRows(db, QStringLiteral("计件数据表"),
-                        {"录入单号", "输入日期", "日期", "工号", "部门", "工序", "数量", "单件工价",
-                         "操作人员", "单位1", "单位2"},
+                        {"录入单号", "输入日期", "日期", "工号", "员工姓名", "部门", "工序", "数量",
+                         "单件工价", "操作人员", "单位1", "单位2"},
                         pieceEntries, [pieceEntries](int i) {
                             const QDate day = DayOf(i, pieceEntries);
                             const int employee = 1 + (i * 7) % employees;
@@ -64,6 +78,7 @@ void fillPayroll(Database &db, int pieceEntries)
                                                 day,
                                                 day,
                                                 employee,
+                                                EmployeeName(employee),
                                                 101 + (employee - 1) % departments,
                                                 1 + (i * 13) % operations,
                                                 10 + i % 40,
@@ -74,8 +89,8 @@ void fillPayroll(Database &db, int pieceEntries)
                         });
     const int perMonth[] = {20000, 3000, 3000};
     insertGeneratedRows(db, QStringLiteral("计工数据表"),
-                        {"录入单号", "输入日期", "工作日期", "雇员编号", "部门", "岗位", "类别",
-                         "数量", "单位", "工资", "操作人员"},
+                        {"录入单号", "输入日期", "工作日期", "雇员编号", "雇员姓名", "部门", "岗位",
+                         "类别", "数量", "单位", "工资", "操作人员"},
                         perMonth[0] * 12, [&](int i) {
                             const QDate day = DayOf(i, perMonth[0] * 12);
                             const int employee = 1 + (i * 11) % employees;
@@ -84,6 +99,7 @@ void fillPayroll(Database &db, int pieceEntries)
                                                 day,
                                                 day,
                                                 employee,
+                                                EmployeeName(employee),
                                                 101 + (employee - 1) % departments,
                                                 0,
                                                 kind,
@@ -97,13 +113,14 @@ void fillPayroll(Database &db, int pieceEntries)
         const int count = perMonth[penalty ? 1 : 2] * 12;
         insertGeneratedRows(
             db, penalty ? QStringLiteral("计罚数据表") : QStringLiteral("计奖数据表"),
-            {"录入号", "工号", "部门", "类别", "项目", "数量", "单位", penalty ? "扣罚" : "奖励",
-             "操作人员", "输入日期", penalty ? "扣罚日期" : "奖励日期"},
+            {"录入号", "工号", "雇员名字", "部门", "类别", "项目", "数量", "单位",
+             penalty ? "扣罚" : "奖励", "操作人员", "输入日期", penalty ? "扣罚日期" : "奖励日期"},
             count, [&](int i) {
                 const QDate day = DayOf(i, count);
                 const int employee = 1 + (i * 17) % employees;
                 return QVariantList{i + 1,
                                     employee,
+                                    EmployeeName(employee),
                                     101 + (employee - 1) % departments,
                                     penalty ? 1 : 7,
                                     penalty ? 1 : 7,

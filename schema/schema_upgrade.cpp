@@ -2,6 +2,7 @@
 
 #include "core/data/db_error.h"
 #include "core/data/transaction.h"
+#include "schema/payroll_entry_names.h"
 #include "schema/schema_builder.h"
 
 #include <QRegularExpression>
@@ -297,6 +298,32 @@ void addUnsettledItemsIndex(Database &db)
         SchemaBuilder::Refused::Fails);
 }
 
+// Sets made before payroll entries kept their employee's name: the name column (a set whose
+// entry tables came with it already has it), the entry-day indexes that now carry the name, the
+// name indexes, the views without the employee join, and every entry's name filled.
+void keepPayrollEntryNames(Database &db)
+{
+    for (const PayrollEntryName &entry : PayrollEntryNames()) {
+        const QString table = QString::fromUtf8(entry.table);
+        const QString name = QString::fromUtf8(entry.nameColumn);
+        if (db.exec(QStringLiteral("select * from %1 where 1=0").arg(table))
+                .record()
+                .contains(name))
+            continue;
+        db.execDirect(QStringLiteral("alter table %1 add column %2 VARCHAR(10) NOT NULL DEFAULT ''")
+                          .arg(table, name));
+    }
+    for (const char *view :
+         {"计件工资明细视图", "计工工资明细视图", "计罚工资明细视图", "计奖工资明细视图"})
+        db.execDirect(QStringLiteral("drop view if exists %1").arg(QString::fromUtf8(view)));
+    for (const char *index : {"ix_piecework_entry_day", "ix_timework_entry_day",
+                              "ix_penalty_entry_day", "ix_bonus_entry_day"})
+        db.execDirect(QStringLiteral("drop index if exists %1").arg(QString::fromUtf8(index)));
+    SchemaBuilder::createMissing(db, SchemaBuilder::statementsOf(QStringLiteral("payroll.sql")),
+                                 SchemaBuilder::Refused::Fails);
+    FillPayrollEntryNames(db);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -321,7 +348,8 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {17, QStringLiteral("建立财务业务总结和经营统计请求表"), false, addFinanceTotalRows},
         {18, QStringLiteral("建立维护利润、组装报价、返修、工程和网站业务表"), false,
          addServiceRecords},
-        {22, QStringLiteral("建立未结算往来款项和收付款单据索引"), true, addUnsettledItemsIndex},
+        {19, QStringLiteral("建立未结算往来款项和收付款单据索引"), true, addUnsettledItemsIndex},
+        {20, QStringLiteral("计件计时工资记录保存雇员姓名"), false, keepPayrollEntryNames},
     };
     return steps;
 }

@@ -3,6 +3,7 @@
 #include "core/app/data_module.h"
 #include "core/app/numbering.h"
 #include "core/login/rights.h"
+#include "schema/payroll_entry_names.h"
 
 namespace {
 
@@ -124,4 +125,11 @@ void EmployeeRules::numberRow(Dataset &row)
         row.setValue(
             QStringLiteral("编号"),
             NextIntId(*m_dm.Connection1(), QStringLiteral("雇员资料"), QStringLiteral("编号")));
+}
+
+void EmployeeRules::keepWithRow(Dataset &row)
+{
+    if (state() == State::Modify)
+        RenameInPayrollEntries(*m_dm.Connection1(), row.value(QStringLiteral("编号")).toInt(),
+                               row.asString(QStringLiteral("名字")));
 }

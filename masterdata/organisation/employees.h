@@ -26,6 +26,8 @@ protected:
     void fillDefaults(Dataset &row) override;
     bool checkRow(Dataset &row, QString &focus) override;
     void numberRow(Dataset &row) override;
+    // A renamed employee's payroll entries take his new name with him.
+    void keepWithRow(Dataset &row) override;
 
 private:
     Dataset m_positions;

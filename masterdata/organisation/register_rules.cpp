@@ -92,6 +92,8 @@ bool RegisterRules::checkRow(Dataset &, QString &)
 
 void RegisterRules::numberRow(Dataset &) {}
 
+void RegisterRules::keepWithRow(Dataset &) {}
+
 bool RegisterRules::mayModify(Dataset &)
 {
     return true;
@@ -202,6 +204,7 @@ bool RegisterRules::Save(QString &focus)
         if (!log.isEmpty())
             LogOperation(db, m_session, log);
         m_list.post();
+        keepWithRow(m_list);
     });
     const QVariant key = m_list.value(m_kind.key);
     const bool added = m_state == State::New;

@@ -145,6 +145,8 @@ protected:
     virtual bool checkRow(Dataset &row, QString &focus);
     // Inside the save's transaction, before the row is written: numbers taken as max + 1.
     virtual void numberRow(Dataset &row);
+    // Inside the save's transaction, after the row is written: rows kept with it.
+    virtual void keepWithRow(Dataset &row);
     // The register's own refusals of a modify; false refuses.
     virtual bool mayModify(Dataset &row);
     // The register's own refusals of a delete before the usage table; false refuses.

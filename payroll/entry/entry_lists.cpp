@@ -2,7 +2,7 @@
 
 #include "core/app/numbering.h"
 #include "core/app/standard_messages.h"
-#include "core/data/dialect.h"
+#include "core/data/dialect_planner.h"
 #include "core/data/transaction.h"
 
 namespace {
@@ -76,7 +76,9 @@ std::optional<EntrySearch> EntryListRules::Search(EntryPage page, SearchKind kin
     const int number = text.trimmed().toInt(&isNumber);
     switch (kind) {
     case SearchKind::Name:
-        search.where = list.nameColumn + like;
+        // Every name holds an empty text: then the range's rows are read in name order from
+        // the name index, a page at a time, rather than all sorted.
+        search.where = text.isEmpty() ? QStringLiteral("1=1") : list.nameColumn + like;
         search.order = {list.nameColumn};
         break;
     case SearchKind::Number:
@@ -93,12 +95,18 @@ std::optional<EntrySearch> EntryListRules::Search(EntryPage page, SearchKind kin
     search.order << QStringLiteral("编号");
     if (search.where.contains(QStringLiteral(":text")))
         search.params.insert(QStringLiteral("text"), Dialect::likeContains(text));
-    else // numbers are numbers: a text that is none finds nothing (no entry has -1)
+    else if (search.where.contains(QStringLiteral(":number")))
+        // numbers are numbers: a text that is none finds nothing (no entry has -1)
         search.params.insert(QStringLiteral("number"), isNumber ? number : -1);
     if (kind != SearchKind::EntryNumber) {
         const QString column =
             dates == DateKind::WorkDate ? list.workDateColumn : QStringLiteral("输入日期");
-        search.where = QStringLiteral("%1 >= :from and %1 <= :to and ").arg(column) + search.where;
+        const auto inRange = [&search](const QString &dated) {
+            return QStringLiteral("%1 >= :from and %1 <= :to and ").arg(dated) + search.where;
+        };
+        if (kind == SearchKind::Name && text.isEmpty())
+            search.pageWhere = inRange(NotIndexed(m_db.dialect(), column));
+        search.where = inRange(column);
         search.params.insert(QStringLiteral("from"), from);
         search.params.insert(QStringLiteral("to"), to);
     }
@@ -107,7 +115,8 @@ std::optional<EntrySearch> EntryListRules::Search(EntryPage page, SearchKind kin
 
 QString EntryListRules::Select(EntryPage page, const EntrySearch &search)
 {
-    return QStringLiteral("select * from %1 where %2").arg(EntryListOf(page).view, search.where);
+    return QStringLiteral("select * from %1 where %2")
+        .arg(EntryListOf(page).view, search.pageWhere.isEmpty() ? search.where : search.pageWhere);
 }
 
 Money EntryListRules::Total(EntryPage page, const EntrySearch &search)

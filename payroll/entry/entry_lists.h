@@ -32,6 +32,9 @@ struct EntrySearch {
     QString where;
     SqlParams params;
     QStringList order; // the list's order keys, the last one the row key 编号
+    // The paged select's condition when it differs from `where` (the total's): the same terms
+    // written to walk the name index in order.
+    QString pageWhere;
 };
 
 class EntryListRules {

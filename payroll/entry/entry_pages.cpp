@@ -36,9 +36,9 @@ EntryPageRule ItemPageRule(EntryPage page)
         table,
         QStringLiteral("录入号"),
         QStringLiteral(
-            "insert into %1(录入号,工号,部门,类别,项目,备注,数量,单位,%2,操作人员,输入日期,"
-            "%3)values(:number,:employee,:department,:category,:item,:note,:quantity,"
-            ":unit,:price,:operator,:today,:day)")
+            "insert into %1(录入号,工号,雇员名字,部门,类别,项目,备注,数量,单位,%2,操作人员,"
+            "输入日期,%3)values(:number,:employee,:name,:department,:category,:item,:note,"
+            ":quantity,:unit,:price,:operator,:today,:day)")
             .arg(table, amountColumn, dayColumn),
         {
             {QStringLiteral("请选择雇员!"), QStringLiteral("f2"),
@@ -95,9 +95,9 @@ EntryPageRule TimeWorkRule()
         QStringLiteral("计工数据表"),
         QStringLiteral("录入单号"),
         QStringLiteral(
-            "insert into 计工数据表(录入单号,输入日期,工作日期,雇员编号,部门,岗位,类别,数量,单位,"
-            "工资,操作人员)values(:number,:today,:day,:employee,:department,:job,:kind,"
-            ":quantity,:unit,:price,:operator)"),
+            "insert into 计工数据表(录入单号,输入日期,工作日期,雇员编号,雇员姓名,部门,岗位,类别,"
+            "数量,单位,工资,操作人员)values(:number,:today,:day,:employee,:name,:department,"
+            ":job,:kind,:quantity,:unit,:price,:operator)"),
         {
             {QStringLiteral("请选择雇员!"), QStringLiteral("f2"),
              [](const EntryDraft &d) { return d.employeeName.isEmpty(); }},
@@ -142,9 +142,9 @@ EntryPageRule PieceWorkRule()
         QStringLiteral("计件数据表"),
         QStringLiteral("录入单号"),
         QStringLiteral(
-            "insert into 计件数据表(录入单号,输入日期,日期,工号,部门,工序,数量,单件工价,操作人员,"
-            "单位1,单位2)values(:number,:today,:day,:employee,:department,:operation,"
-            ":quantity,:price,:operator,:pieces,:perPiece)"),
+            "insert into 计件数据表(录入单号,输入日期,日期,工号,员工姓名,部门,工序,数量,单件工价,"
+            "操作人员,单位1,单位2)values(:number,:today,:day,:employee,:name,:department,"
+            ":operation,:quantity,:price,:operator,:pieces,:perPiece)"),
         {
             {QStringLiteral("请选择计件员工!"), QStringLiteral("f2"),
              [](const EntryDraft &d) { return d.employeeName.isEmpty(); }},

@@ -45,6 +45,7 @@ bool EntrySaver::Save(EntryPage page, EntryDraft &draft, QString &focus)
             number = NextIntId(m_db, rule.table, rule.numberColumn);
             SqlParams params = rule.params(draft, m_session);
             params.insert(QStringLiteral("number"), number);
+            params.insert(QStringLiteral("name"), draft.employeeName);
             m_db.exec(rule.insertSql, params);
             LogOperation(m_db, m_session, rule.logText + draft.employeeName);
         });

@@ -16,10 +16,15 @@ CREATE TABLE 计件数据表 (
     单件工价 NUMERIC(19,4) NOT NULL DEFAULT 0,
     操作人员 INTEGER NOT NULL DEFAULT 0,
     单位1 NUMERIC(18,4) NOT NULL DEFAULT 1,
-    单位2 NUMERIC(18,4) NOT NULL DEFAULT 0
+    单位2 NUMERIC(18,4) NOT NULL DEFAULT 0,
+    员工姓名 VARCHAR(10) NOT NULL DEFAULT ''
 );
 
-CREATE INDEX ix_piecework_entry_day ON 计件数据表 (输入日期);
+CREATE INDEX ix_piecework_entry_day ON 计件数据表 (输入日期, 员工姓名, 数量, 单件工价);
+
+CREATE INDEX ix_piecework_day_name ON 计件数据表 (日期, 员工姓名, 数量, 单件工价);
+
+CREATE INDEX ix_piecework_name ON 计件数据表 (员工姓名, 编号);
 
 CREATE INDEX ix_piecework_day_employee ON 计件数据表 (日期, 工号);
 
@@ -41,10 +46,15 @@ CREATE TABLE 计工数据表 (
     数量 NUMERIC(18,4) NOT NULL DEFAULT 0,
     单位 VARCHAR(10) NOT NULL DEFAULT '',
     工资 NUMERIC(19,4) NOT NULL DEFAULT 0,
-    操作人员 INTEGER NOT NULL DEFAULT 0
+    操作人员 INTEGER NOT NULL DEFAULT 0,
+    雇员姓名 VARCHAR(10) NOT NULL DEFAULT ''
 );
 
-CREATE INDEX ix_timework_entry_day ON 计工数据表 (输入日期);
+CREATE INDEX ix_timework_entry_day ON 计工数据表 (输入日期, 雇员姓名, 数量, 工资);
+
+CREATE INDEX ix_timework_day_name ON 计工数据表 (工作日期, 雇员姓名, 数量, 工资);
+
+CREATE INDEX ix_timework_name ON 计工数据表 (雇员姓名, 编号);
 
 CREATE INDEX ix_timework_day_employee ON 计工数据表 (工作日期, 雇员编号);
 
@@ -65,10 +75,15 @@ CREATE TABLE 计罚数据表 (
     扣罚 NUMERIC(19,4) NOT NULL DEFAULT 0,
     操作人员 INTEGER NOT NULL DEFAULT 0,
     输入日期 DATE,
-    扣罚日期 DATE
+    扣罚日期 DATE,
+    雇员名字 VARCHAR(10) NOT NULL DEFAULT ''
 );
 
-CREATE INDEX ix_penalty_entry_day ON 计罚数据表 (输入日期);
+CREATE INDEX ix_penalty_entry_day ON 计罚数据表 (输入日期, 雇员名字, 数量, 扣罚);
+
+CREATE INDEX ix_penalty_day_name ON 计罚数据表 (扣罚日期, 雇员名字, 数量, 扣罚);
+
+CREATE INDEX ix_penalty_name ON 计罚数据表 (雇员名字, 编号);
 
 CREATE INDEX ix_penalty_day_employee ON 计罚数据表 (扣罚日期, 工号);
 
@@ -91,10 +106,15 @@ CREATE TABLE 计奖数据表 (
     奖励 NUMERIC(19,4) NOT NULL DEFAULT 0,
     操作人员 INTEGER NOT NULL DEFAULT 0,
     输入日期 DATE,
-    奖励日期 DATE
+    奖励日期 DATE,
+    雇员名字 VARCHAR(10) NOT NULL DEFAULT ''
 );
 
-CREATE INDEX ix_bonus_entry_day ON 计奖数据表 (输入日期);
+CREATE INDEX ix_bonus_entry_day ON 计奖数据表 (输入日期, 雇员名字, 数量, 奖励);
+
+CREATE INDEX ix_bonus_day_name ON 计奖数据表 (奖励日期, 雇员名字, 数量, 奖励);
+
+CREATE INDEX ix_bonus_name ON 计奖数据表 (雇员名字, 编号);
 
 CREATE INDEX ix_bonus_day_employee ON 计奖数据表 (奖励日期, 工号);
 
@@ -155,49 +175,43 @@ CREATE TABLE 计件工资明细表 (
 
 CREATE INDEX ix_piecework_detail_employee ON 计件工资明细表 (工号);
 
--- The amount views. Outer joins: an entry whose employee, department, operation or item is
--- gone keeps its row and amount, with an empty name. 金额 is the product rounded half away
--- from zero to four decimals, worked in whole 1/10000 units so that both engines give the
--- amount Money gives (SQLite keeps decimals as floats).
+-- The amount views. Each entry keeps its employee's name (renamed with him): the lists search
+-- and order by it from the entry's own indexes. Outer joins: an entry whose department,
+-- operation or item is gone keeps its row and amount, with an empty name. 金额 is the product
+-- rounded half away from zero to four decimals, worked in whole 1/10000 units so that both
+-- engines give the amount Money gives (SQLite keeps decimals as floats).
 CREATE VIEW 计件工资明细视图 AS
-SELECT t.*, COALESCE(e.名字, '') AS 员工姓名, COALESCE(d.部门名称, '') AS 所属部门,
-       COALESCE(o.工序名称, '') AS 工序名称,
+SELECT t.*, COALESCE(d.部门名称, '') AS 所属部门, COALESCE(o.工序名称, '') AS 工序名称,
        CAST((CAST(ROUND(t.数量 * 10000) AS BIGINT) * CAST(ROUND(t.单件工价 * 10000) AS BIGINT)
              + CASE WHEN t.数量 * t.单件工价 < 0 THEN -5000 ELSE 5000 END) / 10000 / 10000.0
             AS NUMERIC(19,4)) AS 金额
 FROM 计件数据表 t
-LEFT JOIN 雇员资料 e ON e.编号 = t.工号
 LEFT JOIN 部门资料 d ON d.编号 = t.部门
 LEFT JOIN 工序价格 o ON o.编号 = t.工序;
 
 CREATE VIEW 计工工资明细视图 AS
-SELECT t.*, COALESCE(e.名字, '') AS 雇员姓名, COALESCE(d.部门名称, '') AS 工作部门,
+SELECT t.*, COALESCE(d.部门名称, '') AS 工作部门,
        CASE t.类别 WHEN 1 THEN '计日' WHEN 2 THEN '计时' WHEN 3 THEN '加班' ELSE '' END AS 计工类别,
        CAST((CAST(ROUND(t.数量 * 10000) AS BIGINT) * CAST(ROUND(t.工资 * 10000) AS BIGINT)
              + CASE WHEN t.数量 * t.工资 < 0 THEN -5000 ELSE 5000 END) / 10000 / 10000.0
             AS NUMERIC(19,4)) AS 金额
 FROM 计工数据表 t
-LEFT JOIN 雇员资料 e ON e.编号 = t.雇员编号
 LEFT JOIN 部门资料 d ON d.编号 = t.部门;
 
 CREATE VIEW 计罚工资明细视图 AS
-SELECT t.*, COALESCE(e.名字, '') AS 雇员名字, COALESCE(d.部门名称, '') AS 所属部门,
-       COALESCE(i.项目, '') AS 扣罚项目,
+SELECT t.*, COALESCE(d.部门名称, '') AS 所属部门, COALESCE(i.项目, '') AS 扣罚项目,
        CAST((CAST(ROUND(t.数量 * 10000) AS BIGINT) * CAST(ROUND(t.扣罚 * 10000) AS BIGINT)
              + CASE WHEN t.数量 * t.扣罚 < 0 THEN -5000 ELSE 5000 END) / 10000 / 10000.0
             AS NUMERIC(19,4)) AS 金额
 FROM 计罚数据表 t
-LEFT JOIN 雇员资料 e ON e.编号 = t.工号
 LEFT JOIN 部门资料 d ON d.编号 = t.部门
 LEFT JOIN 工资项目表 i ON i.编号 = t.项目;
 
 CREATE VIEW 计奖工资明细视图 AS
-SELECT t.*, COALESCE(e.名字, '') AS 雇员名字, COALESCE(d.部门名称, '') AS 所属部门,
-       COALESCE(i.项目, '') AS 奖励项目,
+SELECT t.*, COALESCE(d.部门名称, '') AS 所属部门, COALESCE(i.项目, '') AS 奖励项目,
        CAST((CAST(ROUND(t.数量 * 10000) AS BIGINT) * CAST(ROUND(t.奖励 * 10000) AS BIGINT)
              + CASE WHEN t.数量 * t.奖励 < 0 THEN -5000 ELSE 5000 END) / 10000 / 10000.0
             AS NUMERIC(19,4)) AS 金额
 FROM 计奖数据表 t
-LEFT JOIN 雇员资料 e ON e.编号 = t.工号
 LEFT JOIN 部门资料 d ON d.编号 = t.部门
 LEFT JOIN 工资项目表 i ON i.编号 = t.项目;

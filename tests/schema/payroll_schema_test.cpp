@@ -33,14 +33,14 @@ protected:
     void addOneEntryOfEachKind()
     {
         const char *entries[] = {
-            "insert into 计件数据表(录入单号,日期,工号,部门,工序,数量,单件工价) "
-            "values (1,'2026-03-05',5,10,50,30,'1.5')",
-            "insert into 计工数据表(录入单号,工作日期,雇员编号,部门,类别,数量,单位,工资) "
-            "values (1,'2026-03-05',5,10,3,'2.5','小时','12')",
-            "insert into 计罚数据表(录入号,扣罚日期,工号,部门,类别,项目,数量,单位,扣罚) "
-            "values (1,'2026-03-05',5,10,1,50,2,'次','5')",
-            "insert into 计奖数据表(录入号,奖励日期,工号,部门,类别,项目,数量,单位,奖励) "
-            "values (1,'2026-03-05',5,10,7,51,1,'次','20')",
+            "insert into 计件数据表(录入单号,日期,工号,员工姓名,部门,工序,数量,单件工价) "
+            "values (1,'2026-03-05',5,'张三',10,50,30,'1.5')",
+            "insert into 计工数据表(录入单号,工作日期,雇员编号,雇员姓名,部门,类别,数量,单位,工资) "
+            "values (1,'2026-03-05',5,'张三',10,3,'2.5','小时','12')",
+            "insert into 计罚数据表(录入号,扣罚日期,工号,雇员名字,部门,类别,项目,数量,单位,扣罚) "
+            "values (1,'2026-03-05',5,'张三',10,1,50,2,'次','5')",
+            "insert into 计奖数据表(录入号,奖励日期,工号,雇员名字,部门,类别,项目,数量,单位,奖励) "
+            "values (1,'2026-03-05',5,'张三',10,7,51,1,'次','20')",
         };
         for (const char *entry : entries)
             db->exec(QString::fromUtf8(entry));
@@ -91,7 +91,8 @@ TEST_P(PayrollSchemaTest, TheViewsNameTheEntriesAndPriceThem)
 }
 
 // With the employee, department, operation and items gone, each entry still shows once with
-// its amount, the month's sums unchanged; only the names are empty.
+// its amount, the month's sums unchanged; the employee keeps the name the entry holds, the others
+// are empty.
 TEST_P(PayrollSchemaTest, AnEntryWhoseNamedRowsAreGoneKeepsItsAmount)
 {
     addNamedRows();
@@ -103,7 +104,8 @@ TEST_P(PayrollSchemaTest, AnEntryWhoseNamedRowsAreGoneKeepsItsAmount)
     for (int i = 0; i < 4; ++i) {
         const ViewCase &c = viewCases[i];
         SCOPED_TRACE(c.view);
-        const QString names = i == 1 ? QStringLiteral("||加班") : QStringLiteral("||");
+        // The entry keeps the name it was saved with.
+        const QString names = i == 1 ? QStringLiteral("张三||加班") : QStringLiteral("张三||");
         EXPECT_EQ(onlyRow(c.view, c.names),
                   std::make_pair(names, *Money::parse(QString::fromUtf8(c.amount))));
     }

@@ -394,7 +394,7 @@ TEST_P(SchemaUpgradeTest, ASetWithTheServiceDeskGetsTheServiceRecords)
               *Money::parse(QStringLiteral("12.50")));
 }
 
-TEST_P(SchemaUpgradeTest, ASetWithTheServiceRecordsGetsTheUnsettledItemsAndLatestSettlementsIndexes)
+TEST_P(SchemaUpgradeTest, ASetWithoutTheUnsettledItemsIndexesGetsThem)
 {
     DatabasePtr db = openTestAccountSet(GetParam());
     const QStringList newSetObjects = objectNames(*db);
@@ -404,6 +404,49 @@ TEST_P(SchemaUpgradeTest, ASetWithTheServiceRecordsGetsTheUnsettledItemsAndLates
     EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(18));
     EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
     EXPECT_EQ(objectNames(*db), newSetObjects);
+}
+
+// A set whose payroll entries did not keep their employee's name: the name columns, the
+// entry-day indexes that now carry them, the name indexes and the views come, and every entry
+// takes its employee's name (an employee who is gone gives an empty one).
+TEST_P(SchemaUpgradeTest, ASetWhoseEntriesKeptNoNameGetsThemFilled)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    for (const char *view :
+         {"计件工资明细视图", "计工工资明细视图", "计罚工资明细视图", "计奖工资明细视图"})
+        db->execDirect(QStringLiteral("DROP VIEW ") + QString::fromUtf8(view));
+    const struct {
+        const char *table, *prefix, *day, *name;
+    } tables[] = {{"计件数据表", "piecework", "日期", "员工姓名"},
+                  {"计工数据表", "timework", "工作日期", "雇员姓名"},
+                  {"计罚数据表", "penalty", "扣罚日期", "雇员名字"},
+                  {"计奖数据表", "bonus", "奖励日期", "雇员名字"}};
+    for (const auto &t : tables) {
+        const QString prefix = QString::fromUtf8(t.prefix);
+        for (const char *index : {"_entry_day", "_day_name", "_name"})
+            db->execDirect(QStringLiteral("DROP INDEX ix_") + prefix + QString::fromUtf8(index));
+        db->execDirect(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
+                           .arg(QString::fromUtf8(t.table), QString::fromUtf8(t.name)));
+        db->execDirect(QStringLiteral("CREATE INDEX ix_%1_entry_day ON %2 (输入日期)")
+                           .arg(prefix, QString::fromUtf8(t.table)));
+    }
+    db->exec(QStringLiteral("insert into 雇员资料(编号,名字) values (1,'张三')"));
+    db->exec(QStringLiteral("insert into 计件数据表(录入单号,工号,数量,单件工价) values "
+                            "(1,1,2,3),(2,9,1,1)"));
+    db->exec(QStringLiteral("insert into 计工数据表(录入单号,雇员编号) values (1,1)"));
+    db->exec(QStringLiteral("insert into 计罚数据表(录入号,工号) values (1,1)"));
+    db->exec(QStringLiteral("insert into 计奖数据表(录入号,工号) values (1,1)"));
+    SetAccountSetVersion(*db, 19);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(19));
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+    EXPECT_EQ(rows(*db, QStringLiteral("select 员工姓名 from 计件工资明细视图 order by 录入单号")),
+              (QStringList{QStringLiteral("张三"), QString()}));
+    EXPECT_EQ(rows(*db, QStringLiteral("select 雇员姓名 from 计工工资明细视图")),
+              QStringList{QStringLiteral("张三")});
+    EXPECT_EQ(rows(*db, QStringLiteral("select 雇员名字 from 计罚工资明细视图 union all select "
+                                       "雇员名字 from 计奖工资明细视图")),
+              (QStringList{QStringLiteral("张三"), QStringLiteral("张三")}));
 }
 
 TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)

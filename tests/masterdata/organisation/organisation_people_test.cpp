@@ -247,6 +247,34 @@ TEST_P(OrganisationPeopleTest, APositionNeedsANameAndStaysWhileHeld)
     EXPECT_EQ(count("select count(*) from 操作流程 where 操作流程='删除部门职位'"), 1);
 }
 
+// Payroll entries keep their employee's name for the lists: a rename in the register rewrites
+// it in the entries of that employee, in the save's transaction, and in no one else's.
+TEST_P(OrganisationPeopleTest, ARenamedEmployeesPayrollEntriesTakeTheNewName)
+{
+    business->exec(
+        QStringLiteral("insert into 雇员资料(编号,名字,性别,部门代码,籍贯,身份证号,入职时间) "
+                       "values (1,'张三','男',10,"
+                       "'广州','1','2024-06-01'),(2,'李四','男',10,'广州','2','2024-06-01')"));
+    business->exec(QStringLiteral("insert into 计件数据表(录入单号,工号,员工姓名) values "
+                                  "(1,1,'张三'),(2,2,'李四')"));
+    business->exec(QStringLiteral("insert into 计工数据表(录入单号,雇员编号,雇员姓名) values "
+                                  "(1,1,'张三')"));
+    for (const char *table : {"计罚数据表", "计奖数据表"})
+        business->exec(QStringLiteral("insert into %1(录入号,工号,雇员名字) values (1,1,'张三')")
+                           .arg(QString::fromUtf8(table)));
+    employees->Open();
+    ASSERT_TRUE(employees->list().locate(QStringLiteral("编号"), 1));
+    ASSERT_TRUE(employees->Modify());
+    employees->list().setValue(QStringLiteral("名字"), QStringLiteral("张山"));
+    QString focus;
+    ASSERT_TRUE(employees->Save(focus));
+    EXPECT_EQ(count("select count(*) from 计件数据表 where 员工姓名='张山'"), 1);
+    EXPECT_EQ(count("select count(*) from 计件数据表 where 员工姓名='李四'"), 1);
+    EXPECT_EQ(count("select count(*) from 计工数据表 where 雇员姓名='张山'"), 1);
+    EXPECT_EQ(count("select count(*) from 计罚数据表 where 雇员名字='张山'"), 1);
+    EXPECT_EQ(count("select count(*) from 计奖数据表 where 雇员名字='张山'"), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, OrganisationPeopleTest, ::testing::ValuesIn(testEngines()),
                          EngineParamName());
 

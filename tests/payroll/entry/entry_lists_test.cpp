@@ -1,6 +1,7 @@
 #include "payroll/entry/entry_lists.h"
 #include "payroll/entry/entry_saver.h"
 #include "tests/payroll/entry/payroll_fixture.h"
+#include "tests/support/query_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +15,16 @@ protected:
         lists = std::make_unique<EntryListRules>(session, *business, messages);
         // One entry per list: 张三, worked 2024-06-03, entered today, entry number 7.
         business->exec(QStringLiteral(
-            "insert into 计件数据表(录入单号,输入日期,日期,工号,部门,工序,数量,单件工价) "
-            "values (7,'2024-06-11','2024-06-03',1,10,1,4,2.5)"));
+            "insert into 计件数据表(录入单号,输入日期,日期,工号,员工姓名,部门,工序,数量,单件工价) "
+            "values (7,'2024-06-11','2024-06-03',1,'张三',10,1,4,2.5)"));
         business->exec(QStringLiteral(
-            "insert into 计工数据表(录入单号,输入日期,工作日期,雇员编号,部门,类别,数量,单位,工资) "
-            "values (7,'2024-06-11','2024-06-03',1,10,1,1,'天',10)"));
+            "insert into 计工数据表(录入单号,输入日期,工作日期,雇员编号,雇员姓名,部门,类别,数量,"
+            "单位,工资) values (7,'2024-06-11','2024-06-03',1,'张三',10,1,1,'天',10)"));
         for (const char *table : {"计罚数据表", "计奖数据表"})
             business->exec(
                 QStringLiteral(
-                    "insert into %1(录入号,工号,部门,类别,项目,数量,单位,%2,输入日期,%3) "
-                    "values (7,1,10,5,5,2,'次',5,'2024-06-11','2024-06-03')")
+                    "insert into %1(录入号,工号,雇员名字,部门,类别,项目,数量,单位,%2,输入日期,%3) "
+                    "values (7,1,'张三',10,5,5,2,'次',5,'2024-06-11','2024-06-03')")
                     .arg(QString::fromUtf8(table),
                          QString::fromUtf8(table) == u"计罚数据表" ? QStringLiteral("扣罚")
                                                                    : QStringLiteral("奖励"),
@@ -113,6 +114,40 @@ TEST_P(EntryListTest, DeletionLogsInItsTransactionAndReportsARowGoneMeanwhile)
                                QStringLiteral("缝纫")));
     EXPECT_EQ(messages.shown.last(), QStringLiteral("该工资数据已被其他用户删除!"));
     EXPECT_EQ(count("select count(*) from 操作流程"), 1);
+}
+
+// Each entry keeps the name it was saved with; with an empty text a month's search by name
+// lists every entry of the range in name order, the page and the total over the same rows.
+TEST_P(EntryListTest, AnEntryKeepsItsNameAndAnEmptyNameSearchListsTheRangeByName)
+{
+    EntrySaver saver(session, *business, messages);
+    EntryDraft draft;
+    draft.employee = 2;
+    draft.employeeName = QStringLiteral("张小");
+    draft.department = 11;
+    draft.departmentName = QStringLiteral("仓库");
+    draft.date = QDate(2024, 6, 4);
+    draft.operation = 1;
+    draft.operationName = QStringLiteral("缝纫");
+    draft.quantity = M("2");
+    draft.price = M("2.5");
+    QString focus;
+    ASSERT_TRUE(saver.Save(EntryPage::PieceWork, draft, focus));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from 计件数据表 where 工号=2 and "
+                                   "员工姓名='张小'")),
+              1);
+    for (DateKind dates : {DateKind::WorkDate, DateKind::EntryDate}) {
+        const auto search = lists->Search(EntryPage::PieceWork, SearchKind::Name, dates, {},
+                                          QDate(2024, 6, 1), QDate(2024, 6, 30));
+        ASSERT_TRUE(search.has_value());
+        const QStringList names =
+            QueryRows(*business,
+                      QStringLiteral("select 员工姓名 from (%1) x order by 员工姓名, 编号")
+                          .arg(EntryListRules::Select(EntryPage::PieceWork, *search)),
+                      search->params);
+        EXPECT_EQ(names, (QStringList{QStringLiteral("张三"), QStringLiteral("张小")}));
+        EXPECT_EQ(lists->Total(EntryPage::PieceWork, *search), M("15"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EntryListTest, ::testing::ValuesIn(testEngines()),

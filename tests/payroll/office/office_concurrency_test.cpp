@@ -1,4 +1,6 @@
+#include "payroll/office/daily_notes.h"
 #include "payroll/office/file_store.h"
+#include "payroll/office/notice_board.h"
 #include "tests/payroll/office/office_fixture.h"
 #include "tests/support/rendezvous.h"
 
@@ -136,6 +138,46 @@ TEST_P(OfficeConcurrencyTest, TwoUploadsAtOnceGetAnAutoidEach)
     rows.sort();
     EXPECT_EQ(rows, (QStringList{QStringLiteral("a.doc|aaa"), QStringLiteral("b.doc|bbb")}));
     EXPECT_EQ(count(QStringLiteral("select count(distinct autoid) from filedepot")), 2);
+}
+
+// A note or a notice edited here while another operator deletes it on his computer: the save
+// says so, saves nothing in its place and reloads the list.
+TEST_P(OfficeConcurrencyTest, ANoteOrNoticeDeletedElsewhereWhileEditedIsNotSavedInItsPlace)
+{
+    StoreDesk elsewhere(business);
+    const auto savedNothing = [&](RegisterRules &here, bool saved, const char *table) {
+        SCOPED_TRACE(table);
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(messages.shown.size(), 1);
+        EXPECT_FALSE(here.isEditing());
+        EXPECT_TRUE(here.list().isEmpty());
+        EXPECT_EQ(count(QStringLiteral("select count(*) from %1").arg(QString::fromUtf8(table))),
+                  0);
+        messages.shown.clear();
+    };
+
+    business->exec(QStringLiteral("insert into 日常记录(日期,类别,标题,经手人,完成,事务,联系,备注,"
+                                  "shopid) values ('2024-06-01','信息','甲',7,0,'','','',1)"));
+    DailyNoteRules notes(session, *dm, messages);
+    DailyNoteRules notesThere(elsewhere.session, *elsewhere.dm, elsewhere.messages);
+    notes.OpenNotes();
+    notesThere.OpenNotes();
+    ASSERT_TRUE(notes.Modify());
+    notes.list().setValue(QStringLiteral("备注"), QStringLiteral("改"));
+    ASSERT_TRUE(notesThere.DeleteNote());
+    QString focus;
+    savedNothing(notes, notes.SaveNote(focus), "日常记录");
+
+    business->exec(QStringLiteral("insert into Zorvik_公告表(日期,公告,公开,shopid) values "
+                                  "('2024-06-05','own',0,1)"));
+    NoticeBoardRules board(session, *dm, messages);
+    NoticeBoardRules boardThere(elsewhere.session, *elsewhere.dm, elsewhere.messages);
+    board.OpenNotices();
+    boardThere.OpenNotices();
+    board.StartEdit();
+    board.list().setValue(QStringLiteral("公告"), QStringLiteral("改"));
+    ASSERT_TRUE(boardThere.DeleteNotice());
+    savedNothing(board, board.SaveNotice(), "Zorvik_公告表");
 }
 
 } // namespace
