@@ -13,7 +13,6 @@
 #include "trade/sales/sales_controls.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -26,7 +25,7 @@
 #include <QVBoxLayout>
 
 Tgcgllsfrm::Tgcgllsfrm(const WindowContext &context, QWidget *parent)
-    : QWidget(parent)
+    : FrameMemberWidget(parent)
     , m_context(context)
     , m_rules(context.session, context.dm, context.messages, this)
 {
@@ -228,18 +227,4 @@ void Tgcgllsfrm::showTotals()
     w14->setText(cost.materials.toString(2));
     w15->setText(cost.total.toString(2));
     w16->setText(cost.unit.toString(2));
-}
-
-void Tgcgllsfrm::focusControl(const QString &name)
-{
-    if (QWidget *control = findChild<QWidget *>(name))
-        control->setFocus();
-}
-
-void Tgcgllsfrm::closeEvent(QCloseEvent *event)
-{
-    if (m_rules.frame().MayClose())
-        event->accept();
-    else
-        event->ignore();
 }

@@ -12,7 +12,8 @@
 namespace {
 
 // The three production windows opened through their menu commands in a main window on a
-// 1024 × 768 screen, browsing and while a document is entered.
+// 1024 × 768 screen, browsing and while a document is entered; closed while entering, the
+// formula and order windows stay and the budget window drops its budget.
 class ProductionWindowFitTest : public ProductionFixture {
 protected:
     void SetUp() override
@@ -41,8 +42,10 @@ TEST_P(ProductionWindowFitTest, EachCommandOpensItsWindowWhichFitsA1024PixelScre
 {
     const struct {
         const char *command, *windowClass;
-    } commands[] = {
-        {"MenuItem78", "TCppffrm"}, {"MenuItem79", "Tscpljsfrm"}, {"MenuItem84", "Tgcgllsfrm"}};
+        bool closesWhileEntering;
+    } commands[] = {{"MenuItem78", "TCppffrm", false},
+                    {"MenuItem79", "Tscpljsfrm", true},
+                    {"MenuItem84", "Tgcgllsfrm", false}};
     for (const auto &command : commands) {
         SCOPED_TRACE(command.windowClass);
         QMdiSubWindow *child = OpenMaximised(*main, command.command, command.windowClass);
@@ -54,8 +57,11 @@ TEST_P(ProductionWindowFitTest, EachCommandOpensItsWindowWhichFitsA1024PixelScre
         QCoreApplication::processEvents();
         EXPECT_EQ(b2->text(), QStringLiteral("确定"));
         EXPECT_LE(WidthMissing(*main, child->widget()), 0);
-        child->widget()->findChild<QToolButton *>(QStringLiteral("b3"))->click();
-        child->close();
+        EXPECT_EQ(child->close(), command.closesWhileEntering);
+        if (!command.closesWhileEntering) {
+            child->widget()->findChild<QToolButton *>(QStringLiteral("b3"))->click();
+            EXPECT_TRUE(child->close());
+        }
         QCoreApplication::processEvents();
     }
 }
