@@ -6,6 +6,7 @@
 #include "tests/stock/stock_fixture.h"
 #include "tests/support/window_fit.h"
 
+#include <QAction>
 #include <QColor>
 #include <QCoreApplication>
 #include <QLabel>
@@ -66,6 +67,29 @@ TEST_P(StockWindowFitTest, EachCommandOpensItsWindowWhichFitsA1024PixelScreen)
         child->close();
         QCoreApplication::processEvents();
     }
+}
+
+// The count sheet is printed from its tool button and from the lines' pop-up menu alike:
+// without a warehouse both refuse with the same text.
+TEST_P(StockWindowFitTest, TheLinesPopUpMenuPrintsTheCountSheetAsItsButtonDoes)
+{
+    QMdiSubWindow *child = OpenMaximised(*main, "MenuItem63", "TWareGLfrm");
+    ASSERT_NE(child, nullptr);
+    auto *lines = child->widget()->findChild<DataGrid *>(QStringLiteral("g1"));
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(lines->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QAction *item = nullptr;
+    for (QAction *action : lines->actions())
+        if (action->objectName() == u"M1")
+            item = action;
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QStringLiteral("打印仓库清点表"));
+    item->trigger();
+    EXPECT_EQ(messages.shown.value(messages.shown.size() - 1), QStringLiteral("请选择盘点仓库!"));
+    messages.shown.clear();
+    child->widget()->findChild<QToolButton *>(QStringLiteral("RzToolButton1"))->click();
+    EXPECT_EQ(messages.shown, QStringList{QStringLiteral("请选择盘点仓库!")});
+    child->close();
 }
 
 // The anomaly window lists the branch's negative stock; a double-click traces the row with
