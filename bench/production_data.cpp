@@ -98,7 +98,7 @@ void fillProduction(Database &db, int documents, int goodsCount, quint32 seed)
                                 10,
                                 dayOf(budget),
                                 dayOf(budget).addDays(14),
-                                QString(),
+                                QStringLiteral("常规"),
                                 100};
         });
     insertGeneratedRows(db, QStringLiteral("成品计算明细"),

@@ -92,7 +92,7 @@ Tscpljsfrm::Tscpljsfrm(const WindowContext &context, QWidget *parent)
                           ProductionColumn("最新进价", "最新进价", 70, "0.00##"),
                           ProductionColumn("小计", "所需成本", 80, "#,##0.00##")},
                          this);
-    LayOutProductionWindow(this, toolbar.bar, g1, {makeHeader(), g3, G_1}, 330);
+    LayOutProductionWindow(this, toolbar.bar, g1, {makeHeader(), g3, G_1});
 
     ConnectProductionButtons(
         this, m_context.messages, m_rules.frame(), buttons, QStringLiteral("a5"),

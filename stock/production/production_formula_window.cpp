@@ -52,7 +52,7 @@ TCppffrm::TCppffrm(const WindowContext &context, QWidget *parent)
                         this);
     P1 = new MaterialLinePanel(m_rules, context.messages, QStringLiteral("进价"));
     G_1 = MaterialLinesGrid(m_rules, context.messages, "所需物料", "#,##0.####", this);
-    LayOutProductionWindow(this, toolbar.bar, g1, {makeHeader(), P1, G_1}, 330);
+    LayOutProductionWindow(this, toolbar.bar, g1, {makeHeader(), P1, G_1});
 
     ConnectProductionButtons(
         this, m_context.messages, m_rules.frame(), buttons, QStringLiteral("a6"),

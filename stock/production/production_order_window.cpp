@@ -56,7 +56,7 @@ Tgcgllsfrm::Tgcgllsfrm(const WindowContext &context, QWidget *parent)
                         this);
     P1 = new MaterialLinePanel(m_rules, context.messages, QStringLiteral("成本均价"));
     G_1 = MaterialLinesGrid(m_rules, context.messages, "所需物品", "#,##0.##", this);
-    LayOutProductionWindow(this, toolbar.bar, g1, {makeHeader(), P1, G_1}, 260);
+    LayOutProductionWindow(this, toolbar.bar, g1, {makeHeader(), P1, G_1});
 
     ConnectProductionButtons(
         this, m_context.messages, m_rules.frame(), buttons, QStringLiteral("w2"),

@@ -1,3 +1,4 @@
+#include "core/grid/data_grid.h"
 #include "core/report/report.h"
 #include "core/ui/main_window.h"
 #include "core/ui/window_registry.h"
@@ -6,6 +7,8 @@
 #include "tests/support/window_fit.h"
 
 #include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -62,6 +65,26 @@ TEST_P(ProductionWindowFitTest, EachCommandOpensItsWindowWhichFitsA1024PixelScre
             child->widget()->findChild<QToolButton *>(QStringLiteral("b3"))->click();
             EXPECT_TRUE(child->close());
         }
+        QCoreApplication::processEvents();
+    }
+}
+
+// On a 1400 × 900 screen each window opens maximised by itself, its list showing every column
+// whole beside the document.
+TEST_P(ProductionWindowFitTest, OnAWiderScreenEachWindowFillsTheAreaAndShowsItsListWhole)
+{
+    main->resize(1400, 900);
+    for (const char *command : {"MenuItem78", "MenuItem79", "MenuItem84"}) {
+        SCOPED_TRACE(command);
+        main->commands().run(QString::fromLatin1(command));
+        QCoreApplication::processEvents();
+        QMdiSubWindow *child = main->workArea()->activeSubWindow();
+        ASSERT_NE(child, nullptr);
+        EXPECT_TRUE(child->isMaximized());
+        auto *list = child->widget()->findChild<DataGrid *>(QStringLiteral("g1"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_GE(list->width(), list->wholeColumnsWidth());
+        child->close();
         QCoreApplication::processEvents();
     }
 }
