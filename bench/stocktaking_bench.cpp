@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <numeric>
 #include <set>
 
 // Stocktaking and the stock anomaly trace through their windows' rules, over an account set of
@@ -38,23 +39,31 @@ void check(bool done, const RecordedMessages &messages)
         throw DbError(messages.shown.join(u'|'));
 }
 
-// A count `number` of warehouse 1 (applied: 更新 1) of goods 1..lines, each counted one more
-// than recorded.
-void insertCount(Database &db, const QString &number, int lines, int state)
+// The header and lines of count `number` of warehouse 1 (更新 `state`), one line a goods, each
+// counted one more than recorded.
+void insertCountRows(Database &db, const QString &number, const QList<int> &goods, int state)
 {
-    Transaction transaction(db);
     db.exec(QStringLiteral("insert into 仓库盘点主表(盘点单号,盘点仓库,盘点日期,输入日期,点算员工,"
                            "更新,shopid) values (:n,1,'2024-06-11','2024-06-11',1,:u,1)"),
             {{"n", number}, {"u", state}});
     QList<QVariantList> rows;
-    rows.reserve(lines);
-    for (int goods = 1; goods <= lines; ++goods)
+    rows.reserve(goods.size());
+    for (int id : goods)
         rows.append(
-            {number, goods, 0, QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1.5")});
+            {number, id, 0, QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1.5")});
     InsertRows(db, QStringLiteral("仓库盘点明细"),
                {QStringLiteral("单号"), QStringLiteral("商品编号"), QStringLiteral("单位编号"),
                 QStringLiteral("数量"), QStringLiteral("现存数量"), QStringLiteral("平均价")},
                rows);
+}
+
+// A count of goods 1..lines, in a transaction of its own.
+void insertCount(Database &db, const QString &number, int lines, int state)
+{
+    QList<int> goods(lines);
+    std::iota(goods.begin(), goods.end(), 1);
+    Transaction transaction(db);
+    insertCountRows(db, number, goods, state);
     transaction.commit();
 }
 
@@ -262,23 +271,14 @@ void BM_BareCountStatements(benchmark::State &state, Engine engine)
     try {
         GoodsAccountSet &set = stocktakingSet(engine);
         Database &db = *set.business;
+        QList<int> twentyGoods;
+        for (int goods = 1; goods <= 20; ++goods)
+            twentyGoods << goods * 97;
         static int serial = 0;
         for (auto _ : state) {
             const QString number = QStringLiteral("GB%1").arg(++serial);
             Transaction transaction(db);
-            db.exec(QStringLiteral("insert into 仓库盘点主表(盘点单号,盘点仓库,盘点日期,输入日期,"
-                                   "点算员工,更新,shopid) values (:n,1,'2024-06-11','2024-06-11',"
-                                   "1,1,1)"),
-                    {{"n", number}});
-            QList<QVariantList> rows;
-            for (int goods = 1; goods <= 20; ++goods)
-                rows.append({number, goods * 97, 0, QStringLiteral("3"), QStringLiteral("2"),
-                             QStringLiteral("1.5")});
-            InsertRows(db, QStringLiteral("仓库盘点明细"),
-                       {QStringLiteral("单号"), QStringLiteral("商品编号"),
-                        QStringLiteral("单位编号"), QStringLiteral("数量"),
-                        QStringLiteral("现存数量"), QStringLiteral("平均价")},
-                       rows);
+            insertCountRows(db, number, twentyGoods, 1);
             db.exec(QStringLiteral("insert into 财_审核(单号,业务编号,说明,金额,shopid) values "
                                    "(:n,90401,'仓库盘点',30,1)"),
                     {{"n", number}});
@@ -290,6 +290,13 @@ void BM_BareCountStatements(benchmark::State &state, Engine engine)
     }
 }
 
+// The goods' name, as the operator types it into the anomaly search.
+QString goodsName(Database &db, int goods)
+{
+    return db.scalar(QStringLiteral("select 品名 from 商品资料 where 商品编号=:g"), {{"g", goods}})
+        .toString();
+}
+
 void BM_TraceOneGoods(benchmark::State &state, Engine engine)
 {
     if (!benchEngineAvailable(state, engine))
@@ -298,12 +305,7 @@ void BM_TraceOneGoods(benchmark::State &state, Engine engine)
         GoodsAccountSet &set = stocktakingSet(engine);
         StockAnomalyList list(set.session, *set.dm);
         list.SetBranch(1);
-        const QString name =
-            set.business
-                ->scalar(QStringLiteral("select 品名 from 商品资料 where 商品编号=:g"),
-                         {{"g", kTracedGoods}})
-                .toString();
-        list.Search(name, QString(), false);
+        list.Search(goodsName(*set.business, kTracedGoods), QString(), false);
         if (!list.stock().locate(QStringLiteral("商品编号"), kTracedGoods))
             throw DbError(QStringLiteral("the traced goods is not listed"));
         std::size_t rows = 0;
@@ -324,12 +326,7 @@ void BM_AnomalySearchKeystroke(benchmark::State &state, Engine engine, bool nega
         GoodsAccountSet &set = stocktakingSet(engine);
         StockAnomalyList list(set.session, *set.dm);
         list.SetBranch(1);
-        const QString typed =
-            set.business
-                ->scalar(QStringLiteral("select 品名 from 商品资料 where 商品编号=:g"),
-                         {{"g", goodsCount() / 2}})
-                .toString()
-                .left(2);
+        const QString typed = goodsName(*set.business, goodsCount() / 2).left(2);
         for (auto _ : state)
             list.Search(typed, QString(), negativeOnly);
         state.counters["shown"] = list.stock().recordCount();
