@@ -39,8 +39,8 @@ void check(bool done, const RecordedMessages &messages)
         throw DbError(messages.shown.join(u'|'));
 }
 
-// The header and lines of count `number` of warehouse 1 (更新 `state`), one line a goods, each
-// counted one more than recorded.
+// The header, lines and open approval row of count `number` of warehouse 1 (更新 `state`), one
+// line a goods, each counted one more than recorded.
 void insertCountRows(Database &db, const QString &number, const QList<int> &goods, int state)
 {
     db.exec(QStringLiteral("insert into 仓库盘点主表(盘点单号,盘点仓库,盘点日期,输入日期,点算员工,"
@@ -55,6 +55,9 @@ void insertCountRows(Database &db, const QString &number, const QList<int> &good
                {QStringLiteral("单号"), QStringLiteral("商品编号"), QStringLiteral("单位编号"),
                 QStringLiteral("数量"), QStringLiteral("现存数量"), QStringLiteral("平均价")},
                rows);
+    db.exec(QStringLiteral("insert into 财_审核(单号,业务编号,说明,金额,shopid) values "
+                           "(:n,90401,'仓库盘点',:a,1)"),
+            {{"n", number}, {"a", QString::number(goods.size() * 1.5)}});
 }
 
 // A count of goods 1..lines, in a transaction of its own.
@@ -181,12 +184,13 @@ void BM_AddLineTo100000Lines(benchmark::State &state, Engine engine)
 {
     if (!benchEngineAvailable(state, engine))
         return;
+    GoodsAccountSet *set = nullptr;
     try {
-        GoodsAccountSet &set = stocktakingSet(engine);
-        Database &db = *set.business;
-        db.exec(QStringLiteral("update 仓库盘点主表 set 更新=0 where 盘点单号='GBIG'"));
+        set = &stocktakingSet(engine);
+        // Open while it is changed; applied again below, so a new count may follow.
+        set->business->exec(QStringLiteral("update 仓库盘点主表 set 更新=0 where 盘点单号='GBIG'"));
         RecordedMessages messages;
-        StocktakingRules rules(set.session, *set.dm, messages);
+        StocktakingRules rules(set->session, *set->dm, messages);
         showCount(rules, QStringLiteral("GBIG"));
         DocumentFrame &frame = rules.frame();
         check(frame.Modify(), messages);
@@ -197,12 +201,13 @@ void BM_AddLineTo100000Lines(benchmark::State &state, Engine engine)
             frame.entry().quantity = QStringLiteral("1");
             check(frame.AddLine(), messages);
         }
-        frame.Cancel();
-        db.exec(QStringLiteral("update 仓库盘点主表 set 更新=1 where 盘点单号='GBIG'"));
         state.counters["lines"] = frame.lines().recordCount();
+        frame.Cancel();
     } catch (const std::exception &error) {
         state.SkipWithError(error.what());
     }
+    if (set)
+        set->business->exec(QStringLiteral("update 仓库盘点主表 set 更新=1 where 盘点单号='GBIG'"));
 }
 
 void BM_ApplyCountOf10000Lines(benchmark::State &state, Engine engine,
@@ -279,9 +284,6 @@ void BM_BareCountStatements(benchmark::State &state, Engine engine)
             const QString number = QStringLiteral("GB%1").arg(++serial);
             Transaction transaction(db);
             insertCountRows(db, number, twentyGoods, 1);
-            db.exec(QStringLiteral("insert into 财_审核(单号,业务编号,说明,金额,shopid) values "
-                                   "(:n,90401,'仓库盘点',30,1)"),
-                    {{"n", number}});
             LogOperation(db, set.session, QStringLiteral("新增盘点单-") + number);
             transaction.commit();
         }
