@@ -56,7 +56,7 @@ void BM_CalculateBudgetOf500Lines(benchmark::State &state, Engine engine)
         rules.Open();
         check(rules.frame().New(), messages);
         Dataset &header = rules.frame().header();
-        header.setValue(QStringLiteral("配方编号"), QStringLiteral("PF0199999999"));
+        header.setValue(QStringLiteral("配方编号"), QStringLiteral("PF0100099999"));
         header.setValue(QStringLiteral("产品编号"), 1);
         header.setValue(QStringLiteral("生产数量"), 7);
         for (auto _ : state) {
@@ -123,7 +123,7 @@ void BM_SaveBudgetOf500Lines(benchmark::State &state, Engine engine)
             state.PauseTiming();
             check(rules.frame().New(), messages);
             Dataset &header = rules.frame().header();
-            header.setValue(QStringLiteral("配方编号"), QStringLiteral("PF0199999999"));
+            header.setValue(QStringLiteral("配方编号"), QStringLiteral("PF0100099999"));
             header.setValue(QStringLiteral("产品编号"), 1);
             header.setValue(QStringLiteral("生产数量"), 7);
             check(rules.Calculate(), messages);
