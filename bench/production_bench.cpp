@@ -77,6 +77,11 @@ template <class Rules> void saveTwentyLines(benchmark::State &state, Engine engi
         GoodsAccountSet &set = productionSet(engine);
         RecordedMessages messages;
         Rules rules(set.session, *set.dm, messages);
+        // The window's list first: the frame adds to it.
+        if constexpr (std::is_same_v<Rules, ProductionOrderRules>)
+            rules.Refresh();
+        else
+            rules.Open();
         for (auto _ : state) {
             state.PauseTiming();
             check(rules.frame().New(), messages);
