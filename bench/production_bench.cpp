@@ -56,7 +56,7 @@ void BM_CalculateBudgetOf500Lines(benchmark::State &state, Engine engine)
         rules.Open();
         check(rules.frame().New(), messages);
         Dataset &header = rules.frame().header();
-        header.setValue(QStringLiteral("配方编号"), QStringLiteral("PF0199999999"));
+        header.setValue(QStringLiteral("配方编号"), QStringLiteral("PF0100099999"));
         header.setValue(QStringLiteral("产品编号"), 1);
         header.setValue(QStringLiteral("生产数量"), 7);
         for (auto _ : state) {
@@ -77,6 +77,11 @@ template <class Rules> void saveTwentyLines(benchmark::State &state, Engine engi
         GoodsAccountSet &set = productionSet(engine);
         RecordedMessages messages;
         Rules rules(set.session, *set.dm, messages);
+        // The window's list first: the frame adds to it.
+        if constexpr (std::is_same_v<Rules, ProductionOrderRules>)
+            rules.Refresh();
+        else
+            rules.Open();
         for (auto _ : state) {
             state.PauseTiming();
             check(rules.frame().New(), messages);
@@ -123,7 +128,7 @@ void BM_SaveBudgetOf500Lines(benchmark::State &state, Engine engine)
             state.PauseTiming();
             check(rules.frame().New(), messages);
             Dataset &header = rules.frame().header();
-            header.setValue(QStringLiteral("配方编号"), QStringLiteral("PF0199999999"));
+            header.setValue(QStringLiteral("配方编号"), QStringLiteral("PF0100099999"));
             header.setValue(QStringLiteral("产品编号"), 1);
             header.setValue(QStringLiteral("生产数量"), 7);
             check(rules.Calculate(), messages);

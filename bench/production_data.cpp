@@ -12,7 +12,7 @@ void fillProduction(Database &db, int documents, int goodsCount, quint32 seed)
     const auto formulaNumber = [](int formula) {
         return QStringLiteral("PF01%1").arg(formula, 8, 10, QLatin1Char('0'));
     };
-    const QString big = QStringLiteral("PF0199999999");
+    const QString big = QStringLiteral("PF0100099999");
     insertGeneratedRows(db, QStringLiteral("成品配方"),
                         {"配方编号", "配方名称", "商品编号", "配制数量", "输入日期", "成本总计"},
                         kFormulas + 1, [&](int formula) {
@@ -43,7 +43,8 @@ void fillProduction(Database &db, int documents, int goodsCount, quint32 seed)
     };
     const auto orderNumber = [&](int order) {
         return QStringLiteral("601") + dayOf(order).toString(QStringLiteral("yyyyMMdd")) +
-               QStringLiteral("%1").arg(order % 10000, 4, 10, QLatin1Char('0'));
+               // Serials below 6000: a new order of the last day still finds a free number.
+               QStringLiteral("%1").arg(1000 + order % 5000, 4, 10, QLatin1Char('0'));
     };
     static const QStringList words = {QStringLiteral("机箱"), QStringLiteral("装配"),
                                       QStringLiteral("喷涂"), QStringLiteral("焊接"),
@@ -92,14 +93,10 @@ void fillProduction(Database &db, int documents, int goodsCount, quint32 seed)
         db, QStringLiteral("成品计算"),
         {"编号", "配方编号", "产品编号", "生产数量", "输入日期", "交付日期", "备注", "成本总计"},
         documents, [&](int budget) {
-            return QVariantList{budgetNumber(budget),
-                                formulaNumber(budget % kFormulas),
-                                1 + roll(goodsCount),
-                                10,
-                                dayOf(budget),
-                                dayOf(budget).addDays(14),
-                                QString(),
-                                100};
+            return QVariantList{budgetNumber(budget),   formulaNumber(budget % kFormulas),
+                                1 + roll(goodsCount),   10,
+                                dayOf(budget),          dayOf(budget).addDays(14),
+                                QStringLiteral("常规"), 100};
         });
     insertGeneratedRows(db, QStringLiteral("成品计算明细"),
                         {"单号", "商品编号", "配方用量", "生产数量", "数量"}, documents * kLines,

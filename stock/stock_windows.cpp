@@ -16,6 +16,7 @@
 #include "stock/weight_tally_dialog.h"
 #include "trade/sales/sales_controls.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -324,7 +325,11 @@ QLayout *TWareGLfrm::countSheetBox()
     auto *c3 = new QCheckBox(QStringLiteral("预览"));
     c3->setObjectName(QStringLiteral("c3"));
     QToolButton *sheet = NamedToolButton("RzToolButton1", QStringLiteral("盘点表打印"));
-    connect(sheet, &QToolButton::clicked, this, [this, c1, c2, c3] {
+    // The lines' pop-up menu prints the same sheet.
+    auto *M1 = new QAction(QStringLiteral("打印仓库清点表"), this);
+    M1->setObjectName(QStringLiteral("M1"));
+    frameWidget().addLineMenuAction(M1);
+    const auto printSheet = [this, c1, c2, c3] {
         std::optional<PrintJob> job;
         m_rules.frame().Guarded([&] {
             job = m_rules.CountSheet(c1->currentData().toInt(), c2->currentText(), c3->isChecked());
@@ -337,7 +342,9 @@ QLayout *TWareGLfrm::countSheetBox()
                                       m_context.messages, right);
                 },
                 *job);
-    });
+    };
+    connect(sheet, &QToolButton::clicked, this, printSheet);
+    connect(M1, &QAction::triggered, this, printSheet);
     auto *box = new QGridLayout;
     box->addWidget(sheet, 0, 0);
     box->addWidget(c1, 0, 1);

@@ -72,7 +72,8 @@ Tzljsfrm::Tzljsfrm(const WindowContext &context)
         return CheckRight(m_context.session, *m_context.dm.Connection1(), m_context.messages,
                           right);
     };
-    connect(e1, &QLineEdit::returnPressed, this, &Tzljsfrm::add);
+    // Enter in the weight box presses the default button, which adds the piece once.
+    x2->setDefault(true);
     connect(x2, &QPushButton::clicked, this, &Tzljsfrm::add);
     connect(x1, &QPushButton::clicked, this, [this] {
         m_tally.Clear();

@@ -353,6 +353,12 @@ void DocumentFrameWidget::addEntryWidget(QWidget *widget)
     m_layout->insertWidget(m_layout->indexOf(matches) + 1, widget);
 }
 
+void DocumentFrameWidget::addLineMenuAction(QAction *action)
+{
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    grid->addAction(action);
+}
+
 void DocumentFrameWidget::addEntryBox(const QString &caption, QWidget *box)
 {
     auto *panel = static_cast<WrappingRowLayout *>(P_1->layout());

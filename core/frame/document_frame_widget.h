@@ -7,6 +7,7 @@
 #include <functional>
 
 class ControlBinder;
+class QAction;
 class QCheckBox;
 class DataGrid;
 class DatasetModel;
@@ -55,6 +56,8 @@ public:
     void setLineForeground(std::function<QVariant(int row)> colour);
     // Repaints the lines (their colours follow something the grid does not watch).
     void repaintLines();
+    // An item of the document's own in the lines' pop-up menu.
+    void addLineMenuAction(QAction *action);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -44,7 +44,7 @@ GridColumn column(const char *field, int width, bool readOnly, const char *forma
 } // namespace
 
 TicketPartsPanel::TicketPartsPanel(const WindowContext &context, QWidget *parent)
-    : QWidget(parent)
+    : FrameMemberWidget(parent)
     , m_messages(context.messages)
     , m_rules(context.session, context.dm, context.messages)
 {
@@ -276,12 +276,6 @@ void TicketPartsPanel::readEntry()
     entry.quantity = e_quantity->text();
     entry.price = e_price->text();
     entry.note = e_bz->currentText();
-}
-
-void TicketPartsPanel::focusControl(const QString &name)
-{
-    if (QWidget *control = findChild<QWidget *>(name))
-        control->setFocus();
 }
 
 bool TicketPartsPanel::eventFilter(QObject *watched, QEvent *event)

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "core/frame/frame_member_widget.h"
 #include "service/tickets/ticket_parts.h"
-
-#include <QWidget>
 
 class DataGrid;
 class DropDownBox;
@@ -15,7 +14,7 @@ struct WindowContext;
 // The entry dialog's lower panel "以下是维修配件用料输入:": the ticket's parts sale with its
 // warehouse, state buttons, goods strip, goods matches and lines. It shows what
 // TicketPartsRules holds and passes the operator's actions to it.
-class TicketPartsPanel : public QWidget {
+class TicketPartsPanel : public FrameMemberWidget {
     Q_OBJECT
 public:
     TicketPartsPanel(const WindowContext &context, QWidget *parent = nullptr);
@@ -31,6 +30,7 @@ signals:
     void saleStored();
 
 protected:
+    DocumentFrame &memberFrame() override { return m_rules.frame(); }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -38,7 +38,6 @@ private:
     void showEntry();
     void readEntry();
     void fillWarehouses();
-    void focusControl(const QString &name);
     void run(const std::function<bool()> &step, bool stores);
 
     Messages &m_messages;

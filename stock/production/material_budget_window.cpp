@@ -10,7 +10,6 @@
 #include "stock/production/production_window_parts.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -44,7 +43,7 @@ QString QuantityText(Money quantity)
 } // namespace
 
 Tscpljsfrm::Tscpljsfrm(const WindowContext &context, QWidget *parent)
-    : QWidget(parent)
+    : FrameMemberWidget(parent)
     , m_context(context)
     , m_rules(context.session, context.dm, context.messages, this)
 {
@@ -93,7 +92,7 @@ Tscpljsfrm::Tscpljsfrm(const WindowContext &context, QWidget *parent)
                           ProductionColumn("最新进价", "最新进价", 70, "0.00##"),
                           ProductionColumn("小计", "所需成本", 80, "#,##0.00##")},
                          this);
-    LayOutProductionWindow(this, toolbar.bar, g1, {makeHeader(), g3, G_1}, 330);
+    LayOutProductionWindow(this, toolbar.bar, g1, {makeHeader(), g3, G_1});
 
     ConnectProductionButtons(
         this, m_context.messages, m_rules.frame(), buttons, QStringLiteral("a5"),
@@ -301,16 +300,10 @@ void Tscpljsfrm::showOrderLines()
     g3->setVisible(m_rules.orderLinesShown());
 }
 
-void Tscpljsfrm::focusControl(const QString &name)
-{
-    if (QWidget *control = findChild<QWidget *>(name))
-        control->setFocus();
-}
-
-void Tscpljsfrm::closeEvent(QCloseEvent *event)
+bool Tscpljsfrm::mayClose()
 {
     // The window closes in any state; a budget not yet saved is dropped.
     if (m_rules.frame().editing())
         m_rules.frame().Cancel();
-    event->accept();
+    return true;
 }

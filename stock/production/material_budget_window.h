@@ -1,9 +1,8 @@
 #pragma once
 
+#include "core/frame/frame_member_widget.h"
 #include "core/ui/window_registry.h"
 #include "stock/production/material_budget.h"
-
-#include <QWidget>
 
 class ControlBinder;
 class DataGrid;
@@ -14,14 +13,15 @@ class QToolButton;
 // The material budget window "成品生产用料预算": the list of budgets, the shown budget's header
 // with the product's picture and the customer of its order, the calculated lines and the open
 // sales order lines of the product. The rules are MaterialBudgetRules'.
-class Tscpljsfrm : public QWidget {
+class Tscpljsfrm : public FrameMemberWidget {
     Q_OBJECT
 public:
     explicit Tscpljsfrm(const WindowContext &context, QWidget *parent = nullptr);
     ~Tscpljsfrm() override;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    DocumentFrame &memberFrame() override { return m_rules.frame(); }
+    bool mayClose() override;
 
 private:
     QWidget *makeHeader();
@@ -29,7 +29,6 @@ private:
     void showBudget();
     void showQuantity();
     void showOrderLines();
-    void focusControl(const QString &name);
     void chooseFormula();
 
     const WindowContext m_context;

@@ -12,7 +12,6 @@
 #include "stock/production/production_window_parts.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,7 +23,7 @@
 #include <QVBoxLayout>
 
 TCppffrm::TCppffrm(const WindowContext &context, QWidget *parent)
-    : QWidget(parent)
+    : FrameMemberWidget(parent)
     , m_context(context)
     , m_rules(context.session, context.dm, context.messages, this)
 {
@@ -53,7 +52,7 @@ TCppffrm::TCppffrm(const WindowContext &context, QWidget *parent)
                         this);
     P1 = new MaterialLinePanel(m_rules, context.messages, QStringLiteral("进价"));
     G_1 = MaterialLinesGrid(m_rules, context.messages, "所需物料", "#,##0.####", this);
-    LayOutProductionWindow(this, toolbar.bar, g1, {makeHeader(), P1, G_1}, 330);
+    LayOutProductionWindow(this, toolbar.bar, g1, {makeHeader(), P1, G_1});
 
     ConnectProductionButtons(
         this, m_context.messages, m_rules.frame(), buttons, QStringLiteral("a6"),
@@ -206,18 +205,4 @@ void TCppffrm::showTotals()
     a8->setText(cost.materials.toString(2));
     m1->setText(cost.total.toString(2));
     M2->setText(cost.unit.toString(2));
-}
-
-void TCppffrm::focusControl(const QString &name)
-{
-    if (QWidget *control = findChild<QWidget *>(name))
-        control->setFocus();
-}
-
-void TCppffrm::closeEvent(QCloseEvent *event)
-{
-    if (m_rules.frame().MayClose())
-        event->accept();
-    else
-        event->ignore();
 }

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "core/frame/frame_member_widget.h"
 #include "core/ui/window_registry.h"
 #include "stock/production/production_formula.h"
-
-#include <QWidget>
 
 class ControlBinder;
 class DataGrid;
@@ -16,21 +15,20 @@ class QToolButton;
 // The formula window "产品配方管理": the list of formulas, the shown formula's header with the
 // product's picture, its material lines and the line panel while one is entered or changed.
 // The rules are ProductionFormulaRules'.
-class TCppffrm : public QWidget {
+class TCppffrm : public FrameMemberWidget {
     Q_OBJECT
 public:
     explicit TCppffrm(const WindowContext &context, QWidget *parent = nullptr);
     ~TCppffrm() override;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    DocumentFrame &memberFrame() override { return m_rules.frame(); }
 
 private:
     QWidget *makeHeader();
     void showState();
     void showProduct();
     void showTotals();
-    void focusControl(const QString &name);
     void chooseProduct();
 
     const WindowContext m_context;

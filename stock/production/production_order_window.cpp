@@ -13,7 +13,6 @@
 #include "trade/sales/sales_controls.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -26,7 +25,7 @@
 #include <QVBoxLayout>
 
 Tgcgllsfrm::Tgcgllsfrm(const WindowContext &context, QWidget *parent)
-    : QWidget(parent)
+    : FrameMemberWidget(parent)
     , m_context(context)
     , m_rules(context.session, context.dm, context.messages, this)
 {
@@ -57,7 +56,7 @@ Tgcgllsfrm::Tgcgllsfrm(const WindowContext &context, QWidget *parent)
                         this);
     P1 = new MaterialLinePanel(m_rules, context.messages, QStringLiteral("成本均价"));
     G_1 = MaterialLinesGrid(m_rules, context.messages, "所需物品", "#,##0.##", this);
-    LayOutProductionWindow(this, toolbar.bar, g1, {makeHeader(), P1, G_1}, 260);
+    LayOutProductionWindow(this, toolbar.bar, g1, {makeHeader(), P1, G_1});
 
     ConnectProductionButtons(
         this, m_context.messages, m_rules.frame(), buttons, QStringLiteral("w2"),
@@ -228,18 +227,4 @@ void Tgcgllsfrm::showTotals()
     w14->setText(cost.materials.toString(2));
     w15->setText(cost.total.toString(2));
     w16->setText(cost.unit.toString(2));
-}
-
-void Tgcgllsfrm::focusControl(const QString &name)
-{
-    if (QWidget *control = findChild<QWidget *>(name))
-        control->setFocus();
-}
-
-void Tgcgllsfrm::closeEvent(QCloseEvent *event)
-{
-    if (m_rules.frame().MayClose())
-        event->accept();
-    else
-        event->ignore();
 }

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "core/frame/frame_member_widget.h"
 #include "core/ui/window_registry.h"
 #include "stock/production/production_order.h"
-
-#include <QWidget>
 
 class ControlBinder;
 class DataGrid;
@@ -17,21 +16,20 @@ class QToolButton;
 // shown order's header with department, product and picture, its material lines, the approval
 // label and the line panel while an order is entered or changed. The rules are
 // ProductionOrderRules'.
-class Tgcgllsfrm : public QWidget {
+class Tgcgllsfrm : public FrameMemberWidget {
     Q_OBJECT
 public:
     explicit Tgcgllsfrm(const WindowContext &context, QWidget *parent = nullptr);
     ~Tgcgllsfrm() override;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    DocumentFrame &memberFrame() override { return m_rules.frame(); }
 
 private:
     QWidget *makeHeader();
     void showState();
     void showOrder();
     void showTotals();
-    void focusControl(const QString &name);
     void chooseProduct();
 
     const WindowContext m_context;

@@ -83,7 +83,7 @@ ProductionToolbar MakeProductionToolbar(QWidget *window, const QList<QWidget *> 
 }
 
 void LayOutProductionWindow(QWidget *window, QToolBar *bar, DataGrid *list,
-                            const QList<QWidget *> &detail, int listWidth)
+                            const QList<QWidget *> &detail)
 {
     auto *right = new QWidget;
     auto *rightLayout = new QVBoxLayout(right);
@@ -94,10 +94,15 @@ void LayOutProductionWindow(QWidget *window, QToolBar *bar, DataGrid *list,
     split->addWidget(list);
     split->addWidget(right);
     split->setStretchFactor(1, 1);
+    // The list shows its columns whole where the screen has room; the details take the rest.
+    const int listWidth = list->wholeColumnsWidth();
     split->setSizes({listWidth, 1400 - listWidth});
     auto *layout = new QVBoxLayout(window);
     layout->addWidget(bar);
     layout->addWidget(split, 1);
+    // A list beside its document: the window takes the whole work area, as the lists of the
+    // other stock windows do.
+    window->setWindowState(Qt::WindowMaximized);
 }
 
 DataGrid *MaterialLinesGrid(MaterialDocument &rules, Messages &messages,

@@ -58,10 +58,11 @@ ProductionToolbar MakeProductionToolbar(QWidget *window, const QList<QWidget *> 
                                         const QString &searchCaption,
                                         const QList<QWidget *> &searchTools);
 
-// The window's layout: the tool bar over the list on the left and the detail on the right (its
-// parts top to bottom, the last one stretching), the list `listWidth` of 1400 pixels at first.
+// The window's layout, opened maximised: the tool bar over the list on the left and the detail
+// on the right (its parts top to bottom, the last one stretching), the list as wide as its
+// columns at first.
 void LayOutProductionWindow(QWidget *window, QToolBar *bar, DataGrid *list,
-                            const QList<QWidget *> &detail, int listWidth);
+                            const QList<QWidget *> &detail);
 
 // The material lines G_1 of formulas and orders, with "删行-删除本商品" in their menu.
 DataGrid *MaterialLinesGrid(MaterialDocument &rules, Messages &messages,

@@ -1,3 +1,5 @@
+#include "schema/posting_service.h"
+#include "schema/sales_posting.h"
 #include "schema/stock_trace.h"
 #include "stock/header_goods_documents.h"
 #include "stock/material_documents.h"
@@ -7,6 +9,9 @@
 #include "stock/stocktaking.h"
 #include "tests/stock/stock_desk.h"
 #include "tests/stock/stock_fixture.h"
+#include "tests/support/rendezvous.h"
+#include "tests/support/stock_balance.h"
+#include "tests/support/while_another_holds_it.h"
 #include "trade/sales/serial_numbers.h"
 
 #include <thread>
@@ -435,6 +440,60 @@ TEST_P(StockConcurrencyTest, ACountAppliedMeanwhileRefusesAModificationOrADelete
     EXPECT_FALSE(DeskWindow<StocktakingRules>(business).frame().Delete());
     EXPECT_EQ(value(QStringLiteral("select count(*) from 仓库盘点主表")).toInt(), 1);
     EXPECT_EQ(flows(number), 1);
+}
+
+// A count applied while a sales bill of the same goods posts on another desk, each of them
+// first: both take the goods lock, so neither update is lost and the journal explains the stock.
+TEST_P(StockConcurrencyTest, AnApplyWhileASaleOfTheSameGoodsPostsLosesNoUpdate)
+{
+    const auto postSale = [](Database &db, const char *number) {
+        db.exec(QStringLiteral("insert into 销售主表(销售单号,客户编号,销售仓库,销售日期,实收金额,"
+                               "shopid) values (:n,9,1,:d,8,1)"),
+                {{"n", QString::fromLatin1(number)}, {"d", QDate(2024, 6, 11)}});
+        db.exec(QStringLiteral("insert into 销售明细(单号,商品编号,数量,商品价格,进价) values "
+                               "(:n,1,2,4,2)"),
+                {{"n", QString::fromLatin1(number)}});
+        PostingService(db).post(SalesBillPosting(), QString::fromLatin1(number), 1000);
+    };
+    const auto applyOnADesk = [&](const QString &number) {
+        StockDesk desk(business);
+        StocktakingRules rules(desk.session, *desk.dm, desk.messages);
+        rules.frame().Open();
+        rules.frame().header().locate(QStringLiteral("盘点单号"), number);
+        EXPECT_TRUE(rules.Apply(StocktakingRules::ApplyPath::Toolbar))
+            << desk.messages.shown.join(u'|').toStdString();
+    };
+    // The fixture's opening stock of 10, journalled.
+    business->exec(
+        QStringLiteral("insert into 商品流通表(单号,商品编号,日期,类型,进出仓,进数量,出数量,"
+                       "价格) values ('J0',1,:d,'采购进仓',1,10,0,2)"),
+        {{"d", QDateTime(QDate(2024, 6, 1), QTime(9, 0))}});
+    // The sale holds the goods while the count applies: the count sets what was counted.
+    const QString first = savedCount(business, "7");
+    WhileAnotherHoldsIt(
+        business->target(), [&](Database &other) { postSale(other, "X1"); },
+        [&] { applyOnADesk(first); });
+    EXPECT_EQ(stock(1), Money::fromInt(7));
+    EXPECT_EQ(money(QStringLiteral("select 出数量 from 商品流通表 where 单号=:n"), {{"n", first}}),
+              Money::fromInt(8));
+    // The count holds the goods while a sale posts: the sale comes off the counted stock.
+    const QString second = savedCount(business, "6");
+    WhileAnotherHoldsIt(
+        business->target(),
+        [&](Database &other) {
+            PostingService(other).applyCount(second, QDateTime(QDate(2024, 6, 11), QTime(0, 0)));
+            other.exec(QStringLiteral("update 仓库盘点主表 set 更新=-1 where 盘点单号=:n"),
+                       {{"n", second}});
+        },
+        [&] {
+            Transaction transaction(*business);
+            postSale(*business, "X2");
+            transaction.commit();
+        });
+    EXPECT_EQ(stock(1), Money::fromInt(4));
+    expectStockFollowsFlows(*business);
+    EXPECT_EQ(money(QStringLiteral("select 现有库存 from 商品资料 where 商品编号=1")),
+              Money::fromInt(4));
 }
 
 // Two traces at once, each of its own goods: each answer holds only its own rows.

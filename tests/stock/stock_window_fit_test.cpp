@@ -7,11 +7,17 @@
 #include "tests/support/window_fit.h"
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
 #include <QColor>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -67,6 +73,50 @@ TEST_P(StockWindowFitTest, EachCommandOpensItsWindowWhichFitsA1024PixelScreen)
         child->close();
         QCoreApplication::processEvents();
     }
+}
+
+// The count sheet is printed from its tool button and from the lines' pop-up menu alike:
+// without a warehouse both refuse with the same text.
+TEST_P(StockWindowFitTest, TheLinesPopUpMenuPrintsTheCountSheetAsItsButtonDoes)
+{
+    QMdiSubWindow *child = OpenMaximised(*main, "MenuItem63", "TWareGLfrm");
+    ASSERT_NE(child, nullptr);
+    auto *lines = child->widget()->findChild<DataGrid *>(QStringLiteral("g1"));
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(lines->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QAction *item = nullptr;
+    for (QAction *action : lines->actions())
+        if (action->objectName() == u"M1")
+            item = action;
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QStringLiteral("打印仓库清点表"));
+    item->trigger();
+    EXPECT_EQ(messages.shown.value(messages.shown.size() - 1), QStringLiteral("请选择盘点仓库!"));
+    messages.shown.clear();
+    child->widget()->findChild<QToolButton *>(QStringLiteral("RzToolButton1"))->click();
+    EXPECT_EQ(messages.shown, QStringList{QStringLiteral("请选择盘点仓库!")});
+    child->close();
+}
+
+// Enter in the weighing dialog's weight box adds the piece once, with no refusal after it.
+TEST_P(StockWindowFitTest, EnterInTheWeightBoxAddsOnePiece)
+{
+    LocalSettingsFile::createScratchTables(*local, {QStringLiteral("临时重量计算表")});
+    int pieces = -1;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto *box = dialog->findChild<QLineEdit *>(QStringLiteral("e1"));
+        box->setText(QStringLiteral("12.5"));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+        pieces = dialog->findChild<DataGrid *>()->model()->rowCount();
+        dialog->accept();
+    });
+    main->commands().run(QStringLiteral("WeightTally"));
+    EXPECT_EQ(pieces, 1);
+    EXPECT_EQ(messages.shown, QStringList());
 }
 
 // The anomaly window lists the branch's negative stock; a double-click traces the row with

@@ -19,7 +19,6 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -66,7 +65,7 @@ GridColumn quoteColumn(const char *field, const char *caption, int width, bool r
 } // namespace
 
 TZhcbjfrm::TZhcbjfrm(const WindowContext &context, QWidget *parent)
-    : QWidget(parent)
+    : FrameMemberWidget(parent)
     , m_context(context)
     , m_rules(context.session, context.dm, context.messages, this)
 {
@@ -485,12 +484,6 @@ void TZhcbjfrm::showStatus()
         QPixmap(QDir(m_context.session.ReportFolder).filePath(QuotationStampPicture(status))));
 }
 
-void TZhcbjfrm::focusControl(const QString &name)
-{
-    if (QWidget *control = findChild<QWidget *>(name))
-        control->setFocus();
-}
-
 void TZhcbjfrm::findCustomer()
 {
     if (!m_rules.frame().editing())
@@ -510,12 +503,4 @@ bool TZhcbjfrm::eventFilter(QObject *watched, QEvent *event)
                     [this] { focusControl(m_rules.frame().focus()); }))
         return true;
     return QWidget::eventFilter(watched, event);
-}
-
-void TZhcbjfrm::closeEvent(QCloseEvent *event)
-{
-    if (m_rules.frame().MayClose())
-        event->accept();
-    else
-        event->ignore();
 }

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "core/frame/frame_member_widget.h"
 #include "core/ui/window_registry.h"
 #include "trade/quotes/quotation.h"
-
-#include <QWidget>
 
 #include <memory>
 
@@ -21,14 +20,14 @@ class QToolButton;
 // The quotation window "企业客户业务报价系统": the list of quotations with its status filter and
 // search, the shown quotation's header and items, and the item panel while one is entered or
 // changed. The rules are QuotationRules'.
-class TZhcbjfrm : public QWidget {
+class TZhcbjfrm : public FrameMemberWidget {
     Q_OBJECT
 public:
     explicit TZhcbjfrm(const WindowContext &context, QWidget *parent = nullptr);
     ~TZhcbjfrm() override;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    DocumentFrame &memberFrame() override { return m_rules.frame(); }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -39,7 +38,6 @@ private:
     void readEntry();
     void showTotals();
     void showStatus();
-    void focusControl(const QString &name);
     void findCustomer();
 
     const WindowContext m_context;

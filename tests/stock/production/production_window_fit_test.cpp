@@ -1,3 +1,4 @@
+#include "core/grid/data_grid.h"
 #include "core/report/report.h"
 #include "core/ui/main_window.h"
 #include "core/ui/window_registry.h"
@@ -6,13 +7,16 @@
 #include "tests/support/window_fit.h"
 
 #include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QToolButton>
 
 namespace {
 
 // The three production windows opened through their menu commands in a main window on a
-// 1024 × 768 screen, browsing and while a document is entered.
+// 1024 × 768 screen, browsing and while a document is entered; closed while entering, the
+// formula and order windows stay and the budget window drops its budget.
 class ProductionWindowFitTest : public ProductionFixture {
 protected:
     void SetUp() override
@@ -41,8 +45,10 @@ TEST_P(ProductionWindowFitTest, EachCommandOpensItsWindowWhichFitsA1024PixelScre
 {
     const struct {
         const char *command, *windowClass;
-    } commands[] = {
-        {"MenuItem78", "TCppffrm"}, {"MenuItem79", "Tscpljsfrm"}, {"MenuItem84", "Tgcgllsfrm"}};
+        bool closesWhileEntering;
+    } commands[] = {{"MenuItem78", "TCppffrm", false},
+                    {"MenuItem79", "Tscpljsfrm", true},
+                    {"MenuItem84", "Tgcgllsfrm", false}};
     for (const auto &command : commands) {
         SCOPED_TRACE(command.windowClass);
         QMdiSubWindow *child = OpenMaximised(*main, command.command, command.windowClass);
@@ -54,7 +60,30 @@ TEST_P(ProductionWindowFitTest, EachCommandOpensItsWindowWhichFitsA1024PixelScre
         QCoreApplication::processEvents();
         EXPECT_EQ(b2->text(), QStringLiteral("确定"));
         EXPECT_LE(WidthMissing(*main, child->widget()), 0);
-        child->widget()->findChild<QToolButton *>(QStringLiteral("b3"))->click();
+        EXPECT_EQ(child->close(), command.closesWhileEntering);
+        if (!command.closesWhileEntering) {
+            child->widget()->findChild<QToolButton *>(QStringLiteral("b3"))->click();
+            EXPECT_TRUE(child->close());
+        }
+        QCoreApplication::processEvents();
+    }
+}
+
+// On a 1400 × 900 screen each window opens maximised by itself, its list showing every column
+// whole beside the document.
+TEST_P(ProductionWindowFitTest, OnAWiderScreenEachWindowFillsTheAreaAndShowsItsListWhole)
+{
+    main->resize(1400, 900);
+    for (const char *command : {"MenuItem78", "MenuItem79", "MenuItem84"}) {
+        SCOPED_TRACE(command);
+        main->commands().run(QString::fromLatin1(command));
+        QCoreApplication::processEvents();
+        QMdiSubWindow *child = main->workArea()->activeSubWindow();
+        ASSERT_NE(child, nullptr);
+        EXPECT_TRUE(child->isMaximized());
+        auto *list = child->widget()->findChild<DataGrid *>(QStringLiteral("g1"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_GE(list->width(), list->wholeColumnsWidth());
         child->close();
         QCoreApplication::processEvents();
     }
