@@ -7,6 +7,7 @@
 #include "core/app/local_settings.h"
 #include "core/data/db_error.h"
 #include "core/data/transaction.h"
+#include "schema/flow_day_summary.h"
 #include "schema/posting_kind.h"
 #include "schema/schema_builder.h"
 #include "tests/support/test_documents.h"
@@ -535,7 +536,7 @@ GoodsAccountSet &chainAccountSet(Engine engine, int flowRows, int goodsCount)
 {
     static AccountSetCache cache;
     GoodsAccountSet &set = cachedAccountSet(
-        cache, engine, flowRows, QStringLiteral("商品流通表, 仓库库存, 商品资料"),
+        cache, engine, flowRows, QStringLiteral("商品流通表, 商品流通日汇总, 仓库库存, 商品资料"),
         [flowRows, goodsCount](GoodsAccountSet &set) {
             Database &db = *set.business;
             for (int branch = 3; branch <= 5; ++branch)
@@ -564,6 +565,7 @@ GoodsAccountSet &chainAccountSet(Engine engine, int flowRows, int goodsCount)
                                    "进出仓"));
             db.exec(QStringLiteral("update 商品资料 set 现有库存=coalesce((select sum(数量) from "
                                    "仓库库存 s where s.商品编号=商品资料.商品编号),0)"));
+            RebuildFlowDaySummary(db);
         });
     if (set.session.CurrentOperatorId != 1000) {
         set.session.setClock(QDateTime(QDate(2026, 12, 31), QTime(18, 0)));

@@ -2,6 +2,7 @@
 
 #include "core/data/db_error.h"
 #include "core/data/transaction.h"
+#include "schema/flow_day_summary.h"
 #include "schema/schema_builder.h"
 
 #include <QRegularExpression>
@@ -286,6 +287,16 @@ void addServiceRecords(Database &db)
                                  SchemaBuilder::Refused::Fails);
 }
 
+// Sets made before the daily goods-flow totals: the table, filled from the flow rows.
+void addFlowDaySummary(Database &db)
+{
+    static const QRegularExpression summary(QStringLiteral("^CREATE TABLE 商品流通日汇总 "));
+    SchemaBuilder::createMissing(
+        db, SchemaBuilder::statementsOf(QStringLiteral("stock.sql")).filter(summary),
+        SchemaBuilder::Refused::Fails);
+    RebuildFlowDaySummary(db);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -310,6 +321,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {17, QStringLiteral("建立财务业务总结和经营统计请求表"), false, addFinanceTotalRows},
         {18, QStringLiteral("建立维护利润、组装报价、返修、工程和网站业务表"), false,
          addServiceRecords},
+        {24, QStringLiteral("建立商品流通日汇总"), false, addFlowDaySummary},
     };
     return steps;
 }
