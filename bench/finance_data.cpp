@@ -27,20 +27,6 @@ QString Number(const QString &prefix, int index)
 
 } // namespace
 
-void fillChainParties(Database &db, const FinanceScale &scale)
-{
-    // The seed holds the head office and the first branch.
-    for (int branch = 3; branch <= kBranches; ++branch)
-        db.exec(QStringLiteral("insert into 企业体系(autoid,shop) values (:a,:b)"),
-                {{"a", branch}, {"b", QStringLiteral("分店%1").arg(branch)}});
-    fillPartners(db, scale.count(100000), 0);
-    insertGeneratedRows(db, QStringLiteral("供货商资料"), {"名称", "拼音助记"}, scale.count(20000),
-                        [](int index) {
-                            return QVariantList{QStringLiteral("供应商%1号").arg(index + 1),
-                                                QStringLiteral("GYS%1").arg(index + 1)};
-                        });
-}
-
 void fillFinanceData(Database &db, const FinanceScale &scale)
 {
     std::mt19937 dice(20240611);

@@ -13,12 +13,6 @@ struct FinanceScale {
     double scale = 1;
     int count(int full) const { return std::max(1, int(full * scale)); }
 };
-void fillChainParties(Database &db, const FinanceScale &scale);
 void fillFinanceData(Database &db, const FinanceScale &scale);
-
-// The chain account set: its branches and parties and the finance data, analysed, logged in as
-// the administrator of branch 1 on 2026-06-30; shared per engine. QOLN_BENCH_FINANCE_SCALE
-// (default 1) shrinks it.
-GoodsAccountSet &chainAccountSet(Engine engine);
 
 inline const QString kChainBill = QStringLiteral("X01202606300001");

@@ -7,6 +7,7 @@
 #include "core/app/local_settings.h"
 #include "core/data/db_error.h"
 #include "core/data/transaction.h"
+#include "schema/flow_day_summary.h"
 #include "schema/posting_kind.h"
 #include "schema/schema_builder.h"
 #include "tests/support/test_documents.h"
@@ -447,29 +448,6 @@ GoodsAccountSet &partnerAccountSet(Engine engine, int customers, int openItems)
                             });
 }
 
-GoodsAccountSet &chainAccountSet(Engine engine)
-{
-    static AccountSetCache cache;
-    const double wanted = qEnvironmentVariable("QOLN_BENCH_FINANCE_SCALE").toDouble();
-    const FinanceScale scale{wanted > 0 ? wanted : 1};
-    return cachedAccountSet(
-        cache, engine, 0,
-        QStringLiteral("财_借贷表, 财_结账主表, 财_结算明细, 财_现金流量表, 财_客户预收, "
-                       "Zorvik_客户资料, 供货商资料, 财_客户对账表"),
-        [scale](GoodsAccountSet &set) {
-            fillChainParties(*set.business, scale);
-            fillFinanceData(*set.business, scale);
-            set.session.setClock(QDateTime(QDate(2026, 6, 30), QTime(10, 0)));
-            set.session.CurrentOperatorId = 1000;
-            set.session.OperatorName = QStringLiteral("系统管理员");
-            set.session.CurrentBranchId = 1;
-            set.session.CurrentBranchName = QStringLiteral("总店");
-            set.session.MachineNo = 1;
-            set.session.DefaultBankId = 1;
-            set.session.DeploymentType = QStringLiteral("单机");
-        });
-}
-
 GoodsAccountSet &goodsAccountSet(Engine engine, int count)
 {
     static AccountSetCache cache;
@@ -531,12 +509,24 @@ GoodsAccountSet &payrollAccountSet(Engine engine, int pieceEntries)
         });
 }
 
-GoodsAccountSet &chainAccountSet(Engine engine, int flowRows, int goodsCount)
+int chainFlowRows()
+{
+    const int wanted = qEnvironmentVariableIntValue("QOLN_BENCH_CHAIN_FLOWS");
+    return wanted > 0 ? wanted : 10000000;
+}
+
+GoodsAccountSet &chainAccountSet(Engine engine)
 {
     static AccountSetCache cache;
+    const int flowRows = chainFlowRows();
+    const double wanted = qEnvironmentVariable("QOLN_BENCH_FINANCE_SCALE").toDouble();
+    const FinanceScale scale{wanted > 0 ? wanted : 1};
     GoodsAccountSet &set = cachedAccountSet(
-        cache, engine, flowRows, QStringLiteral("商品流通表, 仓库库存, 商品资料"),
-        [flowRows, goodsCount](GoodsAccountSet &set) {
+        cache, engine, flowRows,
+        QStringLiteral("商品流通表, 商品流通日汇总, 仓库库存, 商品资料, 财_借贷表, 财_结账主表, "
+                       "财_结算明细, 财_现金流量表, 财_客户预收, Zorvik_客户资料, 供货商资料, "
+                       "财_客户对账表"),
+        [flowRows, scale](GoodsAccountSet &set) {
             Database &db = *set.business;
             for (int branch = 3; branch <= 5; ++branch)
                 db.exec(QStringLiteral("insert into 企业体系(autoid,shop) values (:b,:n)"),
@@ -551,7 +541,7 @@ GoodsAccountSet &chainAccountSet(Engine engine, int flowRows, int goodsCount)
                 warehouses << warehouse;
             }
             SchemaBuilder::moveIdentitySequences(db);
-            fillGoods(db, goodsCount);
+            fillGoods(db, kChainGoods);
             db.exec(QStringLiteral("update 商品资料 set 上限=50, 下限=5 where 商品编号 % 10 = 0"));
             fillPartners(db, 100000, 0, 20240611, 20000);
             fillEmployees(db);
@@ -559,20 +549,23 @@ GoodsAccountSet &chainAccountSet(Engine engine, int flowRows, int goodsCount)
             spread.warehouses = warehouses;
             spread.firstDay = QDate(2022, 1, 1);
             spread.days = int(spread.firstDay.daysTo(QDate(2026, 12, 31))) + 1;
-            fillGoodsFlow(db, flowRows, goodsCount, 20240611, spread);
+            fillGoodsFlow(db, flowRows, kChainGoods, 20240611, spread);
             db.exec(QStringLiteral("insert into 仓库库存(商品编号,仓库编号,数量) select 商品编号,"
                                    "进出仓,sum(进数量-出数量) from 商品流通表 group by 商品编号,"
                                    "进出仓"));
             db.exec(QStringLiteral("update 商品资料 set 现有库存=coalesce((select sum(数量) from "
                                    "仓库库存 s where s.商品编号=商品资料.商品编号),0)"));
+            RebuildFlowDaySummary(db);
+            fillFinanceData(db, scale);
         });
-    if (set.session.CurrentOperatorId != 1000) {
-        set.session.setClock(QDateTime(QDate(2026, 12, 31), QTime(18, 0)));
-        set.session.CurrentOperatorId = 1000;
-        set.session.OperatorName = QStringLiteral("系统管理员");
-        set.session.AllBranchesFlag = 1;
-        set.session.CurrentBranchId = 1;
-        set.session.CurrentBranchName = QStringLiteral("企业总部");
-    }
+    set.session.setClock(QDateTime(QDate(2026, 6, 30), QTime(10, 0)));
+    set.session.CurrentOperatorId = 1000;
+    set.session.OperatorName = QStringLiteral("系统管理员");
+    set.session.AllBranchesFlag = 1;
+    set.session.CurrentBranchId = 1;
+    set.session.CurrentBranchName = QStringLiteral("企业总部");
+    set.session.MachineNo = 1;
+    set.session.DefaultBankId = 1;
+    set.session.DeploymentType = QStringLiteral("单机");
     return set;
 }

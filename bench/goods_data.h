@@ -76,13 +76,19 @@ GoodsAccountSet &goodsAccountSet(Engine engine, int count);
 // An account set with `customers` customers and `openItems` open items (fillPartners), analysed,
 // for the register searches and delete checks; shared per engine and number of customers.
 GoodsAccountSet &partnerAccountSet(Engine engine, int customers, int openItems);
-// The chain account set the report benchmarks share: 5 branches of three warehouses each,
-// `goodsCount` goods (2% disabled, every tenth with an upper limit of 50 and a lower one of 5),
-// 100,000 customers (a third with cards), 20,000 suppliers, fillEmployees' staff, `flowRows` flow
-// rows over the five years up to 2026-12-31 in the branches' warehouses with every flow type, and
-// 仓库库存 and 现有库存 equal to the flows' sums (some negative). Its session is the administrator
-// of branch 1, who sees every branch, on 2026-12-31. Shared per engine and number of flow rows.
-GoodsAccountSet &chainAccountSet(Engine engine, int flowRows, int goodsCount = 100000);
+// The chain account set the report, stock and finance benchmarks share, one per engine and
+// number of flow rows: 5 branches of three warehouses each, kChainGoods goods (2% disabled, every
+// tenth with an upper limit of 50 and a lower one of 5), 100,000 customers (a third with cards),
+// 20,000 suppliers, fillEmployees' staff, chainFlowRows() flow rows over the five years up to
+// 2026-12-31 in the branches' warehouses with every flow type, 仓库库存 and 现有库存 equal to the
+// flows' sums (some negative), the daily flow totals rebuilt from them, and the finance data
+// (finance_data.h, at QOLN_BENCH_FINANCE_SCALE, 1 by default). Its session is the administrator of
+// branch 1, who sees every branch, on 2026-06-30. Benchmarks that need more add their fill to this
+// set once.
+constexpr int kChainGoods = 100000;
+// QOLN_BENCH_CHAIN_FLOWS, 10 million by default.
+int chainFlowRows();
+GoodsAccountSet &chainAccountSet(Engine engine);
 
 // A document header 基准单据 (identity 编号, UNIQUE 单号) and its lines 基准明细 (identity
 // 编号, 单号, 商品编号, 数量, 单价, 金额), as the benchmarks' stand-in for a document kind.

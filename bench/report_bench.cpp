@@ -57,15 +57,9 @@ void GridToPdf(benchmark::State &state)
 }
 BENCHMARK(GridToPdf)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The stock reports through their rules on the chain account set (QOLN_BENCH_CHAIN_FLOWS flow
-// rows, 10 million by default): a first screen is the first page of rows, the footers and
-// total boxes and, at open, the filter lists.
-int chainFlows()
-{
-    const int wanted = qEnvironmentVariableIntValue("QOLN_BENCH_CHAIN_FLOWS");
-    return wanted > 0 ? wanted : 10000000;
-}
-
+// The stock reports through their rules on the chain account set (chainFlowRows() flow rows, 10
+// million by default): a first screen is the first page of rows, the footers and total boxes
+// and, at open, the filter lists.
 const ReportMember &stockMember(int index)
 {
     static const std::array<const ReportMember *, 5> members{
@@ -80,7 +74,7 @@ void BM_StockReportOpen(benchmark::State &state, Engine engine)
 {
     if (!benchEngineAvailable(state, engine))
         return;
-    GoodsAccountSet &set = chainAccountSet(engine, chainFlows());
+    GoodsAccountSet &set = chainAccountSet(engine);
     RecordedMessages messages;
     const ReportMember &member = stockMember(int(state.range(0)));
     for (auto _ : state) {
@@ -97,7 +91,7 @@ void BM_GoodsFlowQuery(benchmark::State &state, Engine engine)
 {
     if (!benchEngineAvailable(state, engine))
         return;
-    GoodsAccountSet &set = chainAccountSet(engine, chainFlows());
+    GoodsAccountSet &set = chainAccountSet(engine);
     RecordedMessages messages;
     ReportFrame frame(set.session, *set.dm, messages, GoodsFlowReport());
     frame.filter.from = set.session.CurrentDate.addDays(1 - state.range(0));
@@ -117,7 +111,7 @@ void BM_GoodsFlowNextPage(benchmark::State &state, Engine engine)
 {
     if (!benchEngineAvailable(state, engine))
         return;
-    GoodsAccountSet &set = chainAccountSet(engine, chainFlows());
+    GoodsAccountSet &set = chainAccountSet(engine);
     RecordedMessages messages;
     ReportFrame frame(set.session, *set.dm, messages, GoodsFlowReport());
     frame.filter.from = set.session.CurrentDate.addDays(-364);
@@ -135,7 +129,7 @@ void BM_GoodsFlowDrillDown(benchmark::State &state, Engine engine)
 {
     if (!benchEngineAvailable(state, engine))
         return;
-    GoodsAccountSet &set = chainAccountSet(engine, chainFlows());
+    GoodsAccountSet &set = chainAccountSet(engine);
     RecordedMessages messages;
     ReportFrame frame(set.session, *set.dm, messages, GoodsFlowReport());
     for (auto _ : state)
@@ -148,7 +142,7 @@ void BM_StockSummaryQuery(benchmark::State &state, Engine engine)
 {
     if (!benchEngineAvailable(state, engine))
         return;
-    GoodsAccountSet &set = chainAccountSet(engine, chainFlows());
+    GoodsAccountSet &set = chainAccountSet(engine);
     RecordedMessages messages;
     ReportFrame frame(set.session, *set.dm, messages, stockMember(int(state.range(0))));
     frame.filter.ticks = {state.range(1) == 1, state.range(1) == 1};
@@ -161,7 +155,7 @@ void BM_StockAlarmQuery(benchmark::State &state, Engine engine)
 {
     if (!benchEngineAvailable(state, engine))
         return;
-    GoodsAccountSet &set = chainAccountSet(engine, chainFlows());
+    GoodsAccountSet &set = chainAccountSet(engine);
     RecordedMessages messages;
     ReportFrame frame(set.session, *set.dm, messages, StockAlarmReport());
     frame.filter.option = int(state.range(0));
@@ -197,7 +191,7 @@ void BM_DecisionCentreRefresh(benchmark::State &state, Engine engine)
 {
     if (!benchEngineAvailable(state, engine))
         return;
-    GoodsAccountSet &set = chainAccountSet(engine, chainFlows());
+    GoodsAccountSet &set = chainAccountSet(engine);
     const auto [from, to] = moneyRange(state.range(0));
     for (auto _ : state)
         benchmark::DoNotOptimize(
@@ -208,7 +202,7 @@ void BM_FinanceTotal(benchmark::State &state, Engine engine)
 {
     if (!benchEngineAvailable(state, engine))
         return;
-    GoodsAccountSet &set = chainAccountSet(engine, chainFlows());
+    GoodsAccountSet &set = chainAccountSet(engine);
     const auto [from, to] = moneyRange(state.range(0));
     for (auto _ : state)
         benchmark::DoNotOptimize(ComputeFinanceTotal(*set.business, from, to));
@@ -219,7 +213,7 @@ void BM_IncomeExpenseFirstScreen(benchmark::State &state, Engine engine)
 {
     if (!benchEngineAvailable(state, engine))
         return;
-    GoodsAccountSet &set = chainAccountSet(engine, chainFlows());
+    GoodsAccountSet &set = chainAccountSet(engine);
     RecordedMessages messages;
     const ReportMember &member =
         state.range(1) ? IncomeExpenseSummaryReport() : IncomeExpenseDetailReport();

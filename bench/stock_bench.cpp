@@ -290,14 +290,6 @@ void BM_BareStatements(benchmark::State &state, Engine engine, int legs)
 
 // ---- The windows over the chain account set ---------------------------------------------
 
-constexpr int kChainGoods = 100000;
-
-int chainFlows()
-{
-    const int wanted = qEnvironmentVariableIntValue("QOLN_BENCH_CHAIN_FLOWS");
-    return wanted > 0 ? wanted : 10000000;
-}
-
 int stockDocuments()
 {
     const int wanted = qEnvironmentVariableIntValue("QOLN_BENCH_STOCK_DOCUMENTS");
@@ -309,7 +301,7 @@ int stockDocuments()
 GoodsAccountSet &stockChainSet(Engine engine)
 {
     static std::set<Engine> filled;
-    GoodsAccountSet &set = chainAccountSet(engine, chainFlows(), kChainGoods);
+    GoodsAccountSet &set = chainAccountSet(engine);
     if (filled.insert(engine).second) {
         Database &db = *set.business;
         {

@@ -31,6 +31,16 @@ inline ReportTotal total(const char *box, const char *caption, const char *colum
             QString::fromUtf8(mask)};
 }
 
+// A4 landscape with half-inch margins: the page print of the wide trade reports.
+inline ReportPage A4LandscapePage()
+{
+    ReportPage page;
+    page.size = QStringLiteral("A4");
+    page.landscape = true;
+    page.margins = {12.7, 12.7, 12.7, 12.7};
+    return page;
+}
+
 inline QString dayText(const QDate &date)
 {
     return date.toString(QStringLiteral("yyyy-MM-dd"));

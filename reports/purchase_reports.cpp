@@ -10,16 +10,6 @@ const QString kWarehouses =
     QStringLiteral("select 仓库名字 from 仓库资料{branchWhere} order by 仓库名字");
 const QString kCategories = QStringLiteral("select distinct 类别 from 商品资料 order by 类别");
 
-// The A4 landscape page print of the order-line reports.
-ReportPage a4Landscape()
-{
-    ReportPage page;
-    page.size = QStringLiteral("A4");
-    page.landscape = true;
-    page.margins = {12.7, 12.7, 12.7, 12.7};
-    return page;
-}
-
 QList<QPair<QString, QVariant>> ranged(const ReportFrame &frame, const char *title)
 {
     QList<QPair<QString, QVariant>> vars = titled(frame, title);
@@ -148,13 +138,74 @@ QString OverdueColumn(ReportRequest &request, const QString &due)
     return QStringLiteral("case when %1<:today then 1 else 0 end").arg(due);
 }
 
+ReportMember OrderListMember(const OrderListShape &shape)
+{
+    ReportMember m = purchaseMember(shape.windowClass, shape.caption, shape.picture);
+    const QString order = QString::fromUtf8(shape.order);
+    const QString list = order + QStringLiteral("一览");
+    m.selectors = {shape.party};
+    m.options = OrderStates();
+    m.columns = shape.columns;
+    m.totals = {total(shape.countBox, "合共单据（笔）：", shape.partyColumn, "0"),
+                total(shape.amountBox, "订单总额：", "订单金额", "￥0.00")};
+    m.openField = QStringLiteral("订单号");
+    m.redWhenPositive = QStringLiteral("过期");
+    m.band = list + QStringLiteral("{label}");
+    m.exportTitle = list + u'表';
+    m.print = {list + u'表', order + QStringLiteral("明细")};
+    const QStringList sorted{QStringLiteral("交货日期"), QStringLiteral("流水号")};
+    const auto headers = shape.headers;
+    m.openStatement = [headers, sorted](ReportRequest &r) -> std::optional<ReportQuery> {
+        ReportQuery query;
+        query.select =
+            headers(r, QStringLiteral(" and m.完成=0") + r.branch(QStringLiteral("m.shopid")));
+        query.params = r.params;
+        query.order = sorted;
+        return query;
+    };
+    m.statement = [headers, sorted](ReportRequest &r) {
+        ReportQuery query;
+        QString where = r.dates(QStringLiteral("m.开单日期"), true);
+        where += r.branch(QStringLiteral("m.shopid"));
+        where +=
+            OrderStateWhere(r.filter.option, QStringLiteral("m.完成"), QStringLiteral("m.终止"));
+        where += r.contains(QStringLiteral("n.名称"), r.filter.text(0));
+        query.select = headers(r, where);
+        query.params = r.params;
+        query.order = sorted;
+        return query;
+    };
+    const QString partyLabel = QString::fromUtf8(shape.partyLabel);
+    m.label = [partyLabel](const ReportFrame &frame) {
+        return QStringLiteral("【%1=%2】【状态=%3】")
+                   .arg(partyLabel, frame.filter.text(0),
+                        OrderStates().value(frame.filter.option)) +
+               rangeLabel(frame.filter);
+    };
+    const QString partyVariable = QString::fromUtf8(shape.partyVariable);
+    const QByteArray title = (list + u'表').toUtf8();
+    m.printVariables = [partyVariable, title](const ReportFrame &frame) {
+        QList<QPair<QString, QVariant>> vars = ranged(frame, title.constData());
+        vars << qMakePair(partyVariable, QVariant(frame.filter.text(0)))
+             << variable("订单状态", OrderStates().value(frame.filter.option))
+             << variable("单据数量", frame.totalText(0))
+             << variable("合计金额", frame.totalText(1));
+        return vars;
+    };
+    return m;
+}
+
 const ReportMember &PurchaseOrderListReport()
 {
-    static const ReportMember member = [] {
-        ReportMember m = purchaseMember("TYckxsmxfrm", "采购订单一览报表", "A-16.bmp");
-        m.selectors = {{QStringLiteral("f1"), {QStringLiteral("供应商")}, kSuppliers, {}, 58}};
-        m.options = OrderStates();
-        m.columns = {
+    static const ReportMember member = OrderListMember({
+        "TYckxsmxfrm",
+        "采购订单一览报表",
+        "A-16.bmp",
+        "采购订单",
+        {QStringLiteral("f1"), {QStringLiteral("供应商")}, kSuppliers, {}, 58},
+        "供应商",
+        "供应商名称",
+        {
             column("流水号", "流水号"),
             column("订单号", "订单号"),
             column("供应商名称", "供应商名称", ReportFooter::Count, "单据共=0笔"),
@@ -167,49 +218,12 @@ const ReportMember &PurchaseOrderListReport()
             column("付款方式", "付款方式"),
             column("备注", "备注"),
             hiddenColumn("过期"),
-        };
-        m.totals = {total("m1", "合共单据（笔）：", "供应商名称", "0"),
-                    total("m2", "订单总额：", "订单金额", "￥0.00")};
-        m.openField = QStringLiteral("订单号");
-        m.redWhenPositive = QStringLiteral("过期");
-        m.band = QStringLiteral("采购订单一览{label}");
-        m.exportTitle = QStringLiteral("采购订单一览表");
-        m.print = {QStringLiteral("采购订单一览表"), QStringLiteral("采购订单明细")};
-        m.openStatement = [](ReportRequest &r) -> std::optional<ReportQuery> {
-            ReportQuery query;
-            query.select = purchaseOrders(r, QStringLiteral(" and m.完成=0") +
-                                                 r.branch(QStringLiteral("m.shopid")));
-            query.params = r.params;
-            query.order = {QStringLiteral("交货日期"), QStringLiteral("流水号")};
-            return query;
-        };
-        m.statement = [](ReportRequest &r) {
-            ReportQuery query;
-            QString where = r.dates(QStringLiteral("m.开单日期"), true);
-            where += r.branch(QStringLiteral("m.shopid"));
-            where += OrderStateWhere(r.filter.option, QStringLiteral("m.完成"),
-                                     QStringLiteral("m.终止"));
-            where += r.contains(QStringLiteral("n.名称"), r.filter.text(0));
-            query.select = purchaseOrders(r, where);
-            query.params = r.params;
-            query.order = {QStringLiteral("交货日期"), QStringLiteral("流水号")};
-            return query;
-        };
-        m.label = [](const ReportFrame &frame) {
-            return QStringLiteral("【供应商=%1】【状态=%2】")
-                       .arg(frame.filter.text(0), OrderStates().value(frame.filter.option)) +
-                   rangeLabel(frame.filter);
-        };
-        m.printVariables = [](const ReportFrame &frame) {
-            QList<QPair<QString, QVariant>> vars = ranged(frame, "采购订单一览表");
-            vars << variable("供应商名称", frame.filter.text(0))
-                 << variable("订单状态", OrderStates().value(frame.filter.option))
-                 << variable("单据数量", frame.totalText(0))
-                 << variable("合计金额", frame.totalText(1));
-            return vars;
-        };
-        return m;
-    }();
+        },
+        "供应商名称",
+        "m1",
+        "m2",
+        purchaseOrders,
+    });
     return member;
 }
 
@@ -260,7 +274,7 @@ const ReportMember &PurchaseOrderLinesReport()
         m.band = QStringLiteral("-");
         m.exportTitle = QStringLiteral("采购订单明细分析");
         m.print = {QStringLiteral("采购订单明细表"), QStringLiteral("采购订单明细")};
-        m.pagePrint = a4Landscape();
+        m.pagePrint = A4LandscapePage();
         // Its menu command opens it on every open line; other openers show their own rows.
         m.openStatement = [](ReportRequest &r) -> std::optional<ReportQuery> {
             if (r.session.FormMode != -1)

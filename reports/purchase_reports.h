@@ -17,3 +17,23 @@ const QStringList &OrderStates();
 QString OrderStateWhere(int state, const QString &done, const QString &stopped);
 // "case when <due> before today then 1 else 0 end", today bound in the request.
 QString OverdueColumn(ReportRequest &request, const QString &due);
+
+// What the purchase and sales order header lists differ in; the rest of their member is one.
+struct OrderListShape {
+    const char *windowClass;
+    const char *caption;
+    const char *picture;
+    const char *order;      // 采购订单 / 销售订单: the titles, band, template and data name
+    ReportSelector party;   // the supplier or customer box
+    const char *partyLabel; // its name in the query label
+    const char *partyVariable;   // its template variable
+    QList<ReportColumn> columns; // the party column counts, 订单金额 sums, 过期 hidden
+    const char *partyColumn;     // the counted column
+    const char *countBox;        // the total boxes of the count and of the amount
+    const char *amountBox;
+    // The headers m with the party's name and 过期, under the where clause.
+    std::function<QString(ReportRequest &, const QString &)> headers;
+};
+// An order header list: open orders at open, 查询 by order date, branch, state and party name,
+// overdue rows red, the order number opened by a double-click.
+ReportMember OrderListMember(const OrderListShape &shape);

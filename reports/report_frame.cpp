@@ -283,7 +283,9 @@ void ReportFrame::run(const ReportQuery &query)
     for (const ReportColumn &column : m_member.columns)
         if (column.footer != ReportFooter::None)
             figures << figureOf(column.footer, column.field);
-    const QString source = query.cap > 0 ? QStringLiteral("(%1) r").arg(capped) : inner;
+    const QString source = query.cap > 0             ? QStringLiteral("(%1) r").arg(capped)
+                           : !query.totals.isEmpty() ? QStringLiteral("(%1) r").arg(query.totals)
+                                                     : inner;
     const QList<Money> sums = ReadListFigures(*m_dm.Connection1(), source, query.params, figures);
     m_footers.clear();
     for (int i = 0; i < figures.size(); ++i)

@@ -79,6 +79,10 @@ struct ReportQuery {
     QStringList order;
     bool descending = false;
     int cap = 0;
+    // A select over the same filter whose rows sum to the rows' footers (daily totals kept by
+    // the postings), read instead of the rows for the footers of a long range; empty: the
+    // rows. Only for sums, and never with a cap.
+    QString totals;
 };
 
 // What a member's statement is built from: the filter, the window's own branch and the

@@ -43,17 +43,15 @@ ReportQuery ordered(ReportRequest &r, const QString &select, QStringList order)
 
 const ReportMember &SalesOrderListReport()
 {
-    static const ReportMember member = [] {
-        ReportMember m;
-        m.windowClass = QStringLiteral("TYxsdjhzfrm");
-        m.caption = QStringLiteral("销售订单一览报表");
-        m.picture = QStringLiteral("A-22.bmp");
-        m.dates = ReportDates::Always;
-        m.monthAtOpen = true;
-        m.selectors = {
-            {QStringLiteral("f1"), {QStringLiteral("来往客商名称")}, kOrderCustomers, {}, 59}};
-        m.options = OrderStates();
-        m.columns = {
+    static const ReportMember member = OrderListMember({
+        "TYxsdjhzfrm",
+        "销售订单一览报表",
+        "A-22.bmp",
+        "销售订单",
+        {QStringLiteral("f1"), {QStringLiteral("来往客商名称")}, kOrderCustomers, {}, 59},
+        "来往客商",
+        "客户名称",
+        {
             column("客户订单号", "客户订单号"),
             column("订单号", "订单号"),
             column("客户名称", "客户名称", ReportFooter::Count, "单据共=0笔"),
@@ -66,46 +64,12 @@ const ReportMember &SalesOrderListReport()
             column("预付款", "预付款"),
             column("备注", "备注"),
             hiddenColumn("过期"),
-        };
-        m.totals = {total("m2", "合共单据（笔）：", "客户名称", "0"),
-                    total("m1", "订单总额：", "订单金额", "￥0.00")};
-        m.openField = QStringLiteral("订单号");
-        m.redWhenPositive = QStringLiteral("过期");
-        m.band = QStringLiteral("销售订单一览{label}");
-        m.exportTitle = QStringLiteral("销售订单一览表");
-        m.print = {QStringLiteral("销售订单一览表"), QStringLiteral("销售订单明细")};
-        const QStringList order{QStringLiteral("交货日期"), QStringLiteral("流水号")};
-        m.openStatement = [order](ReportRequest &r) -> std::optional<ReportQuery> {
-            return ordered(r,
-                           salesOrders(r, QStringLiteral(" and m.完成=0") +
-                                              r.branch(QStringLiteral("m.shopid"))),
-                           order);
-        };
-        m.statement = [order](ReportRequest &r) {
-            QString where = r.dates(QStringLiteral("m.开单日期"), true);
-            where += r.branch(QStringLiteral("m.shopid"));
-            where += OrderStateWhere(r.filter.option, QStringLiteral("m.完成"),
-                                     QStringLiteral("m.终止"));
-            where += r.contains(QStringLiteral("n.名称"), r.filter.text(0));
-            return ordered(r, salesOrders(r, where), order);
-        };
-        m.label = [](const ReportFrame &frame) {
-            return QStringLiteral("【来往客商=%1】【状态=%2】")
-                       .arg(frame.filter.text(0), OrderStates().value(frame.filter.option)) +
-                   rangeLabel(frame.filter);
-        };
-        m.printVariables = [](const ReportFrame &frame) {
-            QList<QPair<QString, QVariant>> vars = titled(frame, "销售订单一览表");
-            vars << variable("客户名称", frame.filter.text(0))
-                 << variable("订单状态", OrderStates().value(frame.filter.option))
-                 << variable("开始日期", dayText(frame.filter.from))
-                 << variable("结束日期", dayText(frame.filter.to))
-                 << variable("单据数量", frame.totalText(0))
-                 << variable("合计金额", frame.totalText(1));
-            return vars;
-        };
-        return m;
-    }();
+        },
+        "客户名称",
+        "m2",
+        "m1",
+        salesOrders,
+    });
     return member;
 }
 
@@ -164,11 +128,7 @@ const ReportMember &SalesOrderLinesReport()
         m.band = QStringLiteral("销售订单明细分析{label}");
         m.exportTitle = QStringLiteral("销售订单明细分析");
         m.print = {QStringLiteral("销售订单明细表"), QStringLiteral("销售订单明细")};
-        ReportPage page;
-        page.size = QStringLiteral("A4");
-        page.landscape = true;
-        page.margins = {12.7, 12.7, 12.7, 12.7};
-        m.pagePrint = page;
+        m.pagePrint = A4LandscapePage();
         // Its menu command opens it on every unfinished line; other openers show their own rows.
         m.openStatement = [](ReportRequest &r) -> std::optional<ReportQuery> {
             if (r.session.FormMode != -1)

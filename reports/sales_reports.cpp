@@ -8,15 +8,6 @@ const QString kSalesmen = QStringLiteral(
     "select e.名字 from (select 名字,离职 from 雇员资料{branchWhere}) e where e.离职=0 order by "
     "e.名字");
 
-ReportPage a4Page()
-{
-    ReportPage page;
-    page.size = QStringLiteral("A4");
-    page.landscape = true;
-    page.margins = {12.7, 12.7, 12.7, 12.7};
-    return page;
-}
-
 // The total boxes' shown texts under the names given, in the boxes' order.
 QList<QPair<QString, QVariant>> boxTexts(const ReportFrame &frame, QStringList names)
 {
@@ -66,7 +57,7 @@ const ReportMember &GoodsSalesLinesReport()
         m.band = QStringLiteral("销售商品明细分析{label}");
         m.exportTitle = QStringLiteral("客户销售商品明细报表");
         m.print = {QStringLiteral("客户销售商品明细报表"), QStringLiteral("客户销售明细")};
-        m.pagePrint = a4Page();
+        m.pagePrint = A4LandscapePage();
         m.statement = [](ReportRequest &r) {
             const char *first[] = {"m.客户名称", "n.客户订单号", "m.销售仓", "m.销售人员"};
             QString where = r.dates(QStringLiteral("m.销售日期"), true) +
@@ -130,7 +121,7 @@ const ReportMember &SalesBillsReport()
         m.band = QStringLiteral("销售明细分析{label}");
         m.exportTitle = QStringLiteral("销售明细分析");
         m.print = {QStringLiteral("销售明细分析"), QStringLiteral("销售明细分析")};
-        m.pagePrint = a4Page();
+        m.pagePrint = A4LandscapePage();
         m.statement = [](ReportRequest &r) {
             return salesQuery(r,
                               QStringLiteral("select * from 销售主表视图 where 1=1") +
@@ -256,7 +247,7 @@ const ReportMember &SalesSettlementReport()
         m.band = QStringLiteral("销售明细收款数据分析{label}");
         m.exportTitle = QStringLiteral("销售明细收款数据分析");
         m.print = {QStringLiteral("销售明细结算分析"), QStringLiteral("销售明细分析")};
-        m.pagePrint = a4Page();
+        m.pagePrint = A4LandscapePage();
         m.statement = [](ReportRequest &r) {
             return salesQuery(r,
                               QStringLiteral("select v.*,v.实收金额-v.结算金额 as 未结算金额 from "

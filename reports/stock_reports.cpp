@@ -23,6 +23,18 @@ QString flowSelect(const QString &where)
            where;
 }
 
+// The same footers from the daily totals: the postings keep them per day, warehouse, goods and
+// flow type, so the statement's conditions (whole days, goods, warehouse, branch, flow type)
+// read them under the flow rows' names.
+QString flowTotalsSelect(const QString &where)
+{
+    return QStringLiteral(
+               "select m.进数量-m.出数量 as 变动数量,m.变动金额,m.出数量,m.进数量,"
+               "m.出金额 as 出总金额,m.进金额 as 进总金额 from 商品流通日汇总 m join 商品资料 n on "
+               "n.商品编号=m.商品编号 join 仓库资料 t on t.仓库编号=m.进出仓 where 1=1") +
+           where;
+}
+
 const QStringList kFlowOrder{QStringLiteral("日期"), QStringLiteral("编号")};
 
 // The goods filter of the stock summaries: by category or by name, present while empty too.
@@ -169,6 +181,7 @@ const ReportMember &GoodsFlowReport()
             where += r.contains(QStringLiteral("t.仓库名字"), r.filter.text(1), true);
             where += r.contains(QStringLiteral("m.类型"), r.filter.text(2), true);
             query.select = flowSelect(where);
+            query.totals = flowTotalsSelect(where);
             query.params = r.params;
             query.order = kFlowOrder;
             query.descending = true;

@@ -79,11 +79,7 @@ const ReportMember &SupplierGoodsAnalysisReport()
         m.exportTitle = QStringLiteral("供应商品采购销售分析");
         m.print = {QStringLiteral("供应商采购销售分析报表"), QStringLiteral("供应商采购销售分析"),
                    PrintMode::Preview};
-        ReportPage page;
-        page.size = QStringLiteral("A4");
-        page.landscape = true;
-        page.margins = {12.7, 12.7, 12.7, 12.7};
-        m.pagePrint = page;
+        m.pagePrint = A4LandscapePage();
         m.refusal = [](const ReportFilter &f) {
             return f.text(0).isEmpty() ? QStringLiteral("请先选择供应商,本次查询取消~!")
                                        : QString();

@@ -1,6 +1,7 @@
 #include "schema/posting_service.h"
 
 #include "schema/batch_insert.h"
+#include "schema/flow_day_summary.h"
 #include "schema/posting_rows.h"
 
 #include "core/data/db_error.h"
@@ -101,6 +102,7 @@ void PostingService::addMovements(const QString &number, const QDateTime &moment
     QHash<int, GoodsState> states = lockGoods(goods);
     QMap<std::pair<int, int>, Money> stockChanges;
     QList<QVariantList> flowRows;
+    FlowDaySummary summary;
     for (const Movement &movement : movements) {
         const FlowType *type = FindFlowType(movement.flowType);
         if (!type)
@@ -123,12 +125,15 @@ void PostingService::addMovements(const QString &number, const QDateTime &moment
         }
         flowRows.append({number, movement.goods, moment, movement.flowType, movement.warehouse,
                          movement.in.toSqlText(), movement.out.toSqlText(), price.toSqlText()});
+        summary.add(movement.goods, moment.date(), movement.warehouse, movement.flowType,
+                    movement.in, movement.out, price, 1);
     }
     InsertRows(m_db, QStringLiteral("商品流通表"),
                {QStringLiteral("单号"), QStringLiteral("商品编号"), QStringLiteral("日期"),
                 QStringLiteral("类型"), QStringLiteral("进出仓"), QStringLiteral("进数量"),
                 QStringLiteral("出数量"), QStringLiteral("价格")},
                flowRows);
+    summary.write(m_db);
     moveStock(stockChanges);
     writeGoods(states);
     transaction.commit();
@@ -141,17 +146,22 @@ void PostingService::removeFlows(const QString &number)
         int goods, warehouse;
         Money in, out, price;
         QString type;
+        QDate day;
     };
     QList<Row> flows;
     QList<int> goods;
-    QSqlQuery rows = m_db.exec(QStringLiteral("select 商品编号,进出仓,进数量,出数量,价格,类型 from "
-                                              "商品流通表 where 单号=:n order by 编号 desc"),
+    QSqlQuery rows = m_db.exec(QStringLiteral("select 商品编号,进出仓,进数量,出数量,价格,类型,日期 "
+                                              "from 商品流通表 where 单号=:n order by 编号 desc"),
                                {{"n", number}});
+    FlowDaySummary summary;
     while (rows.next()) {
         flows.append({rows.value(0).toInt(), rows.value(1).toInt(), Money::fromSql(rows.value(2)),
                       Money::fromSql(rows.value(3)), Money::fromSql(rows.value(4)),
-                      rows.value(5).toString()});
+                      rows.value(5).toString(), rows.value(6).toDateTime().date()});
         goods << flows.last().goods;
+        const Row &flow = flows.last();
+        summary.add(flow.goods, flow.day, flow.warehouse, flow.type, flow.in, flow.out, flow.price,
+                    -1);
     }
     if (flows.isEmpty())
         return;
@@ -174,6 +184,7 @@ void PostingService::removeFlows(const QString &number)
         stockChanges[{flow.goods, flow.warehouse}] += change;
     }
     m_db.exec(QStringLiteral("delete from 商品流通表 where 单号=:n"), {{"n", number}});
+    summary.write(m_db);
     moveStock(stockChanges);
     writeGoods(states);
     transaction.commit();

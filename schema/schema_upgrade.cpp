@@ -3,6 +3,7 @@
 #include "core/data/db_error.h"
 #include "core/data/transaction.h"
 #include "schema/payroll_entry_names.h"
+#include "schema/flow_day_summary.h"
 #include "schema/schema_builder.h"
 
 #include <QRegularExpression>
@@ -324,6 +325,16 @@ void keepPayrollEntryNames(Database &db)
     FillPayrollEntryNames(db);
 }
 
+// Sets made before the daily goods-flow totals: the table, filled from the flow rows.
+void addFlowDaySummary(Database &db)
+{
+    static const QRegularExpression summary(QStringLiteral("^CREATE TABLE 商品流通日汇总 "));
+    SchemaBuilder::createMissing(
+        db, SchemaBuilder::statementsOf(QStringLiteral("stock.sql")).filter(summary),
+        SchemaBuilder::Refused::Fails);
+    RebuildFlowDaySummary(db);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -350,6 +361,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
          addServiceRecords},
         {19, QStringLiteral("建立未结算往来款项和收付款单据索引"), true, addUnsettledItemsIndex},
         {20, QStringLiteral("计件计时工资记录保存雇员姓名"), false, keepPayrollEntryNames},
+        {21, QStringLiteral("建立商品流通日汇总"), false, addFlowDaySummary},
     };
     return steps;
 }

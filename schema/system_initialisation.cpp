@@ -8,6 +8,7 @@ const QStringList &BusinessDocumentTables()
     static const QStringList tables = {
         // Postings that follow from documents.
         QStringLiteral("商品流通表"),
+        QStringLiteral("商品流通日汇总"),
         QStringLiteral("仓库库存"),
         QStringLiteral("财_审核"),
         QStringLiteral("财_借贷表"),

@@ -23,6 +23,25 @@ CREATE INDEX ix_goods_flow_goods ON 商品流通表 (商品编号, 进出仓, �
 -- The goods-flow report reads a date range newest first, for every warehouse or a branch's.
 CREATE INDEX ix_goods_flow_day ON 商品流通表 (日期, 编号);
 
+-- Daily totals of the goods flow per day, warehouse, goods and flow type, kept by the postings
+-- beside the flow rows in the same transaction (RebuildFlowDaySummary makes them afresh): the
+-- quantities in and out, the sums of the rows' amounts each rounded to four decimals (in, out
+-- and change, as the goods-flow report computes them per row) and the number of rows. A key
+-- whose last row is taken back loses its row. Reports total a long range from here.
+CREATE TABLE 商品流通日汇总 (
+    日期 DATE NOT NULL,
+    进出仓 INTEGER NOT NULL,
+    商品编号 INTEGER NOT NULL,
+    类型 VARCHAR(10) NOT NULL,
+    进数量 NUMERIC(18,4) NOT NULL DEFAULT 0,
+    出数量 NUMERIC(18,4) NOT NULL DEFAULT 0,
+    进金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    出金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    变动金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    行数 INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (日期, 进出仓, 商品编号, 类型)
+);
+
 -- Stock of each goods in each warehouse, in the goods' main unit; may be negative. A row
 -- without a warehouse is invalid and cleaned up by the stock anomaly query.
 CREATE TABLE 仓库库存 (

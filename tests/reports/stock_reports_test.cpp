@@ -67,6 +67,17 @@ TEST_P(StockReportsTest, GoodsFlowFiltersFindWhatWasTyped)
         frame->filter.from = row.from;
         ASSERT_TRUE(frame->Query());
         EXPECT_EQ(values(*frame, "单号"), row.found);
+        // The footers come from the daily totals and equal the listed rows' sums.
+        for (const char *column :
+             {"变动数量", "变动金额", "出数量", "进数量", "出总金额", "进总金额"}) {
+            Money sum;
+            for (int r = 0; r < frame->rows().recordCount(); ++r)
+                sum += Money::fromValue(frame->rows().valueAt(r, QString::fromUtf8(column)))
+                           .value_or(Money());
+            EXPECT_EQ(PlainNumberText(frame->footer(QString::fromUtf8(column))),
+                      PlainNumberText(sum))
+                << column;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "core/app/numbering.h"
 #include "core/data/db_error.h"
 #include "core/data/transaction.h"
+#include "schema/flow_day_summary.h"
 #include "schema/posting_service.h"
 #include "schema/schema_builder.h"
 #include "tests/support/rendezvous.h"
@@ -214,6 +215,12 @@ TEST_P(PostingTest, StockFollowsFlowsAfterRandomSavesRewritesAndDeletes)
               int(saved.size()) + counts);
     EXPECT_EQ(documents->count(QStringLiteral("select count(*) from 财_借贷表")),
               int(saved.size()));
+    // The daily totals made afresh from the rows are the ones the postings kept.
+    const int summaryRows = documents->count(QStringLiteral("select count(*) from 商品流通日汇总"));
+    EXPECT_GT(summaryRows, 0);
+    RebuildFlowDaySummary(*db);
+    EXPECT_EQ(documents->count(QStringLiteral("select count(*) from 商品流通日汇总")), summaryRows);
+    expectDaySummaryFollowsFlows(*db);
 }
 
 TEST_P(PostingTest, MovingAverageRule)
@@ -440,6 +447,8 @@ TEST_P(PostingTest, TwoSaversOfTheSameGoodsLoseNoUpdate)
                                 7, 1, meet);
                 });
             }
+            // Deleting takes the same goods locks while the other may still be saving.
+            RunNumberedSave(saving.db(), [&] { saving.remove(receipt, prefix + u'0'); });
         } catch (const std::exception &e) {
             error = e.what();
         }
@@ -452,11 +461,11 @@ TEST_P(PostingTest, TwoSaversOfTheSameGoodsLoseNoUpdate)
     EXPECT_EQ(firstError, "");
     EXPECT_EQ(secondError, "");
     Documents check(shared);
-    for (const auto &[goods, quantity] : {std::pair{1, "20"}, {2, "40"}}) {
+    for (const auto &[goods, quantity] : {std::pair{1, "18"}, {2, "36"}}) {
         EXPECT_EQ(check.stock(goods, 1).toString(4), money(quantity).toString(4));
         EXPECT_EQ(check.goodsValue(goods, "现有库存").toString(4), money(quantity).toString(4));
-        // As many pieces at 5 as at 7, whatever the order: 6, give or take the rounding of
-        // each step.
+        // As many pieces at 5 as at 7 left, whatever the order: 6, give or take the rounding
+        // of each step.
         const Money average = check.goodsValue(goods, "平均价");
         EXPECT_LE(std::abs((average - money("6")).units()), 10)
             << average.toString(4).toStdString();

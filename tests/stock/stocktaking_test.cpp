@@ -1,4 +1,5 @@
 #include "core/report/report_source.h"
+#include "schema/flow_day_summary.h"
 #include "schema/posting_service.h"
 #include "stock/stocktaking.h"
 #include "tests/stock/stock_fixture.h"
@@ -13,6 +14,7 @@ protected:
         business->exec(QStringLiteral("insert into 商品流通表(单号,商品编号,日期,类型,进出仓,"
                                       "进数量,出数量,价格) values ('J0',1,:d,'采购进仓',1,10,0,2)"),
                        {{"d", QDateTime(QDate(2024, 6, 1), QTime(0, 0))}});
+        RebuildFlowDaySummary(*business);
         rules = std::make_unique<StocktakingRules>(session, *dm, messages);
         rules->frame().Open();
     }

@@ -6,9 +6,47 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
+
+// The daily flow totals equal the flow rows grouped by day, warehouse, goods and flow type:
+// quantities, the rows' amounts each rounded to four decimals, and the number of rows.
+inline void expectDaySummaryFollowsFlows(Database &db)
+{
+    using Key = std::tuple<int, QDate, int, QString>;
+    std::map<Key, QStringList> flows, summary;
+    const auto add = [](QStringList &sums, const QList<Money> &values) {
+        if (sums.isEmpty())
+            sums = QStringList(values.size(), QStringLiteral("0.0000"));
+        for (int i = 0; i < values.size(); ++i)
+            sums[i] = (*Money::parse(sums[i]) + values[i]).toString(4);
+    };
+    QSqlQuery flowRows = db.exec(
+        QStringLiteral("select 商品编号,日期,进出仓,类型,进数量,出数量,价格 from 商品流通表"));
+    while (flowRows.next()) {
+        const Money in = Money::fromSql(flowRows.value(4)), out = Money::fromSql(flowRows.value(5)),
+                    price = Money::fromSql(flowRows.value(6));
+        add(flows[{flowRows.value(0).toInt(), flowRows.value(1).toDateTime().date(),
+                   flowRows.value(2).toInt(), flowRows.value(3).toString()}],
+            {in, out, in.times(price), out.times(price), (in - out).times(price),
+             Money::fromUnits(10000)});
+    }
+    QSqlQuery summaryRows =
+        db.exec(QStringLiteral("select 商品编号,日期,进出仓,类型,进数量,出数量,进金额,出金额,"
+                               "变动金额,行数 from 商品流通日汇总"));
+    while (summaryRows.next()) {
+        QList<Money> values;
+        for (int column = 4; column < 9; ++column)
+            values << Money::fromSql(summaryRows.value(column));
+        values << Money::fromUnits(summaryRows.value(9).toLongLong() * 10000);
+        add(summary[{summaryRows.value(0).toInt(), summaryRows.value(1).toDate(),
+                     summaryRows.value(2).toInt(), summaryRows.value(3).toString()}],
+            values);
+    }
+    EXPECT_EQ(summary, flows);
+}
 
 // Every warehouse stock equals the signed sum of its flow rows, and each goods' total the sum
-// over its warehouses.
+// over its warehouses; the daily flow totals follow the rows too.
 inline void expectStockFollowsFlows(Database &db)
 {
     std::map<std::pair<int, int>, Money> flows, stock;
@@ -35,4 +73,5 @@ inline void expectStockFollowsFlows(Database &db)
         EXPECT_EQ(Money::fromSql(goodsRows.value(1)).toString(4),
                   totals[goodsRows.value(0).toInt()].toString(4))
             << "goods " << goodsRows.value(0).toInt();
+    expectDaySummaryFollowsFlows(db);
 }

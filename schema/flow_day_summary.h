@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/data/database.h"
+#include "core/data/money.h"
+
+#include <QDate>
+#include <QMap>
+#include <QString>
+
+#include <tuple>
+
+// The daily totals of the goods flow (商品流通日汇总): per day, warehouse, goods and flow type
+// the quantities in and out, the sums of the rows' amounts (each rounded to four decimals as
+// the goods-flow report rounds them) and the number of rows. Only the postings write it, in the
+// transaction that writes or takes back the flow rows, so it always equals the flow rows
+// grouped.
+class FlowDaySummary {
+public:
+    // One flow row written (sign 1) or taken back (sign −1).
+    void add(int goods, const QDate &day, int warehouse, const QString &type, Money in, Money out,
+             Money price, int sign);
+    // Adds the collected changes to the summary rows, relative to what they hold, in goods
+    // order (the goods are locked already), and removes keys left without flow rows.
+    void write(Database &db) const;
+
+private:
+    using Key = std::tuple<int, QDate, int, QString>; // goods, day, warehouse, type
+    struct Totals {
+        Money in, out, inAmount, outAmount, change;
+        int rows = 0;
+    };
+    QMap<Key, Totals> m_totals;
+};
+
+// Makes the summary afresh from the flow rows: what an upgraded account set starts from.
+void RebuildFlowDaySummary(Database &db);
