@@ -70,6 +70,20 @@ public:
                    .join(u';');
     }
 
+    // Completes the ticket (W…1001) and shows it again; its completion number.
+    QString complete()
+    {
+        Ticket done = received();
+        done.reportNo = reportNo;
+        done.completionNo = QStringLiteral("W01202406111001");
+        done.completedAt = now;
+        done.technicianId = 11;
+        done.technician = QStringLiteral("李工");
+        StoreTicket(*business, session, TicketEntryMode::Complete, done);
+        rules->ShowTicket(reportNo);
+        return done.completionNo;
+    }
+
     QString reportNo;
     std::unique_ptr<TicketPartsRules> rules;
 };
@@ -224,14 +238,7 @@ TEST_P(TicketPartsTest, AGiftMayBeFreeAndANegativeQuantityMakesANegativeLine)
 
 TEST_P(TicketPartsTest, ACompletedUncollectedTicketsReceivableFollowsItsParts)
 {
-    Ticket done = received();
-    done.reportNo = reportNo;
-    done.completionNo = QStringLiteral("W01202406111001");
-    done.completedAt = now;
-    done.technicianId = 11;
-    done.technician = QStringLiteral("李工");
-    StoreTicket(*business, session, TicketEntryMode::Complete, done);
-    rules->ShowTicket(reportNo);
+    complete();
     ASSERT_TRUE(rules->New());
     ASSERT_TRUE(addLine("2"));
     ASSERT_TRUE(save()) << messages.shown.join(u'|').toStdString();
@@ -267,14 +274,7 @@ TEST_P(TicketPartsTest, ASaveWhileAnotherClientCollectsTheTicketWaitsAndIsRefuse
 {
     if (GetParam() != Engine::PostgreSQL)
         GTEST_SKIP() << "one connection to an in-memory SQLite set";
-    Ticket done = received();
-    done.reportNo = reportNo;
-    done.completionNo = QStringLiteral("W01202406111001");
-    done.completedAt = now;
-    done.technicianId = 11;
-    done.technician = QStringLiteral("李工");
-    StoreTicket(*business, session, TicketEntryMode::Complete, done);
-    rules->ShowTicket(reportNo);
+    const QString completionNo = complete();
     ASSERT_TRUE(rules->New());
     ASSERT_TRUE(addLine("1"));
     ASSERT_TRUE(save()) << messages.shown.join(u'|').toStdString();
@@ -287,7 +287,7 @@ TEST_P(TicketPartsTest, ASaveWhileAnotherClientCollectsTheTicketWaitsAndIsRefuse
     request.mode = 1;
     request.headerTable = QStringLiteral("Zorvik_维护资料");
     request.numberColumn = QStringLiteral("维护单号");
-    request.number = done.completionNo;
+    request.number = completionNo;
     request.partnerId = 7;
     request.amountColumn = QStringLiteral("借款");
     bool saved = true;
