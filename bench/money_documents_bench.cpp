@@ -217,12 +217,8 @@ void BM_CashKindChoices(benchmark::State &state, Engine engine)
         return;
     try {
         GoodsAccountSet &set = moneySet(engine);
-        for (auto _ : state) {
-            QSqlQuery kinds = set.business->exec(
-                QStringLiteral("select distinct 款项类别 from 财_现金流量表 order by 款项类别"));
-            while (kinds.next())
-                benchmark::DoNotOptimize(kinds.value(0));
-        }
+        for (auto _ : state)
+            benchmark::DoNotOptimize(CashKinds(*set.business));
     } catch (const std::exception &error) {
         state.SkipWithError(error.what());
     }

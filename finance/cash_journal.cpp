@@ -133,6 +133,23 @@ CashClosing CloseCashRows(Database &db, const Session &session, const CashJourna
     return closing;
 }
 
+QStringList CashKinds(Database &db)
+{
+    // Each step takes the next kind above the last through the index (a loose index scan, which
+    // neither engine plans for a plain distinct).
+    QSqlQuery rows = db.exec(
+        QStringLiteral("with recursive kinds(kind) as ("
+                       " select min(款项类别) from 财_现金流量表"
+                       " union all"
+                       " select (select min(款项类别) from 财_现金流量表 where 款项类别>kinds.kind)"
+                       " from kinds where kinds.kind is not null)"
+                       " select kind from kinds where kind is not null"));
+    QStringList kinds;
+    while (rows.next())
+        kinds << rows.value(0).toString();
+    return kinds;
+}
+
 Money CountedCash(const std::array<int, 10> &counts)
 {
     static const char *const values[] = {"100", "50", "20",  "10",  "5",

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -62,6 +63,10 @@ struct CashClosing {
 // the rows closed and one detail row per closed row.
 CashClosing CloseCashRows(Database &db, const Session &session, const CashJournalSearch &search,
                           const CashJournalTotals &listed);
+
+// The kinds of movement (`款项类别`) the journal holds, in order: one index seek per kind over
+// ix_cashflow_kind instead of a distinct scan of every row.
+QStringList CashKinds(Database &db);
 
 // The cash counted: 100, 50, 20, 10, 5, 2 and 1 yuan, 5, 2 and 1 jiao.
 Money CountedCash(const std::array<int, 10> &counts);

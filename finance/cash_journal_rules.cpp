@@ -40,8 +40,7 @@ QStringList CashJournalRules::choices(CashJournalSearch::By by) const
                   .arg(m_session.BranchWhereFilter);
         break;
     case CashJournalSearch::By::Kind:
-        sql = QStringLiteral("select distinct 款项类别 from 财_现金流量表 order by 款项类别");
-        break;
+        return CashKinds(*m_dm.Connection1());
     case CashJournalSearch::By::Operator:
         sql = QStringLiteral("select 操作员 from 操作员 where 停用=0 %1 order by shopid")
                   .arg(m_session.BranchAndFilter);

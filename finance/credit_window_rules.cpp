@@ -28,6 +28,11 @@ void CreditWindowRules::setListSql(Dataset &list)
                 {{"s", m_session.CurrentBranchId}});
 }
 
+QString CreditWindowRules::numberSelect() const
+{
+    return QStringLiteral("select %1 where g.单号=:n").arg(CreditColumns);
+}
+
 void CreditWindowRules::SetCustomer(int customer)
 {
     m_draft.customerName = nameOf(Named::Customer, customer);

@@ -16,6 +16,7 @@ public:
 
 protected:
     void setListSql(Dataset &list) override;
+    QString numberSelect() const override;
     const MoneyDocumentKind &kind() const override { return CustomerCreditKind(); }
     void startNew(const QString &number) override;
     void startModify() override;

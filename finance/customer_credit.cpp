@@ -42,31 +42,18 @@ QString SaveCredit(Database &db, const Session &session, const CreditDraft &draf
     save.proposedNumber = draft.number;
     save.isNew = draft.isNew;
     save.write = [&](Database &db, const QString &number) {
-        SqlParams values{{"n", number},
-                         {"e", session.CurrentDate},
-                         {"d", draft.date},
-                         {"c", draft.category},
-                         {"u", draft.customer},
-                         {"h", draft.handler},
-                         {"a", account},
-                         {"m", draft.amount.toSqlText()},
-                         {"o", SqlText(session.OperatorName.left(10))},
-                         {"r", SqlText(draft.note.left(50))},
-                         {"t", draft.dueDate}};
-        if (draft.isNew) {
-            values.insert(QStringLiteral("s"), session.CurrentBranchId);
-            db.exec(
-                QStringLiteral("insert into 财_客户挂账(单号,输入日期,业务日期,业务类别,单位编号,"
-                               "经手人员,业务账户,借出金额,开单人员,备注,收款期限,shopid) "
-                               "values (:n,:e,:d,:c,:u,:h,:a,:m,:o,:r,:t,:s)"),
-                values);
-        } else {
-            values.remove(QStringLiteral("o"));
-            db.exec(QStringLiteral("update 财_客户挂账 set 输入日期=:e,业务日期=:d,业务类别=:c,"
-                                   "单位编号=:u,经手人员=:h,业务账户=:a,借出金额=:m,备注=:r,"
-                                   "收款期限=:t where 单号=:n"),
-                    values);
-        }
+        WriteMoneyHeader(
+            db, session, CustomerCreditKind(), number, draft.isNew,
+            {{QStringLiteral("输入日期"), session.CurrentDate},
+             {QStringLiteral("业务日期"), draft.date},
+             {QStringLiteral("业务类别"), draft.category},
+             {QStringLiteral("单位编号"), draft.customer},
+             {QStringLiteral("经手人员"), draft.handler},
+             {QStringLiteral("业务账户"), account},
+             {QStringLiteral("借出金额"), draft.amount.toSqlText()},
+             {QStringLiteral("开单人员"), SqlText(session.OperatorName.left(10)), true},
+             {QStringLiteral("备注"), SqlText(draft.note.left(50))},
+             {QStringLiteral("收款期限"), draft.dueDate}});
     };
     save.cashRows = [&](const QString &number) {
         if (account <= 0)

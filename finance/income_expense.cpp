@@ -71,28 +71,17 @@ QString SaveIncomeExpense(Database &db, const Session &session, const IncomeExpe
     save.proposedNumber = draft.number;
     save.isNew = draft.isNew;
     save.write = [&](Database &db, const QString &number) {
-        SqlParams values{{"n", number},
-                         {"k", draft.income ? 1 : 0},
-                         {"d", draft.date},
-                         {"m", draft.method},
-                         {"a", draft.account},
-                         {"h", draft.handler},
-                         {"v", SqlText(draft.voucher.left(30))},
-                         {"t", total.toSqlText()},
-                         {"o", SqlText(session.OperatorName.left(10))},
-                         {"e", session.CurrentDate}};
-        if (draft.isNew) {
-            values.insert(QStringLiteral("s"), session.CurrentBranchId);
-            db.exec(QStringLiteral("insert into 财_收支主表(单号,收支,日期,方式,来源,经手人,票号,"
-                                   "金额,开单员,输入日期,shopid) values "
-                                   "(:n,:k,:d,:m,:a,:h,:v,:t,:o,:e,:s)"),
-                    values);
-        } else {
-            values.remove(QStringLiteral("k"));
-            db.exec(QStringLiteral("update 财_收支主表 set 日期=:d,方式=:m,来源=:a,经手人=:h,"
-                                   "票号=:v,金额=:t,开单员=:o,输入日期=:e where 单号=:n"),
-                    values);
-        }
+        WriteMoneyHeader(db, session, draft.income ? IncomeKind() : ExpenseKind(), number,
+                         draft.isNew,
+                         {{QStringLiteral("收支"), draft.income ? 1 : 0, true},
+                          {QStringLiteral("日期"), draft.date},
+                          {QStringLiteral("方式"), draft.method},
+                          {QStringLiteral("来源"), draft.account},
+                          {QStringLiteral("经手人"), draft.handler},
+                          {QStringLiteral("票号"), SqlText(draft.voucher.left(30))},
+                          {QStringLiteral("金额"), total.toSqlText()},
+                          {QStringLiteral("开单员"), SqlText(session.OperatorName.left(10))},
+                          {QStringLiteral("输入日期"), session.CurrentDate}});
         QList<SqlParams> lines;
         for (const IncomeExpenseLine &line : draft.lines)
             lines.append({{"n", number},

@@ -39,6 +39,8 @@ LoanWindowRules::LoanWindowRules(Session &session, DataModule &dm, Messages &mes
     : MoneyWindowRules(session, dm, messages, {95, 96, DeleteRight, 98})
     , m_lent(lent)
 {
+    // A computed column: the engines give no type the grid would show as money.
+    list().setFieldType(QStringLiteral("结余金额"), FieldType::money());
 }
 
 const MoneyDocumentKind &LoanWindowRules::kind() const
@@ -185,6 +187,7 @@ LoanStatistics::LoanStatistics(Session &session, DataModule &dm, Messages &messa
     , m_messages(messages)
     , m_rows(dm.Connection1())
 {
+    m_rows.setFieldType(QStringLiteral("结余金额"), FieldType::money());
 }
 
 bool LoanStatistics::Search(LoanState state, const QString &name)

@@ -59,35 +59,20 @@ QString SaveLoan(Database &db, const Session &session, const LoanDraft &draft)
     save.proposedNumber = draft.number;
     save.isNew = draft.isNew;
     save.write = [&](Database &db, const QString &number) {
-        SqlParams values{{"n", number},
-                         {"e", session.CurrentDate},
-                         {"d", draft.date},
-                         {"k", draft.lent ? 1 : 0},
-                         {"c", draft.category},
-                         {"h", draft.handler},
-                         {"a", draft.account},
-                         {"lo", (draft.lent ? draft.amount : Money()).toSqlText()},
-                         {"li", (draft.lent ? Money() : draft.amount).toSqlText()},
-                         {"r", SqlText(draft.note.left(40))},
-                         {"o", SqlText(session.OperatorName.left(10))},
-                         {"pn", SqlText(draft.partyName.left(40))},
-                         {"p", draft.party}};
-        if (draft.isNew) {
-            values.insert(QStringLiteral("s"), session.CurrentBranchId);
-            db.exec(
-                QStringLiteral("insert into 财_借贷业务(单号,输入日期,业务日期,借贷类别,业务类别,"
-                               "经手人员,业务账户,借出金额,借入金额,备注,开单人员,单位名称,"
-                               "单位编号,shopid) values (:n,:e,:d,:k,:c,:h,:a,:lo,:li,:r,:o,"
-                               ":pn,:p,:s)"),
-                values);
-        } else {
-            values.remove(QStringLiteral("k"));
-            values.remove(QStringLiteral("o"));
-            db.exec(QStringLiteral("update 财_借贷业务 set 输入日期=:e,业务日期=:d,业务类别=:c,"
-                                   "经手人员=:h,业务账户=:a,借出金额=:lo,借入金额=:li,备注=:r,"
-                                   "单位名称=:pn,单位编号=:p where 单号=:n"),
-                    values);
-        }
+        WriteMoneyHeader(
+            db, session, draft.lent ? LentLoanKind() : BorrowedLoanKind(), number, draft.isNew,
+            {{QStringLiteral("输入日期"), session.CurrentDate},
+             {QStringLiteral("业务日期"), draft.date},
+             {QStringLiteral("借贷类别"), draft.lent ? 1 : 0, true},
+             {QStringLiteral("业务类别"), draft.category},
+             {QStringLiteral("经手人员"), draft.handler},
+             {QStringLiteral("业务账户"), draft.account},
+             {QStringLiteral("借出金额"), (draft.lent ? draft.amount : Money()).toSqlText()},
+             {QStringLiteral("借入金额"), (draft.lent ? Money() : draft.amount).toSqlText()},
+             {QStringLiteral("备注"), SqlText(draft.note.left(40))},
+             {QStringLiteral("开单人员"), SqlText(session.OperatorName.left(10)), true},
+             {QStringLiteral("单位名称"), SqlText(draft.partyName.left(40))},
+             {QStringLiteral("单位编号"), draft.party}});
     };
     save.cashRows = [&](const QString &number) {
         CashFlowEntry cash = MoneyCashRow(session, number, draft.category, draft.categoryName,

@@ -88,6 +88,30 @@ void GuardMoneyDocument(Database &db, const MoneyDocumentKind &kind, const QStri
         kind.check(db, number);
 }
 
+void WriteMoneyHeader(Database &db, const Session &session, const MoneyDocumentKind &kind,
+                      const QString &number, bool isNew, QList<HeaderValue> values)
+{
+    const PostingKind &p = kind.posting;
+    if (isNew)
+        values.append({QStringLiteral("shopid"), session.CurrentBranchId, true});
+    SqlParams params{{QStringLiteral("n"), number}};
+    QStringList columns{SqlName(p.numberColumn)}, marks{QStringLiteral(":n")}, changes;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (!isNew && values[i].onInsertOnly)
+            continue;
+        const QString mark = QStringLiteral("v%1").arg(i);
+        params.insert(mark, values[i].value);
+        columns << SqlName(values[i].column);
+        marks << u':' + mark;
+        changes << SqlName(values[i].column) + QStringLiteral("=:") + mark;
+    }
+    db.exec(isNew ? QStringLiteral("insert into %1(%2) values (%3)")
+                        .arg(SqlName(p.headerTable), columns.join(u','), marks.join(u','))
+                  : QStringLiteral("update %1 set %2 where %3=:n")
+                        .arg(SqlName(p.headerTable), changes.join(u','), SqlName(p.numberColumn)),
+            params);
+}
+
 QString SaveMoneyDocument(Database &db, const Session &session, const MoneyDocumentKind &kind,
                           const MoneyDocumentSave &save)
 {

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -50,6 +51,18 @@ struct InputRefusal {
 // confirmed (new) or the stored document locked and guarded again (changed), `write` stores the
 // header (and lines) under the number; the cash rows of `cashRows` replace the number's old
 // ones; the posting row posts; the log row is written with `logText` + the number.
+// A column of a money document's header and its value; a column `onInsertOnly` is written when
+// the document is made and kept when it is changed.
+struct HeaderValue {
+    QString column;
+    QVariant value;
+    bool onInsertOnly = false;
+};
+// Inside the save's `write`: a new document's header inserted with every column and the
+// operator's branch (shopid), a changed one's updated by its number in the other columns.
+void WriteMoneyHeader(Database &db, const Session &session, const MoneyDocumentKind &kind,
+                      const QString &number, bool isNew, QList<HeaderValue> values);
+
 struct MoneyDocumentSave {
     // New: the number shown (another one when it was taken meanwhile; empty: the next one).
     // Changed: the stored document's number.

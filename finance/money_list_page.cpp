@@ -7,7 +7,6 @@
 #include "core/data/dataset_model.h"
 #include "core/frame/named_button.h"
 #include "core/grid/data_grid.h"
-#include "core/grid/grid_export.h"
 #include "core/login/rights.h"
 #include "core/report/grid_print_widget.h"
 #include "core/ui/form_helpers.h"
@@ -52,11 +51,7 @@ MoneyListPage::MoneyListPage(const WindowContext &context, Dataset &rows, Setup 
     for (int i = 0; i < 2; ++i)
         connect(m_menu->addAction(m_setup.exportCaptions.value(i)), &QAction::triggered, this,
                 guarded([this, kind = kinds[i]] {
-                    // A list read page by page is exported whole.
-                    m_rows.fetchAll();
-                    ExportGrid(*m_grid->model(), m_grid->exportColumns(), int(kind),
-                               m_setup.exportTitle, m_context.session.TodayText,
-                               InteractiveExport(this, &m_context.messages));
+                    exportRows(kind, InteractiveExport(this, &m_context.messages));
                 }));
     print->setMenu(m_menu);
     print->setPopupMode(QToolButton::InstantPopup);
@@ -90,6 +85,13 @@ MoneyListPage::MoneyListPage(const WindowContext &context, Dataset &rows, Setup 
 void MoneyListPage::setTotals(const QString &text)
 {
     m_totals->setText(text);
+}
+
+QString MoneyListPage::exportRows(ExportKind kind, const ExportInteraction &interaction)
+{
+    // The export reads the pages not read yet before it writes (ExportModelToFile).
+    return ExportGrid(*m_grid->model(), m_grid->exportColumns(), int(kind), m_setup.exportTitle,
+                      m_context.session.TodayText, interaction);
 }
 
 void MoneyListPage::showRows()

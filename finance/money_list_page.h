@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/grid/grid_export.h"
 #include "core/report/print_document.h"
 #include "core/ui/window_registry.h"
 
@@ -40,6 +41,9 @@ public:
     void setTotals(const QString &text);
     // After the rows were read again.
     void showRows();
+    // The export commands: the whole list under the page's title (a list read page by page
+    // with its remaining pages), meeting the operator through `interaction`.
+    QString exportRows(ExportKind kind, const ExportInteraction &interaction);
 
 private:
     const WindowContext &m_context;

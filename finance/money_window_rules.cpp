@@ -44,12 +44,16 @@ void MoneyWindowRules::Refresh()
         m_list.locate(numberColumn(), number);
 }
 
-void MoneyWindowRules::ShowNumber(const QString &number)
+QString MoneyWindowRules::numberSelect() const
 {
     const PostingKind &p = kind().posting;
-    m_list.setSql(QStringLiteral("select * from %1 where %2=:n")
-                      .arg(SqlName(p.headerTable), SqlName(p.numberColumn)),
-                  {{"n", number}});
+    return QStringLiteral("select * from %1 where %2=:n")
+        .arg(SqlName(p.headerTable), SqlName(p.numberColumn));
+}
+
+void MoneyWindowRules::ShowNumber(const QString &number)
+{
+    m_list.setSql(numberSelect(), {{"n", number}});
     m_list.open();
 }
 

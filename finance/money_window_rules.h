@@ -63,6 +63,8 @@ protected:
     // The kind of the document shown or being edited.
     virtual const MoneyDocumentKind &kind() const = 0;
     virtual QString numberColumn() const { return kind().posting.numberColumn; }
+    // The statement of the one document of the number :n, with the columns the list shows.
+    virtual QString numberSelect() const;
     // The draft: a new one under `number` with the window's defaults, or the shown document's.
     virtual void startNew(const QString &number) = 0;
     virtual void startModify() = 0;

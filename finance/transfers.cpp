@@ -40,28 +40,15 @@ QString SaveTransfer(Database &db, const Session &session, const TransferDraft &
     save.proposedNumber = draft.number;
     save.isNew = draft.isNew;
     save.write = [&](Database &db, const QString &number) {
-        SqlParams values{{"n", number},
-                         {"d", draft.date},
-                         {"e", session.CurrentDate},
-                         {"f", draft.from},
-                         {"t", draft.to},
-                         {"a", draft.amount.toSqlText()},
-                         {"h", draft.handler},
-                         {"r", SqlText(draft.note.left(50))},
-                         {"o", SqlText(session.OperatorName.left(10))}};
-        if (draft.isNew) {
-            values.insert(QStringLiteral("s"), session.CurrentBranchId);
-            db.exec(
-                QStringLiteral("insert into 财_转账业务(单号,转账日期,输入日期,转出账户,转入账户,"
-                               "金额,经手人,备注,开单人员,shopid) values "
-                               "(:n,:d,:e,:f,:t,:a,:h,:r,:o,:s)"),
-                values);
-        } else {
-            db.exec(
-                QStringLiteral("update 财_转账业务 set 转账日期=:d,输入日期=:e,转出账户=:f,"
-                               "转入账户=:t,金额=:a,经手人=:h,备注=:r,开单人员=:o where 单号=:n"),
-                values);
-        }
+        WriteMoneyHeader(db, session, TransferKind(), number, draft.isNew,
+                         {{QStringLiteral("转账日期"), draft.date},
+                          {QStringLiteral("输入日期"), session.CurrentDate},
+                          {QStringLiteral("转出账户"), draft.from},
+                          {QStringLiteral("转入账户"), draft.to},
+                          {QStringLiteral("金额"), draft.amount.toSqlText()},
+                          {QStringLiteral("经手人"), draft.handler},
+                          {QStringLiteral("备注"), SqlText(draft.note.left(50))},
+                          {QStringLiteral("开单人员"), SqlText(session.OperatorName.left(10))}});
     };
     save.cashRows = [&](const QString &number) {
         CashFlowEntry out =

@@ -181,6 +181,11 @@ TZservicechangefrm::TZservicechangefrm(const WindowContext &context,
     showTicket();
     parts->showTicket(m_rules.mode() == TicketEntryMode::Receive ? QString()
                                                                  : m_rules.ticket().reportNo);
+    // The goods strip wraps its boxes; its own minimum assumes the narrowest width, one box a
+    // row, and would push the dialog past a 768-pixel screen once lines are entered. Its rows
+    // at the dialog's width are what the dialog keeps room for.
+    const QSize least = minimumSizeHint();
+    setMinimumSize(least.width(), least.height() + parts->hiddenStripHeight(least.width()));
     connect(parts, &TicketPartsPanel::partsFeeChanged, this, [this](Money fee) {
         partsFee->setText(fee.toString(2));
         showTotals();

@@ -195,6 +195,11 @@ TicketPartsPanel::TicketPartsPanel(const WindowContext &context, QWidget *parent
     showState();
 }
 
+int TicketPartsPanel::hiddenStripHeight(int width) const
+{
+    return strip->isVisibleTo(this) ? 0 : strip->layout()->heightForWidth(width);
+}
+
 void TicketPartsPanel::showTicket(const QString &reportNo)
 {
     RunGuarded(m_messages, [&] { m_rules.ShowTicket(reportNo); });

@@ -22,6 +22,8 @@ public:
     TicketPartsRules &rules() { return m_rules; }
     // Shows the stored sale of the ticket ("" while it is being received).
     void showTicket(const QString &reportNo);
+    // The height the goods strip takes at `width` while lines are entered (0 while it shows).
+    int hiddenStripHeight(int width) const;
 
 signals:
     // The lines shown changed (配件收费 follows them).

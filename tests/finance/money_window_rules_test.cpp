@@ -180,6 +180,22 @@ TEST_P(MoneyWindowRulesTest, TheCashJournalsSearchChoicesFollowTheBranch)
     EXPECT_TRUE(rules.choices(CashJournalSearch::By::Operator).contains(session.OperatorName));
 }
 
+TEST_P(MoneyWindowRulesTest, TheKindChoicesNameEachKindOnceInOrder)
+{
+    business->exec(QStringLiteral(
+        "insert into 财_现金流量表(单号,款项类别,账户,结算) values ('A1','费用开支',1,0),"
+        "('A2','客户预收款',1,1),('A3','费用开支',2,0),('A4','',1,0),('A5','转账转出',1,0)"));
+    CashJournalRules rules(session, *dm, messages);
+    // As a distinct listing would give them, in the engine's order.
+    QStringList expected;
+    QSqlQuery kinds =
+        business->exec(QStringLiteral("select distinct 款项类别 from 财_现金流量表 order by 1"));
+    while (kinds.next())
+        expected << kinds.value(0).toString();
+    ASSERT_EQ(expected.size(), 4);
+    EXPECT_EQ(rules.choices(CashJournalSearch::By::Kind), expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, MoneyWindowRulesTest, ::testing::ValuesIn(testEngines()),
                          EngineParamName());
 

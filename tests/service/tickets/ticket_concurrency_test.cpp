@@ -31,6 +31,19 @@ protected:
         WhileAnotherHoldsIt(business->target(), work, here);
     }
 
+    // The quick settlement of the completed ticket.
+    SettleRequest collection() const
+    {
+        SettleRequest request;
+        request.mode = 1;
+        request.headerTable = QStringLiteral("Zorvik_维护资料");
+        request.numberColumn = QStringLiteral("维护单号");
+        request.number = completed.completionNo;
+        request.partnerId = 7;
+        request.amountColumn = QStringLiteral("借款");
+        return request;
+    }
+
     Ticket completed;
 };
 
@@ -38,15 +51,10 @@ TEST_P(TicketConcurrencyTest, ACompletionEditWhileASettlementCollectsLosesNoColl
 {
     completed.completionNo =
         StoreTicket(*business, session, TicketEntryMode::Complete, completed).completionNo;
-    SettleRequest request;
-    request.mode = 1;
-    request.headerTable = QStringLiteral("Zorvik_维护资料");
-    request.numberColumn = QStringLiteral("维护单号");
-    request.number = completed.completionNo;
-    request.partnerId = 7;
-    request.amountColumn = QStringLiteral("借款");
     whileAnotherHoldsIt(
-        [&](Database &db) { PostQuickSettlement(db, session, request, Money::fromInt(30), 1); },
+        [&](Database &db) {
+            PostQuickSettlement(db, session, collection(), Money::fromInt(30), 1);
+        },
         [&] {
             // Opened before the receipt: the fees did not change, so the store goes through.
             Ticket edited = completed;
@@ -56,6 +64,34 @@ TEST_P(TicketConcurrencyTest, ACompletionEditWhileASettlementCollectsLosesNoColl
     EXPECT_EQ(rows(QStringLiteral("select cast(结算金额 as integer) from 财_借贷表")) +
                   rows(QStringLiteral("select cast(收款金额 as integer) from Zorvik_维护资料")),
               QStringList({"30", "30"}));
+}
+
+// The dialog was opened before the money came in: a changed fee waits for the collection, then
+// is refused, and the open item and the ticket keep what was collected.
+TEST_P(TicketConcurrencyTest, AChangedFeeWhileASettlementCollectsIsRefusedAndKeepsTheCollection)
+{
+    completed.completionNo =
+        StoreTicket(*business, session, TicketEntryMode::Complete, completed).completionNo;
+    std::optional<QString> refusal;
+    whileAnotherHoldsIt(
+        [&](Database &db) {
+            PostQuickSettlement(db, session, collection(), Money::fromInt(30), 1);
+        },
+        [&] {
+            Ticket edited = completed;
+            edited.labourFee = Money::fromInt(90);
+            try {
+                StoreTicket(*business, session, TicketEntryMode::Edit, edited);
+            } catch (const TicketStoreRefused &refused) {
+                refusal = refused.text();
+            }
+        });
+    EXPECT_EQ(refusal, FeesLockedText);
+    EXPECT_EQ(rows(QStringLiteral("select cast(借款 as integer),cast(结算金额 as integer) from "
+                                  "财_借贷表")) +
+                  rows(QStringLiteral("select cast(人工收费 as integer),cast(收款金额 as integer) "
+                                      "from Zorvik_维护资料")),
+              QStringList({"100|30", "80|30"}));
 }
 
 TEST_P(TicketConcurrencyTest, ADeleteWhileAnotherCompletesIsRefused)

@@ -1,8 +1,10 @@
 #include "core/app/local_settings.h"
+#include "finance/settlement.h"
 #include "schema/service_posting.h"
 #include "service/tickets/ticket_parts.h"
 #include "service/tickets/ticket_store.h"
 #include "tests/service/tickets/ticket_fixture.h"
+#include "tests/support/while_another_holds_it.h"
 
 #include <random>
 
@@ -25,7 +27,8 @@ public:
               "(5,'内存条','690',100,0),(6,'旧硬盘','691',10,1),(7,'螺丝','0',1,0)",
               "insert into 商品价格(编号,商品编号,单位,比例,销售价,默认单位) values "
               "(9,5,'条',1,150,1),(10,5,'盒',10,1400,0),(11,6,'个',1,20,1),(12,7,'个',1,1,1)",
-              "insert into 仓库资料(仓库编号,仓库名字,shopid) values (31,'一号仓',1),(32,'二号仓',2)",
+              "insert into 仓库资料(仓库编号,仓库名字,shopid) values "
+              "(31,'一号仓',1),(32,'二号仓',2)",
               "insert into 仓库库存(商品编号,仓库编号,数量) values (5,31,50)"})
             business->exec(QString::fromUtf8(sql));
         session.DefaultWarehouseId = 31;
@@ -65,6 +68,20 @@ public:
                u'/' +
                rows(QStringLiteral("select cast(数量 as integer) from 仓库库存 where 商品编号=5"))
                    .join(u';');
+    }
+
+    // Completes the ticket (W…1001) and shows it again; its completion number.
+    QString complete()
+    {
+        Ticket done = received();
+        done.reportNo = reportNo;
+        done.completionNo = QStringLiteral("W01202406111001");
+        done.completedAt = now;
+        done.technicianId = 11;
+        done.technician = QStringLiteral("李工");
+        StoreTicket(*business, session, TicketEntryMode::Complete, done);
+        rules->ShowTicket(reportNo);
+        return done.completionNo;
     }
 
     QString reportNo;
@@ -221,14 +238,7 @@ TEST_P(TicketPartsTest, AGiftMayBeFreeAndANegativeQuantityMakesANegativeLine)
 
 TEST_P(TicketPartsTest, ACompletedUncollectedTicketsReceivableFollowsItsParts)
 {
-    Ticket done = received();
-    done.reportNo = reportNo;
-    done.completionNo = QStringLiteral("W01202406111001");
-    done.completedAt = now;
-    done.technicianId = 11;
-    done.technician = QStringLiteral("李工");
-    StoreTicket(*business, session, TicketEntryMode::Complete, done);
-    rules->ShowTicket(reportNo);
+    complete();
     ASSERT_TRUE(rules->New());
     ASSERT_TRUE(addLine("2"));
     ASSERT_TRUE(save()) << messages.shown.join(u'|').toStdString();
@@ -256,6 +266,45 @@ TEST_P(TicketPartsTest, ASaveAgainstATicketCollectedMeanwhileIsRefusedAndWritesN
               QStringLiteral("本维修配件单关连的维护单已结清款项，不能修改!"));
     EXPECT_EQ(written() + rows(QStringLiteral("select * from 商品流通表")), before);
     EXPECT_TRUE(rules->frame().editing()); // the operator's lines stay
+}
+
+// Two clients: the parts save waits for the ticket another machine is collecting, then finds it
+// collected and writes nothing.
+TEST_P(TicketPartsTest, ASaveWhileAnotherClientCollectsTheTicketWaitsAndIsRefused)
+{
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "one connection to an in-memory SQLite set";
+    const QString completionNo = complete();
+    ASSERT_TRUE(rules->New());
+    ASSERT_TRUE(addLine("1"));
+    ASSERT_TRUE(save()) << messages.shown.join(u'|').toStdString();
+    ASSERT_TRUE(rules->Modify());
+    ASSERT_TRUE(addLine("1"));
+    const QStringList before = rows(QStringLiteral("select * from Zorvik_销售明细")) +
+                               rows(QStringLiteral("select * from 商品流通表")) +
+                               rows(QStringLiteral("select * from 仓库库存"));
+    SettleRequest request;
+    request.mode = 1;
+    request.headerTable = QStringLiteral("Zorvik_维护资料");
+    request.numberColumn = QStringLiteral("维护单号");
+    request.number = completionNo;
+    request.partnerId = 7;
+    request.amountColumn = QStringLiteral("借款");
+    bool saved = true;
+    WhileAnotherHoldsIt(
+        business->target(),
+        [&](Database &db) { PostQuickSettlement(db, session, request, Money::fromInt(250), 1); },
+        [&] { saved = save(); });
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(messages.shown.last(),
+              QStringLiteral("本维修配件单关连的维护单已结清款项，不能修改!"));
+    EXPECT_EQ(rows(QStringLiteral("select * from Zorvik_销售明细")) +
+                  rows(QStringLiteral("select * from 商品流通表")) +
+                  rows(QStringLiteral("select * from 仓库库存")),
+              before);
+    EXPECT_EQ(rows(QStringLiteral("select 收款,cast(收款金额 as integer) from Zorvik_维护资料")),
+              QStringList{QStringLiteral("1|250")});
+    EXPECT_TRUE(rules->frame().editing());
 }
 
 // After random fee stores, parts saves and parts deletes over three tickets, every ticket's

@@ -1,3 +1,4 @@
+#include "core/app/local_settings.h"
 #include "core/frame/open_by_number.h"
 #include "core/ui/document_windows.h"
 #include "core/ui/main_window.h"
@@ -6,9 +7,11 @@
 #include "tests/core/ui/ui_fixture.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -99,20 +102,40 @@ TEST_P(TicketWindowTest, TheDepartmentTreeTakesADepartmentAndOffersItsTechnician
     EXPECT_EQ(technician->itemText(1), QStringLiteral("张工"));
 }
 
-// The entry dialog with its parts panel fits a 1024×768 screen, and the window that opens it
-// finds no document frame in it (a "W" number is the list's, not the parts sale's).
+// The entry dialog with its parts panel fits a 1024×768 screen, while parts lines are entered
+// too, and the window that opens it finds no document frame in it (a "W" number is the list's,
+// not the parts sale's).
 TEST_P(TicketWindowTest, TheEntryDialogFitsTheSmallScreenAndHidesItsPartsFrame)
 {
+    LocalSettingsFile::createScratchTables(*local, {QStringLiteral("Zorvik_销售明细")});
+    grant(clerk, {144});
+    TicketEntryRequest request;
+    request.mode = TicketEntryMode::Edit;
+    request.reportNo = QStringLiteral("B1");
     QWidget list;
     auto *entry =
         new TZservicechangefrm({session, *dm, messages, *report, *dispatch, window->documents(),
                                 Installation(dir.path()), ProgramSettings()},
-                               TicketEntryRequest{}, &list);
-    const QSize least = entry->minimumSizeHint();
-    EXPECT_LE(least.width(), 1024);
-    EXPECT_LE(least.height(), 768 - 40); // the title bar and the task bar
+                               request, &list);
+    constexpr int usableHeight = 768 - 40; // the title bar and the task bar
+    EXPECT_LE(entry->minimumSizeHint().width(), 1024);
+    EXPECT_LE(entry->minimumSize().height(), usableHeight);
     EXPECT_EQ(DocumentFrameOf(&list), nullptr);
     EXPECT_NE(entry->findChild<QLineEdit *>(QStringLiteral("partsNo")), nullptr);
+
+    entry->show();
+    entry->findChild<QPushButton *>(QStringLiteral("partsNew"))->click();
+    ASSERT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+    QCoreApplication::processEvents();
+    auto *goods = entry->findChild<QLineEdit *>(QStringLiteral("E_tm"));
+    ASSERT_TRUE(goods->isVisibleTo(entry));
+    EXPECT_LE(entry->minimumSize().height(), usableHeight);
+    entry->resize(entry->minimumSize());
+    QCoreApplication::processEvents();
+    const auto *lines = entry->findChild<QWidget *>(QStringLiteral("partsLines"));
+    EXPECT_LE(goods->mapTo(entry, QPoint(0, goods->height())).y(),
+              lines->mapTo(entry, QPoint(0, 0)).y());
+    EXPECT_LE(lines->mapTo(entry, QPoint(0, lines->height())).y(), entry->height());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TicketWindowTest, ::testing::ValuesIn(testEngines()),
