@@ -24,6 +24,7 @@
 #include "payroll/payroll_windows.h"
 #include "service/tickets/service_ticket_windows.h"
 #include "service/followups/follow_up_windows.h"
+#include "service/reports/service_report_windows.h"
 #include "stock/production/production_windows.h"
 #include "stock/stock_window_registry.h"
 #include "reports/report_windows.h"
@@ -89,6 +90,7 @@ int main(int argc, char *argv[])
     RegisterOfficeWindows(windows);
     RegisterServiceTicketWindows(windows);
     RegisterServiceFollowUpWindows(windows);
+    RegisterServiceReportWindows(windows);
     RegisterStockWindows(windows);
     RegisterProductionWindows(windows);
     RegisterReportWindows(windows);

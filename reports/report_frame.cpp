@@ -95,7 +95,7 @@ ReportFrame::ReportFrame(Session &session, DataModule &dm, Messages &messages,
     , m_rows(dm.Connection1())
 {
     for (int i = 0; i < member.selectors.size(); ++i) {
-        filter.choices << 0;
+        filter.choices << member.selectors[i].initialChoice;
         filter.texts << QString();
     }
     for (int i = 0; i < member.ticks.size(); ++i)
@@ -130,23 +130,49 @@ void ReportFrame::Open()
     filter.to = m_session.CurrentDate;
     if (m_member.openStatement) {
         ReportRequest built = request();
-        if (const std::optional<ReportQuery> query = m_member.openStatement(built))
+        if (const std::optional<ReportQuery> query = m_member.openStatement(built)) {
             run(*query);
+            m_lastFilter = filter;
+            m_openingShown = true;
+        }
     } else if (m_member.queryAtOpen) {
         Query();
     }
     m_lists.clear();
-    for (const ReportSelector &selector : m_member.selectors) {
-        QStringList items = selector.list;
-        if (!selector.listSql.isEmpty()) {
-            QString sql = selector.listSql;
-            sql.replace(QLatin1String("{branchWhere}"), m_session.BranchWhereFilter);
-            QSqlQuery query = m_dm.Connection1()->exec(sql);
-            while (query.next())
-                items << query.value(0).toString();
-        }
-        m_lists << items;
+    for (const ReportSelector &selector : m_member.selectors)
+        m_lists << selector.list + listOf(selector.listSql);
+}
+
+QStringList ReportFrame::listOf(const QString &listSql) const
+{
+    QStringList items;
+    if (listSql.isEmpty())
+        return items;
+    QString sql = listSql;
+    sql.replace(QLatin1String("{branchWhere}"), m_session.BranchWhereFilter);
+    QSqlQuery query = m_dm.Connection1()->exec(sql);
+    while (query.next())
+        items << query.value(0).toString();
+    return items;
+}
+
+QStringList ReportFrame::listFor(int selector, int choice) const
+{
+    return listOf(m_member.selectors.value(selector).choiceListSql.value(choice));
+}
+
+void ReportFrame::Rerun(int option)
+{
+    filter = m_lastFilter;
+    filter.option = option;
+    if (!m_openingShown) {
+        Query();
+        return;
     }
+    ReportRequest built = request();
+    if (const std::optional<ReportQuery> query = m_member.openStatement(built))
+        run(*query);
+    m_lastFilter = filter;
 }
 
 bool ReportFrame::Query()
@@ -162,6 +188,8 @@ bool ReportFrame::Query()
         return false;
     }
     ReportRequest built = request();
+    m_lastFilter = filter;
+    m_openingShown = false;
     if (!m_member.workTable) {
         run(m_member.statement(built));
         return true;

@@ -179,9 +179,17 @@ void ReportFrameWindow::buildToolbar(QWidget *bar)
             choice = new QComboBox;
             choice->setObjectName(controlName("com", i + 1));
             choice->addItems(selector.choices);
+            choice->setCurrentIndex(selector.initialChoice);
             unit << choice;
         } else {
             unit << new QLabel(selector.choices.value(0));
+        }
+        if (selector.box.isEmpty()) {
+            m_choices << choice;
+            m_boxes << nullptr;
+            m_finders << nullptr;
+            row->addUnit(unit);
+            continue;
         }
         auto *box = new QComboBox;
         box->setObjectName(selector.box);
@@ -208,6 +216,14 @@ void ReportFrameWindow::buildToolbar(QWidget *bar)
                         if (finder)
                             finder->setVisible(index == served);
                     });
+        if (choice && !selector.choiceListSql.isEmpty())
+            connect(choice, &QComboBox::activated, this, [this, box, i](int index) {
+                QStringList items;
+                RunGuarded(m_messages, [&] { items = m_logic.listFor(i, index); });
+                box->clear();
+                box->addItems(items);
+                box->setCurrentIndex(-1);
+            });
         m_choices << choice;
         m_boxes << box;
         m_finders << finder;
@@ -217,7 +233,13 @@ void ReportFrameWindow::buildToolbar(QWidget *bar)
         auto *option = new QRadioButton(member.options[i]);
         option->setObjectName(controlName("c", i + 1));
         option->setChecked(i == 0);
-        connect(option, &QRadioButton::clicked, this, &ReportFrameWindow::query);
+        if (member.optionsRerunLast)
+            connect(option, &QRadioButton::clicked, this, [this, i] {
+                RunGuarded(m_messages, [&] { m_logic.Rerun(i); });
+                showRows();
+            });
+        else
+            connect(option, &QRadioButton::clicked, this, &ReportFrameWindow::query);
         m_options << option;
         row->addUnit({option});
     }
@@ -299,7 +321,7 @@ void ReportFrameWindow::readFilter()
     ReportFilter &filter = m_logic.filter;
     for (int i = 0; i < m_boxes.size(); ++i) {
         filter.choices[i] = m_choices[i] ? m_choices[i]->currentIndex() : 0;
-        filter.texts[i] = m_boxes[i]->currentText().trimmed();
+        filter.texts[i] = m_boxes[i] ? m_boxes[i]->currentText().trimmed() : QString();
     }
     for (int i = 0; i < m_ticks.size(); ++i)
         filter.ticks[i] = m_ticks[i]->isChecked();
@@ -323,7 +345,7 @@ void ReportFrameWindow::query()
             t1->setFocus();
         return;
     }
-    if (!m_boxes.isEmpty())
+    if (!m_boxes.isEmpty() && m_boxes.first())
         m_boxes.first()->setFocus();
     showRows();
 }
