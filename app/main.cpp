@@ -23,6 +23,7 @@
 #include "payroll/office/office_windows.h"
 #include "payroll/payroll_windows.h"
 #include "service/tickets/service_ticket_windows.h"
+#include "service/repairs/repair_window.h"
 #include "stock/production/production_windows.h"
 #include "stock/stock_window_registry.h"
 #include "reports/report_windows.h"
@@ -87,6 +88,7 @@ int main(int argc, char *argv[])
     RegisterPayrollWindows(windows);
     RegisterOfficeWindows(windows);
     RegisterServiceTicketWindows(windows);
+    RegisterServiceRepairWindows(windows);
     RegisterStockWindows(windows);
     RegisterProductionWindows(windows);
     RegisterReportWindows(windows);

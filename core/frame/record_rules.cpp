@@ -32,6 +32,21 @@ bool NoEmployee(const Dataset &row, const QString &field)
     return row.asInt(field) == 0;
 }
 
+RecordCheck RequireText(const QString &field, const QString &message)
+{
+    return {[field](const Dataset &row) { return IsBlank(row, field); }, message, field};
+}
+
+RecordCheck RequireDate(const QString &field, const QString &message)
+{
+    return {[field](const Dataset &row) { return HasNoDate(row, field); }, message, field};
+}
+
+RecordCheck RequireEmployee(const QString &field, const QString &message)
+{
+    return {[field](const Dataset &row) { return NoEmployee(row, field); }, message, field};
+}
+
 RecordRules::RecordRules(Session &session, DataModule &dm, Messages &messages, RecordKind kind)
     : m_session(session)
     , m_dm(dm)

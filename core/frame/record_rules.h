@@ -34,6 +34,10 @@ const RecordCheck *FirstRefusal(const QList<RecordCheck> &checks, const Dataset 
 bool IsBlank(const Dataset &row, const QString &field);
 bool HasNoDate(const Dataset &row, const QString &field);
 bool NoEmployee(const Dataset &row, const QString &field);
+// The checks of a required text, date or employee, focusing the field's own box.
+RecordCheck RequireText(const QString &field, const QString &message);
+RecordCheck RequireDate(const QString &field, const QString &message);
+RecordCheck RequireEmployee(const QString &field, const QString &message);
 
 // A list statement with its bound values. With `keys` the list is read page by page in their
 // order (the last key unique; `sql` is a select up to the end of its where clause); without
@@ -88,6 +92,7 @@ public:
 
     const RecordKind &kind() const { return m_kind; }
     Dataset &list() { return m_list; }
+    const Dataset &list() const { return m_list; }
     DataModule &dm() const { return m_dm; }
     EditState editState() const { return m_state; }
     bool isEditing() const { return m_state != EditState::Browse; }

@@ -237,7 +237,6 @@ QToolButton *RecordWindow::addFinderButton(const QString &field, const char *nam
 void RecordWindow::addSearchControl(QWidget *control)
 {
     m_searchRow->addWidget(control);
-    m_whileBrowsing << control;
 }
 
 void RecordWindow::runSearch(const RecordQuery &query, QLineEdit *text)

@@ -61,14 +61,15 @@ protected:
     QToolButton *addFinderButton(const QString &field, const char *name, int caller,
                                  std::function<void(const FinderPick &)> take);
     QWidget *box(const QString &field) const { return m_boxes.value(field); }
-    // The search row the window fills; its controls added through searchControl() are disabled
-    // while editing.
+    // The search row the window fills.
     QHBoxLayout *searchRow() const { return m_searchRow; }
     template <class Control> Control *searchControl(Control *control)
     {
         addSearchControl(control);
         return control;
     }
+    // Controls disabled while editing (the search of windows whose search is not refused).
+    void disableWhileEditing(const QList<QWidget *> &controls) { m_whileBrowsing << controls; }
     // Replaces the list by the window's search; a refusal while editing empties `text`.
     void runSearch(const RecordQuery &query, QLineEdit *text = nullptr);
     // A toolbar button before 退出 (quick queries and the like).

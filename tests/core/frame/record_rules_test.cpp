@@ -38,7 +38,7 @@ protected:
     }
     std::optional<QString> deleteRefusal() const override
     {
-        return const_cast<ContractRules *>(this)->list().asInt(QStringLiteral("完成")) != 0
+        return list().asInt(QStringLiteral("完成")) != 0
                    ? std::optional<QString>(QStringLiteral("本单已完成,不能删除!"))
                    : std::nullopt;
     }
