@@ -25,6 +25,7 @@
 #include "service/tickets/service_ticket_windows.h"
 #include "service/followups/follow_up_windows.h"
 #include "service/reports/service_report_windows.h"
+#include "service/repairs/repair_window.h"
 #include "stock/production/production_windows.h"
 #include "stock/stock_window_registry.h"
 #include "reports/report_windows.h"
@@ -91,6 +92,7 @@ int main(int argc, char *argv[])
     RegisterServiceTicketWindows(windows);
     RegisterServiceFollowUpWindows(windows);
     RegisterServiceReportWindows(windows);
+    RegisterServiceRepairWindows(windows);
     RegisterStockWindows(windows);
     RegisterProductionWindows(windows);
     RegisterReportWindows(windows);
