@@ -26,6 +26,7 @@
 #include "service/followups/follow_up_windows.h"
 #include "service/reports/service_report_windows.h"
 #include "service/repairs/repair_window.h"
+#include "service/quotes/quote_window.h"
 #include "stock/production/production_windows.h"
 #include "stock/stock_window_registry.h"
 #include "reports/report_windows.h"
@@ -93,6 +94,7 @@ int main(int argc, char *argv[])
     RegisterServiceFollowUpWindows(windows);
     RegisterServiceReportWindows(windows);
     RegisterServiceRepairWindows(windows);
+    RegisterServiceQuoteWindows(windows);
     RegisterStockWindows(windows);
     RegisterProductionWindows(windows);
     RegisterReportWindows(windows);

@@ -90,21 +90,53 @@ QList<RecordCheck> QuoteChecks()
 }
 
 QuoteRules::QuoteRules(Session &session, DataModule &dm, Messages &messages)
-    : RecordRules(session, dm, messages, [] {
-        RecordKind kind;
-        kind.table = QuoteTable;
-        kind.key = QStringLiteral("自动编号");
-        kind.numberColumn.clear(); // the row's identity is the quote's number
-        kind.entryDateColumn = QStringLiteral("日期");
-        kind.busyName = QStringLiteral("电脑型号管理");
-        kind.checks = QuoteChecks();
-        kind.prints = {{QStringLiteral("打印客户报价单"), QStringLiteral("组装电脑报价单"),
-                        QStringLiteral("电脑报价资料")},
-                       {QStringLiteral("打印供货商询价单"), QStringLiteral("组装电脑询价单"),
-                        QStringLiteral("电脑报价资料")}};
-        return kind;
-    }())
+    : RecordRules(session, dm, messages,
+                  [] {
+                      RecordKind kind;
+                      kind.table = QuoteTable;
+                      kind.key = QStringLiteral("自动编号");
+                      kind.numberColumn.clear(); // the row's identity is the quote's number
+                      kind.entryDateColumn = QStringLiteral("日期");
+                      kind.busyName = QStringLiteral("电脑型号管理");
+                      kind.checks = QuoteChecks();
+                      kind.prints = {
+                          {QStringLiteral("打印客户报价单"), QStringLiteral("组装电脑报价单"),
+                           QStringLiteral("电脑报价资料")},
+                          {QStringLiteral("打印供货商询价单"), QStringLiteral("组装电脑询价单"),
+                           QStringLiteral("电脑报价资料")}};
+                      return kind;
+                  }())
+    , m_goods(dm.Connection1())
 {
+}
+
+void QuoteRules::openGoods(const QString &where, const SqlParams &params, const QString &text)
+{
+    m_dm.OpenGoodsList(m_goods, QStringLiteral("商品编号,品名,类别,现有库存,报价,贵宾价,进价"),
+                       where, params, text, false);
+}
+
+void QuoteRules::listGoods(const QString &word)
+{
+    openGoods(QStringLiteral("类别 like :word") + Dialect::likeEscape() +
+                  QStringLiteral(" and 停用=0"),
+              {{QStringLiteral("word"), Dialect::likeContains(word)}}, {});
+}
+
+void QuoteRules::searchGoods(const QString &name, const QString &category)
+{
+    const QString kind = category == QStringLiteral("全部商品") ? QString() : category;
+    openGoods(QStringLiteral("类别 like :word") + Dialect::likeEscape(),
+              {{QStringLiteral("word"), Dialect::likeContains(kind)}}, name);
+}
+
+bool QuoteRules::pickGoods()
+{
+    if (!m_goods.isOpen() || m_goods.isEmpty())
+        return false;
+    return fillSlot(m_goods.asString(QStringLiteral("品名")),
+                    m_goods.asMoney(QStringLiteral("报价")),
+                    m_goods.asMoney(QStringLiteral("进价")));
 }
 
 RecordQuery QuoteRules::openingQuery() const

@@ -49,6 +49,17 @@ public:
     bool openSlotList(int slot);
     // A pick of the goods list: the current slot's text, price and cost; only while editing.
     bool fillSlot(const QString &name, Money price, Money cost);
+    // The component goods list, the window's own (never the data module's shared one), read
+    // page by page: an icon's category word lists the enabled goods of every category
+    // containing it; the name search (a category of "全部商品" or empty: any) finds disabled
+    // goods too.
+    Dataset &goods() { return m_goods; }
+    void listGoods(const QString &word);
+    void searchGoods(const QString &name, const QString &category);
+    // A double click on the goods list: its current goods into the current slot; false (the
+    // list to be hidden only) on an empty list.
+    bool pickGoods();
+
     // 复制配置新增: a new quote with the shown one's model, components, feature, prices and
     // costs.
     bool copyShown();
@@ -67,5 +78,8 @@ protected:
 
 private:
     Dataset &shown() const { return const_cast<QuoteRules *>(this)->list(); }
+    void openGoods(const QString &where, const SqlParams &params, const QString &text);
+
+    Dataset m_goods;
     int m_slot = 1;
 };
