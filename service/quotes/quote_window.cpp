@@ -11,6 +11,7 @@
 #include "service/quotes/quote_rules.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -40,7 +41,7 @@ TZComputerfrm::TZComputerfrm(const WindowContext &context, QWidget *parent)
     : RecordWindow(context.session, context.messages, context.report,
                    std::make_unique<QuoteRules>(context.session, context.dm, context.messages),
                    QStringLiteral("电脑组装DIY"), true, parent)
-    , m_imagesFolder(context.session.ImagesFolder)
+    , m_reportFolder(context.session.ReportFolder)
 {
     setObjectName(QStringLiteral("TZComputerfrm"));
     setWindowState(Qt::WindowMaximized);
@@ -307,8 +308,12 @@ void TZComputerfrm::showLook()
     const QuoteStateLook look = QuoteLookOf(state);
     modelLabel->setText(look.modelLabel);
     contactLabel->setText(look.contactLabel);
-    if (!LoadImagePicture(stamp, m_imagesFolder, look.stamp))
+    // The stamps lie with the report files.
+    const QPixmap picture(QDir(m_reportFolder).filePath(look.stamp));
+    if (picture.isNull())
         stamp->setText(state);
+    else
+        stamp->setPixmap(picture.scaledToHeight(40, Qt::SmoothTransformation));
 }
 
 void TZComputerfrm::toggleCosts()

@@ -44,7 +44,7 @@ private:
     QLineEdit *e_1 = nullptr;
     QComboBox *e_2 = nullptr;
     bool m_costsShown = false;
-    const QString m_imagesFolder;
+    const QString m_reportFolder;
 };
 
 void RegisterServiceQuoteWindows(WindowRegistry &windows);
