@@ -17,6 +17,7 @@
 #include "core/ui/window_registry.h"
 #include "core/ui/wrapping_row.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -229,8 +230,11 @@ void ReportFrameWindow::buildToolbar(QWidget *bar)
         m_finders << finder;
         row->addUnit(unit);
     }
+    // The radio buttons sit in units of their own: the group keeps one of them chosen.
+    auto *optionGroup = new QButtonGroup(bar);
     for (int i = 0; i < member.options.size(); ++i) {
         auto *option = new QRadioButton(member.options[i]);
+        optionGroup->addButton(option);
         option->setObjectName(controlName("c", i + 1));
         option->setChecked(i == 0);
         if (member.optionsRerunLast)

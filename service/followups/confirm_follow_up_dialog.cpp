@@ -114,6 +114,7 @@ ConfirmFollowUpDialog::ConfirmFollowUpDialog(const WindowContext &context,
     connect(e11, &QComboBox::activated, this, [this] { e12->setFocus(); });
     connect(ok, &QToolButton::clicked, this, &ConfirmFollowUpDialog::confirm);
     resize(560, sizeHint().height());
+    e11->setFocus();
 }
 
 void ConfirmFollowUpDialog::confirm()

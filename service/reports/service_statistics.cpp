@@ -150,10 +150,10 @@ const ReportMember &ServiceStatisticsReport()
             hiddenColumn("自动编号"),
         };
         m.summaries = {
-            {QStringLiteral("（业务共= 0 项）"), QStringLiteral("客户名称"), ReportFooter::Count},
-            {QStringLiteral("（维护收费共= ￥0.00）"), QStringLiteral("维护收费")},
-            {QStringLiteral("（已收款项共= ￥0.00）"), QStringLiteral("收款金额")},
-            {QStringLiteral("（产生利润共= ￥0.00）"), QStringLiteral("利润")}};
+            {QStringLiteral("业务共= 0 项"), QStringLiteral("客户名称"), ReportFooter::Count},
+            {QStringLiteral("维护收费共= ￥0.00"), QStringLiteral("维护收费")},
+            {QStringLiteral("已收款项共= ￥0.00"), QStringLiteral("收款金额")},
+            {QStringLiteral("产生利润共= ￥0.00"), QStringLiteral("利润")}};
         m.totals = {total("m1", "合共单据（笔）：", "客户名称", "0"),
                     total("m2", "收款总额：", "维护收费", money),
                     total("m3", "已收金额：", "收款金额", money),
