@@ -23,6 +23,10 @@
 #include "payroll/office/office_windows.h"
 #include "payroll/payroll_windows.h"
 #include "service/tickets/service_ticket_windows.h"
+#include "service/followups/follow_up_windows.h"
+#include "service/reports/service_report_windows.h"
+#include "service/repairs/repair_window.h"
+#include "service/quotes/quote_window.h"
 #include "stock/production/production_windows.h"
 #include "stock/stock_window_registry.h"
 #include "reports/report_windows.h"
@@ -87,6 +91,10 @@ int main(int argc, char *argv[])
     RegisterPayrollWindows(windows);
     RegisterOfficeWindows(windows);
     RegisterServiceTicketWindows(windows);
+    RegisterServiceFollowUpWindows(windows);
+    RegisterServiceReportWindows(windows);
+    RegisterServiceRepairWindows(windows);
+    RegisterServiceQuoteWindows(windows);
     RegisterStockWindows(windows);
     RegisterProductionWindows(windows);
     RegisterReportWindows(windows);

@@ -98,11 +98,17 @@ void fillServiceTickets(Database &db, int count, int goodsCount)
             done << index;
     }
     insertGeneratedRows(
-        db, QStringLiteral("Zorvik_业务跟进"), {"业务日期", "业务单号", "跟进原因", "shopid"},
+        db, QStringLiteral("Zorvik_业务跟进"),
+        {"业务日期", "业务单号", "跟进原因", "客户名称", "跟进说明", "业务员", "shopid"},
         int(done.size()), [&](int i) {
             const int index = done[i];
-            return QVariantList{reportedAt(index).date().addDays(1), completionNo(index),
-                                QStringLiteral("维护业务"), 1 + index % 5};
+            return QVariantList{reportedAt(index).date().addDays(1),
+                                completionNo(index),
+                                QStringLiteral("维护业务"),
+                                QStringLiteral("客户%1公司").arg(1 + index % 1000),
+                                QStringLiteral("原因:不能开机 解决:更换电源"),
+                                QStringLiteral("李工"),
+                                1 + index % 5};
         });
     insertGeneratedRows(
         db, QStringLiteral("财_借贷表"),

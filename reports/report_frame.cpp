@@ -95,7 +95,7 @@ ReportFrame::ReportFrame(Session &session, DataModule &dm, Messages &messages,
     , m_rows(dm.Connection1())
 {
     for (int i = 0; i < member.selectors.size(); ++i) {
-        filter.choices << 0;
+        filter.choices << member.selectors[i].initialChoice;
         filter.texts << QString();
     }
     for (int i = 0; i < member.ticks.size(); ++i)
@@ -130,8 +130,11 @@ void ReportFrame::Open()
     filter.to = m_session.CurrentDate;
     if (m_member.openStatement) {
         ReportRequest built = request();
-        if (const std::optional<ReportQuery> query = m_member.openStatement(built))
+        if (const std::optional<ReportQuery> query = m_member.openStatement(built)) {
             run(*query);
+            m_lastFilter = filter;
+            m_openingShown = true;
+        }
     } else if (m_member.queryAtOpen) {
         Query();
     }
@@ -145,16 +148,41 @@ QStringList ReportFrame::list(int selector)
     if (const auto read = m_lists.constFind(selector); read != m_lists.cend())
         return *read;
     const ReportSelector &chosen = m_member.selectors[selector];
-    QStringList items = chosen.list;
-    if (!chosen.listSql.isEmpty()) {
-        QString sql = chosen.listSql;
-        sql.replace(QLatin1String("{branchWhere}"), m_session.BranchWhereFilter);
-        QSqlQuery query = m_dm.Connection1()->exec(sql);
-        while (query.next())
-            items << query.value(0).toString();
-    }
+    const QStringList items = chosen.list + listOf(chosen.listSql);
     m_lists.insert(selector, items);
     return items;
+}
+
+QStringList ReportFrame::listOf(const QString &listSql) const
+{
+    QStringList items;
+    if (listSql.isEmpty())
+        return items;
+    QString sql = listSql;
+    sql.replace(QLatin1String("{branchWhere}"), m_session.BranchWhereFilter);
+    QSqlQuery query = m_dm.Connection1()->exec(sql);
+    while (query.next())
+        items << query.value(0).toString();
+    return items;
+}
+
+QStringList ReportFrame::listFor(int selector, int choice) const
+{
+    return listOf(m_member.selectors.value(selector).choiceListSql.value(choice));
+}
+
+void ReportFrame::Rerun(int option)
+{
+    filter = m_lastFilter;
+    filter.option = option;
+    if (!m_openingShown) {
+        Query();
+        return;
+    }
+    ReportRequest built = request();
+    if (const std::optional<ReportQuery> query = m_member.openStatement(built))
+        run(*query);
+    m_lastFilter = filter;
 }
 
 bool ReportFrame::Query()
@@ -170,6 +198,8 @@ bool ReportFrame::Query()
         return false;
     }
     ReportRequest built = request();
+    m_lastFilter = filter;
+    m_openingShown = false;
     if (!m_member.workTable) {
         run(m_member.statement(built));
         return true;

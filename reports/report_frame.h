@@ -46,6 +46,11 @@ struct ReportSelector {
     int finderCaller = 0; // the finder button; 0: none
     int finderChoice = 1; // the field selector's item the finder serves: the button shows
                           // while it is chosen (always beside a box with one caption)
+    // The box's list by the field selector's item, filled again when the item changes (as
+    // `listSql`; an empty select empties it); none: the list stays as opened.
+    QStringList choiceListSql = {};
+    int initialChoice = 0; // the field selector's item chosen at open
+    // An empty `box`: the selector is a choice alone (a date kind), with no filter box.
 };
 
 // A total box: its caption and the footer of the column whose figure it shows, in its mask.
@@ -158,6 +163,9 @@ struct ReportMember {
     QList<ReportSelector> selectors;
     QStringList ticks;   // tick boxes
     QStringList options; // radio buttons, each running the query; empty: none
+    // The radio buttons run the last query (or the opening list) again with their choice,
+    // not the toolbar's current filter.
+    bool optionsRerunLast = false;
     QList<ReportColumn> columns;
     QStringList groups; // the grid's initial grouping
     // Group rows' summaries (mask, column, kind), joined by ", ".
@@ -232,6 +240,11 @@ public:
     // 查询: false, after the member's message, when the dates are the wrong way round; the
     // rows are then left as they were.
     bool Query();
+    // A radio button of a member whose options rerun the last query: that query, or the
+    // opening list, with this option.
+    void Rerun(int option);
+    // The filter box's list for a field selector's item (ReportSelector::choiceListSql).
+    QStringList listFor(int selector, int choice) const;
     // Runs a statement an opener hands over (then the after-open steps).
     void Show(const ReportQuery &query);
     // An opener's branch: the scope becomes that branch and the statement runs.
@@ -285,6 +298,8 @@ private:
     void removeRun(const QString &key);
     QString defaultLabel() const;
     ReportRequest request() const;
+    // The first column of a list's select ("{branchWhere}": the operator's branch condition).
+    QStringList listOf(const QString &listSql) const;
 
     Session &m_session;
     DataModule &m_dm;
@@ -296,5 +311,7 @@ private:
     QHash<QString, Money> m_footers;
     QHash<int, QStringList> m_lists; // the lists read since the window opened
     QString m_label;
-    QString m_run; // the work-table run shown
+    QString m_run;             // the work-table run shown
+    ReportFilter m_lastFilter; // the filter of the last query or opening list
+    bool m_openingShown = false;
 };

@@ -18,6 +18,7 @@
 #include "core/ui/window_registry.h"
 #include "core/ui/wrapping_row.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -180,17 +181,26 @@ void ReportFrameWindow::buildToolbar(QWidget *bar)
             choice = new QComboBox;
             choice->setObjectName(controlName("com", i + 1));
             choice->addItems(selector.choices);
+            choice->setCurrentIndex(selector.initialChoice);
             unit << choice;
         } else {
             unit << new QLabel(selector.choices.value(0));
+        }
+        if (selector.box.isEmpty()) {
+            m_choices << choice;
+            m_boxes << nullptr;
+            m_finders << nullptr;
+            row->addUnit(unit);
+            continue;
         }
         auto *box = new DropDownBox;
         box->setObjectName(selector.box);
         box->setEditable(true);
         box->setMaxVisibleItems(50);
         // The names are read when the list first drops down, the typed text kept.
+        // A list a field choice gave (choiceListSql) stays, even empty.
         box->dropped = [this, box, i](bool open) {
-            if (!open || box->count() > 0)
+            if (!open || box->count() > 0 || box->property("listedByChoice").toBool())
                 return;
             const QString typed = box->currentText();
             RunGuarded(m_messages, [&] { box->addItems(m_logic.list(i)); });
@@ -216,16 +226,34 @@ void ReportFrameWindow::buildToolbar(QWidget *bar)
                         if (finder)
                             finder->setVisible(index == served);
                     });
+        if (choice && !selector.choiceListSql.isEmpty())
+            connect(choice, &QComboBox::activated, this, [this, box, i](int index) {
+                QStringList items;
+                RunGuarded(m_messages, [&] { items = m_logic.listFor(i, index); });
+                box->clear();
+                box->addItems(items);
+                box->setCurrentIndex(-1);
+                box->setProperty("listedByChoice", true);
+            });
         m_choices << choice;
         m_boxes << box;
         m_finders << finder;
         row->addUnit(unit);
     }
+    // The radio buttons sit in units of their own: the group keeps one of them chosen.
+    auto *optionGroup = new QButtonGroup(bar);
     for (int i = 0; i < member.options.size(); ++i) {
         auto *option = new QRadioButton(member.options[i]);
+        optionGroup->addButton(option);
         option->setObjectName(controlName("c", i + 1));
         option->setChecked(i == 0);
-        connect(option, &QRadioButton::clicked, this, &ReportFrameWindow::query);
+        if (member.optionsRerunLast)
+            connect(option, &QRadioButton::clicked, this, [this, i] {
+                RunGuarded(m_messages, [&] { m_logic.Rerun(i); });
+                showRows();
+            });
+        else
+            connect(option, &QRadioButton::clicked, this, &ReportFrameWindow::query);
         m_options << option;
         row->addUnit({option});
     }
@@ -307,7 +335,7 @@ void ReportFrameWindow::readFilter()
     ReportFilter &filter = m_logic.filter;
     for (int i = 0; i < m_boxes.size(); ++i) {
         filter.choices[i] = m_choices[i] ? m_choices[i]->currentIndex() : 0;
-        filter.texts[i] = m_boxes[i]->currentText().trimmed();
+        filter.texts[i] = m_boxes[i] ? m_boxes[i]->currentText().trimmed() : QString();
     }
     for (int i = 0; i < m_ticks.size(); ++i)
         filter.ticks[i] = m_ticks[i]->isChecked();
@@ -331,7 +359,7 @@ void ReportFrameWindow::query()
             t1->setFocus();
         return;
     }
-    if (!m_boxes.isEmpty())
+    if (!m_boxes.isEmpty() && m_boxes.first())
         m_boxes.first()->setFocus();
     showRows();
 }

@@ -54,6 +54,8 @@ bool InstallDefaultReportFiles(const QString &folder)
                   {"diy-1.bmp", "报价中", false},
                   {"diy-2.bmp", "已完成", true},
                   {"diy-4.bmp", "已作废", true},
+                  // An assembly quote kept as a configuration template.
+                  {"diy-3.bmp", "配置", false},
                   // A stocktaking count's stock: applied or not.
                   {"ygx.bmp", "已更新", true},
                   {"qgx.bmp", "未更新", false}};

@@ -1,0 +1,5 @@
+#pragma once
+
+class WindowRegistry;
+
+void RegisterServiceReportWindows(WindowRegistry &windows);

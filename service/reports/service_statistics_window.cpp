@@ -1,0 +1,9 @@
+#include "service/reports/service_statistics_window.h"
+
+#include "service/reports/service_statistics.h"
+
+TZWhzlcsfrm::TZWhzlcsfrm(const WindowContext &context, QWidget *parent)
+    : ReportFrameWindow(context, ServiceStatisticsReport(), parent)
+{
+    setWindowState(Qt::WindowMaximized);
+}

@@ -1,0 +1,102 @@
+#include "core/ui/main_window.h"
+#include "service/followups/confirm_follow_up_dialog.h"
+#include "service/followups/follow_up_window.h"
+#include "service/quotes/quote_rules.h"
+#include "service/quotes/quote_window.h"
+#include "service/reports/service_statistics_window.h"
+#include "tests/core/ui/ui_fixture.h"
+
+#include <QFrame>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace {
+
+// The main window with the follow-up, statistics and quote windows registered, and a follow-up
+// and a quote of the clerk's branch 2.
+class ServiceRecordWindowTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        db->exec(QStringLiteral(
+            "insert into Zorvik_业务跟进(业务单号,业务日期,跟进原因,客户名称,业务员,shopid) "
+            "values ('W1','2024-03-01','维护业务','甲公司','李工',2)"));
+        db->exec(QStringLiteral("insert into Zorvik_配置(型号,状态,日期,类别,shopid,CPU,价格1) "
+                                "values ('乙公司','报价','2024-03-01',1,2,'i5',1200)"));
+        windows.add<TZVisitfrm>([](const WindowContext &c) { return new TZVisitfrm(c); });
+        windows.add<TZWhzlcsfrm>([](const WindowContext &c) { return new TZWhzlcsfrm(c); });
+        windows.add<TZComputerfrm>([](const WindowContext &c) { return new TZComputerfrm(c); });
+        window = std::make_unique<MainWindow>(MainWindowServices{
+            session, *dm, messages, *report, Installation(dir.path()), ProgramSettings(), windows});
+        window->resize(1024, 768);
+        window->show();
+    }
+    template <class W> W *opened() const
+    {
+        for (QMdiSubWindow *child : window->workArea()->subWindowList())
+            if (auto *found = qobject_cast<W *>(child->widget()))
+                return found;
+        return nullptr;
+    }
+    // Where QOLN_SHOTS names a folder, the screen is saved there to be looked at.
+    void shoot(const char *name)
+    {
+        const QString folder = qEnvironmentVariable("QOLN_SHOTS");
+        if (!folder.isEmpty())
+            window->grab().save(folder + u'/' + QString::fromLatin1(name) + QStringLiteral(".png"));
+    }
+
+    QTemporaryDir dir;
+    WindowRegistry windows;
+    std::unique_ptr<MainWindow> window;
+};
+
+// Each command opens its window, maximised, only with its right.
+TEST_P(ServiceRecordWindowTest, CommandsOpenTheirWindowsWithTheirRights)
+{
+    window->commands().run(QStringLiteral("k6_5"));
+    EXPECT_EQ(opened<TZVisitfrm>(), nullptr);
+    grant(clerk, {149, 151, 141});
+    messages.shown.clear();
+    window->commands().run(QStringLiteral("k6_5"));
+    TZVisitfrm *visits = opened<TZVisitfrm>();
+    ASSERT_NE(visits, nullptr);
+    EXPECT_EQ(visits->rules().followUps().recordCount(), 1);
+    shoot("follow-ups");
+    ConfirmFollowUpDialog confirm({session, *dm, messages, *report, *dispatch, window->documents(),
+                                   Installation(dir.path()), ProgramSettings()},
+                                  QStringLiteral("W1"), window.get());
+    confirm.show();
+    EXPECT_TRUE(confirm.findChild<QWidget *>(QStringLiteral("profitStrip"))->isVisible());
+    if (!qEnvironmentVariable("QOLN_SHOTS").isEmpty())
+        confirm.grab().save(qEnvironmentVariable("QOLN_SHOTS") + QStringLiteral("/confirm.png"));
+    confirm.close();
+
+    window->commands().run(QStringLiteral("MenuItem55"));
+    ASSERT_NE(opened<TZWhzlcsfrm>(), nullptr);
+    shoot("statistics");
+
+    window->commands().run(QStringLiteral("k6_1"));
+    TZComputerfrm *quotes = opened<TZComputerfrm>();
+    ASSERT_NE(quotes, nullptr);
+    EXPECT_EQ(quotes->quotes().list().recordCount(), 1);
+    quotes->findChild<QToolButton *>(QStringLiteral("b6"))->click();
+    shoot("quote-with-costs");
+    quotes->b2->click();
+    ASSERT_TRUE(quotes->quotes().isEditing());
+    quotes->findChild<QToolButton *>(QStringLiteral("icon1"))->click();
+    EXPECT_TRUE(quotes->findChild<QFrame *>(QStringLiteral("l1"))->isVisible());
+    shoot("quote-goods-list");
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'\n').toStdString();
+    quotes->b3->click();
+    EXPECT_FALSE(quotes->findChild<QFrame *>(QStringLiteral("l1"))->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ServiceRecordWindowTest, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ServiceRecordWindowTest);
+
+} // namespace
