@@ -456,12 +456,9 @@ TEST_P(StockConcurrencyTest, AnApplyWhileASaleOfTheSameGoodsPostsLosesNoUpdate)
         PostingService(db).post(SalesBillPosting(), QString::fromLatin1(number), 1000);
     };
     const auto applyOnADesk = [&](const QString &number) {
-        StockDesk desk(business);
-        StocktakingRules rules(desk.session, *desk.dm, desk.messages);
-        rules.frame().Open();
-        rules.frame().header().locate(QStringLiteral("盘点单号"), number);
-        EXPECT_TRUE(rules.Apply(StocktakingRules::ApplyPath::Toolbar))
-            << desk.messages.shown.join(u'|').toStdString();
+        DeskWindow<StocktakingRules> window(business);
+        window.frame().header().locate(QStringLiteral("盘点单号"), number);
+        EXPECT_TRUE(window.rules.Apply(StocktakingRules::ApplyPath::Toolbar)) << window.told();
     };
     // The fixture's opening stock of 10, journalled.
     business->exec(
@@ -469,7 +466,7 @@ TEST_P(StockConcurrencyTest, AnApplyWhileASaleOfTheSameGoodsPostsLosesNoUpdate)
                        "价格) values ('J0',1,:d,'采购进仓',1,10,0,2)"),
         {{"d", QDateTime(QDate(2024, 6, 1), QTime(9, 0))}});
     // The sale holds the goods while the count applies: the count sets what was counted.
-    const QString first = savedCount(business, "7");
+    const QString first = SavedOnDesk<StocktakingRules>(business, countOf("7"));
     WhileAnotherHoldsIt(
         business->target(), [&](Database &other) { postSale(other, "X1"); },
         [&] { applyOnADesk(first); });
@@ -477,7 +474,7 @@ TEST_P(StockConcurrencyTest, AnApplyWhileASaleOfTheSameGoodsPostsLosesNoUpdate)
     EXPECT_EQ(money(QStringLiteral("select 出数量 from 商品流通表 where 单号=:n"), {{"n", first}}),
               Money::fromInt(8));
     // The count holds the goods while a sale posts: the sale comes off the counted stock.
-    const QString second = savedCount(business, "6");
+    const QString second = SavedOnDesk<StocktakingRules>(business, countOf("6"));
     WhileAnotherHoldsIt(
         business->target(),
         [&](Database &other) {
