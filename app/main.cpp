@@ -24,6 +24,7 @@
 #include "payroll/payroll_windows.h"
 #include "service/tickets/service_ticket_windows.h"
 #include "service/repairs/repair_window.h"
+#include "service/register/brand_computer_window.h"
 #include "stock/production/production_windows.h"
 #include "stock/stock_window_registry.h"
 #include "reports/report_windows.h"
@@ -89,6 +90,7 @@ int main(int argc, char *argv[])
     RegisterOfficeWindows(windows);
     RegisterServiceTicketWindows(windows);
     RegisterServiceRepairWindows(windows);
+    RegisterServiceRegisterWindows(windows);
     RegisterStockWindows(windows);
     RegisterProductionWindows(windows);
     RegisterReportWindows(windows);
