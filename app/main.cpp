@@ -25,6 +25,7 @@
 #include "service/tickets/service_ticket_windows.h"
 #include "service/repairs/repair_window.h"
 #include "service/register/brand_computer_window.h"
+#include "service/projects/web_contract_window.h"
 #include "stock/production/production_windows.h"
 #include "stock/stock_window_registry.h"
 #include "reports/report_windows.h"
@@ -91,6 +92,7 @@ int main(int argc, char *argv[])
     RegisterServiceTicketWindows(windows);
     RegisterServiceRepairWindows(windows);
     RegisterServiceRegisterWindows(windows);
+    RegisterServiceProjectWindows(windows);
     RegisterStockWindows(windows);
     RegisterProductionWindows(windows);
     RegisterReportWindows(windows);

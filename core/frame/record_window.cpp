@@ -228,8 +228,9 @@ QToolButton *RecordWindow::addButtonBeside(const QString &field, const char *nam
     pairLayout->addWidget(control, 1);
     pairLayout->addWidget(button);
     m_detail->addWidget(pair, row, column, rowSpan, columnSpan);
-    connect(button, &QToolButton::clicked, this,
-            [this, action = std::move(action)] { RunGuarded(m_messages, action); });
+    if (action)
+        connect(button, &QToolButton::clicked, this,
+                [this, action = std::move(action)] { RunGuarded(m_messages, action); });
     if (whileEditing)
         m_whileEditing << button;
     return button;
