@@ -27,6 +27,8 @@
 #include "service/reports/service_report_windows.h"
 #include "service/repairs/repair_window.h"
 #include "service/quotes/quote_window.h"
+#include "service/register/brand_computer_window.h"
+#include "service/projects/web_contract_window.h"
 #include "stock/production/production_windows.h"
 #include "stock/stock_window_registry.h"
 #include "reports/report_windows.h"
@@ -95,6 +97,8 @@ int main(int argc, char *argv[])
     RegisterServiceReportWindows(windows);
     RegisterServiceRepairWindows(windows);
     RegisterServiceQuoteWindows(windows);
+    RegisterServiceRegisterWindows(windows);
+    RegisterServiceProjectWindows(windows);
     RegisterStockWindows(windows);
     RegisterProductionWindows(windows);
     RegisterReportWindows(windows);

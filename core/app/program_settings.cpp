@@ -34,6 +34,7 @@ ProgramSettings ProgramSettings::read(const Installation &installation)
     };
     s.helpSite = webPage(QStringLiteral("Web/HelpSite"));
     s.webSearchSite = webPage(QStringLiteral("Web/SearchSite"));
+    s.webPlatformAddress = webPage(QStringLiteral("Web/PlatformAddress"));
     s.defaultServerName =
         ini.value(QStringLiteral("Connection/DefaultServerName"), QStringLiteral("localhost"))
             .toString();

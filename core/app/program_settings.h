@@ -24,6 +24,8 @@ struct ProgramSettings {
     // The web search of the customer and supplier windows (an http or https address; "{}"
     // stands for the searched name).
     QString webSearchSite;
+    // The management platform address new web contracts start with (http or https; no default).
+    QString webPlatformAddress;
     // The server name an internet installation may not use (Quarnet refuses it there).
     QString defaultServerName;
     // Help pages the set-up tools open: installing, finding the server's name, its password.

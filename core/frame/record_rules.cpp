@@ -204,7 +204,7 @@ bool RecordRules::Delete()
     if (!ConfirmDeleteRecord(m_messages))
         return false;
     Database &db = *m_dm.Connection1();
-    return runs([&] {
+    const bool removed = runs([&] {
         Transaction transaction(db);
         const QString log = deleteLog();
         if (!log.isEmpty())
@@ -213,6 +213,9 @@ bool RecordRules::Delete()
         m_list.remove();
         transaction.commit();
     });
+    if (removed)
+        deleted();
+    return removed;
 }
 
 QString RecordRules::closingRefusal() const

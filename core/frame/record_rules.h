@@ -43,6 +43,16 @@ RecordCheck RequireEmployee(const QString &field, const QString &message);
 // order (the last key unique; `sql` is a select up to the end of its where clause); without
 // them `sql` is the whole statement, read at once.
 struct RecordQuery {
+    RecordQuery() = default;
+    RecordQuery(QString sql, SqlParams params = {}, QStringList keys = {},
+                QStringList orderFields = {}, bool descending = false)
+        : sql(std::move(sql))
+        , params(std::move(params))
+        , keys(std::move(keys))
+        , orderFields(std::move(orderFields))
+        , descending(descending)
+    {
+    }
     QString sql;
     SqlParams params;
     QStringList keys;
@@ -140,6 +150,8 @@ protected:
     virtual void deleteDependents(Database &) {}
     // The log row of a delete; empty writes none.
     virtual QString deleteLog() const { return {}; }
+    // After a delete's commit: what the window tells then.
+    virtual void deleted() {}
     // Variables of a print beside the common ones.
     virtual QList<QPair<QString, QVariant>> printVariables(int) { return {}; }
 

@@ -5,6 +5,7 @@
 #include "core/data/dataset_model.h"
 #include "core/frame/lookup_dialogs.h"
 #include "core/frame/named_button.h"
+#include "core/grid/choice_box.h"
 #include "core/grid/control_binder.h"
 #include "core/grid/data_grid.h"
 #include "core/grid/drop_down_box.h"
@@ -38,6 +39,7 @@ RecordWindow::RecordWindow(Session &session, Messages &messages, Report &report,
     , m_rules(std::move(rules))
 {
     setWindowTitle(caption);
+    setWindowState(Qt::WindowMaximized);
     Dataset &list = m_rules->list();
     m_binder = new ControlBinder(&list, this);
     connect(m_binder, &ControlBinder::editFailed, this,
@@ -96,7 +98,9 @@ RecordWindow::RecordWindow(Session &session, Messages &messages, Report &report,
     layout->addWidget(m_bar);
     layout->addWidget(searchBar);
     layout->addWidget(grid, 1);
-    layout->addWidget(detailPanel);
+    m_lower = new QHBoxLayout;
+    m_lower->addWidget(detailPanel, 1);
+    layout->addLayout(m_lower);
 
     connect(b1, &QToolButton::clicked, this, [this] { CloseOwnWindow(this); });
     connect(b2, &QToolButton::clicked, this, [this] { newOrSave(); });
@@ -182,6 +186,21 @@ QCheckBox *RecordWindow::addFlag(const QString &caption, const QString &field, b
     return tick;
 }
 
+QWidget *RecordWindow::addChoices(const QString &caption, const QString &field,
+                                  const QStringList &choices, bool editable)
+{
+    auto *box = new ChoiceBox(choices, editable);
+    m_binder->bind(box, field);
+    place(caption, field, box);
+    m_editable << box;
+    return box;
+}
+
+void RecordWindow::addSidePanel(QWidget *panel)
+{
+    m_lower->addWidget(panel);
+}
+
 QWidget *RecordWindow::addLookup(const QString &caption, const QString &field, Dataset &lookup,
                                  const QString &keyField, const QString &displayField,
                                  std::function<void(bool open)> dropped)
@@ -209,8 +228,9 @@ QToolButton *RecordWindow::addButtonBeside(const QString &field, const char *nam
     pairLayout->addWidget(control, 1);
     pairLayout->addWidget(button);
     m_detail->addWidget(pair, row, column, rowSpan, columnSpan);
-    connect(button, &QToolButton::clicked, this,
-            [this, action = std::move(action)] { RunGuarded(m_messages, action); });
+    if (action)
+        connect(button, &QToolButton::clicked, this,
+                [this, action = std::move(action)] { RunGuarded(m_messages, action); });
     if (whileEditing)
         m_whileEditing << button;
     return button;

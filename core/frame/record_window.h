@@ -48,6 +48,11 @@ protected:
     QLineEdit *addReadOnly(const QString &caption, const QString &field);
     QDateEdit *addDate(const QString &caption, const QString &field);
     QCheckBox *addFlag(const QString &caption, const QString &field, bool readOnly = false);
+    // A text with a fixed list of values; `editable` takes any typed text too.
+    QWidget *addChoices(const QString &caption, const QString &field, const QStringList &choices,
+                        bool editable = true);
+    // A panel to the right of the detail panel (a picture).
+    void addSidePanel(QWidget *panel);
     // A picker over a look-up of the data module, with the filter it runs while dropped.
     QWidget *addLookup(const QString &caption, const QString &field, Dataset &lookup,
                        const QString &keyField, const QString &displayField,
@@ -99,6 +104,7 @@ private:
     QToolBar *m_bar;
     QHBoxLayout *m_searchRow;
     QGridLayout *m_detail;
+    QHBoxLayout *m_lower;
     int m_cell = 0;
     QHash<QString, QWidget *> m_boxes;
     QList<QWidget *> m_editable;

@@ -1,0 +1,109 @@
+#include "core/report/report_source.h"
+#include "core/report/report_template.h"
+#include "service/projects/web_contract_rules.h"
+#include "service/register/brand_computer_rules.h"
+#include "service/repairs/repair_rules.h"
+#include "tests/core/frame/account_set_fixture.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+// The layouts the program brings are resources of the report library.
+static const bool kLayoutsLoaded = [] {
+    Q_INIT_RESOURCE(report_files);
+    return true;
+}();
+
+namespace {
+
+// Variables SetPrintVars gives every print.
+const QStringList CommonVariables = {"机器号",   "操作员",   "公司名称", "单据电话",
+                                     "单据地址", "打印日期", "页码",     "总页数"};
+
+class RecordPrintTest : public AccountSetFixture {};
+
+// Each record window's print: its template, data names and own variables; a layout the program
+// brings reads only fields of the bound list and variables that are set, and prints no password.
+TEST_P(RecordPrintTest, EachPrintBindsWhatItsLayoutReads)
+{
+    struct Case {
+        std::function<std::unique_ptr<RecordRules>()> make;
+        int index;
+        const char *templateName;
+        const char *dataName;
+        QStringList variables;
+        bool ownLayout;
+    };
+    const QList<Case> cases = {
+        {[&] { return std::make_unique<RepairRules>(session, *dm, messages); },
+         0,
+         "返修客户回执",
+         "返修资料",
+         {"标题", "制单人员", "接修人员"},
+         true},
+        {[&] { return std::make_unique<BrandComputerRules>(session, *dm, messages); },
+         0,
+         "新装电脑保修卡",
+         "新购机资料",
+         {},
+         true},
+        {[&] { return std::make_unique<BrandComputerRules>(session, *dm, messages); },
+         1,
+         "新装电脑登记资料",
+         "新购机资料",
+         {},
+         true},
+        {[&] { return std::make_unique<BrandComputerRules>(session, *dm, messages); },
+         2,
+         "新装电脑明细资料",
+         "新购机资料",
+         {},
+         false},
+        {[&] { return std::make_unique<ContractRules>(session, *dm, messages, QString()); },
+         0,
+         "商务项目客户数据",
+         "商务工程资料",
+         {},
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.templateName);
+        std::unique_ptr<RecordRules> rules = c.make();
+        rules->Open();
+        const PrintJob job = rules->printJob(c.index);
+        EXPECT_EQ(job.templateName, QString::fromUtf8(c.templateName));
+        ASSERT_EQ(job.data.size(), 1);
+        EXPECT_EQ(job.data.first().name, QString::fromUtf8(c.dataName));
+        QStringList own;
+        for (const auto &[name, value] : job.variables)
+            own << name;
+        EXPECT_EQ(own, c.variables);
+        const std::optional<ReportTemplate> layout =
+            LoadTemplateFile(QStringLiteral(":/report/layouts/%1.apt").arg(job.templateName));
+        ASSERT_EQ(layout.has_value(), c.ownLayout);
+        if (!layout)
+            continue;
+        const QStringList known = CommonVariables + own;
+        const QStringList fields = job.data.first().source->fieldNames();
+        static const QRegularExpression reference(QStringLiteral("\\$\\{([^}]+)\\}"));
+        for (const ReportBand &band : layout->bands)
+            for (const ReportItem &item : band.items) {
+                for (const auto &match : reference.globalMatch(item.text))
+                    EXPECT_TRUE(known.contains(match.captured(1)))
+                        << match.captured(1).toStdString();
+                if (item.kind != ItemKind::Field)
+                    continue;
+                EXPECT_EQ(item.dataset.isEmpty() ? band.dataset : item.dataset,
+                          QString::fromUtf8(c.dataName));
+                EXPECT_TRUE(fields.contains(item.field)) << item.field.toStdString();
+                EXPECT_FALSE(item.field.endsWith(QStringLiteral("密")));
+            }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RecordPrintTest, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RecordPrintTest);
+
+} // namespace
