@@ -1,3 +1,4 @@
+#include "schema/flow_day_summary.h"
 #include "schema/posting_service.h"
 #include "schema/sales_posting.h"
 #include "schema/stock_trace.h"
@@ -460,11 +461,12 @@ TEST_P(StockConcurrencyTest, AnApplyWhileASaleOfTheSameGoodsPostsLosesNoUpdate)
         window.frame().header().locate(QStringLiteral("盘点单号"), number);
         EXPECT_TRUE(window.rules.Apply(StocktakingRules::ApplyPath::Toolbar)) << window.told();
     };
-    // The fixture's opening stock of 10, journalled.
+    // The fixture's opening stock of 10, journalled (and in the daily totals).
     business->exec(
         QStringLiteral("insert into 商品流通表(单号,商品编号,日期,类型,进出仓,进数量,出数量,"
                        "价格) values ('J0',1,:d,'采购进仓',1,10,0,2)"),
         {{"d", QDateTime(QDate(2024, 6, 1), QTime(9, 0))}});
+    RebuildFlowDaySummary(*business);
     // The sale holds the goods while the count applies: the count sets what was counted.
     const QString first = SavedOnDesk<StocktakingRules>(business, countOf("7"));
     WhileAnotherHoldsIt(
