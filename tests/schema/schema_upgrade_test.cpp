@@ -16,6 +16,7 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -404,6 +405,30 @@ TEST_P(SchemaUpgradeTest, ASetWithoutTheUnsettledItemsIndexesGetsThem)
     EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(18));
     EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
     EXPECT_EQ(objectNames(*db), newSetObjects);
+}
+
+// A set made before the daily goods-flow totals: the table comes, filled from the flow rows.
+TEST_P(SchemaUpgradeTest, ASetWithFlowsGetsTheirDailyTotals)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    db->execDirect(QStringLiteral("DROP TABLE 商品流通日汇总"));
+    const QDateTime day(QDate(2024, 6, 1), QTime(9, 0));
+    for (const auto &[number, type, in, out] :
+         {std::tuple{"J1", "采购进仓", 10, 0}, {"J2", "采购进仓", 5, 0}, {"X1", "销售出库", 0, 3}})
+        db->exec(QStringLiteral("insert into 商品流通表(单号,商品编号,日期,类型,进出仓,进数量,"
+                                "出数量,价格) values (:n,1,:d,:t,1,:i,:o,2)"),
+                 {{"n", QString::fromLatin1(number)},
+                  {"d", day},
+                  {"t", QString::fromUtf8(type)},
+                  {"i", in},
+                  {"o", out}});
+    SetAccountSetVersion(*db, 20);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(20));
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+    EXPECT_EQ(rows(*db, QStringLiteral("select 类型, 行数, cast(进数量 as integer), cast(出数量 as "
+                                       "integer) from 商品流通日汇总 order by 行数 desc")),
+              (QStringList{QStringLiteral("采购进仓|2|15|0"), QStringLiteral("销售出库|1|0|3")}));
 }
 
 // A set whose payroll entries did not keep their employee's name: the name columns, the
