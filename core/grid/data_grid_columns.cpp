@@ -1,0 +1,128 @@
+// DataGrid: its columns, their order, widths and the column that takes the spare width.
+
+#include "core/grid/data_grid.h"
+
+#include "core/data/dataset.h"
+#include "core/data/dataset_model.h"
+#include "core/grid/grid_layout.h"
+#include "core/grid/grid_values.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+
+void DataGrid::defaultColumns()
+{
+    m_columns.clear();
+    const int count = m_source ? m_source->columnCount() : 0;
+    for (int column = 0; column < count; ++column) {
+        GridColumn gridColumn;
+        gridColumn.fieldName = fieldName(column);
+        gridColumn.caption = m_source->headerData(column, Qt::Horizontal).toString();
+        gridColumn.width = horizontalHeader()->defaultSectionSize();
+        m_columns << gridColumn;
+    }
+}
+
+QList<GridColumn> DataGrid::columns() const
+{
+    QList<GridColumn> result = m_columns;
+    const QHeaderView *header = horizontalHeader();
+    for (GridColumn &column : result) {
+        const int logical = modelColumnOf(column.fieldName);
+        if (logical < 0)
+            continue;
+        column.visible = !header->isSectionHidden(logical);
+        // A hidden section measures 0: the column keeps the width it is shown with again.
+        if (column.visible)
+            column.width = header->sectionSize(logical);
+    }
+    std::stable_sort(result.begin(), result.end(), [&](const GridColumn &a, const GridColumn &b) {
+        return header->visualIndex(modelColumnOf(a.fieldName)) <
+               header->visualIndex(modelColumnOf(b.fieldName));
+    });
+    return result;
+}
+
+void DataGrid::setColumns(const QList<GridColumn> &columns)
+{
+    m_columns = columns;
+    for (GridColumn &column : m_columns) {
+        if (column.width <= 0)
+            column.width = horizontalHeader()->defaultSectionSize();
+    }
+    auto *datasetModel = qobject_cast<DatasetModel *>(m_source.data());
+    if (datasetModel && datasetModel->dataset()) {
+        QStringList shown;
+        for (int column = 0; column < datasetModel->columnCount(); ++column)
+            shown << datasetModel->columnField(column);
+        bool added = false;
+        for (const GridColumn &column : columns) {
+            if (modelColumnOf(column.fieldName) < 0 &&
+                datasetModel->dataset()->hasField(column.fieldName)) {
+                shown << column.fieldName;
+                added = true;
+            }
+        }
+        if (added) {
+            datasetModel->setColumnFields(shown); // resets, and the reset applies the columns
+            return;
+        }
+    }
+    applyColumns();
+}
+
+const GridColumn *DataGrid::columnForModelColumn(int modelColumn) const
+{
+    const QString field = fieldName(modelColumn);
+    for (const GridColumn &column : m_columns) {
+        if (column.fieldName.compare(field, Qt::CaseInsensitive) == 0)
+            return &column;
+    }
+    return nullptr;
+}
+
+void DataGrid::setFillField(const QString &field)
+{
+    m_fillField = field;
+    horizontalHeader()->setStretchLastSection(false);
+    applyColumns();
+}
+
+void DataGrid::fitColumnsToContents()
+{
+    // Every row counts, not only those on screen (as the table view's own measure would have
+    // it), up to a limit that keeps long lists quick.
+    constexpr int MeasuredRows = 1000;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int rows = std::min(model()->rowCount(), MeasuredRows);
+    QList<GridColumn> fitted = columns();
+    for (GridColumn &column : fitted) {
+        const int logical = modelColumnOf(column.fieldName);
+        if (logical < 0 || !column.visible)
+            continue;
+        int width = horizontalHeader()->sectionSizeHint(logical);
+        for (int row = 0; row < rows; ++row) {
+            const QModelIndex index = model()->index(row, logical);
+            width = std::max(width, itemDelegateForIndex(index)->sizeHint(option, index).width());
+        }
+        column.width = width + (showGrid() ? 1 : 0);
+    }
+    setColumns(fitted);
+}
+
+int DataGrid::wholeColumnsWidth() const
+{
+    const QHeaderView *header = horizontalHeader();
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    if (!verticalHeader()->isHidden())
+        width += verticalHeader()->sizeHint().width();
+    for (int logical = 0; logical < header->count(); ++logical) {
+        if (header->isSectionHidden(logical))
+            continue;
+        width += header->sectionResizeMode(logical) == QHeaderView::Stretch
+                     ? header->sectionSizeHint(logical)
+                     : header->sectionSize(logical);
+    }
+    return width;
+}
