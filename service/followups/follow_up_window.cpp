@@ -104,14 +104,8 @@ TZVisitfrm::TZVisitfrm(const WindowContext &context, QWidget *parent)
                                        {"客户名称", 160},
                                        {"业务员", 70},
                                        {"顾客态度", 70},
-                                       {"顾客意见", 200}}) {
-        GridColumn column;
-        column.fieldName = QString::fromUtf8(field);
-        column.caption = column.fieldName;
-        column.width = width;
-        column.readOnly = true;
-        columns << column;
-    }
+                                       {"顾客意见", 200}})
+        columns << LineColumn(field, field, width, true);
     g1->setColumns(columns);
 
     auto *layout = new QVBoxLayout(this);

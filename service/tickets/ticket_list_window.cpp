@@ -127,14 +127,8 @@ TZServicefrm::TZServicefrm(const WindowContext &context, QWidget *parent)
                                        {"完成", 40},
                                        {"收款", 40},
                                        {"应收款", 80},
-                                       {"规定日期", 130}}) {
-        GridColumn column;
-        column.fieldName = QString::fromUtf8(field);
-        column.caption = column.fieldName;
-        column.width = width;
-        column.readOnly = true;
-        columns << column;
-    }
+                                       {"规定日期", 130}})
+        columns << LineColumn(field, field, width, true);
     grid->setColumns(columns);
 
     auto *layout = new QVBoxLayout(this);
