@@ -2,8 +2,8 @@
 
 #include "core/data/db_error.h"
 #include "core/data/transaction.h"
-#include "schema/payroll_entry_names.h"
 #include "schema/flow_day_summary.h"
+#include "schema/payroll_entry_names.h"
 #include "schema/schema_builder.h"
 
 #include <QRegularExpression>
@@ -335,6 +335,13 @@ void addFlowDaySummary(Database &db)
     RebuildFlowDaySummary(db);
 }
 
+// Sets made with the cash journal's single-column index by account, which the index by account,
+// status and entry date serves as well: it only cost the closing one more index entry per row.
+void dropDuplicateCashFlowAccountIndex(Database &db)
+{
+    db.execDirect(QStringLiteral("drop index if exists ix_cashflow_account"));
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -362,6 +369,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {19, QStringLiteral("建立未结算往来款项和收付款单据索引"), true, addUnsettledItemsIndex},
         {20, QStringLiteral("计件计时工资记录保存雇员姓名"), false, keepPayrollEntryNames},
         {21, QStringLiteral("建立商品流通日汇总"), false, addFlowDaySummary},
+        {22, QStringLiteral("删除资金流水的重复账户索引"), true, dropDuplicateCashFlowAccountIndex},
     };
     return steps;
 }

@@ -71,8 +71,6 @@ CREATE TABLE 财_现金流量表 (
 
 CREATE INDEX ix_cashflow_no ON 财_现金流量表 (单号);
 
-CREATE INDEX ix_cashflow_account ON 财_现金流量表 (账户);
-
 CREATE INDEX ix_cashflow_code ON 财_现金流量表 (类别编号);
 
 CREATE INDEX ix_cashflow_operator ON 财_现金流量表 (操作员编号);
@@ -340,7 +338,8 @@ FROM (SELECT s.编号 * 8 AS 编号, s.单号, s.客户编号, s.业务日期, s
 LEFT JOIN 财_会计科目 k ON k.科目编号 = u.业务编号
 LEFT JOIN Zorvik_客户资料 c ON c.编号 = u.客户编号;
 -- The cash journal of one account: its open rows of a span of entry dates, and the closing that
--- marks them.
+-- marks them. It also serves every look-up by account alone: a second index on 账户 would only
+-- be one more entry for each row a closing marks.
 CREATE INDEX ix_cashflow_account_open ON 财_现金流量表 (账户, 结算, 输入日期);
 
 -- The kinds of movement the cash journal offers to search by.

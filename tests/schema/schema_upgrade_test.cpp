@@ -431,6 +431,20 @@ TEST_P(SchemaUpgradeTest, ASetWithFlowsGetsTheirDailyTotals)
               (QStringList{QStringLiteral("采购进仓|2|15|0"), QStringLiteral("销售出库|1|0|3")}));
 }
 
+// A set made with the cash journal's duplicate index by account loses it; the journal's index by
+// account, status and entry date stays.
+TEST_P(SchemaUpgradeTest, ASetWithTheDuplicateCashFlowAccountIndexLosesIt)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    db->execDirect(QStringLiteral("CREATE INDEX ix_cashflow_account ON 财_现金流量表 (账户)"));
+    ASSERT_TRUE(objectNames(*db).contains(QStringLiteral("ix_cashflow_account")));
+    SetAccountSetVersion(*db, 21);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(21));
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+    EXPECT_TRUE(newSetObjects.contains(QStringLiteral("ix_cashflow_account_open")));
+}
+
 // A set whose payroll entries did not keep their employee's name: the name columns, the
 // entry-day indexes that now carry them, the name indexes and the views come, and every entry
 // takes its employee's name (an employee who is gone gives an empty one).
