@@ -6,6 +6,8 @@
 #include "tests/finance/at_once.h"
 #include "tests/finance/money_documents_fixture.h"
 
+#include <functional>
+
 namespace {
 
 // Two operators, each on a connection of its own, at the same moment.
@@ -172,6 +174,97 @@ TEST_P(MoneyDocumentsConcurrencyTest, TheBalanceFollowsItsRowsWhateverTheOrder)
             QStringLiteral("select sum(预收金额) from 财_客户预收 where 客户编号=7")));
         EXPECT_EQ(prepaid(), rows);
     }
+}
+
+// Two savers of one kind confirming the same shown number at once: one keeps it, the other is
+// given the series' next one (the number its save answers).
+TEST_P(MoneyDocumentsConcurrencyTest, NumbersOfEachKindTakenAtOnceDiffer)
+{
+    // Each kind's draft, made here, and its save.
+    using Saver = std::function<QString(Database &)>;
+    const std::function<std::pair<QString, Saver>()> kinds[] = {
+        [&] {
+            const PrepaymentDraft d = prepayment("10");
+            return std::pair{d.number, Saver([=, this](Database &db) {
+                                 return SavePrepayment(db, session, d);
+                             })};
+        },
+        [&] {
+            const TransferDraft d = transfer();
+            return std::pair{
+                d.number, Saver([=, this](Database &db) { return SaveTransfer(db, session, d); })};
+        },
+        [&] {
+            const IncomeExpenseDraft d = expense();
+            return std::pair{d.number, Saver([=, this](Database &db) {
+                                 return SaveIncomeExpense(db, session, d);
+                             })};
+        },
+        [&] {
+            const IncomeExpenseDraft d = expense(true);
+            return std::pair{d.number, Saver([=, this](Database &db) {
+                                 return SaveIncomeExpense(db, session, d);
+                             })};
+        },
+        [&] {
+            const CreditDraft d = credit();
+            return std::pair{d.number,
+                             Saver([=, this](Database &db) { return SaveCredit(db, session, d); })};
+        },
+        [&] {
+            const LoanDraft d = loan(true);
+            return std::pair{d.number,
+                             Saver([=, this](Database &db) { return SaveLoan(db, session, d); })};
+        },
+        [&] {
+            const LoanDraft d = loan(false);
+            return std::pair{d.number,
+                             Saver([=, this](Database &db) { return SaveLoan(db, session, d); })};
+        },
+    };
+    for (const auto &kind : kinds) {
+        const auto [shown, save] = kind();
+        QString saved[2];
+        const auto [first, second] = AtOnce(
+            *business, [&](Database &db) { saved[0] = save(db); },
+            [&](Database &db) { saved[1] = save(db); });
+        ASSERT_EQ(first + second, QString()) << shown.toStdString();
+        EXPECT_NE(saved[0], saved[1]);
+        EXPECT_TRUE(saved[0] == shown || saved[1] == shown) << shown.toStdString();
+    }
+}
+
+// A credit document changed while a receipt collects it: the change locks the open item before
+// it looks for a settlement, so either the receipt commits first and the change is refused, or
+// the change commits first and the receipt collects the changed item. The document, its open
+// item and what was collected always agree.
+TEST_P(MoneyDocumentsConcurrencyTest, ACreditChangedWhileAReceiptCollectsItStaysWhole)
+{
+    const QString number = SaveCredit(*business, session, credit("80"));
+    CreditDraft change = credit("120");
+    change.number = number;
+    change.isNew = false;
+    ReceiptDraft receipt;
+    receipt.date = receipt.approvalDate = receipt.cashDate = session.CurrentDate;
+    receipt.party = 7;
+    receipt.account = 1;
+    receipt.handler = 1;
+    receipt.lines = {{number, Money::fromInt(80)}};
+    const auto [received, changed] = AtOnce(
+        *business, [&](Database &db) { WriteReceipt(db, session, receipt); },
+        [&](Database &db) { SaveCredit(db, session, change); });
+    ASSERT_TRUE(received.isEmpty() || changed.isEmpty()) << received.toStdString();
+    const QVariant amount = business->scalar(
+        QStringLiteral("select 借出金额 from 财_客户挂账 where 单号=:n"), {{"n", number}});
+    const QVariant owed = business->scalar(
+        QStringLiteral("select 借款 from 财_借贷表 where 单号=:n"), {{"n", number}});
+    const QVariant collected = business->scalar(
+        QStringLiteral("select sum(本次款项) from 财_结算明细 where 单据号=:n"), {{"n", number}});
+    EXPECT_EQ(Money::fromSql(amount), Money::fromSql(owed));
+    EXPECT_EQ(Money::fromSql(amount), Money::fromInt(changed.isEmpty() ? 120 : 80));
+    EXPECT_LE(Money::fromSql(collected), Money::fromSql(owed));
+    if (!changed.isEmpty())
+        EXPECT_EQ(Money::fromSql(collected), Money::fromInt(80));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MoneyDocumentsConcurrencyTest, ::testing::ValuesIn(testEngines()),
