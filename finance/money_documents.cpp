@@ -119,9 +119,8 @@ QString SaveMoneyDocument(Database &db, const Session &session, const MoneyDocum
     QString number;
     RunNumberedSave(db, [&] {
         if (save.isNew) {
-            const QString proposed = save.proposedNumber.isEmpty()
-                                         ? NewMoneyDocumentNumber(db, session, kind)
-                                         : save.proposedNumber;
+            // No number shown: the series' next one is taken as confirming an empty one does.
+            const QString &proposed = save.proposedNumber;
             number = kind.runningCode ? ConfirmCodeNo(db, session, proposed, kind.prefix,
                                                       p.headerTable, p.numberColumn)
                                       : ConfirmBillNo(db, session, proposed, kind.prefix,
