@@ -2,8 +2,8 @@
 
 #include "core/data/db_error.h"
 #include "core/data/transaction.h"
-#include "schema/payroll_entry_names.h"
 #include "schema/flow_day_summary.h"
+#include "schema/payroll_entry_names.h"
 #include "schema/schema_builder.h"
 
 #include <QRegularExpression>
@@ -335,6 +335,17 @@ void addFlowDaySummary(Database &db)
     RebuildFlowDaySummary(db);
 }
 
+// Sets made before the entries' amounts in units: the amount views the lists total from, and
+// the detail views built on them.
+void addPayrollAmountViews(Database &db)
+{
+    for (const char *view :
+         {"计件工资明细视图", "计工工资明细视图", "计罚工资明细视图", "计奖工资明细视图"})
+        db.execDirect(QStringLiteral("drop view if exists %1").arg(QString::fromUtf8(view)));
+    SchemaBuilder::createMissing(db, SchemaBuilder::statementsOf(QStringLiteral("payroll.sql")),
+                                 SchemaBuilder::Refused::Fails);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -362,6 +373,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {19, QStringLiteral("建立未结算往来款项和收付款单据索引"), true, addUnsettledItemsIndex},
         {20, QStringLiteral("计件计时工资记录保存雇员姓名"), false, keepPayrollEntryNames},
         {21, QStringLiteral("建立商品流通日汇总"), false, addFlowDaySummary},
+        {25, QStringLiteral("建立计件计时工资金额视图"), false, addPayrollAmountViews},
     };
     return steps;
 }
