@@ -254,7 +254,8 @@ void addProduction(Database &db)
     }
 }
 
-// Sets made before the office board: the stored files, daily notes, notices and suggestions.
+// Sets made before the office board, or before one of its indexes: the stored files, daily
+// notes, notices and suggestions with the indexes they lack.
 void addOfficeTables(Database &db)
 {
     SchemaBuilder::createMissing(db, SchemaBuilder::statementsOf(QStringLiteral("office.sql")),
@@ -374,6 +375,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {20, QStringLiteral("计件计时工资记录保存雇员姓名"), false, keepPayrollEntryNames},
         {21, QStringLiteral("建立商品流通日汇总"), false, addFlowDaySummary},
         {25, QStringLiteral("建立计件计时工资金额视图"), false, addPayrollAmountViews},
+        {26, QStringLiteral("建立文件资料库列表索引"), true, addOfficeTables},
     };
     return steps;
 }

@@ -297,6 +297,16 @@ TEST_P(SchemaUpgradeTest, ASetWithoutTheOfficeTablesGetsThem)
     EXPECT_EQ(objectNames(*db), newSetObjects);
 }
 
+TEST_P(SchemaUpgradeTest, ASetWithoutTheFileListIndexGetsIt)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    db->execDirect(QStringLiteral("DROP INDEX ix_filedepot_list"));
+    SetAccountSetVersion(*db, 25);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(25));
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+}
+
 TEST_P(SchemaUpgradeTest, ASetWithStockDocumentsGetsTheSettlementTablesAndItems)
 {
     DatabasePtr db = openTestAccountSet(GetParam());
