@@ -254,7 +254,8 @@ void addProduction(Database &db)
     }
 }
 
-// Sets made before the office board: the stored files, daily notes, notices and suggestions.
+// Sets made before the office board, or before one of its indexes: the stored files, daily
+// notes, notices and suggestions with the indexes they lack.
 void addOfficeTables(Database &db)
 {
     SchemaBuilder::createMissing(db, SchemaBuilder::statementsOf(QStringLiteral("office.sql")),
@@ -342,6 +343,17 @@ void dropDuplicateCashFlowAccountIndex(Database &db)
     db.execDirect(QStringLiteral("drop index if exists ix_cashflow_account"));
 }
 
+// Sets made before the entries' amounts in units: the amount views the lists total from, and
+// the detail views built on them.
+void addPayrollAmountViews(Database &db)
+{
+    for (const char *view :
+         {"计件工资明细视图", "计工工资明细视图", "计罚工资明细视图", "计奖工资明细视图"})
+        db.execDirect(QStringLiteral("drop view if exists %1").arg(QString::fromUtf8(view)));
+    SchemaBuilder::createMissing(db, SchemaBuilder::statementsOf(QStringLiteral("payroll.sql")),
+                                 SchemaBuilder::Refused::Fails);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -370,6 +382,8 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {20, QStringLiteral("计件计时工资记录保存雇员姓名"), false, keepPayrollEntryNames},
         {21, QStringLiteral("建立商品流通日汇总"), false, addFlowDaySummary},
         {22, QStringLiteral("删除资金流水的重复账户索引"), true, dropDuplicateCashFlowAccountIndex},
+        {23, QStringLiteral("建立计件计时工资金额视图"), false, addPayrollAmountViews},
+        {24, QStringLiteral("建立文件资料库列表索引"), true, addOfficeTables},
     };
     return steps;
 }

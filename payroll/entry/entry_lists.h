@@ -13,6 +13,7 @@ enum class DateKind { WorkDate, EntryDate };
 struct EntryListColumns {
     QString view;
     QString table;
+    QString amountView;       // the table's entries with their amounts in units, without names
     QString numberColumn;     // 录入单号 or 录入号
     QString employeeColumn;   // the employee's number
     QString nameColumn;       // the employee's name in the view
@@ -35,6 +36,8 @@ struct EntrySearch {
     // The paged select's condition when it differs from `where` (the total's): the same terms
     // written to walk the name index in order.
     QString pageWhere;
+    // The condition names the department, which only the list's view has.
+    bool namesDepartment = false;
 };
 
 class EntryListRules {

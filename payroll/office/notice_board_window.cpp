@@ -94,6 +94,7 @@ TGGfrm::TGGfrm(Session &session, DataModule &dm, Messages &messages, QWidget *pa
     fields->addWidget(new QLabel(QStringLiteral("公告日期")));
     fields->addWidget(day);
     fields->addWidget(shown);
+    fields->addStretch(); // the label stays beside its date box
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton *button : {b1, b2, XPButton2})

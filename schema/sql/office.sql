@@ -22,6 +22,11 @@ CREATE INDEX ix_filedepot_owner ON filedepot (userid, showall);
 
 CREATE INDEX ix_filedepot_type ON filedepot (type);
 
+-- Every list column but the key, in the list's order: a search scans this index instead of rows
+-- that carry their contents (SQLite keeps them in the row, a page or more each).
+CREATE INDEX ix_filedepot_list ON filedepot (filename, note, userid, showall, filetype, type,
+                                             filesize, savetime, censor, shopid);
+
 CREATE TABLE 日常记录 (
     自动编号 @IDENTITY@,
     日期 DATE,

@@ -175,43 +175,61 @@ CREATE TABLE 计件工资明细表 (
 
 CREATE INDEX ix_piecework_detail_employee ON 计件工资明细表 (工号);
 
--- The amount views. Each entry keeps its employee's name (renamed with him): the lists search
--- and order by it from the entry's own indexes. Outer joins: an entry whose department,
--- operation or item is gone keeps its row and amount, with an empty name. 金额 is the product
--- rounded half away from zero to four decimals, worked in whole 1/10000 units so that both
--- engines give the amount Money gives (SQLite keeps decimals as floats).
+-- The amount views. Each entry's amount in 1/10000 units (金额单位) is the product rounded half
+-- away from zero to four decimals, worked in whole units so that both engines give the amount
+-- Money gives (SQLite keeps decimals as floats); the lists total it over the entry table alone,
+-- from its (day, name, quantity, price) indexes. The detail views add the names and 金额. Each
+-- entry keeps its employee's name (renamed with him): the lists search and order by it from the
+-- entry's own indexes. Outer joins: an entry whose department, operation or item is gone keeps
+-- its row and amount, with an empty name.
+CREATE VIEW 计件金额视图 AS
+SELECT t.*,
+       (CAST(ROUND(t.数量 * 10000) AS BIGINT) * CAST(ROUND(t.单件工价 * 10000) AS BIGINT)
+        + CASE WHEN t.数量 * t.单件工价 < 0 THEN -5000 ELSE 5000 END) / 10000 AS 金额单位
+FROM 计件数据表 t;
+
+CREATE VIEW 计工金额视图 AS
+SELECT t.*,
+       (CAST(ROUND(t.数量 * 10000) AS BIGINT) * CAST(ROUND(t.工资 * 10000) AS BIGINT)
+        + CASE WHEN t.数量 * t.工资 < 0 THEN -5000 ELSE 5000 END) / 10000 AS 金额单位
+FROM 计工数据表 t;
+
+CREATE VIEW 计罚金额视图 AS
+SELECT t.*,
+       (CAST(ROUND(t.数量 * 10000) AS BIGINT) * CAST(ROUND(t.扣罚 * 10000) AS BIGINT)
+        + CASE WHEN t.数量 * t.扣罚 < 0 THEN -5000 ELSE 5000 END) / 10000 AS 金额单位
+FROM 计罚数据表 t;
+
+CREATE VIEW 计奖金额视图 AS
+SELECT t.*,
+       (CAST(ROUND(t.数量 * 10000) AS BIGINT) * CAST(ROUND(t.奖励 * 10000) AS BIGINT)
+        + CASE WHEN t.数量 * t.奖励 < 0 THEN -5000 ELSE 5000 END) / 10000 AS 金额单位
+FROM 计奖数据表 t;
+
 CREATE VIEW 计件工资明细视图 AS
 SELECT t.*, COALESCE(d.部门名称, '') AS 所属部门, COALESCE(o.工序名称, '') AS 工序名称,
-       CAST((CAST(ROUND(t.数量 * 10000) AS BIGINT) * CAST(ROUND(t.单件工价 * 10000) AS BIGINT)
-             + CASE WHEN t.数量 * t.单件工价 < 0 THEN -5000 ELSE 5000 END) / 10000 / 10000.0
-            AS NUMERIC(19,4)) AS 金额
-FROM 计件数据表 t
+       CAST(t.金额单位 / 10000.0 AS NUMERIC(19,4)) AS 金额
+FROM 计件金额视图 t
 LEFT JOIN 部门资料 d ON d.编号 = t.部门
 LEFT JOIN 工序价格 o ON o.编号 = t.工序;
 
 CREATE VIEW 计工工资明细视图 AS
 SELECT t.*, COALESCE(d.部门名称, '') AS 工作部门,
        CASE t.类别 WHEN 1 THEN '计日' WHEN 2 THEN '计时' WHEN 3 THEN '加班' ELSE '' END AS 计工类别,
-       CAST((CAST(ROUND(t.数量 * 10000) AS BIGINT) * CAST(ROUND(t.工资 * 10000) AS BIGINT)
-             + CASE WHEN t.数量 * t.工资 < 0 THEN -5000 ELSE 5000 END) / 10000 / 10000.0
-            AS NUMERIC(19,4)) AS 金额
-FROM 计工数据表 t
+       CAST(t.金额单位 / 10000.0 AS NUMERIC(19,4)) AS 金额
+FROM 计工金额视图 t
 LEFT JOIN 部门资料 d ON d.编号 = t.部门;
 
 CREATE VIEW 计罚工资明细视图 AS
 SELECT t.*, COALESCE(d.部门名称, '') AS 所属部门, COALESCE(i.项目, '') AS 扣罚项目,
-       CAST((CAST(ROUND(t.数量 * 10000) AS BIGINT) * CAST(ROUND(t.扣罚 * 10000) AS BIGINT)
-             + CASE WHEN t.数量 * t.扣罚 < 0 THEN -5000 ELSE 5000 END) / 10000 / 10000.0
-            AS NUMERIC(19,4)) AS 金额
-FROM 计罚数据表 t
+       CAST(t.金额单位 / 10000.0 AS NUMERIC(19,4)) AS 金额
+FROM 计罚金额视图 t
 LEFT JOIN 部门资料 d ON d.编号 = t.部门
 LEFT JOIN 工资项目表 i ON i.编号 = t.项目;
 
 CREATE VIEW 计奖工资明细视图 AS
 SELECT t.*, COALESCE(d.部门名称, '') AS 所属部门, COALESCE(i.项目, '') AS 奖励项目,
-       CAST((CAST(ROUND(t.数量 * 10000) AS BIGINT) * CAST(ROUND(t.奖励 * 10000) AS BIGINT)
-             + CASE WHEN t.数量 * t.奖励 < 0 THEN -5000 ELSE 5000 END) / 10000 / 10000.0
-            AS NUMERIC(19,4)) AS 金额
-FROM 计奖数据表 t
+       CAST(t.金额单位 / 10000.0 AS NUMERIC(19,4)) AS 金额
+FROM 计奖金额视图 t
 LEFT JOIN 部门资料 d ON d.编号 = t.部门
 LEFT JOIN 工资项目表 i ON i.编号 = t.项目;

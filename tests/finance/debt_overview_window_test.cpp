@@ -7,11 +7,11 @@
 #include "finance/debt_overview_window.h"
 #include "finance/settlement_windows.h"
 #include "tests/finance/settlement_fixture.h"
+#include "tests/support/window_fit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -21,17 +21,15 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <algorithm>
-
 namespace {
 
 // The overview and the reconciliation opened through their commands in a main window on a
 // 1024 × 768 screen.
-class DebtOverviewWindowTest : public SettlementFixture {
+class DebtOverviewWindowTest : public WindowFitFixture<SettlementFixture> {
 protected:
     void SetUp() override
     {
-        SettlementFixture::SetUp();
+        WindowFitFixture::SetUp();
         business->exec(QStringLiteral(
             "insert into 财_借贷表(单号,类别,单位编号,单位编号1,贷款,业务日期,shopid) values "
             "('J1','贷',-1,9,80,'2024-06-10',1),('J2','贷',-1,9,5,'2024-06-09',1)"));
@@ -40,17 +38,7 @@ protected:
                            "('X1','借',7,60,'2024-06-10',1)"));
         LocalSettingsFile::createScratchTables(*local);
         RegisterFinanceWindows(windows);
-        report = std::make_unique<Report>(messages);
-        main = std::make_unique<MainWindow>(MainWindowServices{session,
-                                                               *dm,
-                                                               messages,
-                                                               *report,
-                                                               Installation(dir.path()),
-                                                               ProgramSettings(),
-                                                               windows,
-                                                               {}});
-        main->resize(1024, 768);
-        main->show();
+        showMainWindow(session, *dm, messages);
     }
 
     // The one window a command opened, maximised; whether it fits the screen's width.
@@ -64,18 +52,9 @@ protected:
         children[0]->showMaximized();
         QCoreApplication::processEvents();
         QWidget *window = children[0]->widget();
-        int missing = window->minimumSizeHint().width() - main->workArea()->viewport()->width();
-        for (QWidget *part : window->findChildren<QWidget *>())
-            if (part->isVisible() && part->layout())
-                missing = std::max(missing, part->layout()->minimumSize().width() - part->width());
-        *fits = missing <= 0;
+        *fits = WidthMissing(*main, window) <= 0;
         return qobject_cast<Window *>(window);
     }
-
-    QTemporaryDir dir;
-    WindowRegistry windows;
-    std::unique_ptr<Report> report;
-    std::unique_ptr<MainWindow> main;
 };
 
 // The suppliers' tile opens the supplier side whole on a 1024-pixel screen; Enter in the

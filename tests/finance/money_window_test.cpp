@@ -9,6 +9,7 @@
 #include "finance/money_list_page.h"
 #include "finance/settlement_windows.h"
 #include "tests/finance/money_documents_fixture.h"
+#include "tests/support/window_fit.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -24,24 +25,14 @@
 namespace {
 
 // The money windows in a main window, as the program registers them.
-class MoneyWindowTest : public MoneyDocumentsFixture {
+class MoneyWindowTest : public WindowFitFixture<MoneyDocumentsFixture> {
 protected:
     void SetUp() override
     {
-        MoneyDocumentsFixture::SetUp();
+        WindowFitFixture::SetUp();
         LocalSettingsFile::createScratchTables(*local);
         RegisterFinanceWindows(windows);
-        report = std::make_unique<Report>(messages);
-        main = std::make_unique<MainWindow>(MainWindowServices{session,
-                                                               *dm,
-                                                               messages,
-                                                               *report,
-                                                               Installation(dir.path()),
-                                                               ProgramSettings(),
-                                                               windows,
-                                                               {}});
-        main->resize(1024, 768);
-        main->show();
+        showMainWindow(session, *dm, messages);
     }
     WindowContext context()
     {
@@ -67,11 +58,6 @@ protected:
                 found << window;
         return found;
     }
-
-    QTemporaryDir dir;
-    WindowRegistry windows;
-    std::unique_ptr<Report> report;
-    std::unique_ptr<MainWindow> main;
 };
 
 // A "4" number opens the one credit window on that document; while the window composes a new

@@ -7,12 +7,12 @@
 #include "reports/report_windows.h"
 #include "reports/stock_report_windows.h"
 #include "tests/reports/report_fixture.h"
+#include "tests/support/window_fit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -20,50 +20,21 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-#include <algorithm>
-
 namespace {
 
 // The stock report windows opened through their commands in a main window on a 1024 × 768
 // screen, by the operator who holds every right.
-class ReportWindowFitTest : public ReportFixture {
+class ReportWindowFitTest : public WindowFitFixture<ReportFixture> {
 protected:
     void SetUp() override
     {
-        ReportFixture::SetUp();
+        WindowFitFixture::SetUp();
         session.CurrentOperatorId = 1000;
         session.OperatorName = QStringLiteral("系统管理员");
         LocalSettingsFile::createScratchTables(*dm->Connection2());
         RegisterReportWindows(windows);
-        report = std::make_unique<Report>(messages);
-        main = std::make_unique<MainWindow>(MainWindowServices{session,
-                                                               *dm,
-                                                               messages,
-                                                               *report,
-                                                               Installation(dir.path()),
-                                                               ProgramSettings(),
-                                                               windows,
-                                                               {}});
-        main->resize(1024, 768);
-        main->show();
+        showMainWindow(session, *dm, messages);
     }
-    QMdiSubWindow *openMaximised(const char *command, const char *windowClass)
-    {
-        main->commands().run(QString::fromLatin1(command));
-        QCoreApplication::processEvents();
-        for (QMdiSubWindow *child : main->workArea()->subWindowList())
-            if (qstrcmp(child->widget()->metaObject()->className(), windowClass) == 0) {
-                child->showMaximized();
-                QCoreApplication::processEvents();
-                return child;
-            }
-        return nullptr;
-    }
-
-    QTemporaryDir dir;
-    WindowRegistry windows;
-    std::unique_ptr<Report> report;
-    std::unique_ptr<MainWindow> main;
 };
 
 // Maximised on a 1024-pixel screen every report shows its toolbar, grid and total boxes
@@ -110,14 +81,9 @@ TEST_P(ReportWindowFitTest, EveryReportFitsA1024PixelScreen)
                    {"b6", "TZHhglfrm"}};
     for (const auto &row : reports) {
         SCOPED_TRACE(row.windowClass);
-        QMdiSubWindow *child = openMaximised(row.command, row.windowClass);
+        QMdiSubWindow *child = OpenMaximised(*main, row.command, row.windowClass);
         ASSERT_NE(child, nullptr) << "no window opened";
-        QWidget *window = child->widget();
-        int missing = window->minimumSizeHint().width() - main->workArea()->viewport()->width();
-        for (QWidget *part : window->findChildren<QWidget *>())
-            if (part->isVisible() && part->layout())
-                missing = std::max(missing, part->layout()->minimumSize().width() - part->width());
-        EXPECT_LE(missing, 0);
+        EXPECT_LE(WidthMissing(*main, child->widget()), 0);
         child->close();
         QCoreApplication::processEvents();
     }
@@ -127,7 +93,7 @@ TEST_P(ReportWindowFitTest, EveryReportFitsA1024PixelScreen)
 TEST_P(ReportWindowFitTest, TheGoodsFlowWindowTracksOneGoods)
 {
     move("J1", QDateTime(QDate(2024, 6, 11), QTime(8, 0)), 1, 1, 10, 0, 2);
-    QMdiSubWindow *child = openMaximised("MenuItem48", "TYkcldhw");
+    QMdiSubWindow *child = OpenMaximised(*main, "MenuItem48", "TYkcldhw");
     ASSERT_NE(child, nullptr);
     QMetaObject::invokeMethod(child->widget(), "trackGoods", Q_ARG(int, 1), Q_ARG(int, 0));
     auto *window = static_cast<TYkcldhw *>(child->widget());
@@ -152,7 +118,7 @@ TEST_P(ReportWindowFitTest, FinderButtonsShowForTheFieldTheyServe)
                 {"MenuItem8", "TYspxshzfrm", 0}};
     for (const auto &row : rows) {
         SCOPED_TRACE(row.windowClass);
-        QMdiSubWindow *child = openMaximised(row.command, row.windowClass);
+        QMdiSubWindow *child = OpenMaximised(*main, row.command, row.windowClass);
         ASSERT_NE(child, nullptr);
         QWidget *window = child->widget();
         const QList<QToolButton *> finders =
@@ -174,7 +140,7 @@ TEST_P(ReportWindowFitTest, FinderButtonsShowForTheFieldTheyServe)
 
 TEST_P(ReportWindowFitTest, TillLinesShowCostOnlyWhenTicked)
 {
-    QMdiSubWindow *child = openMaximised("MenuItem98", "Tposmxfrm");
+    QMdiSubWindow *child = OpenMaximised(*main, "MenuItem98", "Tposmxfrm");
     ASSERT_NE(child, nullptr);
     QWidget *window = child->widget();
     auto *v2 = window->findChild<QLineEdit *>(QStringLiteral("v2"));
@@ -195,7 +161,7 @@ TEST_P(ReportWindowFitTest, AGroupedReportShowsItsGroupsInThePanelWithTheirSumma
     move("J2", QDateTime(QDate(2024, 6, 11), QTime(8, 0)), 3, 1, 4, 0, 1);
     move("J3", QDateTime(QDate(2024, 6, 11), QTime(8, 0)), 1, 2, 5, 0, 2);
     session.GroupPanelHint = QStringLiteral("拖动表格列到这里可进行多项分组排列");
-    QMdiSubWindow *child = openMaximised("MenuItem44", "TYkcmxfrm");
+    QMdiSubWindow *child = OpenMaximised(*main, "MenuItem44", "TYkcmxfrm");
     ASSERT_NE(child, nullptr);
     auto *window = static_cast<ReportFrameWindow *>(child->widget());
     DataGrid *grid = window->grid();
@@ -221,7 +187,7 @@ TEST_P(ReportWindowFitTest, AGroupedReportShowsItsGroupsInThePanelWithTheirSumma
 // drill-down whose window is not registered (the stock anomaly window here) stays disabled.
 TEST_P(ReportWindowFitTest, TheDecisionCentreDrillsDownOnTheRowsBranch)
 {
-    QMdiSubWindow *centre = openMaximised("b6", "TZHhglfrm");
+    QMdiSubWindow *centre = OpenMaximised(*main, "b6", "TZHhglfrm");
     ASSERT_NE(centre, nullptr);
     auto *branches = centre->widget()->findChild<QTableWidget *>(QStringLiteral("dxDBGrid1"));
     ASSERT_EQ(branches->rowCount(), 2);

@@ -297,6 +297,16 @@ TEST_P(SchemaUpgradeTest, ASetWithoutTheOfficeTablesGetsThem)
     EXPECT_EQ(objectNames(*db), newSetObjects);
 }
 
+TEST_P(SchemaUpgradeTest, ASetWithoutTheFileListIndexGetsIt)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    db->execDirect(QStringLiteral("DROP INDEX ix_filedepot_list"));
+    SetAccountSetVersion(*db, 23);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(23));
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+}
+
 TEST_P(SchemaUpgradeTest, ASetWithStockDocumentsGetsTheSettlementTablesAndItems)
 {
     DatabasePtr db = openTestAccountSet(GetParam());
@@ -453,7 +463,8 @@ TEST_P(SchemaUpgradeTest, ASetWhoseEntriesKeptNoNameGetsThemFilled)
     DatabasePtr db = openTestAccountSet(GetParam());
     const QStringList newSetObjects = objectNames(*db);
     for (const char *view :
-         {"计件工资明细视图", "计工工资明细视图", "计罚工资明细视图", "计奖工资明细视图"})
+         {"计件工资明细视图", "计工工资明细视图", "计罚工资明细视图", "计奖工资明细视图",
+          "计件金额视图", "计工金额视图", "计罚金额视图", "计奖金额视图"})
         db->execDirect(QStringLiteral("DROP VIEW ") + QString::fromUtf8(view));
     const struct {
         const char *table, *prefix, *day, *name;
@@ -486,6 +497,32 @@ TEST_P(SchemaUpgradeTest, ASetWhoseEntriesKeptNoNameGetsThemFilled)
     EXPECT_EQ(rows(*db, QStringLiteral("select 雇员名字 from 计罚工资明细视图 union all select "
                                        "雇员名字 from 计奖工资明细视图")),
               (QStringList{QStringLiteral("张三"), QStringLiteral("张三")}));
+}
+
+// A set whose detail views worked the amount out themselves gets the amount views the lists
+// total from, and detail views built on them that show the same 金额.
+TEST_P(SchemaUpgradeTest, ASetWithoutTheAmountViewsGetsThem)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    for (const char *prefix : {"计件", "计工", "计罚", "计奖"}) {
+        const QString detail = QString::fromUtf8(prefix) + QStringLiteral("工资明细视图");
+        db->execDirect(QStringLiteral("DROP VIEW ") + detail);
+        db->execDirect(QStringLiteral("DROP VIEW ") + QString::fromUtf8(prefix) +
+                       QStringLiteral("金额视图"));
+        db->execDirect(QStringLiteral("CREATE VIEW %1 AS SELECT t.* FROM %2数据表 t")
+                           .arg(detail, QString::fromUtf8(prefix)));
+    }
+    db->exec(QStringLiteral("insert into 计件数据表(录入单号,工号,数量,单件工价) values "
+                            "(1,1,2.5,1.3333),(2,1,-1,0.00005)"));
+    SetAccountSetVersion(*db, 21);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(21));
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+    EXPECT_EQ(rows(*db, QStringLiteral("select cast(round(金额*10000) as bigint) from "
+                                       "计件工资明细视图 order by 录入单号")),
+              (QStringList{QStringLiteral("33333"), QStringLiteral("-1")}));
+    EXPECT_EQ(rows(*db, QStringLiteral("select sum(金额单位) from 计件金额视图")),
+              QStringList{QStringLiteral("33332")});
 }
 
 TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)

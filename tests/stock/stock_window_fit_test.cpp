@@ -24,28 +24,14 @@ namespace {
 
 // The stock windows opened through their menu commands in a main window on a 1024 × 768
 // screen.
-class StockWindowFitTest : public StockFixture {
+class StockWindowFitTest : public WindowFitFixture<StockFixture> {
 protected:
     void SetUp() override
     {
-        StockFixture::SetUp();
+        WindowFitFixture::SetUp();
         RegisterStockWindows(windows);
-        report = std::make_unique<Report>(messages);
-        main = std::make_unique<MainWindow>(MainWindowServices{session,
-                                                               *dm,
-                                                               messages,
-                                                               *report,
-                                                               Installation(dir.path()),
-                                                               ProgramSettings(),
-                                                               windows,
-                                                               {}});
-        main->resize(1024, 768);
-        main->show();
+        showMainWindow(session, *dm, messages);
     }
-    QTemporaryDir dir;
-    WindowRegistry windows;
-    std::unique_ptr<Report> report;
-    std::unique_ptr<MainWindow> main;
 };
 
 // Each menu command opens its window, which shows its bill whole on a 1024-pixel screen while

@@ -156,7 +156,8 @@ inline void MakeLikeAnOlderAccountSet(Database &db)
         db.execDirect(QStringLiteral("DROP INDEX ") + QString::fromUtf8(index));
     db.execDirect(QStringLiteral("DROP TABLE 编号计数"));
     for (const char *view :
-         {"计件工资明细视图", "计工工资明细视图", "计罚工资明细视图", "计奖工资明细视图"})
+         {"计件工资明细视图", "计工工资明细视图", "计罚工资明细视图", "计奖工资明细视图",
+          "计件金额视图", "计工金额视图", "计罚金额视图", "计奖金额视图"})
         db.execDirect(QStringLiteral("DROP VIEW ") + QString::fromUtf8(view));
     for (const char *table : {"计件数据表", "计工数据表", "计罚数据表", "计奖数据表", "工资项目表",
                               "工资表", "员工考勤表", "计件工资明细表"})

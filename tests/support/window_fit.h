@@ -1,13 +1,43 @@
 #pragma once
 
+#include "core/report/report.h"
 #include "core/ui/main_window.h"
+#include "core/ui/window_registry.h"
 
 #include <QCoreApplication>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTemporaryDir>
 
 #include <algorithm>
+#include <memory>
+
+// The main window on a 1024 × 768 screen in which a test opens windows through their
+// commands, over the fixture that gives the database and the session. The test registers its
+// windows in `windows`, then shows the main window.
+template <class Fixture> class WindowFitFixture : public Fixture {
+protected:
+    void showMainWindow(Session &session, DataModule &dm, Messages &messages)
+    {
+        report = std::make_unique<Report>(messages);
+        main = std::make_unique<MainWindow>(MainWindowServices{session,
+                                                               dm,
+                                                               messages,
+                                                               *report,
+                                                               Installation(dir.path()),
+                                                               ProgramSettings(),
+                                                               windows,
+                                                               {}});
+        main->resize(1024, 768);
+        main->show();
+    }
+
+    QTemporaryDir dir;
+    WindowRegistry windows;
+    std::unique_ptr<Report> report;
+    std::unique_ptr<MainWindow> main;
+};
 
 // Opens a window through its menu command in the main window and maximises it; null when the
 // command opened no window of that class.
@@ -26,7 +56,8 @@ inline QMdiSubWindow *OpenMaximised(MainWindow &main, const char *command, const
 }
 
 // The width a window in the main window's work area needs beyond what it gets, its own and
-// that of every laid-out part.
+// that of every laid-out part (a part given less than its layout needs draws its boxes over
+// its labels).
 inline int WidthMissing(MainWindow &main, QWidget *window)
 {
     int missing = window->minimumSizeHint().width() - main.workArea()->viewport()->width();

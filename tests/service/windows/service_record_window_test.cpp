@@ -5,6 +5,7 @@
 #include "service/quotes/quote_window.h"
 #include "service/reports/service_statistics_window.h"
 #include "tests/core/ui/ui_fixture.h"
+#include "tests/support/window_fit.h"
 
 #include <QFrame>
 #include <QMdiArea>
@@ -16,11 +17,11 @@ namespace {
 
 // The main window with the follow-up, statistics and quote windows registered, and a follow-up
 // and a quote of the clerk's branch 2.
-class ServiceRecordWindowTest : public UiTest {
+class ServiceRecordWindowTest : public WindowFitFixture<UiTest> {
 protected:
     void SetUp() override
     {
-        UiTest::SetUp();
+        WindowFitFixture::SetUp();
         db->exec(QStringLiteral(
             "insert into Zorvik_业务跟进(业务单号,业务日期,跟进原因,客户名称,业务员,shopid) "
             "values ('W1','2024-03-01','维护业务','甲公司','李工',2)"));
@@ -29,14 +30,11 @@ protected:
         windows.add<TZVisitfrm>([](const WindowContext &c) { return new TZVisitfrm(c); });
         windows.add<TZWhzlcsfrm>([](const WindowContext &c) { return new TZWhzlcsfrm(c); });
         windows.add<TZComputerfrm>([](const WindowContext &c) { return new TZComputerfrm(c); });
-        window = std::make_unique<MainWindow>(MainWindowServices{
-            session, *dm, messages, *report, Installation(dir.path()), ProgramSettings(), windows});
-        window->resize(1024, 768);
-        window->show();
+        showMainWindow(session, *dm, messages);
     }
     template <class W> W *opened() const
     {
-        for (QMdiSubWindow *child : window->workArea()->subWindowList())
+        for (QMdiSubWindow *child : main->workArea()->subWindowList())
             if (auto *found = qobject_cast<W *>(child->widget()))
                 return found;
         return nullptr;
@@ -46,40 +44,36 @@ protected:
     {
         const QString folder = qEnvironmentVariable("QOLN_SHOTS");
         if (!folder.isEmpty())
-            window->grab().save(folder + u'/' + QString::fromLatin1(name) + QStringLiteral(".png"));
+            main->grab().save(folder + u'/' + QString::fromLatin1(name) + QStringLiteral(".png"));
     }
-
-    QTemporaryDir dir;
-    WindowRegistry windows;
-    std::unique_ptr<MainWindow> window;
 };
 
 // Each command opens its window, maximised, only with its right.
 TEST_P(ServiceRecordWindowTest, CommandsOpenTheirWindowsWithTheirRights)
 {
-    window->commands().run(QStringLiteral("k6_5"));
+    main->commands().run(QStringLiteral("k6_5"));
     EXPECT_EQ(opened<TZVisitfrm>(), nullptr);
     grant(clerk, {149, 151, 141});
     messages.shown.clear();
-    window->commands().run(QStringLiteral("k6_5"));
+    main->commands().run(QStringLiteral("k6_5"));
     TZVisitfrm *visits = opened<TZVisitfrm>();
     ASSERT_NE(visits, nullptr);
     EXPECT_EQ(visits->rules().followUps().recordCount(), 1);
     shoot("follow-ups");
-    ConfirmFollowUpDialog confirm({session, *dm, messages, *report, *dispatch, window->documents(),
+    ConfirmFollowUpDialog confirm({session, *dm, messages, *report, *dispatch, main->documents(),
                                    Installation(dir.path()), ProgramSettings()},
-                                  QStringLiteral("W1"), window.get());
+                                  QStringLiteral("W1"), main.get());
     confirm.show();
     EXPECT_TRUE(confirm.findChild<QWidget *>(QStringLiteral("profitStrip"))->isVisible());
     if (!qEnvironmentVariable("QOLN_SHOTS").isEmpty())
         confirm.grab().save(qEnvironmentVariable("QOLN_SHOTS") + QStringLiteral("/confirm.png"));
     confirm.close();
 
-    window->commands().run(QStringLiteral("MenuItem55"));
+    main->commands().run(QStringLiteral("MenuItem55"));
     ASSERT_NE(opened<TZWhzlcsfrm>(), nullptr);
     shoot("statistics");
 
-    window->commands().run(QStringLiteral("k6_1"));
+    main->commands().run(QStringLiteral("k6_1"));
     TZComputerfrm *quotes = opened<TZComputerfrm>();
     ASSERT_NE(quotes, nullptr);
     EXPECT_EQ(quotes->quotes().list().recordCount(), 1);

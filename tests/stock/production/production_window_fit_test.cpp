@@ -17,28 +17,14 @@ namespace {
 // The three production windows opened through their menu commands in a main window on a
 // 1024 × 768 screen, browsing and while a document is entered; closed while entering, the
 // formula and order windows stay and the budget window drops its budget.
-class ProductionWindowFitTest : public ProductionFixture {
+class ProductionWindowFitTest : public WindowFitFixture<ProductionFixture> {
 protected:
     void SetUp() override
     {
-        ProductionFixture::SetUp();
+        WindowFitFixture::SetUp();
         RegisterProductionWindows(windows);
-        report = std::make_unique<Report>(messages);
-        main = std::make_unique<MainWindow>(MainWindowServices{session,
-                                                               *dm,
-                                                               messages,
-                                                               *report,
-                                                               Installation(dir.path()),
-                                                               ProgramSettings(),
-                                                               windows,
-                                                               {}});
-        main->resize(1024, 768);
-        main->show();
+        showMainWindow(session, *dm, messages);
     }
-    QTemporaryDir dir;
-    WindowRegistry windows;
-    std::unique_ptr<Report> report;
-    std::unique_ptr<MainWindow> main;
 };
 
 TEST_P(ProductionWindowFitTest, EachCommandOpensItsWindowWhichFitsA1024PixelScreen)

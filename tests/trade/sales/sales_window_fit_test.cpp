@@ -3,6 +3,7 @@
 #include "core/report/report.h"
 #include "core/ui/main_window.h"
 #include "core/ui/window_registry.h"
+#include "tests/support/window_fit.h"
 #include "tests/trade/sales/sales_fixture.h"
 #include "trade/orders/sales_order_windows.h"
 #include "trade/quotes/quotes_windows.h"
@@ -11,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
-#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -19,7 +19,6 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -27,66 +26,30 @@ namespace {
 
 // The sales-side document windows opened through their commands in a main window on a
 // 1024 × 768 screen.
-class SalesWindowFitTest : public SalesFixture {
+class SalesWindowFitTest : public WindowFitFixture<SalesFixture> {
 protected:
     void SetUp() override
     {
-        SalesFixture::SetUp();
+        WindowFitFixture::SetUp();
         LocalSettingsFile::createScratchTables(*desk->local);
         RegisterSalesWindows(windows);
         RegisterSalesOrderWindows(windows);
         RegisterReturnWindows(windows);
         RegisterQuoteWindows(windows);
-        report = std::make_unique<Report>(desk->messages);
-        main = std::make_unique<MainWindow>(MainWindowServices{desk->session,
-                                                               *desk->dm,
-                                                               desk->messages,
-                                                               *report,
-                                                               Installation(dir.path()),
-                                                               ProgramSettings(),
-                                                               windows,
-                                                               {}});
-        main->resize(1024, 768);
-        main->show();
+        showMainWindow(desk->session, *desk->dm, desk->messages);
     }
-    // The width the window opened by `command` needs beyond what it gets maximised, its own and
-    // that of every laid-out part of it (a part given less than its layout needs draws its
-    // boxes over its labels); none when no window of `windowClass` came up.
+    // The width the window opened by `command` needs beyond what it gets maximised; none when
+    // no window of `windowClass` came up.
     std::optional<int> widthMissing(const char *command, const char *windowClass)
     {
-        QMdiSubWindow *child = openMaximised(command, windowClass);
+        QMdiSubWindow *child = OpenMaximised(*main, command, windowClass);
         if (!child)
             return std::nullopt;
-        QWidget *window = child->widget();
-        int missing = window->minimumSizeHint().width() - main->workArea()->viewport()->width();
-        for (QWidget *part : window->findChildren<QWidget *>()) {
-            if (part->isVisible() && part->layout())
-                missing = std::max(missing, part->layout()->minimumSize().width() - part->width());
-        }
+        const int missing = WidthMissing(*main, child->widget());
         child->close();
         QCoreApplication::processEvents();
         return missing;
     }
-
-    // The window `command` opens, maximised; none when no window of `windowClass` came up.
-    QMdiSubWindow *openMaximised(const char *command, const char *windowClass)
-    {
-        main->commands().run(QString::fromLatin1(command));
-        QCoreApplication::processEvents();
-        for (QMdiSubWindow *child : main->workArea()->subWindowList()) {
-            if (qstrcmp(child->widget()->metaObject()->className(), windowClass) == 0) {
-                child->showMaximized();
-                QCoreApplication::processEvents();
-                return child;
-            }
-        }
-        return nullptr;
-    }
-
-    QTemporaryDir dir;
-    WindowRegistry windows;
-    std::unique_ptr<Report> report;
-    std::unique_ptr<MainWindow> main;
 };
 
 // Maximised on a 1024-pixel screen, the sales bills (ordinary and enterprise), the sales order,
@@ -123,7 +86,7 @@ TEST_P(SalesWindowFitTest, ListsAndPanelsBesideOthersKeepTheirColumnsAndBoxesWho
     ASSERT_TRUE(desk->addLine(1, "2"));
     saveNew();
     desk->session.EditionName = QStringLiteral("零售批发行业版");
-    QMdiSubWindow *browser = openMaximised("k3_7", "TYSellfrm");
+    QMdiSubWindow *browser = OpenMaximised(*main, "k3_7", "TYSellfrm");
     ASSERT_NE(browser, nullptr);
     auto *bills = browser->widget()->findChild<DataGrid *>(QStringLiteral("g1"));
     ASSERT_GT(bills->model()->rowCount(), 0);
@@ -134,7 +97,7 @@ TEST_P(SalesWindowFitTest, ListsAndPanelsBesideOthersKeepTheirColumnsAndBoxesWho
               bills->fontMetrics().horizontalAdvance(firstNumber));
     browser->close();
 
-    QMdiSubWindow *quotation = openMaximised("MenuItem71", "TZhcbjfrm");
+    QMdiSubWindow *quotation = OpenMaximised(*main, "MenuItem71", "TZhcbjfrm");
     ASSERT_NE(quotation, nullptr);
     quotation->widget()->findChild<QToolButton *>(QStringLiteral("b2"))->click();
     QCoreApplication::processEvents();

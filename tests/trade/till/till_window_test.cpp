@@ -1,5 +1,6 @@
 #include "core/ui/main_window.h"
 #include "core/ui/window_registry.h"
+#include "tests/support/window_fit.h"
 #include "tests/trade/till/till_fixture.h"
 #include "trade/till/member_windows.h"
 #include "trade/till/till_window.h"
@@ -22,22 +23,13 @@ namespace {
 
 // The till opened through its command in the main window, driven by keys as a cashier (and a
 // scanner, which types the barcode and Enter) does.
-class TillWindowTest : public TillCollectionTest {
+class TillWindowTest : public WindowFitFixture<TillCollectionTest> {
 protected:
     void SetUp() override
     {
-        TillCollectionTest::SetUp();
+        WindowFitFixture::SetUp();
         RegisterTillWindows(windows);
-        report = std::make_unique<Report>(messages);
-        main = std::make_unique<MainWindow>(MainWindowServices{session,
-                                                               *dm,
-                                                               messages,
-                                                               *report,
-                                                               Installation(dir.path()),
-                                                               ProgramSettings(),
-                                                               windows,
-                                                               {}});
-        main->show();
+        showMainWindow(session, *dm, messages);
         main->activateWindow();
         QApplication::setActiveWindow(main.get());
     }
@@ -50,11 +42,6 @@ protected:
                 return found;
         return nullptr;
     }
-
-    QTemporaryDir dir;
-    WindowRegistry windows;
-    std::unique_ptr<Report> report;
-    std::unique_ptr<MainWindow> main;
 };
 
 TEST_P(TillWindowTest, AScannedSaleIsCollectedByKeysAndTheMainWindowIsGivenBackOnClose)

@@ -1,0 +1,66 @@
+#include "payroll/office/office_windows.h"
+#include "tests/payroll/office/office_fixture.h"
+#include "tests/support/window_fit.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QToolButton>
+
+namespace {
+
+// The office windows opened through their menu commands in a main window on a 1024 × 768
+// screen, by operator 1000.
+class OfficeWindowFitTest : public WindowFitFixture<OfficeFixture> {
+protected:
+    void SetUp() override
+    {
+        WindowFitFixture::SetUp();
+        RegisterOfficeWindows(windows);
+        showMainWindow(session, *dm, messages);
+    }
+};
+
+TEST_P(OfficeWindowFitTest, EachCommandOpensItsWindowWhichFitsA1024PixelScreen)
+{
+    const struct {
+        const char *command, *windowClass;
+    } commands[] = {{"MenuItem73", "TZNotefrm"},
+                    {"MenuItem74", "TGGfrm"},
+                    {"MenuItem76", "TZGetProfrm"},
+                    {"MenuItem103", "TComIdfrm"}};
+    for (const auto &command : commands) {
+        SCOPED_TRACE(command.windowClass);
+        QMdiSubWindow *child = OpenMaximised(*main, command.command, command.windowClass);
+        ASSERT_NE(child, nullptr) << "no window opened";
+        EXPECT_LE(WidthMissing(*main, child->widget()), 0);
+        child->close();
+        QCoreApplication::processEvents();
+    }
+}
+
+// The board's management panel fits and keeps the date's label beside its box.
+TEST_P(OfficeWindowFitTest, TheBoardsPanelFitsWithTheDateBesideItsLabel)
+{
+    QMdiSubWindow *child = OpenMaximised(*main, "MenuItem74", "TGGfrm");
+    ASSERT_NE(child, nullptr);
+    QWidget *board = child->widget();
+    board->findChild<QToolButton *>(QStringLiteral("di4"))->click();
+    QCoreApplication::processEvents();
+    auto *panel = board->findChild<QWidget *>(QStringLiteral("manage"));
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_LE(WidthMissing(*main, board), 0);
+    const QLabel *label = nullptr;
+    for (const QLabel *candidate : panel->findChildren<QLabel *>())
+        if (candidate->text() == QStringLiteral("公告日期"))
+            label = candidate;
+    ASSERT_NE(label, nullptr);
+    const auto *day = panel->findChild<QDateEdit *>();
+    // The label's text ends where its hint does: the box follows it, not half a panel later.
+    EXPECT_LE(day->x() - (label->x() + label->sizeHint().width()),
+              2 * panel->layout()->spacing() + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, OfficeWindowFitTest, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
+
+} // namespace
