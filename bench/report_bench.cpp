@@ -4,12 +4,8 @@
 #include "core/report/grid_print.h"
 #include "reports/finance_total.h"
 #include "reports/income_expense_reports.h"
-#include "reports/purchase_reports.h"
-#include "reports/sales_order_reports.h"
-#include "reports/sales_reports.h"
 #include "reports/stock_reports.h"
-#include "reports/till_reports.h"
-#include "reports/trade_analysis_reports.h"
+#include "reports/trade_report_members.h"
 #include "schema/business_overview.h"
 
 #include "core/data/money.h"
@@ -246,22 +242,10 @@ void BM_IncomeExpenseFirstScreen(benchmark::State &state, Engine engine)
 
 // The trade reports on the chain set's trade (fillChainTrade), each through its rules as its
 // window runs 查询: the first screen is the first page of rows with the footers and total boxes.
-constexpr int kTradeMembers = 22;
 const ReportMember &tradeMember(int index)
 {
-    static const std::array<const ReportMember *, kTradeMembers> members{
-        &PurchaseOrderListReport(),    &PurchaseOrderLinesReport(), &SupplierPurchaseSumReport(),
-        &PurchaseLinesReport(),        &GoodsPurchaseSumReport(),   &PurchaseReceiptsReport(),
-        &SalesOrderListReport(),       &SalesOrderLinesReport(),    &TillGoodsSumReport(),
-        &TillReceiptsReport(),         &TillLinesReport(),          &GoodsSalesLinesReport(),
-        &SalesBillsReport(),           &SalesReturnLinesReport(),   &SalesSettlementReport(),
-        &SalesProfitLinesReport(),     &GoodsSalesSumReport(),      &CustomerSalesSumReport(),
-        &SalesmanSalesSumReport(),     &WarehouseSalesSumReport(),  &SalesAndReturnsReport(),
-        &SupplierGoodsAnalysisReport()};
-    return *members.at(index);
+    return *TradeReportMembers().at(index);
 }
-// The supplier the fill gives about a thousand goods (the goods analysis needs a supplier).
-constexpr int kTradeSupplierIndex = 21;
 
 // Each window as its command opens it, with its lists as far as the first screen reads them.
 void BM_TradeReportOpen(benchmark::State &state, Engine engine)
@@ -287,15 +271,15 @@ void BM_TradeReportQuery(benchmark::State &state, Engine engine)
         return;
     GoodsAccountSet &set = chainAccountSet(engine);
     RecordedMessages messages;
-    const int index = int(state.range(0));
-    const ReportMember &member = tradeMember(index);
+    const ReportMember &member = tradeMember(int(state.range(0)));
     ReportFrame frame(set.session, *set.dm, messages, member);
     const auto [from, to] = moneyRange(state.range(1));
     frame.filter.from = from;
     frame.filter.to = to;
     frame.filter.dated = true;
     frame.setBranch({int(state.range(2)), {}});
-    if (index == kTradeSupplierIndex)
+    // The goods analysis needs a supplier: the one the fill gives about a thousand goods.
+    if (&member == &SupplierGoodsAnalysisReport())
         frame.filter.texts = QStringList{
             set.business->scalar(QStringLiteral("select 名称 from 供货商资料 where 编号=1"))
                 .toString()};
@@ -311,10 +295,10 @@ void BM_TradeReportQuery(benchmark::State &state, Engine engine)
 
 #define TRADE_REPORT_BENCHMARKS(engineName, engine)                                                \
     BENCHMARK_CAPTURE(BM_TradeReportOpen, engineName, engine)                                      \
-        ->DenseRange(0, kTradeMembers - 1)                                                         \
+        ->DenseRange(0, kTradeReportCount - 1)                                                     \
         ->Unit(benchmark::kMillisecond);                                                           \
     BENCHMARK_CAPTURE(BM_TradeReportQuery, engineName, engine)                                     \
-        ->ArgsProduct({benchmark::CreateDenseRange(0, kTradeMembers - 1, 1), {0, 1}, {0, 3}})      \
+        ->ArgsProduct({benchmark::CreateDenseRange(0, kTradeReportCount - 1, 1), {0, 1}, {0, 3}})  \
         ->Unit(benchmark::kMillisecond)
 
 STOCK_REPORT_BENCHMARKS(SQLite, Engine::SQLite);

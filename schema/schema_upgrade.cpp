@@ -2,8 +2,8 @@
 
 #include "core/data/db_error.h"
 #include "core/data/transaction.h"
-#include "schema/payroll_entry_names.h"
 #include "schema/flow_day_summary.h"
+#include "schema/payroll_entry_names.h"
 #include "schema/schema_builder.h"
 
 #include <QRegularExpression>
@@ -335,6 +335,18 @@ void addFlowDaySummary(Database &db)
     RebuildFlowDaySummary(db);
 }
 
+// Sets made before the decision centre read its receivables, payables and till cost from
+// indexes alone: the unsettled items' amounts and the till lines' cost.
+void addBusinessOverviewIndexes(Database &db)
+{
+    static const QRegularExpression overview(
+        QStringLiteral("^CREATE INDEX (?:ix_openitem_unsettled_amounts|ix_till_line_cost) "));
+    QStringList statements;
+    for (const char *file : {"finance.sql", "trade.sql"})
+        statements << SchemaBuilder::statementsOf(QString::fromLatin1(file)).filter(overview);
+    SchemaBuilder::createMissing(db, statements, SchemaBuilder::Refused::Fails);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -362,6 +374,8 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {19, QStringLiteral("建立未结算往来款项和收付款单据索引"), true, addUnsettledItemsIndex},
         {20, QStringLiteral("计件计时工资记录保存雇员姓名"), false, keepPayrollEntryNames},
         {21, QStringLiteral("建立商品流通日汇总"), false, addFlowDaySummary},
+        {29, QStringLiteral("建立经营分析中心的往来款项和POS成本索引"), true,
+         addBusinessOverviewIndexes},
     };
     return steps;
 }
