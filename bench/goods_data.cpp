@@ -515,6 +515,12 @@ int chainFlowRows()
     return wanted > 0 ? wanted : 10000000;
 }
 
+double chainTradeScale()
+{
+    const double wanted = qEnvironmentVariable("QOLN_BENCH_TRADE_SCALE").toDouble();
+    return wanted > 0 ? wanted : 1;
+}
+
 GoodsAccountSet &chainAccountSet(Engine engine)
 {
     static AccountSetCache cache;
@@ -523,9 +529,12 @@ GoodsAccountSet &chainAccountSet(Engine engine)
     const FinanceScale scale{wanted > 0 ? wanted : 1};
     GoodsAccountSet &set = cachedAccountSet(
         cache, engine, flowRows,
-        QStringLiteral("商品流通表, 商品流通日汇总, 仓库库存, 商品资料, 财_借贷表, 财_结账主表, "
-                       "财_结算明细, 财_现金流量表, 财_客户预收, Zorvik_客户资料, 供货商资料, "
-                       "财_客户对账表"),
+        QStringLiteral(
+            "商品流通表, 商品流通日汇总, 仓库库存, 商品资料, 财_借贷表, 财_结账主表, "
+            "财_结算明细, 财_现金流量表, 财_客户预收, Zorvik_客户资料, 供货商资料, "
+            "财_客户对账表, 销售主表, 销售明细, 销售退货主表, 销售退货明细, 销售pos主表, "
+            "销售pos明细, 销售订单主表, 销售订单明细, 进货订单主表, 进货订单明细, "
+            "进货主表, 进货明细, 进货退货主表, 进货退货明细, 操作员"),
         [flowRows, scale](GoodsAccountSet &set) {
             Database &db = *set.business;
             for (int branch = 3; branch <= 5; ++branch)
@@ -557,6 +566,7 @@ GoodsAccountSet &chainAccountSet(Engine engine)
                                    "仓库库存 s where s.商品编号=商品资料.商品编号),0)"));
             RebuildFlowDaySummary(db);
             fillFinanceData(db, scale);
+            fillChainTrade(db, chainTradeScale());
         });
     set.session.setClock(QDateTime(QDate(2026, 6, 30), QTime(10, 0)));
     set.session.CurrentOperatorId = 1000;

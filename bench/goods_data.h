@@ -4,6 +4,7 @@
 #include "core/app/session.h"
 #include "core/data/database.h"
 
+#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -82,12 +83,15 @@ GoodsAccountSet &partnerAccountSet(Engine engine, int customers, int openItems);
 // 20,000 suppliers, fillEmployees' staff, chainFlowRows() flow rows over the five years up to
 // 2026-12-31 in the branches' warehouses with every flow type, 仓库库存 and 现有库存 equal to the
 // flows' sums (some negative), the daily flow totals rebuilt from them, and the finance data
-// (finance_data.h, at QOLN_BENCH_FINANCE_SCALE, 1 by default). Its session is the administrator of
+// (finance_data.h, at QOLN_BENCH_FINANCE_SCALE, 1 by default) and the trade (fillChainTrade, at
+// chainTradeScale()). Its session is the administrator of
 // branch 1, who sees every branch, on 2026-06-30. Benchmarks that need more add their fill to this
 // set once.
 constexpr int kChainGoods = 100000;
 // QOLN_BENCH_CHAIN_FLOWS, 10 million by default.
 int chainFlowRows();
+// QOLN_BENCH_TRADE_SCALE, 1 by default.
+double chainTradeScale();
 GoodsAccountSet &chainAccountSet(Engine engine);
 
 // A document header 基准单据 (identity 编号, UNIQUE 单号) and its lines 基准明细 (identity
@@ -121,11 +125,46 @@ TillAccountSet &tillAccountSet(Engine engine, int goodsCount, int flowRows);
 void insertGeneratedRows(Database &db, const QString &table, const QStringList &columns, int count,
                          const std::function<QVariantList(int index)> &rowValues);
 
+// Where the trade fills put their documents. As constructed, each fill keeps its own spread of
+// one shop: branch 1, warehouse 1, its own period, customers 1..1000 (made by fillSalesBills) or
+// suppliers 1..50, and its own salesman and cashier. The chain spreads document i over branch
+// 1 + i % branches and that branch's warehouses, numbered as the chain numbers them.
+struct TradeSpread {
+    int branches = 1;
+    int warehousesPerBranch = 1; // branch b's warehouses are (b-1)·n+1 … b·n
+    QDate firstDay;              // with `days` the period; invalid: the fill's own
+    int days = 0;
+    int partners = 0;          // customers or suppliers 1..partners, existing; 0: the fill's own
+    int salesmenPerBranch = 0; // employees b + branches·k (k < n) serve branch b; 0: the fill's own
+    int cashierBase = 0;       // with cashiersPerBranch: cashiers base + b + branches·k
+    int cashiersPerBranch = 0;
+    int absentCustomerEvery = 0; // every n-th till sale names a customer gone from the register
+    int discountEvery = 0;       // every n-th sales bill has a 5% discount and 13% tax
+
+    int branchOf(int index) const { return 1 + index % branches; }
+    int warehouseOf(int index) const
+    {
+        return (branchOf(index) - 1) * warehousesPerBranch + 1 +
+               index / branches % warehousesPerBranch;
+    }
+    // Staff member `index / branches % perBranch` of the document's branch.
+    int staffOf(int base, int perBranch, int index) const
+    {
+        return base + branchOf(index) + branches * (index / branches % perBranch);
+    }
+    QDate dayOf(const QDate &ownFirst, int ownDays, qint64 index, qint64 count) const
+    {
+        return firstDay.isValid() ? firstDay.addDays(index * days / count)
+                                  : ownFirst.addDays(index * ownDays / count);
+    }
+    int partnerCount(int own) const { return partners > 0 ? partners : own; }
+};
+
 // Sales bills (sales_data.cpp): `bills` bills of 销售主表 over two years for customers 1..1000
 // (made here too), each with `linesPerBill` lines of goods spread over 1..goodsCount; the bills
-// of the last month in the data are June 2026.
+// of the last month in the data are June 2026. A spread with partners names existing customers.
 void fillSalesBills(Database &db, int bills, int linesPerBill, int goodsCount,
-                    quint32 seed = 20240611);
+                    quint32 seed = 20240611, const TradeSpread &spread = {});
 // An account set with `goodsCount` goods, `bills` sales bills of three lines and three flow rows
 // per bill, analysed; shared per engine and size like the others.
 GoodsAccountSet &salesAccountSet(Engine engine, int bills, int goodsCount);
@@ -133,15 +172,15 @@ GoodsAccountSet &salesAccountSet(Engine engine, int bills, int goodsCount);
 // fourth one completed) and receipts of ten lines up to `receiptLines` lines over two years,
 // half of them against an order, goods keys spread over 1..goodsCount.
 void fillPurchases(Database &db, int orders, int receiptLines, int goodsCount,
-                   quint32 seed = 20240611);
+                   quint32 seed = 20240611, const TradeSpread &spread = {});
 // Sales orders (sales_order_data.cpp): `orders` orders of `linesPerOrder` lines over two years
 // for customers 1..1000 (as fillSalesBills makes them), each with its own customer order number
 // "PO" + index, every fourth one completed; goods spread over 1..goodsCount.
 void fillSalesOrders(Database &db, int orders, int linesPerOrder, int goodsCount,
-                     quint32 seed = 20240611);
+                     quint32 seed = 20240611, const TradeSpread &spread = {});
 // Sales returns (return_data.cpp): one return of one line for every `every`-th sales line (by
-// 自动编号), of that line's goods, unit and sale, for the sale's customer, numbered T01…, dated
-// the sale's day; 金额 is the line's.
+// 自动编号), of that line's goods, unit and sale, for the sale's customer, into its warehouse
+// and branch, numbered T01…, dated the sale's day; 金额 is the line's.
 void fillSalesReturns(Database &db, int every);
 
 // Staff (payroll_data.cpp): 20 departments 101..120 spread over branches 1..5, 500 current
@@ -159,7 +198,16 @@ GoodsAccountSet &payrollAccountSet(Engine engine, int pieceEntries);
 // for customers 1..1000 (as fillSalesBills makes them), each with `linesPerSale` lines of goods
 // spread over 1..goodsCount; branch 1, warehouse 1, cashier 1.
 void fillTillSales(Database &db, int sales, int linesPerSale, int goodsCount,
-                   quint32 seed = 20240611);
+                   quint32 seed = 20240611, const TradeSpread &spread = {});
+// The chain set's trade (trade_data.cpp), over its five branches and five years, `scale` times
+// (QOLN_BENCH_TRADE_SCALE, 1 by default): cashiers per branch (operators), about 333,000 sales
+// bills of three lines (a million lines, one bill in ten with discount and tax) by the branches'
+// salesmen for the chain's customers, a return of every fiftieth sales line, a million till
+// sales of three lines with times of day (one in fifty for a customer gone from the register),
+// 60,000 sales orders of five lines, 40,000 purchase orders of five lines and 300,000 receipt
+// lines from the chain's suppliers (supplier 1's from every 300th receipt, about a thousand
+// goods), and a supplier return of one line for every twentieth receipt.
+void fillChainTrade(Database &db, double scale);
 
 // Production (production_data.cpp): `documents` production orders and as many material budgets
 // of 20 lines, 10,000 formulas of 20 lines and formula PF0199999999 of 500 lines (its product

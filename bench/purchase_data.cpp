@@ -7,11 +7,16 @@
 
 #include <random>
 
-void fillPurchases(Database &db, int orders, int receiptLines, int goodsCount, quint32 seed)
+// Purchase orders and receipts over two years from June 2022 (or the spread's period), of
+// suppliers 1..50 (or the spread's partners).
+void fillPurchases(Database &db, int orders, int receiptLines, int goodsCount, quint32 seed,
+                   const TradeSpread &spread)
 {
     std::mt19937 purchaseDice(seed);
     const auto roll = [&purchaseDice](int sides) { return int(purchaseDice() % quint32(sides)); };
-    const QDate first(2022, 6, 1);
+    const QDate first = spread.firstDay.isValid() ? spread.firstDay : QDate(2022, 6, 1);
+    const int days = spread.firstDay.isValid() ? spread.days : 730;
+    const int suppliers = spread.partnerCount(50);
     constexpr int batch = 5000;
     QList<QVariantList> headers, lines;
     const auto flush = [&](const QString &headerTable, const QStringList &headerColumns,
@@ -27,10 +32,11 @@ void fillPurchases(Database &db, int orders, int receiptLines, int goodsCount, q
                                        "商品价格", "完成",     "完成数量"};
     Transaction transaction(db);
     for (int order = 0; order < orders; ++order) {
-        const QDate day = first.addDays(roll(730));
+        const QDate day = first.addDays(roll(days));
         const bool done = order % 4 == 0;
         headers.append({QStringLiteral("K%1").arg(order, 9, 10, QLatin1Char('0')), day,
-                        day.addDays(7), 1 + roll(50), QStringLiteral("500"), done ? 1 : 0, 1});
+                        day.addDays(7), 1 + roll(suppliers), QStringLiteral("500"), done ? 1 : 0,
+                        spread.branchOf(order)});
         for (int line = 0; line < 5; ++line)
             lines.append({headers.last().first(), 1 + roll(goodsCount), 0, QStringLiteral("10"),
                           QStringLiteral("10"), done ? 1 : 0, done ? QStringLiteral("10") : "0"});
@@ -47,8 +53,9 @@ void fillPurchases(Database &db, int orders, int receiptLines, int goodsCount, q
         const QString order = receipt % 2 == 0 && orders > 0
                                   ? QStringLiteral("K%1").arg(roll(orders), 9, 10, QLatin1Char('0'))
                                   : QStringLiteral("-");
-        headers.append({QStringLiteral("J%1").arg(receipt, 9, 10, QLatin1Char('0')), 1 + roll(50),
-                        first.addDays(roll(730)), 1, QStringLiteral("100"), order, 1});
+        headers.append({QStringLiteral("J%1").arg(receipt, 9, 10, QLatin1Char('0')),
+                        1 + roll(suppliers), first.addDays(roll(days)), spread.warehouseOf(receipt),
+                        QStringLiteral("100"), order, spread.branchOf(receipt)});
         for (int line = 0; line < 10; ++line)
             lines.append({headers.last().first(), 1 + roll(goodsCount), QStringLiteral("1"), 0,
                           QString::number(1 + roll(100)), order});

@@ -1,9 +1,11 @@
 #include "bench/bench_databases.h"
 #include "bench/goods_data.h"
+#include "bench/process_memory.h"
 #include "core/report/grid_print.h"
 #include "reports/finance_total.h"
 #include "reports/income_expense_reports.h"
 #include "reports/stock_reports.h"
+#include "reports/trade_report_members.h"
 #include "schema/business_overview.h"
 
 #include "core/data/money.h"
@@ -238,9 +240,72 @@ void BM_IncomeExpenseFirstScreen(benchmark::State &state, Engine engine)
         ->ArgsProduct({{0, 1}, {0, 1}})                                                            \
         ->Unit(benchmark::kMillisecond)
 
+// The trade reports on the chain set's trade (fillChainTrade), each through its rules as its
+// window runs 查询: the first screen is the first page of rows with the footers and total boxes.
+const ReportMember &tradeMember(int index)
+{
+    return *TradeReportMembers().at(index);
+}
+
+// Each window as its command opens it, with its lists as far as the first screen reads them.
+void BM_TradeReportOpen(benchmark::State &state, Engine engine)
+{
+    if (!benchEngineAvailable(state, engine))
+        return;
+    GoodsAccountSet &set = chainAccountSet(engine);
+    RecordedMessages messages;
+    const ReportMember &member = tradeMember(int(state.range(0)));
+    for (auto _ : state) {
+        ReportFrame frame(set.session, *set.dm, messages, member);
+        frame.Open();
+        benchmark::DoNotOptimize(frame.rows().recordCount());
+    }
+    state.SetLabel(member.windowClass.toStdString());
+}
+
+// 查询: range(0) the member, range(1) 0 a month, 1 a year, range(2) the branch (0 all). The
+// counter "kB" is the process's growth over the run.
+void BM_TradeReportQuery(benchmark::State &state, Engine engine)
+{
+    if (!benchEngineAvailable(state, engine))
+        return;
+    GoodsAccountSet &set = chainAccountSet(engine);
+    RecordedMessages messages;
+    const ReportMember &member = tradeMember(int(state.range(0)));
+    ReportFrame frame(set.session, *set.dm, messages, member);
+    const auto [from, to] = moneyRange(state.range(1));
+    frame.filter.from = from;
+    frame.filter.to = to;
+    frame.filter.dated = true;
+    frame.setBranch({int(state.range(2)), {}});
+    // The goods analysis needs a supplier: the one the fill gives about a thousand goods.
+    if (&member == &SupplierGoodsAnalysisReport())
+        frame.filter.texts = QStringList{
+            set.business->scalar(QStringLiteral("select 名称 from 供货商资料 where 编号=1"))
+                .toString()};
+    const long memoryBefore = residentKilobytes();
+    for (auto _ : state) {
+        frame.Query();
+        benchmark::DoNotOptimize(frame.rows().recordCount());
+    }
+    state.counters["kB"] = double(residentKilobytes() - memoryBefore);
+    state.counters["rows"] = double(frame.rows().recordCount());
+    state.SetLabel(member.windowClass.toStdString());
+}
+
+#define TRADE_REPORT_BENCHMARKS(engineName, engine)                                                \
+    BENCHMARK_CAPTURE(BM_TradeReportOpen, engineName, engine)                                      \
+        ->DenseRange(0, kTradeReportCount - 1)                                                     \
+        ->Unit(benchmark::kMillisecond);                                                           \
+    BENCHMARK_CAPTURE(BM_TradeReportQuery, engineName, engine)                                     \
+        ->ArgsProduct({benchmark::CreateDenseRange(0, kTradeReportCount - 1, 1), {0, 1}, {0, 3}})  \
+        ->Unit(benchmark::kMillisecond)
+
 STOCK_REPORT_BENCHMARKS(SQLite, Engine::SQLite);
 STOCK_REPORT_BENCHMARKS(PostgreSQL, Engine::PostgreSQL);
 MONEY_REPORT_BENCHMARKS(SQLite, Engine::SQLite);
 MONEY_REPORT_BENCHMARKS(PostgreSQL, Engine::PostgreSQL);
+TRADE_REPORT_BENCHMARKS(SQLite, Engine::SQLite);
+TRADE_REPORT_BENCHMARKS(PostgreSQL, Engine::PostgreSQL);
 
 } // namespace

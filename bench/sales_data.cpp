@@ -5,20 +5,23 @@
 #include <random>
 
 // Sales bills as a busy shop has them: numbers X + machine 01 + day + serial, spread evenly
-// over the two years before July 2026, customers 1..1000, amounts of their three lines.
-void fillSalesBills(Database &db, int bills, int linesPerBill, int goodsCount, quint32 seed)
+// over the two years before July 2026 (or the spread's period), customers 1..1000, amounts of
+// their three lines.
+void fillSalesBills(Database &db, int bills, int linesPerBill, int goodsCount, quint32 seed,
+                    const TradeSpread &spread)
 {
     std::mt19937 dice(seed);
     const auto roll = [&dice](int sides) { return int(dice() % quint32(sides)); };
-    constexpr int kCustomers = 1000;
-    insertGeneratedRows(
-        db, QStringLiteral("Zorvik_客户资料"), {"编号", "名称", "shopid"}, kCustomers,
-        [](int index) {
-            return QVariantList{index + 1, QStringLiteral("客户%1").arg(index + 1), 1};
-        });
+    const int customers = spread.partnerCount(1000);
+    if (spread.partners == 0)
+        insertGeneratedRows(
+            db, QStringLiteral("Zorvik_客户资料"), {"编号", "名称", "shopid"}, customers,
+            [](int index) {
+                return QVariantList{index + 1, QStringLiteral("客户%1").arg(index + 1), 1};
+            });
     const QDate first(2024, 7, 1);
     const int days = int(first.daysTo(QDate(2026, 6, 30))) + 1;
-    const auto dayOf = [&](int bill) { return first.addDays(qint64(bill) * days / bills); };
+    const auto dayOf = [&](int bill) { return spread.dayOf(first, days, bill, bills); };
     const auto numberOf = [&](int bill) {
         // The serial repeats every 9000 bills: no day of the data holds that many.
         return QStringLiteral("X01") + dayOf(bill).toString(QStringLiteral("yyyyMMdd")) +
@@ -27,13 +30,33 @@ void fillSalesBills(Database &db, int bills, int linesPerBill, int goodsCount, q
     insertGeneratedRows(
         db, QStringLiteral("销售主表"),
         {"销售单号", "客户编号", "销售员", "销售仓库", "输入日期", "销售日期", "销售总额",
-         "实收金额", "销售成本", "开单人员", "shopid"},
+         "折扣比例", "折扣金额", "税项比例", "应交税金", "实收金额", "销售成本", "开单人员",
+         "shopid"},
         bills, [&](int bill) {
             const QDate day = dayOf(bill);
-            const QString amount = QString::number(10 + roll(5000)) + QStringLiteral(".50");
-            return QVariantList{
-                numberOf(bill),         1 + roll(kCustomers),   0, 1, day, day, amount, amount,
-                QStringLiteral("1.00"), QStringLiteral("基准"), 1};
+            const qint64 cents = (10 + roll(5000)) * 100 + 50;
+            const bool discounted = spread.discountEvery > 0 && bill % spread.discountEvery == 0;
+            const qint64 discount = discounted ? cents * 5 / 100 : 0;
+            const qint64 tax = discounted ? (cents - discount) * 13 / 100 : 0;
+            const auto text = [](qint64 units) { return QString::number(units / 100.0, 'f', 2); };
+            const int salesman = spread.salesmenPerBranch > 0
+                                     ? spread.staffOf(0, spread.salesmenPerBranch, bill)
+                                     : 0;
+            return QVariantList{numberOf(bill),
+                                1 + roll(customers),
+                                salesman,
+                                spread.warehouseOf(bill),
+                                day,
+                                day,
+                                text(cents),
+                                discounted ? 5 : 0,
+                                text(discount),
+                                discounted ? 13 : 0,
+                                text(tax),
+                                text(cents - discount + tax),
+                                QStringLiteral("1.00"),
+                                QStringLiteral("基准"),
+                                spread.branchOf(bill)};
         });
     insertGeneratedRows(
         db, QStringLiteral("销售明细"),

@@ -5,14 +5,16 @@
 #include <random>
 
 // Sales orders numbered D + machine 02 + day + serial, spread over the two years before July
-// 2026; a completed order has its lines delivered in full.
-void fillSalesOrders(Database &db, int orders, int linesPerOrder, int goodsCount, quint32 seed)
+// 2026 (or the spread's period); a completed order has its lines delivered in full.
+void fillSalesOrders(Database &db, int orders, int linesPerOrder, int goodsCount, quint32 seed,
+                     const TradeSpread &spread)
 {
     std::mt19937 dice(seed);
     const auto roll = [&dice](int sides) { return int(dice() % quint32(sides)); };
     const QDate first(2024, 7, 1);
     const int days = int(first.daysTo(QDate(2026, 6, 30))) + 1;
-    const auto dayOf = [&](int order) { return first.addDays(qint64(order) * days / orders); };
+    const int customers = spread.partnerCount(1000);
+    const auto dayOf = [&](int order) { return spread.dayOf(first, days, order, orders); };
     const auto numberOf = [&](int order) {
         return QStringLiteral("D02") + dayOf(order).toString(QStringLiteral("yyyyMMdd")) +
                QString::number(1000 + order % 9000);
@@ -23,17 +25,20 @@ void fillSalesOrders(Database &db, int orders, int linesPerOrder, int goodsCount
                          "输入日期", "订单金额", "开单人", "完成", "shopid"},
                         orders, [&](int order) {
                             const QDate day = dayOf(order);
-                            return QVariantList{numberOf(order),
-                                                QStringLiteral("PO%1").arg(order),
-                                                1 + roll(1000),
-                                                1,
-                                                day,
-                                                day.addDays(7),
-                                                day,
-                                                QString::number(100 + roll(5000)),
-                                                QStringLiteral("基准"),
-                                                done(order),
-                                                1};
+                            return QVariantList{
+                                numberOf(order),
+                                QStringLiteral("PO%1").arg(order),
+                                1 + roll(customers),
+                                spread.salesmenPerBranch > 0
+                                    ? spread.staffOf(0, spread.salesmenPerBranch, order)
+                                    : 1,
+                                day,
+                                day.addDays(7),
+                                day,
+                                QString::number(100 + roll(5000)),
+                                QStringLiteral("基准"),
+                                done(order),
+                                spread.branchOf(order)};
                         });
     insertGeneratedRows(db, QStringLiteral("销售订单明细"),
                         {"单号", "商品编号", "单位编号", "数量", "商品价格", "进价", "件数量",

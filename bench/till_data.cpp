@@ -51,37 +51,47 @@ TillAccountSet &tillAccountSet(Engine engine, int goodsCount, int flowRows)
 }
 
 // Till sales as a busy shop has them: numbers P + machine 01 + day + serial, spread evenly over
-// the two years before July 2026, customers 1..1000 (as fillSalesBills makes them), cashier 1,
-// lines with their amounts in cents as the till's posting writes them.
-void fillTillSales(Database &db, int sales, int linesPerSale, int goodsCount, quint32 seed)
+// the two years before July 2026 (or the spread's period), customers 1..1000 (as fillSalesBills
+// makes them), cashier 1, lines with their amounts in cents as the till's posting writes them.
+void fillTillSales(Database &db, int sales, int linesPerSale, int goodsCount, quint32 seed,
+                   const TradeSpread &spread)
 {
     std::mt19937 dice(seed);
     const auto roll = [&dice](int sides) { return int(dice() % quint32(sides)); };
     const QDate first(2024, 7, 1);
     const int days = int(first.daysTo(QDate(2026, 6, 30))) + 1;
-    const auto dayOf = [&](int sale) { return first.addDays(qint64(sale) * days / sales); };
+    const int customers = spread.partnerCount(1000);
+    const auto dayOf = [&](int sale) { return spread.dayOf(first, days, sale, sales); };
     const auto numberOf = [&](int sale) {
         return QStringLiteral("P01") + dayOf(sale).toString(QStringLiteral("yyyyMMdd")) +
                QString::number(1000 + sale % 9000);
     };
-    insertGeneratedRows(db, QStringLiteral("销售pos主表"),
-                        {"销售单号", "输入日期", "销售日期", "客户编号", "销售仓库", "销售总额",
-                         "实收金额", "收款员", "机号", "shopid"},
-                        sales, [&](int sale) {
-                            const QDate day = dayOf(sale);
-                            const QString amount =
-                                QString::number(10 + roll(500)) + QStringLiteral(".50");
-                            return QVariantList{numberOf(sale),
-                                                day,
-                                                QDateTime(day, QTime(9 + roll(10), roll(60))),
-                                                1 + roll(1000),
-                                                1,
-                                                amount,
-                                                amount,
-                                                1,
-                                                1,
-                                                1};
-                        });
+    insertGeneratedRows(
+        db, QStringLiteral("销售pos主表"),
+        {"销售单号", "输入日期", "销售日期", "客户编号", "销售仓库", "销售总额", "实收金额",
+         "收款员", "机号", "shopid"},
+        sales, [&](int sale) {
+            const QDate day = dayOf(sale);
+            const QString amount = QString::number(10 + roll(500)) + QStringLiteral(".50");
+            const QDateTime time(day, QTime(9 + roll(10), roll(60)));
+            int customer = 1 + roll(customers);
+            if (spread.absentCustomerEvery > 0 && sale % spread.absentCustomerEvery == 0)
+                customer += customers;
+            const int cashier =
+                spread.cashiersPerBranch > 0
+                    ? spread.staffOf(spread.cashierBase, spread.cashiersPerBranch, sale)
+                    : 1;
+            return QVariantList{numberOf(sale),
+                                day,
+                                time,
+                                customer,
+                                spread.warehouseOf(sale),
+                                amount,
+                                amount,
+                                cashier,
+                                spread.branchOf(sale),
+                                spread.branchOf(sale)};
+        });
     insertGeneratedRows(
         db, QStringLiteral("销售pos明细"),
         {"单号", "商品编号", "数量", "单位编号", "商品价格", "进价", "销售金额", "进货金额"},

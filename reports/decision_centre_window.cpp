@@ -85,6 +85,9 @@ TZHhglfrm::TZHhglfrm(const WindowContext &context, QWidget *parent)
     , m_logic(context.session, context.dm, context.messages)
 {
     setWindowTitle(QStringLiteral("最高决策|经营分析中心"));
+    // Three grids and two charts need the whole work area: unmaximised they reach past the
+    // bottom of a 768-pixel screen.
+    setWindowState(Qt::WindowMaximized);
 
     auto *bar = new QWidget;
     auto *row = new WrappingRowLayout(bar);

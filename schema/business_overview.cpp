@@ -111,14 +111,19 @@ void readStandings(OverviewReader &r, QList<BranchStanding> &branches)
                   b.accounts = unitsOf(q, 1);
                   b.accountCount = q.value(2).toInt();
               });
-    r.grouped("客户结算视图",
-              QStringLiteral("select shopid,%1 from 客户结算视图 where 结算=0%2 group by shopid")
-                  .arg(units(QStringLiteral("借款-结算金额")), r.branch("shopid")),
-              {}, [](BranchStanding &b, const QSqlQuery &q) { b.receivable = unitsOf(q, 1); });
-    r.grouped("供应商结算视图",
-              QStringLiteral("select shopid,%1 from 供应商结算视图 where 结算=0%2 group by shopid")
-                  .arg(units(QStringLiteral("贷款-结算金额")), r.branch("shopid")),
-              {}, [](BranchStanding &b, const QSqlQuery &q) { b.payable = -unitsOf(q, 1); });
+    // The rows of 客户结算视图 and 供应商结算视图 (the open items of customers and of
+    // suppliers) in one pass over their table's unsettled amounts.
+    r.grouped(
+        "财_借贷表",
+        QStringLiteral("select shopid,%1,%2 from 财_借贷表 where 结算=0%3 group by shopid")
+            .arg(units(QStringLiteral("case when 单位编号<>-1 then 借款-结算金额 else 0 end")),
+                 units(QStringLiteral("case when 单位编号1<>-1 then 贷款-结算金额 else 0 "
+                                      "end")),
+                 r.branch("shopid")),
+        {}, [](BranchStanding &b, const QSqlQuery &q) {
+            b.receivable = unitsOf(q, 1);
+            b.payable = -unitsOf(q, 2);
+        });
     r.grouped("财_借贷业务",
               QStringLiteral("select shopid,%1,%2 from 财_借贷业务 where 1=1%3 group by shopid")
                   .arg(units(QStringLiteral("借出金额-结算金额")),

@@ -354,6 +354,18 @@ void addPayrollAmountViews(Database &db)
                                  SchemaBuilder::Refused::Fails);
 }
 
+// Sets made before the decision centre read its receivables, payables and till cost from
+// indexes alone: the unsettled items' amounts and the till lines' cost.
+void addBusinessOverviewIndexes(Database &db)
+{
+    static const QRegularExpression overview(
+        QStringLiteral("^CREATE INDEX (?:ix_openitem_unsettled_amounts|ix_till_line_cost) "));
+    QStringList statements;
+    for (const char *file : {"finance.sql", "trade.sql"})
+        statements << SchemaBuilder::statementsOf(QString::fromLatin1(file)).filter(overview);
+    SchemaBuilder::createMissing(db, statements, SchemaBuilder::Refused::Fails);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -384,6 +396,8 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {22, QStringLiteral("删除资金流水的重复账户索引"), true, dropDuplicateCashFlowAccountIndex},
         {23, QStringLiteral("建立计件计时工资金额视图"), false, addPayrollAmountViews},
         {24, QStringLiteral("建立文件资料库列表索引"), true, addOfficeTables},
+        {25, QStringLiteral("建立经营分析中心的往来款项和POS成本索引"), true,
+         addBusinessOverviewIndexes},
     };
     return steps;
 }

@@ -32,6 +32,11 @@ CREATE INDEX ix_openitem_supplier ON 财_借贷表 (单位编号1, 类别, 结�
 -- page walks it and their totals read only these rows.
 CREATE INDEX ix_openitem_unsettled ON 财_借贷表 (业务日期, 自动编号) WHERE 结算 = 0;
 
+-- The unsettled items' amounts per branch: the decision centre sums every branch's receivables
+-- and payables from the index alone, in branch order.
+CREATE INDEX ix_openitem_unsettled_amounts ON 财_借贷表 (shopid, 单位编号, 单位编号1, 借款, 贷款, 结算金额)
+    WHERE 结算 = 0;
+
 -- Receipt and payment allocation lines: 单据号 is the settled document.
 CREATE TABLE 财_结算明细 (
     自动编号 @IDENTITY@,

@@ -583,6 +583,9 @@ CREATE INDEX ix_till_line_no ON 销售pos明细 (单号);
 
 CREATE INDEX ix_till_line_goods ON 销售pos明细 (商品编号);
 
+-- The lines' cost by sale: the decision centre sums a period's till cost from the index alone.
+CREATE INDEX ix_till_line_cost ON 销售pos明细 (单号, 进货金额);
+
 -- Till lines (自动编号 is the line's 编号) with their sale's date, customer (VIP号 its card,
 -- 联系电话 its telephone), cashier (收款人员, the operator's name) and branch, the goods' names and
 -- the line's unit. 销售利润 = 销售金额 − 进货金额, both already in cents.

@@ -4,7 +4,7 @@
 #include "reports/sales_reports.h"
 #include "reports/stock_reports.h"
 #include "reports/till_reports.h"
-#include "reports/trade_analysis_reports.h"
+#include "reports/trade_report_members.h"
 
 #include "core/report/report.h"
 #include "core/report/report_files.h"
@@ -52,16 +52,7 @@ TEST(ReportLayout, EveryTradeReportGetsALayoutForItsDataName)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(InstallDefaultReportFiles(folder.path()));
-    const ReportMember *members[] = {
-        &PurchaseOrderListReport(), &PurchaseOrderLinesReport(), &SupplierPurchaseSumReport(),
-        &PurchaseLinesReport(),     &GoodsPurchaseSumReport(),   &PurchaseReceiptsReport(),
-        &SalesOrderListReport(),    &SalesOrderLinesReport(),    &TillGoodsSumReport(),
-        &TillReceiptsReport(),      &TillLinesReport(),          &GoodsSalesLinesReport(),
-        &SalesBillsReport(),        &SalesReturnLinesReport(),   &SalesSettlementReport(),
-        &SalesProfitLinesReport(),  &GoodsSalesSumReport(),      &CustomerSalesSumReport(),
-        &SalesmanSalesSumReport(),  &WarehouseSalesSumReport(),  &SupplierGoodsAnalysisReport(),
-        &SalesAndReturnsReport()};
-    for (const ReportMember *member : members) {
+    for (const ReportMember *member : TradeReportMembers()) {
         SCOPED_TRACE(member->windowClass.toStdString());
         ASSERT_TRUE(InstallMemberLayout(folder.path(), *member));
         const std::optional<ReportTemplate> layout =

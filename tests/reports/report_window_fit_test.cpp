@@ -89,6 +89,32 @@ TEST_P(ReportWindowFitTest, EveryReportFitsA1024PixelScreen)
     }
 }
 
+// The decision centre opens maximised on a 1024 × 768 screen, and its parts fit the work area's
+// height as they fit its width.
+TEST_P(ReportWindowFitTest, TheDecisionCentreOpensFittingA768PixelScreen)
+{
+    main->commands().run(QStringLiteral("b6"));
+    QCoreApplication::processEvents();
+    QMdiSubWindow *centre = main->workArea()->activeSubWindow();
+    ASSERT_NE(centre, nullptr);
+    ASSERT_STREQ(centre->widget()->metaObject()->className(), "TZHhglfrm");
+    const QSize area = main->workArea()->viewport()->size();
+    EXPECT_TRUE(centre->isMaximized());
+    EXPECT_LE(centre->frameGeometry().height(), area.height());
+    QList<QWidget *> parts = centre->widget()->findChildren<QWidget *>();
+    parts << centre->widget();
+    for (QWidget *part : parts) {
+        if (!part->isVisible() || !part->layout())
+            continue;
+        QLayout *layout = part->layout();
+        const int needed = layout->hasHeightForWidth()
+                               ? layout->totalMinimumHeightForWidth(part->width())
+                               : layout->totalMinimumSize().height();
+        EXPECT_LE(needed, part->height())
+            << part->metaObject()->className() << " " << part->objectName().toStdString();
+    }
+}
+
 // The goods register's drill-down: the goods' name into the goods box, its flow rows listed.
 TEST_P(ReportWindowFitTest, TheGoodsFlowWindowTracksOneGoods)
 {

@@ -417,6 +417,20 @@ TEST_P(SchemaUpgradeTest, ASetWithoutTheUnsettledItemsIndexesGetsThem)
     EXPECT_EQ(objectNames(*db), newSetObjects);
 }
 
+// A set made before the decision centre's indexes of unsettled amounts and till line costs
+// gets them.
+TEST_P(SchemaUpgradeTest, ASetWithoutTheBusinessOverviewIndexesGetsThem)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    db->execDirect(QStringLiteral("DROP INDEX ix_openitem_unsettled_amounts"));
+    db->execDirect(QStringLiteral("DROP INDEX ix_till_line_cost"));
+    SetAccountSetVersion(*db, 21);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(21));
+    EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+}
+
 // A set made before the daily goods-flow totals: the table comes, filled from the flow rows.
 TEST_P(SchemaUpgradeTest, ASetWithFlowsGetsTheirDailyTotals)
 {
