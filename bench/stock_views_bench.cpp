@@ -57,10 +57,12 @@ GoodsAccountSet &viewSet(Engine engine)
     return set;
 }
 
-// A reader's statement over the last month of its data, branch 1 (:s).
+// A reader's statement over the last month of its data, branch 1 (:s). A list is read as the
+// report frame reads it: its first page, an outer select over the statement in `order`.
 struct ViewQuery {
     const char *statement;
     QDate from, to;
+    const char *order = nullptr;
 };
 
 void BM_ReadView(benchmark::State &state, Engine engine, ViewQuery query)
@@ -69,7 +71,12 @@ void BM_ReadView(benchmark::State &state, Engine engine, ViewQuery query)
         return;
     try {
         Database &db = *viewSet(engine).business;
-        const QString statement = QString::fromUtf8(query.statement);
+        const QString statement =
+            query.order
+                ? QStringLiteral("select * from (%1) r order by %2 limit %3")
+                      .arg(QString::fromUtf8(query.statement), QString::fromUtf8(query.order))
+                      .arg(kFirstScreen)
+                : QString::fromUtf8(query.statement);
         SqlParams params;
         if (statement.contains(QStringLiteral(":a")))
             params = {{"a", query.from}, {"b", query.to}};
@@ -97,32 +104,29 @@ const QDate kPurchaseFrom(2024, 5, 1), kPurchaseTo(2024, 5, 31);
 
 const ViewQuery kSalesLines{
     "select m.客户名称,m.销售仓 as 销售仓库, m.实收金额, m.折扣比例,n.* from 销售主表视图 m,"
-    "销售明细视图 n where (m.销售日期 between :a and :b) and m.销售单号=n.单号 and m.shopid=:s "
-    "order by m.销售日期",
-    kSalesFrom, kSalesTo};
+    "销售明细视图 n where (m.销售日期 between :a and :b) and m.销售单号=n.单号 and m.shopid=:s",
+    kSalesFrom, kSalesTo, "r.销售日期,r.自动编号"};
 const ViewQuery kGoodsSalesSummary{
     "select m.商品编号,m.商品单位,m.商品名称,m.商品类别,sum(m.数量)as 销售数量,"
     "sum(m.数量 * m.商品价格) as 销售金额 from 销售明细视图 m,销售主表视图 n where (n.销售日期 "
     "between :a and :b) and n.销售单号=m.单号 and n.shopid=:s group by m.商品单位,m.商品编号,"
-    "m.商品名称,m.商品类别 order by m.商品类别,m.商品名称",
-    kSalesFrom, kSalesTo};
+    "m.商品名称,m.商品类别",
+    kSalesFrom, kSalesTo, "r.商品类别,r.商品名称,r.商品编号,r.商品单位"};
 const ViewQuery kSalesProfit{
     "select sum(销售利润) as ss from 销售明细视图 where 销售日期 between :a and :b", kSalesFrom,
     kSalesTo};
 const ViewQuery kBillsWithSettlement{
-    "select * from 销售明细收款视图 where (销售日期 between :a and :b) order by 流水号", kSalesFrom,
-    kSalesTo};
+    "select * from 销售明细收款视图 where (销售日期 between :a and :b)", kSalesFrom, kSalesTo,
+    "r.流水号"};
 const ViewQuery kTillLines{
-    "select * from 销售POS明细视图 where (销售日期 between :a and :b) and shopid=:s "
-    "order by 销售日期,单号",
-    kSalesFrom, kSalesTo};
+    "select * from 销售POS明细视图 where (销售日期 between :a and :b) and shopid=:s", kSalesFrom,
+    kSalesTo, "r.销售日期,r.单号,r.自动编号"};
 const ViewQuery kTillProfit{
     "select sum(销售利润) as ss from 销售POS明细视图 where 销售日期 between :a and :b", kSalesFrom,
     kSalesTo};
 const ViewQuery kReturnLines{
-    "select * from 商品退货明细视图 where (退货日期 between :a and :b) and shopid=:s "
-    "order by 退货日期,单号",
-    kSalesFrom, kSalesTo};
+    "select * from 商品退货明细视图 where (退货日期 between :a and :b) and shopid=:s", kSalesFrom,
+    kSalesTo, "r.退货日期,r.单号,r.自动编号"};
 const ViewQuery kReturnProfit{
     "select sum(退货利润) as ss from 退货明细视图 where 退货日期 between :a and :b", kSalesFrom,
     kSalesTo};
@@ -132,25 +136,25 @@ const ViewQuery kSalesAndReturns{
     "商品退货明细视图 n where (m.退货日期 between :a and :b) and n.shopid=:s and m.单号=n.单号",
     kSalesFrom, kSalesTo};
 const ViewQuery kOpenSalesOrderLines{
-    "select * from 销售订单明细视图 where 完成=0 and 终止=0 and shopid=:s", {}, {}};
+    "select * from 销售订单明细视图 where 完成=0 and 终止=0 and shopid=:s", {}, {}, "r.自动编号"};
 const ViewQuery kSalesOrderLines{
-    "select * from 销售订单明细视图 where (交货日期 between :a and :b) and 完成=0 and shopid=:s "
-    "order by 交货日期 ,单号",
-    kSalesFrom, kSalesTo};
+    "select * from 销售订单明细视图 where (交货日期 between :a and :b) and 完成=0 and shopid=:s",
+    kSalesFrom, kSalesTo, "r.交货日期,r.单号,r.自动编号"};
 const ViewQuery kOpenPurchaseOrderLines{
-    "select * from 进货订单明细分析视图 where 完成=0 and 订单终止=0 and shopid=:s "
-    "order by 交货日期,单号",
+    "select * from 进货订单明细分析视图 where 完成=0 and 订单终止=0 and shopid=:s",
     {},
-    {}};
+    {},
+    "r.交货日期,r.单号,r.自动编号"};
 const ViewQuery kPurchaseOrderLines{
     "select * from 进货订单明细分析视图 where (交货日期 between :a and :b) and 供应商名称 like "
-    "'%供应商1%' and shopid=:s order by 交货日期,单号",
-    kPurchaseFrom, kPurchaseTo};
+    "'%供应商1%' and shopid=:s",
+    kPurchaseFrom, kPurchaseTo, "r.交货日期,r.单号,r.自动编号"};
 const ViewQuery kSupplierGoods{"select 供应商编号,商品编号,名称,品名,类别 from "
                                "供应商商品采购汇总视图 where 名称 like '%供应商1%' "
-                               "and 类别 like '%%' and 停用=0 and shopid=:s order by 类别,品名",
+                               "and 类别 like '%%' and 停用=0 and shopid=:s",
                                {},
-                               {}};
+                               {},
+                               "r.类别,r.品名,r.供应商编号,r.商品编号"};
 const ViewQuery kGoodsOutInPeriod{
     "select sum(出数量) as 总量 from 商品出仓视图 where 商品编号=4711 and (日期 between :a and :b)",
     kSalesFrom, kSalesTo};

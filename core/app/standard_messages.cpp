@@ -88,6 +88,16 @@ SearchOutcome SearchBills(Messages &messages, DataModule &dm, const QString &sta
                           const QString &searchText, Dataset &query, const QString &sql,
                           const SqlParams &params)
 {
+    return SearchBills(messages, stateCaption, searchText, query, [&] {
+        dm.RunSql(query, sql, params);
+        return query.recordCount();
+    });
+}
+
+SearchOutcome SearchBills(Messages &messages, const QString &stateCaption,
+                          const QString &searchText, Dataset &query,
+                          const std::function<int()> &readMatches)
+{
     if (stateCaption == QStringLiteral("确定")) {
         messages.ShowInfo(QStringLiteral("单据在新增或修改状态下不能查询，查询操作取消~！"));
         return SearchOutcome::RefusedWhileEditing;
@@ -96,13 +106,13 @@ SearchOutcome SearchBills(Messages &messages, DataModule &dm, const QString &sta
         messages.ShowInfo(QStringLiteral("请先输入业务单号或选择查询数据~！"));
         return SearchOutcome::NeedsText;
     }
-    dm.RunSql(query, sql, params);
-    if (query.isEmpty()) {
+    const int found = readMatches();
+    if (found == 0) {
         messages.ShowInfo(
             QStringLiteral("按查找条件没有查找到业务数据，请重新输入查找条件再次查询！"));
         return SearchOutcome::NotFound;
     }
     query.last();
-    messages.ShowInfo(QStringLiteral("共查询业务单据共：%1 单").arg(query.recordCount()));
+    messages.ShowInfo(QStringLiteral("共查询业务单据共：%1 单").arg(found));
     return SearchOutcome::Found;
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class DataModule;
 class Dataset;
 
@@ -47,3 +49,8 @@ enum class SearchOutcome { RefusedWhileEditing, NeedsText, NotFound, Found };
 SearchOutcome SearchBills(Messages &messages, DataModule &dm, const QString &stateCaption,
                           const QString &searchText, Dataset &query, const QString &sql,
                           const SqlParams &params = {});
+// The same, with the matches read by `readMatches`, which fills `query` (all matches, or the
+// newest of them) and returns how many match in all.
+SearchOutcome SearchBills(Messages &messages, const QString &stateCaption,
+                          const QString &searchText, Dataset &query,
+                          const std::function<int()> &readMatches);

@@ -90,6 +90,7 @@ void DocumentFrame::setState(EditState state)
 QStringList DocumentFrame::Open()
 {
     m_state = EditState::Browse;
+    m_search.reset();
     m_dm.EnsureOpen(m_dm.Q_unit);
     if (!m_dm.Q_Product.isOpen())
         m_dm.Q_Product.open();
@@ -138,7 +139,8 @@ QString DocumentFrame::initialSearchText() const
 
 void DocumentFrame::Prior()
 {
-    PriorRecord(m_messages, *m_header);
+    if (!readOlderMatches())
+        PriorRecord(m_messages, *m_header);
 }
 
 void DocumentFrame::Next()

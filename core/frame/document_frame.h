@@ -9,6 +9,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 class DataModule;
 class Report;
@@ -107,7 +108,10 @@ public:
     bool Delete();
     // 13. Print with one of the print formats; `design` is the "打印格式设计" switch.
     PrintOutcome Print(int format, bool design);
-    // 14. Search by number or partner name.
+    // 14. Search by number or partner name: the matches in the order they were entered, the
+    // newest current. The newest SearchPageSize are read first; Prior on the oldest one read
+    // reads the page before it.
+    static constexpr int SearchPageSize = 100;
     SearchOutcome Search(const QString &text);
     // 15. Stamps.
     DocumentGuards::Approval AuditStamp();
@@ -135,6 +139,11 @@ signals:
 
 private:
     void headerMoved();
+    // The newest `count` matches of the bill search shown, in entry order.
+    void readNewestMatches(int count);
+    // Prior on the oldest match read while older ones remain: they are read a page further
+    // back and the one before it becomes current. False when there is none to read.
+    bool readOlderMatches();
     void loadLines(const QString &number);
     QString scratchTable() const;
     // The lines on the local file's scratch table (new, modify) or on the account set's.
@@ -176,6 +185,15 @@ private:
     std::unique_ptr<Dataset> m_header; // q1
     std::unique_ptr<Dataset> m_lines;  // q2
     EditState m_state = EditState::Browse;
+    // The bill search the header shows (none after opening): its table and condition, the
+    // matches in all and the newest of them read.
+    struct BillSearch {
+        QString where;
+        SqlParams params;
+        int matches = 0;
+        int read = 0;
+    };
+    std::optional<BillSearch> m_search;
     QString m_loadedNumber;
     bool m_linesLoaded = false;
     bool m_saving = false;

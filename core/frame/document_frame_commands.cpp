@@ -53,15 +53,49 @@ SearchOutcome DocumentFrame::Search(const QString &text)
     const QString inScope =
         scope.isEmpty() ? m_session.BranchAndFilter
                         : QStringLiteral(" and ((%1))").arg(scope.join(QStringLiteral(") or (")));
+    BillSearch search{
+        QStringLiteral("%1 where (%2)%3").arg(SqlName(posting.headerTable), condition, inScope),
+        {{"t", Dialect::likeContains(text)}}};
     try {
-        return SearchBills(m_messages, m_dm, saveCaption(), text, *m_header,
-                           QStringLiteral("select * from %1 where (%2)%3 order by 流水号")
-                               .arg(SqlName(posting.headerTable), condition, inScope),
-                           {{"t", Dialect::likeContains(text)}});
+        return SearchBills(m_messages, saveCaption(), text, *m_header, [&] {
+            // Counting reads no rows: only the newest page is fetched.
+            search.matches =
+                m_dm.Connection1()
+                    ->scalar(QStringLiteral("select count(*) from ") + search.where, search.params)
+                    .toInt();
+            m_search = search;
+            readNewestMatches(search.matches > 0 ? SearchPageSize : 0);
+            return search.matches;
+        });
     } catch (const std::exception &error) {
         m_messages.ShowError(error);
         return SearchOutcome::NotFound;
     }
+}
+
+void DocumentFrame::readNewestMatches(int count)
+{
+    m_dm.RunSql(*m_header,
+                QStringLiteral("select * from %1 where 流水号 in (select 流水号 from %2 order by "
+                               "流水号 desc limit %3) order by 流水号")
+                    .arg(SqlName(m_kind.posting.headerTable), m_search->where)
+                    .arg(count),
+                m_search->params);
+    m_search->read = count;
+}
+
+bool DocumentFrame::readOlderMatches()
+{
+    if (!m_search || editing() || m_header->recNo() != 0 || m_search->read >= m_search->matches)
+        return false;
+    const QString serial = QStringLiteral("流水号");
+    const QVariant oldest = m_header->value(serial);
+    readNewestMatches(m_search->read + SearchPageSize);
+    int row = 0;
+    while (row < m_header->recordCount() && m_header->valueAt(row, serial) != oldest)
+        ++row;
+    m_header->setRecNo(std::max(row - 1, 0));
+    return true;
 }
 
 DocumentGuards::Approval DocumentFrame::AuditStamp()

@@ -121,8 +121,14 @@ TEST_P(NumberingTest, RunningCodesAndIntegerIds)
     EXPECT_EQ(code(), QStringLiteral("JC0110000001"));
     addNumber(code());
     EXPECT_EQ(code(), QStringLiteral("JC0110000002"));
+    // The running serial goes on across days: the date is no part of a code.
+    session.setClock(QDateTime(QDate(2024, 1, 16), QTime(8, 0)));
+    EXPECT_EQ(code(), QStringLiteral("JC0110000002"));
+    addNumber(code());
+    session.setClock(QDateTime(QDate(2025, 3, 1), QTime(8, 0)));
+    EXPECT_EQ(code(), QStringLiteral("JC0110000003"));
 
-    EXPECT_EQ(NextIntId(*db, QStringLiteral("测试主表"), QStringLiteral("流水号")), 2);
+    EXPECT_EQ(NextIntId(*db, QStringLiteral("测试主表"), QStringLiteral("流水号")), 3);
     db->exec(QStringLiteral("delete from 测试主表"));
     EXPECT_EQ(NextIntId(*db, QStringLiteral("测试主表"), QStringLiteral("流水号")), 1);
 }

@@ -2,6 +2,7 @@
 #include "core/data/db_error.h"
 #include "core/report/report.h"
 #include "core/report/report_template.h"
+#include "schema/batch_insert.h"
 #include "tests/core/frame/test_document_kind.h"
 
 #include <QTemporaryDir>
@@ -644,6 +645,38 @@ TEST_P(DocumentFrameTest, InternetOpensEmptyAndSearchFindsWhatWasTyped)
     EXPECT_EQ(frame->Search(QStringLiteral("2024")), SearchOutcome::RefusedWhileEditing);
 }
 
+// A search with more matches than a page reads only the newest page, yet tells them all and
+// steps back through every one of them, oldest last, as when they were all read at once.
+TEST_P(DocumentFrameTest, SearchReadsTheNewestPageAndStepsBackThroughAllMatches)
+{
+    const int matches = 2 * DocumentFrame::SearchPageSize + 5;
+    QList<QVariantList> rows;
+    for (int i = 0; i < matches; ++i) {
+        rows.append({QStringLiteral("K%1").arg(i, 4, 10, QLatin1Char('0'))});
+        rows.append({QStringLiteral("L%1").arg(i, 4, 10, QLatin1Char('0'))}); // no match
+    }
+    InsertRows(*business, kTestHeader, {QStringLiteral("单号")}, rows);
+    frame->Open();
+    messages.shown.clear();
+    ASSERT_EQ(frame->Search(QStringLiteral("k")), SearchOutcome::Found);
+    EXPECT_EQ(messages.shown, QStringList{QStringLiteral("共查询业务单据共：%1 单").arg(matches)});
+    EXPECT_EQ(frame->header().recordCount(), DocumentFrame::SearchPageSize);
+    QStringList visited{frame->number()};
+    for (int step = 1; step < matches; ++step) {
+        frame->Prior();
+        visited << frame->number();
+    }
+    QStringList expected;
+    for (int i = matches - 1; i >= 0; --i)
+        expected << QStringLiteral("K%1").arg(i, 4, 10, QLatin1Char('0'));
+    EXPECT_EQ(visited, expected);
+    messages.shown.clear();
+    frame->Prior();
+    frame->Prior();
+    EXPECT_EQ(frame->number(), QStringLiteral("K0000"));
+    EXPECT_EQ(messages.shown, QStringList{QStringLiteral("已经是最上一条记录~!")});
+}
+
 TEST_P(DocumentFrameTest, StampsApproveAndSettle)
 {
     const QString number = saveNew();
@@ -737,7 +770,8 @@ public:
     QStringList listScope() override { return {QStringLiteral("仓库编号=2")}; }
     void adaptTexts(DocumentTexts &texts, const Dataset &header) override
     {
-        texts.newSuccess.replace(QStringLiteral("{c}"), header.asString(QStringLiteral("客户编号")));
+        texts.newSuccess.replace(QStringLiteral("{c}"),
+                                 header.asString(QStringLiteral("客户编号")));
     }
 };
 
