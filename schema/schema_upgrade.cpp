@@ -2,8 +2,8 @@
 
 #include "core/data/db_error.h"
 #include "core/data/transaction.h"
-#include "schema/payroll_entry_names.h"
 #include "schema/flow_day_summary.h"
+#include "schema/payroll_entry_names.h"
 #include "schema/schema_builder.h"
 
 #include <QRegularExpression>
@@ -335,6 +335,18 @@ void addFlowDaySummary(Database &db)
     RebuildFlowDaySummary(db);
 }
 
+// Sets made before the stock summaries read the holdings by key: the holdings' indexes by goods
+// and by warehouse that carry the quantity (the latter replaces the one by warehouse alone).
+void addStockHoldingIndexes(Database &db)
+{
+    db.execDirect(QStringLiteral("DROP INDEX IF EXISTS ix_stock_warehouse"));
+    static const QRegularExpression held(
+        QStringLiteral("^CREATE INDEX (?:ix_stock_goods_held|ix_stock_warehouse_held) "));
+    SchemaBuilder::createMissing(
+        db, SchemaBuilder::statementsOf(QStringLiteral("stock.sql")).filter(held),
+        SchemaBuilder::Refused::Fails);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -362,6 +374,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {19, QStringLiteral("建立未结算往来款项和收付款单据索引"), true, addUnsettledItemsIndex},
         {20, QStringLiteral("计件计时工资记录保存雇员姓名"), false, keepPayrollEntryNames},
         {21, QStringLiteral("建立商品流通日汇总"), false, addFlowDaySummary},
+        {23, QStringLiteral("建立仓库库存汇总索引"), true, addStockHoldingIndexes},
     };
     return steps;
 }
