@@ -100,7 +100,7 @@ void BM_GoodsFlowQuery(benchmark::State &state, Engine engine)
     frame.filter.to = set.session.CurrentDate;
     frame.setBranch({int(state.range(1)), {}});
     if (state.range(2) == 1)
-        frame.filter.texts[0] = QStringLiteral("联想");
+        frame.filter.texts[0] = QStringLiteral("显卡"); // a goods word: one goods in forty
     else if (state.range(2) == 2)
         frame.filter.texts[2] = QStringLiteral("销售出仓");
     for (auto _ : state)

@@ -15,15 +15,17 @@
 
 #include "core/data/transaction.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QUuid>
 
 ReportRequest::ReportRequest(const ReportFilter &filter, int branchId, const Dialect &dialect,
-                             const Session &session)
+                             const Session &session, DataModule *dm)
     : filter(filter)
     , branchId(branchId)
     , dialect(dialect)
     , session(session)
+    , dm(dm)
 {
 }
 
@@ -40,6 +42,25 @@ QString ReportRequest::contains(const QString &column, const QString &text, bool
         return keepEmpty ? QStringLiteral(" and %1 is not null").arg(column) : QString();
     return QStringLiteral(" and %1 like %2%3")
         .arg(column, bind(Dialect::likeContains(text)), Dialect::likeEscape());
+}
+
+QString ReportRequest::goodsNamed(const QString &key, const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    // The search's condition finds a superset (barcodes, mnemonics, any letter case); the name
+    // test that follows keeps what "like" finds. Its values are bound under this request's names.
+    QString narrowed;
+    if (dm) {
+        SqlParams found;
+        narrowed = dm->GoodsTextCondition(text, found);
+        for (auto it = found.cbegin(); it != found.cend(); ++it)
+            narrowed.replace(QRegularExpression(QStringLiteral(":%1\\b").arg(it.key())),
+                             bind(it.value()));
+        narrowed += QStringLiteral(" and ");
+    }
+    return QStringLiteral(" and %1 in (select 商品编号 from 商品资料 where %2品名 like %3%4)")
+        .arg(key, narrowed, bind(Dialect::likeContains(text)), Dialect::likeEscape());
 }
 
 QString ReportRequest::equals(const QString &column, const QString &text, bool number)
@@ -118,7 +139,7 @@ ReportFrame::~ReportFrame()
 
 ReportRequest ReportFrame::request() const
 {
-    return ReportRequest(filter, m_branch.id, m_dm.Connection1()->dialect(), m_session);
+    return ReportRequest(filter, m_branch.id, m_dm.Connection1()->dialect(), m_session, &m_dm);
 }
 
 void ReportFrame::Open()
@@ -235,7 +256,7 @@ QString ReportFrame::fillRun()
     const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
     try {
         for (const ReportFilter &part : parts) {
-            ReportRequest built(part, m_branch.id, db.dialect(), m_session);
+            ReportRequest built(part, m_branch.id, db.dialect(), m_session, &m_dm);
             const ReportQuery fill = work.fill(built);
             SqlParams params = fill.params;
             params.insert(QStringLiteral("run"), key);

@@ -85,8 +85,9 @@ struct ReportQuery {
     bool descending = false;
     int cap = 0;
     // A select over the same filter whose rows sum to the rows' footers (daily totals kept by
-    // the postings), read instead of the rows for the footers of a long range; empty: the
-    // rows. Only for sums, and never with a cap.
+    // the postings, holdings grouped in one pass), read instead of the rows for the footers;
+    // empty: the rows. Only for sums, or counts where it gives a row per listed row; never
+    // with a cap.
     QString totals;
 };
 
@@ -95,18 +96,23 @@ struct ReportQuery {
 class ReportRequest {
 public:
     ReportRequest(const ReportFilter &filter, int branchId, const Dialect &dialect,
-                  const Session &session);
+                  const Session &session, DataModule *dm = nullptr);
 
     const ReportFilter &filter;
     const int branchId;
     const Dialect &dialect;
     const Session &session;
+    DataModule *const dm; // the goods search's index, where goodsNamed may use it
     SqlParams params;
     QString run; // the key of the work-table run the statement reads; empty: none
 
     // " and <column> like :pN escape '\'" finding the text as typed; an empty text leaves the
     // fragment out unless `keepEmpty`, where it still excludes nulls.
     QString contains(const QString &column, const QString &text, bool keepEmpty = false);
+    // " and <key> in (the goods whose 品名 holds the text)": the goods are found first (through
+    // the goods search's index where the set has one), their rows then by key. Empty text: no
+    // fragment.
+    QString goodsNamed(const QString &key, const QString &text);
     // " and <column>=:pN": the text bound as it is, or as a number for a number column (a
     // text that is no number matches nothing). Empty text: no fragment.
     QString equals(const QString &column, const QString &text, bool number = false);

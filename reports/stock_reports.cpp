@@ -45,17 +45,27 @@ QString goodsFilter(ReportRequest &request, int selector, const QString &alias)
     return request.contains(alias + column, request.filter.text(selector), true);
 }
 
-// The stock summaries' conditions on 库存明细视图 v: warehouse name (left out while empty),
-// goods, zero holdings unless ticked, disabled goods unless ticked, the window's branch.
-QString holdingsWhere(ReportRequest &request)
+// The stock summaries read the holdings (仓库库存 h) and the goods (商品资料 g) themselves
+// rather than grouping 库存明细视图: a goods' holdings are found by its key, so a page of goods
+// in the list's order needs only their holdings, not every holding grouped and sorted.
+
+// A holding's conditions: not zero unless ticked, in a warehouse of the window's branch whose
+// name holds the typed text (left out while empty).
+QString holdingWhere(ReportRequest &request)
 {
-    QString where = goodsFilter(request, 1, QStringLiteral("v."));
-    where += request.contains(QStringLiteral("v.仓名"), request.filter.text(0));
-    if (!request.filter.ticked(0))
-        where += QStringLiteral(" and v.数量<>0");
-    if (!request.filter.ticked(1))
-        where += QStringLiteral(" and v.停用=0");
-    return where + request.branch(QStringLiteral("v.shopid"));
+    QString where = request.filter.ticked(0) ? QString() : QStringLiteral(" and h.数量<>0");
+    return where +
+           QStringLiteral(" and h.仓库编号 in (select w.仓库编号 from 仓库资料 w where 1=1%1)")
+               .arg(request.contains(QStringLiteral("w.仓库名字"), request.filter.text(0)) +
+                    request.branch(QStringLiteral("w.shopid")));
+}
+
+// A goods' conditions: category or name (present while empty too), disabled goods unless
+// ticked.
+QString goodsWhere(ReportRequest &request)
+{
+    return goodsFilter(request, 1, QStringLiteral("g.")) +
+           (request.filter.ticked(1) ? QString() : QStringLiteral(" and g.停用=0"));
 }
 
 QList<ReportSelector> holdingsSelectors(int finderCaller)
@@ -79,8 +89,6 @@ const QStringList kHoldingTicks{QStringLiteral("包括库存为零"), QStringLit
 // The goods' own columns joined to a holding: unit, prices, average cost.
 const QString kGoodsColumns = QStringLiteral(
     "g.单位,g.报价 as 销售价,g.贵宾价,g.平均价,g.进价 as 最新进价,g.一级价,g.二级价");
-const QString kGoodsGroup =
-    QStringLiteral("g.单位,g.报价,g.贵宾价,g.平均价,g.进价,g.一级价,g.二级价");
 
 // The page print of the flow and per-warehouse reports: letter paper, half-inch margins.
 ReportPage letterPage(bool landscape)
@@ -176,7 +184,10 @@ const ReportMember &GoodsFlowReport()
         m.statement = [](ReportRequest &r) {
             ReportQuery query;
             QString where = r.dates(QStringLiteral("m.日期"), true);
-            where += r.contains(QStringLiteral("n.品名"), r.filter.text(0), true);
+            // A typed name finds its goods first, then their rows by goods.
+            const QString goods = r.filter.text(0);
+            where += goods.isEmpty() ? r.contains(QStringLiteral("n.品名"), goods, true)
+                                     : r.goodsNamed(QStringLiteral("m.商品编号"), goods);
             where += r.branch(QStringLiteral("t.shopid"));
             where += r.contains(QStringLiteral("t.仓库名字"), r.filter.text(1), true);
             where += r.contains(QStringLiteral("m.类型"), r.filter.text(2), true);
@@ -246,13 +257,24 @@ const ReportMember &StockSummaryReport()
                    PrintMode::WithDialog};
         m.statement = [](ReportRequest &r) {
             ReportQuery query;
-            query.select = QStringLiteral("select v.商品编号,v.类别,v.品名,sum(v.数量) as "
-                                          "库存总数量,round(sum(v.数量)*g.平均价,4) as 商品总额,") +
-                           kGoodsColumns +
-                           QStringLiteral(" from 库存明细视图 v join 商品资料 g on "
-                                          "g.商品编号=v.商品编号 where 1=1") +
-                           holdingsWhere(r) +
-                           QStringLiteral(" group by v.商品编号,v.类别,v.品名,") + kGoodsGroup;
+            const QString holdings = holdingWhere(r);
+            const QString goods = goodsWhere(r);
+            // A goods' holdings summed by its key, so that a page of goods reads only theirs.
+            const QString held =
+                QStringLiteral("(select sum(h.数量) from 仓库库存 h where h.商品编号=g.商品编号%1)")
+                    .arg(holdings);
+            query.select =
+                QStringLiteral("select g.商品编号,g.类别,g.品名,%1 as 库存总数量,round(%1*g.平均价,"
+                               "4) as 商品总额,%2 from 商品资料 g where exists (select 1 from "
+                               "仓库库存 h where h.商品编号=g.商品编号%3)%4")
+                    .arg(held, kGoodsColumns, holdings, goods);
+            // The footers in one pass over the holdings, a row per goods as listed.
+            query.totals =
+                QStringLiteral("select g.品名,round(s.数量*g.平均价,4) as 商品总额 from (select "
+                               "h.商品编号,sum(h.数量) as 数量 from 仓库库存 h where 1=1%1 group "
+                               "by h.商品编号) s join 商品资料 g on g.商品编号=s.商品编号 where "
+                               "1=1%2")
+                    .arg(holdings, goods);
             query.params = r.params;
             query.order = {QStringLiteral("类别"), QStringLiteral("品名"),
                            QStringLiteral("商品编号")};
@@ -304,14 +326,13 @@ const ReportMember &StockByWarehouseReport()
         m.pagePrint = letterPage(false);
         m.statement = [](ReportRequest &r) {
             ReportQuery query;
+            // A holding is one row of a goods in a warehouse: no grouping.
             query.select =
-                QStringLiteral("select v.仓名 as 所属仓库,v.仓库编号,v.商品编号,v.类别,v.品名,"
-                               "sum(v.数量) as 库存总数量,round(sum(v.数量)*g.平均价,4) as "
-                               "商品总额,g.单位,g.平均价 from 库存明细视图 v join 商品资料 g on "
-                               "g.商品编号=v.商品编号 where 1=1") +
-                holdingsWhere(r) +
-                QStringLiteral(" group by v.仓名,v.仓库编号,v.商品编号,v.类别,v.品名,g.单位,"
-                               "g.平均价");
+                QStringLiteral("select w.仓库名字 as 所属仓库,h.仓库编号,g.商品编号,g.类别,g.品名,"
+                               "h.数量 as 库存总数量,round(h.数量*g.平均价,4) as 商品总额,g.单位,"
+                               "g.平均价 from 仓库库存 h join 商品资料 g on g.商品编号=h.商品编号 "
+                               "join 仓库资料 w on w.仓库编号=h.仓库编号 where 1=1") +
+                holdingWhere(r) + goodsWhere(r);
             query.params = r.params;
             query.order = {QStringLiteral("所属仓库"), QStringLiteral("类别"),
                            QStringLiteral("品名"), QStringLiteral("商品编号"),
@@ -439,10 +460,14 @@ const ReportMember &WarehouseStockReport()
                    PrintMode::WithDialog};
         m.statement = [](ReportRequest &r) {
             ReportQuery query;
-            query.select = QStringLiteral("select v.仓库编号,v.仓名 as 仓库名字,count(v.品名) as "
-                                          "商品种类,sum(round(v.数量*v.平均价,4)) as 库存金额 "
-                                          "from 库存明细视图 v where 1=1") +
-                           holdingsWhere(r) + QStringLiteral(" group by v.仓库编号,v.仓名");
+            // Grouped by the warehouse's key alone; its name is joined to the groups.
+            query.select =
+                QStringLiteral("select w.仓库编号,w.仓库名字,s.商品种类,s.库存金额 from (select "
+                               "h.仓库编号,count(g.品名) as 商品种类,sum(round(h.数量*g.平均价,4)) "
+                               "as 库存金额 from 仓库库存 h join 商品资料 g on "
+                               "g.商品编号=h.商品编号 where 1=1%1%2 group by h.仓库编号) s join "
+                               "仓库资料 w on w.仓库编号=s.仓库编号")
+                    .arg(holdingWhere(r), goodsWhere(r));
             query.params = r.params;
             query.order = {QStringLiteral("仓库名字"), QStringLiteral("仓库编号")};
             return query;

@@ -366,6 +366,18 @@ void addBusinessOverviewIndexes(Database &db)
     SchemaBuilder::createMissing(db, statements, SchemaBuilder::Refused::Fails);
 }
 
+// Sets made before the stock summaries read the holdings by key: the holdings' indexes by goods
+// and by warehouse that carry the quantity (the latter replaces the one by warehouse alone).
+void addStockHoldingIndexes(Database &db)
+{
+    db.execDirect(QStringLiteral("DROP INDEX IF EXISTS ix_stock_warehouse"));
+    static const QRegularExpression held(
+        QStringLiteral("^CREATE INDEX (?:ix_stock_goods_held|ix_stock_warehouse_held) "));
+    SchemaBuilder::createMissing(
+        db, SchemaBuilder::statementsOf(QStringLiteral("stock.sql")).filter(held),
+        SchemaBuilder::Refused::Fails);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -398,6 +410,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {24, QStringLiteral("建立文件资料库列表索引"), true, addOfficeTables},
         {25, QStringLiteral("建立经营分析中心的往来款项和POS成本索引"), true,
          addBusinessOverviewIndexes},
+        {26, QStringLiteral("建立仓库库存汇总索引"), true, addStockHoldingIndexes},
     };
     return steps;
 }

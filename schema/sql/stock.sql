@@ -52,7 +52,10 @@ CREATE TABLE 仓库库存 (
     UNIQUE (商品编号, 仓库编号)
 );
 
-CREATE INDEX ix_stock_warehouse ON 仓库库存 (仓库编号);
+-- The stock summaries sum a goods' holdings, or a warehouse's, from these indexes alone.
+CREATE INDEX ix_stock_goods_held ON 仓库库存 (商品编号, 仓库编号, 数量);
+
+CREATE INDEX ix_stock_warehouse_held ON 仓库库存 (仓库编号, 商品编号, 数量);
 
 -- One row per goods and warehouse holding, with the goods' category, name and average cost and
 -- the warehouse's name and branch.

@@ -81,6 +81,30 @@ TEST_P(StockReportsTest, GoodsFlowFiltersFindWhatWasTyped)
     }
 }
 
+TEST_P(StockReportsTest, GoodsFlowNameFilterFindsNamesOnly)
+{
+    // The goods are found through the goods search first; what it finds beyond the name (a
+    // mnemonic, a barcode) stays out.
+    business->exec(QStringLiteral("insert into 商品资料(商品编号,品名,条码助记,条形码,类别) values "
+                                  "(4,'十字螺丝刀','SZLSD','6901','工具')"));
+    move("J6", QDateTime(QDate(2024, 6, 11), QTime(9, 0)), 4, 1, 3, 0, 5);
+    auto frame = open(GoodsFlowReport());
+    const struct {
+        const char *goods;
+        QStringList found;
+    } rows[] = {
+        {"螺丝刀", {"J6"}}, {"字螺", {"J6"}}, {"螺丝", {"J1", "J2", "J5", "J6"}},
+        {"SZL", {}},        {"6901", {}},     {"螺丝刀'", {}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.goods);
+        frame->filter.texts = {QString::fromUtf8(row.goods), QString(), QString()};
+        ASSERT_TRUE(frame->Query());
+        EXPECT_EQ(values(*frame, "单号"), row.found);
+    }
+    EXPECT_EQ(frame->totalText(0), QStringLiteral("0"));
+}
+
 TEST_P(StockReportsTest, TheGoodsRegistersDrillDownListsOneGoods)
 {
     auto frame = open(GoodsFlowReport());
@@ -178,6 +202,80 @@ TEST_P(StockReportsTest, WarehouseStockFootersEqualTheTotalBoxes)
               QStringLiteral("合共库存金额=￥28.00"));
     EXPECT_EQ(frame->totalText(0), QStringLiteral("2"));
     EXPECT_EQ(frame->totalText(1), QStringLiteral("￥28.00"));
+}
+
+// The stock summaries' footers equal the holdings summed from the flow rows, and the listed
+// rows' sums, for every tick and scope.
+TEST_P(StockReportsTest, StockSummariesAgreeWithTheFlows)
+{
+    const auto fromFlows = [&](const QString &select, bool zero, bool disabled, int branch) {
+        QString where = QStringLiteral(" where 1=1");
+        if (!zero)
+            where += QStringLiteral(" and q.数量<>0");
+        if (!disabled)
+            where += QStringLiteral(" and g.停用=0");
+        if (branch != 0)
+            where += QStringLiteral(" and w.shopid=%1").arg(branch);
+        return business
+            ->scalar(select.arg(
+                QStringLiteral(
+                    "(select 商品编号,进出仓,sum(进数量-出数量) as 数量 from 商品流通表 group "
+                    "by 商品编号,进出仓) q join 商品资料 g on g.商品编号=q.商品编号 join "
+                    "仓库资料 w on w.仓库编号=q.进出仓") +
+                where))
+            .toString();
+    };
+    const auto rowSum = [](ReportFrame &frame, const char *field) {
+        frame.ReadAll();
+        Money sum;
+        for (int r = 0; r < frame.rows().recordCount(); ++r)
+            sum += Money::fromValue(frame.rows().valueAt(r, QString::fromUtf8(field)))
+                       .value_or(Money());
+        return PlainNumberText(sum);
+    };
+    const auto plain = [](const QString &number) {
+        return PlainNumberText(Money::fromValue(number).value_or(Money()));
+    };
+    auto perGoods = open(StockSummaryReport());
+    auto perHolding = open(StockByWarehouseReport());
+    auto perWarehouse = open(WarehouseStockReport());
+    for (const bool zero : {false, true})
+        for (const bool disabled : {false, true})
+            for (const int branch : {0, 1, 2}) {
+                SCOPED_TRACE(QStringLiteral("zero %1 disabled %2 branch %3")
+                                 .arg(zero)
+                                 .arg(disabled)
+                                 .arg(branch)
+                                 .toStdString());
+                for (ReportFrame *frame : {perGoods.get(), perHolding.get(), perWarehouse.get()}) {
+                    frame->filter.ticks = {zero, disabled};
+                    frame->setBranch({branch, {}});
+                    ASSERT_TRUE(frame->Query());
+                }
+                const QString value =
+                    plain(fromFlows(QStringLiteral("select sum(round(q.数量*g.平均价,4)) from %1"),
+                                    zero, disabled, branch));
+                EXPECT_EQ(PlainNumberText(perHolding->total(2)), value);
+                EXPECT_EQ(PlainNumberText(perWarehouse->total(1)), value);
+                EXPECT_EQ(PlainNumberText(perHolding->total(1)),
+                          plain(fromFlows(QStringLiteral("select sum(q.数量) from %1"), zero,
+                                          disabled, branch)));
+                EXPECT_EQ(PlainNumberText(perHolding->total(0)),
+                          plain(fromFlows(QStringLiteral("select count(*) from %1"), zero, disabled,
+                                          branch)));
+                EXPECT_EQ(PlainNumberText(perGoods->total(1)),
+                          plain(fromFlows(QStringLiteral("select sum(v) from (select "
+                                                         "round(sum(q.数量)*g.平均价,4) as v "
+                                                         "from %1 group by g.商品编号,g.平均价) s"),
+                                          zero, disabled, branch)));
+                EXPECT_EQ(PlainNumberText(perGoods->total(0)),
+                          plain(fromFlows(QStringLiteral("select count(distinct g.商品编号) from "
+                                                         "%1"),
+                                          zero, disabled, branch)));
+                EXPECT_EQ(PlainNumberText(perGoods->total(1)), rowSum(*perGoods, "商品总额"));
+                EXPECT_EQ(PlainNumberText(perGoods->total(0)),
+                          QString::number(perGoods->rows().recordCount()));
+            }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StockReportsTest, ::testing::ValuesIn(testEngines()),

@@ -254,6 +254,19 @@ TEST_P(SchemaUpgradeTest, ASetWithStockDocumentsGetsTheGoodsFlowDayIndex)
     EXPECT_EQ(objectNames(*db), newSetObjects);
 }
 
+TEST_P(SchemaUpgradeTest, ASetWithDailyFlowTotalsGetsTheHoldingIndexes)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    for (const char *index : {"ix_stock_goods_held", "ix_stock_warehouse_held"})
+        db->execDirect(QStringLiteral("DROP INDEX ") + QString::fromLatin1(index));
+    db->execDirect(QStringLiteral("CREATE INDEX ix_stock_warehouse ON 仓库库存 (仓库编号)"));
+    SetAccountSetVersion(*db, 21);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(21));
+    EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+}
+
 TEST_P(SchemaUpgradeTest, ASetWithTheServiceDeskGetsTheTradeReportIndexes)
 {
     DatabasePtr db = openTestAccountSet(GetParam());
