@@ -129,6 +129,18 @@ void RecordWindow::showList(const QList<QPair<QString, QString>> &columns)
     m_model->setColumnFields(fields);
     grid->setModel(m_model);
     grid->fitColumnsToContents();
+    // A list opened empty is fitted to its captions only: it is fitted again once, to the first
+    // rows a search or a save brings.
+    Dataset &list = m_rules->list();
+    const auto fitToFirstRows = [this, &list] {
+        if (m_fittedToRows || list.isEmpty() || list.isEditing())
+            return;
+        m_fittedToRows = true;
+        grid->fitColumnsToContents();
+    };
+    m_fittedToRows = !list.isEmpty();
+    connect(&list, &Dataset::rowsReset, grid, fitToFirstRows);
+    connect(&list, &Dataset::afterPost, grid, fitToFirstRows);
     showState();
 }
 

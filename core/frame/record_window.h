@@ -116,6 +116,7 @@ private:
     QVBoxLayout *m_layout;
     QHBoxLayout *m_lower;
     int m_cell = 0;
+    bool m_fittedToRows = false;
     QHash<QString, QWidget *> m_boxes;
     QList<QWidget *> m_editable;
     QList<QWidget *> m_whileEditing;

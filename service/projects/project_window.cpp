@@ -114,6 +114,9 @@ TZswapfrm::TZswapfrm(const WindowContext &context, QWidget *parent)
               {QStringLiteral("联系人"), {}},
               {QStringLiteral("完成"), {}},
               {QStringLiteral("跟进"), QStringLiteral("回访")}});
+    // The grid takes its columns when it gets the model: once the follow-ups have been read.
+    g2->setModel(m_followUpModel);
+    g2->fitColumnsToContents();
     QTimer::singleShot(ReminderDelayMs, this, [this] { remind(); });
 }
 
@@ -149,7 +152,7 @@ QWidget *TZswapfrm::makeFollowUps(DataModule &dm)
     followUps.setDisplayLabel(QStringLiteral("下次日期"), QStringLiteral("下次跟进日期"));
     model->setColumnFields({QStringLiteral("跟进"), QStringLiteral("跟进人"),
                             QStringLiteral("跟进日期"), QStringLiteral("下次日期")});
-    g2->setModel(model);
+    m_followUpModel = model;
     g2->setMayLeaveRow([this] { return !projects().isEnteringFollowUp(); });
     listSide->addWidget(g2, 1);
     layout->addLayout(listSide, 3);
@@ -196,6 +199,11 @@ void TZswapfrm::showState()
     const bool projectEdited = rules().isEditing();
     const bool entering = projects().isEnteringFollowUp();
     SetEditButtons2(entering ? 0 : 1, b7, b8, g2, b9);
+    // A project being entered has no row yet to take follow-ups.
+    const bool hasProject = rules().editState() != EditState::New;
+    b7->setEnabled(hasProject);
+    b8->setEnabled(hasProject);
+    b9->setEnabled(hasProject && !entering);
     followUpPanel->setEnabled(entering);
     b6->setEnabled(!projectEdited && !entering);
     searchText->setEnabled(!projectEdited && !entering);

@@ -35,4 +35,6 @@ private:
     void newOrSaveFollowUp();
     void modifyOrCancelFollowUp();
     void remind();
+
+    DatasetModel *m_followUpModel = nullptr;
 };

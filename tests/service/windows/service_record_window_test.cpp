@@ -123,6 +123,10 @@ TEST_P(ServiceRecordWindowTest, ProjectWindowShowsDueProjectsAndItsFollowUpState
     for (int row = 0; row < 2; ++row)
         EXPECT_EQ(model->index(row, 0).data(Qt::ForegroundRole).value<QColor>() == Qt::red,
                   list.valueAt(row, QStringLiteral("单号")).toString() == QStringLiteral("701"));
+    int shownColumns = 0;
+    for (int column = 0; column < projects->g2->model()->columnCount(); ++column)
+        shownColumns += projects->g2->isColumnHidden(column) ? 0 : 1;
+    EXPECT_EQ(shownColumns, 4);
     EXPECT_FALSE(projects->followUpPanel->isEnabled());
     projects->b7->click();
     EXPECT_TRUE(projects->followUpPanel->isEnabled());
@@ -139,6 +143,29 @@ TEST_P(ServiceRecordWindowTest, ProjectWindowShowsDueProjectsAndItsFollowUpState
     shoot("projects-new");
     projects->b3->click();
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'\n').toStdString();
+}
+
+// A record window opened on an empty list fits its columns to the first rows it lists, so a
+// date is not cut off.
+TEST_P(ServiceRecordWindowTest, ARecordListOpenedEmptyFitsItsFirstRows)
+{
+    grant(clerk, {138});
+    window->commands().run(QStringLiteral("MenuItem106"));
+    TZswapfrm *projects = opened<TZswapfrm>();
+    ASSERT_NE(projects, nullptr);
+    ASSERT_EQ(projects->projects().list().recordCount(), 0);
+    db->exec(QStringLiteral("insert into Zorvik_商务安排(单号,shopid,接单时间,客户,项目) "
+                            "values ('701',2,'2024-03-01','星光科技有限公司','机房综合布线')"));
+    ASSERT_TRUE(projects->projects().QuickQuery(ProjectQuickQuery::Open));
+    ASSERT_EQ(projects->projects().list().recordCount(), 1);
+    QAbstractItemModel *model = projects->grid->model();
+    const QFontMetrics metrics = projects->grid->fontMetrics();
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const QString shown = model->index(0, column).data().toString();
+        if (!projects->grid->isColumnHidden(column))
+            EXPECT_GE(projects->grid->columnWidth(column), metrics.horizontalAdvance(shown))
+                << shown.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ServiceRecordWindowTest, ::testing::ValuesIn(testEngines()),
