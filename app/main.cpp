@@ -28,7 +28,7 @@
 #include "service/repairs/repair_window.h"
 #include "service/quotes/quote_window.h"
 #include "service/register/brand_computer_window.h"
-#include "service/projects/web_contract_window.h"
+#include "service/projects/project_windows.h"
 #include "stock/production/production_windows.h"
 #include "stock/stock_window_registry.h"
 #include "reports/report_windows.h"

@@ -5,6 +5,9 @@
 
 #include "service/followups/confirm_follow_up.h"
 #include "service/followups/follow_up_list_rules.h"
+#include "service/projects/project_rules.h"
+#include "service/projects/web_contract_rules.h"
+#include "service/repairs/repair_rules.h"
 #include "service/reports/service_statistics.h"
 #include "tests/support/recorded_messages.h"
 
@@ -141,6 +144,162 @@ void BM_StatisticsFirstScreen(benchmark::State &state, Engine engine)
         state.SkipWithError(error.what());
     }
 }
+
+// The record windows' tables (fillServiceRecordTables at QOLN_BENCH_RECORDS_SCALE thousandths,
+// 1000 by default) and 100,000 customers beside the goods, filled once per engine.
+GoodsAccountSet &recordWindowsSet(Engine engine)
+{
+    GoodsAccountSet &set = goodsAccountSet(engine, scale("QOLN_BENCH_GOODS", 100000));
+    Database &db = *set.business;
+    if (db.scalar(QStringLiteral("select count(*) from Zorvik_商务安排")).toInt() == 0) {
+        fillPartners(db, scale("QOLN_BENCH_CUSTOMERS", 100000), 0);
+        fillServiceRecordTables(db, scale("QOLN_BENCH_RECORDS_SCALE", 1000));
+    }
+    set.session.setClock(QDateTime(QDate(2026, 6, 30), QTime(10, 0)));
+    set.session.CurrentOperatorId = 1000;
+    set.session.CurrentBranchId = 1;
+    set.session.MachineNo = 1;
+    set.session.BranchAndFilter = QStringLiteral(" and shopid=1");
+    set.session.DeploymentType = QStringLiteral("单机");
+    return set;
+}
+
+// Runs `body` over the record windows' set; an error skips the benchmark.
+template <class Body> void onRecordWindows(benchmark::State &state, Engine engine, Body body)
+{
+    if (!benchEngineAvailable(state, engine))
+        return;
+    try {
+        body(recordWindowsSet(engine));
+    } catch (const std::exception &error) {
+        state.SkipWithError(error.what());
+    }
+}
+
+// The project window's first pages: the opening list (range(0) 0), the four quick queries
+// (1-4), a search by customer (5) and one that finds nothing (6).
+void BM_ProjectListFirstPage(benchmark::State &state, Engine engine)
+{
+    onRecordWindows(state, engine, [&](GoodsAccountSet &set) {
+        RecordedMessages messages;
+        ProjectRules rules(set.session, *set.dm, messages);
+        const int kind = int(state.range(0));
+        for (auto _ : state) {
+            if (kind == 0)
+                rules.Open();
+            else if (kind <= 4)
+                rules.QuickQuery(ProjectQuickQuery(kind - 1));
+            else
+                rules.SearchProjects(ProjectText::CustomerOrContact, ProjectStatus::All,
+                                     kind == 5 ? QStringLiteral("客户12") : ProjectSearchHint);
+        }
+        state.counters["rows"] = rules.list().recordCount();
+    });
+}
+
+// The reminder's query and messages over the branch's open projects (2,000 at full scale).
+void BM_ProjectReminder(benchmark::State &state, Engine engine)
+{
+    onRecordWindows(state, engine, [&](GoodsAccountSet &set) {
+        RecordedMessages messages;
+        ProjectRules rules(set.session, *set.dm, messages);
+        qsizetype shown = 0;
+        for (auto _ : state)
+            shown = rules.Reminders().size();
+        state.counters["messages"] = double(shown);
+    });
+}
+
+// A project's save: the number confirmed, the row and its log row in one transaction.
+void BM_ProjectSave(benchmark::State &state, Engine engine)
+{
+    onRecordWindows(state, engine, [&](GoodsAccountSet &set) {
+        RecordedMessages messages;
+        ProjectRules rules(set.session, *set.dm, messages);
+        rules.Search(
+            ProjectQuickQueryOf(ProjectQuickQuery::Unvisited, {}, QStringLiteral(" and 1=0")));
+        for (auto _ : state) {
+            state.PauseTiming();
+            rules.New();
+            Dataset &row = rules.list();
+            row.setValue(QStringLiteral("接单人员"), 1);
+            for (const char *field : {"客户", "联系人", "联系", "项目", "需求"})
+                row.setValue(QString::fromUtf8(field), QStringLiteral("甲"));
+            row.setValue(QStringLiteral("规定时间"), QDate(2026, 7, 30));
+            state.ResumeTiming();
+            QString focus;
+            if (!rules.Save(focus))
+                throw std::runtime_error(
+                    messages.shown.value(messages.shown.size() - 1).toStdString());
+        }
+    });
+}
+
+// The returns' first pages: the opening list (0), all by customer (1), open by goods (2).
+void BM_ReturnsFirstPage(benchmark::State &state, Engine engine)
+{
+    onRecordWindows(state, engine, [&](GoodsAccountSet &set) {
+        RecordedMessages messages;
+        RepairRules rules(set.session, *set.dm, messages);
+        const int kind = int(state.range(0));
+        for (auto _ : state) {
+            if (kind == 0)
+                rules.Open();
+            else
+                rules.Search(
+                    RepairSearchQuery(kind == 1 ? RepairStatus::All : RepairStatus::Open,
+                                      kind == 1 ? RepairField::Customer : RepairField::Goods,
+                                      kind == 1 ? QStringLiteral("客户12") : QStringLiteral("M9"),
+                                      set.session.BranchAndFilter));
+        }
+        state.counters["rows"] = rules.list().recordCount();
+    });
+}
+
+// The contracts: the opening list (0), a quick query with today bound (1), and one keystroke of
+// the customer suggestions while typing (2: texts of 1 to 4 characters in turn).
+void BM_ContractLists(benchmark::State &state, Engine engine)
+{
+    onRecordWindows(state, engine, [&](GoodsAccountSet &set) {
+        RecordedMessages messages;
+        ContractRules rules(set.session, *set.dm, messages, QString());
+        const int kind = int(state.range(0));
+        if (kind == 2) {
+            rules.Search(ContractQuickQueryOf(ContractQuickQuery::Expired, QDate(2000, 1, 1),
+                                              QStringLiteral(" and 1=0")));
+            rules.New();
+        }
+        const QStringList typed = {QStringLiteral("科"), QStringLiteral("科技"),
+                                   QStringLiteral("科技有"), QStringLiteral("科技有限")};
+        int next = 0;
+        for (auto _ : state) {
+            if (kind == 0)
+                rules.Open();
+            else if (kind == 1)
+                rules.QuickQuery(ContractQuickQuery::Reminder);
+            else
+                rules.Suggest(typed[next++ % typed.size()]);
+        }
+        state.counters["rows"] =
+            kind == 2 ? rules.suggestions().recordCount() : rules.list().recordCount();
+    });
+}
+
+#define QOLN_RECORD_WINDOW_BENCHES(engineName, engine)                                             \
+    BENCHMARK_CAPTURE(BM_ProjectListFirstPage, engineName, engine)                                 \
+        ->DenseRange(0, 6)                                                                         \
+        ->Unit(benchmark::kMillisecond);                                                           \
+    BENCHMARK_CAPTURE(BM_ProjectReminder, engineName, engine)->Unit(benchmark::kMillisecond);      \
+    BENCHMARK_CAPTURE(BM_ProjectSave, engineName, engine)->Unit(benchmark::kMillisecond);          \
+    BENCHMARK_CAPTURE(BM_ReturnsFirstPage, engineName, engine)                                     \
+        ->DenseRange(0, 2)                                                                         \
+        ->Unit(benchmark::kMillisecond);                                                           \
+    BENCHMARK_CAPTURE(BM_ContractLists, engineName, engine)                                        \
+        ->DenseRange(0, 2)                                                                         \
+        ->Unit(benchmark::kMillisecond)
+
+QOLN_RECORD_WINDOW_BENCHES(SQLite, Engine::SQLite);
+QOLN_RECORD_WINDOW_BENCHES(PostgreSQL, Engine::PostgreSQL);
 
 #define QOLN_SERVICE_RECORDS_BENCHES(engineName, engine)                                           \
     BENCHMARK_CAPTURE(BM_FollowUpListFirstPage, engineName, engine)                                \

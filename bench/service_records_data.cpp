@@ -1,5 +1,9 @@
 #include "bench/service_records_data.h"
 
+#include "bench/goods_data.h"
+
+#include <QDate>
+
 void fillServiceRecords(Database &db)
 {
     db.execDirect(
@@ -11,6 +15,89 @@ void fillServiceRecords(Database &db)
                        "join Zorvik_维护资料 t on t.维护单号=f.业务单号 where f.完成=1"));
     if (db.engine() == Engine::PostgreSQL) {
         for (const char *table : {"Zorvik_业务跟进", "Zorvik_维护利润"})
+            db.execDirect(QStringLiteral("ANALYZE ") + QString::fromUtf8(table));
+    } else {
+        db.execDirect(QStringLiteral("ANALYZE"));
+    }
+}
+
+void fillServiceRecordTables(Database &db, int scale)
+{
+    const QDate last(2026, 6, 30);
+    const auto day = [&](int index, int count) { return last.addDays(-(1825LL * index / count)); };
+    const auto number = [](char prefix, int index) {
+        return QStringLiteral("%1%2").arg(QLatin1Char(prefix)).arg(index, 14, 10, QLatin1Char('0'));
+    };
+    const int returns = 100 * scale;
+    insertGeneratedRows(db, QStringLiteral("Zorvik_返修管理"),
+                        {"单号", "输入日期", "返修日期", "接修人员", "顾客名称", "联系人", "电话",
+                         "保修品名", "保修原因", "完成", "shopid"},
+                        returns, [&](int index) {
+                            return QVariantList{number('1', index),
+                                                day(index, returns),
+                                                day(index, returns),
+                                                1,
+                                                QStringLiteral("客户%1公司").arg(index % 1000),
+                                                QStringLiteral("联系人%1").arg(index % 300),
+                                                QStringLiteral("138%1").arg(index),
+                                                QStringLiteral("显示器M%1").arg(index % 97),
+                                                QStringLiteral("花屏"),
+                                                index % 20 == 0 ? 0 : 1,
+                                                1 + index % 5};
+                        });
+    // Projects: every tenth open; of branch 1 that makes 2,000 at the full scale.
+    const int projects = 20 * scale;
+    insertGeneratedRows(db, QStringLiteral("Zorvik_商务安排"),
+                        {"单号", "输入日期", "接单时间", "接单人员", "客户", "联系人", "联系",
+                         "项目", "需求", "规定时间", "完成", "取消", "跟进", "shopid"},
+                        projects, [&](int index) {
+                            const bool open = index % 10 == 0 || index % 5 == 1;
+                            return QVariantList{number('7', index),
+                                                day(index, projects),
+                                                day(index, projects),
+                                                1,
+                                                QStringLiteral("客户%1公司").arg(index % 1000),
+                                                QStringLiteral("联系人%1").arg(index % 300),
+                                                QStringLiteral("138%1").arg(index),
+                                                QStringLiteral("综合布线%1").arg(index % 50),
+                                                QStringLiteral("信息点%1个").arg(index % 40),
+                                                day(index, projects).addDays(30),
+                                                open ? 0 : 1,
+                                                0,
+                                                index % 3 == 0 ? 1 : 0,
+                                                1 + index % 5};
+                        });
+    insertGeneratedRows(db, QStringLiteral("Zorvik_商务跟进"),
+                        {"商务号", "跟进", "跟进人员", "跟进日期", "下次日期"}, 10 * projects,
+                        [&](int index) {
+                            const int project = index / 10;
+                            const QDate at = day(project, projects).addDays(index % 10 * 3);
+                            return QVariantList{number('7', project), QStringLiteral("电话沟通"), 1,
+                                                at, at.addDays(3)};
+                        });
+    const int contracts = 20 * scale;
+    insertGeneratedRows(db, QStringLiteral("互联项目"),
+                        {"单号", "输入日期", "公司", "联系人", "电话", "地址", "项目", "开始日期",
+                         "到期日期", "提醒日期", "完成", "取消", "shopid"},
+                        contracts, [&](int index) {
+                            const QDate start = day(index, contracts);
+                            return QVariantList{number('8', index),
+                                                start,
+                                                QStringLiteral("客户%1公司").arg(index % 1000),
+                                                QStringLiteral("联系人%1").arg(index % 300),
+                                                QStringLiteral("138%1").arg(index),
+                                                QStringLiteral("新华路%1号").arg(index % 500),
+                                                QStringLiteral("域名注册"),
+                                                start,
+                                                start.addYears(1),
+                                                start.addYears(1).addDays(-30),
+                                                index % 4 == 0 ? 1 : 0,
+                                                0,
+                                                1 + index % 5};
+                        });
+    if (db.engine() == Engine::PostgreSQL) {
+        for (const char *table :
+             {"Zorvik_返修管理", "Zorvik_商务安排", "Zorvik_商务跟进", "互联项目"})
             db.execDirect(QStringLiteral("ANALYZE ") + QString::fromUtf8(table));
     } else {
         db.execDirect(QStringLiteral("ANALYZE"));

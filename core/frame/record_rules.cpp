@@ -254,6 +254,7 @@ PrintJob RecordRules::printJob(int index)
     job.right = print.right;
     job.templateName = print.templateName;
     job.data.append({print.dataName, DatasetSource(&m_list)});
+    job.data.append(morePrintData(index));
     job.variables = printVariables(index);
     return job;
 }

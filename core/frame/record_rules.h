@@ -154,6 +154,8 @@ protected:
     virtual void deleted() {}
     // Variables of a print beside the common ones.
     virtual QList<QPair<QString, QVariant>> printVariables(int) { return {}; }
+    // Data a print binds beside the list (a detail list of the current record).
+    virtual QList<ReportData::Item> morePrintData(int) { return {}; }
 
     QString number() const;
 

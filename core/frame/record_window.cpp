@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -94,13 +95,13 @@ RecordWindow::RecordWindow(Session &session, Messages &messages, Report &report,
     detailPanel->setObjectName(QStringLiteral("detailPanel"));
     m_detail = new QGridLayout(detailPanel);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_bar);
-    layout->addWidget(searchBar);
-    layout->addWidget(grid, 1);
+    m_layout = new QVBoxLayout(this);
+    m_layout->addWidget(m_bar);
+    m_layout->addWidget(searchBar);
+    m_layout->addWidget(grid, 1);
     m_lower = new QHBoxLayout;
     m_lower->addWidget(detailPanel, 1);
-    layout->addLayout(m_lower);
+    m_layout->addLayout(m_lower);
 
     connect(b1, &QToolButton::clicked, this, [this] { CloseOwnWindow(this); });
     connect(b2, &QToolButton::clicked, this, [this] { newOrSave(); });
@@ -128,6 +129,18 @@ void RecordWindow::showList(const QList<QPair<QString, QString>> &columns)
     m_model->setColumnFields(fields);
     grid->setModel(m_model);
     grid->fitColumnsToContents();
+    // A list opened empty is fitted to its captions only: it is fitted again once, to the first
+    // rows a search or a save brings.
+    Dataset &list = m_rules->list();
+    const auto fitToFirstRows = [this, &list] {
+        if (m_fittedToRows || list.isEmpty() || list.isEditing())
+            return;
+        m_fittedToRows = true;
+        grid->fitColumnsToContents();
+    };
+    m_fittedToRows = !list.isEmpty();
+    connect(&list, &Dataset::rowsReset, grid, fitToFirstRows);
+    connect(&list, &Dataset::afterPost, grid, fitToFirstRows);
     showState();
 }
 
@@ -196,9 +209,50 @@ QWidget *RecordWindow::addChoices(const QString &caption, const QString &field,
     return box;
 }
 
+QPlainTextEdit *RecordWindow::addMemo(const QString &caption, const QString &field, int maxLength,
+                                      int span)
+{
+    auto *memo = new QPlainTextEdit;
+    memo->setTabChangesFocus(true);
+    memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 3 + 10);
+    place(caption, field, memo, span);
+    Dataset &list = m_rules->list();
+    const auto show = [&list, memo, field] {
+        const QString text = list.isOpen() && !list.isEmpty() ? list.asString(field) : QString();
+        if (memo->toPlainText() != text)
+            memo->setPlainText(text);
+    };
+    for (auto signal : {&Dataset::afterScroll, &Dataset::afterOpen, &Dataset::afterClose,
+                        &Dataset::afterCancel, &Dataset::afterPost, &Dataset::rowsReset})
+        connect(&list, signal, memo, show);
+    connect(&list, &Dataset::fieldChanged, memo, [show, field](const QString &changed) {
+        if (changed == field)
+            show();
+    });
+    connect(memo, &QPlainTextEdit::textChanged, this, [this, memo, field, maxLength] {
+        QString text = memo->toPlainText();
+        if (text.size() > maxLength) {
+            text.truncate(maxLength);
+            memo->setPlainText(text);
+            memo->moveCursor(QTextCursor::End);
+            return;
+        }
+        Dataset &rows = m_rules->list();
+        if (m_rules->isEditing() && rows.asString(field) != text)
+            rows.setValue(field, text);
+    });
+    m_memos << memo;
+    return memo;
+}
+
 void RecordWindow::addSidePanel(QWidget *panel)
 {
     m_lower->addWidget(panel);
+}
+
+void RecordWindow::addBelowList(QWidget *panel, int stretch)
+{
+    m_layout->insertWidget(m_layout->indexOf(grid) + 1, panel, stretch);
 }
 
 QWidget *RecordWindow::addLookup(const QString &caption, const QString &field, Dataset &lookup,
@@ -284,6 +338,8 @@ void RecordWindow::showState()
     b5->setEnabled(!editing);
     for (QWidget *control : m_editable)
         m_binder->setReadOnly(control, !editing);
+    for (QPlainTextEdit *memo : m_memos)
+        memo->setReadOnly(!editing);
     for (QWidget *control : m_whileEditing)
         control->setEnabled(editing);
     for (QWidget *control : m_whileBrowsing)

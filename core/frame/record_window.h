@@ -16,6 +16,8 @@ class QDateEdit;
 class QGridLayout;
 class QHBoxLayout;
 class QLineEdit;
+class QPlainTextEdit;
+class QVBoxLayout;
 class QToolBar;
 class QToolButton;
 
@@ -48,11 +50,17 @@ protected:
     QLineEdit *addReadOnly(const QString &caption, const QString &field);
     QDateEdit *addDate(const QString &caption, const QString &field);
     QCheckBox *addFlag(const QString &caption, const QString &field, bool readOnly = false);
+    // A memo box of at most `maxLength` characters over `span` pairs, typed into only while
+    // editing.
+    QPlainTextEdit *addMemo(const QString &caption, const QString &field, int maxLength,
+                            int span = 1);
     // A text with a fixed list of values; `editable` takes any typed text too.
     QWidget *addChoices(const QString &caption, const QString &field, const QStringList &choices,
                         bool editable = true);
     // A panel to the right of the detail panel (a picture).
     void addSidePanel(QWidget *panel);
+    // A panel between the list and the detail panel (a detail list).
+    void addBelowList(QWidget *panel, int stretch);
     // A picker over a look-up of the data module, with the filter it runs while dropped.
     QWidget *addLookup(const QString &caption, const QString &field, Dataset &lookup,
                        const QString &keyField, const QString &displayField,
@@ -81,6 +89,7 @@ protected:
     QToolButton *addToolButton(const char *name, const QString &caption,
                                std::function<void()> action);
     RecordRules &rules() const { return *m_rules; }
+    DatasetModel *listModel() const { return m_model; }
     Messages &messages() const { return m_messages; }
     Session &session() const { return m_session; }
     ControlBinder *binder() const { return m_binder; }
@@ -104,10 +113,13 @@ private:
     QToolBar *m_bar;
     QHBoxLayout *m_searchRow;
     QGridLayout *m_detail;
+    QVBoxLayout *m_layout;
     QHBoxLayout *m_lower;
     int m_cell = 0;
+    bool m_fittedToRows = false;
     QHash<QString, QWidget *> m_boxes;
     QList<QWidget *> m_editable;
     QList<QWidget *> m_whileEditing;
     QList<QWidget *> m_whileBrowsing;
+    QList<QPlainTextEdit *> m_memos;
 };

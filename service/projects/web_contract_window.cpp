@@ -172,8 +172,3 @@ void Tzkjhlfrm::showState()
     if (!rules().isEditing() && g3)
         g3->hide();
 }
-
-void RegisterServiceProjectWindows(WindowRegistry &windows)
-{
-    windows.add<Tzkjhlfrm>([](const WindowContext &c) { return new Tzkjhlfrm(c); });
-}

@@ -27,5 +27,3 @@ private:
     void openAddress(const QString &field, bool domain);
     void search();
 };
-
-void RegisterServiceProjectWindows(WindowRegistry &windows);

@@ -1,4 +1,5 @@
 #include "core/app/numbering.h"
+#include "service/projects/project_rules.h"
 #include "service/projects/web_contract_rules.h"
 #include "service/repairs/repair_rules.h"
 #include "tests/core/frame/account_set_fixture.h"
@@ -51,6 +52,16 @@ TEST_P(RecordNumberingTest, TwoMachinesGetDistinctNumbers)
           {"地址", "路"},
           {"项目", "域名注册"},
           {"到期日期", QDate(2025, 1, 1)}}},
+        {"Zorvik_商务安排",
+         "7",
+         [&] { return std::make_unique<ProjectRules>(session, *dm, messages); },
+         {{"接单人员", 11},
+          {"客户", "甲"},
+          {"联系人", "王"},
+          {"联系", "1"},
+          {"项目", "布线"},
+          {"需求", "十个点"},
+          {"规定时间", QDate(2024, 7, 1)}}},
     };
     for (const Case &c : cases) {
         const QString table = QString::fromUtf8(c.table);

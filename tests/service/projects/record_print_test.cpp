@@ -1,5 +1,6 @@
 #include "core/report/report_source.h"
 #include "core/report/report_template.h"
+#include "service/projects/project_rules.h"
 #include "service/projects/web_contract_rules.h"
 #include "service/register/brand_computer_rules.h"
 #include "service/repairs/repair_rules.h"
@@ -31,7 +32,7 @@ TEST_P(RecordPrintTest, EachPrintBindsWhatItsLayoutReads)
         std::function<std::unique_ptr<RecordRules>()> make;
         int index;
         const char *templateName;
-        const char *dataName;
+        QStringList dataNames;
         QStringList variables;
         bool ownLayout;
     };
@@ -39,33 +40,40 @@ TEST_P(RecordPrintTest, EachPrintBindsWhatItsLayoutReads)
         {[&] { return std::make_unique<RepairRules>(session, *dm, messages); },
          0,
          "返修客户回执",
-         "返修资料",
+         {"返修资料"},
          {"标题", "制单人员", "接修人员"},
          true},
         {[&] { return std::make_unique<BrandComputerRules>(session, *dm, messages); },
          0,
          "新装电脑保修卡",
-         "新购机资料",
+         {"新购机资料"},
          {},
          true},
         {[&] { return std::make_unique<BrandComputerRules>(session, *dm, messages); },
          1,
          "新装电脑登记资料",
-         "新购机资料",
+         {"新购机资料"},
          {},
          true},
         {[&] { return std::make_unique<BrandComputerRules>(session, *dm, messages); },
          2,
          "新装电脑明细资料",
-         "新购机资料",
+         {"新购机资料"},
          {},
          false},
         {[&] { return std::make_unique<ContractRules>(session, *dm, messages, QString()); },
          0,
          "商务项目客户数据",
-         "商务工程资料",
+         {"商务工程资料"},
          {},
          false},
+        {[&] { return std::make_unique<ProjectRules>(session, *dm, messages); },
+         0,
+         "商务工程分配单",
+         {"商务工程资料", "工程跟进资料"},
+         {"标题", "客户联系人", "规定到期时间", "接单人员", "接单日期", "移交人员", "移交部门",
+          "移交日期", "结单人员", "结单日期", "跟进人员", "跟进日期"},
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.templateName);
@@ -73,8 +81,10 @@ TEST_P(RecordPrintTest, EachPrintBindsWhatItsLayoutReads)
         rules->Open();
         const PrintJob job = rules->printJob(c.index);
         EXPECT_EQ(job.templateName, QString::fromUtf8(c.templateName));
-        ASSERT_EQ(job.data.size(), 1);
-        EXPECT_EQ(job.data.first().name, QString::fromUtf8(c.dataName));
+        QStringList names;
+        for (const ReportData::Item &item : job.data)
+            names << item.name;
+        ASSERT_EQ(names, c.dataNames);
         QStringList own;
         for (const auto &[name, value] : job.variables)
             own << name;
@@ -85,7 +95,6 @@ TEST_P(RecordPrintTest, EachPrintBindsWhatItsLayoutReads)
         if (!layout)
             continue;
         const QStringList known = CommonVariables + own;
-        const QStringList fields = job.data.first().source->fieldNames();
         static const QRegularExpression reference(QStringLiteral("\\$\\{([^}]+)\\}"));
         for (const ReportBand &band : layout->bands)
             for (const ReportItem &item : band.items) {
@@ -94,9 +103,12 @@ TEST_P(RecordPrintTest, EachPrintBindsWhatItsLayoutReads)
                         << match.captured(1).toStdString();
                 if (item.kind != ItemKind::Field)
                     continue;
-                EXPECT_EQ(item.dataset.isEmpty() ? band.dataset : item.dataset,
-                          QString::fromUtf8(c.dataName));
-                EXPECT_TRUE(fields.contains(item.field)) << item.field.toStdString();
+                const QString dataName = item.dataset.isEmpty() ? band.dataset : item.dataset;
+                const qsizetype bound =
+                    names.indexOf(dataName.isEmpty() ? names.first() : dataName);
+                ASSERT_GE(bound, 0) << dataName.toStdString();
+                EXPECT_TRUE(job.data.at(bound).source->fieldNames().contains(item.field))
+                    << item.field.toStdString();
                 EXPECT_FALSE(item.field.endsWith(QStringLiteral("密")));
             }
     }

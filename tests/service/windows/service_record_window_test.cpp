@@ -1,6 +1,10 @@
+#include "core/grid/data_grid.h"
 #include "core/ui/main_window.h"
 #include "service/followups/confirm_follow_up_dialog.h"
 #include "service/followups/follow_up_window.h"
+#include "service/projects/project_rules.h"
+#include "service/projects/project_window.h"
+#include "service/projects/project_windows.h"
 #include "service/quotes/quote_rules.h"
 #include "service/quotes/quote_window.h"
 #include "service/reports/service_statistics_window.h"
@@ -30,6 +34,7 @@ protected:
         windows.add<TZVisitfrm>([](const WindowContext &c) { return new TZVisitfrm(c); });
         windows.add<TZWhzlcsfrm>([](const WindowContext &c) { return new TZWhzlcsfrm(c); });
         windows.add<TZComputerfrm>([](const WindowContext &c) { return new TZComputerfrm(c); });
+        RegisterServiceProjectWindows(windows);
         showMainWindow(session, *dm, messages);
     }
     template <class W> W *opened() const
@@ -87,6 +92,74 @@ TEST_P(ServiceRecordWindowTest, CommandsOpenTheirWindowsWithTheirRights)
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'\n').toStdString();
     quotes->b3->click();
     EXPECT_FALSE(quotes->findChild<QFrame *>(QStringLiteral("l1"))->isVisible());
+}
+
+// The projects' command opens the window with its right; a project due today is red, the
+// follow-up panel acts only while a follow-up is entered, and the list stays while it is.
+TEST_P(ServiceRecordWindowTest, ProjectWindowShowsDueProjectsAndItsFollowUpStates)
+{
+    db->exec(QStringLiteral("insert into Zorvik_商务安排(单号,shopid,接单时间,规定时间,客户,项目) "
+                            "values ('701',2,'2024-03-01',:d,'甲','布线'),"
+                            "('702',2,'2024-03-02',:e,'乙','监控')"),
+             {{QStringLiteral("d"), session.CurrentDate},
+              {QStringLiteral("e"), session.CurrentDate.addDays(1)}});
+    main->commands().run(QStringLiteral("MenuItem106"));
+    EXPECT_EQ(opened<TZswapfrm>(), nullptr);
+    grant(clerk, {138});
+    messages.shown.clear();
+    main->commands().run(QStringLiteral("MenuItem106"));
+    TZswapfrm *projects = opened<TZswapfrm>();
+    ASSERT_NE(projects, nullptr);
+    EXPECT_TRUE(projects->isMaximized());
+    const Dataset &list = projects->projects().list();
+    ASSERT_EQ(list.recordCount(), 2);
+    QAbstractItemModel *model = projects->grid->model();
+    for (int row = 0; row < 2; ++row)
+        EXPECT_EQ(model->index(row, 0).data(Qt::ForegroundRole).value<QColor>() == Qt::red,
+                  list.valueAt(row, QStringLiteral("单号")).toString() == QStringLiteral("701"));
+    int shownColumns = 0;
+    for (int column = 0; column < projects->g2->model()->columnCount(); ++column)
+        shownColumns += projects->g2->isColumnHidden(column) ? 0 : 1;
+    EXPECT_EQ(shownColumns, 4);
+    EXPECT_FALSE(projects->followUpPanel->isEnabled());
+    projects->b7->click();
+    EXPECT_TRUE(projects->followUpPanel->isEnabled());
+    EXPECT_EQ(projects->b7->text(), QStringLiteral("确定"));
+    EXPECT_FALSE(projects->b6->isEnabled());
+    EXPECT_FALSE(projects->grid->isEnabled());
+    shoot("projects-follow-up");
+    projects->b8->click();
+    EXPECT_FALSE(projects->followUpPanel->isEnabled());
+    EXPECT_EQ(projects->b7->text(), QStringLiteral("新增"));
+    projects->b2->click();
+    EXPECT_TRUE(projects->projects().isEditing());
+    EXPECT_FALSE(projects->b6->isEnabled());
+    shoot("projects-new");
+    projects->b3->click();
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'\n').toStdString();
+}
+
+// A record window opened on an empty list fits its columns to the first rows it lists, so a
+// date is not cut off.
+TEST_P(ServiceRecordWindowTest, ARecordListOpenedEmptyFitsItsFirstRows)
+{
+    grant(clerk, {138});
+    main->commands().run(QStringLiteral("MenuItem106"));
+    TZswapfrm *projects = opened<TZswapfrm>();
+    ASSERT_NE(projects, nullptr);
+    ASSERT_EQ(projects->projects().list().recordCount(), 0);
+    db->exec(QStringLiteral("insert into Zorvik_商务安排(单号,shopid,接单时间,客户,项目) "
+                            "values ('701',2,'2024-03-01','星光科技有限公司','机房综合布线')"));
+    ASSERT_TRUE(projects->projects().QuickQuery(ProjectQuickQuery::Open));
+    ASSERT_EQ(projects->projects().list().recordCount(), 1);
+    QAbstractItemModel *model = projects->grid->model();
+    const QFontMetrics metrics = projects->grid->fontMetrics();
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const QString shown = model->index(0, column).data().toString();
+        if (!projects->grid->isColumnHidden(column))
+            EXPECT_GE(projects->grid->columnWidth(column), metrics.horizontalAdvance(shown))
+                << shown.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ServiceRecordWindowTest, ::testing::ValuesIn(testEngines()),

@@ -1,0 +1,5 @@
+#pragma once
+
+class WindowRegistry;
+
+void RegisterServiceProjectWindows(WindowRegistry &windows);
