@@ -124,6 +124,7 @@ void BM_SaveBudgetOf500Lines(benchmark::State &state, Engine engine)
         GoodsAccountSet &set = productionSet(engine);
         RecordedMessages messages;
         MaterialBudgetRules rules(set.session, *set.dm, messages);
+        rules.Open(); // the window's list first: the frame adds to it
         for (auto _ : state) {
             state.PauseTiming();
             check(rules.frame().New(), messages);
@@ -140,8 +141,60 @@ void BM_SaveBudgetOf500Lines(benchmark::State &state, Engine engine)
     }
 }
 
-// The bare statements of a save: the header, `lines` lines, the log row (and the approval row
-// and 总数量 update of an order), in one transaction.
+// What a save stores, written with the fewest plain statements: the header, its lines in one
+// batch (with the quantities the postings compute), the log row and an order's approval row.
+struct BareDocument {
+    const char *prefix; // numbers of their own, apart from the generated and the saved ones
+    int numberLength;
+    const char *header;
+    const char *headerColumns; // the number first, then the columns valued in headerValues
+    const char *headerValues;
+    const char *lines;
+    QStringList lineColumns; // the number first
+    QVariantList lineValues;
+    int lineCount;
+    bool approval;
+};
+
+const BareDocument &bareDocument(int kind)
+{
+    static const BareDocument documents[] = {
+        {"699",
+         15,
+         "生产管理主表",
+         "生产单号,生产项目,生产日期,输入日期",
+         "'基准','2026-06-30','2026-06-30'",
+         "生产管理明细",
+         {"生产单号", "商品编号", "数量", "最新进价", "损耗", "总数量"},
+         {1, "2", "3", "5", "2.1"},
+         20,
+         true},
+        {"PF99",
+         12,
+         "成品配方",
+         "配方编号,配方名称,商品编号,配制数量,输入日期",
+         "'基准',1,10,'2026-06-30'",
+         "成品配方明细",
+         {"配方编号", "商品编号", "数量", "最新进价", "损耗", "实际数量"},
+         {1, "2", "3", "5", "2.1"},
+         20,
+         false},
+        {"JS99",
+         15,
+         "成品计算",
+         "编号,配方编号,产品编号,生产数量,输入日期",
+         "'PF0100099999',1,7,'2026-06-30'",
+         "成品计算明细",
+         {"单号", "商品编号", "数量", "配方用量", "生产数量"},
+         {1, "2.1", "0.3", "7"},
+         500,
+         false},
+    };
+    return documents[kind];
+}
+
+// The bare statements of a save of kind `state.range(0)`: 0 a 20-line production order, 1 a
+// 20-line formula, 2 a 500-line budget, in one transaction.
 void BM_BareStatements(benchmark::State &state, Engine engine)
 {
     if (!benchEngineAvailable(state, engine))
@@ -149,28 +202,30 @@ void BM_BareStatements(benchmark::State &state, Engine engine)
     try {
         GoodsAccountSet &set = productionSet(engine);
         Database &db = *set.business;
-        const int lines = int(state.range(0));
-        int serial = 0;
+        const BareDocument &document = bareDocument(int(state.range(0)));
+        const int width = document.numberLength - int(qstrlen(document.prefix));
+        // Runs of one benchmark share the count: every run writes numbers of its own.
+        static int serial = 0;
         for (auto _ : state) {
-            const QString number = QStringLiteral("699%1").arg(++serial, 12, 10, QLatin1Char('0'));
+            const QString number = QString::fromUtf8(document.prefix) +
+                                   QStringLiteral("%1").arg(++serial, width, 10, QLatin1Char('0'));
             Transaction transaction(db);
-            db.exec(QStringLiteral("insert into 生产管理主表(生产单号,生产项目,生产日期,输入日期) "
-                                   "values (:n,'基准','2026-06-30','2026-06-30')"),
+            db.exec(QStringLiteral("insert into %1(%2) values (:n,%3)")
+                        .arg(QString::fromUtf8(document.header),
+                             QString::fromUtf8(document.headerColumns),
+                             QString::fromUtf8(document.headerValues)),
                     {{"n", number}});
             QList<QVariantList> rows;
-            for (int line = 1; line <= lines; ++line)
-                rows.append(
-                    {number, line, QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("5")});
-            InsertRows(db, QStringLiteral("生产管理明细"),
-                       {QStringLiteral("生产单号"), QStringLiteral("商品编号"),
-                        QStringLiteral("数量"), QStringLiteral("最新进价"), QStringLiteral("损耗")},
-                       rows);
+            for (int line = 1; line <= document.lineCount; ++line)
+                rows.append(QVariantList{number} + document.lineValues);
+            InsertRows(db, QString::fromUtf8(document.lines), document.lineColumns, rows);
             db.exec(QStringLiteral("insert into 操作流程(操作员,操作流程,操作时间) values "
                                    "(1000,:t,'2026-06-30 10:00:00')"),
                     {{"t", number}});
-            db.exec(QStringLiteral("insert into 财_审核(单号,业务编号,说明,金额,shopid) values "
-                                   "(:n,90409,'生产业务',1,1)"),
-                    {{"n", number}});
+            if (document.approval)
+                db.exec(QStringLiteral("insert into 财_审核(单号,业务编号,说明,金额,shopid) values "
+                                       "(:n,90409,'生产业务',1,1)"),
+                        {{"n", number}});
             transaction.commit();
         }
     } catch (const std::exception &error) {
@@ -228,14 +283,12 @@ BOTH_ENGINES(BM_CalculateBudgetOf500Lines);
 BOTH_ENGINES(BM_SaveOrderOf20Lines);
 BOTH_ENGINES(BM_SaveFormulaOf20Lines);
 BOTH_ENGINES(BM_SaveBudgetOf500Lines);
-// The statements of a 20-line save and of a 500-line one.
+// The statements of the order, formula and budget saves above.
 BENCHMARK_CAPTURE(BM_BareStatements, SQLite, Engine::SQLite)
-    ->Arg(20)
-    ->Arg(500)
+    ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BareStatements, PostgreSQL, Engine::PostgreSQL)
-    ->Arg(20)
-    ->Arg(500)
+    ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond);
 // The formula, budget and order lists.
 BENCHMARK_CAPTURE(BM_OpenList, SQLite, Engine::SQLite)
