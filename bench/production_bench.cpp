@@ -4,6 +4,7 @@
 #include "core/data/db_error.h"
 #include "core/data/transaction.h"
 #include "schema/batch_insert.h"
+#include "schema/production_postings.h"
 #include "stock/production/material_budget.h"
 #include "stock/production/production_formula.h"
 #include "stock/production/production_order.h"
@@ -141,19 +142,20 @@ void BM_SaveBudgetOf500Lines(benchmark::State &state, Engine engine)
     }
 }
 
-// What a save stores, written with the fewest plain statements: the header, its lines in one
-// batch (with the quantities the postings compute), the log row and an order's approval row.
+// The statements a save issues, run bare: the number (the stored serials read, the counter
+// moved), the header, the log row, the lines in one batch, the posting's header read, an
+// order's approval row (looked for, then written) and the loss quantities of the posting.
 struct BareDocument {
     const char *prefix; // numbers of their own, apart from the generated and the saved ones
     int numberLength;
     const char *header;
-    const char *headerColumns; // the number first, then the columns valued in headerValues
+    const char *number;
+    const char *headerColumns; // valued in headerValues, after the number
     const char *headerValues;
-    const char *lines;
+    const PostingKind &posting;
     QStringList lineColumns; // the number first
     QVariantList lineValues;
     int lineCount;
-    bool approval;
 };
 
 const BareDocument &bareDocument(int kind)
@@ -162,33 +164,33 @@ const BareDocument &bareDocument(int kind)
         {"699",
          15,
          "生产管理主表",
-         "生产单号,生产项目,生产日期,输入日期",
-         "'基准','2026-06-30','2026-06-30'",
-         "生产管理明细",
-         {"生产单号", "商品编号", "数量", "最新进价", "损耗", "总数量"},
-         {1, "2", "3", "5", "2.1"},
-         20,
-         true},
+         "生产单号",
+         "生产项目,生产日期,输入日期,shopid",
+         "'基准','2026-06-30','2026-06-30',1",
+         ProductionOrderPosting(),
+         ProductionOrderRules::Descriptor().lineColumns,
+         {1, "2", "3", "5"},
+         20},
         {"PF99",
          12,
          "成品配方",
-         "配方编号,配方名称,商品编号,配制数量,输入日期",
-         "'基准',1,10,'2026-06-30'",
-         "成品配方明细",
-         {"配方编号", "商品编号", "数量", "最新进价", "损耗", "实际数量"},
-         {1, "2", "3", "5", "2.1"},
-         20,
-         false},
+         "配方编号",
+         "配方名称,商品编号,配制数量,输入日期,shopid",
+         "'基准',1,10,'2026-06-30',1",
+         ProductionFormulaPosting(),
+         ProductionFormulaRules::Descriptor().lineColumns,
+         {1, "2", "3", "5"},
+         20},
         {"JS99",
          15,
          "成品计算",
-         "编号,配方编号,产品编号,生产数量,输入日期",
-         "'PF0100099999',1,7,'2026-06-30'",
-         "成品计算明细",
-         {"单号", "商品编号", "数量", "配方用量", "生产数量"},
+         "编号",
+         "配方编号,产品编号,生产数量,输入日期,shopid",
+         "'PF0100099999',1,7,'2026-06-30',1",
+         MaterialBudgetPosting(),
+         MaterialBudgetRules::Descriptor().lineColumns,
          {1, "2.1", "0.3", "7"},
-         500,
-         false},
+         500},
     };
     return documents[kind];
 }
@@ -203,29 +205,53 @@ void BM_BareStatements(benchmark::State &state, Engine engine)
         GoodsAccountSet &set = productionSet(engine);
         Database &db = *set.business;
         const BareDocument &document = bareDocument(int(state.range(0)));
-        const int width = document.numberLength - int(qstrlen(document.prefix));
-        // Runs of one benchmark share the count: every run writes numbers of its own.
-        static int serial = 0;
+        const PostingKind &posting = document.posting;
+        const QString prefix = QString::fromUtf8(document.prefix);
+        const int width = document.numberLength - int(prefix.size());
+        const SqlParams counter{
+            {"t", posting.headerTable}, {"c", posting.numberColumn}, {"s", prefix}};
+        db.exec(QStringLiteral("insert into 编号计数(表名,字段名,编号前缀,流水号) values "
+                               "(:t,:c,:s,0) on conflict (表名,字段名,编号前缀) do nothing"),
+                counter);
+        const QString where = QStringLiteral("表名=:t and 字段名=:c and 编号前缀=:s");
         for (auto _ : state) {
-            const QString number = QString::fromUtf8(document.prefix) +
-                                   QStringLiteral("%1").arg(++serial, width, 10, QLatin1Char('0'));
             Transaction transaction(db);
-            db.exec(QStringLiteral("insert into %1(%2) values (:n,%3)")
-                        .arg(QString::fromUtf8(document.header),
+            db.scalar(QStringLiteral("select max(%1) from %2 where %1>=:lo and %1<=:hi and "
+                                     "length(%1)=:w")
+                          .arg(posting.numberColumn, posting.headerTable),
+                      {{"lo", prefix + QString(width, u'0')},
+                       {"hi", prefix + QString(width, u'9')},
+                       {"w", document.numberLength}});
+            const qlonglong serial =
+                db.scalar(QStringLiteral("update 编号计数 set 流水号=流水号+1 where ") + where +
+                              QStringLiteral(" returning 流水号"),
+                          counter)
+                    .toLongLong();
+            const QString number = prefix + QStringLiteral("%1").arg(serial, width, 10, u'0');
+            db.exec(QStringLiteral("insert into %1(%2,%3) values (:n,%4)")
+                        .arg(posting.headerTable, posting.numberColumn,
                              QString::fromUtf8(document.headerColumns),
                              QString::fromUtf8(document.headerValues)),
                     {{"n", number}});
-            QList<QVariantList> rows;
-            for (int line = 1; line <= document.lineCount; ++line)
-                rows.append(QVariantList{number} + document.lineValues);
-            InsertRows(db, QString::fromUtf8(document.lines), document.lineColumns, rows);
             db.exec(QStringLiteral("insert into 操作流程(操作员,操作流程,操作时间) values "
                                    "(1000,:t,'2026-06-30 10:00:00')"),
                     {{"t", number}});
-            if (document.approval)
-                db.exec(QStringLiteral("insert into 财_审核(单号,业务编号,说明,金额,shopid) values "
-                                       "(:n,90409,'生产业务',1,1)"),
-                        {{"n", number}});
+            QList<QVariantList> rows;
+            for (int line = 1; line <= document.lineCount; ++line)
+                rows.append(QVariantList{number} + document.lineValues);
+            InsertRows(db, posting.lineTable, document.lineColumns, rows);
+            db.scalar(QStringLiteral("select %1,shopid from %2 where %3=:n")
+                          .arg(posting.dateColumn, posting.headerTable, posting.numberColumn),
+                      {{"n", number}});
+            if (posting.approvalCode != 0) {
+                db.scalar(QStringLiteral("select 1 from 财_审核 where 单号=:n"), {{"n", number}});
+                db.exec(
+                    QStringLiteral("insert into 财_审核(单号,业务编号,业务时间,说明,金额,操作员,"
+                                   "shopid) values (:n,90409,'2026-06-30','生产业务',1,1000,1)"),
+                    {{"n", number}});
+            }
+            if (posting.extraPosting)
+                posting.extraPosting(db, number);
             transaction.commit();
         }
     } catch (const std::exception &error) {
