@@ -4,6 +4,7 @@
 #include "core/data/db_error.h"
 #include "core/data/transaction.h"
 #include "schema/batch_insert.h"
+#include "schema/production_postings.h"
 #include "stock/production/material_budget.h"
 #include "stock/production/production_formula.h"
 #include "stock/production/production_order.h"
@@ -124,6 +125,7 @@ void BM_SaveBudgetOf500Lines(benchmark::State &state, Engine engine)
         GoodsAccountSet &set = productionSet(engine);
         RecordedMessages messages;
         MaterialBudgetRules rules(set.session, *set.dm, messages);
+        rules.Open(); // the window's list first: the frame adds to it
         for (auto _ : state) {
             state.PauseTiming();
             check(rules.frame().New(), messages);
@@ -140,8 +142,61 @@ void BM_SaveBudgetOf500Lines(benchmark::State &state, Engine engine)
     }
 }
 
-// The bare statements of a save: the header, `lines` lines, the log row (and the approval row
-// and 总数量 update of an order), in one transaction.
+// The statements a save issues, run bare: the number (the stored serials read, the counter
+// moved), the header, the log row, the lines in one batch, the posting's header read, an
+// order's approval row (looked for, then written) and the loss quantities of the posting.
+struct BareDocument {
+    const char *prefix; // numbers of their own, apart from the generated and the saved ones
+    int numberLength;
+    const char *header;
+    const char *number;
+    const char *headerColumns; // valued in headerValues, after the number
+    const char *headerValues;
+    const PostingKind &posting;
+    QStringList lineColumns; // the number first
+    QVariantList lineValues;
+    int lineCount;
+};
+
+const BareDocument &bareDocument(int kind)
+{
+    static const BareDocument documents[] = {
+        {"699",
+         15,
+         "生产管理主表",
+         "生产单号",
+         "生产项目,生产日期,输入日期,shopid",
+         "'基准','2026-06-30','2026-06-30',1",
+         ProductionOrderPosting(),
+         ProductionOrderRules::Descriptor().lineColumns,
+         {1, "2", "3", "5"},
+         20},
+        {"PF99",
+         12,
+         "成品配方",
+         "配方编号",
+         "配方名称,商品编号,配制数量,输入日期,shopid",
+         "'基准',1,10,'2026-06-30',1",
+         ProductionFormulaPosting(),
+         ProductionFormulaRules::Descriptor().lineColumns,
+         {1, "2", "3", "5"},
+         20},
+        {"JS99",
+         15,
+         "成品计算",
+         "编号",
+         "配方编号,产品编号,生产数量,输入日期,shopid",
+         "'PF0100099999',1,7,'2026-06-30',1",
+         MaterialBudgetPosting(),
+         MaterialBudgetRules::Descriptor().lineColumns,
+         {1, "2.1", "0.3", "7"},
+         500},
+    };
+    return documents[kind];
+}
+
+// The bare statements of a save of kind `state.range(0)`: 0 a 20-line production order, 1 a
+// 20-line formula, 2 a 500-line budget, in one transaction.
 void BM_BareStatements(benchmark::State &state, Engine engine)
 {
     if (!benchEngineAvailable(state, engine))
@@ -149,28 +204,54 @@ void BM_BareStatements(benchmark::State &state, Engine engine)
     try {
         GoodsAccountSet &set = productionSet(engine);
         Database &db = *set.business;
-        const int lines = int(state.range(0));
-        int serial = 0;
+        const BareDocument &document = bareDocument(int(state.range(0)));
+        const PostingKind &posting = document.posting;
+        const QString prefix = QString::fromUtf8(document.prefix);
+        const int width = document.numberLength - int(prefix.size());
+        const SqlParams counter{
+            {"t", posting.headerTable}, {"c", posting.numberColumn}, {"s", prefix}};
+        db.exec(QStringLiteral("insert into 编号计数(表名,字段名,编号前缀,流水号) values "
+                               "(:t,:c,:s,0) on conflict (表名,字段名,编号前缀) do nothing"),
+                counter);
+        const QString where = QStringLiteral("表名=:t and 字段名=:c and 编号前缀=:s");
         for (auto _ : state) {
-            const QString number = QStringLiteral("699%1").arg(++serial, 12, 10, QLatin1Char('0'));
             Transaction transaction(db);
-            db.exec(QStringLiteral("insert into 生产管理主表(生产单号,生产项目,生产日期,输入日期) "
-                                   "values (:n,'基准','2026-06-30','2026-06-30')"),
+            db.scalar(QStringLiteral("select max(%1) from %2 where %1>=:lo and %1<=:hi and "
+                                     "length(%1)=:w")
+                          .arg(posting.numberColumn, posting.headerTable),
+                      {{"lo", prefix + QString(width, u'0')},
+                       {"hi", prefix + QString(width, u'9')},
+                       {"w", document.numberLength}});
+            const qlonglong serial =
+                db.scalar(QStringLiteral("update 编号计数 set 流水号=流水号+1 where ") + where +
+                              QStringLiteral(" returning 流水号"),
+                          counter)
+                    .toLongLong();
+            const QString number = prefix + QStringLiteral("%1").arg(serial, width, 10, u'0');
+            db.exec(QStringLiteral("insert into %1(%2,%3) values (:n,%4)")
+                        .arg(posting.headerTable, posting.numberColumn,
+                             QString::fromUtf8(document.headerColumns),
+                             QString::fromUtf8(document.headerValues)),
                     {{"n", number}});
-            QList<QVariantList> rows;
-            for (int line = 1; line <= lines; ++line)
-                rows.append(
-                    {number, line, QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("5")});
-            InsertRows(db, QStringLiteral("生产管理明细"),
-                       {QStringLiteral("生产单号"), QStringLiteral("商品编号"),
-                        QStringLiteral("数量"), QStringLiteral("最新进价"), QStringLiteral("损耗")},
-                       rows);
             db.exec(QStringLiteral("insert into 操作流程(操作员,操作流程,操作时间) values "
                                    "(1000,:t,'2026-06-30 10:00:00')"),
                     {{"t", number}});
-            db.exec(QStringLiteral("insert into 财_审核(单号,业务编号,说明,金额,shopid) values "
-                                   "(:n,90409,'生产业务',1,1)"),
+            QList<QVariantList> rows;
+            for (int line = 1; line <= document.lineCount; ++line)
+                rows.append(QVariantList{number} + document.lineValues);
+            InsertRows(db, posting.lineTable, document.lineColumns, rows);
+            db.scalar(QStringLiteral("select %1,shopid from %2 where %3=:n")
+                          .arg(posting.dateColumn, posting.headerTable, posting.numberColumn),
+                      {{"n", number}});
+            if (posting.approvalCode != 0) {
+                db.scalar(QStringLiteral("select 1 from 财_审核 where 单号=:n"), {{"n", number}});
+                db.exec(
+                    QStringLiteral("insert into 财_审核(单号,业务编号,业务时间,说明,金额,操作员,"
+                                   "shopid) values (:n,90409,'2026-06-30','生产业务',1,1000,1)"),
                     {{"n", number}});
+            }
+            if (posting.extraPosting)
+                posting.extraPosting(db, number);
             transaction.commit();
         }
     } catch (const std::exception &error) {
@@ -228,14 +309,12 @@ BOTH_ENGINES(BM_CalculateBudgetOf500Lines);
 BOTH_ENGINES(BM_SaveOrderOf20Lines);
 BOTH_ENGINES(BM_SaveFormulaOf20Lines);
 BOTH_ENGINES(BM_SaveBudgetOf500Lines);
-// The statements of a 20-line save and of a 500-line one.
+// The statements of the order, formula and budget saves above.
 BENCHMARK_CAPTURE(BM_BareStatements, SQLite, Engine::SQLite)
-    ->Arg(20)
-    ->Arg(500)
+    ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BareStatements, PostgreSQL, Engine::PostgreSQL)
-    ->Arg(20)
-    ->Arg(500)
+    ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond);
 // The formula, budget and order lists.
 BENCHMARK_CAPTURE(BM_OpenList, SQLite, Engine::SQLite)

@@ -31,23 +31,32 @@ PostingKind production(const char *title, const char *header, const char *number
     return kind;
 }
 
-// Writes `column` = 数量 with its 损耗 of every line of the saved document.
+// Writes `column` = 数量 with its 损耗 of every line of the saved document: the lines read once
+// and written by one statement, whatever their number.
 std::function<void(Database &, const QString &)> writeQuantitiesWithLoss(const PostingKind &kind,
                                                                          const char *column)
 {
     const QString select = QStringLiteral("select 自动编号,数量,损耗 from %1 where %2=:n")
                                .arg(kind.lineTable, kind.lineNumberColumn);
-    const QString update = QStringLiteral("update %1 set %2=:q where 自动编号=:l")
-                               .arg(kind.lineTable, QString::fromUtf8(column));
+    const QString update = QStringLiteral("update %1 set %2=case 自动编号 %3 end where %4=:n")
+                               .arg(kind.lineTable, QString::fromUtf8(column), QStringLiteral("%1"),
+                                    kind.lineNumberColumn);
     return [select, update](Database &db, const QString &number) {
         QSqlQuery rows = db.exec(select, {{"n", number}});
-        QList<QPair<QVariant, Money>> written;
-        while (rows.next())
-            written.append({rows.value(0), QuantityWithLoss(Money::fromSql(rows.value(1)),
-                                                            Money::fromSql(rows.value(2)))});
+        QStringList cases;
+        SqlParams params{{"n", number}};
+        while (rows.next()) {
+            const int line = int(cases.size());
+            cases << QStringLiteral("when :l%1 then cast(:q%1 as numeric(18,4))").arg(line);
+            params.insert(QStringLiteral("l%1").arg(line), rows.value(0));
+            params.insert(
+                QStringLiteral("q%1").arg(line),
+                QuantityWithLoss(Money::fromSql(rows.value(1)), Money::fromSql(rows.value(2)))
+                    .toSqlText());
+        }
         rows.finish();
-        for (const auto &[line, quantity] : written)
-            db.exec(update, {{"q", quantity.toSqlText()}, {"l", line}});
+        if (!cases.isEmpty())
+            db.exec(update.arg(cases.join(u' ')), params);
     };
 }
 

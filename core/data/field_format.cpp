@@ -20,13 +20,20 @@ QString GroupThousands(QString text)
     return text;
 }
 
+// A '0' after the point is a decimal always shown, a '#' one shown when not a trailing zero
+// ("0.00##" writes 2.5 as "2.50" and 0.125 as "0.125").
 QString NumberFormatText(Money value, const QString &format)
 {
     const qsizetype dot = format.indexOf(u'.');
     const int decimals = dot < 0 ? 0 : int(format.size() - dot - 1);
+    const int shown = dot < 0 ? 0 : int(format.mid(dot + 1).count(u'0'));
     QString text = value.toString(std::min(decimals, 4));
     if (decimals > 4) // Money holds four; the rest can only be zeros
         text += QString(decimals - 4, u'0');
+    for (int trailing = decimals; trailing > shown && text.endsWith(u'0'); --trailing)
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
     return format.contains(u',') ? GroupThousands(text) : text;
 }
 

@@ -5,6 +5,7 @@
 #include "core/app/session.h"
 #include "core/app/standard_messages.h"
 #include "core/data/dialect.h"
+#include "core/data/field_format.h"
 #include "core/data/transaction.h"
 #include "schema/batch_insert.h"
 #include "schema/production_postings.h"
@@ -66,6 +67,9 @@ MaterialBudgetRules::MaterialBudgetRules(Session &session, DataModule &dm, Messa
         lines.addLookupField(QString::fromUtf8(field), goods, &dm.Q_Product, goods,
                              QString::fromUtf8(column));
     lines.setFieldType(QStringLiteral("最新进价"), FieldType::money());
+    // The list names the product of each budget.
+    m_frame->header().addLookupField(QStringLiteral("产品品名"), QStringLiteral("产品编号"),
+                                     &dm.Q_Product, goods, QStringLiteral("品名"));
     QObject::connect(m_frame.get(), &DocumentFrame::stateChanged, m_frame.get(),
                      [this] { m_computed = false; });
     QObject::connect(&m_frame->header(), &Dataset::fieldChanged, m_frame.get(),
@@ -124,6 +128,15 @@ QString MaterialBudgetRules::CustomerName() const
 Money MaterialBudgetRules::total() const
 {
     return m_frame->totals().amount;
+}
+
+QString MaterialBudgetRules::QuantityShown() const
+{
+    const Dataset &header = m_frame->header();
+    if (!header.isOpen() || header.recNo() < 0)
+        return {};
+    return FormatFieldValue(header.value(QStringLiteral("生产数量")), FieldType::quantity(4),
+                            QStringLiteral("#,##0.####"));
 }
 
 bool MaterialBudgetRules::Calculate()
@@ -275,7 +288,7 @@ QList<QPair<QString, QVariant>> MaterialBudgetRules::printVariables(const Datase
             {QStringLiteral("产品图号"), text("图号")},
             {QStringLiteral("产品编号"), text("产品编号")},
             {QStringLiteral("产品名称"), product.name},
-            {QStringLiteral("数量"), header.asMoney(QStringLiteral("生产数量")).toString(4)},
+            {QStringLiteral("数量"), QuantityShown()},
             {QStringLiteral("单位"), product.unit},
             {QStringLiteral("输入日期"), day("输入日期")},
             {QStringLiteral("交付日期"), day("交付日期")},

@@ -31,6 +31,9 @@ public:
     QString CustomerName() const;
     // 成本总计 = Σ 所需成本 of the lines shown.
     Money total() const;
+    // 生产数量 as a5 shows and the print carries it: thousands separators, decimals only where
+    // there are some.
+    QString QuantityShown() const;
 
     // g3: the open sales order lines of the product.
     Dataset &orderLines() { return *m_orderLines; }

@@ -21,27 +21,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// 生产数量 as shown: thousands separators, decimals only where there are some.
-QString QuantityText(Money quantity)
-{
-    QString text = quantity.toString(4);
-    while (text.contains(u'.') && (text.endsWith(u'0') || text.endsWith(u'.')))
-        text.chop(1);
-    const qsizetype point = text.indexOf(u'.');
-    QString whole = point < 0 ? text : text.left(point);
-    const bool negative = whole.startsWith(u'-');
-    if (negative)
-        whole.remove(0, 1);
-    for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
-        whole.insert(at, u',');
-    return (negative ? QStringLiteral("-") : QString()) + whole +
-           (point < 0 ? QString() : text.mid(point));
-}
-
-} // namespace
-
 Tscpljsfrm::Tscpljsfrm(const WindowContext &context, QWidget *parent)
     : FrameMemberWidget(parent)
     , m_context(context)
@@ -65,7 +44,7 @@ Tscpljsfrm::Tscpljsfrm(const WindowContext &context, QWidget *parent)
 
     g1 = ProductionGrid("g1", frame.header(),
                         {ProductionColumn("客户订单号", "客户订单号", 90),
-                         ProductionColumn("编号", "预算单号", 100),
+                         ProductionColumn("产品品名", "产品品名", 100),
                          ProductionColumn("生产数量", "生产数量", 60, "#,##0.####"),
                          ProductionColumn("成本总计", "成本总计", 80, "#,##0.00")},
                         this);
@@ -289,10 +268,7 @@ void Tscpljsfrm::showBudget()
 
 void Tscpljsfrm::showQuantity()
 {
-    const Dataset &header = m_rules.frame().header();
-    a5->setText(header.isOpen() && header.recNo() >= 0
-                    ? QuantityText(header.asMoney(QStringLiteral("生产数量")))
-                    : QString());
+    a5->setText(m_rules.QuantityShown());
 }
 
 void Tscpljsfrm::showOrderLines()

@@ -103,6 +103,11 @@ QWidget *Tgcgllsfrm::makeHeader()
     QComboBox *w2 = BranchLookupBox("w2", dm, &DataModule::FilterDepartmentLookup);
     m_binder->bind(w2, QStringLiteral("生产部门"), &dm.Q_Department, QStringLiteral("编号"),
                    QStringLiteral("部门名称"));
+    // Department 0 is none chosen yet (a new order's), not the organisation's root row.
+    connect(w2, &QComboBox::currentIndexChanged, w2, [w2](int index) {
+        if (index >= 0 && w2->itemData(index).toInt() == 0)
+            w2->setCurrentIndex(-1);
+    });
     w5 = ProductionBox("w5", 160, true);
     w5Button = NamedToolButton("w5Button", QStringLiteral("..."));
     auto *product = new QWidget;

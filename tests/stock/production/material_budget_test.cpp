@@ -208,6 +208,28 @@ TEST_P(MaterialBudgetTest, TheSearchFindsByFormulaNameOrRemarkAsTyped)
     }
 }
 
+// The list names each budget's product; the print carries 生产数量 as the box shows it.
+TEST_P(MaterialBudgetTest, TheListNamesTheProductAndThePrintCarriesTheQuantityAsShown)
+{
+    const struct {
+        const char *quantity, *shown;
+    } cases[] = {{"70", "70"}, {"1234.5", "1,234.5"}, {"0.3333", "0.3333"}};
+    for (const auto &c : cases) {
+        ASSERT_TRUE(frame().New());
+        chooseFormula("PF1", c.quantity);
+        ASSERT_TRUE(rules->Calculate());
+        messages.answers = {Answer::Yes};
+        ASSERT_TRUE(frame().Save()) << messages.shown.join(u'|').toStdString();
+        EXPECT_EQ(header().asString(QStringLiteral("产品品名")), QStringLiteral("机箱"));
+        EXPECT_EQ(rules->QuantityShown(), QString::fromLatin1(c.shown));
+        const QList<QPair<QString, QVariant>> variables = rules->printVariables(header());
+        const auto quantity = std::find_if(variables.begin(), variables.end(),
+                                           [](const auto &v) { return v.first == u"数量"; });
+        ASSERT_NE(quantity, variables.end());
+        EXPECT_EQ(quantity->second.toString(), QString::fromLatin1(c.shown));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, MaterialBudgetTest, ::testing::ValuesIn(testEngines()),
                          EngineParamName());
 

@@ -1,6 +1,7 @@
 #include "schema/production_postings.h"
 #include "stock/production/production_formula.h"
 #include "tests/stock/production/production_fixture.h"
+#include "tests/support/refusing_table.h"
 
 namespace {
 
@@ -87,6 +88,42 @@ TEST_P(ProductionFormulaTest, ASavedFormulaKeepsItsLinesWithTheirActualQuantitie
                       {{"t", QStringLiteral("新增配方单-") + number}})
                     .isValid());
     EXPECT_EQ(messages.shown.last(), QStringLiteral("配方单据新增成功!"));
+}
+
+// Each table a formula's save, modify or delete writes refuses in turn: nothing is written
+// and the input is kept.
+TEST_P(ProductionFormulaTest, AFailureAtAnyStepOfSaveModifyOrDeleteWritesNothing)
+{
+    saveFormula();
+    const auto stored = [this] {
+        return rows(QStringLiteral("select 配方编号,配方名称,成本总计 from 成品配方")) +
+               rows(QStringLiteral("select 商品编号,数量,实际数量 from 成品配方明细 order by "
+                                   "商品编号")) +
+               rows(QStringLiteral("select 操作流程 from 操作流程 order by 操作流程"));
+    };
+    const QStringList before = stored();
+    for (const char *table : {"成品配方", "成品配方明细", "操作流程"}) {
+        SCOPED_TRACE(table);
+        const RefusingTable refusing(*business, QString::fromUtf8(table));
+        ASSERT_TRUE(frame().New());
+        enterHeader();
+        ASSERT_TRUE(addMaterial("GB", "1", "10"));
+        messages.answers = {Answer::Yes};
+        EXPECT_FALSE(frame().Save());
+        EXPECT_TRUE(frame().editing());
+        EXPECT_EQ(frame().lines().recordCount(), 1);
+        frame().Cancel();
+        rules->Open();
+        ASSERT_TRUE(frame().Modify());
+        ASSERT_TRUE(addMaterial("GB", "1", "10"));
+        messages.answers = {Answer::Yes};
+        EXPECT_FALSE(frame().Save());
+        EXPECT_EQ(frame().lines().recordCount(), 3);
+        frame().Cancel();
+        messages.answers = {Answer::Yes};
+        EXPECT_FALSE(frame().Delete());
+        EXPECT_EQ(stored(), before);
+    }
 }
 
 TEST_P(ProductionFormulaTest, TheSaveChecksComeInTheirOrder)

@@ -1,5 +1,6 @@
 #include "stock/production/production_order.h"
 #include "tests/stock/production/production_fixture.h"
+#include "tests/support/refusing_table.h"
 
 namespace {
 
@@ -69,6 +70,51 @@ TEST_P(ProductionOrderTest, ASavedOrderStoresItsLinesWithLossAndAnOpenApprovalRo
     EXPECT_EQ(rules->ApprovalLabel(), QStringLiteral("本单已审核"));
     business->exec(QStringLiteral("delete from 财_审核 where 单号=:n"), {{"n", number}});
     EXPECT_EQ(rules->ApprovalLabel(), QString());
+}
+
+// Each table a save, modify or delete writes refuses in turn: the action fails, every table is
+// as before and the input is kept; then each succeeds.
+TEST_P(ProductionOrderTest, AFailureAtAnyStepOfSaveModifyOrDeleteWritesNothing)
+{
+    const QString number = saveOrder();
+    const auto stored = [this] {
+        return rows(QStringLiteral("select 生产单号,生产项目,成本总计 from 生产管理主表")) +
+               rows(QStringLiteral(
+                   "select 商品编号,数量,总数量 from 生产管理明细 order by 商品编号")) +
+               rows(QStringLiteral("select 单号,金额 from 财_审核")) +
+               rows(QStringLiteral("select 操作流程 from 操作流程 order by 操作流程"));
+    };
+    const QStringList before = stored();
+    for (const char *table : {"生产管理主表", "生产管理明细", "财_审核", "操作流程"}) {
+        SCOPED_TRACE(table);
+        const RefusingTable refusing(*business, QString::fromUtf8(table));
+        ASSERT_TRUE(frame().New());
+        enterHeader("二号机箱");
+        ASSERT_TRUE(addMaterial("LS", "10"));
+        messages.answers = {Answer::Yes};
+        EXPECT_FALSE(frame().Save());
+        EXPECT_TRUE(messages.shown.last().contains(u"测试拒绝"));
+        EXPECT_TRUE(frame().editing());
+        EXPECT_EQ(frame().lines().recordCount(), 1);
+        frame().Cancel();
+        rules->Refresh();
+        ASSERT_TRUE(frame().Modify());
+        ASSERT_TRUE(addMaterial("LS", "10"));
+        messages.answers = {Answer::Yes};
+        EXPECT_FALSE(frame().Save());
+        EXPECT_EQ(header().asString(QStringLiteral("生产单号")), number);
+        EXPECT_EQ(frame().lines().recordCount(), 2);
+        frame().Cancel();
+        messages.answers = {Answer::Yes};
+        EXPECT_FALSE(frame().Delete());
+        EXPECT_EQ(stored(), before);
+    }
+    ASSERT_TRUE(frame().Modify());
+    ASSERT_TRUE(addMaterial("LS", "10"));
+    messages.answers = {Answer::Yes};
+    EXPECT_TRUE(frame().Save());
+    messages.answers = {Answer::Yes};
+    EXPECT_TRUE(frame().Delete());
 }
 
 TEST_P(ProductionOrderTest, TheSaveChecksComeInTheirOrder)

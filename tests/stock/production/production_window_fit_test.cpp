@@ -6,6 +6,7 @@
 #include "tests/stock/production/production_fixture.h"
 #include "tests/support/window_fit.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -73,6 +74,37 @@ TEST_P(ProductionWindowFitTest, OnAWiderScreenEachWindowFillsTheAreaAndShowsItsL
         child->close();
         QCoreApplication::processEvents();
     }
+}
+
+// What the windows show: the budget list names the product, and a new order shows no
+// department until one is chosen (0 is none, not the organisation's root row).
+TEST_P(ProductionWindowFitTest, TheBudgetListNamesTheProductAndANewOrderShowsNoDepartment)
+{
+    QMdiSubWindow *budgets = OpenMaximised(*main, "MenuItem79", "Tscpljsfrm");
+    ASSERT_NE(budgets, nullptr);
+    QStringList captions;
+    for (const GridColumn &column :
+         budgets->widget()->findChild<DataGrid *>(QStringLiteral("g1"))->columns())
+        captions << column.caption;
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("客户订单号"), QStringLiteral("产品品名"),
+                                     QStringLiteral("生产数量"), QStringLiteral("成本总计")}));
+    budgets->close();
+    QMdiSubWindow *orders = OpenMaximised(*main, "MenuItem84", "Tgcgllsfrm");
+    ASSERT_NE(orders, nullptr);
+    orders->widget()->findChild<QToolButton *>(QStringLiteral("b2"))->click();
+    QCoreApplication::processEvents();
+    auto *department = orders->widget()->findChild<QComboBox *>(QStringLiteral("w2"));
+    ASSERT_NE(department, nullptr);
+    EXPECT_EQ(department->currentText(), QString());
+    const int workshop = department->findText(QStringLiteral("车间"));
+    ASSERT_GE(workshop, 0);
+    department->setCurrentIndex(workshop);
+    emit department->activated(workshop);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(department->currentText(), QStringLiteral("车间"));
+    orders->widget()->findChild<QToolButton *>(QStringLiteral("b3"))->click();
+    orders->close();
+    QCoreApplication::processEvents();
 }
 
 } // namespace
