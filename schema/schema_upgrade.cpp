@@ -335,6 +335,19 @@ void addFlowDaySummary(Database &db)
     RebuildFlowDaySummary(db);
 }
 
+// Sets whose goods pages were filled whole: the free room the postings' stock updates need
+// (the search file's storage setting), the table rewritten so its pages have it at once.
+void makeRoomForGoodsUpdates(Database &db)
+{
+    if (db.engine() != Engine::PostgreSQL)
+        return;
+    static const QRegularExpression storage(QStringLiteral("^ALTER TABLE 商品资料 SET "));
+    for (const QString &statement :
+         SchemaBuilder::searchIndexStatements(db.engine()).filter(storage))
+        db.execDirect(statement);
+    db.execDirect(QStringLiteral("cluster 商品资料 using 商品资料_pkey"));
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -362,6 +375,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {19, QStringLiteral("建立未结算往来款项和收付款单据索引"), true, addUnsettledItemsIndex},
         {20, QStringLiteral("计件计时工资记录保存雇员姓名"), false, keepPayrollEntryNames},
         {21, QStringLiteral("建立商品流通日汇总"), false, addFlowDaySummary},
+        {26, QStringLiteral("整理商品资料的存储空间"), true, makeRoomForGoodsUpdates},
     };
     return steps;
 }
