@@ -60,7 +60,7 @@ void FlowDaySummary::write(Database &db) const
     }
     db.exec(QStringLiteral("delete from 商品流通日汇总 where 行数<=0 and 日期 in (") +
                 dayParams.join(u',') + QStringLiteral(") and 商品编号 in ") +
-                PostingRows::inList(goods, params),
+                PostingRows::inList(db.dialect(), goods, params),
             params);
 }
 

@@ -13,14 +13,11 @@
 
 namespace PostingRows {
 
-QString inList(const QList<int> &values, SqlParams &params)
+QString inList(const Dialect &dialect, const QList<int> &values, SqlParams &params)
 {
-    QStringList names;
-    for (int i = 0; i < values.size(); ++i) {
-        names << QStringLiteral(":in%1").arg(i);
-        params.insert(QStringLiteral("in%1").arg(i), values[i]);
-    }
-    return u'(' + names.join(u',') + u')';
+    const QString name = QStringLiteral("in%1").arg(params.size());
+    params.insert(name, Dialect::integerSetValue(values));
+    return dialect.integerSet(name);
 }
 
 void updateRows(Database &db, const QString &table, const QString &key, const QStringList &columns,

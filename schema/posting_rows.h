@@ -10,8 +10,9 @@
 // Statement pieces the postings share, for the stock side and the documents' side alike.
 namespace PostingRows {
 
-// The bound list "(:in0,:in1,…)" of the values, their parameters added to `params`.
-QString inList(const QList<int> &values, SqlParams &params);
+// The values as one bound set for "column in <set>" (Dialect::integerSet), its parameter added
+// to `params`.
+QString inList(const Dialect &dialect, const QList<int> &values, SqlParams &params);
 
 // Numbers into columns of many rows of `table`: each row is its integer key (`key`) and a value
 // per column (exact numbers as text). PostgreSQL gets one statement per few hundred rows instead

@@ -356,7 +356,7 @@ void PostingService::updateBuyPrices(const PostingKind &kind, const QList<int> &
     if (goods.isEmpty())
         return;
     SqlParams params;
-    const QString ids = inList(goods, params);
+    const QString ids = inList(m_db.dialect(), goods, params);
     QSqlQuery newest = m_db.exec(
         QStringLiteral("select 商品编号,商品价格,比例 from (select l.商品编号,l.商品价格,p.比例,"
                        "row_number() over (partition by l.商品编号 order by h.%4 desc,l.自动编号 "

@@ -55,7 +55,7 @@ QHash<int, PostingService::GoodsState> PostingService::lockGoods(QList<int> good
     SqlParams params;
     QSqlQuery rows = m_db.exec(
         QStringLiteral("select 商品编号,现有库存,平均价 from 商品资料 where 商品编号 in ") +
-            inList(goods, params) + QStringLiteral(" order by 商品编号") +
+            inList(m_db.dialect(), goods, params) + QStringLiteral(" order by 商品编号") +
             m_db.dialect().forUpdate(),
         params);
     while (rows.next())
@@ -200,53 +200,58 @@ Money PostingService::applyCount(const QString &number, const QDateTime &moment)
     struct Line {
         QVariant key;
         int goods;
-        Money counted, cost, before;
+        Money counted, cost, recorded;
     };
     QList<Line> lines;
     QList<int> goods;
-    QSqlQuery rows = m_db.exec(QStringLiteral("select 自动编号,商品编号,数量,平均价 from "
+    QSqlQuery rows = m_db.exec(QStringLiteral("select 自动编号,商品编号,数量,平均价,现存数量 from "
                                               "仓库盘点明细 where 单号=:n order by 自动编号"),
                                {{"n", number}});
     while (rows.next()) {
         lines.append({rows.value(0), rows.value(1).toInt(), Money::fromSql(rows.value(2)),
-                      Money::fromSql(rows.value(3)), Money()});
+                      Money::fromSql(rows.value(3)), Money::fromSql(rows.value(4))});
         goods << lines.last().goods;
     }
     rows.finish();
     QHash<int, GoodsState> states = lockGoods(goods);
     // Under the goods locks no other saver changes these stock rows until the commit.
-    QList<QVariantList> missing;
-    for (int id : states.keys())
-        missing.append({id, warehouse, QStringLiteral("0")});
-    InsertRows(m_db, QStringLiteral("仓库库存"),
-               {QStringLiteral("商品编号"), QStringLiteral("仓库编号"), QStringLiteral("数量")},
-               missing, QStringLiteral(" on conflict (商品编号,仓库编号) do nothing"));
     QHash<int, Money> stock;
     if (!states.isEmpty()) {
         SqlParams params{{QStringLiteral("w"), warehouse}};
         QSqlQuery held = m_db.exec(QStringLiteral("select 商品编号,数量 from 仓库库存 where "
                                                   "仓库编号=:w and 商品编号 in ") +
-                                       inList(states.keys(), params),
+                                       inList(m_db.dialect(), states.keys(), params),
                                    params);
         while (held.next())
             stock.insert(held.value(0).toInt(), Money::fromSql(held.value(1)));
     }
+    QList<QVariantList> missing;
+    for (int id : states.keys())
+        if (!stock.contains(id))
+            missing.append({id, warehouse, QStringLiteral("0")});
+    InsertRows(m_db, QStringLiteral("仓库库存"),
+               {QStringLiteral("商品编号"), QStringLiteral("仓库编号"), QStringLiteral("数量")},
+               missing, QStringLiteral(" on conflict (商品编号,仓库编号) do nothing"));
     QMap<std::pair<int, int>, Money> stockChanges;
     QList<Movement> movements;
     QList<QVariantList> lineRows;
     Money difference;
-    for (Line &line : lines) {
-        line.before = stock.value(line.goods);
-        const Money change = line.counted - line.before;
+    for (const Line &line : lines) {
+        const Money before = stock.value(line.goods);
+        const Money change = line.counted - before;
         stock[line.goods] = line.counted;
-        stockChanges[{line.goods, warehouse}] += change;
-        GoodsState &state = states[line.goods];
-        state.stock += change;
-        state.changed = true;
         difference += change.times(line.cost);
-        movements.append({line.goods, warehouse, line.counted, line.before, line.cost,
-                          QStringLiteral("仓库盘点")});
-        lineRows.append({line.key, line.before.toSqlText()});
+        movements.append(
+            {line.goods, warehouse, line.counted, before, line.cost, QStringLiteral("仓库盘点")});
+        // Most lines of a count match the stock: they change no row.
+        if (!change.isZero()) {
+            stockChanges[{line.goods, warehouse}] += change;
+            GoodsState &state = states[line.goods];
+            state.stock += change;
+            state.changed = true;
+        }
+        if (before != line.recorded)
+            lineRows.append({line.key, before.toSqlText()});
     }
     moveStock(stockChanges);
     writeGoods(states);

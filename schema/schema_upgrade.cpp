@@ -378,6 +378,19 @@ void addStockHoldingIndexes(Database &db)
         SchemaBuilder::Refused::Fails);
 }
 
+// Sets whose goods pages were filled whole: the free room the postings' stock updates need
+// (the search file's storage setting), the table rewritten so its pages have it at once.
+void makeRoomForGoodsUpdates(Database &db)
+{
+    if (db.engine() != Engine::PostgreSQL)
+        return;
+    static const QRegularExpression storage(QStringLiteral("^ALTER TABLE 商品资料 SET "));
+    for (const QString &statement :
+         SchemaBuilder::searchIndexStatements(db.engine()).filter(storage))
+        db.execDirect(statement);
+    db.execDirect(QStringLiteral("cluster 商品资料 using 商品资料_pkey"));
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -411,6 +424,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {25, QStringLiteral("建立经营分析中心的往来款项和POS成本索引"), true,
          addBusinessOverviewIndexes},
         {26, QStringLiteral("建立仓库库存汇总索引"), true, addStockHoldingIndexes},
+        {27, QStringLiteral("整理商品资料的存储空间"), true, makeRoomForGoodsUpdates},
     };
     return steps;
 }

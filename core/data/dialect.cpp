@@ -37,6 +37,24 @@ QString Dialect::applyTokens(QString sql) const
     return sql;
 }
 
+QString Dialect::integerSet(const QString &param) const
+{
+    return m_engine == Engine::SQLite
+               ? QStringLiteral("(select value from json_each(:%1))").arg(param)
+               : QStringLiteral("(select cast(value as integer) from "
+                                "json_array_elements_text(cast(:%1 as json)))")
+                     .arg(param);
+}
+
+QString Dialect::integerSetValue(const QList<int> &values)
+{
+    QStringList numbers;
+    numbers.reserve(values.size());
+    for (int value : values)
+        numbers << QString::number(value);
+    return u'[' + numbers.join(u',') + u']';
+}
+
 QString Dialect::likeContains(const QString &text)
 {
     return u'%' + escapeLike(text) + u'%';

@@ -74,6 +74,12 @@ public:
                           const QStringList &insertOnly = {});
     static QVariantMap upsertParams(const QVariantList &keysThenValues);
 
+    // A set of integers bound as the one parameter :<param> (its value from integerSetValue),
+    // for "column in <set>": a statement over thousands of values binds one parameter instead
+    // of one each, which SQLite would look up by name one by one.
+    QString integerSet(const QString &param) const;
+    static QString integerSetValue(const QList<int> &values);
+
     // Appended to a select that reads rows the transaction is about to change from what it
     // read: PostgreSQL locks them (" for update") until the transaction ends; SQLite's
     // BEGIN IMMEDIATE already keeps every other writer out, so there it is empty.

@@ -8,6 +8,10 @@ CREATE INDEX ix_goods_search_trgm ON 商品资料 USING gin (条码助记 gin_tr
 -- The goods register's remark and 规格 searches, for texts of three characters or
 -- more.
 CREATE INDEX ix_goods_remark_trgm ON 商品资料 USING gin (备注 gin_trgm_ops, 规格 gin_trgm_ops) WITH (fastupdate = off);
+-- Half of each goods page is kept free for the postings' updates of 现有库存 and 平均价: a new
+-- row version on the same page writes no index entry (neither column is indexed), one on
+-- another page writes one in every index, the trigram ones above costing most.
+ALTER TABLE 商品资料 SET (fillfactor = 50);
 -- The goods' short grams: one row per distinct one- and two-character piece of the lower-cased
 -- name and mnemonic (lower() folds as ILIKE does), and one for a barcode of one or two
 -- characters other than "0" (全码 holds it for the exact comparison). Each row carries its

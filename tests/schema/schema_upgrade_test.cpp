@@ -482,6 +482,26 @@ TEST_P(SchemaUpgradeTest, ASetWithTheDuplicateCashFlowAccountIndexLosesIt)
     EXPECT_TRUE(newSetObjects.contains(QStringLiteral("ix_cashflow_account_open")));
 }
 
+// A set whose goods pages were filled whole: on PostgreSQL the goods table keeps half of each
+// page free, as a new set's does, and its goods stay.
+TEST_P(SchemaUpgradeTest, ASetWithFullGoodsPagesGetsRoomForStockUpdates)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QString storage = QStringLiteral(
+        "select array_to_string(reloptions, ',') from pg_class where relname = '商品资料'");
+    const bool server = GetParam() == Engine::PostgreSQL;
+    if (server) {
+        EXPECT_EQ(db->scalar(storage).toString(), QStringLiteral("fillfactor=50"));
+        db->execDirect(QStringLiteral("ALTER TABLE 商品资料 RESET (fillfactor)"));
+    }
+    const QVariant goods = db->scalar(QStringLiteral("select count(*) from 商品资料"));
+    SetAccountSetVersion(*db, 21);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(21));
+    if (server)
+        EXPECT_EQ(db->scalar(storage).toString(), QStringLiteral("fillfactor=50"));
+    EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from 商品资料")), goods);
+}
+
 // A set whose payroll entries did not keep their employee's name: the name columns, the
 // entry-day indexes that now carry them, the name indexes and the views come, and every entry
 // takes its employee's name (an employee who is gone gives an empty one).

@@ -95,6 +95,30 @@ TEST_P(DialectTest, DatePartsAndDayArithmetic)
               1);
 }
 
+TEST_P(DialectTest, AnIntegerSetIsOneParameterOfAnyLength)
+{
+    db->execDirect(QStringLiteral("CREATE TABLE 商品 (编号 INTEGER PRIMARY KEY)"));
+    db->exec(QStringLiteral("INSERT INTO 商品 VALUES (4), (9), (5000)"));
+    QList<int> many;
+    for (int id = 1; id <= 5000; ++id)
+        many << id;
+    const struct {
+        QList<int> set;
+        QStringList found;
+    } cases[] = {
+        {{}, {}},
+        {{9}, {QStringLiteral("9")}},
+        {{9, 4, 9, 7}, {QStringLiteral("4"), QStringLiteral("9")}},
+        {many, {QStringLiteral("4"), QStringLiteral("9"), QStringLiteral("5000")}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(column(QStringLiteral("SELECT 编号 FROM 商品 WHERE 编号 IN ") +
+                             dialect().integerSet(QStringLiteral("set")) +
+                             QStringLiteral(" ORDER BY 编号"),
+                         {{"set", Dialect::integerSetValue(c.set)}}),
+                  c.found);
+}
+
 TEST_P(DialectTest, UpsertAddsOrOverwritesByKey)
 {
     db->execDirect(QStringLiteral("CREATE TABLE 价格 (商品 VARCHAR(10) NOT NULL, 单位 VARCHAR(10) "
