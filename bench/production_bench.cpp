@@ -227,7 +227,7 @@ void BM_BareStatements(benchmark::State &state, Engine engine)
                               QStringLiteral(" returning 流水号"),
                           counter)
                     .toLongLong();
-            const QString number = prefix + QStringLiteral("%1").arg(serial, width, 10, u'0');
+            const QString number = prefix + QString::number(serial).rightJustified(width, u'0');
             db.exec(QStringLiteral("insert into %1(%2,%3) values (:n,%4)")
                         .arg(posting.headerTable, posting.numberColumn,
                              QString::fromUtf8(document.headerColumns),
