@@ -21,7 +21,6 @@ DocumentDescriptor stockDocument(const char *windowClass, const PostingKind &pos
     kind.searchBy = SearchBy::Warehouse;
     kind.partnerColumn = posting.warehouseColumn;
     kind.rights = rights;
-    kind.goodsPickerMode = pickerMode;
     kind.quickEditorMode = pickerMode;
     kind.linesCheckedLast = true;
     kind.matchPriceColumn = QStringLiteral("平均价");

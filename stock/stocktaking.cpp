@@ -71,7 +71,6 @@ const DocumentDescriptor &StocktakingKind()
         count.priceColumn = QStringLiteral("平均价");
         count.sameGoods = SameGoods::Summed;
         count.zeroQuantityAllowed = true;
-        count.goodsPickerMode = 8;
         count.quickEditorMode = 8;
         count.newFocus = QStringLiteral("a1");
         count.matchPriceColumn = QStringLiteral("现有库存");

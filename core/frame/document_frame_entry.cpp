@@ -109,6 +109,13 @@ void DocumentFrame::OpenGoodsPicker()
 {
     if (!editing() || !m_picking || goodsRefused())
         return;
+    // Windows without a goods picker of their own (the stock documents) open the quick goods
+    // editor from the goods box's button, as Enter on an unknown text does.
+    if (m_kind.goodsPickerMode == 0) {
+        if (m_kind.quickEditorMode != 0)
+            OpenQuickEditor();
+        return;
+    }
     m_session.FormMode = m_kind.goodsPickerMode;
     const std::optional<PickedGoods> goods = m_picking->pickGoods(m_kind.goodsPickerMode);
     m_session.FormMode = 0;

@@ -775,6 +775,25 @@ public:
     }
 };
 
+// A window without a goods picker of its own opens the quick goods editor from the goods box's
+// button, with the typed text, and takes the goods it hands back.
+TEST_P(DocumentFrameTest, WithoutAPickerOfItsOwnTheGoodsButtonOpensTheQuickEditor)
+{
+    DocumentDescriptor own = kind;
+    own.goodsPickerMode = 0;
+    own.quickEditorMode = 11;
+    ScopedHooks scoped;
+    DocumentFrame other(session, *dm, messages, own, scoped);
+    other.setGoodsPicking(&picking);
+    other.Open();
+    ASSERT_TRUE(other.New());
+    other.entry().goods = QStringLiteral("新品");
+    picking.picks.enqueue(PickedGoods{2, QStringLiteral("螺母")});
+    other.OpenGoodsPicker();
+    EXPECT_EQ(picking.asked, QStringList{QStringLiteral("editor 11 新品")});
+    EXPECT_EQ(other.entry().name, QStringLiteral("螺母"));
+}
+
 TEST_P(DocumentFrameTest, StockDocumentSettings)
 {
     business->exec(QStringLiteral("insert into 仓库资料(仓库编号,仓库名字,电话,地址,仓管员,shopid) "
