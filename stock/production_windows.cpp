@@ -108,6 +108,9 @@ TInWarefrm::TInWarefrm(const WindowContext &context)
     bottomStrip(8);
     finish(3, 1, QStringLiteral("进仓商品总值:"), false, true);
     showPack();
+    // With its four pack columns the lines need more than the header's width: at the header's
+    // width the goods name would shrink to a few characters.
+    setWindowState(Qt::WindowMaximized);
 }
 
 void TInWarefrm::showPack()

@@ -34,17 +34,18 @@ protected:
     }
 };
 
+const struct {
+    const char *command, *windowClass;
+} kStockCommands[] = {{"MenuItem59", "TPurTrunfrm"}, {"MenuItem46", "TWarebmlyfrm"},
+                      {"MenuItem56", "TLoanprofrm"}, {"MenuItem57", "Tcktlfrm"},
+                      {"MenuItem58", "TInWarefrm"},  {"kck_8", "TSellPF_frm"},
+                      {"MenuItem90", "TYsellpffrm"}, {"MenuItem63", "TWareGLfrm"}};
+
 // Each menu command opens its window, which shows its bill whole on a 1024-pixel screen while
 // browsing and while a bill is entered.
 TEST_P(StockWindowFitTest, EachCommandOpensItsWindowWhichFitsA1024PixelScreen)
 {
-    const struct {
-        const char *command, *windowClass;
-    } commands[] = {{"MenuItem59", "TPurTrunfrm"}, {"MenuItem46", "TWarebmlyfrm"},
-                    {"MenuItem56", "TLoanprofrm"}, {"MenuItem57", "Tcktlfrm"},
-                    {"MenuItem58", "TInWarefrm"},  {"kck_8", "TSellPF_frm"},
-                    {"MenuItem90", "TYsellpffrm"}, {"MenuItem63", "TWareGLfrm"}};
-    for (const auto &command : commands) {
+    for (const auto &command : kStockCommands) {
         SCOPED_TRACE(command.windowClass);
         QMdiSubWindow *child = OpenMaximised(*main, command.command, command.windowClass);
         ASSERT_NE(child, nullptr) << "no window opened";
@@ -58,6 +59,33 @@ TEST_P(StockWindowFitTest, EachCommandOpensItsWindowWhichFitsA1024PixelScreen)
         child->widget()->findChild<QToolButton *>(QStringLiteral("b4"))->click();
         child->close();
         QCoreApplication::processEvents();
+    }
+}
+
+// Opened as its command opens it, on a small and a large screen, each window gives the goods
+// name of its lines at least the room the lines were laid out with, whatever other columns the
+// window adds.
+TEST_P(StockWindowFitTest, EachWindowOpensWithRoomForTheGoodsNameOfItsLines)
+{
+    for (const QSize screen : {QSize(1024, 768), QSize(1400, 900)}) {
+        main->resize(screen);
+        for (const auto &command : kStockCommands) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2")
+                             .arg(QLatin1String(command.windowClass))
+                             .arg(screen.width())
+                             .toStdString());
+            main->commands().run(QString::fromLatin1(command.command));
+            QCoreApplication::processEvents();
+            QMdiSubWindow *child = main->workArea()->activeSubWindow();
+            ASSERT_NE(child, nullptr);
+            auto *lines = child->widget()->findChild<DataGrid *>(QStringLiteral("g1"));
+            ASSERT_NE(lines, nullptr);
+            const int name = lines->modelColumnOf(QStringLiteral("品名"));
+            ASSERT_GE(name, 0);
+            EXPECT_GE(lines->columnWidth(name), 160);
+            child->close();
+            QCoreApplication::processEvents();
+        }
     }
 }
 
