@@ -114,9 +114,11 @@ QWidget *Tscpljsfrm::makeHeader()
 {
     headerBox = new QWidget;
     auto *a1 = ProductionBox("a1", 110, true);
+    KeepTextWhole(a1, 12);
     m_binder->bind(a1, QStringLiteral("编号"));
     m_binder->setReadOnly(a1, true);
     auto *a10 = ProductionBox("a10", 110, true);
+    KeepTextWhole(a10, 12);
     m_binder->bind(a10, QStringLiteral("配方编号"));
     m_binder->setReadOnly(a10, true);
     a2 = ProductionBox("a2", 160, true);
@@ -147,6 +149,7 @@ QWidget *Tscpljsfrm::makeHeader()
     m_binder->bind(a15, QStringLiteral("输入日期"));
     m_binder->bind(a8, QStringLiteral("交付日期"));
     auto *a11 = ProductionBox("a11", 130);
+    KeepTextWhole(a11, 15);
     a11->setMaxLength(30);
     m_binder->bind(a11, QStringLiteral("客户订单号"));
     auto *a11Button = NamedToolButton("a11Button", QStringLiteral("..."));

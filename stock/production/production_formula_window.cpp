@@ -87,6 +87,7 @@ QWidget *TCppffrm::makeHeader()
 {
     headerBox = new QWidget;
     auto *a1 = ProductionBox("a1", 110, true);
+    KeepTextWhole(a1, 12);
     m_binder->bind(a1, QStringLiteral("配方编号"));
     m_binder->setReadOnly(a1, true);
     auto *a13 = ProductionBox("a13", 200);

@@ -89,7 +89,7 @@ QWidget *Tgcgllsfrm::makeHeader()
     DataModule &dm = m_context.dm;
     headerBox = new QWidget;
     auto *w1 = ProductionBox("w1", 130, true);
-    w1->setMinimumWidth(130); // the number is read whole
+    KeepTextWhole(w1, 15);
     m_binder->bind(w1, QStringLiteral("生产单号"));
     m_binder->setReadOnly(w1, true);
     auto *w20 = ProductionBox("w20", 200);

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -31,6 +32,15 @@ QLineEdit *ProductionBox(const char *name, int width, bool readOnly)
     box->setMaximumWidth(width * 2);
     box->setReadOnly(readOnly);
     return box;
+}
+
+void KeepTextWhole(QLineEdit *box, int characters)
+{
+    // One character more than the digits: letters of a prefix may be wider than digits.
+    const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+    box->setMinimumWidth(
+        box->fontMetrics().horizontalAdvance(QString(characters + 1, QLatin1Char('0'))) + 4 +
+        2 * frame);
 }
 
 GridColumn ProductionColumn(const char *field, const char *caption, int width, const char *format)

@@ -23,6 +23,9 @@ class QToolButton;
 
 // Controls the three production windows build alike.
 QLineEdit *ProductionBox(const char *name, int width, bool readOnly = false);
+// A box of a number or code of up to `characters` characters keeps the room to show it whole:
+// cut off at either end it would read as another one.
+void KeepTextWhole(QLineEdit *box, int characters);
 GridColumn ProductionColumn(const char *field, const char *caption, int width,
                             const char *format = "");
 // A read-only grid of `rows` with these columns.

@@ -8,8 +8,11 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -71,6 +74,51 @@ TEST_P(ProductionWindowFitTest, OnAWiderScreenEachWindowFillsTheAreaAndShowsItsL
         auto *list = child->widget()->findChild<DataGrid *>(QStringLiteral("g1"));
         ASSERT_NE(list, nullptr);
         EXPECT_GE(list->width(), list->wholeColumnsWidth());
+        child->close();
+        QCoreApplication::processEvents();
+    }
+}
+
+// A box shows its text whole: a number or a date cut off at either end reads as another one.
+bool ShowsTextWhole(QWidget *box)
+{
+    if (auto *day = qobject_cast<QDateEdit *>(box))
+        return day->width() >= day->sizeHint().width();
+    auto *text = qobject_cast<QLineEdit *>(box);
+    const int frame = text->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, text);
+    return text->width() >= text->fontMetrics().horizontalAdvance(text->text()) + 4 + 2 * frame;
+}
+
+// A saved document of each window on a 1024 × 768 screen shows its number, its dates and the
+// other codes of fixed length whole.
+TEST_P(ProductionWindowFitTest, ASavedDocumentShowsItsNumbersAndDatesWhole)
+{
+    for (const char *sql :
+         {"insert into 成品配方(配方编号,配方名称,商品编号,商品图号,配制数量,输入日期,shopid) "
+          "values ('PF0110000001','机箱装配',1,'TH-2026-001',10,'2026-01-15',1)",
+          "insert into 成品计算(编号,配方编号,产品编号,图号,生产数量,输入日期,交付日期,"
+          "客户订单号,shopid) values ('JS0110000001','PF0110000001',1,'TH-2026-001',1250,"
+          "'2026-01-15','2026-02-20','XD0120260115001',1)",
+          "insert into 生产管理主表(生产单号,生产项目,产品号,生产数量,生产日期,输入日期,shopid) "
+          "values ('60120260115001','机箱',1,1250,'2026-01-15','2026-01-15',1)"})
+        business->exec(QString::fromUtf8(sql));
+    const struct {
+        const char *command, *windowClass;
+        QStringList boxes;
+    } windows[] = {
+        {"MenuItem78", "TCppffrm", {"a1", "a2", "a17"}},
+        {"MenuItem79", "Tscpljsfrm", {"a1", "a10", "a15", "a8", "a11", "a14"}},
+        {"MenuItem84", "Tgcgllsfrm", {"w1", "w9"}},
+    };
+    for (const auto &window : windows) {
+        SCOPED_TRACE(window.windowClass);
+        QMdiSubWindow *child = OpenMaximised(*main, window.command, window.windowClass);
+        ASSERT_NE(child, nullptr);
+        for (const QString &name : window.boxes) {
+            auto *box = child->widget()->findChild<QWidget *>(name);
+            ASSERT_NE(box, nullptr) << name.toStdString();
+            EXPECT_TRUE(ShowsTextWhole(box)) << name.toStdString() << " is " << box->width();
+        }
         child->close();
         QCoreApplication::processEvents();
     }
