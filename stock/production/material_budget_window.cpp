@@ -43,13 +43,13 @@ Tscpljsfrm::Tscpljsfrm(const WindowContext &context, QWidget *parent)
     QLineEdit *F1 = toolbar.F1;
 
     g1 = ProductionGrid("g1", frame.header(),
-                        {ProductionColumn("客户订单号", "客户订单号", 90),
+                        {ProductionColumn("客户订单号", "客户订单号", 130),
                          ProductionColumn("产品品名", "产品品名", 100),
                          ProductionColumn("生产数量", "生产数量", 60, "#,##0.####"),
                          ProductionColumn("成本总计", "成本总计", 80, "#,##0.00")},
                         this);
     g3 = ProductionGrid("g3", m_rules.orderLines(),
-                        {ProductionColumn("客户订单号", "客户订单号", 90),
+                        {ProductionColumn("客户订单号", "客户订单号", 130),
                          ProductionColumn("客户名称", "客户名称", 120),
                          ProductionColumn("商品名称", "商品名称", 120),
                          ProductionColumn("数量", "数量", 60, "#,##0.##"),

@@ -29,6 +29,20 @@ protected:
         RegisterProductionWindows(windows);
         showMainWindow(session, *dm, messages);
     }
+
+    // A saved formula, budget and order, with numbers and codes of their full length.
+    void saveOneDocumentEach()
+    {
+        for (const char *sql :
+             {"insert into 成品配方(配方编号,配方名称,商品编号,商品图号,配制数量,输入日期,shopid) "
+              "values ('PF0110000001','机箱装配',1,'TH-2026-001',10,'2026-01-15',1)",
+              "insert into 成品计算(编号,配方编号,产品编号,图号,生产数量,输入日期,交付日期,"
+              "客户订单号,shopid) values ('JS0110000001','PF0110000001',1,'TH-2026-001',1250,"
+              "'2026-01-15','2026-02-20','D01202601150001',1)",
+              "insert into 生产管理主表(生产单号,生产项目,产品号,生产数量,生产日期,输入日期,"
+              "shopid) values ('60120260115001','机箱',1,1250,'2026-01-15','2026-01-15',1)"})
+            business->exec(QString::fromUtf8(sql));
+    }
 };
 
 TEST_P(ProductionWindowFitTest, EachCommandOpensItsWindowWhichFitsA1024PixelScreen)
@@ -60,9 +74,10 @@ TEST_P(ProductionWindowFitTest, EachCommandOpensItsWindowWhichFitsA1024PixelScre
 }
 
 // On a 1400 × 900 screen each window opens maximised by itself, its list showing every column
-// whole beside the document.
+// and the text of every cell whole beside the document.
 TEST_P(ProductionWindowFitTest, OnAWiderScreenEachWindowFillsTheAreaAndShowsItsListWhole)
 {
+    saveOneDocumentEach();
     main->resize(1400, 900);
     for (const char *command : {"MenuItem78", "MenuItem79", "MenuItem84"}) {
         SCOPED_TRACE(command);
@@ -74,6 +89,14 @@ TEST_P(ProductionWindowFitTest, OnAWiderScreenEachWindowFillsTheAreaAndShowsItsL
         auto *list = child->widget()->findChild<DataGrid *>(QStringLiteral("g1"));
         ASSERT_NE(list, nullptr);
         EXPECT_GE(list->width(), list->wholeColumnsWidth());
+        ASSERT_EQ(list->model()->rowCount(), 1);
+        for (int column = 0; column < list->model()->columnCount(); ++column) {
+            if (list->isColumnHidden(column))
+                continue;
+            const QString text = list->model()->index(0, column).data().toString();
+            EXPECT_GE(list->columnWidth(column), list->fontMetrics().horizontalAdvance(text) + 8)
+                << text.toStdString();
+        }
         child->close();
         QCoreApplication::processEvents();
     }
@@ -93,15 +116,7 @@ bool ShowsTextWhole(QWidget *box)
 // other codes of fixed length whole.
 TEST_P(ProductionWindowFitTest, ASavedDocumentShowsItsNumbersAndDatesWhole)
 {
-    for (const char *sql :
-         {"insert into 成品配方(配方编号,配方名称,商品编号,商品图号,配制数量,输入日期,shopid) "
-          "values ('PF0110000001','机箱装配',1,'TH-2026-001',10,'2026-01-15',1)",
-          "insert into 成品计算(编号,配方编号,产品编号,图号,生产数量,输入日期,交付日期,"
-          "客户订单号,shopid) values ('JS0110000001','PF0110000001',1,'TH-2026-001',1250,"
-          "'2026-01-15','2026-02-20','XD0120260115001',1)",
-          "insert into 生产管理主表(生产单号,生产项目,产品号,生产数量,生产日期,输入日期,shopid) "
-          "values ('60120260115001','机箱',1,1250,'2026-01-15','2026-01-15',1)"})
-        business->exec(QString::fromUtf8(sql));
+    saveOneDocumentEach();
     const struct {
         const char *command, *windowClass;
         QStringList boxes;
