@@ -7,6 +7,8 @@
 #include "service/followups/follow_up_list_rules.h"
 #include "service/projects/project_rules.h"
 #include "service/projects/web_contract_rules.h"
+#include "service/quotes/quote_rules.h"
+#include "service/register/brand_computer_rules.h"
 #include "service/repairs/repair_rules.h"
 #include "service/reports/service_statistics.h"
 #include "tests/support/recorded_messages.h"
@@ -210,7 +212,24 @@ void BM_ProjectReminder(benchmark::State &state, Engine engine)
     });
 }
 
-// A project's save: the number confirmed, the row and its log row in one transaction.
+// Saves new records of `rules` in turn, each filled by `fill` outside the timing: the number
+// confirmed, the row and its log row in one transaction.
+template <class Fill>
+void timeNewRecordSaves(benchmark::State &state, RecordRules &rules, RecordedMessages &messages,
+                        Fill fill)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        rules.New();
+        fill(rules.list());
+        state.ResumeTiming();
+        QString focus;
+        if (!rules.Save(focus))
+            throw std::runtime_error(messages.shown.value(messages.shown.size() - 1).toStdString());
+    }
+}
+
+// A project's save.
 void BM_ProjectSave(benchmark::State &state, Engine engine)
 {
     onRecordWindows(state, engine, [&](GoodsAccountSet &set) {
@@ -218,14 +237,140 @@ void BM_ProjectSave(benchmark::State &state, Engine engine)
         ProjectRules rules(set.session, *set.dm, messages);
         rules.Search(
             ProjectQuickQueryOf(ProjectQuickQuery::Unvisited, {}, QStringLiteral(" and 1=0")));
-        for (auto _ : state) {
-            state.PauseTiming();
-            rules.New();
-            Dataset &row = rules.list();
+        timeNewRecordSaves(state, rules, messages, [](Dataset &row) {
             row.setValue(QStringLiteral("接单人员"), 1);
             for (const char *field : {"客户", "联系人", "联系", "项目", "需求"})
                 row.setValue(QString::fromUtf8(field), QStringLiteral("甲"));
             row.setValue(QStringLiteral("规定时间"), QDate(2026, 7, 30));
+        });
+    });
+}
+
+// A contract's save.
+void BM_ContractSave(benchmark::State &state, Engine engine)
+{
+    onRecordWindows(state, engine, [&](GoodsAccountSet &set) {
+        RecordedMessages messages;
+        ContractRules rules(set.session, *set.dm, messages, QString());
+        rules.Search(ContractQuickQueryOf(ContractQuickQuery::Expired, QDate(2000, 1, 1),
+                                          QStringLiteral(" and 1=0")));
+        timeNewRecordSaves(state, rules, messages, [](Dataset &row) {
+            for (const char *field : {"公司", "联系人", "电话", "地址", "项目"})
+                row.setValue(QString::fromUtf8(field), QStringLiteral("甲"));
+            row.setValue(QStringLiteral("到期日期"), QDate(2027, 6, 30));
+        });
+    });
+}
+
+// The brand-computer register: the opening list (range(0) 0), the searches by customer name
+// (1), by serial number (2: one row, so the whole branch is read), by goods name (3), the
+// newest 500 (4); and a machine's save (BM_BrandComputerSave).
+void BM_BrandComputerLists(benchmark::State &state, Engine engine)
+{
+    onRecordWindows(state, engine, [&](GoodsAccountSet &set) {
+        RecordedMessages messages;
+        BrandComputerRules rules(set.session, *set.dm, messages);
+        const int kind = int(state.range(0));
+        const QStringList texts = {
+            {}, QStringLiteral("科技"), QStringLiteral("SN00012345"), QStringLiteral("内存条"), {}};
+        rules.Open(); // the customers' lookup the list shows names from is loaded once
+        for (auto _ : state) {
+            if (kind == 0)
+                rules.Open();
+            else
+                rules.Search(BrandComputerSearchQuery(BrandComputerSearch(kind - 1), texts[kind],
+                                                      set.session.BranchAndFilter));
+        }
+        state.counters["rows"] = rules.list().recordCount();
+    });
+}
+
+void BM_BrandComputerSave(benchmark::State &state, Engine engine)
+{
+    onRecordWindows(state, engine, [&](GoodsAccountSet &set) {
+        RecordedMessages messages;
+        BrandComputerRules rules(set.session, *set.dm, messages);
+        rules.Search(BrandComputerSearchQuery(BrandComputerSearch::ReceiptOrSerial,
+                                              QStringLiteral("无此号"),
+                                              set.session.BranchAndFilter));
+        timeNewRecordSaves(state, rules, messages, [](Dataset &row) {
+            for (const char *field : {"销售单号", "联系人", "保修"})
+                row.setValue(QString::fromUtf8(field), QStringLiteral("一年"));
+            for (const char *field : {"客户编号", "销售员", "调试员", "销售型号"})
+                row.setValue(QString::fromUtf8(field), 1);
+            row.setValue(QStringLiteral("销售日期"), QDate(2026, 6, 30));
+            row.setValue(QStringLiteral("销售金额"), QStringLiteral("4999.50"));
+        });
+    });
+}
+
+// Texts of 1 to 4 characters, typed one after another.
+QString keystroke(const QStringList &typed, int &next)
+{
+    return typed[next++ % typed.size()];
+}
+
+// The quote window: the opening list (range(0) 0), a status button (1), and one keystroke of
+// the 型号 search (2: a customer's name typed, 3: a text no quote holds).
+void BM_QuoteLists(benchmark::State &state, Engine engine)
+{
+    onRecordWindows(state, engine, [&](GoodsAccountSet &set) {
+        RecordedMessages messages;
+        QuoteRules rules(set.session, *set.dm, messages);
+        const int kind = int(state.range(0));
+        const QStringList typed =
+            kind == 2 ? QStringList{QStringLiteral("客"), QStringLiteral("客户"),
+                                    QStringLiteral("客户1"), QStringLiteral("客户12")}
+                      : QStringList{QStringLiteral("无"), QStringLiteral("无此"),
+                                    QStringLiteral("无此型"), QStringLiteral("无此型号")};
+        int next = 0;
+        for (auto _ : state) {
+            if (kind == 0)
+                rules.Open();
+            else if (kind == 1)
+                rules.Search(rules.stateList(QStringLiteral("报价")));
+            else
+                rules.Search(rules.searchList(keystroke(typed, next)));
+        }
+        state.counters["rows"] = rules.list().recordCount();
+    });
+}
+
+// The quote's component goods list: an icon's category (range(0) 0: 内存, 1: 网卡, which no
+// category holds), one keystroke of the name search over every category (2).
+void BM_QuoteGoods(benchmark::State &state, Engine engine)
+{
+    onRecordWindows(state, engine, [&](GoodsAccountSet &set) {
+        RecordedMessages messages;
+        QuoteRules rules(set.session, *set.dm, messages);
+        const int kind = int(state.range(0));
+        const QStringList typed = {QStringLiteral("固"), QStringLiteral("固态"),
+                                   QStringLiteral("固态硬"), QStringLiteral("固态硬盘")};
+        int next = 0;
+        for (auto _ : state) {
+            if (kind < 2)
+                rules.listGoods(kind == 0 ? QStringLiteral("内存") : QStringLiteral("网卡"));
+            else
+                rules.searchGoods(keystroke(typed, next), QStringLiteral("全部商品"));
+        }
+        state.counters["rows"] = rules.goods().recordCount();
+    });
+}
+
+// 复制配置新增 of the newest quote, then the copy's save once the operator has chosen who quotes.
+void BM_QuoteCopy(benchmark::State &state, Engine engine)
+{
+    onRecordWindows(state, engine, [&](GoodsAccountSet &set) {
+        RecordedMessages messages;
+        QuoteRules rules(set.session, *set.dm, messages);
+        for (auto _ : state) {
+            state.PauseTiming();
+            rules.Open();
+            state.ResumeTiming();
+            if (!rules.copyShown())
+                throw std::runtime_error("nothing was copied");
+            state.PauseTiming();
+            rules.list().setValue(QStringLiteral("报价员工"), 1);
             state.ResumeTiming();
             QString focus;
             if (!rules.Save(focus))
@@ -278,7 +423,7 @@ void BM_ContractLists(benchmark::State &state, Engine engine)
             else if (kind == 1)
                 rules.QuickQuery(ContractQuickQuery::Reminder);
             else
-                rules.Suggest(typed[next++ % typed.size()]);
+                rules.Suggest(keystroke(typed, next));
         }
         state.counters["rows"] =
             kind == 2 ? rules.suggestions().recordCount() : rules.list().recordCount();
@@ -296,7 +441,19 @@ void BM_ContractLists(benchmark::State &state, Engine engine)
         ->Unit(benchmark::kMillisecond);                                                           \
     BENCHMARK_CAPTURE(BM_ContractLists, engineName, engine)                                        \
         ->DenseRange(0, 2)                                                                         \
-        ->Unit(benchmark::kMillisecond)
+        ->Unit(benchmark::kMillisecond);                                                           \
+    BENCHMARK_CAPTURE(BM_ContractSave, engineName, engine)->Unit(benchmark::kMillisecond);         \
+    BENCHMARK_CAPTURE(BM_BrandComputerLists, engineName, engine)                                   \
+        ->DenseRange(0, 4)                                                                         \
+        ->Unit(benchmark::kMillisecond);                                                           \
+    BENCHMARK_CAPTURE(BM_BrandComputerSave, engineName, engine)->Unit(benchmark::kMillisecond);    \
+    BENCHMARK_CAPTURE(BM_QuoteLists, engineName, engine)                                           \
+        ->DenseRange(0, 3)                                                                         \
+        ->Unit(benchmark::kMillisecond);                                                           \
+    BENCHMARK_CAPTURE(BM_QuoteGoods, engineName, engine)                                           \
+        ->DenseRange(0, 2)                                                                         \
+        ->Unit(benchmark::kMillisecond);                                                           \
+    BENCHMARK_CAPTURE(BM_QuoteCopy, engineName, engine)->Unit(benchmark::kMillisecond)
 
 QOLN_RECORD_WINDOW_BENCHES(SQLite, Engine::SQLite);
 QOLN_RECORD_WINDOW_BENCHES(PostgreSQL, Engine::PostgreSQL);

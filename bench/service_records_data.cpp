@@ -95,9 +95,60 @@ void fillServiceRecordTables(Database &db, int scale)
                                                 0,
                                                 1 + index % 5};
                         });
+    // Brand computers of customers 1..100,000 and goods 1..100,000 (both filled beforehand).
+    const int machines = 100 * scale;
+    insertGeneratedRows(
+        db, QStringLiteral("Zorvik_新机记录"),
+        {"销售单号", "客户编号", "联系人", "电话", "地址", "销售日期", "销售型号", "销售金额",
+         "序号1", "序号2", "回执单号", "销售员", "调试员", "保修", "shopid"},
+        machines, [&](int index) {
+            return QVariantList{number('X', index),
+                                1 + index % 100000,
+                                QStringLiteral("联系人%1").arg(index % 300),
+                                QStringLiteral("138%1").arg(index),
+                                QStringLiteral("新华路%1号").arg(index % 500),
+                                day(index, machines),
+                                1 + index * 7 % 100000,
+                                QStringLiteral("4999.5000"),
+                                QStringLiteral("SN%1").arg(index, 8, 10, QLatin1Char('0')),
+                                QStringLiteral("MB%1").arg(index),
+                                QStringLiteral("R%1").arg(index, 9, 10, QLatin1Char('0')),
+                                1,
+                                1,
+                                QStringLiteral("一年"),
+                                1 + index % 5};
+        });
+    // Quotes: every twentieth a configuration template, the rest by state in turn; 型号 names the
+    // customer of a quote and the model of a template.
+    const int quotes = 50 * scale;
+    const QStringList states = {QStringLiteral("报价"), QStringLiteral("已装"),
+                                QStringLiteral("作废")};
+    QStringList quoteColumns = {"型号",     "状态",   "日期", "类别", "数量", "价格", "报价员工",
+                                "装机员工", "shopid", "CPU",  "主板", "内存", "硬盘", "机箱"};
+    for (int suffix = 1; suffix <= 19; ++suffix)
+        quoteColumns << QStringLiteral("价格%1").arg(suffix)
+                     << QStringLiteral("进价%1").arg(suffix);
+    insertGeneratedRows(db, QStringLiteral("Zorvik_配置"), quoteColumns, quotes, [&](int index) {
+        const bool model = index % 20 == 0;
+        QVariantList values{model ? QStringLiteral("办公型%1").arg(index % 50)
+                                  : QStringLiteral("客户%1公司").arg(index % 1000),
+                            model ? QStringLiteral("配置") : states[index % 3],
+                            day(index, quotes),
+                            1,
+                            1,
+                            QStringLiteral("3800.0000"),
+                            1,
+                            1,
+                            1 + index % 5};
+        values << QStringLiteral("i5-%1").arg(index % 9) << QStringLiteral("B760")
+               << QStringLiteral("16G") << QStringLiteral("1T") << QStringLiteral("中塔");
+        for (int suffix = 1; suffix <= 19; ++suffix)
+            values << QStringLiteral("200.0000") << QStringLiteral("180.0000");
+        return values;
+    });
     if (db.engine() == Engine::PostgreSQL) {
-        for (const char *table :
-             {"Zorvik_返修管理", "Zorvik_商务安排", "Zorvik_商务跟进", "互联项目"})
+        for (const char *table : {"Zorvik_返修管理", "Zorvik_商务安排", "Zorvik_商务跟进",
+                                  "互联项目", "Zorvik_新机记录", "Zorvik_配置"})
             db.execDirect(QStringLiteral("ANALYZE ") + QString::fromUtf8(table));
     } else {
         db.execDirect(QStringLiteral("ANALYZE"));

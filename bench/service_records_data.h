@@ -8,5 +8,7 @@ void fillServiceRecords(Database &db);
 
 // The record windows' tables, `scale` thousandths of the full set (1000: 100,000 returns,
 // 20,000 projects with 200,000 follow-ups of which 2,000 projects of branch 1 are open and
-// uncancelled, 20,000 contracts), over five branches and five years before 2026-06-30.
+// uncancelled, 20,000 contracts, 100,000 brand computers of customers and goods 1..100,000 and
+// 50,000 quotes, one in twenty a configuration), over five branches and five years before
+// 2026-06-30.
 void fillServiceRecordTables(Database &db, int scale);

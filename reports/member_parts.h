@@ -18,6 +18,14 @@ inline ReportColumn column(const char *field, const char *caption = "",
             type};
 }
 
+// A 0/1 column, shown as a check box.
+inline ReportColumn flagColumn(const char *field, const char *caption = "")
+{
+    ReportColumn shown = column(field, caption);
+    shown.flag = true;
+    return shown;
+}
+
 inline ReportColumn hiddenColumn(const char *field, std::optional<FieldType> type = std::nullopt)
 {
     ReportColumn shown = column(field, field, ReportFooter::None, "", type);

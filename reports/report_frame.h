@@ -33,6 +33,7 @@ struct ReportColumn {
     QString footerMask = {}; // FormatMask of the footer's figure
     std::optional<FieldType> type = {};
     bool hidden = false;
+    bool flag = false; // a 0/1 column shown as a check box
 };
 
 // A selector pair: the field selector's items (the first preselected; one item is shown as a

@@ -88,10 +88,14 @@ ReportFrameWindow::ReportFrameWindow(const WindowContext &context, const ReportM
     g1 = new DataGrid;
     g1->setObjectName(QStringLiteral("g1"));
     auto *model = new DatasetModel(&m_logic.rows(), this);
-    QStringList fields;
-    for (const ReportColumn &column : member.columns)
+    QStringList fields, flags;
+    for (const ReportColumn &column : member.columns) {
         fields << column.field;
+        if (column.flag)
+            flags << column.field;
+    }
     model->setColumnFields(fields);
+    model->setFlagFields(flags);
     model->setReadOnly(true);
     if (!member.redWhenPositive.isEmpty())
         model->setRowForeground([this](int row) {

@@ -271,17 +271,8 @@ QToolButton *RecordWindow::addButtonBeside(const QString &field, const char *nam
                                            const QString &caption, std::function<void()> action,
                                            bool whileEditing)
 {
-    QWidget *control = box(field);
     QToolButton *button = NamedToolButton(name, caption);
-    int row, column, rowSpan, columnSpan;
-    m_detail->getItemPosition(m_detail->indexOf(control), &row, &column, &rowSpan, &columnSpan);
-    auto *pair = new QWidget;
-    auto *pairLayout = new QHBoxLayout(pair);
-    pairLayout->setContentsMargins(0, 0, 0, 0);
-    m_detail->removeWidget(control);
-    pairLayout->addWidget(control, 1);
-    pairLayout->addWidget(button);
-    m_detail->addWidget(pair, row, column, rowSpan, columnSpan);
+    PlaceBesideInGrid(m_detail, box(field), button);
     if (action)
         connect(button, &QToolButton::clicked, this,
                 [this, action = std::move(action)] { RunGuarded(m_messages, action); });

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -382,6 +384,19 @@ QToolButton *TextToolButton(const char *objectName, const char *caption)
     button->setText(QString::fromUtf8(caption));
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return button;
+}
+
+void PlaceBesideInGrid(QGridLayout *grid, QWidget *box, QWidget *button)
+{
+    int row, column, rowSpan, columnSpan;
+    grid->getItemPosition(grid->indexOf(box), &row, &column, &rowSpan, &columnSpan);
+    auto *pair = new QWidget;
+    auto *pairLayout = new QHBoxLayout(pair);
+    pairLayout->setContentsMargins(0, 0, 0, 0);
+    grid->removeWidget(box);
+    pairLayout->addWidget(box, 1);
+    pairLayout->addWidget(button);
+    grid->addWidget(pair, row, column, rowSpan, columnSpan);
 }
 
 void RunGuarded(Messages &messages, const std::function<void()> &action)

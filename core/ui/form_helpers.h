@@ -15,6 +15,7 @@ class Dataset;
 class Messages;
 class QAbstractButton;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QPainter;
 class QPixmap;
@@ -108,6 +109,9 @@ void TileGraphic(QPainter &painter, const QRect &rect, const QPixmap &picture);
 
 // A tool-bar button showing its caption only, named for lookups and tests.
 QToolButton *TextToolButton(const char *objectName, const char *caption);
+// Puts `button` to the right of `box`, a widget of `grid`: the two share the box's cell (and
+// span), the box taking the room.
+void PlaceBesideInGrid(QGridLayout *grid, QWidget *box, QWidget *button);
 // Fills `tree` with the rows of `list`, each under the row its `parentField` names (a row whose
 // parent is not listed at the top), one column per field of `columns`; an item's data is its key.
 void FillTreeFromParents(QTreeWidget *tree, Dataset &list, const QString &keyField,

@@ -427,16 +427,7 @@ void RegisterWindow::setBoxVisible(const QString &field, bool visible)
 
 void RegisterWindow::addButtonBeside(const QString &field, QWidget *button)
 {
-    QWidget *control = box(field);
-    int row, column, rowSpan, columnSpan;
-    m_detail->getItemPosition(m_detail->indexOf(control), &row, &column, &rowSpan, &columnSpan);
-    auto *pair = new QWidget;
-    auto *pairLayout = new QHBoxLayout(pair);
-    pairLayout->setContentsMargins(0, 0, 0, 0);
-    m_detail->removeWidget(control);
-    pairLayout->addWidget(control, 1);
-    pairLayout->addWidget(button);
-    m_detail->addWidget(pair, row, column);
+    PlaceBesideInGrid(m_detail, box(field), button);
 }
 
 void RegisterWindow::showState()

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -177,6 +178,25 @@ TEST(FormHelpers, TileGraphicCoversTheRectangle)
     for (int x = 0; x < canvas.width(); ++x)
         for (int y = 0; y < canvas.height(); ++y)
             ASSERT_EQ(canvas.pixelColor(x, y), QColor(Qt::red)) << x << "," << y;
+}
+
+TEST(FormHelpers, AButtonBesideABoxSharesItsCellAndSpan)
+{
+    QWidget panel;
+    auto *grid = new QGridLayout(&panel);
+    auto *box = new QLineEdit;
+    grid->addWidget(new QLabel(QStringLiteral("客户")), 1, 0);
+    grid->addWidget(box, 1, 1, 1, 3);
+    auto *button = new QToolButton;
+    PlaceBesideInGrid(grid, box, button);
+    QWidget *pair = box->parentWidget();
+    ASSERT_EQ(pair, button->parentWidget());
+    ASSERT_NE(pair, &panel);
+    int row, column, rowSpan, columnSpan;
+    grid->getItemPosition(grid->indexOf(pair), &row, &column, &rowSpan, &columnSpan);
+    EXPECT_EQ(QList<int>({row, column, rowSpan, columnSpan}), QList<int>({1, 1, 1, 3}));
+    EXPECT_EQ(pair->layout()->indexOf(box), 0);
+    EXPECT_EQ(pair->layout()->indexOf(button), 1);
 }
 
 class AdminWidgets : public AdminTest {};

@@ -1,6 +1,6 @@
 #include "core/app/standard_messages.h"
 #include "core/frame/record_rules.h"
-#include "tests/core/frame/account_set_fixture.h"
+#include "tests/service/service_record_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -58,15 +58,11 @@ struct Case {
     int logRows;         // rows of the operation log afterwards
 };
 
-class RecordRulesTest : public AccountSetFixture {
+class RecordRulesTest : public ServiceRecordFixture {
 protected:
     void SetUp() override
     {
-        AccountSetFixture::SetUp();
-        session.setClock(QDateTime(QDate(2024, 6, 11), QTime(10, 0)));
-        session.CurrentBranchId = 1;
-        session.MachineNo = 1;
-        session.OperatorName = QStringLiteral("系统管理员");
+        ServiceRecordFixture::SetUp();
         rules = std::make_unique<ContractRules>(session, *dm, messages);
     }
     void addRow(int branch, int completed)

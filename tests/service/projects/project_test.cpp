@@ -1,5 +1,5 @@
 #include "service/projects/project_rules.h"
-#include "tests/core/frame/account_set_fixture.h"
+#include "tests/service/service_record_fixture.h"
 #include "tests/support/query_rows.h"
 
 #include <gtest/gtest.h>
@@ -10,19 +10,12 @@ using Answer = Messages::Answer;
 
 const QVariant NoDate = QVariant(QMetaType(QMetaType::QDate));
 
-// Branch 1, machine 1, 2024-06-11; employees 11 and 12 of branch 1.
-class ProjectTest : public AccountSetFixture {
+class ProjectTest : public ServiceRecordFixture {
 protected:
     void SetUp() override
     {
-        AccountSetFixture::SetUp();
-        session.setClock(QDateTime(QDate(2024, 6, 11), QTime(10, 0)));
-        session.CurrentBranchId = 1;
-        session.MachineNo = 1;
-        session.BranchAndFilter = QStringLiteral(" and shopid=1 ");
-        session.CompanyName = QStringLiteral("星光电脑");
-        business->exec(QStringLiteral(
-            "insert into 雇员资料(编号,名字,shopid) values (11,'李工',1),(12,'王工',1)"));
+        ServiceRecordFixture::SetUp();
+        addBranchEmployees();
         business->exec(
             QStringLiteral("insert into 部门资料(编号,部门名称,shopid) values (93,'工程部',1)"));
         rules = std::make_unique<ProjectRules>(session, *dm, messages);

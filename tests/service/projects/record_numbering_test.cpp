@@ -2,7 +2,7 @@
 #include "service/projects/project_rules.h"
 #include "service/projects/web_contract_rules.h"
 #include "service/repairs/repair_rules.h"
-#include "tests/core/frame/account_set_fixture.h"
+#include "tests/service/service_record_fixture.h"
 #include "tests/support/query_rows.h"
 #include "tests/support/while_another_holds_it.h"
 
@@ -12,16 +12,13 @@ namespace {
 
 // Two machines of one PostgreSQL account set under the same machine number number records of
 // one day: the second save waits for the first one's number and takes the next.
-class RecordNumberingTest : public AccountSetFixture {
+class RecordNumberingTest : public ServiceRecordFixture {
 protected:
     void SetUp() override
     {
         if (GetParam() != Engine::PostgreSQL)
             GTEST_SKIP() << "one connection to an in-memory SQLite set";
-        AccountSetFixture::SetUp();
-        session.setClock(QDateTime(QDate(2024, 6, 11), QTime(10, 0)));
-        session.CurrentBranchId = 1;
-        session.MachineNo = 1;
+        ServiceRecordFixture::SetUp();
     }
 };
 

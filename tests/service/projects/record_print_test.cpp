@@ -2,9 +2,10 @@
 #include "core/report/report_template.h"
 #include "service/projects/project_rules.h"
 #include "service/projects/web_contract_rules.h"
+#include "service/quotes/quote_rules.h"
 #include "service/register/brand_computer_rules.h"
 #include "service/repairs/repair_rules.h"
-#include "tests/core/frame/account_set_fixture.h"
+#include "tests/service/service_record_fixture.h"
 
 #include <QRegularExpression>
 
@@ -22,7 +23,7 @@ namespace {
 const QStringList CommonVariables = {"机器号",   "操作员",   "公司名称", "单据电话",
                                      "单据地址", "打印日期", "页码",     "总页数"};
 
-class RecordPrintTest : public AccountSetFixture {};
+class RecordPrintTest : public ServiceRecordFixture {};
 
 // Each record window's print: its template, data names and own variables; a layout the program
 // brings reads only fields of the bound list and variables that are set, and prints no password.
@@ -61,6 +62,18 @@ TEST_P(RecordPrintTest, EachPrintBindsWhatItsLayoutReads)
          {"新购机资料"},
          {},
          false},
+        {[&] { return std::make_unique<QuoteRules>(session, *dm, messages); },
+         0,
+         "组装电脑报价单",
+         {"电脑报价资料"},
+         {"合计总金额"},
+         true},
+        {[&] { return std::make_unique<QuoteRules>(session, *dm, messages); },
+         1,
+         "组装电脑询价单",
+         {"电脑报价资料"},
+         {"合计总金额"},
+         true},
         {[&] { return std::make_unique<ContractRules>(session, *dm, messages, QString()); },
          0,
          "商务项目客户数据",
@@ -107,7 +120,9 @@ TEST_P(RecordPrintTest, EachPrintBindsWhatItsLayoutReads)
                 const qsizetype bound =
                     names.indexOf(dataName.isEmpty() ? names.first() : dataName);
                 ASSERT_GE(bound, 0) << dataName.toStdString();
-                EXPECT_TRUE(job.data.at(bound).source->fieldNames().contains(item.field))
+                // As the report engine finds a field: PostgreSQL folds CPU and MODEM.
+                EXPECT_TRUE(job.data.at(bound).source->fieldNames().contains(item.field,
+                                                                             Qt::CaseInsensitive))
                     << item.field.toStdString();
                 EXPECT_FALSE(item.field.endsWith(QStringLiteral("密")));
             }

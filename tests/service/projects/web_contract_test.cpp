@@ -1,5 +1,5 @@
 #include "service/projects/web_contract_rules.h"
-#include "tests/core/frame/account_set_fixture.h"
+#include "tests/service/service_record_fixture.h"
 #include "tests/support/query_rows.h"
 
 #include <gtest/gtest.h>
@@ -8,15 +8,11 @@ namespace {
 
 using Answer = Messages::Answer;
 
-class WebContractTest : public AccountSetFixture {
+class WebContractTest : public ServiceRecordFixture {
 protected:
     void SetUp() override
     {
-        AccountSetFixture::SetUp();
-        session.setClock(QDateTime(QDate(2024, 6, 11), QTime(10, 0)));
-        session.CurrentBranchId = 1;
-        session.MachineNo = 1;
-        session.BranchAndFilter = QStringLiteral(" and shopid=1 ");
+        ServiceRecordFixture::SetUp();
         rules = std::make_unique<ContractRules>(session, *dm, messages,
                                                 QStringLiteral("https://admin.example.cn"));
         rules->Open();

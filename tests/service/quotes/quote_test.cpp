@@ -1,6 +1,6 @@
 #include "core/data/dialect.h"
 #include "service/quotes/quote_rules.h"
-#include "tests/core/frame/account_set_fixture.h"
+#include "tests/service/service_record_fixture.h"
 #include "tests/support/query_rows.h"
 
 #include <QSet>
@@ -52,17 +52,12 @@ TEST(QuoteSlotTest, AmountsSumTheSlotsAndTotalTheSets)
 
 // Branch 1 on 2024-06-11, employees 11 and 12; quotes Q1 (配置, branch 1), Q2 (报价, branch 2),
 // Q3 (已装, branch 1) and a row of 类别 0 that no list shows.
-class QuoteTest : public AccountSetFixture {
+class QuoteTest : public ServiceRecordFixture {
 protected:
     void SetUp() override
     {
-        AccountSetFixture::SetUp();
-        session.setClock(QDateTime(QDate(2024, 6, 11), QTime(10, 0)));
-        session.CurrentBranchId = 1;
-        session.OperatorName = QStringLiteral("系统管理员");
-        session.BranchAndFilter = QStringLiteral(" and shopid=1");
-        business->exec(QStringLiteral(
-            "insert into 雇员资料(编号,名字,shopid) values (11,'李工',1),(12,'王工',1)"));
+        ServiceRecordFixture::SetUp();
+        addBranchEmployees();
         business->exec(QStringLiteral(
             "insert into Zorvik_配置(型号,状态,日期,类别,数量,价格,联系电话,报价员工,装机员工,"
             "shopid,CPU,价格1,进价1,价格18,进价18) values "

@@ -1,6 +1,6 @@
 #include "core/app/standard_messages.h"
 #include "service/register/brand_computer_rules.h"
-#include "tests/core/frame/account_set_fixture.h"
+#include "tests/service/service_record_fixture.h"
 #include "tests/support/query_rows.h"
 
 #include <gtest/gtest.h>
@@ -10,18 +10,15 @@ namespace {
 using Answer = Messages::Answer;
 
 // Branch 1 with customer 7, goods 5 and employees 11 and 12.
-class BrandComputerTest : public AccountSetFixture {
+class BrandComputerTest : public ServiceRecordFixture {
 protected:
     void SetUp() override
     {
-        AccountSetFixture::SetUp();
-        session.setClock(QDateTime(QDate(2024, 6, 11), QTime(10, 0)));
-        session.CurrentBranchId = 1;
-        session.OperatorName = QStringLiteral("系统管理员");
+        ServiceRecordFixture::SetUp();
+        addBranchEmployees();
         for (const char *sql :
              {"insert into Zorvik_客户资料(编号,名称,地址) values (7,'甲公司','新华路1号')",
-              "insert into 商品资料(商品编号,品名) values (5,'联想天逸')",
-              "insert into 雇员资料(编号,名字,shopid) values (11,'李工',1),(12,'王工',1)"})
+              "insert into 商品资料(商品编号,品名) values (5,'联想天逸')"})
             business->exec(QString::fromUtf8(sql));
         dm->Q_Product.open();
         rules = std::make_unique<BrandComputerRules>(session, *dm, messages);

@@ -1,6 +1,6 @@
 #include "core/app/numbering.h"
 #include "service/repairs/repair_rules.h"
-#include "tests/core/frame/account_set_fixture.h"
+#include "tests/service/service_record_fixture.h"
 #include "tests/support/query_rows.h"
 #include "tests/support/while_another_holds_it.h"
 
@@ -10,19 +10,12 @@ namespace {
 
 using Answer = Messages::Answer;
 
-// Branch 1, machine 1, 2024-06-11; employees 11 and 12 of branch 1.
-class RepairTest : public AccountSetFixture {
+class RepairTest : public ServiceRecordFixture {
 protected:
     void SetUp() override
     {
-        AccountSetFixture::SetUp();
-        session.setClock(QDateTime(QDate(2024, 6, 11), QTime(10, 0)));
-        session.CurrentBranchId = 1;
-        session.MachineNo = 1;
-        session.OperatorName = QStringLiteral("系统管理员");
-        session.CompanyName = QStringLiteral("星光电脑");
-        business->exec(QStringLiteral(
-            "insert into 雇员资料(编号,名字,shopid) values (11,'李工',1),(12,'王工',1)"));
+        ServiceRecordFixture::SetUp();
+        addBranchEmployees();
         dm->EnsureOpen(dm->Q_Employee);
         rules = std::make_unique<RepairRules>(session, *dm, messages);
         rules->Open();

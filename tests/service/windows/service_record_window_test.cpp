@@ -94,6 +94,34 @@ TEST_P(ServiceRecordWindowTest, CommandsOpenTheirWindowsWithTheirRights)
     EXPECT_FALSE(quotes->findChild<QFrame *>(QStringLiteral("l1"))->isVisible());
 }
 
+// The statistics list shows a ticket's flags as check boxes, ticked by their values.
+TEST_P(ServiceRecordWindowTest, StatisticsShowTheTicketFlagsAsCheckBoxes)
+{
+    db->exec(QStringLiteral("insert into Zorvik_维护资料(报障单号,维护单号,客户名称,完成,收款,"
+                            "本店购买,保修期,软件维护,硬件维护,shopid) "
+                            "values ('B1','W1','甲公司',1,0,1,0,1,0,2)"));
+    grant(clerk, {151});
+    main->commands().run(QStringLiteral("MenuItem55"));
+    TZWhzlcsfrm *statistics = opened<TZWhzlcsfrm>();
+    ASSERT_NE(statistics, nullptr);
+    const QAbstractItemModel *model =
+        statistics->findChild<DataGrid *>(QStringLiteral("g1"))->model();
+    ASSERT_EQ(model->rowCount(), 1);
+    const QList<std::pair<const char *, bool>> flags = {{"完成", true},     {"收款", false},
+                                                        {"本店购买", true}, {"保修期", false},
+                                                        {"软件维护", true}, {"硬件维护", false}};
+    for (const auto &[field, ticked] : flags) {
+        int column = 0;
+        while (column < model->columnCount() &&
+               model->headerData(column, Qt::Horizontal).toString() != QString::fromUtf8(field))
+            ++column;
+        ASSERT_LT(column, model->columnCount()) << field;
+        const QVariant state = model->index(0, column).data(Qt::CheckStateRole);
+        ASSERT_TRUE(state.isValid()) << field;
+        EXPECT_EQ(state.toInt(), int(ticked ? Qt::Checked : Qt::Unchecked)) << field;
+    }
+}
+
 // The projects' command opens the window with its right; a project due today is red, the
 // follow-up panel acts only while a follow-up is entered, and the list stays while it is.
 TEST_P(ServiceRecordWindowTest, ProjectWindowShowsDueProjectsAndItsFollowUpStates)
