@@ -13,7 +13,6 @@ enum class DateKind { WorkDate, EntryDate };
 struct EntryListColumns {
     QString view;
     QString table;
-    QString amountView;       // the table's entries with their amounts in units, without names
     QString numberColumn;     // 录入单号 or 录入号
     QString employeeColumn;   // the employee's number
     QString nameColumn;       // the employee's name in the view
