@@ -17,9 +17,9 @@ const QString VersionTable = QStringLiteral("账套版本");
 // The advisory lock every client takes before it reads the version to run a step.
 constexpr qint64 UpgradeLockKey = 0x514f4c4e0001;
 
-// Sets made before the short-gram tables, the customers' trigram index and the goods' remark
-// and 规格 indexes existed: whatever of them the set lacks, the gram tables filled from the
-// rows they index. A search index the server refuses is left out, as at creation.
+// Sets made before the short-gram tables, the customers' and the daily notes' trigram indexes and
+// the goods' remark and 规格 indexes existed: whatever of them the set lacks, the gram tables
+// filled from the rows they index. A search index the server refuses is left out, as at creation.
 void addSearchObjects(Database &db)
 {
     static const QRegularExpression plainIndexes(
@@ -460,6 +460,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {26, QStringLiteral("建立仓库库存汇总索引"), true, addStockHoldingIndexes},
         {27, QStringLiteral("整理商品资料的存储空间"), true, makeRoomForGoodsUpdates},
         {31, QStringLiteral("计件计时工资记录保存金额"), false, keepPayrollEntryAmounts},
+        {32, QStringLiteral("建立日常事务的查找索引"), true, addSearchObjects},
     };
     return steps;
 }

@@ -18,6 +18,7 @@ EntryListColumns ItemList(bool penalty)
         QStringLiteral("雇员名字"),
         QStringLiteral("所属部门"),
         word + QStringLiteral("日期"),
+        penalty ? QStringLiteral("ix_penalty_day_amount") : QStringLiteral("ix_bonus_day_amount"),
         QStringLiteral("+%1日期查询").arg(word),
         word + QStringLiteral("项目"),
         QStringLiteral("删除%1工资-").arg(word),
@@ -33,12 +34,14 @@ const EntryListColumns &EntryListOf(EntryPage page)
     static const EntryListColumns lists[] = {
         {QStringLiteral("计工工资明细视图"), QStringLiteral("计工数据表"),
          QStringLiteral("录入单号"), QStringLiteral("雇员编号"), QStringLiteral("雇员姓名"),
-         QStringLiteral("工作部门"), QStringLiteral("工作日期"), QStringLiteral("+工作日期查询"),
+         QStringLiteral("工作部门"), QStringLiteral("工作日期"),
+         QStringLiteral("ix_timework_day_amount"), QStringLiteral("+工作日期查询"),
          QStringLiteral("计工类别"), QStringLiteral("删除计工工资-"),
          QStringLiteral("员工计工工资明细"), QStringLiteral("计工工资明细")},
         {QStringLiteral("计件工资明细视图"), QStringLiteral("计件数据表"),
          QStringLiteral("录入单号"), QStringLiteral("工号"), QStringLiteral("员工姓名"),
-         QStringLiteral("所属部门"), QStringLiteral("日期"), QStringLiteral("+工作日期查询"),
+         QStringLiteral("所属部门"), QStringLiteral("日期"),
+         QStringLiteral("ix_piecework_day_amount"), QStringLiteral("+工作日期查询"),
          QStringLiteral("工序名称"), QStringLiteral("删除计件工资-"),
          QStringLiteral("员工计件工资明细"), QStringLiteral("计件工资明细")},
         ItemList(false),
@@ -107,6 +110,10 @@ std::optional<EntrySearch> EntryListRules::Search(EntryPage page, SearchKind kin
         };
         if (kind == SearchKind::Name && text.isEmpty())
             search.pageWhere = inRange(NotIndexed(m_db.dialect(), column));
+        // The (work date, employee) index would serve the range too, and then every entry's row
+        // be read for its amount.
+        if (kind == SearchKind::Name && dates == DateKind::WorkDate)
+            search.totalIndex = list.workDateAmountIndex;
         search.where = inRange(column);
         search.params.insert(QStringLiteral("from"), from);
         search.params.insert(QStringLiteral("to"), to);
@@ -126,11 +133,12 @@ Money EntryListRules::Total(EntryPage page, const EntrySearch &search)
     // department's name is asked, the amounts each entry keeps are summed from the entry table's
     // (day, name, amount) indexes alone.
     const EntryListColumns &list = EntryListOf(page);
-    const QString sum =
-        search.namesDepartment
-            ? QStringLiteral("select sum(金额单位) from %1 where %2").arg(list.view)
-            : QStringLiteral("select sum(金额万分) from %1 where %2").arg(list.table);
-    return Money::fromUnits(m_db.scalar(sum.arg(search.where), search.params).toLongLong());
+    const QString sum = search.namesDepartment
+                            ? QStringLiteral("select sum(金额单位) from ") + list.view
+                            : QStringLiteral("select sum(金额万分) from ") + list.table +
+                                  IndexedBy(m_db.dialect(), search.totalIndex);
+    return Money::fromUnits(
+        m_db.scalar(sum + QStringLiteral(" where ") + search.where, search.params).toLongLong());
 }
 
 QString EntryListRules::SearchCaption(EntryPage page, SearchKind kind, DateKind dates)

@@ -625,6 +625,31 @@ TEST_P(SchemaUpgradeTest, ASetWhoseEntriesKeptNoAmountsGetsThemFilled)
                                 .arg(QString::fromUtf8(prefix))));
 }
 
+// A set made before the daily notes' search indexes gets them, filled from the notes it has as
+// the triggers fill them for new notes.
+TEST_P(SchemaUpgradeTest, ASetWithoutTheNotesSearchIndexesGetsThemFilled)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    db->exec(QStringLiteral("insert into 日常记录(标题,事务,备注,联系) values "
+                            "('Abc公司','送货上门',null,'138'),('李四','询价','回电','')"));
+    const QString gramRows =
+        QStringLiteral("select 词,种,序编号 from 日常短词 order by 词,种,序编号");
+    const QStringList grams = rows(*db, gramRows);
+    DropNoteSearchObjects(*db);
+    SetAccountSetVersion(*db, 31);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(31));
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+    EXPECT_EQ(rows(*db, gramRows), grams);
+    const QStringList first =
+        rows(*db, QStringLiteral("select 自动编号 from 日常记录 where 标题='Abc公司'"));
+    EXPECT_TRUE(grams.contains(QStringLiteral("ab|0|") + first.value(0)));
+    if (GetParam() == Engine::SQLite)
+        EXPECT_EQ(rows(*db, QStringLiteral("select rowid from 日常搜索 where 日常搜索 match "
+                                           "'\"货上门\"'")),
+                  first);
+}
+
 TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)
 {
     DatabasePtr db = openTestAccountSet(GetParam());
