@@ -127,10 +127,10 @@ inline void DropNoteSearchObjects(Database &db)
 // Turns a new account set into one as a build before kept versions made it: without the
 // short-gram tables (names, remarks, 规格 and notes) and their triggers, the customers' and the
 // notes' search indexes, the goods' remark and 规格 indexes and the customer list's index,
-// without the number series' counters (编号计数), without the payroll tables, views and the job-type and operation department
-// indexes, with no wage categories, without the stock documents' tables, without the trade
-// report views, without the settlement tables of DropSettlementTables, without the service desk
-// and without 账套版本.
+// without the number series' counters (编号计数), without the payroll tables, views and the
+// job-type and operation department indexes, with no wage categories, without the stock
+// documents' tables, without the trade report views, without the settlement tables of
+// DropSettlementTables, without the service desk and without 账套版本.
 // The goods' own search index stays, as such sets have it.
 inline void MakeLikeAnOlderAccountSet(Database &db)
 {
