@@ -12,9 +12,11 @@ namespace {
 
 // Account-set files in creation order: a subsystem's tables, then the seed rows.
 const QStringList accountSetFiles = {
-    QStringLiteral("core.sql"),    QStringLiteral("masterdata.sql"), QStringLiteral("stock.sql"),
-    QStringLiteral("finance.sql"), QStringLiteral("trade.sql"),      QStringLiteral("service.sql"),
-    QStringLiteral("payroll.sql"), QStringLiteral("office.sql"),     QStringLiteral("reports.sql")};
+    QStringLiteral("core.sql"),    QStringLiteral("masterdata.sql"),
+    QStringLiteral("stock.sql"),   QStringLiteral("finance.sql"),
+    QStringLiteral("trade.sql"),   QStringLiteral("service.sql"),
+    QStringLiteral("payroll.sql"), QStringLiteral("office.sql"),
+    QStringLiteral("reports.sql"), QStringLiteral("payroll_amounts.sql")};
 const QStringList accountSetSeedFiles = {
     QStringLiteral("core_seed.sql"), QStringLiteral("rights_seed.sql"),
     QStringLiteral("payroll_seed.sql"), QStringLiteral("service_seed.sql"),

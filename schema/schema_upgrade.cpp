@@ -17,9 +17,9 @@ const QString VersionTable = QStringLiteral("账套版本");
 // The advisory lock every client takes before it reads the version to run a step.
 constexpr qint64 UpgradeLockKey = 0x514f4c4e0001;
 
-// Sets made before the short-gram tables, the customers' trigram index and the goods' remark
-// and 规格 indexes existed: whatever of them the set lacks, the gram tables filled from the
-// rows they index. A search index the server refuses is left out, as at creation.
+// Sets made before the short-gram tables, the customers' and the daily notes' trigram indexes and
+// the goods' remark and 规格 indexes existed: whatever of them the set lacks, the gram tables
+// filled from the rows they index. A search index the server refuses is left out, as at creation.
 void addSearchObjects(Database &db)
 {
     static const QRegularExpression plainIndexes(
@@ -391,6 +391,40 @@ void makeRoomForGoodsUpdates(Database &db)
     db.execDirect(QStringLiteral("cluster 商品资料 using 商品资料_pkey"));
 }
 
+// Sets whose payroll entries did not keep their amounts: the computed amount column of each entry
+// table (filled for every entry the set has) and its indexes, which replace the ones carrying
+// quantity and price; the views are made again so that they show the column, as a new set's do.
+void keepPayrollEntryAmounts(Database &db)
+{
+    static const QRegularExpression addColumn(
+        QStringLiteral("^ALTER TABLE (\\S+) ADD COLUMN (\\S+) "));
+    QStringList indexes;
+    for (const QString &statement :
+         SchemaBuilder::statementsOf(QStringLiteral("payroll_amounts.sql"))) {
+        const QRegularExpressionMatch column = addColumn.match(statement);
+        if (!column.hasMatch()) {
+            indexes << statement;
+            continue;
+        }
+        if (!db.exec(QStringLiteral("select * from %1 where 1=0").arg(column.captured(1)))
+                 .record()
+                 .contains(column.captured(2)))
+            db.execDirect(db.dialect().applyTokens(statement));
+    }
+    for (const char *prefix : {"piecework", "timework", "penalty", "bonus"}) {
+        for (const char *index : {"_entry_day", "_day_name"})
+            db.execDirect(QStringLiteral("drop index if exists ix_%1%2")
+                              .arg(QString::fromUtf8(prefix), QString::fromUtf8(index)));
+    }
+    for (const char *view :
+         {"计件工资明细视图", "计工工资明细视图", "计罚工资明细视图", "计奖工资明细视图",
+          "计件金额视图", "计工金额视图", "计罚金额视图", "计奖金额视图"})
+        db.execDirect(QStringLiteral("drop view if exists %1").arg(QString::fromUtf8(view)));
+    SchemaBuilder::createMissing(
+        db, SchemaBuilder::statementsOf(QStringLiteral("payroll.sql")) + indexes,
+        SchemaBuilder::Refused::Fails);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -425,6 +459,8 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
          addBusinessOverviewIndexes},
         {26, QStringLiteral("建立仓库库存汇总索引"), true, addStockHoldingIndexes},
         {27, QStringLiteral("整理商品资料的存储空间"), true, makeRoomForGoodsUpdates},
+        {31, QStringLiteral("计件计时工资记录保存金额"), false, keepPayrollEntryAmounts},
+        {32, QStringLiteral("建立日常事务的查找索引"), true, addSearchObjects},
     };
     return steps;
 }

@@ -34,6 +34,10 @@ QString Dialect::applyTokens(QString sql) const
     sql.replace(QLatin1String("@BLOB@"), lite ? QLatin1String("BLOB") : QLatin1String("BYTEA"));
     sql.replace(QLatin1String("@TODAY@"),
                 lite ? QLatin1String("date('now','localtime')") : QLatin1String("current_date"));
+    // SQLite adds only columns computed on reading to a table that exists; an index on one
+    // keeps its value.
+    sql.replace(QLatin1String("@GENERATED_KIND@"),
+                lite ? QLatin1String("VIRTUAL") : QLatin1String("STORED"));
     return sql;
 }
 

@@ -10,3 +10,14 @@ inline QString NotIndexed(const Dialect &dialect, const QString &column)
 {
     return dialect.engine() == Engine::SQLite ? QStringLiteral("+") + column : column;
 }
+
+// The index a statement reads on SQLite, which counts an index that carries a computed column
+// as if it did not (it reads the value from the index all the same) and prefers a narrower one
+// with the same leading column, then reads every row. PostgreSQL weighs the index itself.
+// `index` must serve the statement's condition; empty: the planner chooses.
+inline QString IndexedBy(const Dialect &dialect, const QString &index)
+{
+    return dialect.engine() == Engine::SQLite && !index.isEmpty()
+               ? QStringLiteral(" indexed by ") + index
+               : QString();
+}

@@ -13,12 +13,12 @@ EntryListColumns ItemList(bool penalty)
     return {
         penalty ? QStringLiteral("计罚工资明细视图") : QStringLiteral("计奖工资明细视图"),
         penalty ? QStringLiteral("计罚数据表") : QStringLiteral("计奖数据表"),
-        penalty ? QStringLiteral("计罚金额视图") : QStringLiteral("计奖金额视图"),
         QStringLiteral("录入号"),
         QStringLiteral("工号"),
         QStringLiteral("雇员名字"),
         QStringLiteral("所属部门"),
         word + QStringLiteral("日期"),
+        penalty ? QStringLiteral("ix_penalty_day_amount") : QStringLiteral("ix_bonus_day_amount"),
         QStringLiteral("+%1日期查询").arg(word),
         word + QStringLiteral("项目"),
         QStringLiteral("删除%1工资-").arg(word),
@@ -33,17 +33,17 @@ const EntryListColumns &EntryListOf(EntryPage page)
 {
     static const EntryListColumns lists[] = {
         {QStringLiteral("计工工资明细视图"), QStringLiteral("计工数据表"),
-         QStringLiteral("计工金额视图"), QStringLiteral("录入单号"), QStringLiteral("雇员编号"),
-         QStringLiteral("雇员姓名"), QStringLiteral("工作部门"), QStringLiteral("工作日期"),
-         QStringLiteral("+工作日期查询"), QStringLiteral("计工类别"),
-         QStringLiteral("删除计工工资-"), QStringLiteral("员工计工工资明细"),
-         QStringLiteral("计工工资明细")},
+         QStringLiteral("录入单号"), QStringLiteral("雇员编号"), QStringLiteral("雇员姓名"),
+         QStringLiteral("工作部门"), QStringLiteral("工作日期"),
+         QStringLiteral("ix_timework_day_amount"), QStringLiteral("+工作日期查询"),
+         QStringLiteral("计工类别"), QStringLiteral("删除计工工资-"),
+         QStringLiteral("员工计工工资明细"), QStringLiteral("计工工资明细")},
         {QStringLiteral("计件工资明细视图"), QStringLiteral("计件数据表"),
-         QStringLiteral("计件金额视图"), QStringLiteral("录入单号"), QStringLiteral("工号"),
-         QStringLiteral("员工姓名"), QStringLiteral("所属部门"), QStringLiteral("日期"),
-         QStringLiteral("+工作日期查询"), QStringLiteral("工序名称"),
-         QStringLiteral("删除计件工资-"), QStringLiteral("员工计件工资明细"),
-         QStringLiteral("计件工资明细")},
+         QStringLiteral("录入单号"), QStringLiteral("工号"), QStringLiteral("员工姓名"),
+         QStringLiteral("所属部门"), QStringLiteral("日期"),
+         QStringLiteral("ix_piecework_day_amount"), QStringLiteral("+工作日期查询"),
+         QStringLiteral("工序名称"), QStringLiteral("删除计件工资-"),
+         QStringLiteral("员工计件工资明细"), QStringLiteral("计件工资明细")},
         ItemList(false),
         ItemList(true),
     };
@@ -110,6 +110,10 @@ std::optional<EntrySearch> EntryListRules::Search(EntryPage page, SearchKind kin
         };
         if (kind == SearchKind::Name && text.isEmpty())
             search.pageWhere = inRange(NotIndexed(m_db.dialect(), column));
+        // The (work date, employee) index would serve the range too, and then every entry's row
+        // be read for its amount.
+        if (kind == SearchKind::Name && dates == DateKind::WorkDate)
+            search.totalIndex = list.workDateAmountIndex;
         search.where = inRange(column);
         search.params.insert(QStringLiteral("from"), from);
         search.params.insert(QStringLiteral("to"), to);
@@ -126,14 +130,15 @@ QString EntryListRules::Select(EntryPage page, const EntrySearch &search)
 Money EntryListRules::Total(EntryPage page, const EntrySearch &search)
 {
     // Summed in 1/10000 units: exact on SQLite too, whose decimals are floating. Unless the
-    // department's name is asked, the entries are summed without the names' joins, from the
-    // entry table's indexes alone.
+    // department's name is asked, the amounts each entry keeps are summed from the entry table's
+    // (day, name, amount) indexes alone.
     const EntryListColumns &list = EntryListOf(page);
-    const QVariant units =
-        m_db.scalar(QStringLiteral("select sum(金额单位) from %1 where %2")
-                        .arg(search.namesDepartment ? list.view : list.amountView, search.where),
-                    search.params);
-    return Money::fromUnits(units.toLongLong());
+    const QString sum = search.namesDepartment
+                            ? QStringLiteral("select sum(金额单位) from ") + list.view
+                            : QStringLiteral("select sum(金额万分) from ") + list.table +
+                                  IndexedBy(m_db.dialect(), search.totalIndex);
+    return Money::fromUnits(
+        m_db.scalar(sum + QStringLiteral(" where ") + search.where, search.params).toLongLong());
 }
 
 QString EntryListRules::SearchCaption(EntryPage page, SearchKind kind, DateKind dates)

@@ -13,17 +13,17 @@ enum class DateKind { WorkDate, EntryDate };
 struct EntryListColumns {
     QString view;
     QString table;
-    QString amountView;       // the table's entries with their amounts in units, without names
     QString numberColumn;     // 录入单号 or 录入号
     QString employeeColumn;   // the employee's number
     QString nameColumn;       // the employee's name in the view
     QString departmentColumn; // the department's name in the view
     QString workDateColumn;
-    QString workDateText;  // "+工作日期查询" and the like
-    QString whatColumn;    // named in the deletion question
-    QString deleteLogText; // followed by the name
-    QString templateName;  // in the report folder, without ".apt"
-    QString dataName;      // the name the templates bind the list under
+    QString workDateAmountIndex; // (work date, name, amount)
+    QString workDateText;        // "+工作日期查询" and the like
+    QString whatColumn;          // named in the deletion question
+    QString deleteLogText;       // followed by the name
+    QString templateName;        // in the report folder, without ".apt"
+    QString dataName;            // the name the templates bind the list under
 };
 
 const EntryListColumns &EntryListOf(EntryPage page);
@@ -38,6 +38,8 @@ struct EntrySearch {
     QString pageWhere;
     // The condition names the department, which only the list's view has.
     bool namesDepartment = false;
+    // Where set, the index the total reads: the one whose rows carry the names and amounts.
+    QString totalIndex;
 };
 
 class EntryListRules {

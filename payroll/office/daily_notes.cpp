@@ -23,7 +23,15 @@ RegisterKind DailyNoteKind(const Session &session)
         columns({QStringLiteral("标题"), QStringLiteral("事务"), QStringLiteral("备注")}),
         columns({QStringLiteral("标题")}), columns({QStringLiteral("联系")}),
         columns({QStringLiteral("事务")})};
+    // The mode's columns contain the text: answered from the notes' trigram index and short
+    // grams (the gram's kind is the mode), walked in 自动编号 order a page at a time.
     kind.searchOrder = {QStringLiteral("自动编号")};
+    kind.searchIndex = QStringLiteral("日常搜索");
+    kind.shortGrams = {QStringLiteral("日常短词"),
+                       {QStringLiteral("序编号")},
+                       QStringLiteral("日常记录"),
+                       QStringLiteral("自动编号"),
+                       QStringLiteral("种")};
     kind.enabledCondition = QStringLiteral("1=1");
     kind.prints = {{QStringLiteral("打印"), 0, QStringLiteral("日常事务表"),
                     QStringLiteral("日常备忘"), QStringLiteral("单据标题"),

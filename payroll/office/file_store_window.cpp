@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolButton>
 
 namespace {
@@ -167,6 +168,9 @@ TComIdfrm::TComIdfrm(Session &session, DataModule &dm, Messages &messages, QWidg
     form->addLayout(buttons);
     editPanel->setFixedSize(420, 260);
     editPanel->hide();
+    auto *cancelPanel = new QShortcut(QKeySequence(Qt::Key_Escape), editPanel);
+    cancelPanel->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(cancelPanel, &QShortcut::activated, this, &TComIdfrm::XPButton2Click);
     showState();
 }
 
@@ -329,6 +333,9 @@ void TComIdfrm::RzToolButton1Click()
         editPanel->raise();
     });
     showState();
+    // The toolbar button that opened the panel is disabled now: the typing goes to the panel.
+    if (editPanel->isVisible())
+        panelType->setFocus();
 }
 
 void TComIdfrm::Button2Click()
@@ -343,6 +350,8 @@ void TComIdfrm::Button2Click()
             editPanel->hide();
     });
     showState();
+    if (!editPanel->isVisible())
+        g1->setFocus();
 }
 
 void TComIdfrm::XPButton2Click()
@@ -350,4 +359,5 @@ void TComIdfrm::XPButton2Click()
     m_rules.CancelEditPanel();
     editPanel->hide();
     showState();
+    g1->setFocus();
 }

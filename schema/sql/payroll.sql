@@ -20,10 +20,6 @@ CREATE TABLE 计件数据表 (
     员工姓名 VARCHAR(10) NOT NULL DEFAULT ''
 );
 
-CREATE INDEX ix_piecework_entry_day ON 计件数据表 (输入日期, 员工姓名, 数量, 单件工价);
-
-CREATE INDEX ix_piecework_day_name ON 计件数据表 (日期, 员工姓名, 数量, 单件工价);
-
 CREATE INDEX ix_piecework_name ON 计件数据表 (员工姓名, 编号);
 
 CREATE INDEX ix_piecework_day_employee ON 计件数据表 (日期, 工号);
@@ -50,10 +46,6 @@ CREATE TABLE 计工数据表 (
     雇员姓名 VARCHAR(10) NOT NULL DEFAULT ''
 );
 
-CREATE INDEX ix_timework_entry_day ON 计工数据表 (输入日期, 雇员姓名, 数量, 工资);
-
-CREATE INDEX ix_timework_day_name ON 计工数据表 (工作日期, 雇员姓名, 数量, 工资);
-
 CREATE INDEX ix_timework_name ON 计工数据表 (雇员姓名, 编号);
 
 CREATE INDEX ix_timework_day_employee ON 计工数据表 (工作日期, 雇员编号);
@@ -78,10 +70,6 @@ CREATE TABLE 计罚数据表 (
     扣罚日期 DATE,
     雇员名字 VARCHAR(10) NOT NULL DEFAULT ''
 );
-
-CREATE INDEX ix_penalty_entry_day ON 计罚数据表 (输入日期, 雇员名字, 数量, 扣罚);
-
-CREATE INDEX ix_penalty_day_name ON 计罚数据表 (扣罚日期, 雇员名字, 数量, 扣罚);
 
 CREATE INDEX ix_penalty_name ON 计罚数据表 (雇员名字, 编号);
 
@@ -109,10 +97,6 @@ CREATE TABLE 计奖数据表 (
     奖励日期 DATE,
     雇员名字 VARCHAR(10) NOT NULL DEFAULT ''
 );
-
-CREATE INDEX ix_bonus_entry_day ON 计奖数据表 (输入日期, 雇员名字, 数量, 奖励);
-
-CREATE INDEX ix_bonus_day_name ON 计奖数据表 (奖励日期, 雇员名字, 数量, 奖励);
 
 CREATE INDEX ix_bonus_name ON 计奖数据表 (雇员名字, 编号);
 
@@ -177,8 +161,8 @@ CREATE INDEX ix_piecework_detail_employee ON 计件工资明细表 (工号);
 
 -- The amount views. Each entry's amount in 1/10000 units (金额单位) is the product rounded half
 -- away from zero to four decimals, worked in whole units so that both engines give the amount
--- Money gives (SQLite keeps decimals as floats); the lists total it over the entry table alone,
--- from its (day, name, quantity, price) indexes. The detail views add the names and 金额. Each
+-- Money gives (SQLite keeps decimals as floats); payroll_amounts.sql stores the same product with
+-- each entry (金额万分) for the lists' totals. The detail views add the names and 金额. Each
 -- entry keeps its employee's name (renamed with him): the lists search and order by it from the
 -- entry's own indexes. Outer joins: an entry whose department, operation or item is gone keeps
 -- its row and amount, with an empty name.

@@ -56,3 +56,17 @@ $$;
 CREATE TRIGGER 客户短词_跟随 AFTER INSERT OR DELETE OR UPDATE OF 拼音助记, 名称, 联系人, 卡号, 地区, 地址, 电话, 类别, 公私 ON Zorvik_客户资料 FOR EACH ROW EXECUTE FUNCTION 客户短词_跟随();
 -- The grams of the customers a set has when the table is made, as for the goods.
 INSERT INTO 客户短词 (词, 种, 序类别, 序公私, 序编号) SELECT g, t.k, c.类别, c.公私, c.编号 FROM Zorvik_客户资料 c, LATERAL (VALUES (0, c.拼音助记), (0, c.名称), (0, c.联系人), (0, cast(c.卡号 as varchar(20))), (1, c.地区), (1, c.地址), (1, c.电话)) AS t(k, s), 短词片段(t.s) AS g ON CONFLICT DO NOTHING;
+-- The daily notes' trigram index over the columns of its search modes, for texts of three
+-- characters or more.
+CREATE INDEX ix_note_search_trgm ON 日常记录 USING gin (标题 gin_trgm_ops, 事务 gin_trgm_ops, 备注 gin_trgm_ops, 联系 gin_trgm_ops) WITH (fastupdate = off);
+-- The notes' short grams for texts of one or two characters: one row per distinct piece of the
+-- columns of each search mode (种 0: 标题, 事务, 备注; 1: 标题; 2: 联系; 3: 事务), in the notes'
+-- order 自动编号.
+CREATE TABLE 日常短词 (词 VARCHAR(25) NOT NULL, 种 INTEGER NOT NULL, 序编号 INTEGER NOT NULL, PRIMARY KEY (词, 种, 序编号));
+CREATE INDEX ix_note_gram_note ON 日常短词 (序编号);
+CREATE FUNCTION 日常短词_跟随() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN
+IF TG_OP <> 'INSERT' THEN DELETE FROM 日常短词 WHERE 序编号 = OLD.自动编号; END IF; IF TG_OP = 'DELETE' THEN RETURN NULL; END IF; INSERT INTO 日常短词 (词, 种, 序编号) SELECT DISTINCT g, t.k, NEW.自动编号 FROM (VALUES (0, NEW.标题), (0, NEW.事务), (0, NEW.备注), (1, NEW.标题), (2, NEW.联系), (3, NEW.事务)) AS t(k, s), 短词片段(t.s) AS g ON CONFLICT DO NOTHING; RETURN NULL; END
+$$;
+CREATE TRIGGER 日常短词_跟随 AFTER INSERT OR DELETE OR UPDATE OF 标题, 事务, 备注, 联系 ON 日常记录 FOR EACH ROW EXECUTE FUNCTION 日常短词_跟随();
+-- The grams of the notes a set has when the table is made.
+INSERT INTO 日常短词 (词, 种, 序编号) SELECT g, t.k, c.自动编号 FROM 日常记录 c, LATERAL (VALUES (0, c.标题), (0, c.事务), (0, c.备注), (1, c.标题), (2, c.联系), (3, c.事务)) AS t(k, x), 短词片段(t.x) AS g ON CONFLICT DO NOTHING;

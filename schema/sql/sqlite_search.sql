@@ -60,3 +60,23 @@ CREATE TRIGGER 客户短词_修改 AFTER UPDATE OF 拼音助记, 名称, 联系�
 DELETE FROM 客户短词 WHERE 序编号 = old.编号; INSERT OR IGNORE INTO 客户短词 (词, 种, 序类别, 序公私, 序编号) SELECT substr(t.s, p.n, w.n), t.k, new.类别, new.公私, new.编号 FROM (SELECT 0 AS k, lower(new.拼音助记) AS s UNION SELECT 0, lower(new.名称) UNION SELECT 0, lower(new.联系人) UNION SELECT 0, cast(new.卡号 AS TEXT) UNION SELECT 1, lower(new.地区) UNION SELECT 1, lower(new.地址) UNION SELECT 1, lower(new.电话)) t JOIN 短词位置 p ON p.n <= length(t.s) JOIN 短词位置 w ON w.n <= 2 AND p.n + w.n - 1 <= length(t.s); END;
 -- The grams of the customers a set has when the table is made, as for the goods.
 INSERT OR IGNORE INTO 客户短词 (词, 种, 序类别, 序公私, 序编号) SELECT substr(t.s, p.n, w.n), t.k, t.类别, t.公私, t.编号 FROM (SELECT 编号, 类别, 公私, 0 AS k, lower(拼音助记) AS s FROM Zorvik_客户资料 UNION ALL SELECT 编号, 类别, 公私, 0, lower(名称) FROM Zorvik_客户资料 UNION ALL SELECT 编号, 类别, 公私, 0, lower(联系人) FROM Zorvik_客户资料 UNION ALL SELECT 编号, 类别, 公私, 0, cast(卡号 AS TEXT) FROM Zorvik_客户资料 UNION ALL SELECT 编号, 类别, 公私, 1, lower(地区) FROM Zorvik_客户资料 UNION ALL SELECT 编号, 类别, 公私, 1, lower(地址) FROM Zorvik_客户资料 UNION ALL SELECT 编号, 类别, 公私, 1, lower(电话) FROM Zorvik_客户资料) t JOIN 短词位置 p ON p.n <= length(t.s) JOIN 短词位置 w ON w.n <= 2 AND p.n + w.n - 1 <= length(t.s);
+-- The daily notes' search over the columns of its modes, for texts of three characters or more;
+-- kept like 商品搜索.
+CREATE VIRTUAL TABLE 日常搜索 USING fts5(标题, 事务, 备注, 联系, content='日常记录', content_rowid='自动编号', tokenize='trigram');
+CREATE TRIGGER 日常搜索_新增 AFTER INSERT ON 日常记录 BEGIN INSERT INTO 日常搜索(rowid, 标题, 事务, 备注, 联系) VALUES (new.自动编号, new.标题, new.事务, new.备注, new.联系); END;
+CREATE TRIGGER 日常搜索_删除 AFTER DELETE ON 日常记录 BEGIN INSERT INTO 日常搜索(日常搜索, rowid, 标题, 事务, 备注, 联系) VALUES ('delete', old.自动编号, old.标题, old.事务, old.备注, old.联系); END;
+CREATE TRIGGER 日常搜索_修改 AFTER UPDATE OF 标题, 事务, 备注, 联系 ON 日常记录 BEGIN INSERT INTO 日常搜索(日常搜索, rowid, 标题, 事务, 备注, 联系) VALUES ('delete', old.自动编号, old.标题, old.事务, old.备注, old.联系); INSERT INTO 日常搜索(rowid, 标题, 事务, 备注, 联系) VALUES (new.自动编号, new.标题, new.事务, new.备注, new.联系); END;
+-- The entries of the notes a set has when the index is made.
+INSERT INTO 日常搜索(日常搜索) VALUES ('rebuild');
+-- The notes' short grams for texts of one or two characters: one row per distinct piece of the
+-- columns of each search mode (种 0: 标题, 事务, 备注; 1: 标题; 2: 联系; 3: 事务), in the notes'
+-- order 自动编号.
+CREATE TABLE 日常短词 (词 VARCHAR(25) NOT NULL, 种 INTEGER NOT NULL, 序编号 INTEGER NOT NULL, PRIMARY KEY (词, 种, 序编号)) WITHOUT ROWID;
+CREATE INDEX ix_note_gram_note ON 日常短词 (序编号);
+CREATE TRIGGER 日常短词_新增 AFTER INSERT ON 日常记录 BEGIN
+INSERT OR IGNORE INTO 日常短词 (词, 种, 序编号) SELECT substr(t.s, p.n, w.n), t.k, new.自动编号 FROM (SELECT 0 AS k, lower(new.标题) AS s UNION SELECT 0, lower(new.事务) UNION SELECT 0, lower(new.备注) UNION SELECT 1, lower(new.标题) UNION SELECT 2, lower(new.联系) UNION SELECT 3, lower(new.事务)) t JOIN 短词位置 p ON p.n <= length(t.s) JOIN 短词位置 w ON w.n <= 2 AND p.n + w.n - 1 <= length(t.s); END;
+CREATE TRIGGER 日常短词_删除 AFTER DELETE ON 日常记录 BEGIN DELETE FROM 日常短词 WHERE 序编号 = old.自动编号; END;
+CREATE TRIGGER 日常短词_修改 AFTER UPDATE OF 标题, 事务, 备注, 联系 ON 日常记录 BEGIN
+DELETE FROM 日常短词 WHERE 序编号 = old.自动编号; INSERT OR IGNORE INTO 日常短词 (词, 种, 序编号) SELECT substr(t.s, p.n, w.n), t.k, new.自动编号 FROM (SELECT 0 AS k, lower(new.标题) AS s UNION SELECT 0, lower(new.事务) UNION SELECT 0, lower(new.备注) UNION SELECT 1, lower(new.标题) UNION SELECT 2, lower(new.联系) UNION SELECT 3, lower(new.事务)) t JOIN 短词位置 p ON p.n <= length(t.s) JOIN 短词位置 w ON w.n <= 2 AND p.n + w.n - 1 <= length(t.s); END;
+-- The grams of the notes a set has when the table is made.
+INSERT OR IGNORE INTO 日常短词 (词, 种, 序编号) SELECT substr(t.s, p.n, w.n), t.k, t.自动编号 FROM (SELECT 自动编号, 0 AS k, lower(标题) AS s FROM 日常记录 UNION ALL SELECT 自动编号, 0, lower(事务) FROM 日常记录 UNION ALL SELECT 自动编号, 0, lower(备注) FROM 日常记录 UNION ALL SELECT 自动编号, 1, lower(标题) FROM 日常记录 UNION ALL SELECT 自动编号, 2, lower(联系) FROM 日常记录 UNION ALL SELECT 自动编号, 3, lower(事务) FROM 日常记录) t JOIN 短词位置 p ON p.n <= length(t.s) JOIN 短词位置 w ON w.n <= 2 AND p.n + w.n - 1 <= length(t.s);

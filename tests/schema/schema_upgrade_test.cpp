@@ -77,6 +77,32 @@ protected:
         }
     }
 
+    static const QStringList &payrollViews()
+    {
+        static const QStringList views = {
+            QStringLiteral("计件工资明细视图"), QStringLiteral("计工工资明细视图"),
+            QStringLiteral("计罚工资明细视图"), QStringLiteral("计奖工资明细视图"),
+            QStringLiteral("计件金额视图"),     QStringLiteral("计工金额视图"),
+            QStringLiteral("计罚金额视图"),     QStringLiteral("计奖金额视图")};
+        return views;
+    }
+
+    // The payroll entry tables as they were before each entry kept its amount: no amount column
+    // and no indexes over it (the views, which may show the column, are dropped first).
+    static void dropEntryAmounts(Database &db)
+    {
+        for (const QString &view : payrollViews())
+            db.execDirect(QStringLiteral("DROP VIEW IF EXISTS ") + view);
+        for (const char *table : {"piecework", "timework", "penalty", "bonus"}) {
+            for (const char *index : {"_entry_amount", "_day_amount"})
+                db.execDirect(QStringLiteral("DROP INDEX ix_") + QString::fromUtf8(table) +
+                              QString::fromUtf8(index));
+        }
+        for (const char *table : {"计件数据表", "计工数据表", "计罚数据表", "计奖数据表"})
+            db.execDirect(QStringLiteral("ALTER TABLE %1 DROP COLUMN 金额万分")
+                              .arg(QString::fromUtf8(table)));
+    }
+
     static QStringList payrollPresets(Database &db)
     {
         return rows(db, QStringLiteral("select 编号,类别,奖罚 from 工资分类表 order by 编号")) +
@@ -509,10 +535,7 @@ TEST_P(SchemaUpgradeTest, ASetWhoseEntriesKeptNoNameGetsThemFilled)
 {
     DatabasePtr db = openTestAccountSet(GetParam());
     const QStringList newSetObjects = objectNames(*db);
-    for (const char *view :
-         {"计件工资明细视图", "计工工资明细视图", "计罚工资明细视图", "计奖工资明细视图",
-          "计件金额视图", "计工金额视图", "计罚金额视图", "计奖金额视图"})
-        db->execDirect(QStringLiteral("DROP VIEW ") + QString::fromUtf8(view));
+    dropEntryAmounts(*db);
     const struct {
         const char *table, *prefix, *day, *name;
     } tables[] = {{"计件数据表", "piecework", "日期", "员工姓名"},
@@ -521,8 +544,7 @@ TEST_P(SchemaUpgradeTest, ASetWhoseEntriesKeptNoNameGetsThemFilled)
                   {"计奖数据表", "bonus", "奖励日期", "雇员名字"}};
     for (const auto &t : tables) {
         const QString prefix = QString::fromUtf8(t.prefix);
-        for (const char *index : {"_entry_day", "_day_name", "_name"})
-            db->execDirect(QStringLiteral("DROP INDEX ix_") + prefix + QString::fromUtf8(index));
+        db->execDirect(QStringLiteral("DROP INDEX ix_") + prefix + QStringLiteral("_name"));
         db->execDirect(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
                            .arg(QString::fromUtf8(t.table), QString::fromUtf8(t.name)));
         db->execDirect(QStringLiteral("CREATE INDEX ix_%1_entry_day ON %2 (输入日期)")
@@ -570,6 +592,62 @@ TEST_P(SchemaUpgradeTest, ASetWithoutTheAmountViewsGetsThem)
               (QStringList{QStringLiteral("33333"), QStringLiteral("-1")}));
     EXPECT_EQ(rows(*db, QStringLiteral("select sum(金额单位) from 计件金额视图")),
               QStringList{QStringLiteral("33332")});
+}
+
+// A set whose entries did not keep their amounts: every entry gets the amount the views show
+// (rounded half away from zero to 1/10000), and the lists' indexes over it replace the ones that
+// carried quantity and price.
+TEST_P(SchemaUpgradeTest, ASetWhoseEntriesKeptNoAmountsGetsThemFilled)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    dropEntryAmounts(*db);
+    for (const QString &view : payrollViews())
+        db->execDirect(
+            QStringLiteral("CREATE VIEW %1 AS SELECT t.* FROM %2数据表 t").arg(view, view.left(2)));
+    db->execDirect(
+        QStringLiteral("CREATE INDEX ix_piecework_day_name ON 计件数据表 (日期, 员工姓名, 数量)"));
+    db->exec(QStringLiteral("insert into 计件数据表(录入单号,工号,数量,单件工价) values "
+                            "(1,1,2.5,1.3333),(2,1,-1,0.00005),(3,1,0.5,0.0001)"));
+    db->exec(QStringLiteral("insert into 计工数据表(录入单号,雇员编号,数量,工资) values (1,1,1.5,"
+                            "0.0001)"));
+    SetAccountSetVersion(*db, 27);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(27));
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+    EXPECT_EQ(rows(*db, QStringLiteral("select 金额万分 from 计件数据表 order by 录入单号")),
+              (QStringList{QStringLiteral("33333"), QStringLiteral("-1"), QStringLiteral("1")}));
+    EXPECT_EQ(rows(*db, QStringLiteral("select 金额万分 from 计工数据表")),
+              QStringList{QStringLiteral("2")});
+    for (const char *prefix : {"计件", "计工"})
+        EXPECT_EQ(rows(*db, QStringLiteral("select sum(金额万分) from %1数据表")
+                                .arg(QString::fromUtf8(prefix))),
+                  rows(*db, QStringLiteral("select sum(金额单位) from %1金额视图")
+                                .arg(QString::fromUtf8(prefix))));
+}
+
+// A set made before the daily notes' search indexes gets them, filled from the notes it has as
+// the triggers fill them for new notes.
+TEST_P(SchemaUpgradeTest, ASetWithoutTheNotesSearchIndexesGetsThemFilled)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    db->exec(QStringLiteral("insert into 日常记录(标题,事务,备注,联系) values "
+                            "('Abc公司','送货上门',null,'138'),('李四','询价','回电','')"));
+    const QString gramRows =
+        QStringLiteral("select 词,种,序编号 from 日常短词 order by 词,种,序编号");
+    const QStringList grams = rows(*db, gramRows);
+    DropNoteSearchObjects(*db);
+    SetAccountSetVersion(*db, 31);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(31));
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+    EXPECT_EQ(rows(*db, gramRows), grams);
+    const QStringList first =
+        rows(*db, QStringLiteral("select 自动编号 from 日常记录 where 标题='Abc公司'"));
+    EXPECT_TRUE(grams.contains(QStringLiteral("ab|0|") + first.value(0)));
+    if (GetParam() == Engine::SQLite)
+        EXPECT_EQ(rows(*db, QStringLiteral("select rowid from 日常搜索 where 日常搜索 match "
+                                           "'\"货上门\"'")),
+                  first);
 }
 
 TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)

@@ -107,16 +107,34 @@ inline void DropProduction(Database &db)
     db.execDirect(QStringLiteral("DELETE FROM 财_会计科目 WHERE 科目编号=90409"));
 }
 
+// Drops the daily notes' trigram index and short grams with their triggers: a set as builds
+// before the notes' search indexes made it.
+inline void DropNoteSearchObjects(Database &db)
+{
+    const QStringList sqlite = {
+        QStringLiteral("DROP TRIGGER 日常搜索_新增"), QStringLiteral("DROP TRIGGER 日常搜索_删除"),
+        QStringLiteral("DROP TRIGGER 日常搜索_修改"), QStringLiteral("DROP TABLE 日常搜索"),
+        QStringLiteral("DROP TRIGGER 日常短词_新增"), QStringLiteral("DROP TRIGGER 日常短词_删除"),
+        QStringLiteral("DROP TRIGGER 日常短词_修改"), QStringLiteral("DROP TABLE 日常短词")};
+    const QStringList postgres = {QStringLiteral("DROP TRIGGER 日常短词_跟随 ON 日常记录"),
+                                  QStringLiteral("DROP FUNCTION 日常短词_跟随()"),
+                                  QStringLiteral("DROP TABLE 日常短词"),
+                                  QStringLiteral("DROP INDEX ix_note_search_trgm")};
+    for (const QString &statement : db.engine() == Engine::SQLite ? sqlite : postgres)
+        db.execDirect(statement);
+}
+
 // Turns a new account set into one as a build before kept versions made it: without the
-// short-gram tables (names, remarks and 规格) and their triggers, the customers' search index, the
-// goods' remark and 规格 indexes and the customer list's index, without the number series'
-// counters (编号计数), without the payroll tables, views and the job-type and operation department
-// indexes, with no wage categories, without the stock documents' tables, without the trade
-// report views, without the settlement tables of DropSettlementTables, without the service desk
-// and without 账套版本.
+// short-gram tables (names, remarks, 规格 and notes) and their triggers, the customers' and the
+// notes' search indexes, the goods' remark and 规格 indexes and the customer list's index,
+// without the number series' counters (编号计数), without the payroll tables, views and the
+// job-type and operation department indexes, with no wage categories, without the stock
+// documents' tables, without the trade report views, without the settlement tables of
+// DropSettlementTables, without the service desk and without 账套版本.
 // The goods' own search index stays, as such sets have it.
 inline void MakeLikeAnOlderAccountSet(Database &db)
 {
+    DropNoteSearchObjects(db);
     const QStringList sqlite = {
         QStringLiteral("DROP TRIGGER 商品短词_新增"),
         QStringLiteral("DROP TRIGGER 商品短词_删除"),

@@ -96,6 +96,9 @@ TEST_P(DailyNotesTest, EachSearchModeSearchesItsColumnsBoundAndEscaped)
             QStringLiteral("138"), 0);
     addNote(QStringLiteral("订货"), QStringLiteral("李四"), QStringLiteral("询价"),
             QStringLiteral("张_家"), 1);
+    addNote(QStringLiteral("其它"), QStringLiteral("Abc公司"), QStringLiteral("安装调试"),
+            QStringLiteral("13800001111"), 0);
+    // Texts of one or two characters and longer ones, each kind of search index.
     const struct {
         int mode;
         const char *text;
@@ -108,12 +111,40 @@ TEST_P(DailyNotesTest, EachSearchModeSearchesItsColumnsBoundAndEscaped)
         {DailyNoteRules::Contact, "_", {"李四"}},
         {DailyNoteRules::Task, "%", {"张三"}},
         {DailyNoteRules::Task, "x' or '1'='1", {}},
+        {DailyNoteRules::AllColumns, "abc", {"Abc公司"}},
+        {DailyNoteRules::AllColumns, "aB", {"Abc公司"}},
+        {DailyNoteRules::AllColumns, "装调试", {"Abc公司"}},
+        {DailyNoteRules::Customer, "装调", {}},
+        {DailyNoteRules::Contact, "0000111", {"Abc公司"}},
+        {DailyNoteRules::Contact, "公司", {}},
+        {DailyNoteRules::Task, "50%", {"张三"}},
+        {DailyNoteRules::Task, "Abc", {}},
     };
     auto notes = open();
     notes->SetDoneFilter(DailyNoteRules::DoneFilter::All);
     for (const auto &c : cases) {
         ASSERT_TRUE(notes->SearchNotes(c.mode, QString::fromUtf8(c.text)));
         EXPECT_EQ(customers(notes->list()), c.found) << c.mode << c.text;
+    }
+}
+
+// The searched texts follow every write of a note: a changed note is found by its new text only,
+// a deleted one no more.
+TEST_P(DailyNotesTest, SearchesFollowChangedAndDeletedNotes)
+{
+    addNote(QStringLiteral("信息"), QStringLiteral("张三"), QStringLiteral("送货上门"),
+            QStringLiteral("138"), 0);
+    addNote(QStringLiteral("信息"), QStringLiteral("李四"), QStringLiteral("送货上门"),
+            QStringLiteral("139"), 0);
+    business->exec(QStringLiteral("update 日常记录 set 事务='询价回电' where 标题='张三'"));
+    business->exec(QStringLiteral("delete from 日常记录 where 标题='李四'"));
+    auto notes = open();
+    for (const char *text : {"送货", "送货上门", "询价", "询价回电"}) {
+        ASSERT_TRUE(notes->SearchNotes(DailyNoteRules::Task, QString::fromUtf8(text)));
+        const bool changed = QString::fromUtf8(text).startsWith(QStringLiteral("询价"));
+        EXPECT_EQ(customers(notes->list()),
+                  changed ? QStringList{QStringLiteral("张三")} : QStringList())
+            << text;
     }
 }
 

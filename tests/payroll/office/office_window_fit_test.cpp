@@ -4,6 +4,7 @@
 
 #include <QDateEdit>
 #include <QLabel>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -58,6 +59,30 @@ TEST_P(OfficeWindowFitTest, TheBoardsPanelFitsWithTheDateBesideItsLabel)
     // The label's text ends where its hint does: the box follows it, not half a panel later.
     EXPECT_LE(day->x() - (label->x() + label->sizeHint().width()),
               2 * panel->layout()->spacing() + 1);
+}
+
+// The store's edit panel lies inside the window and takes the keyboard when it opens; Escape
+// closes it and gives the keyboard back to the list.
+TEST_P(OfficeWindowFitTest, TheStoresEditPanelFitsAndTakesTheKeyboard)
+{
+    business->exec(QStringLiteral("insert into filedepot(filetype,filename,filesize,userid,type,"
+                                  "showall,shopid) values ('WORD文档','计划.doc','1KB',1000,"
+                                  "'计划',0,1)"));
+    QMdiSubWindow *child = OpenMaximised(*main, "MenuItem103", "TComIdfrm");
+    ASSERT_NE(child, nullptr);
+    QWidget *store = child->widget();
+    main->activateWindow();
+    QApplication::setActiveWindow(main.get());
+    store->findChild<QToolButton *>(QStringLiteral("RzToolButton1"))->click();
+    QCoreApplication::processEvents();
+    auto *panel = store->findChild<QWidget *>(QStringLiteral("editPanel"));
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_TRUE(store->rect().contains(panel->geometry()));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(panel->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(panel->isAncestorOf(QApplication::focusWidget()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OfficeWindowFitTest, ::testing::ValuesIn(testEngines()),
