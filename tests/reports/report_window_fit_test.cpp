@@ -209,6 +209,30 @@ TEST_P(ReportWindowFitTest, AGroupedReportShowsItsGroupsInThePanelWithTheirSumma
     EXPECT_EQ(panel->hint(), session.GroupPanelHint);
 }
 
+// A report opened on an empty list fits its columns to the first rows 查询 lists: no text of
+// them is cut off.
+TEST_P(ReportWindowFitTest, AReportOpenedEmptyFitsItsColumnsToTheFirstRowsItLists)
+{
+    QMdiSubWindow *child = OpenMaximised(*main, "MenuItem48", "TYkcldhw");
+    ASSERT_NE(child, nullptr);
+    auto *window = static_cast<ReportFrameWindow *>(child->widget());
+    DataGrid *grid = window->grid();
+    ASSERT_EQ(grid->model()->rowCount(), 0);
+    move("JH2024061100000001", QDateTime(QDate(2024, 6, 11), QTime(8, 0)), 1, 1, 10, 0, 2);
+    window->findChild<QToolButton *>(QStringLiteral("b1"))->click();
+    ASSERT_GT(grid->model()->rowCount(), 0);
+    QStyleOptionViewItem option;
+    option.initFrom(grid);
+    for (int column = 0; column < grid->model()->columnCount(); ++column) {
+        if (grid->isColumnHidden(column))
+            continue;
+        const QModelIndex cell = grid->model()->index(0, column);
+        EXPECT_GE(grid->columnWidth(column),
+                  grid->itemDelegateForIndex(cell)->sizeHint(option, cell).width())
+            << cell.data().toString().toStdString();
+    }
+}
+
 // The decision centre's v2 opens the customer open items on the current row's branch; the
 // drill-down whose window is not registered (the stock anomaly window here) stays disabled.
 TEST_P(ReportWindowFitTest, TheDecisionCentreDrillsDownOnTheRowsBranch)
