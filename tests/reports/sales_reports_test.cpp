@@ -114,6 +114,9 @@ TEST_P(SalesReportsTest, GoodsSumTakesProfitOnTheCurrentAverageCostOfDisabledGoo
 {
     auto frame = open(GoodsSalesSumReport());
     EXPECT_EQ(values(*frame, "商品名称"), (QStringList{"螺丝", "螺母"}));
+    // Unfiltered (the lines and bills read directly) as filtered by name (through their views).
+    EXPECT_EQ(values(*frame, "销售数量"), (QStringList{"10", "2"}));
+    EXPECT_EQ(values(*frame, "销售利润"), (QStringList{"32", "96"}));
     const struct {
         const char *goods;
         QStringList figures; // 销售数量, 销售金额, 销售平均价, 销售利润
