@@ -218,7 +218,7 @@ TEST_P(ReportWindowFitTest, AReportOpenedEmptyFitsItsColumnsToTheFirstRowsItList
     auto *window = static_cast<ReportFrameWindow *>(child->widget());
     DataGrid *grid = window->grid();
     ASSERT_EQ(grid->model()->rowCount(), 0);
-    move("JH2024061100000001", QDateTime(QDate(2024, 6, 11), QTime(8, 0)), 1, 1, 10, 0, 2);
+    move("JH2024061100001", QDateTime(QDate(2024, 6, 11), QTime(8, 0)), 1, 1, 10, 0, 2);
     window->findChild<QToolButton *>(QStringLiteral("b1"))->click();
     ASSERT_GT(grid->model()->rowCount(), 0);
     QStyleOptionViewItem option;

@@ -54,6 +54,22 @@ TEST_P(SalesReportsTest, GoodsSalesLinesShowTheAmountBeforeAndAfterTheDiscount)
     EXPECT_EQ(values(*frame, "折后实收"), (QStringList{"40", "72"}));
 }
 
+// The line lists' footers, read from the lines themselves while no text filters and from the
+// listed rows otherwise, equal the listed rows' sums either way.
+TEST_P(SalesReportsTest, LineListFootersEqualTheListedRows)
+{
+    for (const ReportMember *member : {&GoodsSalesLinesReport(), &SalesProfitLinesReport()}) {
+        SCOPED_TRACE(member->windowClass.toStdString());
+        auto frame = open(*member);
+        frame->filter.from = QDate(2024, 6, 1);
+        for (const QStringList &texts : {QStringList{"", ""}, QStringList{"", "螺"}}) {
+            query(*frame, texts, {0, 1});
+            ASSERT_GT(frame->rows().recordCount(), 0);
+            expectFootersOfTheListedRows(*frame);
+        }
+    }
+}
+
 TEST_P(SalesReportsTest, BillsMatchTheSalesmanExactlyAndTheCustomerByPart)
 {
     auto frame = open(SalesBillsReport());

@@ -272,15 +272,7 @@ TEST_P(TradeReportsTest, TillLinesHideCostUnlessAskedAndFindCardsAsNumbers)
     EXPECT_EQ(values(*frame, "单号"), (QStringList{"T1", "T1", "T2", "T3"}));
     EXPECT_EQ(frame->totalText(2), QStringLiteral("￥52.00"));
     // Unfiltered, the footers sum the lines themselves: they equal the listed rows' sums.
-    for (const char *field : {"商品名字", "数量", "销售金额", "进货金额", "销售利润"}) {
-        SCOPED_TRACE(field);
-        Money listed;
-        for (int row = 0; row < frame->rows().recordCount(); ++row)
-            listed = listed + (qstrcmp(field, "商品名字") == 0
-                                   ? Money::fromInt(1)
-                                   : Money::fromSql(frame->rows().valueAt(row, field)));
-        EXPECT_EQ(frame->footer(QString::fromUtf8(field)), listed);
-    }
+    expectFootersOfTheListedRows(*frame);
     const struct {
         int choice;
         const char *text;
