@@ -283,6 +283,9 @@ void BM_TradeReportQuery(benchmark::State &state, Engine engine)
         frame.filter.texts = QStringList{
             set.business->scalar(QStringLiteral("select 名称 from 供货商资料 where 编号=1"))
                 .toString()};
+    // The combined list lists both kinds, as its window opens with both ticked.
+    if (&member == &SalesAndReturnsReport())
+        frame.filter.ticks = {true, true};
     const long memoryBefore = residentKilobytes();
     for (auto _ : state) {
         frame.Query();

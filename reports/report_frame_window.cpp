@@ -167,7 +167,8 @@ ReportFrameWindow::ReportFrameWindow(const WindowContext &context, const ReportM
     if (!member.groups.isEmpty() && m_logic.rows().isOpen())
         RunGuarded(m_messages, [this, &member] { g1->setGroupFields(member.groups); });
     showRows();
-    g1->fitColumnsToContents();
+    if (!m_fittedToRows)
+        g1->fitColumnsToContents();
 }
 
 void ReportFrameWindow::buildToolbar(QWidget *bar)
@@ -387,6 +388,12 @@ void ReportFrameWindow::showRows()
     g1->setColumns(columns);
     for (int box = 0; box < m_totals.size(); ++box)
         m_totals[box]->setText(m_logic.totalText(box));
+    // A window opened empty fits its captions only: once it lists rows, it fits them once,
+    // so that numbers and names are not cut off.
+    if (!m_fittedToRows && g1->model()->rowCount() > 0) {
+        m_fittedToRows = true;
+        g1->fitColumnsToContents();
+    }
 }
 
 void ReportFrameWindow::showBranch(int shopid, const QString &branchName)

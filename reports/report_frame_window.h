@@ -71,4 +71,5 @@ private:
     QLabel *scope = nullptr, *band = nullptr;
     DataGrid *g1 = nullptr;
     QList<QLineEdit *> m_totals;
+    bool m_fittedToRows = false; // the columns fit rows, not only their captions
 };

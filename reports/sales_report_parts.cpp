@@ -64,3 +64,13 @@ ReportQuery salesQuery(ReportRequest &r, const QString &select, QStringList orde
     query.descending = descending;
     return query;
 }
+
+QString salesLineTotals(ReportRequest &r, const QString &columns)
+{
+    if (!r.filter.text(0).isEmpty() || !r.filter.text(1).isEmpty())
+        return {};
+    return QStringLiteral(
+               "select %1 from 销售主表 m join 销售明细 n on m.销售单号=n.单号 where 1=1")
+               .arg(columns) +
+           r.dates(QStringLiteral("m.销售日期"), true) + r.branch(QStringLiteral("m.shopid"));
+}

@@ -22,3 +22,8 @@ QList<QPair<QString, QVariant>> boxNumbers(const ReportFrame &frame, QStringList
 QString billFilters(ReportRequest &r, const QString &alias);
 ReportQuery salesQuery(ReportRequest &r, const QString &select, QStringList order,
                        bool descending = false);
+// The footers' source of a list of sales lines (bill m, line n) whose two filter texts are
+// empty: the lines and their bills themselves over the range and branch, `columns` selected,
+// without the views' name look-ups that cost a year's footers several times the sums. Empty
+// while a text filters, so the footers read the listed rows.
+QString salesLineTotals(ReportRequest &r, const QString &columns);

@@ -68,15 +68,21 @@ const ReportMember &GoodsSalesLinesReport()
                                                                : QStringLiteral("n.商品名称"),
                                        r.filter.text(1));
             // The line's amount, then its share after the bill's discount.
-            return salesQuery(
+            const QString amounts = QStringLiteral(
+                "round(n.数量*n.商品价格,4) as 销售小计,"
+                "round(round(n.数量*n.商品价格,4)*(100-m.折扣比例)/100,4) as 折后实收");
+            ReportQuery query = salesQuery(
                 r,
                 QStringLiteral(
-                    "select m.客户名称,m.销售仓 as 销售仓库,m.实收金额,m.折扣比例,n.*,"
-                    "round(n.数量*n.商品价格,4) as 销售小计,"
-                    "round(round(n.数量*n.商品价格,4)*(100-m.折扣比例)/100,4) as 折后实收 from "
-                    "销售主表视图 m join 销售明细视图 n on m.销售单号=n.单号 where 1=1") +
+                    "select m.客户名称,m.销售仓 as 销售仓库,m.实收金额,m.折扣比例,n.*,") +
+                    amounts +
+                    QStringLiteral(" from 销售主表视图 m join 销售明细视图 n on m.销售单号=n.单号 "
+                                   "where 1=1") +
                     where,
                 {QStringLiteral("销售日期"), QStringLiteral("自动编号")});
+            query.totals = salesLineTotals(r, QStringLiteral("n.数量,") + amounts);
+            query.params = r.params;
+            return query;
         };
         m.printVariables = [](const ReportFrame &frame) {
             return salesVariables(
@@ -321,17 +327,22 @@ const ReportMember &SalesProfitLinesReport()
                                                         : QStringLiteral("n.商品名称"),
                                 r.filter.text(1));
             // Amount and cost of the line before the bill's discount; profit their difference.
-            return salesQuery(
+            const QString amounts = QStringLiteral(
+                "round(n.商品价格*n.数量,4) as 实收金额,round(n.进价*n.数量,4) as 销售成本,"
+                "round(n.商品价格*n.数量,4)-round(n.进价*n.数量,4) as 销售利润");
+            ReportQuery query = salesQuery(
                 r,
-                QStringLiteral(
-                    "select m.客户名称,m.销售仓 as 销售仓库,round(n.商品价格*n.数量,4) as 实收金额,"
-                    "n.销售人员,n.单号 as 销售单号,round(n.进价*n.数量,4) as 销售成本,"
-                    "round(n.商品价格*n.数量,4)-round(n.进价*n.数量,4) as 销售利润,n.自动编号,"
-                    "n.销售日期,n.商品名称,n.商品类别,n.数量,n.商品单位,n.商品价格 as 销售价格 "
-                    "from 销售主表视图 m join 销售明细视图 n on m.销售单号=n.单号 where 1=1") +
+                QStringLiteral("select m.客户名称,m.销售仓 as 销售仓库,") + amounts +
+                    QStringLiteral(
+                        ",n.销售人员,n.单号 as 销售单号,n.自动编号,n.销售日期,n.商品名称,"
+                        "n.商品类别,n.数量,n.商品单位,n.商品价格 as 销售价格 from 销售主表视图 m "
+                        "join 销售明细视图 n on m.销售单号=n.单号 where 1=1") +
                     where,
                 {QStringLiteral("销售日期"), QStringLiteral("销售单号"),
                  QStringLiteral("自动编号")});
+            query.totals = salesLineTotals(r, amounts);
+            query.params = r.params;
+            return query;
         };
         m.printVariables = [](const ReportFrame &frame) {
             QList<QPair<QString, QVariant>> vars = salesVariables(

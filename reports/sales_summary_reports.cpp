@@ -75,6 +75,12 @@ const ReportMember &GoodsSalesSumReport()
                             r.contains(r.filter.choice(1) == 0 ? QStringLiteral("m.商品类别")
                                                                : QStringLiteral("m.商品名称"),
                                        r.filter.text(1));
+            // The lines are summed by goods and unit key first, and the names joined to the
+            // sums: a year's lines each looking up their names cost twice the sums. Unfiltered
+            // by name, the sums read the lines and bills themselves, not their views.
+            const bool named = !r.filter.text(0).isEmpty() || !r.filter.text(1).isEmpty();
+            const QString lines = named ? QStringLiteral("销售明细视图 m join 销售主表视图 n")
+                                        : QStringLiteral("销售明细 m join 销售主表 n");
             // The cost is the goods' current 平均价, disabled goods too; an average over a
             // quantity of 0 and the profit from it stay empty.
             return salesQuery(
@@ -83,12 +89,17 @@ const ReportMember &GoodsSalesSumReport()
                     "select s.*,g.平均价 as 进价平均价,case when s.销售数量<>0 then "
                     "round(s.销售金额/s.销售数量,4) end as 销售平均价,case when s.销售数量<>0 "
                     "then round((round(s.销售金额/s.销售数量,4)-coalesce(g.平均价,0))*s.销售数量,"
-                    "4) end as 销售利润 from (select m.商品编号,m.商品单位,m.商品名称,m.商品类别,"
-                    "sum(m.数量) as 销售数量,sum(round(m.数量*m.商品价格,4)) as 销售金额 from "
-                    "销售明细视图 m join 销售主表视图 n on n.销售单号=m.单号 where 1=1") +
-                    where +
-                    QStringLiteral(" group by m.商品单位,m.商品编号,m.商品名称,m.商品类别) s left "
-                                   "join 商品资料 g on g.商品编号=s.商品编号"),
+                    "4) end as 销售利润 from (select x.商品编号,x.商品单位,x.商品名称,x.商品类别,"
+                    "sum(x.销售数量) as 销售数量,sum(x.销售金额) as 销售金额 from (select "
+                    "k.*,coalesce((select u.单位 from 商品价格 u where u.编号=k.单位编号),'') as "
+                    "商品单位,coalesce(t.品名,'') as 商品名称,coalesce(t.类别,'') as 商品类别 from "
+                    "(select m.商品编号,m.单位编号,sum(m.数量) as 销售数量,sum(round(m.数量*"
+                    "m.商品价格,4)) as 销售金额 from ") +
+                    lines + QStringLiteral(" on n.销售单号=m.单号 where 1=1") + where +
+                    QStringLiteral(" group by m.商品编号,m.单位编号) k left join 商品资料 t on "
+                                   "t.商品编号=k.商品编号) x group by x.商品单位,x.商品编号,"
+                                   "x.商品名称,x.商品类别) s left join 商品资料 g on "
+                                   "g.商品编号=s.商品编号"),
                 {QStringLiteral("商品类别"), QStringLiteral("商品名称"), QStringLiteral("商品编号"),
                  QStringLiteral("商品单位")});
         };

@@ -69,17 +69,21 @@ const ReportMember &TillGoodsSumReport()
             ReportQuery query;
             const QString goods =
                 r.filter.choice(0) == 0 ? QStringLiteral("t.类别") : QStringLiteral("t.品名");
-            // The averages are plain averages over the lines, as the till has always shown.
+            // The averages are plain averages over the lines, as the till has always shown. The
+            // lines are summed by goods key first and the goods' names joined to the sums: a
+            // year's lines each looking up their goods cost several times the sums themselves.
             query.select =
                 QStringLiteral(
                     "select s.*,s.总销售金额-s.总进价 as 销售利润 from (select m.商品编号,"
-                    "t.品名,t.单位,t.类别 as 商品类别,round(avg(m.商品价格),4) as 平均销售价格,"
-                    "round(avg(m.进价),4) as 进货平均价,sum(m.数量) as 销售总量,sum(m.进货金额) "
-                    "as 总进价,sum(m.销售金额) as 总销售金额 from 销售pos明细 m join 销售pos主表 "
-                    "n on n.销售单号=m.单号 join 商品资料 t on t.商品编号=m.商品编号 where 1=1") +
+                    "t.品名,t.单位,t.类别 as 商品类别,m.平均销售价格,m.进货平均价,m.销售总量,"
+                    "m.总进价,m.总销售金额 from (select m.商品编号,round(avg(m.商品价格),4) as "
+                    "平均销售价格,round(avg(m.进价),4) as 进货平均价,sum(m.数量) as 销售总量,"
+                    "sum(m.进货金额) as 总进价,sum(m.销售金额) as 总销售金额 from 销售pos明细 m "
+                    "join 销售pos主表 n on n.销售单号=m.单号 where 1=1") +
                 r.dates(QStringLiteral("n.销售日期"), true) + r.branch(QStringLiteral("n.shopid")) +
-                r.contains(goods, r.filter.text(0), true) +
-                QStringLiteral(" group by m.商品编号,t.品名,t.单位,t.类别) s");
+                QStringLiteral(" group by m.商品编号) m join 商品资料 t on t.商品编号=m.商品编号 "
+                               "where 1=1") +
+                r.contains(goods, r.filter.text(0), true) + QStringLiteral(") s");
             query.params = r.params;
             query.order = {QStringLiteral("商品类别"), QStringLiteral("品名"),
                            QStringLiteral("商品编号")};
@@ -235,6 +239,18 @@ const ReportMember &TillLinesReport()
                                                         : QStringLiteral("商品名字"),
                                 r.filter.text(1));
             query.select = QStringLiteral("select * from 销售POS明细视图 where 1=1") + where;
+            // Unfiltered by name, the footers sum the lines of the range without the view's
+            // name look-ups, which cost a year's footers ten times the sums; 销售利润 is the
+            // view's, per line in cents, and every line has a 商品名字 to count.
+            if (text.isEmpty() && r.filter.text(1).isEmpty())
+                query.totals =
+                    QStringLiteral(
+                        "select '' as 商品名字,l.数量,l.销售金额,l.进货金额,cast((cast(round("
+                        "l.销售金额*100) as bigint)-cast(round(l.进货金额*100) as bigint))/100.0 "
+                        "as numeric(19,4)) as 销售利润 from 销售pos明细 l join 销售pos主表 h on "
+                        "h.销售单号=l.单号 where 1=1") +
+                    r.dates(QStringLiteral("h.销售日期"), true) +
+                    r.branch(QStringLiteral("h.shopid"));
             query.params = r.params;
             query.order = {QStringLiteral("销售日期"), QStringLiteral("单号"),
                            QStringLiteral("自动编号")};

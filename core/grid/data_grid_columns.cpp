@@ -91,7 +91,7 @@ void DataGrid::setFillField(const QString &field)
 void DataGrid::fitColumnsToContents()
 {
     // Every row counts, not only those on screen (as the table view's own measure would have
-    // it), up to a limit that keeps long lists quick.
+    // it), up to a limit that keeps long lists quick; so does the footer's text.
     constexpr int MeasuredRows = 1000;
     QStyleOptionViewItem option;
     initViewItemOption(&option);
@@ -101,7 +101,9 @@ void DataGrid::fitColumnsToContents()
         const int logical = modelColumnOf(column.fieldName);
         if (logical < 0 || !column.visible)
             continue;
-        int width = horizontalHeader()->sectionSizeHint(logical);
+        // The footer bar draws its texts 3 pixels in from the cell's sides and its line.
+        int width = std::max(horizontalHeader()->sectionSizeHint(logical),
+                             fontMetrics().horizontalAdvance(footerText(logical)) + 7);
         for (int row = 0; row < rows; ++row) {
             const QModelIndex index = model()->index(row, logical);
             width = std::max(width, itemDelegateForIndex(index)->sizeHint(option, index).width());

@@ -62,6 +62,25 @@ protected:
         return all;
     }
 
+    // Every footer of the frame's member against the listed rows: a count counts them, a sum
+    // adds up the field over them.
+    static void expectFootersOfTheListedRows(ReportFrame &frame)
+    {
+        frame.ReadAll();
+        for (const ReportColumn &column : frame.member().columns) {
+            if (column.footer == ReportFooter::None)
+                continue;
+            SCOPED_TRACE(column.field.toStdString());
+            Money listed;
+            for (int row = 0; row < frame.rows().recordCount(); ++row)
+                listed += column.footer == ReportFooter::Count
+                              ? Money::fromInt(1)
+                              : Money::fromValue(frame.rows().valueAt(row, column.field))
+                                    .value_or(Money());
+            EXPECT_EQ(frame.footer(column.field), listed);
+        }
+    }
+
     DatabasePtr business;
     Session session;
     RecordedMessages messages;

@@ -209,6 +209,48 @@ TEST_P(ReportWindowFitTest, AGroupedReportShowsItsGroupsInThePanelWithTheirSumma
     EXPECT_EQ(panel->hint(), session.GroupPanelHint);
 }
 
+// No text of the grid's first row or of its footer is cut off.
+void expectWholeTexts(DataGrid *grid)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(grid);
+    for (int column = 0; column < grid->model()->columnCount(); ++column) {
+        if (grid->isColumnHidden(column))
+            continue;
+        const QModelIndex cell = grid->model()->index(0, column);
+        EXPECT_GE(grid->columnWidth(column),
+                  grid->itemDelegateForIndex(cell)->sizeHint(option, cell).width())
+            << cell.data().toString().toStdString();
+        EXPECT_GE(grid->columnWidth(column),
+                  grid->fontMetrics().horizontalAdvance(grid->footerText(column)) + 6)
+            << grid->footerText(column).toStdString();
+    }
+}
+
+// A report opened on an empty list fits its columns to the first rows 查询 lists: no text of
+// them or of the footer is cut off.
+TEST_P(ReportWindowFitTest, AReportOpenedEmptyFitsItsColumnsToTheFirstRowsItLists)
+{
+    QMdiSubWindow *child = OpenMaximised(*main, "MenuItem48", "TYkcldhw");
+    ASSERT_NE(child, nullptr);
+    auto *window = static_cast<ReportFrameWindow *>(child->widget());
+    DataGrid *grid = window->grid();
+    ASSERT_EQ(grid->model()->rowCount(), 0);
+    move("JH2024061100001", QDateTime(QDate(2024, 6, 11), QTime(8, 0)), 1, 1, 10, 0, 2);
+    window->findChild<QToolButton *>(QStringLiteral("b1"))->click();
+    ASSERT_GT(grid->model()->rowCount(), 0);
+    expectWholeTexts(grid);
+    // A list shown at open fits its footers too (an order total wider than any order's).
+    business->exec(QStringLiteral(
+        "insert into 进货订单主表(订单号,开单日期,交货日期,客户,订单金额,shopid) values "
+        "('D1','2024-06-03','2024-06-20',0,8000,1),('D2','2024-06-04','2024-06-20',0,1800,1)"));
+    QMdiSubWindow *orders = OpenMaximised(*main, "MenuItem36", "TYckxsmxfrm");
+    ASSERT_NE(orders, nullptr);
+    DataGrid *orderGrid = static_cast<ReportFrameWindow *>(orders->widget())->grid();
+    ASSERT_EQ(orderGrid->model()->rowCount(), 2);
+    expectWholeTexts(orderGrid);
+}
+
 // The decision centre's v2 opens the customer open items on the current row's branch; the
 // drill-down whose window is not registered (the stock anomaly window here) stays disabled.
 TEST_P(ReportWindowFitTest, TheDecisionCentreDrillsDownOnTheRowsBranch)

@@ -54,6 +54,22 @@ TEST_P(SalesReportsTest, GoodsSalesLinesShowTheAmountBeforeAndAfterTheDiscount)
     EXPECT_EQ(values(*frame, "折后实收"), (QStringList{"40", "72"}));
 }
 
+// The line lists' footers, read from the lines themselves while no text filters and from the
+// listed rows otherwise, equal the listed rows' sums either way.
+TEST_P(SalesReportsTest, LineListFootersEqualTheListedRows)
+{
+    for (const ReportMember *member : {&GoodsSalesLinesReport(), &SalesProfitLinesReport()}) {
+        SCOPED_TRACE(member->windowClass.toStdString());
+        auto frame = open(*member);
+        frame->filter.from = QDate(2024, 6, 1);
+        for (const QStringList &texts : {QStringList{"", ""}, QStringList{"", "螺"}}) {
+            query(*frame, texts, {0, 1});
+            ASSERT_GT(frame->rows().recordCount(), 0);
+            expectFootersOfTheListedRows(*frame);
+        }
+    }
+}
+
 TEST_P(SalesReportsTest, BillsMatchTheSalesmanExactlyAndTheCustomerByPart)
 {
     auto frame = open(SalesBillsReport());
@@ -114,6 +130,9 @@ TEST_P(SalesReportsTest, GoodsSumTakesProfitOnTheCurrentAverageCostOfDisabledGoo
 {
     auto frame = open(GoodsSalesSumReport());
     EXPECT_EQ(values(*frame, "商品名称"), (QStringList{"螺丝", "螺母"}));
+    // Unfiltered (the lines and bills read directly) as filtered by name (through their views).
+    EXPECT_EQ(values(*frame, "销售数量"), (QStringList{"10", "2"}));
+    EXPECT_EQ(values(*frame, "销售利润"), (QStringList{"32", "96"}));
     const struct {
         const char *goods;
         QStringList figures; // 销售数量, 销售金额, 销售平均价, 销售利润

@@ -271,6 +271,8 @@ TEST_P(TradeReportsTest, TillLinesHideCostUnlessAskedAndFindCardsAsNumbers)
     query(*frame, {"", ""});
     EXPECT_EQ(values(*frame, "单号"), (QStringList{"T1", "T1", "T2", "T3"}));
     EXPECT_EQ(frame->totalText(2), QStringLiteral("￥52.00"));
+    // Unfiltered, the footers sum the lines themselves: they equal the listed rows' sums.
+    expectFootersOfTheListedRows(*frame);
     const struct {
         int choice;
         const char *text;
