@@ -42,6 +42,10 @@ CashJournalFilter CashJournalCondition(const Session &session, const CashJournal
         break;
     case CashJournalSearch::By::Kind:
     case CashJournalSearch::By::Operator:
+        // No text finds every kind or operator (both columns are never null): no condition,
+        // so the totals can be read from the account index alone.
+        if (search.text.isEmpty())
+            break;
         filter.condition +=
             QStringLiteral(" and %1 like :text%2")
                 .arg(search.by == CashJournalSearch::By::Kind ? QStringLiteral("款项类别")

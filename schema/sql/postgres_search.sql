@@ -56,3 +56,10 @@ $$;
 CREATE TRIGGER 客户短词_跟随 AFTER INSERT OR DELETE OR UPDATE OF 拼音助记, 名称, 联系人, 卡号, 地区, 地址, 电话, 类别, 公私 ON Zorvik_客户资料 FOR EACH ROW EXECUTE FUNCTION 客户短词_跟随();
 -- The grams of the customers a set has when the table is made, as for the goods.
 INSERT INTO 客户短词 (词, 种, 序类别, 序公私, 序编号) SELECT g, t.k, c.类别, c.公私, c.编号 FROM Zorvik_客户资料 c, LATERAL (VALUES (0, c.拼音助记), (0, c.名称), (0, c.联系人), (0, cast(c.卡号 as varchar(20))), (1, c.地区), (1, c.地址), (1, c.电话)) AS t(k, s), 短词片段(t.s) AS g ON CONFLICT DO NOTHING;
+-- The cash journal of one account by entry date, without 结算: a closing then marks its rows as
+-- heap-only updates (the new row version on the same page, no index entry written), which needs
+-- room on the page, so half of each cash-flow page is kept free as for the goods. The journal's
+-- open rows are read through this index and told apart on the row. It also serves every look-up
+-- by account alone.
+CREATE INDEX ix_cashflow_account_day ON 财_现金流量表 (账户, 输入日期);
+ALTER TABLE 财_现金流量表 SET (fillfactor = 50);

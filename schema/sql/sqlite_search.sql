@@ -60,3 +60,8 @@ CREATE TRIGGER 客户短词_修改 AFTER UPDATE OF 拼音助记, 名称, 联系�
 DELETE FROM 客户短词 WHERE 序编号 = old.编号; INSERT OR IGNORE INTO 客户短词 (词, 种, 序类别, 序公私, 序编号) SELECT substr(t.s, p.n, w.n), t.k, new.类别, new.公私, new.编号 FROM (SELECT 0 AS k, lower(new.拼音助记) AS s UNION SELECT 0, lower(new.名称) UNION SELECT 0, lower(new.联系人) UNION SELECT 0, cast(new.卡号 AS TEXT) UNION SELECT 1, lower(new.地区) UNION SELECT 1, lower(new.地址) UNION SELECT 1, lower(new.电话)) t JOIN 短词位置 p ON p.n <= length(t.s) JOIN 短词位置 w ON w.n <= 2 AND p.n + w.n - 1 <= length(t.s); END;
 -- The grams of the customers a set has when the table is made, as for the goods.
 INSERT OR IGNORE INTO 客户短词 (词, 种, 序类别, 序公私, 序编号) SELECT substr(t.s, p.n, w.n), t.k, t.类别, t.公私, t.编号 FROM (SELECT 编号, 类别, 公私, 0 AS k, lower(拼音助记) AS s FROM Zorvik_客户资料 UNION ALL SELECT 编号, 类别, 公私, 0, lower(名称) FROM Zorvik_客户资料 UNION ALL SELECT 编号, 类别, 公私, 0, lower(联系人) FROM Zorvik_客户资料 UNION ALL SELECT 编号, 类别, 公私, 0, cast(卡号 AS TEXT) FROM Zorvik_客户资料 UNION ALL SELECT 编号, 类别, 公私, 1, lower(地区) FROM Zorvik_客户资料 UNION ALL SELECT 编号, 类别, 公私, 1, lower(地址) FROM Zorvik_客户资料 UNION ALL SELECT 编号, 类别, 公私, 1, lower(电话) FROM Zorvik_客户资料) t JOIN 短词位置 p ON p.n <= length(t.s) JOIN 短词位置 w ON w.n <= 2 AND p.n + w.n - 1 <= length(t.s);
+-- The cash journal of one account: its open rows of a span of entry dates with their amounts,
+-- so the journal's totals and the closing's sums read the index alone. It also serves every
+-- look-up by account alone: a second index on 账户 would only be one more entry for each row a
+-- closing marks.
+CREATE INDEX ix_cashflow_open_totals ON 财_现金流量表 (账户, 结算, 输入日期, 收入金额, 支出金额);
