@@ -333,6 +333,24 @@ void BM_CashJournalWindowMonth(benchmark::State &state, Engine engine)
     }
 }
 
+// The window as it opens: every open row of the branch's accounts, first page and totals.
+void BM_CashJournalWindowOpening(benchmark::State &state, Engine engine)
+{
+    if (!benchEngineAvailable(state, engine))
+        return;
+    try {
+        GoodsAccountSet &set = moneySet(engine);
+        RecordedMessages messages;
+        CashJournalRules rules(set.session, *set.dm, messages);
+        for (auto _ : state) {
+            rules.ShowEveryOpenRow();
+            benchmark::DoNotOptimize(rules.rows().recordCount());
+        }
+    } catch (const std::exception &error) {
+        state.SkipWithError(error.what());
+    }
+}
+
 void BM_CustomerNameSearch(benchmark::State &state, Engine engine)
 {
     if (!benchEngineAvailable(state, engine))
@@ -411,6 +429,10 @@ BENCHMARK_CAPTURE(BM_CashJournalTotals, postgres, Engine::PostgreSQL)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CashJournalWindowMonth, sqlite, Engine::SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CashJournalWindowMonth, postgres, Engine::PostgreSQL)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CashJournalWindowOpening, sqlite, Engine::SQLite)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CashJournalWindowOpening, postgres, Engine::PostgreSQL)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CustomerNameSearch, sqlite, Engine::SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CustomerNameSearch, postgres, Engine::PostgreSQL)

@@ -26,11 +26,23 @@ QString StatusCondition(CashJournalSearch::Status status)
 
 } // namespace
 
-CashJournalFilter CashJournalCondition(const Session &session, const CashJournalSearch &search)
+CashJournalFilter CashJournalCondition(Database &db, const Session &session,
+                                       const CashJournalSearch &search)
 {
+    // The branch's few accounts by number, so the server plans each by what it holds (from a
+    // subquery it guesses, and reads every row where the index by account and date would do).
+    QSqlQuery accounts =
+        db.exec(QStringLiteral("select 账户编号 from 财_账户 %1").arg(session.BranchWhereFilter));
+    QStringList placeholders;
     CashJournalFilter filter;
-    filter.condition =
-        QStringLiteral("账户 in (select 账户编号 from 财_账户 %1)").arg(session.BranchWhereFilter);
+    while (accounts.next()) {
+        const QString name = QStringLiteral("b%1").arg(placeholders.size());
+        placeholders << u':' + name;
+        filter.params.insert(name, accounts.value(0));
+    }
+    filter.condition = placeholders.isEmpty()
+                           ? QStringLiteral("1=0")
+                           : QStringLiteral("账户 in (%1)").arg(placeholders.join(u','));
     if (search.everyOpenRow) {
         filter.condition += StatusCondition(CashJournalSearch::Status::Open);
         return filter;
@@ -42,6 +54,10 @@ CashJournalFilter CashJournalCondition(const Session &session, const CashJournal
         break;
     case CashJournalSearch::By::Kind:
     case CashJournalSearch::By::Operator:
+        // No text finds every kind or operator (both columns are never null): no condition,
+        // so the totals can be read from the account index alone.
+        if (search.text.isEmpty())
+            break;
         filter.condition +=
             QStringLiteral(" and %1 like :text%2")
                 .arg(search.by == CashJournalSearch::By::Kind ? QStringLiteral("款项类别")
@@ -64,7 +80,7 @@ CashJournalFilter CashJournalCondition(const Session &session, const CashJournal
 CashJournalTotals CashJournalSums(Database &db, const Session &session,
                                   const CashJournalSearch &search)
 {
-    const CashJournalFilter filter = CashJournalCondition(session, search);
+    const CashJournalFilter filter = CashJournalCondition(db, session, search);
     QSqlQuery row = db.exec(
         QStringLiteral("select count(*),sum(收入金额),sum(支出金额),max(自动编号),max(结算) from "
                        "财_现金流量表 where %1")
@@ -86,7 +102,7 @@ CashClosing CloseCashRows(Database &db, const Session &session, const CashJourna
 {
     if (listed.holdsClosed)
         throw SettlementRefused(ClosedRowListedText);
-    CashJournalFilter filter = CashJournalCondition(session, search);
+    CashJournalFilter filter = CashJournalCondition(db, session, search);
     filter.condition += QStringLiteral(" and 自动编号<=:last");
     filter.params.insert(QStringLiteral("last"), listed.lastRow);
     CashClosing closing;

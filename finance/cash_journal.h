@@ -31,7 +31,8 @@ struct CashJournalFilter {
     QString condition;
     SqlParams params;
 };
-CashJournalFilter CashJournalCondition(const Session &session, const CashJournalSearch &search);
+CashJournalFilter CashJournalCondition(Database &db, const Session &session,
+                                       const CashJournalSearch &search);
 
 struct CashJournalTotals {
     int rows = 0;

@@ -56,7 +56,7 @@ QStringList CashJournalRules::choices(CashJournalSearch::By by) const
 void CashJournalRules::openRows()
 {
     m_totals = CashJournalSums(*m_dm.Connection1(), m_session, m_search);
-    CashJournalFilter filter = CashJournalCondition(m_session, m_search);
+    CashJournalFilter filter = CashJournalCondition(*m_dm.Connection1(), m_session, m_search);
     // Exactly the rows the totals counted, so the closing closes what is shown; newest entry
     // first, read page by page.
     filter.params.insert(QStringLiteral("last"), m_totals.lastRow);

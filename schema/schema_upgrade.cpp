@@ -425,6 +425,20 @@ void keepPayrollEntryAmounts(Database &db)
         SchemaBuilder::Refused::Fails);
 }
 
+// Sets made with the cash journal's index by account, status and entry date in both engines:
+// each engine's own index instead (the search file's), and on PostgreSQL the free room on the
+// cash-flow pages that lets a closing mark its rows without index entries. The rows already
+// stored keep their pages until the server rewrites them; the rows written from now on get it.
+void indexCashFlowForClosing(Database &db)
+{
+    db.execDirect(QStringLiteral("drop index if exists ix_cashflow_account_open"));
+    static const QRegularExpression journal(
+        QStringLiteral("^(?:CREATE INDEX \\S+ ON|ALTER TABLE) 财_现金流量表 "));
+    const QStringList statements =
+        SchemaBuilder::searchIndexStatements(db.engine()).filter(journal);
+    SchemaBuilder::createMissing(db, statements, SchemaBuilder::Refused::Fails);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -459,6 +473,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
          addBusinessOverviewIndexes},
         {26, QStringLiteral("建立仓库库存汇总索引"), true, addStockHoldingIndexes},
         {27, QStringLiteral("整理商品资料的存储空间"), true, makeRoomForGoodsUpdates},
+        {29, QStringLiteral("整理资金流水的账户索引和存储空间"), true, indexCashFlowForClosing},
         {31, QStringLiteral("计件计时工资记录保存金额"), false, keepPayrollEntryAmounts},
         {32, QStringLiteral("建立日常事务的查找索引"), true, addSearchObjects},
     };

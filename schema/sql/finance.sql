@@ -342,10 +342,9 @@ FROM (SELECT s.编号 * 8 AS 编号, s.单号, s.客户编号, s.业务日期, s
       WHERE p.类别 = 0) u
 LEFT JOIN 财_会计科目 k ON k.科目编号 = u.业务编号
 LEFT JOIN Zorvik_客户资料 c ON c.编号 = u.客户编号;
--- The cash journal of one account: its open rows of a span of entry dates, and the closing that
--- marks them. It also serves every look-up by account alone: a second index on 账户 would only
--- be one more entry for each row a closing marks.
-CREATE INDEX ix_cashflow_account_open ON 财_现金流量表 (账户, 结算, 输入日期);
+-- The cash journal's index by account is each engine's own (sqlite_search.sql,
+-- postgres_search.sql): a closing marks 结算 on every row it closes, which PostgreSQL does
+-- without new index entries only while no index names 结算.
 
 -- The kinds of movement the cash journal offers to search by.
 CREATE INDEX ix_cashflow_kind ON 财_现金流量表 (款项类别);

@@ -70,3 +70,10 @@ $$;
 CREATE TRIGGER 日常短词_跟随 AFTER INSERT OR DELETE OR UPDATE OF 标题, 事务, 备注, 联系 ON 日常记录 FOR EACH ROW EXECUTE FUNCTION 日常短词_跟随();
 -- The grams of the notes a set has when the table is made.
 INSERT INTO 日常短词 (词, 种, 序编号) SELECT g, t.k, c.自动编号 FROM 日常记录 c, LATERAL (VALUES (0, c.标题), (0, c.事务), (0, c.备注), (1, c.标题), (2, c.联系), (3, c.事务)) AS t(k, x), 短词片段(t.x) AS g ON CONFLICT DO NOTHING;
+-- The cash journal of one account by entry date, without 结算: a closing then marks its rows as
+-- heap-only updates (the new row version on the same page, no index entry written), which needs
+-- room on the page, so half of each cash-flow page is kept free as for the goods. The journal's
+-- open rows are read through this index and told apart on the row. It also serves every look-up
+-- by account alone.
+CREATE INDEX ix_cashflow_account_day ON 财_现金流量表 (账户, 输入日期);
+ALTER TABLE 财_现金流量表 SET (fillfactor = 50);

@@ -80,3 +80,8 @@ CREATE TRIGGER 日常短词_修改 AFTER UPDATE OF 标题, 事务, 备注, 联�
 DELETE FROM 日常短词 WHERE 序编号 = old.自动编号; INSERT OR IGNORE INTO 日常短词 (词, 种, 序编号) SELECT substr(t.s, p.n, w.n), t.k, new.自动编号 FROM (SELECT 0 AS k, lower(new.标题) AS s UNION SELECT 0, lower(new.事务) UNION SELECT 0, lower(new.备注) UNION SELECT 1, lower(new.标题) UNION SELECT 2, lower(new.联系) UNION SELECT 3, lower(new.事务)) t JOIN 短词位置 p ON p.n <= length(t.s) JOIN 短词位置 w ON w.n <= 2 AND p.n + w.n - 1 <= length(t.s); END;
 -- The grams of the notes a set has when the table is made.
 INSERT OR IGNORE INTO 日常短词 (词, 种, 序编号) SELECT substr(t.s, p.n, w.n), t.k, t.自动编号 FROM (SELECT 自动编号, 0 AS k, lower(标题) AS s FROM 日常记录 UNION ALL SELECT 自动编号, 0, lower(事务) FROM 日常记录 UNION ALL SELECT 自动编号, 0, lower(备注) FROM 日常记录 UNION ALL SELECT 自动编号, 1, lower(标题) FROM 日常记录 UNION ALL SELECT 自动编号, 2, lower(联系) FROM 日常记录 UNION ALL SELECT 自动编号, 3, lower(事务) FROM 日常记录) t JOIN 短词位置 p ON p.n <= length(t.s) JOIN 短词位置 w ON w.n <= 2 AND p.n + w.n - 1 <= length(t.s);
+-- The cash journal of one account: its open rows of a span of entry dates with their amounts,
+-- so the journal's totals and the closing's sums read the index alone. It also serves every
+-- look-up by account alone: a second index on 账户 would only be one more entry for each row a
+-- closing marks.
+CREATE INDEX ix_cashflow_open_totals ON 财_现金流量表 (账户, 结算, 输入日期, 收入金额, 支出金额);

@@ -1,3 +1,4 @@
+#include "core/data/transaction.h"
 #include "finance/cash_journal.h"
 #include "finance/settlement.h"
 #include "tests/finance/settlement_fixture.h"
@@ -49,6 +50,7 @@ TEST_P(CashJournalTest, SearchesBindEveryValue)
         const char *income, *expense;
     } cases[] = {
         {"operator over two days", [](CashJournalSearch &) {}, 3, "170", "30"},
+        {"every operator", [](CashJournalSearch &s) { s.text.clear(); }, 4, "170", "35"},
         {"machine 2", [](CashJournalSearch &s) { s.text.clear(), s.machine = 2; }, 1, "0", "5"},
         {"account by number",
          [](CashJournalSearch &s) {
@@ -122,6 +124,23 @@ TEST_P(CashJournalTest, AClosingIsRefusedWholeOverAClosedOrStaleList)
     EXPECT_EQ(refusal(open, listed), StaleListText);
     EXPECT_EQ(closed(), (QStringList{"A11", "A31"}));
     EXPECT_EQ(business->scalar(QStringLiteral("select count(*) from 财_结账记录主表")).toInt(), 0);
+}
+
+// On the server a closing marks its rows as heap-only updates: no index of the journal names
+// 结算 and its pages keep room for the new row versions, so no index entry is written per row.
+TEST_P(CashJournalTest, OnTheServerAClosingWritesNoIndexEntryPerRow)
+{
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "only the server keeps a changed row on its page without index entries";
+    Transaction transaction(*business);
+    const CashJournalSearch s = search();
+    ASSERT_EQ(CloseCashRows(*business, session, s, CashJournalSums(*business, session, s)).rows, 3);
+    QSqlQuery updates = business->exec(
+        QStringLiteral("select n_tup_upd, n_tup_hot_upd from pg_stat_xact_user_tables where "
+                       "relname = '财_现金流量表'"));
+    ASSERT_TRUE(updates.next());
+    EXPECT_EQ(updates.value(0).toInt(), 3);
+    EXPECT_EQ(updates.value(1).toInt(), 3);
 }
 
 TEST(CashCount, TenDenominations)

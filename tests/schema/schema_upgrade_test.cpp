@@ -42,6 +42,14 @@ protected:
         return result;
     }
 
+    // The cash journal's index by account: with 结算 and the amounts on SQLite, by entry date
+    // alone on PostgreSQL.
+    static QString cashFlowAccountIndex(Engine engine)
+    {
+        return engine == Engine::PostgreSQL ? QStringLiteral("ix_cashflow_account_day")
+                                            : QStringLiteral("ix_cashflow_open_totals");
+    }
+
     static QStringList rows(Database &db, const QString &sql, const SqlParams &params = {})
     {
         return QueryRows(db, sql, params);
@@ -505,7 +513,33 @@ TEST_P(SchemaUpgradeTest, ASetWithTheDuplicateCashFlowAccountIndexLosesIt)
     SetAccountSetVersion(*db, 21);
     EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(21));
     EXPECT_EQ(objectNames(*db), newSetObjects);
-    EXPECT_TRUE(newSetObjects.contains(QStringLiteral("ix_cashflow_account_open")));
+    EXPECT_TRUE(newSetObjects.contains(cashFlowAccountIndex(GetParam())));
+}
+
+// A set made with the cash journal's index by account, status and entry date in both engines
+// gets its engine's own index, and on PostgreSQL the cash-flow pages keep half their room free,
+// as a new set's do; its cash rows stay.
+TEST_P(SchemaUpgradeTest, ASetWithTheCashFlowIndexOfBothEnginesGetsItsEnginesOwn)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    const QString storage = QStringLiteral(
+        "select array_to_string(reloptions, ',') from pg_class where relname = '财_现金流量表'");
+    const bool server = GetParam() == Engine::PostgreSQL;
+    if (server) {
+        EXPECT_EQ(db->scalar(storage).toString(), QStringLiteral("fillfactor=50"));
+        db->execDirect(QStringLiteral("ALTER TABLE 财_现金流量表 RESET (fillfactor)"));
+    }
+    db->execDirect(QStringLiteral("DROP INDEX %1").arg(cashFlowAccountIndex(GetParam())));
+    db->execDirect(QStringLiteral(
+        "CREATE INDEX ix_cashflow_account_open ON 财_现金流量表 (账户, 结算, 输入日期)"));
+    db->exec(QStringLiteral("insert into 财_现金流量表(单号,账户,收入金额) values ('A1',1,5)"));
+    SetAccountSetVersion(*db, 27);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(27));
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+    if (server)
+        EXPECT_EQ(db->scalar(storage).toString(), QStringLiteral("fillfactor=50"));
+    EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from 财_现金流量表")).toInt(), 1);
 }
 
 // A set whose goods pages were filled whole: on PostgreSQL the goods table keeps half of each

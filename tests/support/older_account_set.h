@@ -93,8 +93,10 @@ inline void DropMoneyDocuments(Database &db)
     for (const char *table :
          {"财_转账业务", "财_收支主表", "财_收支明细", "财_结账记录主表", "财_结账记录明细"})
         db.execDirect(QStringLiteral("DROP TABLE ") + QString::fromUtf8(table));
-    for (const char *index : {"ix_cashflow_account_open", "ix_cashflow_kind"})
-        db.execDirect(QStringLiteral("DROP INDEX ") + QString::fromUtf8(index));
+    // The index by account is each engine's own.
+    for (const char *index :
+         {"ix_cashflow_open_totals", "ix_cashflow_account_day", "ix_cashflow_kind"})
+        db.execDirect(QStringLiteral("DROP INDEX IF EXISTS ") + QString::fromUtf8(index));
 }
 
 // Drops the formula, budget and production order tables with their indexes and the business
