@@ -391,6 +391,14 @@ void makeRoomForGoodsUpdates(Database &db)
     db.execDirect(QStringLiteral("cluster 商品资料 using 商品资料_pkey"));
 }
 
+void addWarehouseNameIndex(Database &db)
+{
+    static const QRegularExpression index(QStringLiteral("^CREATE INDEX ix_warehouse_name "));
+    SchemaBuilder::createMissing(
+        db, SchemaBuilder::statementsOf(QStringLiteral("core.sql")).filter(index),
+        SchemaBuilder::Refused::Fails);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -425,6 +433,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
          addBusinessOverviewIndexes},
         {26, QStringLiteral("建立仓库库存汇总索引"), true, addStockHoldingIndexes},
         {27, QStringLiteral("整理商品资料的存储空间"), true, makeRoomForGoodsUpdates},
+        {30, QStringLiteral("建立仓库名称索引"), true, addWarehouseNameIndex},
     };
     return steps;
 }
