@@ -280,7 +280,7 @@ const ReportMember &StockSummaryReport()
                     .arg(held, kGoodsColumns, holdings, goods);
             // The footers in one pass over the goods and their holdings, a row per goods.
             query.totals = QStringLiteral("select g.品名,round(sum(h.数量)*g.平均价,4) as 商品总额 "
-                                          "%1%2%3 group by g.商品编号,g.品名,g.平均价")
+                                          "%1%2%3 group by g.商品编号")
                                .arg(kGoodsHoldings, holdings, goods);
             query.params = r.params;
             query.order = {QStringLiteral("类别"), QStringLiteral("品名"),
