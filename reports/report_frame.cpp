@@ -306,6 +306,25 @@ ListFigure figureOf(ReportFooter kind, const QString &field)
     return {field, kind == ReportFooter::Count ? ListFigure::Kind::Count : ListFigure::Kind::Sum};
 }
 
+// The figures over rows that are all read already, as the aggregate would give them: a count of
+// the values, or their sum exact to the fourth decimal place.
+QList<Money> loadedFigures(const Dataset &rows, const QList<ListFigure> &figures)
+{
+    QList<Money> sums;
+    for (const ListFigure &figure : figures) {
+        Money sum;
+        for (int row = 0; row < rows.recordCount(); ++row) {
+            const QVariant value = rows.valueAt(row, figure.column);
+            if (figure.kind == ListFigure::Kind::Count)
+                sum += Money::fromInt(value.isNull() ? 0 : 1);
+            else
+                sum += Money::fromValue(value).value_or(Money());
+        }
+        sums << sum;
+    }
+    return sums;
+}
+
 } // namespace
 
 void ReportFrame::run(const ReportQuery &query)
@@ -334,10 +353,13 @@ void ReportFrame::run(const ReportQuery &query)
     for (const ReportColumn &column : m_member.columns)
         if (column.footer != ReportFooter::None)
             figures << figureOf(column.footer, column.field);
-    const QString source = query.cap > 0             ? QStringLiteral("(%1) r").arg(capped)
-                           : !query.totals.isEmpty() ? QStringLiteral("(%1) r").arg(query.totals)
-                                                     : inner;
-    const QList<Money> sums = ReadListFigures(*m_dm.Connection1(), source, query.params, figures);
+    // A list whose first read holds every row (a capped list, a short or grouped one) is summed
+    // from those rows: the aggregate would run its statement once more for the same figures.
+    const QString source =
+        !query.totals.isEmpty() ? QStringLiteral("(%1) r").arg(query.totals) : inner;
+    const QList<Money> sums = !m_rows.canFetchMore() ? loadedFigures(m_rows, figures)
+                                                     : ReadListFigures(*m_dm.Connection1(), source,
+                                                                       query.params, figures);
     m_footers.clear();
     for (int i = 0; i < figures.size(); ++i)
         m_footers.insert(figures[i].column, sums[i]);

@@ -13,6 +13,7 @@
 #include "core/grid/group_panel.h"
 #include "core/grid/group_rows_model.h"
 #include "core/login/rights.h"
+#include "core/report/grid_print.h"
 #include "core/report/grid_print_widget.h"
 #include "core/ui/form_helpers.h"
 #include "core/ui/window_registry.h"
@@ -310,10 +311,13 @@ QToolButton *ReportFrameWindow::printButton()
                                        return std::nullopt;
                                    return m_logic.printJob(form);
                                });
+    // Through the program's report object, as the template prints go.
     print.add(member.pagePrintCaption, [this] {
         m_logic.ReadAll();
         g1->groupRows()->expandAll();
-        PreviewGrid(g1, pagePrintOptions());
+        m_report.reset();
+        PrepareGridReport(m_report, g1->model(), pagePrintOptions());
+        m_report.preview();
     });
     print.addExports([this] { return g1; }, [this] { return m_logic.exportTitle(); },
                      [this] { m_logic.ReadAll(); });

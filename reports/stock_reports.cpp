@@ -47,7 +47,13 @@ QString goodsFilter(ReportRequest &request, int selector, const QString &alias)
 
 // The stock summaries read the holdings (仓库库存 h) and the goods (商品资料 g) themselves
 // rather than grouping 库存明细视图: a goods' holdings are found by its key, so a page of goods
-// in the list's order needs only their holdings, not every holding grouped and sorted.
+// in the list's order needs only their holdings, not every holding grouped and sorted. Footers
+// walk the goods in key order with each one's holdings from the index by goods, which carries
+// the quantity: one pass, no sorting, each goods read once.
+//
+// The unary plus keeps a condition from choosing the index: the warehouse and disabled tests
+// hold for most rows, and an index on them (SQLite even builds one on the fly) would give up the
+// order the list or the footers' pass walks in.
 
 // A holding's conditions: not zero unless ticked, in a warehouse of the window's branch whose
 // name holds the typed text (left out while empty).
@@ -55,9 +61,9 @@ QString holdingWhere(ReportRequest &request)
 {
     QString where = request.filter.ticked(0) ? QString() : QStringLiteral(" and h.数量<>0");
     return where +
-           QStringLiteral(" and h.仓库编号 in (select w.仓库编号 from 仓库资料 w where 1=1%1)")
-               .arg(request.contains(QStringLiteral("w.仓库名字"), request.filter.text(0)) +
-                    request.branch(QStringLiteral("w.shopid")));
+           QStringLiteral(" and +h.仓库编号 in (select k.仓库编号 from 仓库资料 k where 1=1%1)")
+               .arg(request.contains(QStringLiteral("k.仓库名字"), request.filter.text(0)) +
+                    request.branch(QStringLiteral("k.shopid")));
 }
 
 // A goods' conditions: category or name (present while empty too), disabled goods unless
@@ -65,8 +71,12 @@ QString holdingWhere(ReportRequest &request)
 QString goodsWhere(ReportRequest &request)
 {
     return goodsFilter(request, 1, QStringLiteral("g.")) +
-           (request.filter.ticked(1) ? QString() : QStringLiteral(" and g.停用=0"));
+           (request.filter.ticked(1) ? QString() : QStringLiteral(" and +g.停用=0"));
 }
+
+// Each goods with its holdings, the goods in key order: the footers' one pass.
+const QString kGoodsHoldings =
+    QStringLiteral("from 商品资料 g cross join 仓库库存 h where h.商品编号=g.商品编号");
 
 QList<ReportSelector> holdingsSelectors(int finderCaller)
 {
@@ -268,13 +278,10 @@ const ReportMember &StockSummaryReport()
                                "4) as 商品总额,%2 from 商品资料 g where exists (select 1 from "
                                "仓库库存 h where h.商品编号=g.商品编号%3)%4")
                     .arg(held, kGoodsColumns, holdings, goods);
-            // The footers in one pass over the holdings, a row per goods as listed.
-            query.totals =
-                QStringLiteral("select g.品名,round(s.数量*g.平均价,4) as 商品总额 from (select "
-                               "h.商品编号,sum(h.数量) as 数量 from 仓库库存 h where 1=1%1 group "
-                               "by h.商品编号) s join 商品资料 g on g.商品编号=s.商品编号 where "
-                               "1=1%2")
-                    .arg(holdings, goods);
+            // The footers in one pass over the goods and their holdings, a row per goods.
+            query.totals = QStringLiteral("select g.品名,round(sum(h.数量)*g.平均价,4) as 商品总额 "
+                                          "%1%2%3 group by g.商品编号")
+                               .arg(kGoodsHoldings, holdings, goods);
             query.params = r.params;
             query.order = {QStringLiteral("类别"), QStringLiteral("品名"),
                            QStringLiteral("商品编号")};
@@ -326,17 +333,25 @@ const ReportMember &StockByWarehouseReport()
         m.pagePrint = letterPage(false);
         m.statement = [](ReportRequest &r) {
             ReportQuery query;
-            // A holding is one row of a goods in a warehouse: no grouping.
+            // A holding is one row of a goods in a warehouse: no grouping. The rows are walked
+            // warehouse by warehouse in name order (ix_warehouse_name), each one's goods in list
+            // order, each goods' holding found by its key: a page reads only its rows.
+            const QString holdings = holdingWhere(r);
+            const QString goods = goodsWhere(r);
             query.select =
-                QStringLiteral("select w.仓库名字 as 所属仓库,h.仓库编号,g.商品编号,g.类别,g.品名,"
+                QStringLiteral("select w.仓库名字 as 所属仓库,w.仓库编号,g.商品编号,g.类别,g.品名,"
                                "h.数量 as 库存总数量,round(h.数量*g.平均价,4) as 商品总额,g.单位,"
-                               "g.平均价 from 仓库库存 h join 商品资料 g on g.商品编号=h.商品编号 "
-                               "join 仓库资料 w on w.仓库编号=h.仓库编号 where 1=1") +
-                holdingWhere(r) + goodsWhere(r);
+                               "g.平均价 from 仓库资料 w cross join 商品资料 g cross join 仓库库存 "
+                               "h where h.商品编号=g.商品编号 and h.仓库编号=w.仓库编号") +
+                holdings + goods;
+            query.totals =
+                QStringLiteral("select g.品名,h.数量 as 库存总数量,round(h.数量*g.平均价,"
+                               "4) as 商品总额 ") +
+                kGoodsHoldings + holdings + goods;
             query.params = r.params;
-            query.order = {QStringLiteral("所属仓库"), QStringLiteral("类别"),
-                           QStringLiteral("品名"), QStringLiteral("商品编号"),
-                           QStringLiteral("仓库编号")};
+            query.order = {QStringLiteral("所属仓库"), QStringLiteral("仓库编号"),
+                           QStringLiteral("类别"), QStringLiteral("品名"),
+                           QStringLiteral("商品编号")};
             return query;
         };
         m.printVariables = [](const ReportFrame &frame) {

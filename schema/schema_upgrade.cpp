@@ -439,6 +439,14 @@ void indexCashFlowForClosing(Database &db)
     SchemaBuilder::createMissing(db, statements, SchemaBuilder::Refused::Fails);
 }
 
+void addWarehouseNameIndex(Database &db)
+{
+    static const QRegularExpression index(QStringLiteral("^CREATE INDEX ix_warehouse_name "));
+    SchemaBuilder::createMissing(
+        db, SchemaBuilder::statementsOf(QStringLiteral("core.sql")).filter(index),
+        SchemaBuilder::Refused::Fails);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -474,6 +482,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {26, QStringLiteral("建立仓库库存汇总索引"), true, addStockHoldingIndexes},
         {27, QStringLiteral("整理商品资料的存储空间"), true, makeRoomForGoodsUpdates},
         {29, QStringLiteral("整理资金流水的账户索引和存储空间"), true, indexCashFlowForClosing},
+        {30, QStringLiteral("建立仓库名称索引"), true, addWarehouseNameIndex},
         {31, QStringLiteral("计件计时工资记录保存金额"), false, keepPayrollEntryAmounts},
         {32, QStringLiteral("建立日常事务的查找索引"), true, addSearchObjects},
     };

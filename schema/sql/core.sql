@@ -193,6 +193,9 @@ CREATE TABLE 仓库资料 (
     shopid INTEGER NOT NULL DEFAULT 1
 );
 
+-- The per-warehouse stock list walks the warehouses by name, each one's goods in list order.
+CREATE INDEX ix_warehouse_name ON 仓库资料 (仓库名字);
+
 -- Views of subsystem 1 ----------------------------------------------------------------
 
 CREATE VIEW 操作权限明细视图 AS

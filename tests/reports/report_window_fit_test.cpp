@@ -6,18 +6,24 @@
 #include "core/ui/window_registry.h"
 #include "reports/report_windows.h"
 #include "reports/stock_report_windows.h"
+#include "tests/core/report/pdf_text.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/window_fit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -270,6 +276,57 @@ TEST_P(ReportWindowFitTest, TheDecisionCentreDrillsDownOnTheRowsBranch)
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->logic().branch().id, 2);
     EXPECT_TRUE(opened->logic().bandCaption().endsWith(QStringLiteral("【第一分店】")));
+}
+
+// The page print and the web-page export of a list longer than its first page hold every row;
+// the print ends with the footers over them all.
+TEST_P(ReportWindowFitTest, PrintsAndExportsHoldRowsNotReadYet)
+{
+    const QDateTime today(QDate(2024, 6, 11), QTime(8, 0));
+    for (int i = 0; i < 250; ++i)
+        move(QStringLiteral("D%1").arg(i, 3, 10, QLatin1Char('0')).toLatin1().constData(), today, 1,
+             1, 1, 0, 1);
+    QMdiSubWindow *child = OpenMaximised(*main, "MenuItem48", "TYkcldhw");
+    ASSERT_NE(child, nullptr);
+    auto *window = static_cast<ReportFrameWindow *>(child->widget());
+    ASSERT_LT(window->logic().rows().recordCount(), 250);
+    const auto run = [&](const QString &caption) {
+        for (QAction *action : window->findChild<QMenu *>(QStringLiteral("pm1"))->actions())
+            if (action->text() == caption)
+                return action->trigger();
+        ADD_FAILURE() << "no menu item " << caption.toStdString();
+    };
+    const auto holdsEveryNumber = [](const QString &text) {
+        for (int i = 0; i < 250; ++i)
+            if (!text.contains(QStringLiteral("D%1").arg(i, 3, 10, QLatin1Char('0'))))
+                return false;
+        return true;
+    };
+
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    PdfOutput output(pdf);
+    report->setOutput(&output);
+    run(QStringLiteral("打印页面报表"));
+    const QString printed = PdfText(pdf);
+    EXPECT_TRUE(holdsEveryNumber(printed));
+    EXPECT_TRUE(printed.contains(QStringLiteral("￥250.00"))) << printed.right(400).toStdString();
+
+    // The save dialog is answered with a file of the test's folder.
+    const QString page = dir.filePath(QStringLiteral("export.htm"));
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QFileDialog *>(top); dialog && dialog->isVisible()) {
+                dialog->selectFile(page);
+                static_cast<QDialog *>(dialog)->accept();
+            }
+    });
+    answer.start(20);
+    run(QStringLiteral("导出WEB页面"));
+    answer.stop();
+    QFile exported(page);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(holdsEveryNumber(QString::fromUtf8(exported.readAll())));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReportWindowFitTest, ::testing::ValuesIn(testEngines()),
