@@ -5,6 +5,7 @@
 #include "schema/flow_day_summary.h"
 #include "schema/payroll_entry_names.h"
 #include "schema/schema_builder.h"
+#include "schema/stock_value.h"
 
 #include <QRegularExpression>
 #include <QSqlRecord>
@@ -391,6 +392,16 @@ void makeRoomForGoodsUpdates(Database &db)
     db.execDirect(QStringLiteral("cluster 商品资料 using 商品资料_pkey"));
 }
 
+// Sets made before the branches' stock standing was kept: the table, filled from the stock rows.
+void addStockValue(Database &db)
+{
+    static const QRegularExpression kept(QStringLiteral("^CREATE TABLE 库存金额汇总 "));
+    SchemaBuilder::createMissing(
+        db, SchemaBuilder::statementsOf(QStringLiteral("stock.sql")).filter(kept),
+        SchemaBuilder::Refused::Fails);
+    RebuildStockValue(db);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -425,6 +436,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
          addBusinessOverviewIndexes},
         {26, QStringLiteral("建立仓库库存汇总索引"), true, addStockHoldingIndexes},
         {27, QStringLiteral("整理商品资料的存储空间"), true, makeRoomForGoodsUpdates},
+        {28, QStringLiteral("建立各机构库存金额汇总"), false, addStockValue},
     };
     return steps;
 }
