@@ -10,6 +10,7 @@
 #include "schema/flow_day_summary.h"
 #include "schema/posting_kind.h"
 #include "schema/schema_builder.h"
+#include "schema/stock_value.h"
 #include "tests/support/test_documents.h"
 
 #include <QDateTime>
@@ -567,6 +568,7 @@ GoodsAccountSet &chainAccountSet(Engine engine)
             RebuildFlowDaySummary(db);
             fillFinanceData(db, scale);
             fillChainTrade(db, chainTradeScale());
+            RebuildStockValue(db);
         });
     set.session.setClock(QDateTime(QDate(2026, 6, 30), QTime(10, 0)));
     set.session.CurrentOperatorId = 1000;

@@ -7,6 +7,7 @@
 #include "reports/stock_reports.h"
 #include "reports/trade_report_members.h"
 #include "schema/business_overview.h"
+#include "schema/stock_value.h"
 
 #include "core/data/money.h"
 #include "tests/support/recorded_messages.h"
@@ -210,6 +211,17 @@ void BM_FinanceTotal(benchmark::State &state, Engine engine)
         benchmark::DoNotOptimize(ComputeFinanceTotal(*set.business, from, to));
 }
 
+// Making the branches' stock standing afresh from every stock row (the upgrade step, and the one
+// pass the decision centre would need without the kept rows).
+void BM_StockValueRebuild(benchmark::State &state, Engine engine)
+{
+    if (!benchEngineAvailable(state, engine))
+        return;
+    GoodsAccountSet &set = chainAccountSet(engine);
+    for (auto _ : state)
+        RebuildStockValue(*set.business);
+}
+
 // The other income and expense reports' first screen: range(1) 0 the detail, 1 the summary.
 void BM_IncomeExpenseFirstScreen(benchmark::State &state, Engine engine)
 {
@@ -236,6 +248,7 @@ void BM_IncomeExpenseFirstScreen(benchmark::State &state, Engine engine)
     BENCHMARK_CAPTURE(BM_FinanceTotal, engineName, engine)                                         \
         ->ArgsProduct({{0, 1}})                                                                    \
         ->Unit(benchmark::kMillisecond);                                                           \
+    BENCHMARK_CAPTURE(BM_StockValueRebuild, engineName, engine)->Unit(benchmark::kMillisecond);    \
     BENCHMARK_CAPTURE(BM_IncomeExpenseFirstScreen, engineName, engine)                             \
         ->ArgsProduct({{0, 1}, {0, 1}})                                                            \
         ->Unit(benchmark::kMillisecond)

@@ -14,7 +14,8 @@
 const QList<FinanceTotalSum> &FinanceTotalSums()
 {
     // In the order the rows are computed; a sales return's profit is its lines' quantity times
-    // (price − cost), and a stocktaking counts only once it was applied to stock.
+    // (price − cost), a stocktaking counts only once it was applied to stock, and the stock's
+    // value is the sum of the branches' as the postings keep them.
     static const QList<FinanceTotalSum> sums = {
         {1, false, "进货订单主表", "订单金额", "开单日期", ""},
         {2, true, "进货主表", "应付金额", "进货日期", ""},
@@ -34,7 +35,7 @@ const QList<FinanceTotalSum> &FinanceTotalSums()
         {18, true, "财_收支主表", "金额", "日期", " and 收支=0"},
         {19, false, "仓库盘点主表", "盈亏金额", "盘点日期", " and 更新<>0"},
         {20, true, "生产管理主表", "成本总计", "生产日期", ""},
-        {21, false, "库存明细视图", "(数量)*(平均价)", nullptr, ""},
+        {21, false, "库存金额汇总", "库存金额", nullptr, ""}, // as the postings keep it
         {22, false, "财_账户", "金额", nullptr, ""},
         {25, true, "供应商结算视图", "(贷款)-(结算金额)", nullptr, " and 结算=0"},
         {24, false, "客户结算视图", "(借款)-(结算金额)", nullptr, " and 结算=0"},

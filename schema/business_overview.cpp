@@ -3,7 +3,7 @@
 #include "core/data/dialect.h"
 #include "core/data/read_snapshot.h"
 #include "core/data/transaction.h"
-#include "schema/dashboard.h"
+#include "schema/stock_value.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -11,12 +11,6 @@
 #include <QSqlQuery>
 
 namespace {
-
-// A sum in 1/10000 units, exact on SQLite's floating decimals too.
-QString units(const QString &expression)
-{
-    return QStringLiteral("cast(sum(cast(round((%1)*10000) as bigint)) as bigint)").arg(expression);
-}
 
 class OverviewReader {
 public:
@@ -73,6 +67,8 @@ public:
     }
 
     QHash<int, BranchStanding *> m_branches;
+    Database &db() const { return m_db; }
+    int shopid() const { return m_shopid; }
 
 private:
     Database &m_db;
@@ -89,24 +85,21 @@ void readStandings(OverviewReader &r, QList<BranchStanding> &branches)
 {
     for (BranchStanding &standing : branches)
         r.m_branches.insert(standing.shopid, &standing);
-    // Stock as the finance total's row 21 reads it, and the dashboard's anomalies in one pass.
-    const QString negative = QStringLiteral("(%1)").arg(QString::fromUtf8(StockAnomalyRows));
-    r.grouped(
-        "库存明细视图",
-        QStringLiteral("select shopid,%1,%2,count(distinct case when %3 then 商品编号 end),"
-                       "%4 from 库存明细视图 where 1=1%5 group by shopid")
-            .arg(units(QStringLiteral("数量*平均价")), units(QStringLiteral("数量")), negative,
-                 units(QStringLiteral("case when %1 then 数量*平均价 else 0 end").arg(negative)),
-                 r.branch("shopid")),
-        {}, [](BranchStanding &b, const QSqlQuery &q) {
-            b.stockValue = unitsOf(q, 1);
-            b.stockQuantity = unitsOf(q, 2);
-            b.anomalies = q.value(3).toInt();
-            b.anomalyValue = unitsOf(q, 4);
-        });
+    // Stock as the finance total's row 21 reads it, and the dashboard's anomalies, as the
+    // postings keep them per branch.
+    if (r.exists("库存金额汇总")) {
+        const QHash<int, StockStanding> stock = ReadStockStanding(r.db(), r.shopid());
+        for (auto it = stock.cbegin(); it != stock.cend(); ++it)
+            if (BranchStanding *standing = r.m_branches.value(it.key())) {
+                standing->stockValue = it.value().value;
+                standing->stockQuantity = it.value().quantity;
+                standing->anomalies = it.value().anomalies;
+                standing->anomalyValue = it.value().anomalyValue;
+            }
+    }
     r.grouped("财_账户",
               QStringLiteral("select shopid,%1,count(*) from 财_账户 where 1=1%2 group by shopid")
-                  .arg(units(QStringLiteral("金额")), r.branch("shopid")),
+                  .arg(SqlSumInUnits(QStringLiteral("金额")), r.branch("shopid")),
               {}, [](BranchStanding &b, const QSqlQuery &q) {
                   b.accounts = unitsOf(q, 1);
                   b.accountCount = q.value(2).toInt();
@@ -116,9 +109,10 @@ void readStandings(OverviewReader &r, QList<BranchStanding> &branches)
     r.grouped(
         "财_借贷表",
         QStringLiteral("select shopid,%1,%2 from 财_借贷表 where 结算=0%3 group by shopid")
-            .arg(units(QStringLiteral("case when 单位编号<>-1 then 借款-结算金额 else 0 end")),
-                 units(QStringLiteral("case when 单位编号1<>-1 then 贷款-结算金额 else 0 "
-                                      "end")),
+            .arg(SqlSumInUnits(
+                     QStringLiteral("case when 单位编号<>-1 then 借款-结算金额 else 0 end")),
+                 SqlSumInUnits(QStringLiteral("case when 单位编号1<>-1 then 贷款-结算金额 else 0 "
+                                              "end")),
                  r.branch("shopid")),
         {}, [](BranchStanding &b, const QSqlQuery &q) {
             b.receivable = unitsOf(q, 1);
@@ -126,8 +120,8 @@ void readStandings(OverviewReader &r, QList<BranchStanding> &branches)
         });
     r.grouped("财_借贷业务",
               QStringLiteral("select shopid,%1,%2 from 财_借贷业务 where 1=1%3 group by shopid")
-                  .arg(units(QStringLiteral("借出金额-结算金额")),
-                       units(QStringLiteral("借入金额-结算金额")), r.branch("shopid")),
+                  .arg(SqlSumInUnits(QStringLiteral("借出金额-结算金额")),
+                       SqlSumInUnits(QStringLiteral("借入金额-结算金额")), r.branch("shopid")),
               {}, [](BranchStanding &b, const QSqlQuery &q) {
                   b.lent = unitsOf(q, 1);
                   b.borrowed = -unitsOf(q, 2);
@@ -162,47 +156,50 @@ QList<PeriodLine> readLines(OverviewReader &r, const QDate &from, const QDate &t
         return Dialect::dayRange(QString::fromUtf8(column));
     };
     QList<PeriodLine> lines;
-    QList<Money> s =
-        r.sums("销售主表",
-               QStringLiteral("select %1,%2 from 销售主表 where %3%4")
-                   .arg(units(QStringLiteral("实收金额")), units(QStringLiteral("销售成本")),
-                        dated("销售日期"), r.branch("shopid")),
-               days, 2);
+    QList<Money> s = r.sums("销售主表",
+                            QStringLiteral("select %1,%2 from 销售主表 where %3%4")
+                                .arg(SqlSumInUnits(QStringLiteral("实收金额")),
+                                     SqlSumInUnits(QStringLiteral("销售成本")), dated("销售日期"),
+                                     r.branch("shopid")),
+                            days, 2);
     lines.push_back({QStringLiteral("销售出仓"), s[0], Money(), s[1]});
-    const QList<Money> till =
-        r.sums("销售pos主表",
-               QStringLiteral("select %1 from 销售pos主表 where %2%3")
-                   .arg(units(QStringLiteral("实收金额")), dated("销售日期"), r.branch("shopid")),
-               days, 1);
+    const QList<Money> till = r.sums(
+        "销售pos主表",
+        QStringLiteral("select %1 from 销售pos主表 where %2%3")
+            .arg(SqlSumInUnits(QStringLiteral("实收金额")), dated("销售日期"), r.branch("shopid")),
+        days, 1);
     const QList<Money> tillCost = r.sums(
         "销售pos明细",
         QStringLiteral("select %1 from 销售pos明细 l join 销售pos主表 h on h.销售单号=l.单号 "
                        "where %2%3")
-            .arg(units(QStringLiteral("l.进货金额")), dated("h.销售日期"), r.branch("h.shopid")),
+            .arg(SqlSumInUnits(QStringLiteral("l.进货金额")), dated("h.销售日期"),
+                 r.branch("h.shopid")),
         days, 1);
     lines.push_back({QStringLiteral("POS销售"), till[0], Money(), tillCost[0]});
-    const QList<Money> returned =
-        r.sums("销售退货主表",
-               QStringLiteral("select %1 from 销售退货主表 where %2%3")
-                   .arg(units(QStringLiteral("金额")), dated("退货日期"), r.branch("shopid")),
-               days, 1);
-    const QList<Money> returnedCost = r.sums(
-        "销售退货明细",
-        QStringLiteral("select %1 from 销售退货明细 l join 销售退货主表 h on h.单号=l.单号 "
-                       "where %2%3")
-            .arg(units(QStringLiteral("l.数量*l.进价")), dated("h.退货日期"), r.branch("h.shopid")),
+    const QList<Money> returned = r.sums(
+        "销售退货主表",
+        QStringLiteral("select %1 from 销售退货主表 where %2%3")
+            .arg(SqlSumInUnits(QStringLiteral("金额")), dated("退货日期"), r.branch("shopid")),
         days, 1);
+    const QList<Money> returnedCost =
+        r.sums("销售退货明细",
+               QStringLiteral("select %1 from 销售退货明细 l join 销售退货主表 h on h.单号=l.单号 "
+                              "where %2%3")
+                   .arg(SqlSumInUnits(QStringLiteral("l.数量*l.进价")), dated("h.退货日期"),
+                        r.branch("h.shopid")),
+               days, 1);
     lines.push_back({QStringLiteral("销售退货"), Money(), -returned[0], -returnedCost[0]});
     s = r.sums("Zorvik_维护资料",
                QStringLiteral("select %1,%2 from Zorvik_维护资料 where 完成<>0 and %3%4")
-                   .arg(units(QStringLiteral("人工收费+配件收费+上门服务费")),
-                        units(QStringLiteral("利润")), dated("完成日期"), r.branch("shopid")),
+                   .arg(SqlSumInUnits(QStringLiteral("人工收费+配件收费+上门服务费")),
+                        SqlSumInUnits(QStringLiteral("利润")), dated("完成日期"),
+                        r.branch("shopid")),
                days, 2);
     lines.push_back({QStringLiteral("维修服务"), s[0], Money(), s[0] - s[1]});
     s = r.sums("财_收支主表",
                QStringLiteral("select %1,%2 from 财_收支主表 where %3%4")
-                   .arg(units(QStringLiteral("case when 收支<>0 then 金额 else 0 end")),
-                        units(QStringLiteral("case when 收支=0 then 金额 else 0 end")),
+                   .arg(SqlSumInUnits(QStringLiteral("case when 收支<>0 then 金额 else 0 end")),
+                        SqlSumInUnits(QStringLiteral("case when 收支=0 then 金额 else 0 end")),
                         dated("日期"), r.branch("shopid")),
                days, 2);
     lines.push_back({QStringLiteral("其它收入"), s[0], Money(), Money()});

@@ -3,6 +3,7 @@
 #include "schema/batch_insert.h"
 #include "schema/flow_day_summary.h"
 #include "schema/posting_rows.h"
+#include "schema/stock_value.h"
 
 #include "core/data/db_error.h"
 #include "core/data/sql_name.h"
@@ -100,6 +101,7 @@ void PostingService::addMovements(const QString &number, const QDateTime &moment
     for (const Movement &movement : movements)
         goods << movement.goods;
     QHash<int, GoodsState> states = lockGoods(goods);
+    StockValueChange value(m_db, states.keys());
     QMap<std::pair<int, int>, Money> stockChanges;
     QList<QVariantList> flowRows;
     FlowDaySummary summary;
@@ -136,6 +138,7 @@ void PostingService::addMovements(const QString &number, const QDateTime &moment
     summary.write(m_db);
     moveStock(stockChanges);
     writeGoods(states);
+    value.keep();
     transaction.commit();
 }
 
@@ -166,6 +169,7 @@ void PostingService::removeFlows(const QString &number)
     if (flows.isEmpty())
         return;
     QHash<int, GoodsState> states = lockGoods(goods);
+    StockValueChange value(m_db, states.keys());
     QMap<std::pair<int, int>, Money> stockChanges;
     // Taken back newest first, the reverse of how they were posted.
     for (const Row &flow : flows) {
@@ -187,6 +191,7 @@ void PostingService::removeFlows(const QString &number)
     summary.write(m_db);
     moveStock(stockChanges);
     writeGoods(states);
+    value.keep();
     transaction.commit();
 }
 
@@ -214,6 +219,7 @@ Money PostingService::applyCount(const QString &number, const QDateTime &moment)
     }
     rows.finish();
     QHash<int, GoodsState> states = lockGoods(goods);
+    StockValueChange value(m_db, states.keys());
     // Under the goods locks no other saver changes these stock rows until the commit.
     QHash<int, Money> stock;
     if (!states.isEmpty()) {
@@ -255,6 +261,7 @@ Money PostingService::applyCount(const QString &number, const QDateTime &moment)
     }
     moveStock(stockChanges);
     writeGoods(states);
+    value.keep(); // before the count's flow rows, which keep their own
     addMovements(number, moment, movements);
     updateRows(m_db, QStringLiteral("仓库盘点明细"), QStringLiteral("自动编号"),
                {QStringLiteral("现存数量")}, lineRows);

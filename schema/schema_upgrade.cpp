@@ -5,6 +5,7 @@
 #include "schema/flow_day_summary.h"
 #include "schema/payroll_entry_names.h"
 #include "schema/schema_builder.h"
+#include "schema/stock_value.h"
 
 #include <QRegularExpression>
 #include <QSqlRecord>
@@ -439,12 +440,23 @@ void indexCashFlowForClosing(Database &db)
     SchemaBuilder::createMissing(db, statements, SchemaBuilder::Refused::Fails);
 }
 
+// Sets made before the per-warehouse stock list walked the warehouses by name: that index.
 void addWarehouseNameIndex(Database &db)
 {
     static const QRegularExpression index(QStringLiteral("^CREATE INDEX ix_warehouse_name "));
     SchemaBuilder::createMissing(
         db, SchemaBuilder::statementsOf(QStringLiteral("core.sql")).filter(index),
         SchemaBuilder::Refused::Fails);
+}
+
+// Sets made before the branches' stock standing was kept: the table, filled from the stock rows.
+void addStockValue(Database &db)
+{
+    static const QRegularExpression kept(QStringLiteral("^CREATE TABLE 库存金额汇总 "));
+    SchemaBuilder::createMissing(
+        db, SchemaBuilder::statementsOf(QStringLiteral("stock.sql")).filter(kept),
+        SchemaBuilder::Refused::Fails);
+    RebuildStockValue(db);
 }
 
 } // namespace
@@ -481,6 +493,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
          addBusinessOverviewIndexes},
         {26, QStringLiteral("建立仓库库存汇总索引"), true, addStockHoldingIndexes},
         {27, QStringLiteral("整理商品资料的存储空间"), true, makeRoomForGoodsUpdates},
+        {28, QStringLiteral("建立各机构库存金额汇总"), false, addStockValue},
         {29, QStringLiteral("整理资金流水的账户索引和存储空间"), true, indexCashFlowForClosing},
         {30, QStringLiteral("建立仓库名称索引"), true, addWarehouseNameIndex},
         {31, QStringLiteral("计件计时工资记录保存金额"), false, keepPayrollEntryAmounts},

@@ -10,6 +10,7 @@ const QStringList &BusinessDocumentTables()
         QStringLiteral("商品流通表"),
         QStringLiteral("商品流通日汇总"),
         QStringLiteral("仓库库存"),
+        QStringLiteral("库存金额汇总"),
         QStringLiteral("财_审核"),
         QStringLiteral("财_借贷表"),
         QStringLiteral("财_现金流量表"),

@@ -236,10 +236,23 @@ void Database::delist(TransactionParticipant *participant)
     std::erase(m_participants, participant);
 }
 
+CommitStep &Database::commitStep(std::type_index type,
+                                 const std::function<std::unique_ptr<CommitStep>()> &make)
+{
+    if (m_depth == 0)
+        throw DbError(QStringLiteral("commitStep() outside a transaction"));
+    for (auto &[kept, step] : m_commitSteps)
+        if (kept == type)
+            return *step;
+    m_commitSteps.emplace_back(type, make());
+    return *m_commitSteps.back().second;
+}
+
 void Database::endTransaction(bool committed)
 {
     // Out of the transaction, the server releases them.
     m_failedStatements.clear();
+    m_commitSteps.clear();
     // A participant may start the next transaction from its handler; it gets a fresh list.
     const std::vector<TransactionParticipant *> participants = std::exchange(m_participants, {});
     for (TransactionParticipant *participant : participants)
@@ -265,6 +278,14 @@ void Database::commit()
         handle().rollback();
         endTransaction(false);
         throw DbError(QStringLiteral("a nested step failed; nothing was saved"));
+    }
+    try {
+        for (auto &[type, step] : m_commitSteps)
+            step->run(*this);
+    } catch (...) {
+        handle().rollback();
+        endTransaction(false);
+        throw;
     }
     if (!handle().commit()) {
         const DbError error = failure(handle().lastError());

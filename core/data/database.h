@@ -8,7 +8,9 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
+#include <typeindex>
 #include <vector>
 
 // Where a connection goes. For SQLite only `sqlitePath` counts.
@@ -31,6 +33,17 @@ public:
 
 protected:
     ~TransactionParticipant() = default;
+};
+
+class Database;
+
+// Work that runs last inside the outermost transaction, just before it commits: a total that
+// many savers move (a row per branch) is written then, after every other lock the transaction
+// takes, so its rows stay locked only for the commit and never wait in a cycle.
+class CommitStep {
+public:
+    virtual ~CommitStep() = default;
+    virtual void run(Database &db) = 0;
 };
 
 // Named parameters of a statement, keyed without the colon: {{"a", 1}} binds ":a".
@@ -67,6 +80,10 @@ public:
     // counts once; delist() before the participant goes away.
     void enlist(TransactionParticipant *participant);
     void delist(TransactionParticipant *participant);
+    // Inside a transaction: the step of type `Step` that runs when the outermost one commits,
+    // made on first use; it is dropped when the transaction ends. A step that throws rolls the
+    // transaction back.
+    template <class Step> Step &commitStep();
 
 private:
     friend class Transaction;
@@ -89,9 +106,18 @@ private:
     bool m_rollbackOnly = false;
     std::vector<TransactionParticipant *> m_participants;
     std::vector<QSqlQuery> m_failedStatements; // released once the transaction has ended
+    std::vector<std::pair<std::type_index, std::unique_ptr<CommitStep>>> m_commitSteps;
+    CommitStep &commitStep(std::type_index type,
+                           const std::function<std::unique_ptr<CommitStep>()> &make);
 };
 
 using DatabasePtr = std::shared_ptr<Database>;
+
+template <class Step> Step &Database::commitStep()
+{
+    return static_cast<Step &>(
+        commitStep(std::type_index(typeid(Step)), [] { return std::make_unique<Step>(); }));
+}
 
 // Binds a value: Money as exact decimal text, QDate as "yyyy-MM-dd", QDateTime as its own wall
 // time "yyyy-MM-dd HH:mm:ss" (whole seconds, its zone ignored). Read back, a DATE or TIMESTAMP

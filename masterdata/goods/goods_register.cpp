@@ -11,6 +11,7 @@
 #include "core/text/pinyin.h"
 #include "masterdata/goods/goods_printing.h"
 #include "masterdata/organisation/usage_table.h"
+#include "schema/stock_value.h"
 
 #include <QScopedValueRollback>
 
@@ -275,7 +276,18 @@ int GoodsRegister::writeEntry(const GoodsEntry &e)
     Database &db = *m_dm.Connection1();
     const QScopedValueRollback writing(m_writing, true);
     Transaction transaction(db);
+    // A changed average cost changes the value of the goods' stock: measured with the goods
+    // locked, as the postings measure it.
+    QList<int> held;
+    if (!e.isNew) {
+        held << Qpro.asInt(Id);
+        db.exec(QStringLiteral("select 商品编号 from 商品资料 where 商品编号=:g") +
+                    db.dialect().forUpdate(),
+                {{QStringLiteral("g"), held.first()}});
+    }
+    StockValueChange value(db, held);
     Qpro.post();
+    value.keep();
     const int id = Qpro.asInt(Id);
     KeepDefaultUnit(db, id, Qpro.asString(QStringLiteral("单位")),
                     Qpro.asMoney(QStringLiteral("报价")));
@@ -399,6 +411,7 @@ bool GoodsRegister::BatchAveragePrice()
         KeepDefaultUnit(db, Qpro.asInt(Id), Qpro.asString(QStringLiteral("单位")),
                         Qpro.asMoney(QStringLiteral("报价")));
     }
+    RebuildStockValue(db);
     transaction.commit();
     m_messages.ShowInfo(QStringLiteral("商品的平均价格已修改成为最新进价!"));
     return true;

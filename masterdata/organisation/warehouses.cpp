@@ -2,6 +2,7 @@
 
 #include "core/app/data_module.h"
 #include "core/app/standard_messages.h"
+#include "schema/stock_value.h"
 
 namespace {
 
@@ -31,6 +32,16 @@ WarehouseRules::WarehouseRules(Session &session, DataModule &dm, Messages &messa
 void WarehouseRules::fillDefaults(Dataset &)
 {
     // A warehouse saved without a branch takes the column's default, branch 1.
+}
+
+void WarehouseRules::keepWithRow(Dataset &row)
+{
+    // A warehouse holding stock may have moved to another branch, and its stock's value with it.
+    Database &db = *m_dm.Connection1();
+    if (db.scalar(QStringLiteral("select 1 from 仓库库存 where 仓库编号=:w"),
+                  {{QStringLiteral("w"), row.asInt(QStringLiteral("仓库编号"))}})
+            .isValid())
+        RebuildStockValue(db);
 }
 
 bool WarehouseRules::mayDelete(Dataset &row)

@@ -19,6 +19,7 @@ public:
 
 protected:
     void fillDefaults(Dataset &row) override;
+    void keepWithRow(Dataset &row) override;
     bool mayDelete(Dataset &row) override;
 
 private:

@@ -52,6 +52,19 @@ CREATE TABLE 仓库库存 (
     UNIQUE (商品编号, 仓库编号)
 );
 
+-- The stock standing of each branch over the stock rows of its warehouses, kept by the postings
+-- in the transaction that moves stock or average cost (schema/stock_value.*; RebuildStockValue
+-- makes it afresh): Σ 数量 × 平均价 (each row rounded to four decimals), Σ 数量, the goods with a
+-- negative row and Σ 数量 × 平均价 of those rows. The decision centre reads it instead of every
+-- stock row.
+CREATE TABLE 库存金额汇总 (
+    shopid INTEGER NOT NULL PRIMARY KEY,
+    库存金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    库存量 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    异常数 INTEGER NOT NULL DEFAULT 0,
+    异常金额 NUMERIC(19,4) NOT NULL DEFAULT 0
+);
+
 -- The stock summaries sum a goods' holdings, or a warehouse's, from these indexes alone.
 CREATE INDEX ix_stock_goods_held ON 仓库库存 (商品编号, 仓库编号, 数量);
 

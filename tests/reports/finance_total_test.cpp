@@ -1,5 +1,6 @@
 #include "reports/finance_total.h"
 
+#include "schema/stock_value.h"
 #include "tests/reports/report_fixture.h"
 
 namespace {
@@ -61,6 +62,8 @@ protected:
         };
         for (const char *sql : rows)
             business->exec(QString::fromUtf8(sql));
+        // Stock written here without the postings: its value is made from the rows.
+        RebuildStockValue(*business);
     }
     QMap<int, QPair<QString, QString>> figures(const QDate &from, const QDate &to)
     {
@@ -163,8 +166,8 @@ TEST_P(FinanceTotalTest, AFailingSumShowsTheErrorAndNoFigures)
 {
     FinanceTotal total(session, *dm, messages);
     total.Open();
-    business->execDirect(QStringLiteral("drop view 库存明细视图"));
-    business->execDirect(QStringLiteral("create view 库存明细视图 as select 1 as 数量"));
+    business->execDirect(QStringLiteral("drop table 库存金额汇总"));
+    business->execDirect(QStringLiteral("create table 库存金额汇总 (shopid integer)"));
     EXPECT_FALSE(total.Query());
     EXPECT_EQ(total.rows().recordCount(), 0);
     EXPECT_FALSE(messages.shown.last().contains(QStringLiteral("汇总成功")));

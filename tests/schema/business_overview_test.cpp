@@ -1,6 +1,7 @@
 #include "schema/business_overview.h"
 
 #include "schema/schema_builder.h"
+#include "schema/stock_value.h"
 #include "tests/support/test_databases.h"
 
 #include <QTemporaryDir>
@@ -53,6 +54,8 @@ void fill(Database &db)
     };
     for (const char *sql : rows)
         db.exec(QString::fromUtf8(sql));
+    // Stock written here without the postings: its standing is made from the rows.
+    RebuildStockValue(db);
 }
 
 class BusinessOverviewTest : public ::testing::TestWithParam<Engine> {

@@ -172,11 +172,14 @@ protected:
 
 TEST_P(PostingTest, StockFollowsFlowsAfterRandomSavesRewritesAndDeletes)
 {
+    // Two branches, so the kept stock standing is checked per branch.
+    db->exec(QStringLiteral("update 仓库资料 set shopid=2 where 仓库编号=2"));
     std::mt19937 dice(20240611);
     const auto roll = [&](int sides) { return int(dice() % quint32(sides)); };
     std::map<QString, const PostingKind *> saved;
     int serial = 0;
     int counts = 0; // applied counts: flow rows, but no approval row or open item here
+    bool negativeSeen = false;
     for (int step = 0; step < 60; ++step) {
         QList<Line> lines;
         for (int i = 0, n = 1 + roll(4); i < n; ++i) {
@@ -207,6 +210,8 @@ TEST_P(PostingTest, StockFollowsFlowsAfterRandomSavesRewritesAndDeletes)
         expectStockFollowsFlows(*db);
         if (HasFailure())
             return;
+        for (const StockStanding &branch : ReadStockStanding(*db))
+            negativeSeen |= branch.anomalies > 0;
     }
     // Deleted documents leave nothing behind; saved ones have one approval row each.
     EXPECT_EQ(documents->count(QStringLiteral("select count(*) from 财_审核")), int(saved.size()));
@@ -221,6 +226,12 @@ TEST_P(PostingTest, StockFollowsFlowsAfterRandomSavesRewritesAndDeletes)
     RebuildFlowDaySummary(*db);
     EXPECT_EQ(documents->count(QStringLiteral("select count(*) from 商品流通日汇总")), summaryRows);
     expectDaySummaryFollowsFlows(*db);
+    // So is the stock standing kept per branch, which had negative stock on the way.
+    EXPECT_TRUE(negativeSeen);
+    const QHash<int, StockStanding> kept = heldStockStanding(*db);
+    EXPECT_EQ(kept.size(), 2);
+    RebuildStockValue(*db);
+    EXPECT_TRUE(heldStockStanding(*db) == kept);
 }
 
 TEST_P(PostingTest, MovingAverageRule)

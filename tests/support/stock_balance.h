@@ -2,6 +2,7 @@
 
 #include "core/data/database.h"
 #include "core/data/money.h"
+#include "schema/stock_value.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +46,41 @@ inline void expectDaySummaryFollowsFlows(Database &db)
     EXPECT_EQ(summary, flows);
 }
 
+// The stock standing kept per branch, without the rows of zeros a branch whose stock is all gone
+// may keep.
+inline QHash<int, StockStanding> heldStockStanding(Database &db)
+{
+    QHash<int, StockStanding> held;
+    const QHash<int, StockStanding> kept = ReadStockStanding(db);
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+        if (it.value() != StockStanding())
+            held.insert(it.key(), it.value());
+    return held;
+}
+
+// The stock standing kept per branch equals the one measured from the stock rows and the goods'
+// average costs (a branch missing on either side stands at zero).
+inline void expectStockValueFollowsStock(Database &db)
+{
+    QList<int> goods;
+    QSqlQuery goodsRows = db.exec(QStringLiteral("select 商品编号 from 商品资料"));
+    while (goodsRows.next())
+        goods << goodsRows.value(0).toInt();
+    const QHash<int, StockStanding> kept = ReadStockStanding(db);
+    const QHash<int, StockStanding> measured = MeasureStockStanding(db, goods);
+    const QList<int> branches = kept.keys() + measured.keys();
+    for (int branch : branches) {
+        const StockStanding held = kept.value(branch), counted = measured.value(branch);
+        EXPECT_EQ(held.value.toString(4), counted.value.toString(4)) << "branch " << branch;
+        EXPECT_EQ(held.quantity.toString(4), counted.quantity.toString(4)) << "branch " << branch;
+        EXPECT_EQ(held.anomalies, counted.anomalies) << "branch " << branch;
+        EXPECT_EQ(held.anomalyValue.toString(4), counted.anomalyValue.toString(4))
+            << "branch " << branch;
+    }
+}
+
 // Every warehouse stock equals the signed sum of its flow rows, and each goods' total the sum
-// over its warehouses; the daily flow totals follow the rows too.
+// over its warehouses; the daily flow totals and the branches' stock standing follow too.
 inline void expectStockFollowsFlows(Database &db)
 {
     std::map<std::pair<int, int>, Money> flows, stock;
@@ -74,4 +108,5 @@ inline void expectStockFollowsFlows(Database &db)
                   totals[goodsRows.value(0).toInt()].toString(4))
             << "goods " << goodsRows.value(0).toInt();
     expectDaySummaryFollowsFlows(db);
+    expectStockValueFollowsStock(db);
 }
