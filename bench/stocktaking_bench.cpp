@@ -10,6 +10,8 @@
 #include "stock/stocktaking.h"
 #include "tests/support/recorded_messages.h"
 
+#include <QScopeGuard>
+
 #include <benchmark/benchmark.h>
 
 #include <numeric>
@@ -143,138 +145,136 @@ void showCount(StocktakingRules &rules, const QString &number)
         throw DbError(QStringLiteral("count %1 is not listed").arg(number));
 }
 
-void BM_OpenCountOf100000Lines(benchmark::State &state, Engine engine)
+// Runs `body` over the engine's filled account set; a failure skips the benchmark with its
+// message.
+template <typename Body> void overSet(benchmark::State &state, Engine engine, Body body)
 {
     if (!benchEngineAvailable(state, engine))
         return;
     try {
-        GoodsAccountSet &set = stocktakingSet(engine);
-        RecordedMessages messages;
-        StocktakingRules rules(set.session, *set.dm, messages);
-        for (auto _ : state) {
-            showCount(rules, QStringLiteral("GBIG"));
-            benchmark::DoNotOptimize(rules.frame().totals().amount);
-        }
-        state.counters["lines"] = rules.frame().lines().recordCount();
+        body(stocktakingSet(engine));
     } catch (const std::exception &error) {
         state.SkipWithError(error.what());
     }
 }
 
-void BM_CountSheetOf100000Goods(benchmark::State &state, Engine engine)
+// The same, with the count window's rules over the set.
+template <typename Body> void withCountRules(benchmark::State &state, Engine engine, Body body)
 {
-    if (!benchEngineAvailable(state, engine))
-        return;
-    try {
-        GoodsAccountSet &set = stocktakingSet(engine);
+    overSet(state, engine, [&body](GoodsAccountSet &set) {
         RecordedMessages messages;
         StocktakingRules rules(set.session, *set.dm, messages);
+        body(set, rules, messages);
+    });
+}
+
+void BM_OpenCountOf100000Lines(benchmark::State &state, Engine engine)
+{
+    withCountRules(state, engine, [&state](GoodsAccountSet &, StocktakingRules &rules, auto &) {
         for (auto _ : state) {
-            const std::optional<PrintJob> job = rules.CountSheet(1, QString(), true);
-            check(job.has_value(), messages);
-            benchmark::DoNotOptimize(job);
+            showCount(rules, QStringLiteral("GBIG"));
+            benchmark::DoNotOptimize(rules.frame().totals().amount);
         }
-    } catch (const std::exception &error) {
-        state.SkipWithError(error.what());
-    }
+        state.counters["lines"] = rules.frame().totals().lines;
+        state.counters["read"] = rules.frame().lines().recordCount();
+    });
+}
+
+void BM_CountSheetOf100000Goods(benchmark::State &state, Engine engine)
+{
+    withCountRules(
+        state, engine,
+        [&state](GoodsAccountSet &, StocktakingRules &rules, const RecordedMessages &messages) {
+            for (auto _ : state) {
+                const std::optional<PrintJob> job = rules.CountSheet(1, QString(), true);
+                check(job.has_value(), messages);
+                benchmark::DoNotOptimize(job);
+            }
+        });
 }
 
 // One more counted goods entered into the 100,000-line count (the same goods: its line sums).
 void BM_AddLineTo100000Lines(benchmark::State &state, Engine engine)
 {
-    if (!benchEngineAvailable(state, engine))
-        return;
-    GoodsAccountSet *set = nullptr;
-    try {
-        set = &stocktakingSet(engine);
-        // Open while it is changed; applied again below, so a new count may follow.
-        set->business->exec(QStringLiteral("update 仓库盘点主表 set 更新=0 where 盘点单号='GBIG'"));
-        RecordedMessages messages;
-        StocktakingRules rules(set->session, *set->dm, messages);
-        showCount(rules, QStringLiteral("GBIG"));
-        DocumentFrame &frame = rules.frame();
-        check(frame.Modify(), messages);
-        int goods = 0;
-        for (auto _ : state) {
-            goods = goods % goodsCount() + 1;
-            enterGoods(frame, goods);
-            frame.entry().quantity = QStringLiteral("1");
-            check(frame.AddLine(), messages);
-        }
-        state.counters["lines"] = frame.lines().recordCount();
-        frame.Cancel();
-    } catch (const std::exception &error) {
-        state.SkipWithError(error.what());
-    }
-    if (set)
-        set->business->exec(QStringLiteral("update 仓库盘点主表 set 更新=1 where 盘点单号='GBIG'"));
+    withCountRules(
+        state, engine,
+        [&state](GoodsAccountSet &set, StocktakingRules &rules, const RecordedMessages &messages) {
+            Database &db = *set.business;
+            // Open while it is changed; applied again after, so a new count may
+            // follow.
+            db.exec(QStringLiteral("update 仓库盘点主表 set 更新=0 where 盘点单号='GBIG'"));
+            const auto reapply = qScopeGuard([&db] {
+                db.exec(QStringLiteral("update 仓库盘点主表 set 更新=1 where 盘点单号='GBIG'"));
+            });
+            showCount(rules, QStringLiteral("GBIG"));
+            DocumentFrame &frame = rules.frame();
+            check(frame.Modify(), messages);
+            int goods = 0;
+            for (auto _ : state) {
+                goods = goods % goodsCount() + 1;
+                enterGoods(frame, goods);
+                frame.entry().quantity = QStringLiteral("1");
+                check(frame.AddLine(), messages);
+            }
+            state.counters["lines"] = frame.lines().recordCount();
+            frame.Cancel();
+        });
 }
 
+// One set-up serves both apply paths: a fresh open count of 10,000 lines each iteration.
 void BM_ApplyCountOf10000Lines(benchmark::State &state, Engine engine,
                                StocktakingRules::ApplyPath path)
 {
-    if (!benchEngineAvailable(state, engine))
-        return;
-    try {
-        GoodsAccountSet &set = stocktakingSet(engine);
-        RecordedMessages messages;
-        StocktakingRules rules(set.session, *set.dm, messages);
-        static int serial = 0;
-        for (auto _ : state) {
-            state.PauseTiming();
-            const QString number = QStringLiteral("GA%1").arg(++serial);
-            insertCount(*set.business, number, kApplied, 0);
-            showCount(rules, number);
-            state.ResumeTiming();
-            check(rules.Apply(path), messages);
-        }
-        state.counters["lines"] = kApplied;
-    } catch (const std::exception &error) {
-        state.SkipWithError(error.what());
-    }
+    withCountRules(state, engine,
+                   [&state, path](GoodsAccountSet &set, StocktakingRules &rules,
+                                  const RecordedMessages &messages) {
+                       static int serial = 0;
+                       for (auto _ : state) {
+                           state.PauseTiming();
+                           const QString number = QStringLiteral("GA%1").arg(++serial);
+                           insertCount(*set.business, number, kApplied, 0);
+                           showCount(rules, number);
+                           state.ResumeTiming();
+                           check(rules.Apply(path), messages);
+                       }
+                       state.counters["lines"] = kApplied;
+                   });
 }
 
 void BM_SaveCountOf20Lines(benchmark::State &state, Engine engine)
 {
-    if (!benchEngineAvailable(state, engine))
-        return;
-    try {
-        GoodsAccountSet &set = stocktakingSet(engine);
-        RecordedMessages messages;
-        StocktakingRules rules(set.session, *set.dm, messages);
-        DocumentFrame &frame = rules.frame();
-        frame.Open();
-        for (auto _ : state) {
-            state.PauseTiming();
-            check(frame.New(), messages);
-            frame.header().setValue(QStringLiteral("盘点仓库"), 1);
-            frame.header().setValue(QStringLiteral("点算员工"), 1);
-            rules.WarehouseChosen();
-            for (int goods = 1; goods <= 20; ++goods) {
-                enterGoods(frame, goods * 97);
-                frame.entry().quantity = QStringLiteral("3");
-                check(frame.AddLine(), messages);
+    withCountRules(
+        state, engine,
+        [&state](GoodsAccountSet &set, StocktakingRules &rules, const RecordedMessages &messages) {
+            DocumentFrame &frame = rules.frame();
+            frame.Open();
+            for (auto _ : state) {
+                state.PauseTiming();
+                check(frame.New(), messages);
+                frame.header().setValue(QStringLiteral("盘点仓库"), 1);
+                frame.header().setValue(QStringLiteral("点算员工"), 1);
+                rules.WarehouseChosen();
+                for (int goods = 1; goods <= 20; ++goods) {
+                    enterGoods(frame, goods * 97);
+                    frame.entry().quantity = QStringLiteral("3");
+                    check(frame.AddLine(), messages);
+                }
+                state.ResumeTiming();
+                check(frame.Save(), messages);
+                state.PauseTiming();
+                // Applied, so the branch may start its next count.
+                set.business->exec(
+                    QStringLiteral("update 仓库盘点主表 set 更新=1 where 盘点单号=:n"),
+                    {{"n", frame.number()}});
+                state.ResumeTiming();
             }
-            state.ResumeTiming();
-            check(frame.Save(), messages);
-            state.PauseTiming();
-            // Applied, so the branch may start its next count.
-            set.business->exec(QStringLiteral("update 仓库盘点主表 set 更新=1 where 盘点单号=:n"),
-                               {{"n", frame.number()}});
-            state.ResumeTiming();
-        }
-    } catch (const std::exception &error) {
-        state.SkipWithError(error.what());
-    }
+        });
 }
 
 // The statements such a save issues, bare: the header, 20 lines, the approval row and the log.
 void BM_BareCountStatements(benchmark::State &state, Engine engine)
 {
-    if (!benchEngineAvailable(state, engine))
-        return;
-    try {
-        GoodsAccountSet &set = stocktakingSet(engine);
+    overSet(state, engine, [&state](GoodsAccountSet &set) {
         Database &db = *set.business;
         QList<int> twentyGoods;
         for (int goods = 1; goods <= 20; ++goods)
@@ -287,9 +287,7 @@ void BM_BareCountStatements(benchmark::State &state, Engine engine)
             LogOperation(db, set.session, QStringLiteral("新增盘点单-") + number);
             transaction.commit();
         }
-    } catch (const std::exception &error) {
-        state.SkipWithError(error.what());
-    }
+    });
 }
 
 // The goods' name, as the operator types it into the anomaly search.
@@ -301,10 +299,7 @@ QString goodsName(Database &db, int goods)
 
 void BM_TraceOneGoods(benchmark::State &state, Engine engine)
 {
-    if (!benchEngineAvailable(state, engine))
-        return;
-    try {
-        GoodsAccountSet &set = stocktakingSet(engine);
+    overSet(state, engine, [&state](GoodsAccountSet &set) {
         StockAnomalyList list(set.session, *set.dm);
         list.SetBranch(1);
         list.Search(goodsName(*set.business, kTracedGoods), QString(), false);
@@ -314,27 +309,20 @@ void BM_TraceOneGoods(benchmark::State &state, Engine engine)
         for (auto _ : state)
             rows = list.Trace().rows.size();
         state.counters["rows"] = double(rows);
-    } catch (const std::exception &error) {
-        state.SkipWithError(error.what());
-    }
+    });
 }
 
 // The anomaly search as typed: two characters of a goods name in the middle of the table.
 void BM_AnomalySearchKeystroke(benchmark::State &state, Engine engine, bool negativeOnly)
 {
-    if (!benchEngineAvailable(state, engine))
-        return;
-    try {
-        GoodsAccountSet &set = stocktakingSet(engine);
+    overSet(state, engine, [&state, negativeOnly](GoodsAccountSet &set) {
         StockAnomalyList list(set.session, *set.dm);
         list.SetBranch(1);
         const QString typed = goodsName(*set.business, goodsCount() / 2).left(2);
         for (auto _ : state)
             list.Search(typed, QString(), negativeOnly);
         state.counters["shown"] = list.stock().recordCount();
-    } catch (const std::exception &error) {
-        state.SkipWithError(error.what());
-    }
+    });
 }
 
 #define QOLN_STOCKTAKING_BENCHES(engineName, engine)                                               \

@@ -4,6 +4,7 @@
 #include "core/app/messages.h"
 #include "core/app/session.h"
 #include "core/data/dataset_model.h"
+#include "core/data/field_format.h"
 #include "core/frame/named_button.h"
 #include "core/frame/open_by_number.h"
 #include "core/grid/data_grid.h"
@@ -60,17 +61,20 @@ public:
             return line.note == StockTraceCountNote ? QVariant(QColor(Qt::red)) : QVariant();
         if (role != Qt::DisplayRole && role != Qt::EditRole)
             return {};
+        // Shown as the grids show stored values; summed and grouped as the values themselves.
+        const bool shown = role == Qt::DisplayRole;
         switch (index.column()) {
         case 0:
             return line.note;
         case 1:
             return line.number;
         case 2:
-            return line.date;
+            return shown ? QVariant(FormatFieldValue(line.date, {FieldType::Kind::DateTime}))
+                         : QVariant(line.date);
         case 3:
-            return QVariant::fromValue(line.in);
+            return shown ? QVariant(QuantityText(line.in, 4)) : QVariant::fromValue(line.in);
         case 4:
-            return QVariant::fromValue(line.out);
+            return shown ? QVariant(QuantityText(line.out, 4)) : QVariant::fromValue(line.out);
         default:
             return line.warehouseName;
         }

@@ -62,6 +62,7 @@ const DocumentDescriptor &StocktakingKind()
         count.dateColumns = {QStringLiteral("盘点日期")};
         count.operatorColumn = QStringLiteral("开单人员");
         count.amountColumn = QStringLiteral("盈亏金额");
+        count.pagedStoredLines = true;
         count.searchBy = SearchBy::Warehouse;
         count.partnerColumn = kWarehouse;
         count.rights = {62, 63, 64, 65};
@@ -122,16 +123,19 @@ std::optional<PrintJob> StocktakingRules::CountSheet(int warehouse, const QStrin
         m_messages.ShowInfo(QStringLiteral("请选择盘点仓库!"));
         return std::nullopt;
     }
-    m_sheet.close();
-    m_sheet.setSql(
-        QStringLiteral("select n.商品编号,n.条形码,n.类别,n.品名,t.单位 from 仓库库存 m "
-                       "inner join 商品资料 n on n.商品编号=m.商品编号 inner join 商品价格 t on "
-                       "t.商品编号=n.商品编号 and t.默认单位=1 where m.仓库编号=:w and n.类别 "
-                       "like :c") +
-            Dialect::likeEscape() + QStringLiteral(" order by n.类别,n.品名"),
-        {{QStringLiteral("w"), warehouse},
-         {QStringLiteral("c"), Dialect::likeContains(category.trimmed())}});
-    m_sheet.open();
+    QString sql = QStringLiteral(
+        "select n.商品编号,n.条形码,n.类别,n.品名,t.单位 from 仓库库存 m inner join 商品资料 n on "
+        "n.商品编号=m.商品编号 inner join 商品价格 t on t.商品编号=n.商品编号 and t.默认单位=1 "
+        "where m.仓库编号=:w");
+    SqlParams params{{QStringLiteral("w"), warehouse}};
+    // Without a category every goods is listed: no condition to test on each row.
+    if (!category.trimmed().isEmpty()) {
+        sql += QStringLiteral(" and n.类别 like :c") + Dialect::likeEscape();
+        params.insert(QStringLiteral("c"), Dialect::likeContains(category.trimmed()));
+    }
+    // The report engine lays out every page before the first prints, so the rows are read at
+    // once rather than page by page.
+    m_dm.RunSql(m_sheet, sql + QStringLiteral(" order by n.类别,n.品名"), params);
     PrintJob job;
     job.templateName = QStringLiteral("仓库盘点表");
     job.data = {{QStringLiteral("仓库盘点明细"), DatasetSource(&m_sheet)}};
@@ -347,10 +351,12 @@ bool StocktakingRules::Apply(ApplyPath path)
     m_frame->Guarded([&] {
         header.refresh();
         header.locate(QStringLiteral("盘点单号"), number);
+        // The apply rewrote the lines' 现存数量 and the header's 盈亏金额.
+        if (done)
+            m_frame->ReloadLines();
     });
     if (done)
         m_messages.Inform(QString::fromUtf8(texts.done), QStringLiteral("操作提示!"));
-    emit m_frame->linesLoaded();
     return done;
 }
 

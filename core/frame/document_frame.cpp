@@ -183,14 +183,42 @@ void DocumentFrame::loadLines(const QString &number)
         m_dm.ClearScratch(scratchTable());
     }
     const bool scratch = m_lines->connection() == m_dm.Connection2();
-    m_dm.RunSql(*m_lines,
-                QStringLiteral("select * from %1 where %2=:a order by %3")
-                    .arg(SqlName(scratch ? scratchTable() : m_kind.posting.lineTable),
-                         SqlName(m_kind.posting.lineNumberColumn), SqlName(m_kind.lineOrderColumn)),
-                {{"a", number}});
+    const QString select = QStringLiteral("select * from %1 where %2=:a")
+                               .arg(SqlName(scratch ? scratchTable() : m_kind.posting.lineTable),
+                                    SqlName(m_kind.posting.lineNumberColumn));
+    const QString order = SqlName(m_kind.lineOrderColumn);
+    m_storedTotals.reset();
+    if (!scratch && m_kind.pagedStoredLines) {
+        m_dm.OpenPagedList(*m_lines, select, {{"a", number}}, {order}, {m_kind.lineOrderColumn});
+        if (m_lines->canFetchMore())
+            m_storedTotals = storedLineTotals(number);
+    } else {
+        m_dm.RunSql(*m_lines, select + QStringLiteral(" order by ") + order, {{"a", number}});
+    }
     m_loadedNumber = number;
     m_linesLoaded = true;
     emit linesLoaded();
+}
+
+DocumentFrame::Totals DocumentFrame::storedLineTotals(const QString &number) const
+{
+    // Summed in 1/10000 units: exact on SQLite too, whose decimals are floating.
+    QSqlQuery sums = m_dm.Connection1()->exec(
+        QStringLiteral("select count(*),sum(cast(round(数量*10000) as bigint)) from %1 where %2=:a")
+            .arg(SqlName(m_kind.posting.lineTable), SqlName(m_kind.posting.lineNumberColumn)),
+        {{"a", number}});
+    Totals totals;
+    if (sums.next()) {
+        totals.lines = sums.value(0).toInt();
+        totals.quantity = Money::fromUnits(sums.value(1).toLongLong());
+    }
+    return totals;
+}
+
+void DocumentFrame::ReloadLines()
+{
+    m_linesLoaded = false;
+    headerMoved();
 }
 
 // ---- 3. New ------------------------------------------------------------------------------
@@ -362,10 +390,8 @@ void DocumentFrame::Cancel()
     // A new document's header row goes away: the neighbouring document becomes current and
     // its stored lines load. A modified one keeps its row: its stored lines load again.
     m_header->cancel();
-    if (m_lines->connection() != m_dm.Connection1()) {
-        m_linesLoaded = false;
-        headerMoved();
-    }
+    if (m_lines->connection() != m_dm.Connection1())
+        ReloadLines();
     m_dm.ClearScratch(scratchTable());
 }
 

@@ -100,6 +100,8 @@ public:
         bool usable() const { return refusal.isEmpty(); }
     };
     Totals totals() const;
+    // The current document's lines read again, after a step that rewrote them.
+    void ReloadLines();
 
     // 8. Save (b3 while editing); 9. Modify; 10. Cancel; 12. Delete.
     bool Save();
@@ -145,6 +147,8 @@ private:
     // back and the one before it becomes current. False when there is none to read.
     bool readOlderMatches();
     void loadLines(const QString &number);
+    // The count and quantity of the stored lines of document `number`.
+    Totals storedLineTotals(const QString &number) const;
     QString scratchTable() const;
     // The lines on the local file's scratch table (new, modify) or on the account set's.
     void useScratchLines(bool scratch);
@@ -196,6 +200,8 @@ private:
     std::optional<BillSearch> m_search;
     QString m_loadedNumber;
     bool m_linesLoaded = false;
+    // The count and quantity of the stored lines being read page by page.
+    std::optional<Totals> m_storedTotals;
     bool m_saving = false;
     LineEntry m_entry;
     bool m_matchesShown = false;

@@ -370,6 +370,11 @@ DocumentFrame::Totals DocumentFrame::totals() const
     Totals totals;
     if (!m_lines->isOpen())
         return totals;
+    if (m_storedTotals && m_lines->canFetchMore()) {
+        totals = *m_storedTotals;
+        totals.amount = Money::fromSql(m_header->value(m_kind.amountColumn));
+        return totals;
+    }
     const ColumnRule money = ColumnRule::money();
     for (int row = 0; row < m_lines->recordCount(); ++row) {
         try {

@@ -320,6 +320,10 @@ struct DocumentDescriptor {
     bool linesCheckedLast = false;
     // Header column that takes the lines' total at save; empty: none.
     QString amountColumn;
+    // Stored lines are read page by page while browsing (a count of many thousand lines). Until
+    // all are read, the totals are the stored lines' count and quantity and the amount column,
+    // which the save and the document's postings keep equal to the lines' total.
+    bool pagedStoredLines = false;
     // The search box finds a document by number or by the name of its partner (编号, 名称 of
     // the partner table), or of its warehouse (仓库资料.仓库名字; the list: the branch's).
     SearchBy searchBy = SearchBy::Partner;

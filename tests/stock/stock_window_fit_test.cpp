@@ -161,6 +161,10 @@ TEST_P(StockWindowFitTest, TheAnomalyWindowTracesANegativeRowAndNamesTheWarehous
     EXPECT_EQ(g2->model()->index(1, 0).data().toString(), QStringLiteral("仓库产品盘点"));
     EXPECT_EQ(g2->model()->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
     EXPECT_FALSE(g2->model()->index(0, 0).data(Qt::ForegroundRole).isValid());
+    // The moment and the quantities show as the other grids show them.
+    EXPECT_EQ(g2->model()->index(1, 2).data().toString(), QStringLiteral("2024-06-02 09:00:00"));
+    EXPECT_EQ(g2->model()->index(1, 3).data().toString(), QStringLiteral("1"));
+    EXPECT_EQ(g2->model()->index(1, 4).data().toString(), QStringLiteral("5"));
     EXPECT_EQ(g2->footerText(3), QStringLiteral("6.00"));
     EXPECT_EQ(g2->footerText(4), QStringLiteral("5.00"));
     auto *warning = child->widget()->findChild<QLabel *>(QStringLiteral("warning"));

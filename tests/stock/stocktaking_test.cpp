@@ -1,4 +1,7 @@
+#include "core/app/data_module.h"
+#include "core/data/transaction.h"
 #include "core/report/report_source.h"
+#include "schema/batch_insert.h"
 #include "schema/flow_day_summary.h"
 #include "schema/posting_service.h"
 #include "stock/stocktaking.h"
@@ -149,6 +152,10 @@ TEST_P(StocktakingTest, EachPathAppliesInOneTransactionWithItsOwnTexts)
         EXPECT_EQ(money(QStringLiteral("select 现存数量 from 仓库盘点明细 where 单号=:n"),
                         {{"n", number}}),
                   before);
+        // The window shows the lines and total as the apply rewrote them.
+        frame().lines().setRecNo(0);
+        EXPECT_EQ(frame().lines().asMoney(QStringLiteral("现存数量")), before);
+        EXPECT_EQ(frame().totals().amount, (Money::fromInt(7) - before).times(Money::fromInt(2)));
         EXPECT_EQ(flows(number), 1);
         expectStockFollowsFlows(*business);
         EXPECT_TRUE(rules->applied());
@@ -195,6 +202,44 @@ TEST_P(StocktakingTest, ACountAppliedMeanwhileRefusesTheModifyAndKeepsTheInput)
     EXPECT_TRUE(frame().editing());
     EXPECT_EQ(money(QStringLiteral("select 数量 from 仓库盘点明细 where 单号=:n"), {{"n", number}}),
               Money::fromInt(7));
+}
+
+// A long count shows its first page of lines at once, with the totals of all of them.
+TEST_P(StocktakingTest, ALongCountIsReadPageByPageWithTheTotalsOfAllItsLines)
+{
+    constexpr int kLines = 250;
+    QList<QVariantList> lines;
+    for (int line = 0; line < kLines; ++line)
+        lines.append({QStringLiteral("G1"), 1 + line % 2, QStringLiteral("1.125"),
+                      QStringLiteral("0.5"), QStringLiteral("2.5")});
+    {
+        Transaction transaction(*business);
+        business->exec(QStringLiteral(
+            "insert into "
+            "仓库盘点主表(盘点单号,盘点仓库,盘点日期,输入日期,点算员工,盈亏金额,shopid) "
+            "values ('G1',1,'2024-06-01','2024-06-01',21,390.625,1)"));
+        InsertRows(*business, QStringLiteral("仓库盘点明细"),
+                   {QStringLiteral("单号"), QStringLiteral("商品编号"), QStringLiteral("数量"),
+                    QStringLiteral("现存数量"), QStringLiteral("平均价")},
+                   lines);
+        transaction.commit();
+    }
+    frame().Open();
+    ASSERT_EQ(frame().number(), QStringLiteral("G1"));
+    Dataset &shown = frame().lines();
+    EXPECT_EQ(shown.recordCount(), DataModule::GoodsPageSize);
+    const DocumentFrame::Totals paged = frame().totals();
+    EXPECT_EQ(paged.lines, kLines);
+    EXPECT_EQ(paged.quantity, Money::fromSql(QStringLiteral("281.25")));
+    EXPECT_EQ(paged.amount, Money::fromSql(QStringLiteral("390.625"))); // 250 × 0.625 × 2.5
+    EXPECT_EQ(rules->statusNotes().s2, QStringLiteral("            【盘点种类 】250"));
+    // Read whole, the lines give the same totals.
+    shown.fetchAll();
+    ASSERT_EQ(shown.recordCount(), kLines);
+    const DocumentFrame::Totals read = frame().totals();
+    EXPECT_EQ(read.lines, paged.lines);
+    EXPECT_EQ(read.quantity, paged.quantity);
+    EXPECT_EQ(read.amount, paged.amount);
 }
 
 // The count sheet lists the goods with stock in the warehouse chosen by id, of the categories
