@@ -502,6 +502,26 @@ TEST_P(SchemaUpgradeTest, ASetWithFlowsGetsTheirDailyTotals)
               (QStringList{QStringLiteral("采购进仓|2|15|0"), QStringLiteral("销售出库|1|0|3")}));
 }
 
+// A set made before the branches' stock standing was kept: the table comes, filled from the
+// stock rows (warehouse 1 of branch 1; 2 × 3 less the negative 1 × 3).
+TEST_P(SchemaUpgradeTest, ASetWithStockGetsItsBranchStanding)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    db->execDirect(QStringLiteral("DROP TABLE 库存金额汇总"));
+    db->exec(QStringLiteral(
+        "insert into 商品资料(商品编号,品名,平均价) values (1,'螺丝',3),(2,'垫片',3)"));
+    db->exec(
+        QStringLiteral("insert into 仓库库存(商品编号,仓库编号,数量) values (1,1,2),(2,1,-1)"));
+    SetAccountSetVersion(*db, 27);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(27));
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+    EXPECT_EQ(
+        rows(*db, QStringLiteral("select shopid, cast(库存金额 as integer), cast(库存量 as "
+                                 "integer), 异常数, cast(异常金额 as integer) from 库存金额汇总")),
+        (QStringList{QStringLiteral("1|3|1|1|-3")}));
+}
+
 // A set made with the cash journal's duplicate index by account loses it; the journal's index by
 // account, status and entry date stays.
 TEST_P(SchemaUpgradeTest, ASetWithTheDuplicateCashFlowAccountIndexLosesIt)

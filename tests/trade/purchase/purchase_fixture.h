@@ -3,6 +3,7 @@
 #include "core/app/data_module.h"
 #include "core/app/local_settings.h"
 #include "core/frame/document_frame.h"
+#include "schema/stock_value.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_databases.h"
 
@@ -35,6 +36,8 @@ protected:
         };
         for (const QString &sql : rows)
             business->exec(sql);
+        // The opening stock written here without the postings: its standing from the rows.
+        RebuildStockValue(*business);
         session.setClock(QDateTime(QDate(2024, 6, 11), QTime(10, 0)));
         session.DeploymentType = QStringLiteral("单机");
         session.CompanyName = QStringLiteral("测试公司");
