@@ -336,6 +336,8 @@ TEST_P(SchemaUpgradeTest, ASetWithoutTheOfficeTablesGetsThem)
 {
     DatabasePtr db = openTestAccountSet(GetParam());
     const QStringList newSetObjects = objectNames(*db);
+    // Such a set had no search indexes of the notes either.
+    DropNoteSearchObjects(*db);
     for (const char *table : {"filedepot", "日常记录", "Zorvik_公告表", "Zorvik_建议表"})
         db->execDirect(QStringLiteral("DROP TABLE ") + QString::fromUtf8(table));
     SetAccountSetVersion(*db, 8);
