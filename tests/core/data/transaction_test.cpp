@@ -9,6 +9,21 @@
 
 namespace {
 
+// Adds one row "合计N" naming how many rows stood when it ran; throws when told to.
+struct CountingStep : CommitStep {
+    int runs = 0;
+    bool refuse = false;
+    void run(Database &db) override
+    {
+        ++runs;
+        if (refuse)
+            throw DbError(QStringLiteral("refused"));
+        const int rows = db.scalar(QStringLiteral("SELECT count(*) FROM 流水")).toInt();
+        db.exec(QStringLiteral("INSERT INTO 流水 (名称) VALUES (:n)"),
+                {{"n", QStringLiteral("合计%1").arg(rows)}});
+    }
+};
+
 class TransactionTest : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override
@@ -107,6 +122,50 @@ TEST_P(TransactionTest, StatementsRefusedInsideATransactionAreReleasedAfterTheRo
     }
     EXPECT_EQ(prepared(), before);
     EXPECT_EQ(count(), 1);
+}
+
+TEST_P(TransactionTest, ACommitStepRunsOnceLastInTheOutermostCommitAndNeverOnARollback)
+{
+    {
+        Transaction outer(*db);
+        add(QStringLiteral("甲"));
+        CountingStep &step = db->commitStep<CountingStep>();
+        {
+            Transaction inner(*db);
+            EXPECT_EQ(&db->commitStep<CountingStep>(), &step); // one step per transaction
+            add(QStringLiteral("乙"));
+            inner.commit();
+        }
+        EXPECT_EQ(step.runs, 0);
+        add(QStringLiteral("丙"));
+        outer.commit();
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM 流水 WHERE 名称 = '合计3'")).toInt(),
+              1);
+
+    try {
+        Transaction transaction(*db);
+        add(QStringLiteral("丁"));
+        db->commitStep<CountingStep>();
+        throw std::runtime_error("stop");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_EQ(count(), 4);
+
+    {
+        Transaction refused(*db);
+        add(QStringLiteral("戊"));
+        db->commitStep<CountingStep>().refuse = true;
+        EXPECT_THROW(refused.commit(), DbError);
+    }
+    EXPECT_EQ(count(), 4);
+    EXPECT_EQ(db->transactionDepth(), 0);
+
+    // The next transaction starts without the last one's step.
+    Transaction next(*db);
+    add(QStringLiteral("己"));
+    next.commit();
+    EXPECT_EQ(count(), 5);
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(TransactionTest);
