@@ -181,7 +181,8 @@ const ReportMember &SalesAndReturnsReport()
              QStringLiteral("select distinct 类别 from 商品资料 order by 类别"),
              {},
              85}};
-        m.ticks = {QStringLiteral("销售明细数据"), QStringLiteral("退货明细数据")};
+        m.ticks = {QStringLiteral("销售明细数据"), QStringLiteral("退货明细数据"),
+                   QStringLiteral("维护配件销售")};
         m.options = {QStringLiteral("全部数据"), QStringLiteral("已结清款项"),
                      QStringLiteral("未结清款项")};
         m.columns = {
@@ -273,6 +274,25 @@ const ReportMember &SalesAndReturnsReport()
                                         text2) +
                              settled(QStringLiteral("m.单号")) +
                              r.branch(QStringLiteral("n.shopid"));
+            }
+            // The parts lines of completed service bills, in the edition that offers them.
+            if (r.filter.ticked(2) && r.session.EditionName == ServicePartsEditionName) {
+                const char *columns[] = {"客户名称", "仓库名称", "维护员"};
+                kinds << QStringLiteral(
+                             "select '维修销售' as 类型,行号,单号 as 业务单号,"
+                             "完成日期 as 业务日期,客户编号,客户名称,商品编号,类别 as 商品类别,"
+                             "品名 as 商品名称,仓库编号,仓库名称,维护员ID as 业务员编号,"
+                             "维护员 as 业务员,数量,单位,商品价格 as 价格,100 as 折扣,"
+                             "进价 as 成本 from 维修配件详细视图 where 完成<>0") +
+                             r.dates(QStringLiteral("完成日期"), true) +
+                             r.contains(QString::fromUtf8(columns[first]), text1) +
+                             r.contains(r.filter.choice(1) == 0 ? QStringLiteral("类别")
+                                                                : QStringLiteral("品名"),
+                                        text2) +
+                             (r.filter.option == 0   ? QString()
+                              : r.filter.option == 1 ? QStringLiteral(" and 收款<>0")
+                                                     : QStringLiteral(" and 收款=0")) +
+                             r.branch(QStringLiteral("shopid"));
             }
             if (kinds.isEmpty())
                 kinds << QStringLiteral(

@@ -11,6 +11,10 @@
 // every supplier and branch, and the first five every date.
 const ReportMember &SupplierGoodsAnalysisReport(); // Tspcgxsfrm
 
-// "商品销售、销售退货明细分析": sales lines and sales-return lines (negative quantities) in one
-// list with amount, cost and profit per line; the totals are the net of both.
+// "商品销售、销售退货明细分析": sales lines, sales-return lines (negative quantities) and, in the
+// service-shop edition, the parts lines of completed service bills in one list with amount, cost
+// and profit per line; the totals are the net of all.
 const ReportMember &SalesAndReturnsReport(); // TYxsndhzfrm
+
+// The edition whose combined list offers its third tick box, the service parts lines.
+inline const QString ServicePartsEditionName = QStringLiteral("电脑公司特别版");

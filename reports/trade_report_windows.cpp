@@ -63,6 +63,10 @@ TYxsndhzfrm::TYxsndhzfrm(const WindowContext &context, QWidget *parent)
     : ReportFrameWindow(context, SalesAndReturnsReport(), parent)
 {
     tickAll(this);
+    const bool parts = logic().session().EditionName == ServicePartsEditionName;
+    for (QCheckBox *tick : findChildren<QCheckBox *>())
+        if (tick->text() == QStringLiteral("维护配件销售"))
+            tick->setVisible(parts);
 }
 
 void Tposmxfrm::showCosts(bool shown)

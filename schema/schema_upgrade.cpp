@@ -459,6 +459,17 @@ void addStockValue(Database &db)
     RebuildStockValue(db);
 }
 
+// Sets whose service parts view had no line id: the view made again with it, so that a list of
+// its lines can order them whole.
+void addServicePartsLineId(Database &db)
+{
+    static const QRegularExpression view(QStringLiteral("^CREATE VIEW 维修配件详细视图 "));
+    db.execDirect(QStringLiteral("drop view if exists 维修配件详细视图"));
+    SchemaBuilder::createMissing(
+        db, SchemaBuilder::statementsOf(QStringLiteral("service.sql")).filter(view),
+        SchemaBuilder::Refused::Fails);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -498,6 +509,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {30, QStringLiteral("建立仓库名称索引"), true, addWarehouseNameIndex},
         {31, QStringLiteral("计件计时工资记录保存金额"), false, keepPayrollEntryAmounts},
         {32, QStringLiteral("建立日常事务的查找索引"), true, addSearchObjects},
+        {33, QStringLiteral("维修配件视图增加行号"), false, addServicePartsLineId},
     };
     return steps;
 }

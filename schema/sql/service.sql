@@ -191,7 +191,7 @@ CREATE INDEX ix_new_machine_fitter ON Zorvik_新机记录 (调试员);
 CREATE VIEW 维修配件详细视图 AS
 SELECT l.单号, t.完成日期, t.客户编号, t.客户名称, l.商品编号, g.类别, g.品名, h.仓库 AS 仓库编号,
        w.仓库名字 AS 仓库名称, t.维护员ID, t.维护员, l.数量, u.单位, l.商品价格, l.进价,
-       t.完成, t.收款, t.shopid
+       t.完成, t.收款, t.shopid, l.自动编号 AS 行号
 FROM Zorvik_销售明细 l
 JOIN Zorvik_维护资料 t ON t.销售单号 = l.单号
 LEFT JOIN Zorvik_销售主表 h ON h.单号 = l.单号

@@ -6,6 +6,7 @@
 #include "core/ui/window_registry.h"
 #include "reports/report_windows.h"
 #include "reports/stock_report_windows.h"
+#include "reports/trade_analysis_reports.h"
 #include "tests/core/report/pdf_text.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/window_fit.h"
@@ -183,6 +184,26 @@ TEST_P(ReportWindowFitTest, TillLinesShowCostOnlyWhenTicked)
     EXPECT_TRUE(v2->isVisible());
     c1->click();
     EXPECT_FALSE(v2->isVisible());
+}
+
+// The combined sales and returns list offers its service parts lines, ticked, only in the
+// service-shop edition.
+TEST_P(ReportWindowFitTest, ServicePartsTickShowsOnlyInItsEdition)
+{
+    for (const QString &edition : {ServicePartsEditionName, QStringLiteral("所有功能")}) {
+        SCOPED_TRACE(edition.toStdString());
+        session.EditionName = edition;
+        QMdiSubWindow *child = OpenMaximised(*main, "MenuItem19", "TYxsndhzfrm");
+        ASSERT_NE(child, nullptr);
+        QCheckBox *parts = nullptr;
+        for (QCheckBox *tick : child->widget()->findChildren<QCheckBox *>())
+            if (tick->text() == QStringLiteral("维护配件销售"))
+                parts = tick;
+        ASSERT_NE(parts, nullptr);
+        EXPECT_EQ(parts->isVisible(), edition == ServicePartsEditionName);
+        EXPECT_TRUE(parts->isChecked());
+        child->close();
+    }
 }
 
 // The per-warehouse stock opens grouped by warehouse, each group row with its summaries over the

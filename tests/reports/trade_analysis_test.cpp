@@ -161,6 +161,61 @@ TEST_P(TradeAnalysisTest, SalesAndReturnsListBothKindsWithTheirDecimals)
     }
 }
 
+// Service bills of 王五: A1 completed on 6 June and paid (1 螺丝 at 80.00, cost 50.00), A2
+// completed on 7 June and unpaid (1.5 of goods 3 at 20.00, cost 12.00), A3 not completed; a sale
+// X1 on 3 June. The parts lines come only in the service-shop edition and when ticked.
+TEST_P(TradeAnalysisTest, SalesAndReturnsListServicePartsInTheirEdition)
+{
+    const char *statements[] = {
+        "insert into Zorvik_客户资料(编号,名称) values (701,'王五')",
+        "insert into 销售主表(销售单号,客户编号,销售仓库,销售日期,shopid) values "
+        "('X1',701,1,'2024-06-03',1)",
+        "insert into 销售明细(单号,商品编号,数量,商品价格,进价) values ('X1',1,1,50,30)",
+        "insert into Zorvik_销售主表(单号,仓库,shopid) values ('A1',1,1),('A2',1,1),('A3',1,1)",
+        "insert into Zorvik_销售明细(单号,商品编号,数量,商品价格,进价) values "
+        "('A1',1,1,80,50),('A2',3,1.5,20,12),('A3',1,1,80,50)",
+        "insert into Zorvik_维护资料(报障单号,销售单号,完成,收款,完成日期,客户编号,客户名称,"
+        "维护员,维护员ID,shopid) values "
+        "('B1','A1',1,1,'2024-06-06',701,'王五','小李',3,1),"
+        "('B2','A2',1,0,'2024-06-07',701,'王五','小李',3,1),"
+        "('B3','A3',0,0,'2024-06-07',701,'王五','小李',3,1)",
+    };
+    for (const char *sql : statements)
+        exec(QString::fromUtf8(sql));
+    session.EditionName = ServicePartsEditionName;
+    auto frame = open(SalesAndReturnsReport());
+    query(*frame, {"", ""}, {}, {false, false, true});
+    EXPECT_EQ(values(*frame, "类型", true), (QStringList{"维修销售", "维修销售"}));
+    EXPECT_EQ(values(*frame, "业务员", true), (QStringList{"小李", "小李"}));
+    EXPECT_EQ(values(*frame, "折扣", true), (QStringList{"100", "100"}));
+    EXPECT_EQ(values(*frame, "业务金额", true), (QStringList{"80", "30"}));
+    EXPECT_EQ(values(*frame, "利润", true), (QStringList{"30", "12"}));
+    const struct {
+        const char *edition;
+        QList<bool> ticks;
+        int option;
+        int selector, goodsChoice;
+        const char *text1, *text2;
+        QStringList found;
+    } rows[] = {
+        {"电脑公司特别版", {true, false, true}, 0, 0, 0, "", "", {"X1", "A1", "A2"}},
+        {"电脑公司特别版", {false, false, true}, 1, 0, 0, "", "", {"A1"}},
+        {"电脑公司特别版", {false, false, true}, 2, 0, 0, "", "", {"A2"}},
+        {"电脑公司特别版", {false, false, false}, 0, 0, 0, "", "", {}},
+        {"电脑公司特别版", {false, false, true}, 0, 0, 1, "", "螺丝", {"A1"}},
+        {"电脑公司特别版", {false, false, true}, 0, 2, 0, "小李", "", {"A1", "A2"}},
+        {"电脑公司特别版", {false, false, true}, 0, 2, 0, "小张", "", {}},
+        {"所有功能", {true, false, true}, 0, 0, 0, "", "", {"X1"}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.edition) + std::to_string(row.option) + row.text1 + row.text2);
+        session.EditionName = QString::fromUtf8(row.edition);
+        query(*frame, {QString::fromUtf8(row.text1), QString::fromUtf8(row.text2)},
+              {row.selector, row.goodsChoice}, row.ticks, row.option);
+        EXPECT_EQ(values(*frame, "业务单号", true), row.found);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TradeAnalysisTest, ::testing::ValuesIn(testEngines()),
                          EngineParamName());
 

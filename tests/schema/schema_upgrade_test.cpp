@@ -706,6 +706,30 @@ TEST_P(SchemaUpgradeTest, ASetWithoutTheNotesSearchIndexesGetsThemFilled)
                   first);
 }
 
+// A set whose service parts view had no line id gets the view again with it, the other columns
+// as they were.
+TEST_P(SchemaUpgradeTest, ASetWhoseServicePartsViewHadNoLineIdGetsIt)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    db->exec(QStringLiteral("insert into Zorvik_维护资料(报障单号,销售单号,完成) values "
+                            "('B1','A1',1)"));
+    db->exec(QStringLiteral("insert into Zorvik_销售明细(单号,商品编号,数量) values ('A1',1,2)"));
+    const QString lineId = QStringLiteral("select 行号 from 维修配件详细视图");
+    const QStringList lines = rows(*db, lineId);
+    ASSERT_EQ(lines.size(), 1);
+    db->execDirect(QStringLiteral("DROP VIEW 维修配件详细视图"));
+    db->execDirect(QStringLiteral("CREATE VIEW 维修配件详细视图 AS SELECT l.单号, l.数量, t.完成 "
+                                  "FROM Zorvik_销售明细 l JOIN Zorvik_维护资料 t ON "
+                                  "t.销售单号 = l.单号"));
+    SetAccountSetVersion(*db, 32);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(32));
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+    EXPECT_EQ(rows(*db, lineId), lines);
+    EXPECT_EQ(rows(*db, QStringLiteral("select 单号 from 维修配件详细视图 where 完成<>0")),
+              QStringList{QStringLiteral("A1")});
+}
+
 TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)
 {
     DatabasePtr db = openTestAccountSet(GetParam());
