@@ -116,7 +116,6 @@ TYywzjfrm::TYywzjfrm(const WindowContext &context, QWidget *parent)
     layout->addWidget(g1, 1);
     layout->addWidget(totals);
     showRows();
-    g1->fitColumnsToContents();
 }
 
 void TYywzjfrm::query()
@@ -140,6 +139,8 @@ void TYywzjfrm::showRows()
             column.footerValue = FormatMask(mask, m_logic.credit());
     }
     g1->setColumns(columns);
+    // Fitted to each new list: the window opens empty, and 查询 brings the long names.
+    g1->fitColumnsToContents();
     m1->setText(PlainNumberText(m_logic.debit()));
     m2->setText(PlainNumberText(m_logic.credit()));
     m3->setText(PlainNumberText(m_logic.balance()));

@@ -255,6 +255,13 @@ TEST_P(ReportWindowFitTest, AReportOpenedEmptyFitsItsColumnsToTheFirstRowsItList
     DataGrid *orderGrid = static_cast<ReportFrameWindow *>(orders->widget())->grid();
     ASSERT_EQ(orderGrid->model()->rowCount(), 2);
     expectWholeTexts(orderGrid);
+    // The finance total lists nothing until 查询, then its long business names show whole.
+    QMdiSubWindow *total = OpenMaximised(*main, "MenuItem65", "TYywzjfrm");
+    ASSERT_NE(total, nullptr);
+    auto *totalGrid = total->widget()->findChild<DataGrid *>(QStringLiteral("g1"));
+    total->widget()->findChild<QToolButton *>(QStringLiteral("b1"))->click();
+    ASSERT_GT(totalGrid->model()->rowCount(), 0);
+    expectWholeTexts(totalGrid);
 }
 
 // The decision centre's v2 opens the customer open items on the current row's branch; the
