@@ -4,6 +4,7 @@
 #include "core/app/data_module.h"
 #include "core/app/messages.h"
 #include "core/app/session.h"
+#include "core/data/display_mask.h"
 
 #include <algorithm>
 
@@ -80,6 +81,22 @@ Money DecisionCentre::surplusTotal() const
     for (const PeriodLine &line : m_overview.lines)
         total += line.surplus();
     return total;
+}
+
+QStringList DecisionCentre::profitFooter() const
+{
+    Money income, expense, cost;
+    for (const PeriodLine &line : m_overview.lines) {
+        income += line.income;
+        expense += line.expense;
+        cost += line.cost;
+    }
+    const auto sum = [](Money value) {
+        return FormatMask(value.isZero() ? QStringLiteral("￥0.00") : QStringLiteral("￥#.##"),
+                          value);
+    };
+    return {QStringLiteral("企业机构利润汇总"), sum(income), sum(expense), sum(cost),
+            sum(surplusTotal())};
 }
 
 QList<PeriodLine> DecisionCentre::pieSlices() const

@@ -278,21 +278,13 @@ void TZHhglfrm::showFigures()
                 QString::number(b.goods)});
     }
     g1->setRowCount(int(overview.lines.size()) + 1);
-    Money income, expense, cost;
     for (int r = 0; r < overview.lines.size(); ++r) {
         const PeriodLine &line = overview.lines[r];
-        income += line.income;
-        expense += line.expense;
-        cost += line.cost;
         setRow(g1, r,
                {line.text, amount(line.income), amount(line.expense), amount(line.cost),
                 amount(line.surplus())});
     }
-    const QString sum = QStringLiteral("￥#.##");
-    setRow(g1, int(overview.lines.size()),
-           {QStringLiteral("企业机构利润汇总"), FormatMask(sum, income), FormatMask(sum, expense),
-            FormatMask(sum, cost), FormatMask(sum, m_logic.surplusTotal())},
-           true);
+    setRow(g1, int(overview.lines.size()), m_logic.profitFooter(), true);
     for (QTableWidget *grid : {dxDBGrid1, dxDBGrid2, g1})
         grid->resizeColumnsToContents();
     if (!overview.branches.isEmpty())

@@ -14,6 +14,7 @@
 #include "core/ui/window_registry.h"
 #include "core/ui/wrapping_row.h"
 
+#include <QButtonGroup>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,8 +54,11 @@ TYywzjfrm::TYywzjfrm(const WindowContext &context, QWidget *parent)
     row->addUnit({b1});
     const QStringList options{QStringLiteral("所有统计"), QStringLiteral("业务统计"),
                               QStringLiteral("利润统计"), QStringLiteral("资产统计")};
+    // One group: each option sits in its own unit of the row, so their parents differ.
+    auto *optionGroup = new QButtonGroup(this);
     for (int i = 0; i < options.size(); ++i) {
         auto *option = new QRadioButton(options[i]);
+        optionGroup->addButton(option);
         option->setObjectName(QStringLiteral("c%1").arg(i + 1));
         option->setChecked(FinanceTotal::Shown(i) == m_logic.shown());
         connect(option, &QRadioButton::clicked, this, [this, i] {
@@ -116,7 +120,6 @@ TYywzjfrm::TYywzjfrm(const WindowContext &context, QWidget *parent)
     layout->addWidget(g1, 1);
     layout->addWidget(totals);
     showRows();
-    g1->fitColumnsToContents();
 }
 
 void TYywzjfrm::query()
@@ -140,6 +143,8 @@ void TYywzjfrm::showRows()
             column.footerValue = FormatMask(mask, m_logic.credit());
     }
     g1->setColumns(columns);
+    // Fitted to each new list: the window opens empty, and 查询 brings the long names.
+    g1->fitColumnsToContents();
     m1->setText(PlainNumberText(m_logic.debit()));
     m2->setText(PlainNumberText(m_logic.credit()));
     m3->setText(PlainNumberText(m_logic.balance()));

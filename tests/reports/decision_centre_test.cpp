@@ -90,6 +90,21 @@ TEST_P(DecisionCentreTest, PieShowsPositiveSurplusLargestFirst)
     EXPECT_EQ(centre.pieTitle(0), QStringLiteral("企业总部利润汇总：￥29.5"));
 }
 
+TEST_P(DecisionCentreTest, TheProfitFooterShowsAZeroSumAsAnAmount)
+{
+    DecisionCentre centre(session, *dm, messages);
+    centre.Open();
+    EXPECT_EQ(centre.profitFooter(),
+              (QStringList{"企业机构利润汇总", "￥0.00", "￥0.00", "￥0.00", "￥0.00"}));
+    business->exec(
+        QStringLiteral("insert into 销售主表(销售单号,销售日期,实收金额,销售成本,shopid) values "
+                       "('e1','2024-06-10',50,30,1)"));
+    ASSERT_TRUE(centre.Query());
+    const QStringList footer = centre.profitFooter();
+    EXPECT_EQ(footer.mid(1, 1), QStringList{"￥50"});
+    EXPECT_EQ(footer.last(), QStringLiteral("￥20"));
+}
+
 TEST_P(DecisionCentreTest, ADrillDownListsTheRowsBranchOnly)
 {
     business->exec(QStringLiteral("insert into 企业体系(autoid,shop) values (5,'五店')"));

@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -276,6 +277,29 @@ TEST_P(ReportWindowFitTest, AReportOpenedEmptyFitsItsColumnsToTheFirstRowsItList
     DataGrid *orderGrid = static_cast<ReportFrameWindow *>(orders->widget())->grid();
     ASSERT_EQ(orderGrid->model()->rowCount(), 2);
     expectWholeTexts(orderGrid);
+    // The finance total lists nothing until 查询, then its long business names show whole.
+    QMdiSubWindow *total = OpenMaximised(*main, "MenuItem65", "TYywzjfrm");
+    ASSERT_NE(total, nullptr);
+    auto *totalGrid = total->widget()->findChild<DataGrid *>(QStringLiteral("g1"));
+    total->widget()->findChild<QToolButton *>(QStringLiteral("b1"))->click();
+    ASSERT_GT(totalGrid->model()->rowCount(), 0);
+    expectWholeTexts(totalGrid);
+}
+
+// The finance total's four options choose one list: picking one clears the others.
+TEST_P(ReportWindowFitTest, TheFinanceTotalShowsOneOptionPicked)
+{
+    QMdiSubWindow *total = OpenMaximised(*main, "MenuItem65", "TYywzjfrm");
+    ASSERT_NE(total, nullptr);
+    const auto option = [total](const char *name) {
+        return total->widget()->findChild<QRadioButton *>(QString::fromLatin1(name));
+    };
+    ASSERT_TRUE(option("c2")->isChecked());
+    option("c1")->click();
+    const bool checked[] = {option("c1")->isChecked(), option("c2")->isChecked(),
+                            option("c3")->isChecked(), option("c4")->isChecked()};
+    EXPECT_EQ(std::count(std::begin(checked), std::end(checked), true), 1);
+    EXPECT_TRUE(checked[0]);
 }
 
 // The decision centre's v2 opens the customer open items on the current row's branch; the
