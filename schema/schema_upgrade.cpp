@@ -459,6 +459,17 @@ void addStockValue(Database &db)
     RebuildStockValue(db);
 }
 
+// Sets made before the quote search was served from an index: the branch index gains the
+// order's key and 型号, and the narrower one it replaces goes.
+void indexQuoteSearch(Database &db)
+{
+    static const QRegularExpression index(QStringLiteral("^CREATE INDEX ix_quote_branch_search "));
+    db.execDirect(QStringLiteral("drop index if exists ix_quote_branch_day"));
+    SchemaBuilder::createMissing(
+        db, SchemaBuilder::statementsOf(QStringLiteral("service.sql")).filter(index),
+        SchemaBuilder::Refused::Fails);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -498,6 +509,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {30, QStringLiteral("建立仓库名称索引"), true, addWarehouseNameIndex},
         {31, QStringLiteral("计件计时工资记录保存金额"), false, keepPayrollEntryAmounts},
         {32, QStringLiteral("建立日常事务的查找索引"), true, addSearchObjects},
+        {34, QStringLiteral("建立电脑组装报价的查找索引"), true, indexQuoteSearch},
     };
     return steps;
 }
