@@ -274,9 +274,8 @@ void TZComputerfrm::openGoodsList(int slot)
     e_2->setEditText(word);
     l1->findChild<DataGrid *>(QStringLiteral("l2"))->setColumnHidden(4, !m_costsShown);
     const QWidget *slotPanel = findChild<QWidget *>(QStringLiteral("slots"));
-    // Over the other side's slots, so the slot being filled stays in sight.
-    const bool leftSlot = QuoteSlotNumber(slot).side == QuoteSide::Left;
-    const QPoint at = slotPanel->mapTo(this, QPoint(leftSlot ? slotPanel->width() / 2 : 88, 0));
+    const bool overRight = GoodsListSideFor(slot) == QuoteSide::Right;
+    const QPoint at = slotPanel->mapTo(this, QPoint(overRight ? slotPanel->width() / 2 : 88, 0));
     l1->move(std::min(at.x(), width() - l1->width()), std::max(0, at.y() - l1->height() / 2));
     l1->show();
     l1->raise();
