@@ -470,6 +470,17 @@ void addServicePartsLineId(Database &db)
         SchemaBuilder::Refused::Fails);
 }
 
+// Sets made before the quote search was served from an index: the branch index gains the
+// order's key and 型号, and the narrower one it replaces goes.
+void indexQuoteSearch(Database &db)
+{
+    static const QRegularExpression index(QStringLiteral("^CREATE INDEX ix_quote_branch_search "));
+    db.execDirect(QStringLiteral("drop index if exists ix_quote_branch_day"));
+    SchemaBuilder::createMissing(
+        db, SchemaBuilder::statementsOf(QStringLiteral("service.sql")).filter(index),
+        SchemaBuilder::Refused::Fails);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -510,6 +521,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {31, QStringLiteral("计件计时工资记录保存金额"), false, keepPayrollEntryAmounts},
         {32, QStringLiteral("建立日常事务的查找索引"), true, addSearchObjects},
         {33, QStringLiteral("维修配件视图增加行号"), false, addServicePartsLineId},
+        {34, QStringLiteral("建立电脑组装报价的查找索引"), true, indexQuoteSearch},
     };
     return steps;
 }

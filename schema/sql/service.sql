@@ -290,7 +290,9 @@ CREATE TABLE Zorvik_配置 (
 -- The opening list and the status buttons, newest first, of every branch or of one.
 CREATE INDEX ix_quote_day ON Zorvik_配置 (类别, 日期);
 
-CREATE INDEX ix_quote_branch_day ON Zorvik_配置 (类别, shopid, 日期);
+-- A branch's list, and its search as typed: the index carries 型号, so a text that matches
+-- nothing is refused from the index pages without reading the quote rows.
+CREATE INDEX ix_quote_branch_search ON Zorvik_配置 (类别, shopid, 日期, 自动编号, 型号);
 
 CREATE INDEX ix_quote_state ON Zorvik_配置 (状态, 类别, shopid, 日期);
 

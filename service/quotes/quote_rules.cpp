@@ -110,24 +110,27 @@ QuoteRules::QuoteRules(Session &session, DataModule &dm, Messages &messages)
 {
 }
 
-void QuoteRules::openGoods(const QString &where, const SqlParams &params, const QString &text)
+void QuoteRules::openGoods(const QString &where, const SqlParams &params, const QString &text,
+                           bool selective)
 {
     m_dm.OpenGoodsList(m_goods, QStringLiteral("商品编号,品名,类别,现有库存,报价,贵宾价,进价"),
-                       where, params, text, false);
+                       where, params, text, selective);
 }
 
 void QuoteRules::listGoods(const QString &word)
 {
+    // An icon's word names a few categories: their goods are found and sorted, not found by
+    // walking every goods in the category order.
     openGoods(QStringLiteral("类别 like :word") + Dialect::likeEscape() +
                   QStringLiteral(" and 停用=0"),
-              {{QStringLiteral("word"), Dialect::likeContains(word)}}, {});
+              {{QStringLiteral("word"), Dialect::likeContains(word)}}, {}, true);
 }
 
 void QuoteRules::searchGoods(const QString &name, const QString &category)
 {
     const QString kind = category == QStringLiteral("全部商品") ? QString() : category;
     openGoods(QStringLiteral("类别 like :word") + Dialect::likeEscape(),
-              {{QStringLiteral("word"), Dialect::likeContains(kind)}}, name);
+              {{QStringLiteral("word"), Dialect::likeContains(kind)}}, name, false);
 }
 
 bool QuoteRules::pickGoods()

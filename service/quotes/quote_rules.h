@@ -78,7 +78,8 @@ protected:
 
 private:
     Dataset &shown() const { return const_cast<QuoteRules *>(this)->list(); }
-    void openGoods(const QString &where, const SqlParams &params, const QString &text);
+    void openGoods(const QString &where, const SqlParams &params, const QString &text,
+                   bool selective);
 
     Dataset m_goods;
     int m_slot = 1;

@@ -32,6 +32,12 @@ inline constexpr int QuoteSlotCount = 19;
 const std::array<QuoteSlot, QuoteSlotCount> &QuoteSlots();
 // The slot of that number (1..19).
 const QuoteSlot &QuoteSlotNumber(int number);
+// The side whose slots the goods list covers while it fills that slot: the other one, so the
+// slot being filled stays in sight.
+inline QuoteSide GoodsListSideFor(int number)
+{
+    return QuoteSlotNumber(number).side == QuoteSide::Left ? QuoteSide::Right : QuoteSide::Left;
+}
 
 // A field's value in the quote shown.
 using QuoteField = std::function<QVariant(const QString &field)>;

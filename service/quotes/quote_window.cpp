@@ -274,7 +274,8 @@ void TZComputerfrm::openGoodsList(int slot)
     e_2->setEditText(word);
     l1->findChild<DataGrid *>(QStringLiteral("l2"))->setColumnHidden(4, !m_costsShown);
     const QWidget *slotPanel = findChild<QWidget *>(QStringLiteral("slots"));
-    const QPoint at = slotPanel->mapTo(this, QPoint(slot <= 10 ? 88 : slotPanel->width() / 2, 0));
+    const bool overRight = GoodsListSideFor(slot) == QuoteSide::Right;
+    const QPoint at = slotPanel->mapTo(this, QPoint(overRight ? slotPanel->width() / 2 : 88, 0));
     l1->move(std::min(at.x(), width() - l1->width()), std::max(0, at.y() - l1->height() / 2));
     l1->show();
     l1->raise();

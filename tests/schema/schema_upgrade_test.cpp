@@ -730,6 +730,21 @@ TEST_P(SchemaUpgradeTest, ASetWhoseServicePartsViewHadNoLineIdGetsIt)
               QStringList{QStringLiteral("A1")});
 }
 
+// A set whose quotes were searched through the narrower branch index gets the one that carries
+// 型号, and the narrower one goes.
+TEST_P(SchemaUpgradeTest, ASetWithTheNarrowQuoteIndexGetsTheSearchIndex)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    db->execDirect(QStringLiteral("DROP INDEX ix_quote_branch_search"));
+    db->execDirect(
+        QStringLiteral("CREATE INDEX ix_quote_branch_day ON Zorvik_配置 (类别, shopid, 日期)"));
+    SetAccountSetVersion(*db, 32);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(32));
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+    EXPECT_TRUE(newSetObjects.contains(QStringLiteral("ix_quote_branch_search")));
+}
+
 TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)
 {
     DatabasePtr db = openTestAccountSet(GetParam());

@@ -35,6 +35,14 @@ TEST(QuoteSlotTest, TheSlotMapNamesEachColumnOnce)
     EXPECT_FALSE(CopiedQuoteFields().contains(QStringLiteral("联系电话")));
 }
 
+TEST(QuoteSlotTest, TheGoodsListCoversTheOtherSideThanTheSlotItFills)
+{
+    for (const QuoteSlot &slot : QuoteSlots()) {
+        EXPECT_NE(GoodsListSideFor(slot.number), slot.side) << slot.number;
+        EXPECT_NE(GoodsListSideFor(slot.number), QuoteSide::Wide) << slot.number;
+    }
+}
+
 TEST(QuoteSlotTest, AmountsSumTheSlotsAndTotalTheSets)
 {
     const QHash<QString, QVariant> row{{QStringLiteral("价格1"), QStringLiteral("1000")},
