@@ -5,6 +5,8 @@
 #include "core/report/document_marks.h"
 #include "core/report/report_source.h"
 
+#include <algorithm>
+
 // The document frame's commands on a shown document: printing, the bill search and the
 // approval and settle stamps.
 
@@ -64,7 +66,8 @@ SearchOutcome DocumentFrame::Search(const QString &text)
                     ->scalar(QStringLiteral("select count(*) from ") + search.where, search.params)
                     .toInt();
             m_search = search;
-            readNewestMatches(search.matches > 0 ? SearchPageSize : 0);
+            // With the count known, the walk back from the newest stops at the last match.
+            readNewestMatches(std::min(search.matches, SearchPageSize));
             return search.matches;
         });
     } catch (const std::exception &error) {
