@@ -14,6 +14,7 @@
 #include "tests/support/test_documents.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -402,6 +403,14 @@ GoodsAccountSet &cachedAccountSet(AccountSetCache &cache, Engine engine, int siz
 
 } // namespace
 
+void timedFillStep(const char *step, const std::function<void()> &fill)
+{
+    QElapsedTimer timer;
+    timer.start();
+    fill();
+    qInfo("fill step %s: %.1f s", step, timer.elapsed() / 1000.0);
+}
+
 void insertGeneratedRows(Database &db, const QString &table, const QStringList &columns, int count,
                          const std::function<QVariantList(int index)> &rowValues)
 {
@@ -538,37 +547,48 @@ GoodsAccountSet &chainAccountSet(Engine engine)
             "进货主表, 进货明细, 进货退货主表, 进货退货明细, 操作员"),
         [flowRows, scale](GoodsAccountSet &set) {
             Database &db = *set.business;
-            for (int branch = 3; branch <= 5; ++branch)
-                db.exec(QStringLiteral("insert into 企业体系(autoid,shop) values (:b,:n)"),
-                        {{"b", branch}, {"n", QStringLiteral("第%1分店").arg(branch - 1)}});
-            QList<int> warehouses{1};
-            for (int warehouse = 2; warehouse <= 15; ++warehouse) {
-                db.exec(QStringLiteral("insert into 仓库资料(仓库编号,仓库名字,shopid) values "
-                                       "(:w,:n,:b)"),
-                        {{"w", warehouse},
-                         {"n", QStringLiteral("仓库%1").arg(warehouse)},
-                         {"b", (warehouse - 1) / 3 + 1}});
+            timedFillStep("branches and warehouses", [&db] {
+                for (int branch = 3; branch <= 5; ++branch)
+                    db.exec(QStringLiteral("insert into 企业体系(autoid,shop) values (:b,:n)"),
+                            {{"b", branch}, {"n", QStringLiteral("第%1分店").arg(branch - 1)}});
+                for (int warehouse = 2; warehouse <= 15; ++warehouse)
+                    db.exec(QStringLiteral("insert into 仓库资料(仓库编号,仓库名字,shopid) values "
+                                           "(:w,:n,:b)"),
+                            {{"w", warehouse},
+                             {"n", QStringLiteral("仓库%1").arg(warehouse)},
+                             {"b", (warehouse - 1) / 3 + 1}});
+                SchemaBuilder::moveIdentitySequences(db);
+            });
+            QList<int> warehouses;
+            for (int warehouse = 1; warehouse <= 15; ++warehouse)
                 warehouses << warehouse;
-            }
-            SchemaBuilder::moveIdentitySequences(db);
-            fillGoods(db, kChainGoods);
-            db.exec(QStringLiteral("update 商品资料 set 上限=50, 下限=5 where 商品编号 % 10 = 0"));
-            fillPartners(db, 100000, 0, 20240611, 20000);
-            fillEmployees(db);
+            timedFillStep("goods", [&db] {
+                fillGoods(db, kChainGoods);
+                db.exec(
+                    QStringLiteral("update 商品资料 set 上限=50, 下限=5 where 商品编号 % 10 = 0"));
+            });
+            timedFillStep("customers and suppliers",
+                          [&db] { fillPartners(db, 100000, 0, 20240611, 20000); });
+            timedFillStep("employees", [&db] { fillEmployees(db); });
             FlowSpread spread;
             spread.warehouses = warehouses;
             spread.firstDay = QDate(2022, 1, 1);
             spread.days = int(spread.firstDay.daysTo(QDate(2026, 12, 31))) + 1;
-            fillGoodsFlow(db, flowRows, kChainGoods, 20240611, spread);
-            db.exec(QStringLiteral("insert into 仓库库存(商品编号,仓库编号,数量) select 商品编号,"
+            timedFillStep("goods flow",
+                          [&] { fillGoodsFlow(db, flowRows, kChainGoods, 20240611, spread); });
+            timedFillStep("stock from the flow", [&db] {
+                db.exec(
+                    QStringLiteral("insert into 仓库库存(商品编号,仓库编号,数量) select 商品编号,"
                                    "进出仓,sum(进数量-出数量) from 商品流通表 group by 商品编号,"
                                    "进出仓"));
-            db.exec(QStringLiteral("update 商品资料 set 现有库存=coalesce((select sum(数量) from "
+                db.exec(
+                    QStringLiteral("update 商品资料 set 现有库存=coalesce((select sum(数量) from "
                                    "仓库库存 s where s.商品编号=商品资料.商品编号),0)"));
-            RebuildFlowDaySummary(db);
-            fillFinanceData(db, scale);
-            fillChainTrade(db, chainTradeScale());
-            RebuildStockValue(db);
+            });
+            timedFillStep("daily flow totals", [&db] { RebuildFlowDaySummary(db); });
+            timedFillStep("finance", [&db, scale] { fillFinanceData(db, scale); });
+            timedFillStep("trade", [&db] { fillChainTrade(db, chainTradeScale()); });
+            timedFillStep("stock value", [&db] { RebuildStockValue(db); });
         });
     set.session.setClock(QDateTime(QDate(2026, 6, 30), QTime(10, 0)));
     set.session.CurrentOperatorId = 1000;

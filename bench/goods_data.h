@@ -125,6 +125,10 @@ TillAccountSet &tillAccountSet(Engine engine, int goodsCount, int flowRows);
 void insertGeneratedRows(Database &db, const QString &table, const QStringList &columns, int count,
                          const std::function<QVariantList(int index)> &rowValues);
 
+// Runs one step of a large fill and says on stderr how long it took, so that a slow step on an
+// engine shows where the time goes.
+void timedFillStep(const char *step, const std::function<void()> &fill);
+
 // Where the trade fills put their documents. As constructed, each fill keeps its own spread of
 // one shop: branch 1, warehouse 1, its own period, customers 1..1000 (made by fillSalesBills) or
 // suppliers 1..50, and its own salesman and cashier. The chain spreads document i over branch
