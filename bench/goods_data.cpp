@@ -22,6 +22,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 
 namespace {
@@ -195,13 +196,30 @@ GeneratorFill::GeneratorFill(Database &db)
     if (db.engine() == Engine::SQLite) {
         m_cacheSize = db.scalar(QStringLiteral("PRAGMA cache_size"));
         db.execDirect(QStringLiteral("PRAGMA cache_size=-524288"));
-    } else {
-        m_trigramIndex = !db.scalar(QStringLiteral("select to_regclass('ix_goods_search_trgm')"))
-                              .toString()
-                              .isEmpty();
-        if (m_trigramIndex)
-            db.execDirect(QStringLiteral("ALTER INDEX ix_goods_search_trgm SET (fastupdate = on)"));
+        return;
     }
+    // Nothing waits for the log on a throwaway bench database.
+    db.execDirect(QStringLiteral("SET synchronous_commit = off"));
+    QSqlQuery indexes = db.exec(QStringLiteral(
+        "select indexname, indexdef from pg_indexes where schemaname = current_schema() and "
+        "indexdef like '% USING gin %' order by indexname"));
+    QStringList dropped;
+    while (indexes.next()) {
+        dropped << indexes.value(0).toString();
+        m_searchIndexes << indexes.value(1).toString();
+    }
+    indexes.finish();
+    QSqlQuery triggered = db.exec(QStringLiteral(
+        "select distinct c.relname from pg_trigger t join pg_class c on c.oid = t.tgrelid "
+        "where not t.tgisinternal order by c.relname"));
+    while (triggered.next())
+        m_triggeredTables << triggered.value(0).toString();
+    triggered.finish();
+    for (const QString &index : dropped)
+        db.execDirect(QStringLiteral("DROP INDEX ") + index);
+    for (const QString &table : m_triggeredTables)
+        db.execDirect(QStringLiteral("ALTER TABLE ") + table +
+                      QStringLiteral(" DISABLE TRIGGER USER"));
 }
 
 GeneratorFill::~GeneratorFill()
@@ -211,11 +229,22 @@ GeneratorFill::~GeneratorFill()
             m_db.execDirect(QStringLiteral("PRAGMA cache_size=") + m_cacheSize.toString());
             // Back into the file, as long before anyone works with a file this size.
             m_db.execDirect(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        } else if (m_trigramIndex) {
-            m_db.scalar(QStringLiteral("select gin_clean_pending_list('ix_goods_search_trgm')"));
-            m_db.execDirect(
-                QStringLiteral("ALTER INDEX ix_goods_search_trgm SET (fastupdate = off)"));
+            return;
         }
+        for (const QString &table : m_triggeredTables)
+            m_db.execDirect(QStringLiteral("ALTER TABLE ") + table +
+                            QStringLiteral(" ENABLE TRIGGER USER"));
+        // The short-gram tables filled from all rows at once, by the schema's own statements
+        // for an account set that has rows already.
+        Transaction transaction(m_db);
+        for (const QString &statement : SchemaBuilder::searchIndexStatements(Engine::PostgreSQL)) {
+            if (statement.startsWith(QLatin1String("INSERT INTO"), Qt::CaseInsensitive))
+                m_db.execDirect(m_db.dialect().applyTokens(statement));
+        }
+        transaction.commit();
+        for (const QString &definition : std::as_const(m_searchIndexes))
+            m_db.execDirect(definition);
+        m_db.execDirect(QStringLiteral("RESET synchronous_commit"));
     } catch (const std::exception &error) {
         qWarning("bench data: %s", error.what());
     }
@@ -380,12 +409,13 @@ GoodsAccountSet &cachedAccountSet(AccountSetCache &cache, Engine engine, int siz
     set->business =
         engine == Engine::SQLite ? openNewSqliteFile() : openNewPgDatabase(&set->pgName);
     SchemaBuilder::createAccountSet(*set->business);
-    {
-        GeneratorFill fast(*set->business);
-        fill(*set);
-    }
+    std::optional<GeneratorFill> fast(std::in_place, *set->business);
+    fill(*set);
+    timedFillStep("search grams and indexes", [&fast] { fast.reset(); });
     if (engine == Engine::PostgreSQL)
-        set->business->execDirect(QStringLiteral("VACUUM ANALYZE ") + analysed);
+        timedFillStep("vacuum and analyse", [&] {
+            set->business->execDirect(QStringLiteral("VACUUM ANALYZE ") + analysed);
+        });
     ConnectionSpec localSpec;
     localSpec.sqlitePath = QStringLiteral(":memory:");
     set->local = Database::open(localSpec);
@@ -408,7 +438,8 @@ void timedFillStep(const char *step, const std::function<void()> &fill)
     QElapsedTimer timer;
     timer.start();
     fill();
-    qInfo("fill step %s: %.1f s", step, timer.elapsed() / 1000.0);
+    if (timer.elapsed() >= 1000)
+        qInfo("fill step %s: %.1f s", step, timer.elapsed() / 1000.0);
 }
 
 void insertGeneratedRows(Database &db, const QString &table, const QStringList &columns, int count,
