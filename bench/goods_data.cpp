@@ -19,6 +19,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
@@ -200,21 +201,37 @@ GeneratorFill::GeneratorFill(Database &db)
     }
     // Nothing waits for the log on a throwaway bench database.
     db.execDirect(QStringLiteral("SET synchronous_commit = off"));
-    QSqlQuery indexes = db.exec(QStringLiteral(
-        "select indexname, indexdef from pg_indexes where schemaname = current_schema() and "
-        "indexdef like '% USING gin %' order by indexname"));
-    QStringList dropped;
-    while (indexes.next()) {
-        dropped << indexes.value(0).toString();
-        m_searchIndexes << indexes.value(1).toString();
-    }
+    // Only tables still empty: a fill that adds to a filled set leaves those as they are.
+    const auto empty = [&db](const QString &table) {
+        return !db.scalar(QStringLiteral("select 1 from ") + table + QStringLiteral(" limit 1"))
+                    .isValid();
+    };
+    QSqlQuery indexes = db.exec(
+        QStringLiteral("select tablename, indexname, indexdef from pg_indexes where schemaname = "
+                       "current_schema() and indexdef like '% USING gin %' order by indexname"));
+    QList<std::pair<QString, QStringList>> searchIndexes;
+    while (indexes.next())
+        searchIndexes.append({indexes.value(0).toString(),
+                              {indexes.value(1).toString(), indexes.value(2).toString()}});
     indexes.finish();
+    QStringList dropped;
+    for (const auto &[table, index] : std::as_const(searchIndexes)) {
+        if (empty(table)) {
+            dropped << index[0];
+            m_searchIndexes << index[1];
+        }
+    }
     QSqlQuery triggered = db.exec(QStringLiteral(
         "select distinct c.relname from pg_trigger t join pg_class c on c.oid = t.tgrelid "
         "where not t.tgisinternal order by c.relname"));
+    QStringList tables;
     while (triggered.next())
-        m_triggeredTables << triggered.value(0).toString();
+        tables << triggered.value(0).toString();
     triggered.finish();
+    for (const QString &table : std::as_const(tables)) {
+        if (empty(table))
+            m_triggeredTables << table;
+    }
     for (const QString &index : dropped)
         db.execDirect(QStringLiteral("DROP INDEX ") + index);
     for (const QString &table : m_triggeredTables)
@@ -238,7 +255,13 @@ GeneratorFill::~GeneratorFill()
         // for an account set that has rows already.
         Transaction transaction(m_db);
         for (const QString &statement : SchemaBuilder::searchIndexStatements(Engine::PostgreSQL)) {
-            if (statement.startsWith(QLatin1String("INSERT INTO"), Qt::CaseInsensitive))
+            const bool ofFilledTable =
+                std::any_of(m_triggeredTables.cbegin(), m_triggeredTables.cend(),
+                            [&statement](const QString &table) {
+                                return statement.contains(QStringLiteral(" FROM ") + table + u' ');
+                            });
+            if (ofFilledTable &&
+                statement.startsWith(QLatin1String("INSERT INTO"), Qt::CaseInsensitive))
                 m_db.execDirect(m_db.dialect().applyTokens(statement));
         }
         transaction.commit();

@@ -19,10 +19,10 @@ struct GoodsSample {
 
 // While alive, the generator fills an account set the fast way: SQLite with a large page cache
 // (indexes of millions of rows otherwise go to the file for nearly every row), PostgreSQL without
-// waiting for the log, without its trigram (GIN) indexes and with the short-gram triggers off:
-// maintained row by row they cost most of the fill. Afterwards the gram tables are filled from
-// all rows at once and the indexes made again, so the connection and the account set are as the
-// program has them and the benchmarks measure those.
+// waiting for the log and, on tables still empty, without the trigram (GIN) indexes and with the
+// short-gram triggers off: maintained row by row they cost most of the fill. Afterwards the gram
+// tables are filled from those tables' rows at once and the indexes made again, so the connection
+// and the account set are as the program has them and the benchmarks measure those.
 class GeneratorFill {
 public:
     explicit GeneratorFill(Database &db);
