@@ -14,13 +14,16 @@
 #include "tests/support/test_documents.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 
 namespace {
@@ -194,13 +197,46 @@ GeneratorFill::GeneratorFill(Database &db)
     if (db.engine() == Engine::SQLite) {
         m_cacheSize = db.scalar(QStringLiteral("PRAGMA cache_size"));
         db.execDirect(QStringLiteral("PRAGMA cache_size=-524288"));
-    } else {
-        m_trigramIndex = !db.scalar(QStringLiteral("select to_regclass('ix_goods_search_trgm')"))
-                              .toString()
-                              .isEmpty();
-        if (m_trigramIndex)
-            db.execDirect(QStringLiteral("ALTER INDEX ix_goods_search_trgm SET (fastupdate = on)"));
+        return;
     }
+    // Nothing waits for the log on a throwaway bench database.
+    db.execDirect(QStringLiteral("SET synchronous_commit = off"));
+    // Only tables still empty: a fill that adds to a filled set leaves those as they are.
+    const auto empty = [&db](const QString &table) {
+        return !db.scalar(QStringLiteral("select 1 from ") + table + QStringLiteral(" limit 1"))
+                    .isValid();
+    };
+    QSqlQuery indexes = db.exec(
+        QStringLiteral("select tablename, indexname, indexdef from pg_indexes where schemaname = "
+                       "current_schema() and indexdef like '% USING gin %' order by indexname"));
+    QList<std::pair<QString, QStringList>> searchIndexes;
+    while (indexes.next())
+        searchIndexes.append({indexes.value(0).toString(),
+                              {indexes.value(1).toString(), indexes.value(2).toString()}});
+    indexes.finish();
+    QStringList dropped;
+    for (const auto &[table, index] : std::as_const(searchIndexes)) {
+        if (empty(table)) {
+            dropped << index[0];
+            m_searchIndexes << index[1];
+        }
+    }
+    QSqlQuery triggered = db.exec(QStringLiteral(
+        "select distinct c.relname from pg_trigger t join pg_class c on c.oid = t.tgrelid "
+        "where not t.tgisinternal order by c.relname"));
+    QStringList tables;
+    while (triggered.next())
+        tables << triggered.value(0).toString();
+    triggered.finish();
+    for (const QString &table : std::as_const(tables)) {
+        if (empty(table))
+            m_triggeredTables << table;
+    }
+    for (const QString &index : dropped)
+        db.execDirect(QStringLiteral("DROP INDEX ") + index);
+    for (const QString &table : m_triggeredTables)
+        db.execDirect(QStringLiteral("ALTER TABLE ") + table +
+                      QStringLiteral(" DISABLE TRIGGER USER"));
 }
 
 GeneratorFill::~GeneratorFill()
@@ -210,11 +246,28 @@ GeneratorFill::~GeneratorFill()
             m_db.execDirect(QStringLiteral("PRAGMA cache_size=") + m_cacheSize.toString());
             // Back into the file, as long before anyone works with a file this size.
             m_db.execDirect(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        } else if (m_trigramIndex) {
-            m_db.scalar(QStringLiteral("select gin_clean_pending_list('ix_goods_search_trgm')"));
-            m_db.execDirect(
-                QStringLiteral("ALTER INDEX ix_goods_search_trgm SET (fastupdate = off)"));
+            return;
         }
+        for (const QString &table : m_triggeredTables)
+            m_db.execDirect(QStringLiteral("ALTER TABLE ") + table +
+                            QStringLiteral(" ENABLE TRIGGER USER"));
+        // The short-gram tables filled from all rows at once, by the schema's own statements
+        // for an account set that has rows already.
+        Transaction transaction(m_db);
+        for (const QString &statement : SchemaBuilder::searchIndexStatements(Engine::PostgreSQL)) {
+            const bool ofFilledTable =
+                std::any_of(m_triggeredTables.cbegin(), m_triggeredTables.cend(),
+                            [&statement](const QString &table) {
+                                return statement.contains(QStringLiteral(" FROM ") + table + u' ');
+                            });
+            if (ofFilledTable &&
+                statement.startsWith(QLatin1String("INSERT INTO"), Qt::CaseInsensitive))
+                m_db.execDirect(m_db.dialect().applyTokens(statement));
+        }
+        transaction.commit();
+        for (const QString &definition : std::as_const(m_searchIndexes))
+            m_db.execDirect(definition);
+        m_db.execDirect(QStringLiteral("RESET synchronous_commit"));
     } catch (const std::exception &error) {
         qWarning("bench data: %s", error.what());
     }
@@ -379,12 +432,13 @@ GoodsAccountSet &cachedAccountSet(AccountSetCache &cache, Engine engine, int siz
     set->business =
         engine == Engine::SQLite ? openNewSqliteFile() : openNewPgDatabase(&set->pgName);
     SchemaBuilder::createAccountSet(*set->business);
-    {
-        GeneratorFill fast(*set->business);
-        fill(*set);
-    }
+    std::optional<GeneratorFill> fast(std::in_place, *set->business);
+    fill(*set);
+    timedFillStep("search grams and indexes", [&fast] { fast.reset(); });
     if (engine == Engine::PostgreSQL)
-        set->business->execDirect(QStringLiteral("VACUUM ANALYZE ") + analysed);
+        timedFillStep("vacuum and analyse", [&] {
+            set->business->execDirect(QStringLiteral("VACUUM ANALYZE ") + analysed);
+        });
     ConnectionSpec localSpec;
     localSpec.sqlitePath = QStringLiteral(":memory:");
     set->local = Database::open(localSpec);
@@ -401,6 +455,15 @@ GoodsAccountSet &cachedAccountSet(AccountSetCache &cache, Engine engine, int siz
 }
 
 } // namespace
+
+void timedFillStep(const char *step, const std::function<void()> &fill)
+{
+    QElapsedTimer timer;
+    timer.start();
+    fill();
+    if (timer.elapsed() >= 1000)
+        qInfo("fill step %s: %.1f s", step, timer.elapsed() / 1000.0);
+}
 
 void insertGeneratedRows(Database &db, const QString &table, const QStringList &columns, int count,
                          const std::function<QVariantList(int index)> &rowValues)
@@ -538,37 +601,48 @@ GoodsAccountSet &chainAccountSet(Engine engine)
             "进货主表, 进货明细, 进货退货主表, 进货退货明细, 操作员"),
         [flowRows, scale](GoodsAccountSet &set) {
             Database &db = *set.business;
-            for (int branch = 3; branch <= 5; ++branch)
-                db.exec(QStringLiteral("insert into 企业体系(autoid,shop) values (:b,:n)"),
-                        {{"b", branch}, {"n", QStringLiteral("第%1分店").arg(branch - 1)}});
-            QList<int> warehouses{1};
-            for (int warehouse = 2; warehouse <= 15; ++warehouse) {
-                db.exec(QStringLiteral("insert into 仓库资料(仓库编号,仓库名字,shopid) values "
-                                       "(:w,:n,:b)"),
-                        {{"w", warehouse},
-                         {"n", QStringLiteral("仓库%1").arg(warehouse)},
-                         {"b", (warehouse - 1) / 3 + 1}});
+            timedFillStep("branches and warehouses", [&db] {
+                for (int branch = 3; branch <= 5; ++branch)
+                    db.exec(QStringLiteral("insert into 企业体系(autoid,shop) values (:b,:n)"),
+                            {{"b", branch}, {"n", QStringLiteral("第%1分店").arg(branch - 1)}});
+                for (int warehouse = 2; warehouse <= 15; ++warehouse)
+                    db.exec(QStringLiteral("insert into 仓库资料(仓库编号,仓库名字,shopid) values "
+                                           "(:w,:n,:b)"),
+                            {{"w", warehouse},
+                             {"n", QStringLiteral("仓库%1").arg(warehouse)},
+                             {"b", (warehouse - 1) / 3 + 1}});
+                SchemaBuilder::moveIdentitySequences(db);
+            });
+            QList<int> warehouses;
+            for (int warehouse = 1; warehouse <= 15; ++warehouse)
                 warehouses << warehouse;
-            }
-            SchemaBuilder::moveIdentitySequences(db);
-            fillGoods(db, kChainGoods);
-            db.exec(QStringLiteral("update 商品资料 set 上限=50, 下限=5 where 商品编号 % 10 = 0"));
-            fillPartners(db, 100000, 0, 20240611, 20000);
-            fillEmployees(db);
+            timedFillStep("goods", [&db] {
+                fillGoods(db, kChainGoods);
+                db.exec(
+                    QStringLiteral("update 商品资料 set 上限=50, 下限=5 where 商品编号 % 10 = 0"));
+            });
+            timedFillStep("customers and suppliers",
+                          [&db] { fillPartners(db, 100000, 0, 20240611, 20000); });
+            timedFillStep("employees", [&db] { fillEmployees(db); });
             FlowSpread spread;
             spread.warehouses = warehouses;
             spread.firstDay = QDate(2022, 1, 1);
             spread.days = int(spread.firstDay.daysTo(QDate(2026, 12, 31))) + 1;
-            fillGoodsFlow(db, flowRows, kChainGoods, 20240611, spread);
-            db.exec(QStringLiteral("insert into 仓库库存(商品编号,仓库编号,数量) select 商品编号,"
+            timedFillStep("goods flow",
+                          [&] { fillGoodsFlow(db, flowRows, kChainGoods, 20240611, spread); });
+            timedFillStep("stock from the flow", [&db] {
+                db.exec(
+                    QStringLiteral("insert into 仓库库存(商品编号,仓库编号,数量) select 商品编号,"
                                    "进出仓,sum(进数量-出数量) from 商品流通表 group by 商品编号,"
                                    "进出仓"));
-            db.exec(QStringLiteral("update 商品资料 set 现有库存=coalesce((select sum(数量) from "
+                db.exec(
+                    QStringLiteral("update 商品资料 set 现有库存=coalesce((select sum(数量) from "
                                    "仓库库存 s where s.商品编号=商品资料.商品编号),0)"));
-            RebuildFlowDaySummary(db);
-            fillFinanceData(db, scale);
-            fillChainTrade(db, chainTradeScale());
-            RebuildStockValue(db);
+            });
+            timedFillStep("daily flow totals", [&db] { RebuildFlowDaySummary(db); });
+            timedFillStep("finance", [&db, scale] { fillFinanceData(db, scale); });
+            timedFillStep("trade", [&db] { fillChainTrade(db, chainTradeScale()); });
+            timedFillStep("stock value", [&db] { RebuildStockValue(db); });
         });
     set.session.setClock(QDateTime(QDate(2026, 6, 30), QTime(10, 0)));
     set.session.CurrentOperatorId = 1000;

@@ -18,9 +18,11 @@ struct GoodsSample {
 };
 
 // While alive, the generator fills an account set the fast way: SQLite with a large page cache
-// (indexes of millions of rows otherwise go to the file for nearly every row), PostgreSQL with
-// the goods' trigram index collecting its entries in a pending list. Afterwards the connection
-// and the index are as the program has them, so the benchmarks measure those.
+// (indexes of millions of rows otherwise go to the file for nearly every row), PostgreSQL without
+// waiting for the log and, on tables still empty, without the trigram (GIN) indexes and with the
+// short-gram triggers off: maintained row by row they cost most of the fill. Afterwards the gram
+// tables are filled from those tables' rows at once and the indexes made again, so the connection
+// and the account set are as the program has them and the benchmarks measure those.
 class GeneratorFill {
 public:
     explicit GeneratorFill(Database &db);
@@ -30,8 +32,9 @@ public:
 
 private:
     Database &m_db;
-    QVariant m_cacheSize;        // SQLite's, restored afterwards
-    bool m_trigramIndex = false; // PostgreSQL: the server has the trigram index
+    QVariant m_cacheSize;          // SQLite's, restored afterwards
+    QStringList m_searchIndexes;   // PostgreSQL: definitions of the indexes made again afterwards
+    QStringList m_triggeredTables; // PostgreSQL: tables whose triggers are off meanwhile
 };
 
 // Fills 商品资料 of an account set with `count` goods that look like a computer and hardware
@@ -124,6 +127,10 @@ TillAccountSet &tillAccountSet(Engine engine, int goodsCount, int flowRows);
 // them; `rowValues` gives the values of row `index` in the order of `columns`.
 void insertGeneratedRows(Database &db, const QString &table, const QStringList &columns, int count,
                          const std::function<QVariantList(int index)> &rowValues);
+
+// Runs one step of a large fill and, when it took a second or more, says how long on stderr, so
+// that a slow step on an engine shows where the time goes.
+void timedFillStep(const char *step, const std::function<void()> &fill);
 
 // Where the trade fills put their documents. As constructed, each fill keeps its own spread of
 // one shop: branch 1, warehouse 1, its own period, customers 1..1000 (made by fillSalesBills) or

@@ -10,7 +10,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QElapsedTimer>
 
 // A busy chain's purchasing: 200,000 goods, 3 million goods-flow rows, 100,000 orders and 2
 // million receipt lines (QOLN_BENCH_PURCHASE_DIVISOR=n: all of them divided by n, since filling
@@ -28,27 +27,17 @@ int divided(int count)
 
 const int kGoods = divided(200000);
 
-// Filling takes minutes at full size: each step that filled something says how long it took.
-void timed(const char *step, const std::function<void()> &fill)
-{
-    QElapsedTimer clock;
-    clock.start();
-    fill();
-    if (clock.elapsed() >= 1000)
-        qInfo("purchase data: %s in %.1f s", step, clock.elapsed() / 1000.0);
-}
-
 GoodsAccountSet &purchaseAccountSet(Engine engine)
 {
     GoodsAccountSet *set = nullptr;
-    timed("goods", [&] { set = &goodsAccountSet(engine, kGoods); });
+    timedFillStep("goods", [&] { set = &goodsAccountSet(engine, kGoods); });
     Database &db = *set->business;
     if (!db.scalar(QStringLiteral("select 1 from 进货主表 limit 1")).isValid()) {
         GeneratorFill fast(db);
-        timed("goods flow", [&] { fillGoodsFlow(db, divided(3000000), kGoods); });
-        timed("orders and receipts",
-              [&] { fillPurchases(db, divided(100000), divided(2000000), kGoods); });
-        timed("analyse", [&] { db.execDirect(QStringLiteral("ANALYZE")); });
+        timedFillStep("goods flow", [&] { fillGoodsFlow(db, divided(3000000), kGoods); });
+        timedFillStep("orders and receipts",
+                      [&] { fillPurchases(db, divided(100000), divided(2000000), kGoods); });
+        timedFillStep("analyse", [&] { db.execDirect(QStringLiteral("ANALYZE")); });
     }
     return *set;
 }

@@ -25,13 +25,18 @@ void fillChainTrade(Database &db, double scale)
     spread.cashiersPerBranch = kCashiersPerBranch;
     spread.partners = 100000;
     spread.discountEvery = 10;
-    fillSalesBills(db, scaled(333334), 3, kChainGoods, 20240611, spread);
-    fillSalesReturns(db, 50);
+    timedFillStep("sales bills",
+                  [&] { fillSalesBills(db, scaled(333334), 3, kChainGoods, 20240611, spread); });
+    timedFillStep("sales returns", [&db] { fillSalesReturns(db, 50); });
     spread.absentCustomerEvery = 50;
-    fillTillSales(db, scaled(1000000), 3, kChainGoods, 20240612, spread);
-    fillSalesOrders(db, scaled(60000), 5, kChainGoods, 20240613, spread);
+    timedFillStep("till sales",
+                  [&] { fillTillSales(db, scaled(1000000), 3, kChainGoods, 20240612, spread); });
+    timedFillStep("sales orders",
+                  [&] { fillSalesOrders(db, scaled(60000), 5, kChainGoods, 20240613, spread); });
     spread.partners = 20000;
-    fillPurchases(db, scaled(40000), scaled(300000), kChainGoods, 20240614, spread);
+    timedFillStep("purchases", [&] {
+        fillPurchases(db, scaled(40000), scaled(300000), kChainGoods, 20240614, spread);
+    });
     // Supplier 1 delivers a hundred receipts' goods, about a thousand.
     db.exec(QStringLiteral("update 进货主表 set 进货商编号=1 where 流水号 % 300 = 0"));
     // A supplier return of the first line of every twentieth receipt, numbered after it.
