@@ -238,62 +238,60 @@ const ReportMember &SalesAndReturnsReport()
                     .arg(number,
                          r.filter.option == 1 ? QStringLiteral("<>0") : QStringLiteral("=0"));
             };
+            // A kind's select with the window's filters: its dates, the first text in the picked
+            // one of its customer, warehouse and salesman columns, the second in its category or
+            // name, the settlement state and the branch.
+            struct KindColumns {
+                const char *date, *customer, *warehouse, *salesman, *category, *name, *branch;
+            };
+            const auto filtered = [&](const QString &select, const KindColumns &c,
+                                      const QString &settlement) {
+                const char *texts[] = {c.customer, c.warehouse, c.salesman};
+                return select + r.dates(QString::fromUtf8(c.date), true) +
+                       r.contains(QString::fromUtf8(texts[first]), text1) +
+                       r.contains(QString::fromUtf8(r.filter.choice(1) == 0 ? c.category : c.name),
+                                  text2) +
+                       settlement + r.branch(QString::fromUtf8(c.branch));
+            };
             QStringList kinds;
-            if (r.filter.ticked(0)) {
-                const char *columns[] = {"m.客户名称", "m.销售仓", "m.销售人员"};
-                kinds
-                    << QStringLiteral(
-                           "select '商品销售' as 类型,n.自动编号 as 行号,m.销售单号 as 业务单号,"
-                           "m.销售日期 as 业务日期,m.客户编号,m.客户名称,n.商品编号,n.商品类别,"
-                           "n.商品名称,m.销售仓库 as 仓库编号,m.销售仓 as 仓库名称,"
-                           "m.销售员 as 业务员编号,m.销售人员 as 业务员,n.数量,n.商品单位 as 单位,"
-                           "n.商品价格 as 价格,100-m.折扣比例 as 折扣,n.进价 as 成本 from "
-                           "销售主表视图 m join 销售明细视图 n on n.单号=m.销售单号 where 1=1") +
-                           r.dates(QStringLiteral("m.销售日期"), true) +
-                           r.contains(QString::fromUtf8(columns[first]), text1) +
-                           r.contains(r.filter.choice(1) == 0 ? QStringLiteral("n.商品类别")
-                                                              : QStringLiteral("n.商品名称"),
-                                      text2) +
-                           settled(QStringLiteral("m.销售单号")) +
-                           r.branch(QStringLiteral("m.shopid"));
-            }
-            if (r.filter.ticked(1)) {
-                const char *columns[] = {"m.客户名称", "m.仓库名字", "m.业务人员"};
-                kinds << QStringLiteral(
-                             "select '销售退货' as 类型,n.自动编号 as 行号,m.单号 as 业务单号,"
-                             "m.退货日期 as 业务日期,m.编号 as 客户编号,m.客户名称,n.商品编号,"
-                             "n.商品类别,n.品名 as 商品名称,m.仓号 as 仓库编号,"
-                             "m.仓库名字 as 仓库名称,m.经手人 as 业务员编号,m.业务人员 as 业务员,"
-                             "0-n.数量 as 数量,n.单位,"
-                             "n.商品价格 as 价格,100 as 折扣,n.进价 as 成本 from 退货主表视图 m "
-                             "join 商品退货明细视图 n on n.单号=m.单号 where 1=1") +
-                             r.dates(QStringLiteral("m.退货日期"), true) +
-                             r.contains(QString::fromUtf8(columns[first]), text1) +
-                             r.contains(r.filter.choice(1) == 0 ? QStringLiteral("n.商品类别")
-                                                                : QStringLiteral("n.品名"),
-                                        text2) +
-                             settled(QStringLiteral("m.单号")) +
-                             r.branch(QStringLiteral("n.shopid"));
-            }
+            if (r.filter.ticked(0))
+                kinds << filtered(
+                    QStringLiteral(
+                        "select '商品销售' as 类型,n.自动编号 as 行号,m.销售单号 as 业务单号,"
+                        "m.销售日期 as 业务日期,m.客户编号,m.客户名称,n.商品编号,n.商品类别,"
+                        "n.商品名称,m.销售仓库 as 仓库编号,m.销售仓 as 仓库名称,"
+                        "m.销售员 as 业务员编号,m.销售人员 as 业务员,n.数量,n.商品单位 as 单位,"
+                        "n.商品价格 as 价格,100-m.折扣比例 as 折扣,n.进价 as 成本 from "
+                        "销售主表视图 m join 销售明细视图 n on n.单号=m.销售单号 where 1=1"),
+                    {"m.销售日期", "m.客户名称", "m.销售仓", "m.销售人员", "n.商品类别",
+                     "n.商品名称", "m.shopid"},
+                    settled(QStringLiteral("m.销售单号")));
+            if (r.filter.ticked(1))
+                kinds << filtered(
+                    QStringLiteral(
+                        "select '销售退货' as 类型,n.自动编号 as 行号,m.单号 as 业务单号,"
+                        "m.退货日期 as 业务日期,m.编号 as 客户编号,m.客户名称,n.商品编号,"
+                        "n.商品类别,n.品名 as 商品名称,m.仓号 as 仓库编号,"
+                        "m.仓库名字 as 仓库名称,m.经手人 as 业务员编号,m.业务人员 as 业务员,"
+                        "0-n.数量 as 数量,n.单位,"
+                        "n.商品价格 as 价格,100 as 折扣,n.进价 as 成本 from 退货主表视图 m "
+                        "join 商品退货明细视图 n on n.单号=m.单号 where 1=1"),
+                    {"m.退货日期", "m.客户名称", "m.仓库名字", "m.业务人员", "n.商品类别", "n.品名",
+                     "n.shopid"},
+                    settled(QStringLiteral("m.单号")));
             // The parts lines of completed service bills, in the edition that offers them.
-            if (r.filter.ticked(2) && r.session.EditionName == ServicePartsEditionName) {
-                const char *columns[] = {"客户名称", "仓库名称", "维护员"};
-                kinds << QStringLiteral(
-                             "select '维修销售' as 类型,行号,单号 as 业务单号,"
-                             "完成日期 as 业务日期,客户编号,客户名称,商品编号,类别 as 商品类别,"
-                             "品名 as 商品名称,仓库编号,仓库名称,维护员ID as 业务员编号,"
-                             "维护员 as 业务员,数量,单位,商品价格 as 价格,100 as 折扣,"
-                             "进价 as 成本 from 维修配件详细视图 where 完成<>0") +
-                             r.dates(QStringLiteral("完成日期"), true) +
-                             r.contains(QString::fromUtf8(columns[first]), text1) +
-                             r.contains(r.filter.choice(1) == 0 ? QStringLiteral("类别")
-                                                                : QStringLiteral("品名"),
-                                        text2) +
-                             (r.filter.option == 0   ? QString()
-                              : r.filter.option == 1 ? QStringLiteral(" and 收款<>0")
-                                                     : QStringLiteral(" and 收款=0")) +
-                             r.branch(QStringLiteral("shopid"));
-            }
+            if (r.filter.ticked(2) && r.session.EditionName == ServicePartsEditionName)
+                kinds << filtered(
+                    QStringLiteral(
+                        "select '维修销售' as 类型,行号,单号 as 业务单号,"
+                        "完成日期 as 业务日期,客户编号,客户名称,商品编号,类别 as 商品类别,"
+                        "品名 as 商品名称,仓库编号,仓库名称,维护员ID as 业务员编号,"
+                        "维护员 as 业务员,数量,单位,商品价格 as 价格,100 as 折扣,"
+                        "进价 as 成本 from 维修配件详细视图 where 完成<>0"),
+                    {"完成日期", "客户名称", "仓库名称", "维护员", "类别", "品名", "shopid"},
+                    r.filter.option == 0   ? QString()
+                    : r.filter.option == 1 ? QStringLiteral(" and 收款<>0")
+                                           : QStringLiteral(" and 收款=0"));
             if (kinds.isEmpty())
                 kinds << QStringLiteral(
                     "select '' as 类型,0 as 行号,'' as 业务单号,cast(null as date) as 业务日期,0 "
