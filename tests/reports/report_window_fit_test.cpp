@@ -1,4 +1,5 @@
 #include "core/app/local_settings.h"
+#include "core/app/save_folder.h"
 #include "core/grid/data_grid.h"
 #include "core/grid/group_panel.h"
 #include "core/report/report.h"
@@ -15,8 +16,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -356,20 +359,20 @@ TEST_P(ReportWindowFitTest, PrintsAndExportsHoldRowsNotReadYet)
     EXPECT_TRUE(holdsEveryNumber(printed));
     EXPECT_TRUE(printed.contains(QStringLiteral("￥250.00"))) << printed.right(400).toStdString();
 
-    // The save dialog is answered with a file of the test's folder.
-    const QString page = dir.filePath(QStringLiteral("export.htm"));
+    // The save dialog opens on the test's folder and is accepted with the name it proposes.
+    RememberSaveFolder(dir.filePath(QStringLiteral("page.pdf")));
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
         for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *dialog = qobject_cast<QFileDialog *>(top); dialog && dialog->isVisible()) {
-                dialog->selectFile(page);
+            if (auto *dialog = qobject_cast<QFileDialog *>(top); dialog && dialog->isVisible())
                 static_cast<QDialog *>(dialog)->accept();
-            }
     });
     answer.start(20);
     run(QStringLiteral("导出WEB页面"));
     answer.stop();
-    QFile exported(page);
+    const QStringList pages = QDir(dir.path()).entryList({QStringLiteral("*.htm")});
+    ASSERT_EQ(pages.size(), 1);
+    QFile exported(dir.filePath(pages.constFirst()));
     ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
     EXPECT_TRUE(holdsEveryNumber(QString::fromUtf8(exported.readAll())));
 }
