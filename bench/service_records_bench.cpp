@@ -34,9 +34,13 @@ GoodsAccountSet &recordsSet(Engine engine)
 {
     const int goods = scale("QOLN_BENCH_GOODS", 100000);
     GoodsAccountSet &set = goodsAccountSet(engine, goods);
-    if (set.session.CurrentOperatorId != 1000) {
-        Database &db = *set.business;
-        fillServiceTickets(db, scale("QOLN_BENCH_TICKETS", 200000), goods);
+    Database &db = *set.business;
+    // Asked of the tickets, not of the session: the record windows' set shares this one.
+    if (db.scalar(QStringLiteral("select count(*) from Zorvik_维护资料")).toInt() == 0) {
+        {
+            GeneratorFill fast(db);
+            fillServiceTickets(db, scale("QOLN_BENCH_TICKETS", 200000), goods);
+        }
         fillServiceRecords(db);
         set.session.setClock(QDateTime(QDate(2026, 6, 30), QTime(10, 0)));
         set.session.CurrentOperatorId = 1000;
@@ -154,8 +158,12 @@ GoodsAccountSet &recordWindowsSet(Engine engine)
     GoodsAccountSet &set = goodsAccountSet(engine, scale("QOLN_BENCH_GOODS", 100000));
     Database &db = *set.business;
     if (db.scalar(QStringLiteral("select count(*) from Zorvik_商务安排")).toInt() == 0) {
-        fillPartners(db, scale("QOLN_BENCH_CUSTOMERS", 100000), 0);
-        fillServiceRecordTables(db, scale("QOLN_BENCH_RECORDS_SCALE", 1000));
+        {
+            GeneratorFill fast(db);
+            fillPartners(db, scale("QOLN_BENCH_CUSTOMERS", 100000), 0);
+            fillServiceRecordTables(db, scale("QOLN_BENCH_RECORDS_SCALE", 1000));
+        }
+        settleServiceRecordTables(db);
     }
     set.session.setClock(QDateTime(QDate(2026, 6, 30), QTime(10, 0)));
     set.session.CurrentOperatorId = 1000;

@@ -4,6 +4,24 @@
 
 #include <QDate>
 
+namespace {
+
+// As autovacuum leaves freshly filled tables before anyone works with them: their statistics,
+// and on PostgreSQL the visibility map that lets an index-only scan skip the table's rows.
+void settleTables(Database &db, std::initializer_list<const char *> tables)
+{
+    if (db.engine() == Engine::SQLite) {
+        db.execDirect(QStringLiteral("ANALYZE"));
+        return;
+    }
+    QStringList names;
+    for (const char *table : tables)
+        names << QString::fromUtf8(table);
+    db.execDirect(QStringLiteral("VACUUM ANALYZE ") + names.join(u','));
+}
+
+} // namespace
+
 void fillServiceRecords(Database &db)
 {
     db.execDirect(
@@ -13,12 +31,7 @@ void fillServiceRecords(Database &db)
         QStringLiteral("insert into Zorvik_维护利润(单号,员工,利润,补助,日期,操作员,备注) "
                        "select f.业务单号,1,t.利润,2,f.业务日期,1000,'公车' from Zorvik_业务跟进 f "
                        "join Zorvik_维护资料 t on t.维护单号=f.业务单号 where f.完成=1"));
-    if (db.engine() == Engine::PostgreSQL) {
-        for (const char *table : {"Zorvik_业务跟进", "Zorvik_维护利润"})
-            db.execDirect(QStringLiteral("ANALYZE ") + QString::fromUtf8(table));
-    } else {
-        db.execDirect(QStringLiteral("ANALYZE"));
-    }
+    settleTables(db, {"Zorvik_维护资料", "Zorvik_业务跟进", "Zorvik_维护利润"});
 }
 
 void fillServiceRecordTables(Database &db, int scale)
@@ -146,11 +159,10 @@ void fillServiceRecordTables(Database &db, int scale)
             values << QStringLiteral("200.0000") << QStringLiteral("180.0000");
         return values;
     });
-    if (db.engine() == Engine::PostgreSQL) {
-        for (const char *table : {"Zorvik_返修管理", "Zorvik_商务安排", "Zorvik_商务跟进",
-                                  "互联项目", "Zorvik_新机记录", "Zorvik_配置"})
-            db.execDirect(QStringLiteral("ANALYZE ") + QString::fromUtf8(table));
-    } else {
-        db.execDirect(QStringLiteral("ANALYZE"));
-    }
+}
+
+void settleServiceRecordTables(Database &db)
+{
+    settleTables(db, {"Zorvik_返修管理", "Zorvik_商务安排", "Zorvik_商务跟进", "互联项目",
+                      "Zorvik_新机记录", "Zorvik_配置", "Zorvik_客户资料", "客户短词"});
 }

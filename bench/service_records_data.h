@@ -12,3 +12,6 @@ void fillServiceRecords(Database &db);
 // 50,000 quotes, one in twenty a configuration), over five branches and five years before
 // 2026-06-30.
 void fillServiceRecordTables(Database &db, int scale);
+// Once those tables and the customers are filled and their search grams made: their statistics
+// and, on PostgreSQL, their visibility map, as autovacuum leaves them.
+void settleServiceRecordTables(Database &db);

@@ -34,11 +34,17 @@ RecordQuery BuildQuoteList(const Dialect &dialect, QuoteList list, const QString
         query.params.insert(QStringLiteral("state"), value);
         break;
     case QuoteList::Search:
-        query.sql = from + QStringLiteral(" and 型号 ") + dialect.caseInsensitiveLike(value) +
-                    QStringLiteral(" :text") + Dialect::likeEscape();
+        // The matches are found in the branch index, which carries 型号, and only a page of them
+        // reads its rows: a text that matches nothing reads no quote row.
+        query.sql = QStringLiteral("select q.* from (select 自动编号,日期 from Zorvik_配置 "
+                                   "where 类别=1") +
+                    branchOf(branchAndFilter) + QStringLiteral(" and 型号 ") +
+                    dialect.caseInsensitiveLike(value) + QStringLiteral(" :text") +
+                    Dialect::likeEscape() +
+                    QStringLiteral(") m,Zorvik_配置 q where q.自动编号=m.自动编号");
         query.params.insert(QStringLiteral("text"), Dialect::likeContains(value));
-        query.keys = {QStringLiteral("日期"), QStringLiteral("自动编号")};
-        query.orderFields = query.keys;
+        query.keys = {QStringLiteral("m.日期"), QStringLiteral("m.自动编号")};
+        query.orderFields = {QStringLiteral("日期"), QStringLiteral("自动编号")};
         query.descending = true;
         break;
     }

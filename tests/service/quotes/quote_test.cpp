@@ -76,14 +76,19 @@ protected:
         rules = std::make_unique<QuoteRules>(session, *dm, messages);
         rules->Open();
     }
-    QStringList models(const RecordQuery &query)
+    // The first page of `query`, or the page after the row whose keys are `after`.
+    QStringList models(const RecordQuery &query, const QVariantList &after = {})
     {
         QStringList found;
-        const QString sql = query.keys.isEmpty()
-                                ? query.sql
-                                : DataModule::PageSelect(query.sql, query.keys, false, 100, true);
+        const QString sql =
+            query.keys.isEmpty()
+                ? query.sql
+                : DataModule::PageSelect(query.sql, query.keys, !after.isEmpty(), 100, true);
+        SqlParams params = query.params;
+        for (int i = 0; i < after.size(); ++i)
+            params.insert(QStringLiteral("after%1").arg(i), after[i]);
         for (const QString &row :
-             QueryRows(*business, QStringLiteral("select 型号 from (%1) q").arg(sql), query.params))
+             QueryRows(*business, QStringLiteral("select 型号 from (%1) q").arg(sql), params))
             found << row;
         return found;
     }
@@ -119,6 +124,16 @@ TEST_P(QuoteTest, ListsShowOnlyQuotesOfTheBranchWithClass1)
     EXPECT_TRUE(BuildQuoteList(dialect, QuoteList::Opening, {}, branch).sql.contains("limit 100"));
     EXPECT_TRUE(BuildQuoteList(dialect, QuoteList::State, {}, branch).sql.contains("limit 300"));
     EXPECT_EQ(rules->list().recordCount(), 2);
+}
+
+TEST_P(QuoteTest, TheSearchPagesOnAfterTheLastRowShown)
+{
+    const RecordQuery query =
+        BuildQuoteList(business->dialect(), QuoteList::Search, QStringLiteral("q"), QString());
+    const QVariant shownLast =
+        business->scalar(QStringLiteral("select 自动编号 from Zorvik_配置 where 状态='已装'"));
+    EXPECT_EQ(query.orderFields, QStringList({QStringLiteral("日期"), QStringLiteral("自动编号")}));
+    EXPECT_EQ(models(query, {QDate(2024, 6, 3), shownLast}), QStringList({"Q2", "Q1"}));
 }
 
 TEST_P(QuoteTest, ChecksRunInOrder)
