@@ -342,8 +342,13 @@ void RecordWindow::newOrSave()
     QString focus;
     RunGuarded(m_messages, [&] {
         if (!m_rules->isEditing()) {
-            if (m_rules->New())
+            if (m_rules->New()) {
                 focus = firstField;
+                // A list opened empty shows the new row's defaults (today's date) whole; its
+                // first saved or listed rows fit it again.
+                if (!m_fittedToRows)
+                    grid->fitColumnsToContents();
+            }
         } else if (!m_rules->Save(focus)) {
             return;
         }

@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -224,7 +225,6 @@ QFrame *TZComputerfrm::buildGoodsList()
     panel->setObjectName(QStringLiteral("l1"));
     panel->setFrameShape(QFrame::Box);
     panel->setAutoFillBackground(true);
-    panel->resize(516, 415);
     auto *l2 = new DataGrid;
     l2->setObjectName(QStringLiteral("l2"));
     auto *model = new DatasetModel(&quotes().goods(), panel);
@@ -234,6 +234,16 @@ QFrame *TZComputerfrm::buildGoodsList()
                             QStringLiteral("进价")});
     l2->setModel(model);
     l2->setReadOnly(true);
+    const auto column = [](const char *field, const char *caption = nullptr) {
+        GridColumn shown;
+        shown.fieldName = QString::fromUtf8(field);
+        shown.caption = caption ? QString::fromUtf8(caption) : shown.fieldName;
+        return shown;
+    };
+    l2->setColumns({column("品名"), column("现有库存", "库存"), column("报价"), column("贵宾价"),
+                    column("进价")});
+    // The goods' names take what the figures leave.
+    l2->setFillField(QStringLiteral("品名"));
     e_1 = new QLineEdit;
     e_1->setObjectName(QStringLiteral("e_1"));
     e_1->setPlaceholderText(QStringLiteral("品名或助记码查询"));
@@ -272,14 +282,42 @@ void TZComputerfrm::openGoodsList(int slot)
     const QString word = QString::fromUtf8(QuoteSlotNumber(slot).iconWord);
     RunGuarded(messages(), [&] { quotes().listGoods(word); });
     e_2->setEditText(word);
-    l1->findChild<DataGrid *>(QStringLiteral("l2"))->setColumnHidden(4, !m_costsShown);
-    const QWidget *slotPanel = findChild<QWidget *>(QStringLiteral("slots"));
-    const bool overRight = GoodsListSideFor(slot) == QuoteSide::Right;
-    const QPoint at = slotPanel->mapTo(this, QPoint(overRight ? slotPanel->width() / 2 : 88, 0));
-    l1->move(std::min(at.x(), width() - l1->width()), std::max(0, at.y() - l1->height() / 2));
+    auto *l2 = l1->findChild<DataGrid *>(QStringLiteral("l2"));
+    l2->setColumnHidden(4, !m_costsShown);
+    placeGoodsList();
     l1->show();
     l1->raise();
+    l2->fitColumnsToContents();
     e_1->setFocus();
+}
+
+void TZComputerfrm::placeGoodsList()
+{
+    // Over the other side's text, price and cost boxes, whole rows of them: the slot being
+    // filled stays in sight, and so do that side's icons (其它 retargets an open list). Where
+    // the rows are lower than the list, it reaches up over the header.
+    findChild<QWidget *>(QStringLiteral("slots"))->layout()->activate(); // costs shown or hidden
+    const QuoteSide side = GoodsListSideFor(quotes().currentSlot());
+    QRect covered;
+    for (const QuoteSlot &slot : QuoteSlots()) {
+        if (slot.side != side)
+            continue;
+        for (const QString &field : {slot.text(), slot.priceColumn(), slot.costColumn()}) {
+            const auto *box = findChild<QLineEdit *>(field);
+            if (box && !box->isHidden())
+                covered |= QRect(box->mapTo(this, QPoint()), box->size());
+        }
+    }
+    const int height = std::max(covered.height(), GoodsListHeight);
+    l1->setGeometry(covered.left(), std::max(0, covered.bottom() + 1 - height), covered.width(),
+                    height);
+}
+
+void TZComputerfrm::resizeEvent(QResizeEvent *event)
+{
+    RecordWindow::resizeEvent(event);
+    if (l1 && l1->isVisible())
+        placeGoodsList();
 }
 
 void TZComputerfrm::pickGoods()
@@ -325,6 +363,8 @@ void TZComputerfrm::toggleCosts()
     b6->setText(m_costsShown ? QStringLiteral("取消成本") : QStringLiteral("显示成本"));
     // 进价 of the goods list, shown with the costs.
     l1->findChild<DataGrid *>(QStringLiteral("l2"))->setColumnHidden(4, !m_costsShown);
+    if (l1->isVisible())
+        placeGoodsList();
 }
 
 void TZComputerfrm::search()

@@ -22,11 +22,13 @@ public:
 
 protected:
     void showState() override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QWidget *buildSlots();
     QFrame *buildGoodsList();
     void openGoodsList(int slot);
+    void placeGoodsList();
     void pickGoods();
     void showFigures();
     void showLook();
@@ -44,6 +46,7 @@ private:
     QLineEdit *e_1 = nullptr;
     QComboBox *e_2 = nullptr;
     bool m_costsShown = false;
+    static constexpr int GoodsListHeight = 415; // at least, with the rows it covers
     const QString m_reportFolder;
 };
 

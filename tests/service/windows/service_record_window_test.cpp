@@ -12,6 +12,7 @@
 #include "tests/support/window_fit.h"
 
 #include <QFrame>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
@@ -167,6 +168,17 @@ TEST_P(ServiceRecordWindowTest, ProjectWindowShowsDueProjectsAndItsFollowUpState
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'\n').toStdString();
 }
 
+void expectRowShownWhole(const DataGrid &grid, int row)
+{
+    const QAbstractItemModel *model = grid.model();
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const QString shown = model->index(row, column).data().toString();
+        if (!grid.isColumnHidden(column))
+            EXPECT_GE(grid.columnWidth(column), grid.fontMetrics().horizontalAdvance(shown))
+                << shown.toStdString();
+    }
+}
+
 // A record window opened on an empty list fits its columns to the first rows it lists, so a
 // date is not cut off.
 TEST_P(ServiceRecordWindowTest, ARecordListOpenedEmptyFitsItsFirstRows)
@@ -180,14 +192,85 @@ TEST_P(ServiceRecordWindowTest, ARecordListOpenedEmptyFitsItsFirstRows)
                             "values ('701',2,'2024-03-01','星光科技有限公司','机房综合布线')"));
     ASSERT_TRUE(projects->projects().QuickQuery(ProjectQuickQuery::Open));
     ASSERT_EQ(projects->projects().list().recordCount(), 1);
-    QAbstractItemModel *model = projects->grid->model();
-    const QFontMetrics metrics = projects->grid->fontMetrics();
-    for (int column = 0; column < model->columnCount(); ++column) {
-        const QString shown = model->index(0, column).data().toString();
-        if (!projects->grid->isColumnHidden(column))
-            EXPECT_GE(projects->grid->columnWidth(column), metrics.horizontalAdvance(shown))
-                << shown.toStdString();
+    expectRowShownWhole(*projects->grid, 0);
+
+    // A new record's defaults (today's date) show whole before any row is listed.
+    db->exec(QStringLiteral("delete from Zorvik_配置"));
+    grant(clerk, {141});
+    main->commands().run(QStringLiteral("k6_1"));
+    TZComputerfrm *quotes = opened<TZComputerfrm>();
+    ASSERT_NE(quotes, nullptr);
+    quotes->b2->click();
+    ASSERT_EQ(quotes->quotes().list().recordCount(), 1);
+    expectRowShownWhole(*quotes->grid, 0);
+}
+
+// On both screens the goods list lies over whole rows of the other side's boxes, never over
+// the slot it fills nor over an icon (其它 retargets an open list), and shows a goods name whole.
+TEST_P(ServiceRecordWindowTest, TheGoodsListCoversWholeSlotRowsOfTheOtherSide)
+{
+    const QString name = QStringLiteral("金士顿 DDR5 16G 内存条 5600MHz 台式机");
+    db->exec(QStringLiteral("insert into 商品资料(品名,类别,报价,贵宾价,现有库存) "
+                            "values (:name,'内存',399.5,380,12),(:name,'光驱',129,120,3)"),
+             {{QStringLiteral("name"), name}});
+    grant(clerk, {141});
+    for (const QSize screen : {QSize(1024, 768), QSize(1400, 900)}) {
+        main->resize(screen);
+        main->commands().run(QStringLiteral("k6_1"));
+        QCoreApplication::processEvents();
+        TZComputerfrm *quotes = opened<TZComputerfrm>();
+        ASSERT_NE(quotes, nullptr);
+        quotes->parentWidget()->showMaximized();
+        QCoreApplication::processEvents();
+        quotes->b2->click();
+        ASSERT_TRUE(quotes->quotes().isEditing());
+        for (const int filled : {3, 12}) {
+            SCOPED_TRACE(QStringLiteral("%1x%2, slot %3")
+                             .arg(screen.width())
+                             .arg(screen.height())
+                             .arg(filled)
+                             .toStdString());
+            quotes->findChild<QToolButton *>(QStringLiteral("icon%1").arg(filled))->click();
+            QCoreApplication::processEvents();
+            const auto *list = quotes->findChild<QFrame *>(QStringLiteral("l1"));
+            ASSERT_TRUE(list->isVisible());
+            const QRect covering = list->geometry();
+            EXPECT_TRUE(quotes->rect().contains(covering));
+            const QuoteSide covered = GoodsListSideFor(filled);
+            const auto at = [&](const QWidget *part) {
+                return QRect(part->mapTo(quotes, QPoint()), part->size());
+            };
+            for (const QuoteSlot &slot : QuoteSlots()) {
+                const auto *icon =
+                    quotes->findChild<QToolButton *>(QStringLiteral("icon%1").arg(slot.number));
+                EXPECT_FALSE(covering.intersects(at(icon))) << slot.number;
+                for (const QString &field : {slot.text(), slot.priceColumn()}) {
+                    const QRect box = at(quotes->findChild<QLineEdit *>(field));
+                    if (slot.side == covered)
+                        EXPECT_TRUE(covering.contains(box)) << field.toStdString();
+                    else
+                        EXPECT_FALSE(covering.intersects(box)) << field.toStdString();
+                }
+            }
+            const auto *goods = list->findChild<DataGrid *>(QStringLiteral("l2"));
+            ASSERT_EQ(goods->model()->rowCount(), 1);
+            EXPECT_EQ(goods->model()->headerData(1, Qt::Horizontal).toString(),
+                      QStringLiteral("库存"));
+            // The names take what the figures leave: on the larger screen a long one whole.
+            EXPECT_GE(goods->columnWidth(0), goods->viewport()->width() / 2);
+            if (screen.width() >= 1400)
+                EXPECT_GT(goods->columnWidth(0), goods->fontMetrics().horizontalAdvance(name));
+            if (!qEnvironmentVariable("QOLN_SHOTS").isEmpty())
+                main->grab().save(QStringLiteral("%1/quote-goods-%2-%3.png")
+                                      .arg(qEnvironmentVariable("QOLN_SHOTS"))
+                                      .arg(screen.width())
+                                      .arg(filled));
+        }
+        quotes->b3->click();
+        quotes->parentWidget()->close();
+        QCoreApplication::processEvents();
     }
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ServiceRecordWindowTest, ::testing::ValuesIn(testEngines()),
