@@ -205,9 +205,11 @@ void BM_DecisionCentreRefresh(benchmark::State &state, Engine engine)
         return;
     GoodsAccountSet &set = chainAccountSet(engine);
     const auto [from, to] = moneyRange(state.range(0));
+    const long memoryBefore = residentKilobytes();
     for (auto _ : state)
         benchmark::DoNotOptimize(
             RequestBusinessOverview(*set.business, from, to, int(state.range(1)), {}));
+    state.counters["kB"] = double(residentKilobytes() - memoryBefore);
 }
 
 void BM_FinanceTotal(benchmark::State &state, Engine engine)
@@ -291,9 +293,11 @@ std::unique_ptr<ChainTill> openChainTill(GoodsAccountSet &set)
 }
 
 // A 10-line cash sale collected at a till while the decision centre refreshes "本年" for every
-// branch on another computer: range(0) how many milliseconds after the refresh starts the sale
-// is collected, -1 with no refresh. The time is the collection, from 确定 to its commit;
-// "worst_ms" the slowest, "overlap" the share of sales stored before the refresh ended.
+// branch on another computer, range(0) milliseconds after the refresh starts. Each iteration
+// also collects a sale with no refresh running, so that both see the same load of the machine.
+// The time is the collection during the refresh, from 确定 to its commit; "worst_ms" its
+// slowest, "alone_worst_ms" the slowest with no refresh, "overlap" the share of sales stored
+// before the refresh ended.
 void BM_TillSaleDuringRefresh(benchmark::State &state, Engine engine)
 {
     if (!benchEngineAvailable(state, engine))
@@ -305,38 +309,38 @@ void BM_TillSaleDuringRefresh(benchmark::State &state, Engine engine)
         TillSale sale(till->session, *till->dm, messages);
         if (!sale.Open())
             throw DbError(messages.shown.join(u'|'));
-        const auto [from, to] = moneyRange(1);
-        const int delay = int(state.range(0));
-        using Clock = std::chrono::steady_clock;
-        double worst = 0;
-        int overlapped = 0;
-        for (auto _ : state) {
+        const auto collect = [&] {
             for (const QString &barcode : till->barcodes)
                 if (!sale.ScanAndAdd(barcode))
                     throw DbError(messages.shown.join(u'|'));
-            std::atomic<bool> started = false, ended = false;
-            std::jthread refresh;
-            if (delay >= 0) {
-                // A connection serves the thread that opened it.
-                refresh = std::jthread([&] {
-                    DatabasePtr centre = Database::open(set.business->target());
-                    started = true;
-                    RequestBusinessOverview(*centre, from, to, 0, {});
-                    ended = true;
-                });
-                while (!started)
-                    std::this_thread::yield();
-                std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-            }
-            const Clock::time_point begin = Clock::now();
+            const auto begin = std::chrono::steady_clock::now();
             if (sale.CollectCash(sale.total()) != TillSale::Outcome::Stored)
                 throw DbError(messages.shown.join(u'|'));
-            const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-            overlapped += delay >= 0 && !ended;
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        };
+        const auto [from, to] = moneyRange(1);
+        double worst = 0, aloneWorst = 0;
+        int overlapped = 0;
+        for (auto _ : state) {
+            aloneWorst = std::max(aloneWorst, collect() * 1000);
+            std::atomic<bool> started = false, ended = false;
+            // A connection serves the thread that opened it.
+            std::jthread refresh([&] {
+                DatabasePtr centre = Database::open(set.business->target());
+                started = true;
+                RequestBusinessOverview(*centre, from, to, 0, {});
+                ended = true;
+            });
+            while (!started)
+                std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(state.range(0)));
+            const double seconds = collect();
+            overlapped += !ended;
             state.SetIterationTime(seconds);
             worst = std::max(worst, seconds * 1000);
         }
         state.counters["worst_ms"] = worst;
+        state.counters["alone_worst_ms"] = aloneWorst;
         state.counters["overlap"] = double(overlapped) / double(state.iterations());
     } catch (const std::exception &error) {
         state.SkipWithError(error.what());
@@ -355,12 +359,11 @@ void BM_TillSaleDuringRefresh(benchmark::State &state, Engine engine)
         ->ArgsProduct({{0, 1}, {0, 1}})                                                            \
         ->Unit(benchmark::kMillisecond);                                                           \
     BENCHMARK_CAPTURE(BM_TillSaleDuringRefresh, engineName, engine)                                \
-        ->Args({-1})                                                                               \
         ->Args({0})                                                                                \
         ->Args({50})                                                                               \
         ->Args({200})                                                                              \
         ->UseManualTime()                                                                          \
-        ->Iterations(10)                                                                           \
+        ->Iterations(20)                                                                           \
         ->Unit(benchmark::kMillisecond)
 
 // The trade reports on the chain set's trade (fillChainTrade), each through its rules as its
