@@ -296,8 +296,8 @@ std::unique_ptr<ChainTill> openChainTill(GoodsAccountSet &set)
 // branch on another computer, range(0) milliseconds after the refresh starts. Each iteration
 // also collects a sale with no refresh running, so that both see the same load of the machine.
 // The time is the collection during the refresh, from 确定 to its commit; "worst_ms" its
-// slowest, "alone_worst_ms" the slowest with no refresh, "overlap" the share of sales stored
-// before the refresh ended.
+// slowest, "alone_ms" and "alone_worst_ms" the mean and slowest with no refresh, "overlap" the
+// share of sales stored before the refresh ended.
 void BM_TillSaleDuringRefresh(benchmark::State &state, Engine engine)
 {
     if (!benchEngineAvailable(state, engine))
@@ -319,10 +319,12 @@ void BM_TillSaleDuringRefresh(benchmark::State &state, Engine engine)
             return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         };
         const auto [from, to] = moneyRange(1);
-        double worst = 0, aloneWorst = 0;
+        double worst = 0, aloneWorst = 0, aloneTotal = 0;
         int overlapped = 0;
         for (auto _ : state) {
-            aloneWorst = std::max(aloneWorst, collect() * 1000);
+            const double alone = collect() * 1000;
+            aloneTotal += alone;
+            aloneWorst = std::max(aloneWorst, alone);
             std::atomic<bool> started = false, ended = false;
             // A connection serves the thread that opened it.
             std::jthread refresh([&] {
@@ -340,6 +342,7 @@ void BM_TillSaleDuringRefresh(benchmark::State &state, Engine engine)
             worst = std::max(worst, seconds * 1000);
         }
         state.counters["worst_ms"] = worst;
+        state.counters["alone_ms"] = aloneTotal / double(state.iterations());
         state.counters["alone_worst_ms"] = aloneWorst;
         state.counters["overlap"] = double(overlapped) / double(state.iterations());
     } catch (const std::exception &error) {
