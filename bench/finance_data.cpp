@@ -160,3 +160,93 @@ void fillFinanceData(Database &db, const FinanceScale &scale)
             {{"n", kChainBill}});
     transaction.commit();
 }
+
+void fillMoneyDocuments(Database &db, const FinanceScale &scale)
+{
+    const QDate first(2022, 1, 1);
+    const int days = int(first.daysTo(QDate(2026, 12, 31))) + 1;
+    const auto dayOf = [&](int index, int count) {
+        return first.addDays(qint64(index) * days / count);
+    };
+    const auto numberOf = [](const char *prefix, int index) {
+        return QLatin1String(prefix) + QStringLiteral("%1").arg(index, 14, 10, QChar(u'0'));
+    };
+    // A line's amount in cents; a header holds the sum of its three lines.
+    constexpr int kLines = 3;
+    const auto lineCents = [](int document, int line) {
+        return 100 + (document * 31 + line * 17) % 100000;
+    };
+    const int documents = scale.count(200000);
+    insertGeneratedRows(
+        db, QStringLiteral("财_收支主表"),
+        {"单号", "收支", "日期", "输入日期", "方式", "来源", "经手人", "金额", "开单员", "shopid"},
+        documents, [&](int index) {
+            int cents = 0;
+            for (int line = 0; line < kLines; ++line)
+                cents += lineCents(index, line);
+            const QDate day = dayOf(index, documents);
+            return QVariantList{numberOf("N", index),
+                                index % 3 == 0 ? 1 : 0,
+                                day,
+                                day,
+                                1,
+                                1 + index % 2,
+                                1 + index % 500,
+                                QString::number(cents / 100.0, 'f', 2),
+                                QStringLiteral("系统管理员"),
+                                1 + index % 5};
+        });
+    insertGeneratedRows(
+        db, QStringLiteral("财_收支明细"), {"单号", "类别", "部门", "说明", "金额"},
+        documents * kLines, [&](int index) {
+            const int document = index / kLines;
+            return QVariantList{
+                numberOf("N", document), document % 3 == 0 ? 502 : 508, 101 + index % 20,
+                QStringLiteral("日常收支"),
+                QString::number(lineCents(document, index % kLines) / 100.0, 'f', 2)};
+        });
+    const int loans = scale.count(50000);
+    insertGeneratedRows(db, QStringLiteral("财_借贷业务"),
+                        {"单号", "输入日期", "业务日期", "借贷类别", "经手人员", "业务账户",
+                         "借出金额", "借入金额", "开单人员", "单位名称", "结算", "结算金额",
+                         "shopid"},
+                        loans, [&](int index) {
+                            const bool lent = index % 2 == 0;
+                            const bool settled = index % 5 != 0;
+                            const QString amount = QString::number(1000 + index % 9000);
+                            const QDate day = dayOf(index, loans);
+                            return QVariantList{numberOf("C", index),
+                                                day,
+                                                day,
+                                                lent ? 1 : 2,
+                                                1,
+                                                1,
+                                                lent ? amount : QStringLiteral("0"),
+                                                lent ? QStringLiteral("0") : amount,
+                                                QStringLiteral("系统管理员"),
+                                                QStringLiteral("往来单位"),
+                                                settled ? 1 : 0,
+                                                settled ? amount : QStringLiteral("0"),
+                                                1 + index % 5};
+                        });
+    const int credits = scale.count(50000);
+    insertGeneratedRows(db, QStringLiteral("财_客户挂账"),
+                        {"单号", "输入日期", "业务日期", "单位编号", "经手人员", "业务账户",
+                         "借出金额", "开单人员", "结算", "结算金额", "shopid"},
+                        credits, [&](int index) {
+                            const bool settled = index % 5 != 0;
+                            const QString amount = QString::number(100 + index % 900);
+                            const QDate day = dayOf(index, credits);
+                            return QVariantList{numberOf("G", index),
+                                                day,
+                                                day,
+                                                1 + index % scale.count(100000),
+                                                1,
+                                                1,
+                                                amount,
+                                                QStringLiteral("系统管理员"),
+                                                settled ? 1 : 0,
+                                                settled ? amount : QStringLiteral("0"),
+                                                1 + index % 5};
+                        });
+}

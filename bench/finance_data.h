@@ -14,5 +14,10 @@ struct FinanceScale {
     int count(int full) const { return std::max(1, int(full * scale)); }
 };
 void fillFinanceData(Database &db, const FinanceScale &scale);
+// The money documents of the chain set at `scale` (1: 200,000 other income and expense
+// documents, a third income, with 600,000 lines over fillEmployees' departments, 50,000 loans
+// lent or borrowed and 50,000 credit documents, a fifth of each open), spread evenly over the
+// five years up to 2026-12-31 and the five branches.
+void fillMoneyDocuments(Database &db, const FinanceScale &scale);
 
 inline const QString kChainBill = QStringLiteral("X01202606300001");

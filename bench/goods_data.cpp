@@ -509,6 +509,7 @@ GoodsAccountSet &chainAccountSet(Engine engine)
             });
             timedFillStep("daily flow totals", [&db] { RebuildFlowDaySummary(db); });
             timedFillStep("finance", [&db, scale] { fillFinanceData(db, scale); });
+            timedFillStep("money documents", [&db, scale] { fillMoneyDocuments(db, scale); });
             timedFillStep("trade", [&db] { fillChainTrade(db, chainTradeScale()); });
             timedFillStep("stock value", [&db] { RebuildStockValue(db); });
         });

@@ -111,18 +111,23 @@ void FinanceTotal::Open()
     showRows();
 }
 
-bool FinanceTotal::Query()
+bool FinanceTotal::Query(const std::function<void()> &showFigures)
 {
+    const auto shown = [&] {
+        showRows();
+        if (showFigures)
+            showFigures();
+    };
     try {
         m_all = ComputeFinanceTotal(*m_dm.Connection1(), from, to);
     } catch (const std::exception &error) {
         m_all.clear();
-        showRows();
+        shown();
         m_messages.ShowError(error);
         return false;
     }
     m_label = QStringLiteral("【开始日期：%1-结束日期：%2】").arg(dayText(from), dayText(to));
-    showRows();
+    shown();
     m_messages.ShowInfo(dayText(from) + QStringLiteral(" 至 ") + dayText(to) +
                         QStringLiteral(" 的财务业务数据汇总成功！"));
     return true;

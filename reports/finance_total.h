@@ -8,6 +8,8 @@
 #include <QList>
 #include <QSet>
 
+#include <functional>
+
 class Database;
 class DataModule;
 class Messages;
@@ -58,9 +60,10 @@ public:
 
     // The open steps: this month, nothing computed.
     void Open();
-    // 查询: every sum, then the rows of the chosen class and the success message. A failing sum
-    // is shown and leaves no figures.
-    bool Query();
+    // 查询: every sum, then the rows of the chosen class, `showFigures` (the window puts the grid,
+    // its footers, the totals and the caption up) and the success message. A failing sum is
+    // shown, after `showFigures`, and leaves no figures.
+    bool Query(const std::function<void()> &showFigures = {});
     // A radio button: the rows of that class, with the figures already computed.
     void Show(Shown shown);
     Shown shown() const { return m_shown; }

@@ -127,8 +127,7 @@ void TYywzjfrm::query()
     m_logic.from = dt1->date();
     m_logic.to = dt2->date();
     g1->setFocus();
-    RunGuarded(m_messages, [this] { m_logic.Query(); });
-    showRows();
+    RunGuarded(m_messages, [this] { m_logic.Query([this] { showRows(); }); });
 }
 
 void TYywzjfrm::showRows()

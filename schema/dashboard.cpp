@@ -34,10 +34,26 @@ constexpr const char *OpenPurchaseReceipts = "select count(*) from 财_借贷表
 constexpr const char *OpenPurchaseReturns = "select count(*) from 财_借贷表 where 结算=0 and "
                                             "length(单号)=15 and 单号 like 'L%'";
 
+// Orders neither completed nor stopped, and the lines still to deliver on them.
+constexpr const char *OpenPurchaseOrders =
+    "select count(*) from 进货订单主表 where 完成=0 and 终止=0";
+constexpr const char *OpenPurchaseOrderLines =
+    "select count(*) from 进货订单明细 l inner join 进货订单主表 h on h.订单号=l.单号 "
+    "where l.完成=0 and h.完成=0 and h.终止=0";
+constexpr const char *OpenSalesOrders = "select count(*) from 销售订单主表 where 完成=0 and 终止=0";
+constexpr const char *OpenSalesOrderLines =
+    "select count(*) from 销售订单明细 l inner join 销售订单主表 h on h.订单号=l.单号 "
+    "where l.完成=0 and h.完成=0 and h.终止=0";
+constexpr const char *OfOrderBranch = " and h.shopid=:shop";
+
 const DashboardCount Counts[] = {
+    {1, "l1", "进货订单主表", OpenPurchaseOrders, OfBranch},
+    {1, "l2", "进货订单明细", OpenPurchaseOrderLines, OfOrderBranch},
     {1, "l3", "财_借贷表", OpenPurchaseReceipts, OfBranch},
     {1, "l4", "财_借贷表", OpenPurchaseReturns, OfBranch},
     {1, "l5", "仓库库存", StockAnomalies, StockOfBranch},
+    {2, "l1", "销售订单主表", OpenSalesOrders, OfBranch},
+    {2, "l2", "销售订单明细", OpenSalesOrderLines, OfOrderBranch},
     {2, "l3", "财_借贷表", OpenSalesOut, OfBranch},
     {2, "l4", "财_借贷表", OpenSalesReturns, OfBranch},
     {2, "l5", "仓库库存", StockAnomalies, StockOfBranch},

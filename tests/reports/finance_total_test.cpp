@@ -162,6 +162,20 @@ TEST_P(FinanceTotalTest, TwoWindowsEachShowTheirOwnRun)
     EXPECT_NE(PlainNumberText(later.debit()), PlainNumberText(june.debit()));
 }
 
+// The window shows the figures (grid, footers, totals, caption) before the success message.
+TEST_P(FinanceTotalTest, TheFiguresShowBeforeTheSuccessMessage)
+{
+    FinanceTotal total(session, *dm, messages);
+    total.Open();
+    total.from = QDate(2024, 6, 1);
+    total.to = QDate(2024, 6, 11);
+    QStringList seen;
+    ASSERT_TRUE(total.Query(
+        [&] { seen << PlainNumberText(total.debit()) << QString::number(messages.shown.size()); }));
+    EXPECT_EQ(seen, (QStringList{"128", "0"}));
+    EXPECT_EQ(messages.shown.size(), 1);
+}
+
 TEST_P(FinanceTotalTest, AFailingSumShowsTheErrorAndNoFigures)
 {
     FinanceTotal total(session, *dm, messages);

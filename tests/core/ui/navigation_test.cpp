@@ -126,6 +126,48 @@ TEST_P(NavigationTest, OpenItemsCountByTheirDocumentKind)
     EXPECT_EQ(sales.value(QStringLiteral("l4")), 1);
 }
 
+// Orders neither completed nor stopped count on the purchase and sales pages, with the lines
+// still to deliver on them, for every branch or the operator's.
+TEST_P(NavigationTest, OpenOrdersAndTheirOpenLinesCount)
+{
+    struct Order {
+        const char *number;
+        int shop, completed, stopped;
+        QList<int> lineCompleted;
+    };
+    const Order orders[] = {{"D1", 1, 0, 0, {0, 0, -1}},
+                            {"D2", 2, 0, 0, {0}},
+                            {"D3", 2, -1, 0, {-1}},
+                            {"D4", 1, 0, -1, {0, 0}}};
+    for (const char *table : {"进货订单", "销售订单"}) {
+        const QString header = QString::fromUtf8(table) + QStringLiteral("主表");
+        const QString lines = QString::fromUtf8(table) + QStringLiteral("明细");
+        for (const Order &order : orders) {
+            const QString number = header.left(1) + QString::fromLatin1(order.number);
+            db->exec(
+                QStringLiteral("insert into %1(订单号,完成,终止,shopid) values (:n,:c,:t,:s)")
+                    .arg(header),
+                {{"n", number}, {"c", order.completed}, {"t", order.stopped}, {"s", order.shop}});
+            for (int done : order.lineCompleted)
+                db->exec(QStringLiteral("insert into %1(单号,商品编号,单位编号,完成) "
+                                        "values (:n,1,1,:c)")
+                             .arg(lines),
+                         {{"n", number}, {"c", done}});
+        }
+    }
+    struct Case {
+        int operatorId, page, orders, lines;
+    };
+    for (const Case &c : {Case{SystemOperatorId, 1, 2, 3}, Case{SystemOperatorId, 2, 2, 3},
+                          Case{clerk, 1, 1, 1}, Case{clerk, 2, 1, 1}}) {
+        SCOPED_TRACE(c.page);
+        logInAs(c.operatorId);
+        const DashboardFigures figures = LoadNavigationDashboard(session, *db, c.page);
+        EXPECT_EQ(figures.value(QStringLiteral("l1")), c.orders);
+        EXPECT_EQ(figures.value(QStringLiteral("l2")), c.lines);
+    }
+}
+
 // "item value unit", red exactly when the value is not 0.
 TEST_P(NavigationTest, APageShowsItsFiguresInRedWhenTheyAreNotZero)
 {
