@@ -73,7 +73,8 @@ const ReportMember &TillGoodsSumReport()
             // The till lines' daily totals (销售pos日汇总) of the range and branch. The list walks
             // the goods in its order, each summing its own daily totals, so a page of goods
             // reads only theirs; the footers sum them in one pass, a row per goods. The averages
-            // are plain averages over the lines, as the till has always shown.
+            // are plain averages over the lines, as the till has always shown (the sums rounded
+            // divide as decimals on SQLite, whose whole-number sums would divide as integers).
             const QString days =
                 r.dates(QStringLiteral("d.日期"), true) + r.branch(QStringLiteral("d.shopid"));
             const auto sum = [&days](const QString &figure) {
@@ -83,9 +84,9 @@ const ReportMember &TillGoodsSumReport()
             };
             query.select =
                 QStringLiteral("select t.商品编号,t.品名,t.单位,t.类别 as 商品类别,") +
-                sum(QStringLiteral("round(sum(d.商品价格)/sum(d.行数),4)")) +
+                sum(QStringLiteral("round(round(sum(d.商品价格),4)/sum(d.行数),4)")) +
                 QStringLiteral(" as 平均销售价格,") +
-                sum(QStringLiteral("round(sum(d.进价)/sum(d.行数),4)")) +
+                sum(QStringLiteral("round(round(sum(d.进价),4)/sum(d.行数),4)")) +
                 QStringLiteral(" as 进货平均价,") + sum(QStringLiteral("sum(d.数量)")) +
                 QStringLiteral(" as 销售总量,") + sum(QStringLiteral("sum(d.进货金额)")) +
                 QStringLiteral(" as 总进价,") + sum(QStringLiteral("sum(d.销售金额)")) +
