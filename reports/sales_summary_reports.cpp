@@ -85,7 +85,8 @@ const ReportMember &GoodsSalesSumReport()
                                                        : QStringLiteral("m.商品名称"),
                                r.filter.text(1));
             } else {
-                sums += QStringLiteral("round(sum(m.销售金额),4) as 销售金额 from 销售日汇总 m where 1=1") +
+                sums += QStringLiteral(
+                            "round(sum(m.销售金额),4) as 销售金额 from 销售日汇总 m where 1=1") +
                         r.dates(QStringLiteral("m.日期"), true) +
                         r.branch(QStringLiteral("m.shopid"));
             }
