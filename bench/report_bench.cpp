@@ -17,6 +17,8 @@
 #include "core/data/money.h"
 #include "tests/support/recorded_messages.h"
 
+#include "core/data/transaction.h"
+
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 
@@ -424,6 +426,55 @@ void BM_TradeReportQuery(benchmark::State &state, Engine engine)
     state.counters["rows"] = double(frame.rows().recordCount());
     state.SetLabel(member.windowClass.toStdString());
 }
+
+// SQLite has one writer at a time: while the combined sales-and-returns list fills a year's run
+// (a day per transaction), a till on another connection stores a sale every 20 ms. The
+// counter "maxWaitMs" is the longest a sale took from its transaction's start to its first
+// row written, "sales" how many were stored. The sales are rolled back, so the set stays.
+void BM_TradeTillWaitDuringCombinedRun(benchmark::State &state)
+{
+    if (!benchEngineAvailable(state, Engine::SQLite))
+        return;
+    GoodsAccountSet &set = chainAccountSet(Engine::SQLite);
+    RecordedMessages messages;
+    ReportFrame frame(set.session, *set.dm, messages, SalesAndReturnsReport());
+    const auto [from, to] = moneyRange(1);
+    frame.filter.from = from;
+    frame.filter.to = to;
+    frame.filter.dated = true;
+    frame.filter.ticks = {true, true};
+    const ConnectionSpec target = set.business->target();
+    double maxWait = 0;
+    int sales = 0;
+    for (auto _ : state) {
+        std::atomic<bool> filling{true};
+        std::jthread till([&] {
+            DatabasePtr db = Database::open(target);
+            while (filling) {
+                const auto start = std::chrono::steady_clock::now();
+                {
+                    Transaction transaction(*db);
+                    db->exec(QStringLiteral("insert into 销售pos主表(销售单号,销售日期,shopid) "
+                                            "values (:n,:d,1)"),
+                             {{"n", QStringLiteral("W%1").arg(sales)},
+                              {"d", QDateTime(to, QTime(12, 0))}});
+                    const std::chrono::duration<double, std::milli> waited =
+                        std::chrono::steady_clock::now() - start;
+                    maxWait = std::max(maxWait, waited.count());
+                    ++sales;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        if (!frame.Query())
+            state.SkipWithError("the combined list did not run");
+        filling = false;
+    }
+    state.counters["maxWaitMs"] = maxWait;
+    state.counters["sales"] = sales;
+    state.counters["rows"] = double(frame.rows().recordCount());
+}
+BENCHMARK(BM_TradeTillWaitDuringCombinedRun)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 #define TRADE_REPORT_BENCHMARKS(engineName, engine)                                                \
     BENCHMARK_CAPTURE(BM_TradeReportOpen, engineName, engine)                                      \

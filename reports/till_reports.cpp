@@ -67,23 +67,40 @@ const ReportMember &TillGoodsSumReport()
         m.print.design = true;
         m.statement = [](ReportRequest &r) {
             ReportQuery query;
-            const QString goods =
-                r.filter.choice(0) == 0 ? QStringLiteral("t.类别") : QStringLiteral("t.品名");
-            // The averages are plain averages over the lines, as the till has always shown. The
-            // lines are summed by goods key first and the goods' names joined to the sums: a
-            // year's lines each looking up their goods cost several times the sums themselves.
+            const QString goods = r.contains(r.filter.choice(0) == 0 ? QStringLiteral("t.类别")
+                                                                     : QStringLiteral("t.品名"),
+                                             r.filter.text(0), true);
+            // The till lines' daily totals (销售pos日汇总) of the range and branch. The list walks
+            // the goods in its order, each summing its own daily totals, so a page of goods
+            // reads only theirs; the footers sum them in one pass, a row per goods. The averages
+            // are plain averages over the lines, as the till has always shown (the sums rounded
+            // divide as decimals on SQLite, whose whole-number sums would divide as integers).
+            const QString days =
+                r.dates(QStringLiteral("d.日期"), true) + r.branch(QStringLiteral("d.shopid"));
+            const auto sum = [&days](const QString &figure) {
+                return QStringLiteral("(select %1 from 销售pos日汇总 d where "
+                                      "d.商品编号=t.商品编号%2)")
+                    .arg(figure, days);
+            };
             query.select =
-                QStringLiteral(
-                    "select s.*,s.总销售金额-s.总进价 as 销售利润 from (select m.商品编号,"
-                    "t.品名,t.单位,t.类别 as 商品类别,m.平均销售价格,m.进货平均价,m.销售总量,"
-                    "m.总进价,m.总销售金额 from (select m.商品编号,round(avg(m.商品价格),4) as "
-                    "平均销售价格,round(avg(m.进价),4) as 进货平均价,sum(m.数量) as 销售总量,"
-                    "sum(m.进货金额) as 总进价,sum(m.销售金额) as 总销售金额 from 销售pos明细 m "
-                    "join 销售pos主表 n on n.销售单号=m.单号 where 1=1") +
-                r.dates(QStringLiteral("n.销售日期"), true) + r.branch(QStringLiteral("n.shopid")) +
-                QStringLiteral(" group by m.商品编号) m join 商品资料 t on t.商品编号=m.商品编号 "
-                               "where 1=1") +
-                r.contains(goods, r.filter.text(0), true) + QStringLiteral(") s");
+                QStringLiteral("select t.商品编号,t.品名,t.单位,t.类别 as 商品类别,") +
+                sum(QStringLiteral("round(round(sum(d.商品价格),4)/sum(d.行数),4)")) +
+                QStringLiteral(" as 平均销售价格,") +
+                sum(QStringLiteral("round(round(sum(d.进价),4)/sum(d.行数),4)")) +
+                QStringLiteral(" as 进货平均价,") + sum(QStringLiteral("sum(d.数量)")) +
+                QStringLiteral(" as 销售总量,") + sum(QStringLiteral("sum(d.进货金额)")) +
+                QStringLiteral(" as 总进价,") + sum(QStringLiteral("sum(d.销售金额)")) +
+                QStringLiteral(" as 总销售金额,") +
+                sum(QStringLiteral("sum(d.销售金额)-sum(d.进货金额)")) +
+                QStringLiteral(" as 销售利润 from 商品资料 t where exists (select 1 from "
+                               "销售pos日汇总 d where d.商品编号=t.商品编号") +
+                days + u')' + goods;
+            query.totals =
+                QStringLiteral("select t.品名,sum(d.数量) as 销售总量,sum(d.进货金额) as 总进价,"
+                               "sum(d.销售金额) as 总销售金额,sum(d.销售金额)-sum(d.进货金额) as "
+                               "销售利润 from 商品资料 t join 销售pos日汇总 d on "
+                               "d.商品编号=t.商品编号") +
+                days + goods + QStringLiteral(" group by t.商品编号,t.品名");
             query.params = r.params;
             query.order = {QStringLiteral("商品类别"), QStringLiteral("品名"),
                            QStringLiteral("商品编号")};

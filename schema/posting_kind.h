@@ -1,5 +1,7 @@
 #pragma once
 
+#include "schema/line_day_summary.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -134,6 +136,8 @@ struct PostingKind {
     std::optional<ApprovalByFlag> approvalByFlag;
     std::optional<OpenItemRule> openItem;
     std::optional<OrderMatchRule> orderMatch;
+    // Daily totals of the lines that the posting keeps with them.
+    std::optional<LineDaySummary> lineDaySummary;
 
     // A rule of this kind alone, run after the shared postings of a save.
     std::function<void(Database &, const QString &number)> extraPosting;

@@ -38,6 +38,13 @@ const PostingKind &SalesBillPosting()
                                       QStringLiteral("自动编号"),   QStringLiteral("销售订单主表"),
                                       QStringLiteral("客户订单号"), QStringLiteral("客户订单号")};
         k.extraPosting = writeReceivableDueDate;
+        // The goods sales summary's sums by goods and unit.
+        k.lineDaySummary = LineDaySummary{
+            QStringLiteral("销售日汇总"),
+            QStringLiteral("销售日期"),
+            {QStringLiteral("单位编号")},
+            {{QStringLiteral("数量"), QStringLiteral("l.数量")},
+             {QStringLiteral("销售金额"), QStringLiteral("round(l.数量*l.商品价格,4)")}}};
         return k;
     }();
     return kind;

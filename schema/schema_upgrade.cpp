@@ -3,6 +3,7 @@
 #include "core/data/db_error.h"
 #include "core/data/transaction.h"
 #include "schema/flow_day_summary.h"
+#include "schema/line_day_summary.h"
 #include "schema/payroll_entry_names.h"
 #include "schema/schema_builder.h"
 #include "schema/stock_value.h"
@@ -337,6 +338,17 @@ void addFlowDaySummary(Database &db)
     RebuildFlowDaySummary(db);
 }
 
+// Sets made before the sales and till lines' daily totals: the tables, filled from the lines.
+void addTradeDaySummaries(Database &db)
+{
+    static const QRegularExpression summaries(
+        QStringLiteral("^CREATE TABLE (销售日汇总|销售pos日汇总) "));
+    SchemaBuilder::createMissing(
+        db, SchemaBuilder::statementsOf(QStringLiteral("trade.sql")).filter(summaries),
+        SchemaBuilder::Refused::Fails);
+    RebuildLineDaySummaries(db);
+}
+
 // Sets made with the cash journal's single-column index by account, which the index by account,
 // status and entry date serves as well: it only cost the closing one more index entry per row.
 void dropDuplicateCashFlowAccountIndex(Database &db)
@@ -522,6 +534,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {32, QStringLiteral("建立日常事务的查找索引"), true, addSearchObjects},
         {33, QStringLiteral("维修配件视图增加行号"), false, addServicePartsLineId},
         {34, QStringLiteral("建立电脑组装报价的查找索引"), true, indexQuoteSearch},
+        {37, QStringLiteral("建立销售和POS商品日汇总"), false, addTradeDaySummaries},
     };
     return steps;
 }

@@ -34,6 +34,9 @@ const QStringList &BusinessDocumentTables()
         QStringLiteral("销售POS主表"),
         QStringLiteral("销售pos明细"),
         QStringLiteral("pos积分表"),
+        // Daily totals of the sales and till lines.
+        QStringLiteral("销售日汇总"),
+        QStringLiteral("销售pos日汇总"),
         QStringLiteral("Zorvik_会员积分表"),
         QStringLiteral("POS积分换领表"),
         QStringLiteral("POS积分变动表"),

@@ -12,6 +12,16 @@ PostingKind TillSaleKind()
     kind.dateColumn = QStringLiteral("输入日期");
     kind.flowType = QStringLiteral("pos销售");
     kind.warehouseColumn = QStringLiteral("销售仓库");
+    // The till goods sum's sums by goods, on the sale's day (销售日期 holds its time).
+    kind.lineDaySummary =
+        LineDaySummary{QStringLiteral("销售pos日汇总"),
+                       QStringLiteral("销售日期"),
+                       {},
+                       {{QStringLiteral("数量"), QStringLiteral("l.数量")},
+                        {QStringLiteral("销售金额"), QStringLiteral("l.销售金额")},
+                        {QStringLiteral("进货金额"), QStringLiteral("l.进货金额")},
+                        {QStringLiteral("商品价格"), QStringLiteral("l.商品价格")},
+                        {QStringLiteral("进价"), QStringLiteral("l.进价")}}};
     return kind;
 }
 

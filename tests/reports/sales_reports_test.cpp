@@ -1,4 +1,5 @@
 #include "reports/sales_reports.h"
+#include "schema/line_day_summary.h"
 #include "tests/reports/report_fixture.h"
 
 namespace {
@@ -29,6 +30,8 @@ protected:
         };
         for (const char *sql : statements)
             business->exec(QString::fromUtf8(sql));
+        // Written directly here: the postings would have kept the lines' daily totals.
+        RebuildLineDaySummaries(*business);
     }
     void query(ReportFrame &frame, QStringList texts, QList<int> choices = {})
     {

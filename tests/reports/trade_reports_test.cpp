@@ -1,6 +1,7 @@
 #include "reports/purchase_reports.h"
 #include "reports/sales_order_reports.h"
 #include "reports/till_reports.h"
+#include "schema/line_day_summary.h"
 #include "tests/reports/report_fixture.h"
 
 namespace {
@@ -53,6 +54,8 @@ protected:
         };
         for (const char *sql : statements)
             business->exec(QString::fromUtf8(sql));
+        // Written directly here: the postings would have kept the lines' daily totals.
+        RebuildLineDaySummaries(*business);
     }
     // Runs the member's statement with the texts, choices and option given.
     void query(ReportFrame &frame, QStringList texts, QList<int> choices = {}, int option = 0,
@@ -298,8 +301,14 @@ TEST_P(TradeReportsTest, TillGoodsSumTakesProfitAsSalesLessCost)
     EXPECT_EQ(values(*frame, "总销售金额", true), (QStringList{"119", "80"}));
     EXPECT_EQ(values(*frame, "销售利润", true), (QStringList{"31", "20"}));
     EXPECT_EQ(frame->totalText(2), QStringLiteral("￥51.00"));
+    EXPECT_EQ(values(*frame, "平均销售价格", true), (QStringList{"9.6667", "27.5"}));
     query(*frame, {"垫"}, {1});
     EXPECT_EQ(values(*frame, "品名"), QStringList{"垫片"});
+    // One branch: its receipts alone (T3's 垫片 in branch 2).
+    frame->setBranch({2, {}});
+    query(*frame, {""});
+    EXPECT_EQ(values(*frame, "销售总量"), QStringList{"1"});
+    EXPECT_EQ(frame->totalText(0), QStringLiteral("￥30.00"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TradeReportsTest, ::testing::ValuesIn(testEngines()),

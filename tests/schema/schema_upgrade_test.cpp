@@ -504,6 +504,34 @@ TEST_P(SchemaUpgradeTest, ASetWithFlowsGetsTheirDailyTotals)
               (QStringList{QStringLiteral("采购进仓|2|15|0"), QStringLiteral("销售出库|1|0|3")}));
 }
 
+// A set made before the sales and till lines' daily totals: the tables come, filled from the
+// lines (two sales lines of one goods on 1 June, a till sale at 23:59:59 on its own day).
+TEST_P(SchemaUpgradeTest, ASetWithSalesAndTillLinesGetsTheirDailyTotals)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    db->execDirect(QStringLiteral("DROP TABLE 销售日汇总"));
+    db->execDirect(QStringLiteral("DROP TABLE 销售pos日汇总"));
+    for (const char *sql :
+         {"insert into 销售主表(销售单号,销售日期,shopid) values ('X1','2024-06-01',2)",
+          "insert into 销售明细(单号,商品编号,数量,商品价格) values ('X1',5,2,1.5),('X1',5,3,2)",
+          "insert into 销售pos主表(销售单号,销售日期,shopid) values ('T1','2024-06-01 23:59:59',1)",
+          "insert into 销售pos明细(单号,商品编号,数量,商品价格,进价,销售金额,进货金额) values "
+          "('T1',6,4,10,8,40,32)"})
+        db->exec(QString::fromUtf8(sql));
+    SetAccountSetVersion(*db, 34);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(34));
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+    EXPECT_EQ(rows(*db, QStringLiteral("select 商品编号, shopid, 行数, cast(数量 as integer), "
+                                       "cast(销售金额 as integer) from 销售日汇总")),
+              QStringList{QStringLiteral("5|2|2|5|9")});
+    EXPECT_EQ(rows(*db,
+                   QStringLiteral("select 商品编号, shopid, 行数, cast(销售金额-进货金额 as "
+                                  "integer) from 销售pos日汇总 where 日期=:d"),
+                   {{"d", QDate(2024, 6, 1)}}),
+              QStringList{QStringLiteral("6|1|1|8")});
+}
+
 // A set made before the branches' stock standing was kept: the table comes, filled from the
 // stock rows (warehouse 1 of branch 1; 2 × 3 less the negative 1 × 3).
 TEST_P(SchemaUpgradeTest, ASetWithStockGetsItsBranchStanding)

@@ -1,0 +1,249 @@
+#include "core/app/numbering.h"
+#include "core/data/transaction.h"
+#include "schema/line_day_summary.h"
+#include "schema/posting_service.h"
+#include "schema/sales_posting.h"
+#include "schema/schema_builder.h"
+#include "schema/till_posting.h"
+#include "tests/support/rendezvous.h"
+#include "tests/support/test_databases.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <thread>
+
+namespace {
+
+struct Line {
+    int goods;
+    int unit; // 0 or the goods' box, 100 + goods
+    Money quantity;
+    Money price;
+};
+
+// Sales bills and till sales saved, rewritten and deleted as their windows do: header and
+// lines by plain statements, the postings in the same transaction.
+class TradeDocuments {
+public:
+    explicit TradeDocuments(Database &db)
+        : m_db(db)
+        , m_postings(db)
+    {
+    }
+
+    void save(const PostingKind &kind, const QString &number, const QDateTime &moment, int branch,
+              const QList<Line> &lines)
+    {
+        Transaction transaction(m_db);
+        const bool till = kind.headerTable == u"销售pos主表";
+        m_db.exec(QStringLiteral("insert into %1(销售单号,销售日期,输入日期,销售仓库,客户编号,"
+                                 "shopid) values (:n,:d,:day,1,7,:b)")
+                      .arg(kind.headerTable),
+                  {{"n", number},
+                   {"d", till ? QVariant(moment) : QVariant(moment.date())},
+                   {"day", moment.date()},
+                   {"b", branch}});
+        insertLines(kind, number, lines);
+        m_postings.post(kind, number, 1000);
+        transaction.commit();
+    }
+    void rewrite(const PostingKind &kind, const QString &number, const QList<Line> &lines)
+    {
+        Transaction transaction(m_db);
+        m_postings.removeLines(kind, number);
+        insertLines(kind, number, lines);
+        m_postings.post(kind, number, 1000);
+        transaction.commit();
+    }
+    void remove(const PostingKind &kind, const QString &number)
+    {
+        Transaction transaction(m_db);
+        m_postings.removeDocument(kind, number);
+        m_db.exec(QStringLiteral("delete from %1 where 销售单号=:n").arg(kind.headerTable),
+                  {{"n", number}});
+        transaction.commit();
+    }
+
+private:
+    void insertLines(const PostingKind &kind, const QString &number, const QList<Line> &lines)
+    {
+        const bool till = kind.headerTable == u"销售pos主表";
+        for (const Line &line : lines)
+            m_db.exec(
+                QStringLiteral("insert into %1(单号,商品编号,单位编号,数量,商品价格,进价%2) values "
+                               "(:n,:g,:u,:q,:p,:c%3)")
+                    .arg(kind.lineTable, till ? QStringLiteral(",销售金额,进货金额") : QString(),
+                         till ? QStringLiteral(",:a,:ca") : QString()),
+                {{"n", number},
+                 {"g", line.goods},
+                 {"u", line.unit},
+                 {"q", line.quantity.toSqlText()},
+                 {"p", line.price.toSqlText()},
+                 {"c", line.price.dividedBy(Money::fromInt(2)).toSqlText()},
+                 {"a", line.quantity.times(line.price).rounded(2).toSqlText()},
+                 {"ca", line.quantity.times(line.price.dividedBy(Money::fromInt(2)))
+                            .rounded(2)
+                            .toSqlText()}});
+    }
+
+    Database &m_db;
+    PostingService m_postings;
+};
+
+void addGoods(Database &db, int count)
+{
+    for (int goods = 1; goods <= count; ++goods) {
+        db.exec(QStringLiteral("insert into 商品资料(商品编号,品名,单位) values (:g,:n,'个')"),
+                {{"g", goods}, {"n", QStringLiteral("商品%1").arg(goods)}});
+        db.exec(QStringLiteral("insert into 商品价格(编号,商品编号,单位,比例,默认单位) values "
+                               "(:u,:g,'箱',12,0)"),
+                {{"u", 100 + goods}, {"g", goods}});
+    }
+}
+
+// The summary's rows as texts, figures to four decimals, in key order.
+QStringList summaryRows(Database &db, const PostingKind &kind)
+{
+    const LineDaySummary &summary = *kind.lineDaySummary;
+    QStringList columns{QStringLiteral("商品编号")};
+    columns << summary.keys << QStringLiteral("日期") << QStringLiteral("shopid")
+            << QStringLiteral("行数");
+    const int keyCount = int(columns.size());
+    for (const auto &sum : summary.sums)
+        columns << sum.first;
+    QSqlQuery rows = db.exec(
+        QStringLiteral("select %1 from %2 order by %1").arg(columns.join(u','), summary.table));
+    QStringList texts;
+    while (rows.next()) {
+        QStringList row;
+        for (int i = 0; i < columns.size(); ++i)
+            row << (i >= keyCount ? Money::fromSql(rows.value(i)).toString(4)
+                    : rows.value(i).metaType().id() == QMetaType::QDate ||
+                            rows.value(i).metaType().id() == QMetaType::QDateTime
+                        ? rows.value(i).toDate().toString(Qt::ISODate)
+                        : rows.value(i).toString().left(10));
+        texts << row.join(u'|');
+    }
+    return texts;
+}
+
+// The kept totals equal the lines grouped afresh.
+void expectSummaryFollowsLines(Database &db, const PostingKind &kind)
+{
+    const QStringList kept = summaryRows(db, kind);
+    RebuildLineDaySummary(db, kind);
+    EXPECT_EQ(kept, summaryRows(db, kind)) << kind.lineDaySummary->table.toStdString();
+}
+
+class LineDaySummaryTest : public ::testing::TestWithParam<Engine> {};
+
+TEST_P(LineDaySummaryTest, TotalsFollowTheLinesAfterRandomSavesRewritesAndDeletes)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    addGoods(*db, 4);
+    TradeDocuments documents(*db);
+    const PostingKind till = TillSaleKind();
+    const std::array<const PostingKind *, 2> kinds{&SalesBillPosting(), &till};
+    std::mt19937 dice(20240611);
+    const auto roll = [&](int sides) { return int(dice() % quint32(sides)); };
+    std::map<QString, const PostingKind *> saved;
+    int serial = 0;
+    for (int step = 0; step < 60; ++step) {
+        QList<Line> lines;
+        for (int i = 0, n = 1 + roll(4); i < n; ++i) {
+            const int goods = 1 + roll(4);
+            lines.append({goods, roll(3) == 0 ? 100 + goods : 0,
+                          Money::fromUnits((1 + roll(2000)) * 25),
+                          Money::fromUnits((100 + roll(10000)) * 7)});
+        }
+        const int action = saved.empty() ? 0 : roll(4);
+        if (action <= 1) {
+            const PostingKind &kind = *kinds[roll(2)];
+            const QString number = QStringLiteral("T%1").arg(++serial);
+            // Three days, late in the day too, in two branches.
+            documents.save(kind, number,
+                           QDateTime(QDate(2024, 6, 10 + roll(3)), QTime(roll(2) ? 23 : 8, 59, 59)),
+                           1 + roll(2), lines);
+            saved[number] = &kind;
+        } else {
+            auto it = saved.begin();
+            std::advance(it, roll(int(saved.size())));
+            if (action == 2) {
+                documents.rewrite(*it->second, it->first, lines);
+            } else {
+                documents.remove(*it->second, it->first);
+                saved.erase(it);
+            }
+        }
+        SCOPED_TRACE(step);
+        for (const PostingKind *kind : kinds)
+            expectSummaryFollowsLines(*db, *kind);
+        if (HasFailure())
+            return;
+    }
+    for (const PostingKind *kind : kinds)
+        EXPECT_FALSE(summaryRows(*db, *kind).isEmpty());
+    // A day's rows are that day's: the till sale at 23:59:59 counts on its own day.
+    EXPECT_EQ(
+        db->scalar(
+              QStringLiteral("select count(*) from 销售pos日汇总 where 日期 not in "
+                             "(:a,:b,:c)"),
+              {{"a", QDate(2024, 6, 10)}, {"b", QDate(2024, 6, 11)}, {"c", QDate(2024, 6, 12)}})
+            .toInt(),
+        0);
+}
+
+// Two tills selling the same goods on the same day at once both count: the relative upserts
+// queue on the goods' locks, and the totals equal the lines afterwards.
+TEST_P(LineDaySummaryTest, TwoTillsSellingTheSameGoodsBothCount)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    DatabasePtr shared = openEmptySharedDatabase(GetParam(), folder.path());
+    SchemaBuilder::createAccountSet(*shared);
+    addGoods(*shared, 2);
+    const PostingKind till = TillSaleKind();
+    constexpr int perTill = 10;
+    Rendezvous bothSelling(2);
+    const auto seller = [&](const QString &prefix, std::string &error) {
+        try {
+            DatabasePtr db = Database::open(shared->target());
+            TradeDocuments documents(*db);
+            for (int i = 0; i < perTill; ++i) {
+                if (i == 0)
+                    bothSelling.arriveAndWait();
+                const Line one{1, 0, Money::fromInt(1), Money::fromInt(5)},
+                    two{2, 0, Money::fromInt(2), Money::fromInt(7)};
+                RunNumberedSave(*db, [&] {
+                    documents.save(till, prefix + QString::number(i),
+                                   QDateTime(QDate(2024, 6, 11), QTime(9, 0)), 1,
+                                   prefix == u"A" ? QList<Line>{one, two} : QList<Line>{two, one});
+                });
+            }
+            RunNumberedSave(*db, [&] { documents.remove(till, prefix + u'0'); });
+        } catch (const std::exception &e) {
+            error = e.what();
+        }
+    };
+    std::string firstError, secondError;
+    {
+        std::jthread a(seller, QStringLiteral("A"), std::ref(firstError));
+        std::jthread b(seller, QStringLiteral("B"), std::ref(secondError));
+    }
+    EXPECT_EQ(firstError, "");
+    EXPECT_EQ(secondError, "");
+    EXPECT_EQ(summaryRows(*shared, till),
+              (QStringList{"1|2024-06-11|1|18|18.0000|90.0000|45.0000|90.0000|45.0000",
+                           "2|2024-06-11|1|18|36.0000|252.0000|126.0000|126.0000|63.0000"}));
+    expectSummaryFollowsLines(*shared, till);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, LineDaySummaryTest, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LineDaySummaryTest);
+
+} // namespace
