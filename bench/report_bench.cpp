@@ -13,6 +13,7 @@
 #include "schema/stock_value.h"
 
 #include "core/data/money.h"
+#include "tests/core/report/pdf_text.h"
 #include "tests/support/recorded_messages.h"
 
 #include <QStandardItemModel>
@@ -186,21 +187,6 @@ std::unique_ptr<ReportFrame> goodsFlowOf(GoodsAccountSet &set, Messages &message
     frame->Query();
     return frame;
 }
-
-// Writes every page it is given to a PDF file, as the preview would show them.
-class PdfOutput : public ReportOutput {
-public:
-    explicit PdfOutput(QString path)
-        : m_path(std::move(path))
-    {
-    }
-    bool print(Report &report, bool) override { return report.writePdf(m_path); }
-    void preview(Report &report) override { report.writePdf(m_path); }
-    void design(Report &report) override { report.writePdf(m_path); }
-
-private:
-    QString m_path;
-};
 
 // A report's template print as its print menu runs it: the member's layout, every row of the
 // query (the pages not read yet too), to a PDF. range(0) rows of the goods flow.
