@@ -1,7 +1,10 @@
 #include "bench/bench_databases.h"
 #include "bench/goods_data.h"
 #include "bench/process_memory.h"
+#include "core/data/dataset_model.h"
+#include "core/grid/grid_export.h"
 #include "core/report/grid_print.h"
+#include "core/report/print_document.h"
 #include "reports/finance_total.h"
 #include "reports/income_expense_reports.h"
 #include "reports/stock_reports.h"
@@ -15,6 +18,7 @@
 #include "core/data/db_error.h"
 
 #include "core/data/money.h"
+#include "tests/core/report/pdf_text.h"
 #include "tests/support/recorded_messages.h"
 
 #include "core/data/transaction.h"
@@ -94,13 +98,16 @@ void BM_StockReportOpen(benchmark::State &state, Engine engine)
     for (auto _ : state) {
         ReportFrame frame(set.session, *set.dm, messages, member);
         frame.Open();
+        // The window then groups its rows as the member says, reading them again.
+        frame.rows().setGroupOrder(member.groups);
         benchmark::DoNotOptimize(frame.rows().recordCount());
     }
     state.SetLabel(member.windowClass.toStdString());
 }
 
-// The goods flow: range(0) days back from today (1, 31, 365), range(1) the branch (0 all),
-// range(2) the filter (0 none, 1 a goods name, 2 a flow type).
+// The goods flow as its window shows it, grouped by the member's groups: range(0) days back
+// from today (1, 31, 365), range(1) the branch (0 all), range(2) the filter (0 none, 1 a goods
+// name, 2 a flow type).
 void BM_GoodsFlowQuery(benchmark::State &state, Engine engine)
 {
     if (!benchEngineAvailable(state, engine))
@@ -108,6 +115,7 @@ void BM_GoodsFlowQuery(benchmark::State &state, Engine engine)
     GoodsAccountSet &set = chainAccountSet(engine);
     RecordedMessages messages;
     ReportFrame frame(set.session, *set.dm, messages, GoodsFlowReport());
+    frame.rows().setGroupOrder(GoodsFlowReport().groups);
     frame.filter.from = set.session.CurrentDate.addDays(1 - state.range(0));
     frame.filter.to = set.session.CurrentDate;
     frame.setBranch({int(state.range(1)), {}});
@@ -120,7 +128,7 @@ void BM_GoodsFlowQuery(benchmark::State &state, Engine engine)
     state.counters["rows"] = double(frame.footer(QStringLiteral("变动数量")).units() != 0);
 }
 
-// The next page of a year of flows, all branches.
+// The next page of a year of flows, all branches, grouped as the window shows them.
 void BM_GoodsFlowNextPage(benchmark::State &state, Engine engine)
 {
     if (!benchEngineAvailable(state, engine))
@@ -128,6 +136,7 @@ void BM_GoodsFlowNextPage(benchmark::State &state, Engine engine)
     GoodsAccountSet &set = chainAccountSet(engine);
     RecordedMessages messages;
     ReportFrame frame(set.session, *set.dm, messages, GoodsFlowReport());
+    frame.rows().setGroupOrder(GoodsFlowReport().groups);
     frame.filter.from = set.session.CurrentDate.addDays(-364);
     frame.filter.to = set.session.CurrentDate;
     for (auto _ : state) {
@@ -177,6 +186,76 @@ void BM_StockAlarmQuery(benchmark::State &state, Engine engine)
         frame.Query();
 }
 
+// The newest `rows` flow rows or a few more: the goods flow over the days back from today that
+// hold them on the chain set's even spread.
+std::unique_ptr<ReportFrame> goodsFlowOf(GoodsAccountSet &set, Messages &messages, int rows)
+{
+    auto frame = std::make_unique<ReportFrame>(set.session, *set.dm, messages, GoodsFlowReport());
+    frame->filter.from = set.session.CurrentDate.addDays(
+        -qint64(rows) * (QDate(2026, 12, 31).toJulianDay() - QDate(2022, 1, 1).toJulianDay()) /
+        chainFlowRows());
+    frame->filter.to = set.session.CurrentDate;
+    frame->Query();
+    return frame;
+}
+
+// A report's template print as its print menu runs it: the member's layout, every row of the
+// query (the pages not read yet too), to a PDF. range(0) rows of the goods flow.
+void BM_ReportTemplatePrint(benchmark::State &state, Engine engine)
+{
+    if (!benchEngineAvailable(state, engine))
+        return;
+    GoodsAccountSet &set = chainAccountSet(engine);
+    QTemporaryDir dir;
+    set.session.ReportFolder = dir.path() + u'/';
+    RecordedMessages messages;
+    PdfOutput output(dir.filePath(QStringLiteral("flow.pdf")));
+    const long before = residentKilobytes();
+    int printed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto frame = goodsFlowOf(set, messages, int(state.range(0)));
+        state.ResumeTiming();
+        Report report(messages, &output);
+        if (PrintDocument(
+                report, set.session, [](int) { return true; }, frame->printJob()) !=
+            PrintOutcome::Printed)
+            state.SkipWithError("not printed");
+        printed = frame->rows().recordCount();
+    }
+    set.session.ReportFolder.clear();
+    state.counters["rows"] = printed;
+    state.counters["rss_growth_kb"] = double(residentKilobytes() - before);
+}
+
+// A report's spreadsheet export: every row of the query read on, then written. range(0) rows of
+// the goods flow.
+void BM_ReportExport(benchmark::State &state, Engine engine)
+{
+    if (!benchEngineAvailable(state, engine))
+        return;
+    GoodsAccountSet &set = chainAccountSet(engine);
+    QTemporaryDir dir;
+    RecordedMessages messages;
+    const long before = residentKilobytes();
+    int exported = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto frame = goodsFlowOf(set, messages, int(state.range(0)));
+        state.ResumeTiming();
+        frame->ReadAll();
+        DatasetModel model(&frame->rows());
+        const ExportOutcome outcome =
+            ExportModelToFile(model, ExportColumnsOf(model), ExportKind::Spreadsheet,
+                              dir.filePath(QStringLiteral("flow.xlsx")));
+        if (outcome.status != ExportStatus::Done)
+            state.SkipWithError(outcome.error.toStdString().c_str());
+        exported = frame->rows().recordCount();
+    }
+    state.counters["rows"] = exported;
+    state.counters["rss_growth_kb"] = double(residentKilobytes() - before);
+}
+
 #define STOCK_REPORT_BENCHMARKS(engineName, engine)                                                \
     BENCHMARK_CAPTURE(BM_StockReportOpen, engineName, engine)                                      \
         ->DenseRange(0, 4)                                                                         \
@@ -191,7 +270,15 @@ void BM_StockAlarmQuery(benchmark::State &state, Engine engine)
         ->Unit(benchmark::kMillisecond);                                                           \
     BENCHMARK_CAPTURE(BM_StockAlarmQuery, engineName, engine)                                      \
         ->DenseRange(0, 2)                                                                         \
-        ->Unit(benchmark::kMillisecond)
+        ->Unit(benchmark::kMillisecond);                                                           \
+    BENCHMARK_CAPTURE(BM_ReportTemplatePrint, engineName, engine)                                  \
+        ->Arg(10000)                                                                               \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->Iterations(1);                                                                           \
+    BENCHMARK_CAPTURE(BM_ReportExport, engineName, engine)                                         \
+        ->Arg(100000)                                                                              \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->Iterations(1)
 
 // The money reports and the decision centre on the chain set: range(0) 0 a month, 1 a year (the
 // last of the set's five), range(1) the branch (0 all).
@@ -389,6 +476,8 @@ void BM_TradeReportOpen(benchmark::State &state, Engine engine)
     for (auto _ : state) {
         ReportFrame frame(set.session, *set.dm, messages, member);
         frame.Open();
+        // The window then groups its rows as the member says, reading them again.
+        frame.rows().setGroupOrder(member.groups);
         benchmark::DoNotOptimize(frame.rows().recordCount());
     }
     state.SetLabel(member.windowClass.toStdString());

@@ -23,19 +23,28 @@ QString flowSelect(const QString &where)
            where;
 }
 
-// The same footers from the daily totals: the postings keep them per day, warehouse, goods and
-// flow type, so the statement's conditions (whole days, goods, warehouse, branch, flow type)
-// read them under the flow rows' names.
-QString flowTotalsSelect(const QString &where)
+// The same footers from the flow's totals under the flow rows' names, so that the statement's
+// conditions (whole days, warehouse, branch, flow type) read them as they read the rows: the
+// daily totals per goods (商品流通日汇总) where the goods are chosen, else the totals per
+// warehouse and day of every goods together (商品流通仓日汇总), a few rows a day however many
+// goods move.
+QString flowTotalsSelect(const QString &where, bool perGoods)
 {
     return QStringLiteral(
                "select m.进数量-m.出数量 as 变动数量,m.变动金额,m.出数量,m.进数量,"
-               "m.出金额 as 出总金额,m.进金额 as 进总金额 from 商品流通日汇总 m join 商品资料 n on "
-               "n.商品编号=m.商品编号 join 仓库资料 t on t.仓库编号=m.进出仓 where 1=1") +
+               "m.出金额 as 出总金额,m.进金额 as 进总金额 from %1 m %2join 仓库资料 t on "
+               "t.仓库编号=m.进出仓 where 1=1")
+               .arg(perGoods ? QStringLiteral("商品流通日汇总")
+                             : QStringLiteral("商品流通仓日汇总"),
+                    perGoods ? QStringLiteral("join 商品资料 n on n.商品编号=m.商品编号 ")
+                             : QString()) +
            where;
 }
 
-const QStringList kFlowOrder{QStringLiteral("日期"), QStringLiteral("编号")};
+// Newest first, each document's rows together under its moment: the order the member's groups
+// (日期, 单号) come in, so that a grouped list is read page by page along the date index.
+const QStringList kFlowOrder{QStringLiteral("日期"), QStringLiteral("单号"),
+                             QStringLiteral("编号")};
 
 // The goods filter of the stock summaries: by category or by name, present while empty too.
 QString goodsFilter(ReportRequest &request, int selector, const QString &alias)
@@ -194,15 +203,17 @@ const ReportMember &GoodsFlowReport()
         m.statement = [](ReportRequest &r) {
             ReportQuery query;
             QString where = r.dates(QStringLiteral("m.日期"), true);
-            // A typed name finds its goods first, then their rows by goods.
-            const QString goods = r.filter.text(0);
-            where += goods.isEmpty() ? r.contains(QStringLiteral("n.品名"), goods, true)
-                                     : r.goodsNamed(QStringLiteral("m.商品编号"), goods);
             where += r.branch(QStringLiteral("t.shopid"));
             where += r.contains(QStringLiteral("t.仓库名字"), r.filter.text(1), true);
             where += r.contains(QStringLiteral("m.类型"), r.filter.text(2), true);
-            query.select = flowSelect(where);
-            query.totals = flowTotalsSelect(where);
+            // A typed name finds its goods first, then their rows by goods.
+            const QString goods = r.filter.text(0);
+            const QString goodsWhere = goods.isEmpty()
+                                           ? r.contains(QStringLiteral("n.品名"), goods, true)
+                                           : r.goodsNamed(QStringLiteral("m.商品编号"), goods);
+            query.select = flowSelect(where + goodsWhere);
+            query.totals = goods.isEmpty() ? flowTotalsSelect(where, false)
+                                           : flowTotalsSelect(where + goodsWhere, true);
             query.params = r.params;
             query.order = kFlowOrder;
             query.descending = true;

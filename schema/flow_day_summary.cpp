@@ -7,6 +7,83 @@
 
 #include <QSet>
 
+namespace {
+
+const QStringList kSumColumns{QStringLiteral("进数量"), QStringLiteral("出数量"),
+                              QStringLiteral("进金额"), QStringLiteral("出金额"),
+                              QStringLiteral("变动金额")};
+
+// The upsert's tail that adds a new row's totals to the kept ones of `table`, rounded again so
+// that SQLite's floating decimals do not drift from the exact sums.
+QString addedOnConflict(const QString &table, const QString &key)
+{
+    QStringList sums;
+    for (const QString &column : kSumColumns)
+        sums << QStringLiteral("%1=round(%2.%1+excluded.%1,4)").arg(column, table);
+    return QStringLiteral(" on conflict (%1) do update set %2,行数=%3.行数+excluded.行数")
+        .arg(key, sums.join(u','), table);
+}
+
+QVariantList totalsValues(const FlowDaySummary::Totals &t)
+{
+    return {t.in.toSqlText(),        t.out.toSqlText(),    t.inAmount.toSqlText(),
+            t.outAmount.toSqlText(), t.change.toSqlText(), t.rows};
+}
+
+// The warehouse totals of one transaction's flow rows, added when it commits in key order: the
+// rows are shared by every posting of a warehouse and day, so they are locked last and only for
+// the commit, and two savers take them in the same order.
+class WarehouseDayStep : public CommitStep {
+public:
+    using Key = std::tuple<QDate, int, QString>; // day, warehouse, type
+
+    void add(const Key &key, const FlowDaySummary::Totals &totals) { m_totals[key] += totals; }
+
+    void run(Database &db) override
+    {
+        QList<QVariantList> rows;
+        SqlParams params;
+        QStringList emptied;
+        for (auto it = m_totals.cbegin(); it != m_totals.cend(); ++it) {
+            const auto &[day, warehouse, type] = it.key();
+            rows.append(QVariantList{day, warehouse, type} + totalsValues(it.value()));
+            const QString n = QString::number(emptied.size());
+            emptied << QStringLiteral("(日期=:d%1 and 进出仓=:w%1 and 类型=:t%1)").arg(n);
+            params.insert(QStringLiteral("d") + n, day);
+            params.insert(QStringLiteral("w") + n, warehouse);
+            params.insert(QStringLiteral("t") + n, type);
+        }
+        if (rows.isEmpty())
+            return;
+        InsertRows(
+            db, QStringLiteral("商品流通仓日汇总"),
+            QStringList{QStringLiteral("日期"), QStringLiteral("进出仓"), QStringLiteral("类型")} +
+                kSumColumns + QStringList{QStringLiteral("行数")},
+            rows,
+            addedOnConflict(QStringLiteral("商品流通仓日汇总"),
+                            QStringLiteral("日期,进出仓,类型")));
+        db.exec(QStringLiteral("delete from 商品流通仓日汇总 where 行数<=0 and (") +
+                    emptied.join(QStringLiteral(" or ")) + u')',
+                params);
+    }
+
+private:
+    QMap<Key, FlowDaySummary::Totals> m_totals;
+};
+
+} // namespace
+
+FlowDaySummary::Totals &FlowDaySummary::Totals::operator+=(const Totals &other)
+{
+    in += other.in;
+    out += other.out;
+    inAmount += other.inAmount;
+    outAmount += other.outAmount;
+    change += other.change;
+    rows += other.rows;
+    return *this;
+}
+
 void FlowDaySummary::add(int goods, const QDate &day, int warehouse, const QString &type, Money in,
                          Money out, Money price, int sign)
 {
@@ -28,29 +105,22 @@ void FlowDaySummary::write(Database &db) const
     QList<QVariantList> rows;
     QList<int> goods;
     QSet<QDate> days;
+    WarehouseDayStep &warehouseDays = db.commitStep<WarehouseDayStep>();
     for (auto it = m_totals.cbegin(); it != m_totals.cend(); ++it) {
         const auto &[id, day, warehouse, type] = it.key();
-        const Totals &t = it.value();
-        rows.append({day, warehouse, id, type, t.in.toSqlText(), t.out.toSqlText(),
-                     t.inAmount.toSqlText(), t.outAmount.toSqlText(), t.change.toSqlText(),
-                     t.rows});
+        rows.append(QVariantList{day, warehouse, id, type} + totalsValues(it.value()));
+        warehouseDays.add({day, warehouse, type}, it.value());
         if (goods.isEmpty() || goods.last() != id)
             goods << id;
         days << day;
     }
-    // Rounded again so that SQLite's floating decimals do not drift from the exact sums.
-    QString tail = QStringLiteral(" on conflict (日期,进出仓,商品编号,类型) do update set ");
-    QStringList sums;
-    for (const char *column : {"进数量", "出数量", "进金额", "出金额", "变动金额"})
-        sums << QStringLiteral("%1=round(商品流通日汇总.%1+excluded.%1,4)")
-                    .arg(QString::fromUtf8(column));
-    tail += sums.join(u',') + QStringLiteral(",行数=商品流通日汇总.行数+excluded.行数");
     InsertRows(db, QStringLiteral("商品流通日汇总"),
-               {QStringLiteral("日期"), QStringLiteral("进出仓"), QStringLiteral("商品编号"),
-                QStringLiteral("类型"), QStringLiteral("进数量"), QStringLiteral("出数量"),
-                QStringLiteral("进金额"), QStringLiteral("出金额"), QStringLiteral("变动金额"),
-                QStringLiteral("行数")},
-               rows, tail);
+               QStringList{QStringLiteral("日期"), QStringLiteral("进出仓"),
+                           QStringLiteral("商品编号"), QStringLiteral("类型")} +
+                   kSumColumns + QStringList{QStringLiteral("行数")},
+               rows,
+               addedOnConflict(QStringLiteral("商品流通日汇总"),
+                               QStringLiteral("日期,进出仓,商品编号,类型")));
     SqlParams params;
     QStringList dayParams;
     for (const QDate &day : days) {
@@ -77,5 +147,21 @@ void RebuildFlowDaySummary(Database &db)
                 "round(sum(round(出数量*价格,4)),4),round(sum(round((进数量-出数量)*价格,4)),4),"
                 "count(*) from 商品流通表 where 日期 is not null group by %1,进出仓,商品编号,类型")
                 .arg(day));
+    // A set upgraded through the daily totals' step gets the warehouse totals' table later.
+    if (db.handle().tables().contains(QStringLiteral("商品流通仓日汇总"), Qt::CaseInsensitive))
+        RebuildFlowWarehouseDays(db);
+    transaction.commit();
+}
+
+void RebuildFlowWarehouseDays(Database &db)
+{
+    Transaction transaction(db);
+    db.exec(QStringLiteral("delete from 商品流通仓日汇总"));
+    db.exec(
+        QStringLiteral("insert into 商品流通仓日汇总(日期,进出仓,类型,进数量,出数量,进金额,出金额,"
+                       "变动金额,行数) select 日期,进出仓,类型,round(sum(进数量),4),"
+                       "round(sum(出数量),4),round(sum(进金额),4),round(sum(出金额),4),"
+                       "round(sum(变动金额),4),sum(行数) from 商品流通日汇总 group by 日期,"
+                       "进出仓,类型"));
     transaction.commit();
 }

@@ -14,23 +14,36 @@
 // the goods-flow report rounds them) and the number of rows. Only the postings write it, in the
 // transaction that writes or takes back the flow rows, so it always equals the flow rows
 // grouped.
+//
+// Beside them the same totals per day, warehouse and flow type, every goods together
+// (商品流通仓日汇总): a year of them is a few rows per warehouse and day however many goods move,
+// so a report totals a long range over every goods from them. Those rows are shared by every
+// posting of the warehouse that day, so they are added when the transaction commits, in key
+// order, and held only for the commit.
 class FlowDaySummary {
 public:
     // One flow row written (sign 1) or taken back (sign −1).
     void add(int goods, const QDate &day, int warehouse, const QString &type, Money in, Money out,
              Money price, int sign);
     // Adds the collected changes to the summary rows, relative to what they hold, in goods
-    // order (the goods are locked already), and removes keys left without flow rows.
+    // order (the goods are locked already), and removes keys left without flow rows; the
+    // warehouse totals follow at the commit.
     void write(Database &db) const;
 
-private:
-    using Key = std::tuple<int, QDate, int, QString>; // goods, day, warehouse, type
     struct Totals {
         Money in, out, inAmount, outAmount, change;
         int rows = 0;
+        Totals &operator+=(const Totals &other);
     };
+
+private:
+    using Key = std::tuple<int, QDate, int, QString>; // goods, day, warehouse, type
     QMap<Key, Totals> m_totals;
 };
 
-// Makes the summary afresh from the flow rows: what an upgraded account set starts from.
+// Makes the summary afresh from the flow rows: what an upgraded account set starts from. The
+// warehouse totals are made afresh too where the set has their table.
 void RebuildFlowDaySummary(Database &db);
+
+// Makes the warehouse totals afresh from the daily totals.
+void RebuildFlowWarehouseDays(Database &db);

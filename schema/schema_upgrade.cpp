@@ -493,6 +493,16 @@ void indexQuoteSearch(Database &db)
         SchemaBuilder::Refused::Fails);
 }
 
+// Sets made before the goods flow's warehouse totals: the table, filled from the daily totals.
+void addFlowWarehouseDays(Database &db)
+{
+    static const QRegularExpression table(QStringLiteral("^CREATE TABLE 商品流通仓日汇总 "));
+    SchemaBuilder::createMissing(
+        db, SchemaBuilder::statementsOf(QStringLiteral("stock.sql")).filter(table),
+        SchemaBuilder::Refused::Fails);
+    RebuildFlowWarehouseDays(db);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -534,7 +544,8 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {32, QStringLiteral("建立日常事务的查找索引"), true, addSearchObjects},
         {33, QStringLiteral("维修配件视图增加行号"), false, addServicePartsLineId},
         {34, QStringLiteral("建立电脑组装报价的查找索引"), true, indexQuoteSearch},
-        {37, QStringLiteral("建立销售和POS商品日汇总"), false, addTradeDaySummaries},
+        {35, QStringLiteral("建立商品流通仓库日汇总"), false, addFlowWarehouseDays},
+        {36, QStringLiteral("建立销售和POS商品日汇总"), false, addTradeDaySummaries},
     };
     return steps;
 }

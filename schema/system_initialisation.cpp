@@ -9,6 +9,7 @@ const QStringList &BusinessDocumentTables()
         // Postings that follow from documents.
         QStringLiteral("商品流通表"),
         QStringLiteral("商品流通日汇总"),
+        QStringLiteral("商品流通仓日汇总"),
         QStringLiteral("仓库库存"),
         QStringLiteral("库存金额汇总"),
         QStringLiteral("财_审核"),

@@ -247,7 +247,8 @@ private:
     void notePageEnd(const std::vector<std::unique_ptr<Row>> &page);
     // The page that follows the rows read, in the list's order or the chosen one.
     Page nextPage() const;
-    void readAgainInOrder(); // from the first page, in the order now chosen
+    bool groupsLeadOrder() const; // the grouped fields are the first of the list's order
+    void readAgainInOrder();      // from the first page, in the order now chosen
     void requireOpen() const;
     void runHook(const Hook &hook);
     Row &currentRow() const;

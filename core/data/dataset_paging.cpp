@@ -16,6 +16,7 @@ void Dataset::setPaging(int pageSize, const QStringList &orderFields, PageQuery 
     m_sortField.clear();
     // A grouping is the grid's: it stays for the next list the grid shows.
     if (!m_groupFields.isEmpty()) {
+        m_pageAfter.clear();
         m_rowsRead = 0;
         m_sql = nextPage().sql;
     }
@@ -79,9 +80,21 @@ void Dataset::readAgainInOrder()
         open();
 }
 
+bool Dataset::groupsLeadOrder() const
+{
+    if (m_groupFields.size() > m_orderFields.size())
+        return false;
+    for (int i = 0; i < m_groupFields.size(); ++i)
+        if (m_groupFields[i].compare(m_orderFields[i], Qt::CaseInsensitive) != 0)
+            return false;
+    return true;
+}
+
 Dataset::Page Dataset::nextPage() const
 {
-    if (m_sortField.isEmpty() && m_groupFields.isEmpty())
+    // A list grouped by the fields its own order begins with brings each group's rows together
+    // already: it goes on page by page from the last row read, in its own direction.
+    if (m_sortField.isEmpty() && groupsLeadOrder())
         return m_pageQuery(m_pageAfter, m_pageSize);
     // The whole list in its own order, sorted again and read from the rows already read on.
     // Nulls come first ascending and last descending on both engines; the list's order fields

@@ -105,6 +105,9 @@ void DataGrid::fitColumnsToContents()
         int width = std::max(horizontalHeader()->sectionSizeHint(logical),
                              fontMetrics().horizontalAdvance(footerText(logical)) + 7);
         for (int row = 0; row < rows; ++row) {
+            // A group row spans the grid: its caption and summary are no column's content.
+            if (groupLevel(row))
+                continue;
             const QModelIndex index = model()->index(row, logical);
             width = std::max(width, itemDelegateForIndex(index)->sizeHint(option, index).width());
         }

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPalette>
+#include <QSet>
 
 #include <algorithm>
 
@@ -141,10 +142,13 @@ void GroupRowsModel::rebuild()
     for (int row = 0; row < sourceModel()->rowCount(); ++row)
         rows << row;
     m_placedInOrder = m_levels.isEmpty() || (m_ordered && m_ordered());
-    if (!m_placedInOrder) {
-        QList<QVariantList> keys;
+    QList<QVariantList> keys;
+    if (!m_placedInOrder)
         for (int row : std::as_const(rows))
             keys << keyOf(row);
+    // Rows that come group by group already (a list read in its groups' order, newest first
+    // say) keep their order; others are sorted by their groups.
+    if (!m_placedInOrder && !comeTogether(keys)) {
         std::stable_sort(rows.begin(), rows.end(), [&keys](int a, int b) {
             for (int i = 0; i < keys[a].size(); ++i) {
                 if (lessValue(keys[a][i], keys[b][i]))
@@ -159,6 +163,24 @@ void GroupRowsModel::rebuild()
     for (int i = 0; i < m_entries.size(); ++i)
         if (m_entries[i].sourceRow >= 0)
             m_proxyRowOf.insert(m_entries[i].sourceRow, i);
+}
+
+bool GroupRowsModel::comeTogether(const QList<QVariantList> &keys) const
+{
+    for (int level = 1; level <= m_levels.size(); ++level) {
+        QSet<QString> passed;
+        QString last;
+        for (const QVariantList &key : keys) {
+            const QString text = keyText(key.mid(0, level));
+            if (text == last)
+                continue;
+            if (passed.contains(text))
+                return false;
+            passed.insert(last);
+            last = text;
+        }
+    }
+    return true;
 }
 
 void GroupRowsModel::placeAnew()

@@ -69,6 +69,8 @@ private:
 
     void rebuild();
     void placeAnew(); // rebuilt, told as a reset
+    // Whether the rows of each group, at every level, follow one another in `keys`.
+    bool comeTogether(const QList<QVariantList> &keys) const;
     // The entries of these source rows, following a row whose key was `lastKey`.
     QList<Entry> entriesFor(const QList<int> &sourceRows, QVariantList &lastKey) const;
     QVariantList keyOf(int sourceRow) const;

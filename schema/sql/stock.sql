@@ -42,6 +42,22 @@ CREATE TABLE 商品流通日汇总 (
     PRIMARY KEY (日期, 进出仓, 商品编号, 类型)
 );
 
+-- The same totals per day, warehouse and flow type, every goods together (kept by the postings
+-- when their transaction commits): a report over every goods totals a long range from a few
+-- rows per warehouse and day.
+CREATE TABLE 商品流通仓日汇总 (
+    日期 DATE NOT NULL,
+    进出仓 INTEGER NOT NULL,
+    类型 VARCHAR(10) NOT NULL,
+    进数量 NUMERIC(18,4) NOT NULL DEFAULT 0,
+    出数量 NUMERIC(18,4) NOT NULL DEFAULT 0,
+    进金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    出金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    变动金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    行数 INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (日期, 进出仓, 类型)
+);
+
 -- Stock of each goods in each warehouse, in the goods' main unit; may be negative. A row
 -- without a warehouse is invalid and cleaned up by the stock anomaly query.
 CREATE TABLE 仓库库存 (

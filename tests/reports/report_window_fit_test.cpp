@@ -26,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -240,15 +241,18 @@ TEST_P(ReportWindowFitTest, AGroupedReportShowsItsGroupsInThePanelWithTheirSumma
     EXPECT_EQ(panel->hint(), session.GroupPanelHint);
 }
 
-// No text of the grid's first row or of its footer is cut off.
+// No text of the grid's first row of data or of its footer is cut off.
 void expectWholeTexts(DataGrid *grid)
 {
     QStyleOptionViewItem option;
     option.initFrom(grid);
+    int first = 0;
+    while (grid->groupLevel(first))
+        ++first;
     for (int column = 0; column < grid->model()->columnCount(); ++column) {
         if (grid->isColumnHidden(column))
             continue;
-        const QModelIndex cell = grid->model()->index(0, column);
+        const QModelIndex cell = grid->model()->index(first, column);
         EXPECT_GE(grid->columnWidth(column),
                   grid->itemDelegateForIndex(cell)->sizeHint(option, cell).width())
             << cell.data().toString().toStdString();
@@ -287,6 +291,42 @@ TEST_P(ReportWindowFitTest, AReportOpenedEmptyFitsItsColumnsToTheFirstRowsItList
     total->widget()->findChild<QToolButton *>(QStringLiteral("b1"))->click();
     ASSERT_GT(totalGrid->model()->rowCount(), 0);
     expectWholeTexts(totalGrid);
+}
+
+// On a 1400 × 900 screen the grouped stock reports and the goods register's drill-down show
+// every column whole beside each other: a group row spans the grid, so its caption and
+// summaries do not widen the first column.
+TEST_P(ReportWindowFitTest, GroupedStockReportsShowEveryColumnOnA1400PixelScreen)
+{
+    main->resize(1400, 900);
+    move("JH2024061100001", QDateTime(QDate(2024, 6, 11), QTime(8, 0)), 1, 1, 10, 0, 2);
+    move("JH2024061100002", QDateTime(QDate(2024, 6, 11), QTime(9, 0)), 3, 2, 4, 0, 1);
+    const struct {
+        const char *command;
+        const char *windowClass;
+        bool drillDown;
+    } windows[] = {{"MenuItem44", "TYkcmxfrm", false},
+                   {"MenuItem45", "TYfckchzfrm", false},
+                   {"MenuItem48", "TYkcldhw", true}};
+    for (const auto &row : windows) {
+        SCOPED_TRACE(row.windowClass);
+        QMdiSubWindow *child = OpenMaximised(*main, row.command, row.windowClass);
+        ASSERT_NE(child, nullptr);
+        if (row.drillDown)
+            QMetaObject::invokeMethod(child->widget(), "trackGoods", Q_ARG(int, 1), Q_ARG(int, 0));
+        QCoreApplication::processEvents();
+        DataGrid *grid = static_cast<ReportFrameWindow *>(child->widget())->grid();
+        ASSERT_GT(grid->model()->rowCount(), 0);
+        EXPECT_LE(WidthMissing(*main, child->widget()), 0);
+        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+        expectWholeTexts(grid);
+        if (grid->groupLevel(0)) {
+            const QString caption = grid->model()->index(0, 0).data(GridGroupTextRole).toString();
+            EXPECT_LT(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance(caption));
+        }
+        child->close();
+        QCoreApplication::processEvents();
+    }
 }
 
 // The finance total's four options choose one list: picking one clears the others.

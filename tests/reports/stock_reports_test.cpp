@@ -105,6 +105,45 @@ TEST_P(StockReportsTest, GoodsFlowNameFilterFindsNamesOnly)
     EXPECT_EQ(frame->totalText(0), QStringLiteral("0"));
 }
 
+// More flows than a page, grouped as the window groups them: the pages follow one another
+// newest first, each document's rows together, every row once; the footers cover the rows not
+// read yet, from the daily totals per goods or per warehouse, whatever the filter.
+TEST_P(StockReportsTest, GoodsFlowPagesGroupedNewestFirstWithFootersOfEveryRow)
+{
+    for (int i = 0; i < 140; ++i)
+        move(QStringLiteral("M%1").arg(i, 3, 10, QLatin1Char('0')).toLatin1().constData(),
+             QDateTime(QDate(2024, 6, 11), QTime(9, i % 60, i / 60)), i % 4 ? 3 : 1,
+             i % 10 < 8 ? 2 : 1, i % 5 == 0 ? 0 : i % 7 + 1, i % 5 == 0 ? 3 : 0, 2,
+             i % 5 == 0 ? "销售出仓" : "采购进仓");
+    auto frame = open(GoodsFlowReport());
+    frame->rows().setGroupOrder(GoodsFlowReport().groups);
+    const struct {
+        const char *goods, *warehouse, *type;
+        int branch, listed;
+    } rows[] = {{"", "", "", 0, 143}, {"", "分仓", "", 0, 113}, {"", "", "采购", 0, 114},
+                {"", "", "", 2, 113}, {"垫片", "", "", 0, 105}, {"", "总仓", "", 0, 30}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.goods + std::string("|") + row.warehouse + "|" + row.type);
+        frame->filter.texts = {QString::fromUtf8(row.goods), QString::fromUtf8(row.warehouse),
+                               QString::fromUtf8(row.type)};
+        frame->setBranch({row.branch, {}});
+        ASSERT_TRUE(frame->Query());
+        EXPECT_EQ(frame->rows().recordCount() < row.listed, row.listed > 100);
+        expectFootersOfTheListedRows(*frame);
+        ASSERT_EQ(frame->rows().recordCount(), row.listed);
+        QStringList keys;
+        for (int r = 0; r < row.listed; ++r)
+            keys << frame->rows()
+                            .valueAt(r, QStringLiteral("日期"))
+                            .toDateTime()
+                            .toString(Qt::ISODate) +
+                        frame->rows().valueAt(r, QStringLiteral("单号")).toString();
+        QStringList newestFirst = keys;
+        std::sort(newestFirst.begin(), newestFirst.end(), std::greater<>());
+        EXPECT_EQ(keys, newestFirst);
+    }
+}
+
 TEST_P(StockReportsTest, TheGoodsRegistersDrillDownListsOneGoods)
 {
     auto frame = open(GoodsFlowReport());

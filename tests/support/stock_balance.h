@@ -10,7 +10,8 @@
 #include <tuple>
 
 // The daily flow totals equal the flow rows grouped by day, warehouse, goods and flow type:
-// quantities, the rows' amounts each rounded to four decimals, and the number of rows.
+// quantities, the rows' amounts each rounded to four decimals, and the number of rows; the
+// warehouse totals equal them grouped by day, warehouse and flow type.
 inline void expectDaySummaryFollowsFlows(Database &db)
 {
     using Key = std::tuple<int, QDate, int, QString>;
@@ -44,6 +45,27 @@ inline void expectDaySummaryFollowsFlows(Database &db)
             values);
     }
     EXPECT_EQ(summary, flows);
+    using WarehouseKey = std::tuple<QDate, int, QString>;
+    std::map<WarehouseKey, QStringList> flowsByWarehouse, warehouseDays;
+    for (const auto &[key, sums] : flows) {
+        QList<Money> values;
+        for (const QString &sum : sums)
+            values << *Money::parse(sum);
+        add(flowsByWarehouse[{std::get<1>(key), std::get<2>(key), std::get<3>(key)}], values);
+    }
+    QSqlQuery warehouseRows =
+        db.exec(QStringLiteral("select 日期,进出仓,类型,进数量,出数量,进金额,出金额,变动金额,"
+                               "行数 from 商品流通仓日汇总"));
+    while (warehouseRows.next()) {
+        QList<Money> values;
+        for (int column = 3; column < 8; ++column)
+            values << Money::fromSql(warehouseRows.value(column));
+        values << Money::fromUnits(warehouseRows.value(8).toLongLong() * 10000);
+        add(warehouseDays[{warehouseRows.value(0).toDate(), warehouseRows.value(1).toInt(),
+                           warehouseRows.value(2).toString()}],
+            values);
+    }
+    EXPECT_EQ(warehouseDays, flowsByWarehouse);
 }
 
 // The stock standing kept per branch, without the rows of zeros a branch whose stock is all gone
