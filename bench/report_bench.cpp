@@ -128,7 +128,9 @@ void BM_GoodsFlowQuery(benchmark::State &state, Engine engine)
     state.counters["rows"] = double(frame.footer(QStringLiteral("变动数量")).units() != 0);
 }
 
-// The next page of a year of flows, all branches, grouped as the window shows them.
+// The next page of a year of flows, all branches, grouped as the window shows them: each
+// iteration reads the page after the last, so a slow first screen is not run again for every
+// fast page.
 void BM_GoodsFlowNextPage(benchmark::State &state, Engine engine)
 {
     if (!benchEngineAvailable(state, engine))
@@ -139,10 +141,13 @@ void BM_GoodsFlowNextPage(benchmark::State &state, Engine engine)
     frame.rows().setGroupOrder(GoodsFlowReport().groups);
     frame.filter.from = set.session.CurrentDate.addDays(-364);
     frame.filter.to = set.session.CurrentDate;
+    frame.Query();
     for (auto _ : state) {
-        state.PauseTiming();
-        frame.Query();
-        state.ResumeTiming();
+        if (!frame.rows().canFetchMore()) {
+            state.PauseTiming();
+            frame.Query();
+            state.ResumeTiming();
+        }
         frame.rows().fetchMore();
     }
 }

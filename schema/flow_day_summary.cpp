@@ -37,6 +37,8 @@ class WarehouseDayStep : public CommitStep {
 public:
     using Key = std::tuple<QDate, int, QString>; // day, warehouse, type
 
+    int rank() const override { return 1; } // before the branches' stock standing
+
     void add(const Key &key, const FlowDaySummary::Totals &totals) { m_totals[key] += totals; }
 
     void run(Database &db) override

@@ -53,6 +53,7 @@ void addToKept(Database &db, int shopid, const StockStanding &change)
 // The differences collected in one transaction, added to the kept rows in branch order.
 class StockValueStep : public CommitStep {
 public:
+    int rank() const override { return 2; } // after the warehouse flow totals
     void add(int shopid, const StockStanding &change) { m_changes[shopid] += change; }
 
     void run(Database &db) override

@@ -280,6 +280,9 @@ void Database::commit()
         throw DbError(QStringLiteral("a nested step failed; nothing was saved"));
     }
     try {
+        std::stable_sort(
+            m_commitSteps.begin(), m_commitSteps.end(),
+            [](const auto &a, const auto &b) { return a.second->rank() < b.second->rank(); });
         for (auto &[type, step] : m_commitSteps)
             step->run(*this);
     } catch (...) {

@@ -39,10 +39,13 @@ class Database;
 
 // Work that runs last inside the outermost transaction, just before it commits: a total that
 // many savers move (a row per branch) is written then, after every other lock the transaction
-// takes, so its rows stay locked only for the commit and never wait in a cycle.
+// takes, so its rows stay locked only for the commit and never wait in a cycle. The steps run by
+// their rank, not in the order a transaction first asked for them, so any two transactions lock
+// the rows of several steps in one order.
 class CommitStep {
 public:
     virtual ~CommitStep() = default;
+    virtual int rank() const = 0;
     virtual void run(Database &db) = 0;
 };
 

@@ -532,6 +532,28 @@ TEST_P(SchemaUpgradeTest, ASetWithSalesAndTillLinesGetsTheirDailyTotals)
               QStringList{QStringLiteral("6|1|1|8")});
 }
 
+// A set made before the goods flow's totals per warehouse and day: the table comes, summed from
+// the daily totals of every goods (two goods of warehouse 2 on one day, one on another).
+TEST_P(SchemaUpgradeTest, ASetWithDailyFlowTotalsGetsTheirWarehouseTotals)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    db->execDirect(QStringLiteral("DROP TABLE 商品流通仓日汇总"));
+    db->exec(QStringLiteral(
+        "insert into 商品流通日汇总(日期,进出仓,商品编号,类型,进数量,出数量,变动金额,行数) values "
+        "('2024-06-01',2,5,'采购进仓',3,0,4.5,2),('2024-06-01',2,6,'采购进仓',1,0,2,1),"
+        "('2024-06-02',2,5,'销售出仓',0,2,-3,1)"));
+    SetAccountSetVersion(*db, 34);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(34));
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+    EXPECT_EQ(
+        rows(*db, QStringLiteral("select 进出仓, 类型, cast(进数量 as integer), "
+                                 "cast(出数量 as integer), cast(变动金额*10 as integer), 行数 "
+                                 "from 商品流通仓日汇总 order by 日期")),
+        (QStringList{QStringLiteral("2|采购进仓|4|0|65|3"),
+                     QStringLiteral("2|销售出仓|0|2|-30|1")}));
+}
+
 // A set made before the branches' stock standing was kept: the table comes, filled from the
 // stock rows (warehouse 1 of branch 1; 2 × 3 less the negative 1 × 3).
 TEST_P(SchemaUpgradeTest, ASetWithStockGetsItsBranchStanding)

@@ -13,6 +13,7 @@ namespace {
 struct CountingStep : CommitStep {
     int runs = 0;
     bool refuse = false;
+    int rank() const override { return 1; }
     void run(Database &db) override
     {
         ++runs;
@@ -21,6 +22,15 @@ struct CountingStep : CommitStep {
         const int rows = db.scalar(QStringLiteral("SELECT count(*) FROM 流水")).toInt();
         db.exec(QStringLiteral("INSERT INTO 流水 (名称) VALUES (:n)"),
                 {{"n", QStringLiteral("合计%1").arg(rows)}});
+    }
+};
+
+// Adds the row "后" when it runs; ranked to run after CountingStep.
+struct LaterStep : CommitStep {
+    int rank() const override { return 2; }
+    void run(Database &db) override
+    {
+        db.exec(QStringLiteral("INSERT INTO 流水 (名称) VALUES ('后')"));
     }
 };
 
@@ -166,6 +176,19 @@ TEST_P(TransactionTest, ACommitStepRunsOnceLastInTheOutermostCommitAndNeverOnARo
     add(QStringLiteral("己"));
     next.commit();
     EXPECT_EQ(count(), 5);
+}
+
+// Whichever step a transaction asks for first, they run by rank, so two savers lock their rows in
+// one order.
+TEST_P(TransactionTest, CommitStepsRunByRankNotByFirstUse)
+{
+    Transaction transaction(*db);
+    db->commitStep<LaterStep>();
+    db->commitStep<CountingStep>();
+    transaction.commit();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM 流水 WHERE 名称 = '合计0'")).toInt(),
+              1);
+    EXPECT_EQ(count(), 2);
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(TransactionTest);
