@@ -112,6 +112,34 @@ TEST_P(StockWindowFitTest, TheLinesPopUpMenuPrintsTheCountSheetAsItsButtonDoes)
     child->close();
 }
 
+// A saved count with its two stamps shown leaves the lines a screenful of rows on a small and
+// a large screen: the window opens over the whole work area.
+TEST_P(StockWindowFitTest, TheCountWindowShowsAScreenfulOfLinesUnderItsStamps)
+{
+    business->exec(QStringLiteral("insert into 仓库盘点主表(盘点单号,盘点仓库,盘点日期,输入日期,"
+                                  "点算员工,更新,shopid) values ('G0120240611',1,'2024-06-11',"
+                                  "'2024-06-11',21,0,1)"));
+    business->exec(QStringLiteral("insert into 仓库盘点明细(单号,商品编号,单位编号,数量,现存数量,"
+                                  "平均价) values ('G0120240611',1,0,3,10,2)"));
+    for (const QSize screen : {QSize(1024, 768), QSize(1400, 900)}) {
+        SCOPED_TRACE(screen.width());
+        main->resize(screen);
+        main->commands().run(QStringLiteral("MenuItem63"));
+        QCoreApplication::processEvents();
+        QMdiSubWindow *child = main->workArea()->activeSubWindow();
+        ASSERT_NE(child, nullptr);
+        EXPECT_TRUE(child->isMaximized());
+        auto *gxpic = child->widget()->findChild<QLabel *>(QStringLiteral("gxpic"));
+        ASSERT_TRUE(gxpic && gxpic->isVisible());
+        auto *lines = child->widget()->findChild<DataGrid *>(QStringLiteral("g1"));
+        ASSERT_EQ(lines->model()->rowCount(), 1);
+        EXPECT_GE(lines->viewport()->height(), 10 * lines->rowHeight(0));
+        EXPECT_LE(WidthMissing(*main, child->widget()), 0);
+        child->close();
+        QCoreApplication::processEvents();
+    }
+}
+
 // Enter in the weighing dialog's weight box adds the piece once, with no refusal after it.
 TEST_P(StockWindowFitTest, EnterInTheWeightBoxAddsOnePiece)
 {
