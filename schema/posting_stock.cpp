@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 // The stock side of the postings: goods locks, stock rows, flow rows and applying a count.
 
@@ -101,7 +102,16 @@ void PostingService::addMovements(const QString &number, const QDateTime &moment
     for (const Movement &movement : movements)
         goods << movement.goods;
     QHash<int, GoodsState> states = lockGoods(goods);
-    StockValueChange value(m_db, states.keys());
+    // Recorded rows alone (a count's) move neither stock nor cost: there is nothing to measure.
+    const bool movesValue =
+        std::any_of(movements.cbegin(), movements.cend(), [](const Movement &movement) {
+            const FlowType *type = FindFlowType(movement.flowType);
+            return !type || type->direction != StockDirection::Recorded ||
+                   (type->costBearing && movement.in > Money());
+        });
+    std::optional<StockValueChange> value;
+    if (movesValue)
+        value.emplace(m_db, states.keys());
     QMap<std::pair<int, int>, Money> stockChanges;
     QList<QVariantList> flowRows;
     FlowDaySummary summary;
@@ -138,7 +148,8 @@ void PostingService::addMovements(const QString &number, const QDateTime &moment
     summary.write(m_db);
     moveStock(stockChanges);
     writeGoods(states);
-    value.keep();
+    if (value)
+        value->keep();
     transaction.commit();
 }
 

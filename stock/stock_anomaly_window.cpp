@@ -59,6 +59,11 @@ public:
         const StockTraceRow &line = m_rows.at(index.row());
         if (role == Qt::ForegroundRole)
             return line.note == StockTraceCountNote ? QVariant(QColor(Qt::red)) : QVariant();
+        // Quantities stand right, over their footer sums.
+        if (role == Qt::TextAlignmentRole)
+            return index.column() == 3 || index.column() == 4
+                       ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                       : QVariant();
         if (role != Qt::DisplayRole && role != Qt::EditRole)
             return {};
         // Shown as the grids show stored values; summed and grouped as the values themselves.
@@ -137,6 +142,8 @@ TZQykffrm::TZQykffrm(const WindowContext &context)
     g1->setColumns({LineColumn("类别", "类别", 80, true), LineColumn("品名", "品名", 140, true),
                     LineColumn("仓库名字", "所属仓库", 80, true),
                     LineColumn("数量", "数量", 70, true)});
+    // Goods names are long: the name takes what the other columns leave.
+    g1->setFillField(QStringLiteral("品名"));
 
     m_trace = new StockTraceModel(this);
     g2 = new DataGrid;
@@ -176,8 +183,10 @@ TZQykffrm::TZQykffrm(const WindowContext &context)
     auto *splitter = new QSplitter;
     splitter->addWidget(g1);
     splitter->addWidget(right);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({400, 600});
+    // A larger screen widens both: the list's goods names and the trace's columns.
+    splitter->setStretchFactor(0, 2);
+    splitter->setStretchFactor(1, 3);
+    splitter->setSizes({420, 600});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(bar);
@@ -229,6 +238,8 @@ void TZQykffrm::trace()
         const StockTrace found = m_list.Trace(dated->isChecked(), d1->date(), d2->date());
         m_trace->show(found.rows);
         g2->groupRows()->expandAll();
+        // Bill numbers and moments show whole, however long this goods' are.
+        g2->fitColumnsToContents();
         const QString text = StockTraceWarning(found);
         warning->setText(text);
         warning->setVisible(!text.isEmpty());

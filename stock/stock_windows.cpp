@@ -301,6 +301,9 @@ TWareGLfrm::TWareGLfrm(const WindowContext &context)
     frameWidget().addLineColumns({recorded, difference});
     finish(2, 1, QStringLiteral("盈亏总金额"), false, true, QStringLiteral("平均价"));
     showApplied();
+    // A count runs to hundreds of lines: at the header's size the stamps would leave the lines
+    // a few rows and the goods names a few characters.
+    setWindowState(Qt::WindowMaximized);
 }
 
 QLayout *TWareGLfrm::countSheetBox()

@@ -349,11 +349,13 @@ bool StocktakingRules::Apply(ApplyPath path)
         transaction.commit();
     });
     m_frame->Guarded([&] {
+        // The apply rewrote the header's state and 盈亏金额 and the lines' 现存数量.
+        if (done) {
+            m_frame->ReloadDocument();
+            return;
+        }
         header.refresh();
         header.locate(QStringLiteral("盘点单号"), number);
-        // The apply rewrote the lines' 现存数量 and the header's 盈亏金额.
-        if (done)
-            m_frame->ReloadLines();
     });
     if (done)
         m_messages.Inform(QString::fromUtf8(texts.done), QStringLiteral("操作提示!"));

@@ -10,6 +10,8 @@
 #include "core/login/rights.h"
 #include "schema/batch_insert.h"
 
+#include <QScopedValueRollback>
+
 // The document frame's states: opening and browsing, a new document, a change started or
 // cancelled, and closing. The line panel, the writes and the commands are in the files beside.
 
@@ -151,8 +153,9 @@ void DocumentFrame::Next()
 void DocumentFrame::headerMoved()
 {
     // While a save runs, the number may change and a rollback may move rows back: the lines
-    // being saved stay where they are.
-    if (m_saving)
+    // being saved stay where they are. While the list is read again, the rows it passes on its
+    // way back to the current document load nothing.
+    if (m_saving || m_reloading)
         return;
     const QString current = number();
     if (m_linesLoaded && current == m_loadedNumber)
@@ -219,6 +222,17 @@ void DocumentFrame::ReloadLines()
 {
     m_linesLoaded = false;
     headerMoved();
+}
+
+void DocumentFrame::ReloadDocument()
+{
+    const QString current = number();
+    {
+        QScopedValueRollback reloading(m_reloading, true);
+        m_header->refresh();
+        m_header->locate(m_kind.posting.numberColumn, current);
+    }
+    ReloadLines();
 }
 
 // ---- 3. New ------------------------------------------------------------------------------

@@ -102,6 +102,9 @@ public:
     Totals totals() const;
     // The current document's lines read again, after a step that rewrote them.
     void ReloadLines();
+    // The header list read again, staying on the current document, and its lines, after a step
+    // that rewrote both; no other document's lines are read on the way.
+    void ReloadDocument();
 
     // 8. Save (b3 while editing); 9. Modify; 10. Cancel; 12. Delete.
     bool Save();
@@ -203,6 +206,7 @@ private:
     // The count and quantity of the stored lines being read page by page.
     std::optional<Totals> m_storedTotals;
     bool m_saving = false;
+    bool m_reloading = false;
     LineEntry m_entry;
     bool m_matchesShown = false;
     QString m_focus;

@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -112,6 +114,34 @@ TEST_P(StockWindowFitTest, TheLinesPopUpMenuPrintsTheCountSheetAsItsButtonDoes)
     child->close();
 }
 
+// A saved count with its two stamps shown leaves the lines a screenful of rows on a small and
+// a large screen: the window opens over the whole work area.
+TEST_P(StockWindowFitTest, TheCountWindowShowsAScreenfulOfLinesUnderItsStamps)
+{
+    business->exec(QStringLiteral("insert into 仓库盘点主表(盘点单号,盘点仓库,盘点日期,输入日期,"
+                                  "点算员工,更新,shopid) values ('G0120240611',1,'2024-06-11',"
+                                  "'2024-06-11',21,0,1)"));
+    business->exec(QStringLiteral("insert into 仓库盘点明细(单号,商品编号,单位编号,数量,现存数量,"
+                                  "平均价) values ('G0120240611',1,0,3,10,2)"));
+    for (const QSize screen : {QSize(1024, 768), QSize(1400, 900)}) {
+        SCOPED_TRACE(screen.width());
+        main->resize(screen);
+        main->commands().run(QStringLiteral("MenuItem63"));
+        QCoreApplication::processEvents();
+        QMdiSubWindow *child = main->workArea()->activeSubWindow();
+        ASSERT_NE(child, nullptr);
+        EXPECT_TRUE(child->isMaximized());
+        auto *gxpic = child->widget()->findChild<QLabel *>(QStringLiteral("gxpic"));
+        ASSERT_TRUE(gxpic && gxpic->isVisible());
+        auto *lines = child->widget()->findChild<DataGrid *>(QStringLiteral("g1"));
+        ASSERT_EQ(lines->model()->rowCount(), 1);
+        EXPECT_GE(lines->viewport()->height(), 10 * lines->rowHeight(0));
+        EXPECT_LE(WidthMissing(*main, child->widget()), 0);
+        child->close();
+        QCoreApplication::processEvents();
+    }
+}
+
 // Enter in the weighing dialog's weight box adds the piece once, with no refusal after it.
 TEST_P(StockWindowFitTest, EnterInTheWeightBoxAddsOnePiece)
 {
@@ -177,6 +207,51 @@ TEST_P(StockWindowFitTest, TheAnomalyWindowTracesANegativeRowAndNamesTheWarehous
     EXPECT_EQ(g2->model()->rowCount(), 3);
     EXPECT_EQ(g2->sourceRow(g2->model()->index(2, 0)), 1);
     child->close();
+}
+
+// On a small and a large screen the anomaly list shows its goods names in the room its other
+// columns leave, widening with the screen, and a trace shows its bill numbers and moments whole
+// and its quantities right, over their sums.
+TEST_P(StockWindowFitTest, TheAnomalyWindowShowsNamesNumbersAndMomentsWhole)
+{
+    business->exec(QStringLiteral("update 仓库库存 set 数量=-2 where 商品编号=1"));
+    business->exec(QStringLiteral("insert into 商品流通表(单号,商品编号,日期,类型,进出仓,进数量,"
+                                  "出数量,价格) values ('G01202406111001',1,:d,'仓库盘点',1,1,5,"
+                                  "2)"),
+                   {{"d", QDateTime(QDate(2024, 6, 11), QTime(18, 0))}});
+    int names[2] = {};
+    const QSize screens[] = {QSize(1024, 768), QSize(1400, 900)};
+    for (int at = 0; at < 2; ++at) {
+        SCOPED_TRACE(screens[at].width());
+        main->resize(screens[at]);
+        main->commands().run(QStringLiteral("MenuItem11"));
+        QCoreApplication::processEvents();
+        QMdiSubWindow *child = main->workArea()->activeSubWindow();
+        ASSERT_NE(child, nullptr);
+        auto *g1 = child->widget()->findChild<DataGrid *>(QStringLiteral("g1"));
+        auto *g2 = child->widget()->findChild<DataGrid *>(QStringLiteral("g2"));
+        ASSERT_TRUE(g1 && g2);
+        ASSERT_EQ(g1->model()->rowCount(), 1);
+        names[at] = g1->columnWidth(g1->modelColumnOf(QStringLiteral("品名")));
+        EXPECT_GE(names[at], 140);
+        EXPECT_FALSE(g1->horizontalScrollBar()->isVisible());
+        emit g1->doubleClicked(g1->model()->index(0, 0));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(g2->model()->rowCount(), 1);
+        QStyleOptionViewItem option;
+        option.initFrom(g2);
+        for (const char *field : {"单号", "日期"}) {
+            const QModelIndex cell = g2->model()->index(0, g2->modelColumnOf(field));
+            EXPECT_GE(g2->columnWidth(cell.column()),
+                      g2->itemDelegateForIndex(cell)->sizeHint(option, cell).width())
+                << field;
+        }
+        EXPECT_EQ(g2->model()->index(0, 3).data(Qt::TextAlignmentRole).toInt(),
+                  int(Qt::AlignRight | Qt::AlignVCenter));
+        child->close();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_GE(names[1], names[0] + 100);
 }
 
 // A 200-line stock-in and assembly of goods kept by serial number: their serials are read once

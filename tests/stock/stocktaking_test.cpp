@@ -142,7 +142,13 @@ TEST_P(StocktakingTest, EachPathAppliesInOneTransactionWithItsOwnTexts)
             QStringLiteral("X1"), QDateTime(QDate(2024, 6, 11), QTime(9, 0)),
             {{1, 1, {}, Money::fromInt(1), {}, QStringLiteral("销售出仓")}});
         const Money before = stock(1);
+        // The window reads this count's lines again, and no other count's on the way.
+        QStringList loaded;
+        const QMetaObject::Connection loading = QObject::connect(
+            &frame(), &DocumentFrame::linesLoaded, [&] { loaded << frame().number(); });
         ASSERT_TRUE(rules->Apply(c.path)) << messages.shown.join(u'|').toStdString();
+        QObject::disconnect(loading);
+        EXPECT_EQ(loaded, QStringList{number});
         EXPECT_EQ(messages.asked.last(), QString::fromUtf8(c.question));
         EXPECT_EQ(messages.log.at(messages.log.size() - 2).caption, QString::fromUtf8(c.caption));
         EXPECT_EQ(messages.shown.last(), QString::fromUtf8(c.done));

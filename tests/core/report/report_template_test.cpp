@@ -86,6 +86,29 @@ TEST(ReportTemplate, PageSizesFollowOrientation)
     EXPECT_NEAR(report.bodySize().height(), 190, 0.5);
 }
 
+// A title (an item in a larger font than its layout's) keeps clear of the other items of its
+// band, frames aside, so it never touches the table below it.
+TEST(ReportTemplate, ShippedLayoutsKeepTheirTitlesClearOfTheOtherItems)
+{
+    const QDir layouts(QStringLiteral(":/report/layouts"));
+    const QStringList files = layouts.entryList({QStringLiteral("*.apt")});
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString &file : files) {
+        const std::optional<ReportTemplate> layout = LoadTemplateFile(layouts.filePath(file));
+        ASSERT_TRUE(layout) << file.toStdString();
+        for (const ReportBand &band : layout->bands)
+            for (const ReportItem &title : band.items) {
+                if (title.font.size <= layout->font.size)
+                    continue;
+                for (const ReportItem &other : band.items)
+                    EXPECT_TRUE(&other == &title || other.kind == ItemKind::Box ||
+                                !title.rect.intersects(other.rect))
+                        << file.toStdString() << ": " << title.text.toStdString() << " / "
+                        << (other.text + other.field).toStdString();
+            }
+    }
+}
+
 TEST(ReportFolderFiles, PicturesAreReadFromInsideTheReportFolderOnly)
 {
     QTemporaryDir dir;
