@@ -38,7 +38,13 @@ bool ShortGramIndex::serves(const QString &text)
 
 QString ShortGramIndex::join() const
 {
-    return QStringLiteral("%1 join %2 on %3=%4").arg(table, rowTable, rowKey, orderColumns.last());
+    // The row is looked up by an expression of the gram's copy of its key, not by the column:
+    // were the two one sort key, a planner could walk the rows' key in the list's order and
+    // match the grams alongside. PostgreSQL did so where the order is the key alone (the daily
+    // notes), reading most of the branch's rows for a text a few hundred rows hold, instead of
+    // walking the text's grams and looking up each row.
+    return QStringLiteral("%1 join %2 on %3=%4+0")
+        .arg(table, rowTable, rowKey, orderColumns.last());
 }
 
 QString ShortGramIndex::match() const
