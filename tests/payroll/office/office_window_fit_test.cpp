@@ -1,9 +1,12 @@
 #include "payroll/office/office_windows.h"
+#include "payroll/office/suggestion_windows.h"
 #include "tests/payroll/office/office_fixture.h"
 #include "tests/support/window_fit.h"
 
 #include <QDateEdit>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -83,6 +86,27 @@ TEST_P(OfficeWindowFitTest, TheStoresEditPanelFitsAndTakesTheKeyboard)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(panel->isAncestorOf(QApplication::focusWidget()));
+}
+
+// The suggestion box takes 200 GBK bytes (a hundred Chinese characters) and the dialog stays
+// open for the next suggestion.
+TEST_P(OfficeWindowFitTest, TheSuggestionBoxStopsAt200BytesAndStaysOpen)
+{
+    TYJfrm dialog(session, *dm, messages, main.get());
+    dialog.show();
+    const QString hundred(100, QChar(0x5efa));
+    dialog.content->setPlainText(hundred + QStringLiteral("议"));
+    EXPECT_EQ(dialog.content->toPlainText(), hundred);
+    for (const QString &text : {QString(), QStringLiteral("再一条")}) {
+        if (!text.isEmpty())
+            dialog.content->setPlainText(text);
+        dialog.Button2->click();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(dialog.content->toPlainText().isEmpty());
+    }
+    EXPECT_EQ(rows(QStringLiteral("select 发表人,内容 from Zorvik_建议表 order by 编号")),
+              (QStringList{QStringLiteral("系统管理员|") + hundred,
+                           QStringLiteral("系统管理员|再一条")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OfficeWindowFitTest, ::testing::ValuesIn(testEngines()),
