@@ -114,7 +114,9 @@ GeneratorFill::~GeneratorFill()
             const bool ofFilledTable =
                 std::any_of(m_triggeredTables.cbegin(), m_triggeredTables.cend(),
                             [&statement](const QString &table) {
-                                return statement.contains(QStringLiteral(" FROM ") + table + u' ');
+                                // pg_class names are folded to lower case ("zorvik_客户资料").
+                                return statement.contains(QStringLiteral(" FROM ") + table + u' ',
+                                                          Qt::CaseInsensitive);
                             });
             if (ofFilledTable &&
                 statement.startsWith(QLatin1String("INSERT INTO"), Qt::CaseInsensitive))

@@ -38,7 +38,15 @@ bool ShortGramIndex::serves(const QString &text)
 
 QString ShortGramIndex::join() const
 {
-    return QStringLiteral("%1 join %2 on %3=%4").arg(table, rowTable, rowKey, orderColumns.last());
+    // Where the list's order is the row's key alone (the daily notes), the row is looked up by
+    // an expression of the gram's copy of it: were the two one sort key, PostgreSQL could walk
+    // the rows' key in the list's order and match the grams alongside, reading most of a
+    // branch's rows for a text a few hundred rows hold, instead of walking the text's grams and
+    // looking up each row. An order that starts with other keys leaves no such walk, and there
+    // the plain join keeps the plans the goods and customer searches were measured with.
+    const QString gramKey =
+        orderColumns.size() == 1 ? orderColumns.last() + QStringLiteral("+0") : orderColumns.last();
+    return QStringLiteral("%1 join %2 on %3=%4").arg(table, rowTable, rowKey, gramKey);
 }
 
 QString ShortGramIndex::match() const

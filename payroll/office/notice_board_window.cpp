@@ -80,10 +80,12 @@ TGGfrm::TGGfrm(Session &session, DataModule &dm, Messages &messages, QWidget *pa
     binder->bind(day, QStringLiteral("日期"));
     binder->bind(text, QStringLiteral("公告"));
     binder->bind(shown, QStringLiteral("公开"));
-    // A change in the panel puts the current notice in edit; the save passes the guard.
+    // A change in the panel puts the current notice in edit; the save passes the guard. Only
+    // the operator's changes count: a date edit signals every date the binder shows (a new
+    // row's, another row's) as changed, so its edit ends with the operator leaving the box.
     connect(text, &QLineEdit::textEdited, this, [this] { m_rules.StartEdit(); });
     connect(shown, &QCheckBox::clicked, this, [this] { m_rules.StartEdit(); });
-    connect(day, &QDateEdit::userDateChanged, this, [this] { m_rules.StartEdit(); });
+    connect(day, &QDateEdit::editingFinished, this, [this] { m_rules.StartEdit(); });
     b1 = new QPushButton(QStringLiteral("新增"));
     b2 = new QPushButton(QStringLiteral("确定"));
     XPButton2 = new QPushButton(QStringLiteral("删除"));

@@ -98,6 +98,9 @@ TEST_P(DailyNotesTest, EachSearchModeSearchesItsColumnsBoundAndEscaped)
             QStringLiteral("张_家"), 1);
     addNote(QStringLiteral("其它"), QStringLiteral("Abc公司"), QStringLiteral("安装调试"),
             QStringLiteral("13800001111"), 0);
+    // Another branch's note holds the same texts: no search finds it.
+    addNote(QStringLiteral("其它"), QStringLiteral("外店"), QStringLiteral("送货50%询价安装调试"),
+            QStringLiteral("张_家13800001111"), 0, 2);
     // Texts of one or two characters and longer ones, each kind of search index.
     const struct {
         int mode;

@@ -1,3 +1,4 @@
+#include "core/data/transaction.h"
 #include "core/text/gbk.h"
 #include "payroll/office/file_store.h"
 #include "tests/payroll/office/office_fixture.h"
@@ -42,6 +43,20 @@ protected:
             .toByteArray();
     }
 };
+
+TEST_P(FileStoreTest, TheOpeningListTakesThe500NewestFiles)
+{
+    {
+        Transaction transaction(*business);
+        for (int i = 1; i <= 501; ++i)
+            addRow(QStringLiteral("f%1").arg(i, 3, 10, QChar(u'0')), 1000);
+        transaction.commit();
+    }
+    auto store = open();
+    EXPECT_EQ(store->list().recordCount(), 500);
+    EXPECT_FALSE(store->list().locate(QStringLiteral("filename"), QStringLiteral("f001")));
+    EXPECT_TRUE(store->list().locate(QStringLiteral("filename"), QStringLiteral("f501")));
+}
 
 TEST_P(FileStoreTest, AnOperatorSeesHisOwnAndPublicRowsAtOpeningAndInEverySearch)
 {
@@ -210,8 +225,8 @@ TEST_P(FileStoreTest, DeleteWalksTheSelectedRowsAndKeepsFixedOnesSilently)
     addRow(QStringLiteral("c"), 1000);
     addRow(QStringLiteral("d"), 1000);
     auto store = open(); // d, c, b, a
-    // Fixed by another operator after the list was read.
-    business->exec(QStringLiteral("update filedepot set censor=1 where filename='c'"));
+    // Fixed after the list was read, by a tool that writes the flag as -1.
+    business->exec(QStringLiteral("update filedepot set censor=-1 where filename='c'"));
     EXPECT_TRUE(store->Delete({0, 1, 2}));
     EXPECT_EQ(names(*store),
               (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));

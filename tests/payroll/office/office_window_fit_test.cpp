@@ -1,9 +1,16 @@
+#include "core/grid/data_grid.h"
+#include "payroll/office/notice_board_window.h"
 #include "payroll/office/office_windows.h"
+#include "payroll/office/suggestion_windows.h"
 #include "tests/payroll/office/office_fixture.h"
 #include "tests/support/window_fit.h"
 
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -83,6 +90,52 @@ TEST_P(OfficeWindowFitTest, TheStoresEditPanelFitsAndTakesTheKeyboard)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(panel->isAncestorOf(QApplication::focusWidget()));
+}
+
+// Browsing the notices in the management panel changes none of them, another branch's among
+// them; a notice typed into the panel is saved with 确定.
+TEST_P(OfficeWindowFitTest, ThePanelSavesATypedNoticeAndBrowsingChangesNothing)
+{
+    business->exec(QStringLiteral("insert into Zorvik_公告表(日期,公告,公开,shopid) values "
+                                  "('2024-06-01','own',0,1),('2024-06-05','other',1,2)"));
+    TGGfrm board(session, *dm, messages, main.get());
+    board.show();
+    board.di4->click();
+    for (int row : {1, 0, 1}) {
+        board.notices->setCurrentIndex(board.notices->model()->index(row, 0));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(board.text->text(), QStringLiteral("own"));
+    board.b1->click();
+    ASSERT_TRUE(board.text->isEnabled());
+    QTest::keyClicks(board.text, QStringLiteral("stocktaking"));
+    board.b2->click();
+    EXPECT_EQ(messages.shown, QStringList());
+    EXPECT_EQ(
+        rows(QStringLiteral("select 日期,公告,公开,shopid from Zorvik_公告表 order by 编号")),
+        (QStringList{QStringLiteral("2024-06-01|own|0|1"), QStringLiteral("2024-06-05|other|1|2"),
+                     QStringLiteral("2024-06-11|stocktaking|0|1")}));
+}
+
+// The suggestion box takes 200 GBK bytes (a hundred Chinese characters) and the dialog stays
+// open for the next suggestion.
+TEST_P(OfficeWindowFitTest, TheSuggestionBoxStopsAt200BytesAndStaysOpen)
+{
+    TYJfrm dialog(session, *dm, messages, main.get());
+    dialog.show();
+    const QString hundred(100, QChar(0x5efa));
+    dialog.content->setPlainText(hundred + QStringLiteral("议"));
+    EXPECT_EQ(dialog.content->toPlainText(), hundred);
+    for (const QString &text : {QString(), QStringLiteral("再一条")}) {
+        if (!text.isEmpty())
+            dialog.content->setPlainText(text);
+        dialog.Button2->click();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(dialog.content->toPlainText().isEmpty());
+    }
+    EXPECT_EQ(rows(QStringLiteral("select 发表人,内容 from Zorvik_建议表 order by 编号")),
+              (QStringList{QStringLiteral("系统管理员|") + hundred,
+                           QStringLiteral("系统管理员|再一条")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OfficeWindowFitTest, ::testing::ValuesIn(testEngines()),
