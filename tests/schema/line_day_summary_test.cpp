@@ -7,6 +7,7 @@
 #include "schema/till_posting.h"
 #include "tests/support/rendezvous.h"
 #include "tests/support/test_databases.h"
+#include "tests/support/test_documents.h"
 
 #include <QTemporaryDir>
 
@@ -94,17 +95,6 @@ private:
     PostingService m_postings;
 };
 
-void addGoods(Database &db, int count)
-{
-    for (int goods = 1; goods <= count; ++goods) {
-        db.exec(QStringLiteral("insert into 商品资料(商品编号,品名,单位) values (:g,:n,'个')"),
-                {{"g", goods}, {"n", QStringLiteral("商品%1").arg(goods)}});
-        db.exec(QStringLiteral("insert into 商品价格(编号,商品编号,单位,比例,默认单位) values "
-                               "(:u,:g,'箱',12,0)"),
-                {{"u", 100 + goods}, {"g", goods}});
-    }
-}
-
 // The summary's rows as texts, figures to four decimals, in key order.
 QStringList summaryRows(Database &db, const PostingKind &kind)
 {
@@ -144,7 +134,7 @@ class LineDaySummaryTest : public ::testing::TestWithParam<Engine> {};
 TEST_P(LineDaySummaryTest, TotalsFollowTheLinesAfterRandomSavesRewritesAndDeletes)
 {
     DatabasePtr db = openTestAccountSet(GetParam());
-    addGoods(*db, 4);
+    addBoxedGoods(*db, 4);
     TradeDocuments documents(*db);
     const PostingKind till = TillSaleKind();
     const std::array<const PostingKind *, 2> kinds{&SalesBillPosting(), &till};
@@ -205,7 +195,7 @@ TEST_P(LineDaySummaryTest, TwoTillsSellingTheSameGoodsBothCount)
     ASSERT_TRUE(folder.isValid());
     DatabasePtr shared = openEmptySharedDatabase(GetParam(), folder.path());
     SchemaBuilder::createAccountSet(*shared);
-    addGoods(*shared, 2);
+    addBoxedGoods(*shared, 2);
     const PostingKind till = TillSaleKind();
     constexpr int perTill = 10;
     Rendezvous bothSelling(2);

@@ -134,16 +134,10 @@ private:
     PostingService m_postings;
 };
 
+// Goods with their boxes, and a second warehouse.
 void addGoods(Database &db, int count)
 {
-    for (int goods = 1; goods <= count; ++goods) {
-        db.exec(QStringLiteral("insert into 商品资料(商品编号,品名,单位) values (:g,:n,'个')"),
-                {{"g", goods}, {"n", QStringLiteral("商品%1").arg(goods)}});
-        // Unit 100 + goods is a box of twelve.
-        db.exec(QStringLiteral("insert into 商品价格(编号,商品编号,单位,比例,默认单位) values "
-                               "(:u,:g,'箱',12,0)"),
-                {{"u", 100 + goods}, {"g", goods}});
-    }
+    addBoxedGoods(db, count);
     db.exec(QStringLiteral("insert into 仓库资料(仓库编号,仓库名字) values (2,'二号仓')"));
 }
 

@@ -67,3 +67,15 @@ inline PostingKind testPostingKind(const QString &header, const QString &lines,
                                      QString()};
     return kind;
 }
+
+// Goods 1..count, each sold by the piece (个) and by the box of twelve (unit 100 + goods).
+inline void addBoxedGoods(Database &db, int count)
+{
+    for (int goods = 1; goods <= count; ++goods) {
+        db.exec(QStringLiteral("insert into 商品资料(商品编号,品名,单位) values (:g,:n,'个')"),
+                {{"g", goods}, {"n", QStringLiteral("商品%1").arg(goods)}});
+        db.exec(QStringLiteral("insert into 商品价格(编号,商品编号,单位,比例,默认单位) values "
+                               "(:u,:g,'箱',12,0)"),
+                {{"u", 100 + goods}, {"g", goods}});
+    }
+}
