@@ -19,7 +19,8 @@ struct CreditedProfit {
 CreditedProfit creditedProfit(Database &db, const QString &businessNo, const QString &technician)
 {
     QSqlQuery ticket =
-        db.exec(QStringLiteral("select 维护员ID,利润 from Zorvik_维护资料 where 维护单号=:n"),
+        db.exec(QStringLiteral("select 维护员ID,利润 from Zorvik_维护资料 where 维护单号=:n and "
+                               "维护单号<>'-'"),
                 {{QStringLiteral("n"), businessNo}});
     if (ticket.next())
         return {ticket.value(0).toInt(), Money::fromSql(ticket.value(1))};

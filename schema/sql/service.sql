@@ -95,7 +95,9 @@ CREATE TABLE Zorvik_维护资料 (
     shopid INTEGER
 );
 
--- A completion number names one ticket; '-' is every open ticket's.
+-- A completion number names one ticket; '-' is every open ticket's. A lookup by a bound number
+-- repeats the index's condition (维护单号=:n and 维护单号<>'-'): neither engine can use the index
+-- otherwise, since it cannot know the number is not '-'.
 CREATE UNIQUE INDEX ix_ticket_completion_no ON Zorvik_维护资料 (维护单号) WHERE 维护单号<>'-';
 
 -- Numbering of both series.

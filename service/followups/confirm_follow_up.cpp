@@ -45,9 +45,10 @@ FollowUpPanel ConfirmFollowUp::load(const QString &businessNo)
     m_panel.attitude = followUp.value(8).toString();
     m_panel.opinion = followUp.value(9).toString();
     m_panel.showsProfit = m_panel.reason == QStringLiteral("维护业务");
-    QSqlQuery ticket = m_db.exec(QStringLiteral("select 利润,收款金额,上门服务费,人工收费,配件收费 "
-                                                "from Zorvik_维护资料 where 维护单号=:n"),
-                                 {{QStringLiteral("n"), businessNo}});
+    QSqlQuery ticket =
+        m_db.exec(QStringLiteral("select 利润,收款金额,上门服务费,人工收费,配件收费 "
+                                 "from Zorvik_维护资料 where 维护单号=:n and 维护单号<>'-'"),
+                  {{QStringLiteral("n"), businessNo}});
     if (ticket.next()) {
         m_panel.profit = Money::fromSql(ticket.value(0));
         m_panel.collected = Money::fromSql(ticket.value(1));

@@ -95,7 +95,8 @@ bool TicketListRules::showTicket(const QString &completionNo)
 {
     const QString reportNo =
         m_dm.Connection1()
-            ->scalar(QStringLiteral("select 报障单号 from Zorvik_维护资料 where 维护单号=:n"),
+            ->scalar(QStringLiteral("select 报障单号 from Zorvik_维护资料 where 维护单号=:n and "
+                                    "维护单号<>'-'"),
                      {{QStringLiteral("n"), completionNo}})
             .toString();
     if (reportNo.isEmpty())
