@@ -25,7 +25,7 @@ int AddPointsMovement(Database &db, const PointsMovement &movement)
 {
     Transaction transaction(db);
     const int id = insertMovement(db, movement);
-    db.exec(QStringLiteral("update Zorvik_客户资料 set 积分=积分+:p where 卡号=:c"),
+    db.exec(QStringLiteral("update Zorvik_客户资料 set 积分=积分+:p where 卡号=:c and 卡号<>0"),
             {{"p", movement.points.toSqlText()}, {"c", movement.card}});
     transaction.commit();
     return id;
@@ -36,7 +36,7 @@ bool SpendPoints(Database &db, const PointsMovement &movement)
     Transaction transaction(db);
     const Money spent = -movement.points;
     QSqlQuery taken = db.exec(QStringLiteral("update Zorvik_客户资料 set 积分=积分-:p "
-                                             "where 卡号=:c and 积分>=:p"),
+                                             "where 卡号=:c and 卡号<>0 and 积分>=:p"),
                               {{"p", spent.toSqlText()}, {"c", movement.card}});
     const bool enough = taken.numRowsAffected() == 1;
     if (enough)

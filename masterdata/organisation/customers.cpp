@@ -68,7 +68,8 @@ bool CustomerRules::checkRow(Dataset &row, QString &focus)
     if (card == 0)
         return true;
     const QVariant other = m_dm.Connection1()->scalar(
-        QStringLiteral("select 编号 from Zorvik_客户资料 where 卡号=:card and 编号<>:id limit 1"),
+        QStringLiteral(
+            "select 编号 from Zorvik_客户资料 where 卡号=:card and 卡号<>0 and 编号<>:id limit 1"),
         {{QStringLiteral("card"), card},
          {QStringLiteral("id"), row.value(QStringLiteral("编号")).toLongLong()}});
     if (!other.isValid())

@@ -141,6 +141,8 @@ CREATE TABLE Zorvik_客户资料 (
 );
 
 -- A member card number other than 0 belongs to one customer: the till finds the member by it.
+-- A lookup by a bound card repeats the condition (卡号=:c and 卡号<>0), or neither engine can
+-- use the index.
 CREATE UNIQUE INDEX ix_customer_card ON Zorvik_客户资料 (卡号) WHERE 卡号<>0;
 
 -- Columns the delete checks of the usage table probe.

@@ -265,7 +265,8 @@ bool SalesBillRules::MemberCard(const QString &card)
     const QVariant id =
         isNumber && number != 0
             ? m_dm.Connection1()->scalar(
-                  QStringLiteral("select 编号 from Zorvik_客户资料 where 卡号=:a"), {{"a", number}})
+                  QStringLiteral("select 编号 from Zorvik_客户资料 where 卡号=:a and 卡号<>0"),
+                  {{"a", number}})
             : QVariant();
     if (!id.isValid()) {
         m_messages.ShowInfo(kNoCard);

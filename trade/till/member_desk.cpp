@@ -31,7 +31,7 @@ std::optional<Member> MemberDesk::FindMember(const QString &cardText)
     const int card = text.toInt(&number);
     if (number && card != 0) {
         QSqlQuery row = m_dm.Connection1()->exec(
-            QStringLiteral("select 编号,名称,积分 from Zorvik_客户资料 where 卡号=:a"),
+            QStringLiteral("select 编号,名称,积分 from Zorvik_客户资料 where 卡号=:a and 卡号<>0"),
             {{"a", card}});
         if (row.next())
             return Member{row.value(0).toInt(), card, row.value(1).toString(),

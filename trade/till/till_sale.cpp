@@ -306,7 +306,8 @@ bool TillSale::IdentifyMember(const QString &cardText)
     // Card 0 is "no member" and a text that is no number names no card.
     if (number && card != 0) {
         QSqlQuery row = m_dm.Connection1()->exec(
-            QStringLiteral("select 编号,名称 from Zorvik_客户资料 where 卡号=:a"), {{"a", card}});
+            QStringLiteral("select 编号,名称 from Zorvik_客户资料 where 卡号=:a and 卡号<>0"),
+            {{"a", card}});
         if (row.next()) {
             SetCustomer(row.value(0).toInt(), row.value(1).toString(), card);
             return true;
