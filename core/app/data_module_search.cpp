@@ -357,9 +357,12 @@ RegisterTextSelect DataModule::TextSearchSelect(const RegisterTextSearch &search
                        .arg(QualifiedColumn(column), Dialect::likeEscape());
     select.sql =
         QStringLiteral("%1 where (%2)").arg(search.from, matches.join(QStringLiteral(" or ")));
-    // Matches found through the trigram index are few: sorted, not found by walking the
-    // order's index over every row.
-    if (!select.keys.isEmpty() && text.toUcs4().size() > ShortGramIndex::MaxLength)
+    // SQLite would test the trigram table's matches row by row while walking the order's index
+    // over every row, so they are sorted instead. PostgreSQL weighs the trigram index's estimate
+    // itself: it walks the order's index while the text is common (sorting ten thousand
+    // "科技有" matches took ten times as long as walking the index) and sorts a rare text's few
+    // matches.
+    if (!select.keys.isEmpty() && !indexed.isEmpty())
         select.keys[0] += QStringLiteral("+0");
     return select;
 }
