@@ -89,9 +89,14 @@ QString ReportRequest::dates(const QString &column, bool always)
 {
     if (!always && !filter.dated)
         return {};
+    return QStringLiteral(" and ") + dayRange(column);
+}
+
+QString ReportRequest::dayRange(const QString &column)
+{
     const QString param = QStringLiteral("p%1d").arg(params.size());
     params.insert(Dialect::dayRangeParams(filter.from, filter.to, param));
-    return QStringLiteral(" and ") + Dialect::dayRange(column, param);
+    return Dialect::dayRange(column, param);
 }
 
 QString PlainNumberText(Money amount)

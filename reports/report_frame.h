@@ -121,6 +121,8 @@ public:
     QString branch(const QString &column);
     // " and <day range of column>" when the filter's dates take part (`always` or ticked).
     QString dates(const QString &column, bool always);
+    // The filter's day range of column as a condition of its own (a conditional sum's case).
+    QString dayRange(const QString &column);
 
 private:
     QString bind(const QVariant &value);

@@ -55,6 +55,11 @@ QString billFilters(ReportRequest &r, const QString &alias)
            r.branch(alias + QStringLiteral("shopid"));
 }
 
+QString salesLinesInRange(ReportRequest &r)
+{
+    return r.dates(QStringLiteral("n.销售日期"), true) + r.branch(QStringLiteral("n.shopid"));
+}
+
 ReportQuery salesQuery(ReportRequest &r, const QString &select, QStringList order, bool descending)
 {
     ReportQuery query;

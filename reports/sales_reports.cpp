@@ -60,8 +60,7 @@ const ReportMember &GoodsSalesLinesReport()
         m.pagePrint = A4LandscapePage();
         m.statement = [](ReportRequest &r) {
             const char *first[] = {"m.客户名称", "n.客户订单号", "m.销售仓", "m.销售人员"};
-            QString where = r.dates(QStringLiteral("m.销售日期"), true) +
-                            r.branch(QStringLiteral("m.shopid")) +
+            QString where = salesLinesInRange(r) +
                             r.contains(QString::fromUtf8(first[qBound(0, r.filter.choice(0), 3)]),
                                        r.filter.text(0)) +
                             r.contains(r.filter.choice(1) == 0 ? QStringLiteral("n.商品类别")
@@ -315,8 +314,7 @@ const ReportMember &SalesProfitLinesReport()
         m.pagePrint = letter;
         m.statement = [](ReportRequest &r) {
             const QString text = r.filter.text(0);
-            QString where =
-                r.dates(QStringLiteral("m.销售日期"), true) + r.branch(QStringLiteral("m.shopid"));
+            QString where = salesLinesInRange(r);
             if (r.filter.choice(0) == 0)
                 where += r.equals(QStringLiteral("m.销售人员"), text);
             else if (r.filter.choice(0) == 1)

@@ -8,21 +8,56 @@ const char *const kFlowSums[] = {"商品采购总量", "采购退货总量",   "
                                  "出仓退回总量", "供应商采购数量", "期间采购小计",
                                  "期间采购退货", "期间出仓小计",   "期间出仓退回"};
 
-// One correlated sum per goods row l: the quantity column of the lines `from` (alias x) of the
-// goods, under the condition `where`, 0 when there are none.
-QString goodsSum(const char *column, const QString &from, const QString &where, const char *name)
-{
-    return QStringLiteral(",coalesce((select sum(x.%1) from %2 where x.商品编号=l.商品编号%3),0) "
-                          "as %4")
-        .arg(QString::fromUtf8(column), from, where, QString::fromUtf8(name));
-}
-
 const QString kReceiptLines = QStringLiteral("进货明细 x join 进货主表 h on h.进货单号=x.单号");
 const QString kSupplierReturnLines =
     QStringLiteral("进货退货明细 x join 进货退货主表 h on h.单号=x.单号");
 const QString kCustomerReturnLines =
     QStringLiteral("销售退货明细 x join 销售退货主表 h on h.单号=x.单号");
 const QString kOutgoing = QStringLiteral("商品出仓视图 x");
+
+// The goods rows the analysis lists: each goods a supplier named by the filter delivered on
+// the branch's receipts, its category or name holding the second text, enabled goods unless
+// ticked. The suppliers are found by name first, then their receipts by supplier.
+QString listedGoods(ReportRequest &r)
+{
+    QString where = QStringLiteral(" and h.进货商编号 in (select 编号 from 供货商资料 where 1=1") +
+                    r.contains(QStringLiteral("名称"), r.filter.text(0)) + u')';
+    where +=
+        r.contains(r.filter.choice(1) == 0 ? QStringLiteral("g.类别") : QStringLiteral("g.品名"),
+                   r.filter.text(1));
+    if (!r.filter.ticked(0))
+        where += QStringLiteral(" and g.停用=0");
+    where += r.branch(QStringLiteral("h.shopid"));
+    return QStringLiteral(
+               "select distinct h.进货商编号 as 供应商编号,x.商品编号,"
+               "s.名称 as 供应商名称,g.品名 as 商品品名,g.类别 as 商品类别 from "
+               "进货主表 h join 进货明细 x on x.单号=h.进货单号 join 供货商资料 s on "
+               "s.编号=h.进货商编号 join 商品资料 g on g.商品编号=x.商品编号 where 1=1") +
+           where;
+}
+
+// The quantity of the lines `from` (alias x) of the listed goods l, per goods and, for the
+// receipts `bySupplier`, per supplier too: 总量 over every date and, when `date` is given, 期间
+// over the filter's days of it. Joined as `alias` to the goods rows l, so the analysis reads
+// each kind of line once for all its goods rather than once per goods row.
+QString groupedSums(ReportRequest &r, const QString &from, const char *column, const char *date,
+                    bool bySupplier, const char *alias)
+{
+    const QString quantity = QStringLiteral("x.") + QString::fromUtf8(column);
+    QString sums = QStringLiteral("sum(%1) as 总量").arg(quantity);
+    if (date)
+        sums += QStringLiteral(",sum(case when %1 then %2 end) as 期间")
+                    .arg(r.dayRange(QString::fromUtf8(date)), quantity);
+    const QString key =
+        bySupplier ? QStringLiteral("x.商品编号,h.进货商编号") : QStringLiteral("x.商品编号");
+    QString on = QStringLiteral("%1.商品编号=l.商品编号");
+    if (bySupplier)
+        on += QStringLiteral(" and %1.进货商编号=l.供应商编号");
+    return QStringLiteral(" left join (select %1,%2 from %3 where x.商品编号 in (select 商品编号 "
+                          "from l) group by %1) %4 on ")
+               .arg(key, sums, from, QString::fromUtf8(alias)) +
+           on.arg(QString::fromUtf8(alias));
+}
 
 // The run's rows of a work table: its columns, the run's key bound.
 ReportQuery runRows(ReportRequest &r, const ReportWorkTable &work, const QString &shown,
@@ -91,37 +126,24 @@ const ReportMember &SupplierGoodsAnalysisReport()
                                    QStringLiteral("供应商编号"), QStringLiteral("供应商名称")};
         for (const char *field : kFlowSums)
             work.columns << QString::fromUtf8(field);
-        // The goods list and its nine sums in one insert-select over the supplier's goods.
+        // The goods rows and their nine sums in one insert-select: each kind of line summed
+        // once, grouped over the listed goods, whatever their number.
         work.fill = [](ReportRequest &r) {
-            QString goods = r.contains(QStringLiteral("名称"), r.filter.text(0));
-            goods += r.contains(r.filter.choice(1) == 0 ? QStringLiteral("类别")
-                                                        : QStringLiteral("品名"),
-                                r.filter.text(1));
-            if (!r.filter.ticked(0))
-                goods += QStringLiteral(" and 停用=0");
-            goods += r.branch(QStringLiteral("shopid"));
-            const QString supplier = QStringLiteral(" and h.进货商编号=l.供应商编号");
-            QString select = QStringLiteral("select l.*,(select g.现有库存 from 商品资料 g where "
-                                            "g.商品编号=l.商品编号) as 现有库存");
-            select += goodsSum("数量", kReceiptLines, {}, "商品采购总量");
-            select += goodsSum("数量", kSupplierReturnLines, {}, "采购退货总量");
-            select += goodsSum("出数量", kOutgoing, {}, "商品出仓总量");
-            select += goodsSum("数量", kCustomerReturnLines, {}, "出仓退回总量");
-            select += goodsSum("数量", kReceiptLines, supplier, "供应商采购数量");
-            select +=
-                goodsSum("数量", kReceiptLines,
-                         supplier + r.dates(QStringLiteral("h.进货日期"), true), "期间采购小计");
-            select += goodsSum("数量", kSupplierReturnLines,
-                               r.dates(QStringLiteral("h.退货日期"), true), "期间采购退货");
-            select += goodsSum("出数量", kOutgoing, r.dates(QStringLiteral("x.日期"), true),
-                               "期间出仓小计");
-            select += goodsSum("数量", kCustomerReturnLines,
-                               r.dates(QStringLiteral("h.退货日期"), true), "期间出仓退回");
-            select += QStringLiteral(
-                          " from (select distinct 供应商编号,商品编号,名称 as 供应商名称,"
-                          "品名 as 商品品名,类别 as 商品类别 from 供应商商品采购汇总视图 where "
-                          "1=1") +
-                      goods + QStringLiteral(") l");
+            // The goods rows l, listed once, and their sums.
+            QString select =
+                QStringLiteral("with l as (") + listedGoods(r) +
+                QStringLiteral(
+                    ") select l.*,g.现有库存,coalesce(a.总量,0) as 商品采购总量,"
+                    "coalesce(b.总量,0) as 采购退货总量,coalesce(c.总量,0) as 商品出仓总量,"
+                    "coalesce(d.总量,0) as 出仓退回总量,coalesce(s.总量,0) as 供应商采购数量,"
+                    "coalesce(s.期间,0) as 期间采购小计,coalesce(b.期间,0) as 期间采购退货,"
+                    "coalesce(c.期间,0) as 期间出仓小计,coalesce(d.期间,0) as 期间出仓退回 from l "
+                    "left join 商品资料 g on g.商品编号=l.商品编号");
+            select += groupedSums(r, kReceiptLines, "数量", nullptr, false, "a");
+            select += groupedSums(r, kSupplierReturnLines, "数量", "h.退货日期", false, "b");
+            select += groupedSums(r, kOutgoing, "出数量", "x.日期", false, "c");
+            select += groupedSums(r, kCustomerReturnLines, "数量", "h.退货日期", false, "d");
+            select += groupedSums(r, kReceiptLines, "数量", "h.进货日期", true, "s");
             ReportQuery query;
             query.select = select;
             query.params = r.params;

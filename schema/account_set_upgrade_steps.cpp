@@ -498,6 +498,15 @@ void addFlowWarehouseDays(Database &db)
     RebuildFlowWarehouseDays(db);
 }
 
+// Sets made before the outgoing flow index: the index.
+void addOutgoingFlowIndex(Database &db)
+{
+    static const QRegularExpression index(QStringLiteral("^CREATE INDEX ix_goods_flow_outgoing "));
+    SchemaBuilder::createMissing(
+        db, SchemaBuilder::statementsOf(QStringLiteral("stock.sql")).filter(index),
+        SchemaBuilder::Refused::Fails);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -541,6 +550,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {34, QStringLiteral("建立电脑组装报价的查找索引"), true, indexQuoteSearch},
         {35, QStringLiteral("建立商品流通仓库日汇总"), false, addFlowWarehouseDays},
         {36, QStringLiteral("建立销售和POS商品日汇总"), false, addTradeDaySummaries},
+        {37, QStringLiteral("建立商品出仓流通索引"), true, addOutgoingFlowIndex},
     };
     return steps;
 }

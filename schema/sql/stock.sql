@@ -20,6 +20,12 @@ CREATE INDEX ix_goods_flow_no ON 商品流通表 (单号);
 
 CREATE INDEX ix_goods_flow_goods ON 商品流通表 (商品编号, 进出仓, 日期);
 
+-- The outgoing rows of 商品出仓视图 per goods with their date and quantity: the supplier goods
+-- analysis sums a supplier's goods' outgoing quantity, in total and over a range, from this
+-- index alone instead of reading each of the goods' flow rows of every type.
+CREATE INDEX ix_goods_flow_outgoing ON 商品流通表 (商品编号, 日期, 出数量, 类型)
+    WHERE 类型 IN ('销售出仓', 'pos销售', '维修用料');
+
 -- The goods-flow report reads a date range newest first, for every warehouse or a branch's.
 CREATE INDEX ix_goods_flow_day ON 商品流通表 (日期, 编号);
 

@@ -20,9 +20,10 @@ protected:
     }
 };
 
-// A random fill with a fixed seed: receipts from suppliers 501 (甲供应) and 502 (甲乙供), returns
-// to them, sales out and returns from customers of the three goods over May and June; the
-// analysis of 甲 over June equals, row by row, the nine sums asked per goods.
+// A random fill with a fixed seed: receipts from suppliers 501 (甲供应) and 502 (甲乙供) in
+// branches 1 and 2, returns to them, sales out and returns from customers of the three goods
+// over May and June; the analysis of 甲 over June equals, row by row, the nine sums asked per
+// goods, over every branch whichever branch lists the goods.
 TEST_P(TradeAnalysisTest, SupplierGoodsAnalysisEqualsTheSumsAskedPerGoods)
 {
     exec(QStringLiteral("insert into 供货商资料(编号,名称) values (501,'甲供应'),(502,'甲乙供')"));
@@ -35,12 +36,13 @@ TEST_P(TradeAnalysisTest, SupplierGoodsAnalysisEqualsTheSumsAskedPerGoods)
                                {"d", day},
                                {"g", goods},
                                {"s", 501 + random.bounded(2)},
-                               {"q", 1 + random.bounded(20) + random.bounded(4) * 0.25}};
+                               {"q", 1 + random.bounded(20) + random.bounded(4) * 0.25},
+                               {"b", 1 + i % 8 / 4}};
         switch (i % 4) {
         case 0:
             exec(
                 QStringLiteral("insert into 进货主表(进货单号,进货商编号,进货日期,仓库编号,shopid) "
-                               "values (:n,:s,:d,1,1)"),
+                               "values (:n,:s,:d,1,:b)"),
                 values);
             exec(QStringLiteral("insert into 进货明细(单号,商品编号,单位编号,数量,商品价格) values "
                                 "(:n,:g,0,:q,3)"),
@@ -73,9 +75,6 @@ TEST_P(TradeAnalysisTest, SupplierGoodsAnalysisEqualsTheSumsAskedPerGoods)
     EXPECT_FALSE(frame->Query());
     EXPECT_EQ(messages.shown.last(), QStringLiteral("请先选择供应商,本次查询取消~!"));
     EXPECT_FALSE(frame->rows().isOpen());
-    query(*frame, {"甲", ""}, {}, {true});
-    frame->ReadAll();
-    ASSERT_GT(frame->rows().recordCount(), 3);
     const QDate from(2024, 6, 1), to(2024, 6, 12);
     const char *const sums[][2] = {
         {"商品采购总量", "select sum(数量) from 进货明细 where 商品编号=:a"},
@@ -93,20 +92,41 @@ TEST_P(TradeAnalysisTest, SupplierGoodsAnalysisEqualsTheSumsAskedPerGoods)
         {"期间出仓退回", "select sum(m.数量) from 销售退货明细 m,销售退货主表 n where "
                          "m.商品编号=:a and n.退货日期>=:c and n.退货日期<:d and m.单号=n.单号"},
     };
-    for (int row = 0; row < frame->rows().recordCount(); ++row) {
-        const SqlParams params{{"a", frame->rows().valueAt(row, QStringLiteral("商品编号"))},
-                               {"b", frame->rows().valueAt(row, QStringLiteral("供应商编号"))},
-                               {"c", from},
-                               {"d", to}};
-        for (const auto &[field, sql] : sums) {
-            SCOPED_TRACE(std::to_string(row) + field);
-            const Money expected =
-                Money::fromValue(business->scalar(QString::fromUtf8(sql), params))
-                    .value_or(Money());
-            EXPECT_EQ(*Money::fromValue(frame->rows().valueAt(row, QString::fromUtf8(field))),
-                      expected);
+    const struct {
+        int branch, fewestRows;
+    } branches[] = {{0, 4}, {2, 1}};
+    for (const auto &[branch, fewestRows] : branches) {
+        SCOPED_TRACE(branch);
+        frame->setBranch({branch, {}});
+        query(*frame, {"甲", ""}, {}, {true});
+        frame->ReadAll();
+        // A row per supplier of 甲 and goods it delivered in the branch.
+        const int rowCount = frame->rows().recordCount();
+        ASSERT_GE(rowCount, fewestRows);
+        EXPECT_EQ(rowCount,
+                  business
+                      ->scalar(QStringLiteral(
+                                   "select count(*) from (select distinct h.进货商编号,x.商品编号 "
+                                   "from 进货主表 h join 进货明细 x on x.单号=h.进货单号 where "
+                                   "h.进货商编号 in (501,502) and (h.shopid=:b or 0=:z)) k"),
+                               {{"b", branch}, {"z", branch}})
+                      .toInt());
+        for (int row = 0; row < rowCount; ++row) {
+            const SqlParams params{{"a", frame->rows().valueAt(row, QStringLiteral("商品编号"))},
+                                   {"b", frame->rows().valueAt(row, QStringLiteral("供应商编号"))},
+                                   {"c", from},
+                                   {"d", to}};
+            for (const auto &[field, sql] : sums) {
+                SCOPED_TRACE(std::to_string(row) + field);
+                const Money expected =
+                    Money::fromValue(business->scalar(QString::fromUtf8(sql), params))
+                        .value_or(Money());
+                EXPECT_EQ(*Money::fromValue(frame->rows().valueAt(row, QString::fromUtf8(field))),
+                          expected);
+            }
         }
     }
+    frame->setBranch({0, {}});
     // Disabled goods (螺母) only when ticked; a goods name narrows the list.
     query(*frame, {"甲供应", "螺母"}, {0, 1}, {false});
     EXPECT_EQ(frame->rows().recordCount(), 0);
