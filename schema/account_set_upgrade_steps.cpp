@@ -498,6 +498,17 @@ void addFlowWarehouseDays(Database &db)
     RebuildFlowWarehouseDays(db);
 }
 
+// Sets made before the goods-flow footers for typed goods read the daily totals by goods: that
+// index.
+void addFlowDaySummaryGoodsIndex(Database &db)
+{
+    static const QRegularExpression index(
+        QStringLiteral("^CREATE INDEX ix_flow_day_summary_goods "));
+    SchemaBuilder::createMissing(
+        db, SchemaBuilder::statementsOf(QStringLiteral("stock.sql")).filter(index),
+        SchemaBuilder::Refused::Fails);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -541,6 +552,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {34, QStringLiteral("建立电脑组装报价的查找索引"), true, indexQuoteSearch},
         {35, QStringLiteral("建立商品流通仓库日汇总"), false, addFlowWarehouseDays},
         {36, QStringLiteral("建立销售和POS商品日汇总"), false, addTradeDaySummaries},
+        {37, QStringLiteral("建立商品流通日汇总的商品索引"), true, addFlowDaySummaryGoodsIndex},
     };
     return steps;
 }
