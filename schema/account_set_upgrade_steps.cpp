@@ -498,10 +498,12 @@ void addFlowWarehouseDays(Database &db)
     RebuildFlowWarehouseDays(db);
 }
 
-// Sets made before the outgoing flow index: the index.
-void addOutgoingFlowIndex(Database &db)
+// Sets made before the supplier goods analysis and the goods flow of typed goods read their
+// goods' rows by goods: the outgoing flow index and the daily totals' goods index.
+void addGoodsFlowIndexes(Database &db)
 {
-    static const QRegularExpression index(QStringLiteral("^CREATE INDEX ix_goods_flow_outgoing "));
+    static const QRegularExpression index(
+        QStringLiteral("^CREATE INDEX (ix_goods_flow_outgoing|ix_flow_day_summary_goods) "));
     SchemaBuilder::createMissing(
         db, SchemaBuilder::statementsOf(QStringLiteral("stock.sql")).filter(index),
         SchemaBuilder::Refused::Fails);
@@ -550,7 +552,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {34, QStringLiteral("建立电脑组装报价的查找索引"), true, indexQuoteSearch},
         {35, QStringLiteral("建立商品流通仓库日汇总"), false, addFlowWarehouseDays},
         {36, QStringLiteral("建立销售和POS商品日汇总"), false, addTradeDaySummaries},
-        {37, QStringLiteral("建立商品出仓流通索引"), true, addOutgoingFlowIndex},
+        {37, QStringLiteral("建立商品流通的商品索引"), true, addGoodsFlowIndexes},
     };
     return steps;
 }

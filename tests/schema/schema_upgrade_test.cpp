@@ -795,16 +795,18 @@ TEST_P(SchemaUpgradeTest, ASetWithTheNarrowQuoteIndexGetsTheSearchIndex)
     EXPECT_TRUE(newSetObjects.contains(QStringLiteral("ix_quote_branch_search")));
 }
 
-TEST_P(SchemaUpgradeTest, ASetWithTradeDayTotalsGetsTheOutgoingFlowIndex)
+TEST_P(SchemaUpgradeTest, ASetWithTradeDayTotalsGetsTheGoodsFlowIndexes)
 {
     DatabasePtr db = openTestAccountSet(GetParam());
     const QStringList newSetObjects = objectNames(*db);
     db->execDirect(QStringLiteral("DROP INDEX ix_goods_flow_outgoing"));
+    db->execDirect(QStringLiteral("DROP INDEX ix_flow_day_summary_goods"));
     SetAccountSetVersion(*db, 36);
     EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(36));
     EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
     EXPECT_EQ(objectNames(*db), newSetObjects);
     EXPECT_TRUE(newSetObjects.contains(QStringLiteral("ix_goods_flow_outgoing")));
+    EXPECT_TRUE(newSetObjects.contains(QStringLiteral("ix_flow_day_summary_goods")));
 }
 
 TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)
