@@ -435,8 +435,7 @@ std::optional<QString> ReportFrame::openNumber()
 
 void ReportFrame::ReadAll()
 {
-    while (m_rows.canFetchMore())
-        m_rows.fetchMore();
+    m_rows.fetchAll();
 }
 
 bool ReportFrame::mayPrint(int form)

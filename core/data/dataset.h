@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -73,8 +74,9 @@ public:
     bool canFetchMore() const;
     void fetchMore();
     void fetchAll();
-    // Reads the remaining pages, telling `proceed` the rows read so far after each one; false
-    // when `proceed` stopped it (the rows read stay).
+    // Reads the remaining rows (from one statement), telling `proceed` the rows read so far
+    // after each page's worth; false when `proceed` stopped it (the rows read stay, and a
+    // later read goes on after them).
     bool fetchAll(const std::function<bool(int rowsRead)> &proceed);
 
     // A paged list read in the order of one of its query's columns (nulls first ascending, last
@@ -241,8 +243,12 @@ private:
     void removeCurrentRow();
     void insertRow(bool atEnd);
     void applyFilter(const QString &expression, bool on);
-    // Reads the rows of a select into the dataset's rows (the columns must be described).
-    std::vector<std::unique_ptr<Row>> readRows(QSqlQuery &query) const;
+    // Reads the rows of a select, up to `limit`, into the dataset's rows (the columns must be
+    // described).
+    std::vector<std::unique_ptr<Row>> readRows(QSqlQuery &query,
+                                               int limit = std::numeric_limits<int>::max()) const;
+    // Adds a page read on to the rows, showing those the filter lets through.
+    void appendPage(std::vector<std::unique_ptr<Row>> rows);
     // Where the next page starts after these rows were read.
     void notePageEnd(const std::vector<std::unique_ptr<Row>> &page);
     // The page that follows the rows read, in the list's order or the chosen one.
@@ -279,7 +285,8 @@ private:
     PageQuery m_pageQuery;
     QStringList m_orderFields;
     int m_pageSize = 0;
-    QVariantList m_pageAfter; // the order fields of the last row read from the database
+    bool m_readingRest = false; // fetchAll() is reading the rest from its one statement
+    QVariantList m_pageAfter;   // the order fields of the last row read from the database
     bool m_morePages = false;
     int m_rowsRead = 0; // from the database since open(): where a page in a chosen order starts
     QString m_sortField;

@@ -2,6 +2,11 @@
 
 #include "core/data/sql_name.h"
 
+#include <QScopeGuard>
+
+#include <limits>
+#include <utility>
+
 // Lists read a page at a time: the next page's statement, reading it, and ordering the whole
 // list again from the database.
 
@@ -122,14 +127,14 @@ Dataset::Page Dataset::nextPage() const
 
 bool Dataset::canFetchMore() const
 {
-    return m_morePages && m_state == State::Browse;
+    return m_morePages && m_state == State::Browse && !m_readingRest;
 }
 
-std::vector<std::unique_ptr<Dataset::Row>> Dataset::readRows(QSqlQuery &query) const
+std::vector<std::unique_ptr<Dataset::Row>> Dataset::readRows(QSqlQuery &query, int limit) const
 {
     std::vector<std::unique_ptr<Row>> rows;
     const int count = d->columns.size();
-    while (query.next()) {
+    while (int(rows.size()) < limit && query.next()) {
         auto row = std::make_unique<Row>(count);
         for (int i = 0; i < count; ++i)
             (*row)[i] = query.value(i);
@@ -156,7 +161,11 @@ void Dataset::fetchMore()
     const Page page = nextPage();
     QSqlQuery query = m_db->exec(page.sql, page.params);
     joinTransaction();
-    std::vector<std::unique_ptr<Row>> rows = readRows(query);
+    appendPage(readRows(query));
+}
+
+void Dataset::appendPage(std::vector<std::unique_ptr<Row>> rows)
+{
     notePageEnd(rows);
     QVector<Row *> shown;
     for (const auto &row : rows) {
@@ -178,16 +187,29 @@ void Dataset::fetchMore()
 
 void Dataset::fetchAll()
 {
-    while (canFetchMore())
-        fetchMore();
+    fetchAll({});
 }
 
 bool Dataset::fetchAll(const std::function<bool(int rowsRead)> &proceed)
 {
-    while (canFetchMore()) {
-        fetchMore();
+    if (!canFetchMore())
+        return true;
+    // The rest from one statement, taken a page at a time: a statement per page would run the
+    // list's query (its joins, its sort) again for every page of the rows left.
+    const int pageSize = std::exchange(m_pageSize, std::numeric_limits<int>::max());
+    const Page rest = nextPage();
+    m_pageSize = pageSize;
+    QSqlQuery query = m_db->exec(rest.sql, rest.params);
+    joinTransaction();
+    // Views told of the rows, and the progress, read no page of their own meanwhile: it would
+    // come again from this statement.
+    m_readingRest = true;
+    const auto readingDone = qScopeGuard([this] { m_readingRest = false; });
+    do {
+        // A full page leaves the list where a stop, or a later fetchMore(), goes on from.
+        appendPage(readRows(query, m_pageSize));
         if (proceed && !proceed(m_rowsRead))
             return false;
-    }
+    } while (m_morePages && m_state == State::Browse);
     return true;
 }

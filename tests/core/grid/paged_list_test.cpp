@@ -51,7 +51,8 @@ protected:
     {
         list->close();
         list->setPaging(
-            PageSize, {QStringLiteral("编号")}, [](const QVariantList &after, int limit) {
+            PageSize, {QStringLiteral("编号")}, [this](const QVariantList &after, int limit) {
+                ++statements;
                 Dataset::Page page;
                 page.sql =
                     QStringLiteral("SELECT 编号, 名称, 数量 FROM 清单%1 ORDER BY 编号 LIMIT %2")
@@ -75,6 +76,7 @@ protected:
     }
 
     DatabasePtr db;
+    int statements = 0; // the page statements the list asked for
     std::unique_ptr<Dataset> list;
     std::unique_ptr<DatasetModel> model;
     QWidget window;
@@ -110,6 +112,29 @@ TEST_P(PagedListTest, AnExportCancelledWhileTheRowsAreReadWritesNothing)
                           [](qint64 done, qint64) { return done < 3 * PageSize; });
     EXPECT_EQ(outcome.status, ExportStatus::Cancelled);
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// Reading the rest of a list (to print or export it) runs one statement, not one per page; a
+// read stopped part way goes on after the last row it read.
+TEST_P(PagedListTest, TheRestOfTheListComesFromOneStatementAndAStoppedReadGoesOn)
+{
+    ASSERT_EQ(statements, 1);
+    QList<int> told;
+    EXPECT_FALSE(list->fetchAll([&told](int rowsRead) {
+        told << rowsRead;
+        return rowsRead < 3 * PageSize;
+    }));
+    EXPECT_EQ(told, (QList<int>{2 * PageSize, 3 * PageSize})) << "a page's worth at a time";
+    EXPECT_EQ(list->recordCount(), 3 * PageSize);
+    EXPECT_EQ(statements, 2);
+    EXPECT_TRUE(list->canFetchMore());
+
+    EXPECT_TRUE(list->fetchAll([](int) { return true; }));
+    EXPECT_EQ(statements, 3);
+    EXPECT_FALSE(list->canFetchMore());
+    ASSERT_EQ(list->recordCount(), Rows);
+    for (int row = 0; row < Rows; ++row)
+        ASSERT_EQ(list->valueAt(row, QStringLiteral("编号")).toInt(), row + 1) << row;
 }
 
 TEST_P(PagedListTest, GridAndTemplatePrintsHoldEveryRow)
