@@ -344,6 +344,15 @@ void addTradeDaySummaries(Database &db)
     RebuildLineDaySummaries(db);
 }
 
+// Sets made before the till goods sum's footers read their range of days through an index.
+void indexTillDaySummaryDays(Database &db)
+{
+    static const QRegularExpression index(QStringLiteral("^CREATE INDEX ix_till_day_summary_day "));
+    SchemaBuilder::createMissing(
+        db, SchemaBuilder::statementsOf(QStringLiteral("trade.sql")).filter(index),
+        SchemaBuilder::Refused::Fails);
+}
+
 // Sets made with the cash journal's single-column index by account, which the index by account,
 // status and entry date serves as well: it only cost the closing one more index entry per row.
 void dropDuplicateCashFlowAccountIndex(Database &db)
@@ -541,6 +550,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {34, QStringLiteral("建立电脑组装报价的查找索引"), true, indexQuoteSearch},
         {35, QStringLiteral("建立商品流通仓库日汇总"), false, addFlowWarehouseDays},
         {36, QStringLiteral("建立销售和POS商品日汇总"), false, addTradeDaySummaries},
+        {37, QStringLiteral("建立POS商品日汇总的日期索引"), true, indexTillDaySummaryDays},
     };
     return steps;
 }

@@ -616,6 +616,10 @@ CREATE TABLE 销售pos日汇总 (
     PRIMARY KEY (商品编号, 日期, shopid)
 );
 
+-- The till goods sum's footers read a range of days of every goods: a month is a few pages of
+-- the postings' rows, which come day after day, not a scan of every year.
+CREATE INDEX ix_till_day_summary_day ON 销售pos日汇总 (日期, shopid);
+
 -- Till lines (自动编号 is the line's 编号) with their sale's date, customer (VIP号 its card,
 -- 联系电话 its telephone), cashier (收款人员, the operator's name) and branch, the goods' names and
 -- the line's unit. 销售利润 = 销售金额 − 进货金额, both already in cents.

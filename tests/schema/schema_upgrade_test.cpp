@@ -532,6 +532,22 @@ TEST_P(SchemaUpgradeTest, ASetWithSalesAndTillLinesGetsTheirDailyTotals)
               QStringList{QStringLiteral("6|1|1|8")});
 }
 
+// A set whose till daily totals have no day index gets it, the rows as they were.
+TEST_P(SchemaUpgradeTest, ASetWithTillDailyTotalsGetsTheirDayIndex)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    db->execDirect(QStringLiteral("DROP INDEX ix_till_day_summary_day"));
+    db->exec(QStringLiteral("insert into 销售pos日汇总(商品编号,日期,shopid,行数,数量) values "
+                            "(6,'2024-06-01',1,1,4)"));
+    SetAccountSetVersion(*db, 36);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(36));
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+    EXPECT_TRUE(newSetObjects.contains(QStringLiteral("ix_till_day_summary_day")));
+    EXPECT_EQ(rows(*db, QStringLiteral("select 商品编号, 行数 from 销售pos日汇总")),
+              QStringList{QStringLiteral("6|1")});
+}
+
 // A set made before the goods flow's totals per warehouse and day: the table comes, summed from
 // the daily totals of every goods (two goods of warehouse 2 on one day, one on another).
 TEST_P(SchemaUpgradeTest, ASetWithDailyFlowTotalsGetsTheirWarehouseTotals)
