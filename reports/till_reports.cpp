@@ -96,19 +96,17 @@ const ReportMember &TillGoodsSumReport()
                            QStringLiteral(" as 总销售金额,") +
                            sum(QStringLiteral("sum(d.销售金额)-sum(d.进货金额)")) +
                            QStringLiteral(" as 销售利润") + listed;
-            // The footers: one row of the range's sums over the listed goods' daily totals, and a
-            // row per listed goods (the list's own condition) for the count. Summed per goods
-            // first, a year's totals were grouped into 100,000 rows of decimal sums, which
-            // PostgreSQL spilled to disk; the figures are the same, the totals being exact
-            // decimals of four places.
+            // The footers sum the daily totals of the range, a row per goods, read through the
+            // day index (ix_till_day_summary_day) where the range is short. One row of sums and
+            // a row per listed goods for the count halved a year's footers on PostgreSQL (no
+            // spilling of 80,000 groups of decimal sums) but read the range twice on SQLite,
+            // which then took twice as long.
             query.totals =
-                QStringLiteral(
-                    "select null as 品名,sum(d.数量) as 销售总量,sum(d.进货金额) as 总进价,"
-                    "sum(d.销售金额) as 总销售金额,sum(d.销售金额)-sum(d.进货金额) as "
-                    "销售利润 from 销售pos日汇总 d where d.商品编号 in (select "
-                    "t.商品编号 from 商品资料 t where 1=1") +
-                goods + u')' + days +
-                QStringLiteral(" union all select t.品名,null,null,null,null") + listed;
+                QStringLiteral("select t.品名,sum(d.数量) as 销售总量,sum(d.进货金额) as 总进价,"
+                               "sum(d.销售金额) as 总销售金额,sum(d.销售金额)-sum(d.进货金额) as "
+                               "销售利润 from 商品资料 t join 销售pos日汇总 d on "
+                               "d.商品编号=t.商品编号") +
+                days + goods + QStringLiteral(" group by t.商品编号,t.品名");
             query.params = r.params;
             query.order = {QStringLiteral("商品类别"), QStringLiteral("品名"),
                            QStringLiteral("商品编号")};
