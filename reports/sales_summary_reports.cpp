@@ -91,7 +91,9 @@ const ReportMember &GoodsSalesSumReport()
                         r.branch(QStringLiteral("m.shopid"));
             }
             // The cost is the goods' current 平均价, disabled goods too; an average over a
-            // quantity of 0 and the profit from it stay empty.
+            // quantity of 0 and the profit from it stay empty. The unit's name is joined (编号
+            // is its key), not looked up per row: PostgreSQL costs a look-up per grouped row so
+            // high that it compiled the statement (JIT) before the first row, twice a screen.
             return salesQuery(
                 r,
                 QStringLiteral(
@@ -100,11 +102,11 @@ const ReportMember &GoodsSalesSumReport()
                     "then round((round(s.销售金额/s.销售数量,4)-coalesce(g.平均价,0))*s.销售数量,"
                     "4) end as 销售利润 from (select x.商品编号,x.商品单位,x.商品名称,x.商品类别,"
                     "sum(x.销售数量) as 销售数量,sum(x.销售金额) as 销售金额 from (select "
-                    "k.*,coalesce((select u.单位 from 商品价格 u where u.编号=k.单位编号),'') as "
-                    "商品单位,coalesce(t.品名,'') as 商品名称,coalesce(t.类别,'') as 商品类别 from "
-                    "(") +
+                    "k.*,coalesce(u.单位,'') as 商品单位,coalesce(t.品名,'') as 商品名称,"
+                    "coalesce(t.类别,'') as 商品类别 from (") +
                     sums +
-                    QStringLiteral(" group by m.商品编号,m.单位编号) k left join 商品资料 t on "
+                    QStringLiteral(" group by m.商品编号,m.单位编号) k left join 商品价格 u on "
+                                   "u.编号=k.单位编号 left join 商品资料 t on "
                                    "t.商品编号=k.商品编号) x group by x.商品单位,x.商品编号,"
                                    "x.商品名称,x.商品类别) s left join 商品资料 g on "
                                    "g.商品编号=s.商品编号"),

@@ -72,9 +72,9 @@ const ReportMember &TillGoodsSumReport()
                                              r.filter.text(0), true);
             // The till lines' daily totals (销售pos日汇总) of the range and branch. The list walks
             // the goods in its order, each summing its own daily totals, so a page of goods
-            // reads only theirs; the footers sum them in one pass, a row per goods. The averages
-            // are plain averages over the lines, as the till has always shown (the sums rounded
-            // divide as decimals on SQLite, whose whole-number sums would divide as integers).
+            // reads only theirs. The averages are plain averages over the lines, as the till has
+            // always shown (the sums rounded divide as decimals on SQLite, whose whole-number
+            // sums would divide as integers).
             const QString days =
                 r.dates(QStringLiteral("d.日期"), true) + r.branch(QStringLiteral("d.shopid"));
             const auto sum = [&days](const QString &figure) {
@@ -82,19 +82,25 @@ const ReportMember &TillGoodsSumReport()
                                       "d.商品编号=t.商品编号%2)")
                     .arg(figure, days);
             };
-            query.select =
-                QStringLiteral("select t.商品编号,t.品名,t.单位,t.类别 as 商品类别,") +
-                sum(QStringLiteral("round(round(sum(d.商品价格),4)/sum(d.行数),4)")) +
-                QStringLiteral(" as 平均销售价格,") +
-                sum(QStringLiteral("round(round(sum(d.进价),4)/sum(d.行数),4)")) +
-                QStringLiteral(" as 进货平均价,") + sum(QStringLiteral("sum(d.数量)")) +
-                QStringLiteral(" as 销售总量,") + sum(QStringLiteral("sum(d.进货金额)")) +
-                QStringLiteral(" as 总进价,") + sum(QStringLiteral("sum(d.销售金额)")) +
-                QStringLiteral(" as 总销售金额,") +
-                sum(QStringLiteral("sum(d.销售金额)-sum(d.进货金额)")) +
-                QStringLiteral(" as 销售利润 from 商品资料 t where exists (select 1 from "
-                               "销售pos日汇总 d where d.商品编号=t.商品编号") +
-                days + u')' + goods;
+            const QString listed = QStringLiteral(" from 商品资料 t where exists (select 1 from "
+                                                  "销售pos日汇总 d where d.商品编号=t.商品编号") +
+                                   days + u')' + goods;
+            query.select = QStringLiteral("select t.商品编号,t.品名,t.单位,t.类别 as 商品类别,") +
+                           sum(QStringLiteral("round(round(sum(d.商品价格),4)/sum(d.行数),4)")) +
+                           QStringLiteral(" as 平均销售价格,") +
+                           sum(QStringLiteral("round(round(sum(d.进价),4)/sum(d.行数),4)")) +
+                           QStringLiteral(" as 进货平均价,") + sum(QStringLiteral("sum(d.数量)")) +
+                           QStringLiteral(" as 销售总量,") +
+                           sum(QStringLiteral("sum(d.进货金额)")) + QStringLiteral(" as 总进价,") +
+                           sum(QStringLiteral("sum(d.销售金额)")) +
+                           QStringLiteral(" as 总销售金额,") +
+                           sum(QStringLiteral("sum(d.销售金额)-sum(d.进货金额)")) +
+                           QStringLiteral(" as 销售利润") + listed;
+            // The footers sum the daily totals of the range, a row per goods, read through the
+            // day index (ix_till_day_totals_day) where the range is short. One row of sums and
+            // a row per listed goods for the count halved a year's footers on PostgreSQL (no
+            // spilling of 80,000 groups of decimal sums) but read the range twice on SQLite,
+            // which then took twice as long.
             query.totals =
                 QStringLiteral("select t.品名,sum(d.数量) as 销售总量,sum(d.进货金额) as 总进价,"
                                "sum(d.销售金额) as 总销售金额,sum(d.销售金额)-sum(d.进货金额) as "

@@ -8,10 +8,15 @@
 
 namespace {
 
+// The order of the rows an insert-select adds: a posting's in goods order, the order in which
+// it holds the goods' locks; a rebuild's day after day, as the postings add them over time, so
+// that a range of days lies on few pages.
+enum class RowOrder { Goods, Days };
+
 // The lines of the kind grouped by the summary's key, with their sums times `sign`: the rows
 // an insert-select adds to the summary. `where` narrows the lines.
 QString groupedLines(Database &db, const PostingKind &kind, const LineDaySummary &summary,
-                     const QString &sign, const QString &where)
+                     const QString &sign, const QString &where, RowOrder order)
 {
     const QString day = db.dialect().addDays(QStringLiteral("h.") + SqlName(summary.dayColumn),
                                              QStringLiteral("0"));
@@ -21,13 +26,15 @@ QString groupedLines(Database &db, const PostingKind &kind, const LineDaySummary
     QStringList sums;
     for (const auto &[column, expression] : summary.sums)
         sums << QStringLiteral("%1*round(sum(%2),4)").arg(sign, expression);
-    const QString groups =
-        lineKeys.join(u',') + u',' + day + QStringLiteral(",h.") + SqlName(kind.branchColumn);
+    const QString branch = QStringLiteral("h.") + SqlName(kind.branchColumn);
+    const QString groups = lineKeys.join(u',') + u',' + day + u',' + branch;
+    const QString ordered =
+        order == RowOrder::Goods ? groups : day + u',' + branch + u',' + lineKeys.join(u',');
     return QStringLiteral("select %1,%2*count(*),%3 from %4 l join %5 h on h.%6=l.%7 where %8 "
-                          "and h.%9 is not null group by %1 order by %1")
+                          "and h.%9 is not null group by %1 order by %10")
         .arg(groups, sign, sums.join(u','), SqlName(kind.lineTable), SqlName(kind.headerTable),
              SqlName(kind.numberColumn), SqlName(kind.lineNumberColumn), where,
-             SqlName(summary.dayColumn));
+             SqlName(summary.dayColumn), ordered);
 }
 
 QString summaryColumns(const LineDaySummary &summary)
@@ -59,7 +66,8 @@ void AddLineDaySummary(Database &db, const PostingKind &kind, const QString &num
     db.exec(QStringLiteral("insert into %1(%2) %3 on conflict (%4) do update set %5")
                 .arg(table, summaryColumns(summary),
                      groupedLines(db, kind, summary, QString::number(sign),
-                                  QStringLiteral("l.%1=:n").arg(SqlName(kind.lineNumberColumn))),
+                                  QStringLiteral("l.%1=:n").arg(SqlName(kind.lineNumberColumn)),
+                                  RowOrder::Goods),
                      keys.join(u','), updates.join(u',')),
             params);
     if (sign < 0)
@@ -76,7 +84,8 @@ void RebuildLineDaySummary(Database &db, const PostingKind &kind)
     db.exec(QStringLiteral("delete from ") + SqlName(summary.table));
     db.exec(QStringLiteral("insert into %1(%2) %3")
                 .arg(SqlName(summary.table), summaryColumns(summary),
-                     groupedLines(db, kind, summary, QStringLiteral("1"), QStringLiteral("1=1"))));
+                     groupedLines(db, kind, summary, QStringLiteral("1"), QStringLiteral("1=1"),
+                                  RowOrder::Days)));
     transaction.commit();
 }
 

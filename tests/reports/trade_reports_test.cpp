@@ -311,6 +311,46 @@ TEST_P(TradeReportsTest, TillGoodsSumTakesProfitAsSalesLessCost)
     EXPECT_EQ(frame->totalText(0), QStringLiteral("￥30.00"));
 }
 
+// More goods than a page: the footers come from their own statement, not the rows read, and
+// still add up the listed goods, all branches or one, filtered by category or not. Each goods
+// sold this month in both branches and last month in branch 1; goods 9999 is gone from the
+// goods list, so neither the list nor the footers count it.
+TEST_P(TradeReportsTest, TillGoodsSumFootersOfManyPagesAddUpTheListedGoods)
+{
+    QStringList goods, totals{QStringLiteral("(9999,'2024-06-05',1,1,5,50,40,10,8)")};
+    for (int g = 1000; g < 1260; ++g) {
+        goods << QStringLiteral("(%1,'件%1','%2')")
+                     .arg(g)
+                     .arg(g % 2 ? QStringLiteral("甲") : QStringLiteral("乙"));
+        const QString fraction = QStringLiteral("%1").arg(g, 4, 10, QLatin1Char('0'));
+        for (const auto &[day, branch] :
+             {std::pair{"2024-06-05", 1}, std::pair{"2024-06-06", 2}, std::pair{"2024-05-20", 1}})
+            totals << QStringLiteral("(%1,'%2',%3,2,%4.%5,%6.%5,%7.%5,3,2)")
+                          .arg(g)
+                          .arg(QString::fromLatin1(day))
+                          .arg(branch)
+                          .arg(g % 7 + 1)
+                          .arg(fraction)
+                          .arg(g % 50 + 10)
+                          .arg(g % 30);
+    }
+    business->exec(QStringLiteral("insert into 商品资料(商品编号,品名,类别) values ") +
+                   goods.join(u','));
+    business->exec(QStringLiteral("insert into 销售pos日汇总(商品编号,日期,shopid,行数,数量,"
+                                  "销售金额,进货金额,商品价格,进价) values ") +
+                   totals.join(u','));
+    auto frame = open(TillGoodsSumReport());
+    frame->filter.from = QDate(2024, 6, 1);
+    for (const auto &[branch, category] :
+         {std::pair{0, ""}, std::pair{2, ""}, std::pair{0, "甲"}}) {
+        SCOPED_TRACE(std::to_string(branch) + category);
+        frame->setBranch({branch, {}});
+        query(*frame, {QString::fromUtf8(category)}, {0});
+        ASSERT_TRUE(frame->rows().canFetchMore());
+        expectFootersOfTheListedRows(*frame);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TradeReportsTest, ::testing::ValuesIn(testEngines()),
                          EngineParamName());
 

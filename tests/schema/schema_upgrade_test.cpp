@@ -532,6 +532,7 @@ TEST_P(SchemaUpgradeTest, ASetWithSalesAndTillLinesGetsTheirDailyTotals)
               QStringList{QStringLiteral("6|1|1|8")});
 }
 
+// A set whose till daily totals have no day index gets it, the rows as they were.
 // A set made before the goods flow's totals per warehouse and day: the table comes, summed from
 // the daily totals of every goods (two goods of warehouse 2 on one day, one on another).
 TEST_P(SchemaUpgradeTest, ASetWithDailyFlowTotalsGetsTheirWarehouseTotals)
