@@ -603,7 +603,7 @@ CREATE INDEX ix_till_line_no ON 销售pos明细 (单号);
 
 CREATE INDEX ix_till_line_goods ON 销售pos明细 (商品编号);
 
--- The lines' cost by sale: the decision centre sums a period's till cost from the index alone.
+-- The lines' cost by sale, read from the index alone.
 CREATE INDEX ix_till_line_cost ON 销售pos明细 (单号, 进货金额);
 
 -- Daily totals of the till lines, kept by the till sale's posting (LineDaySummary): per goods,
