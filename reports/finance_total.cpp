@@ -15,7 +15,11 @@ const QList<FinanceTotalSum> &FinanceTotalSums()
 {
     // In the order the rows are computed; a sales return's profit is its lines' quantity times
     // (price − cost), a stocktaking counts only once it was applied to stock, and the stock's
-    // value is the sum of the branches' as the postings keep them.
+    // value is the sum of the branches' as the postings keep them. The sales and till profits
+    // are read from the lines' daily totals, one row per goods, day and branch: the sales
+    // totals keep the line view's profit; the till's posting writes each line's 销售金额 and
+    // 进货金额 in whole cents, so their sums less each other are the lines' profits
+    // (销售POS明细视图) to the cent.
     static const QList<FinanceTotalSum> sums = {
         {1, false, "进货订单主表", "订单金额", "开单日期", ""},
         {2, true, "进货主表", "应付金额", "进货日期", ""},
@@ -24,8 +28,8 @@ const QList<FinanceTotalSum> &FinanceTotalSums()
         {5, false, "销售主表", "实收金额", "销售日期", ""},
         {8, true, "销售退货主表", "金额", "退货日期", ""},
         {7, false, "销售pos主表", "实收金额", "销售日期", ""},
-        {9, false, "销售明细视图", "销售利润", "销售日期", ""},
-        {11, false, "销售POS明细视图", "销售利润", "销售日期", ""},
+        {9, false, "销售日汇总", "销售利润", "日期", ""},
+        {11, false, "销售pos日汇总", "(销售金额)-(进货金额)", "日期", ""},
         {12, true, "退货明细视图", "退货利润", "退货日期", ""},
         {13, true, "仓库领料主表", "领料金额", "业务日期", ""},
         {14, false, "仓库退料主表", "退料金额", "业务日期", ""},

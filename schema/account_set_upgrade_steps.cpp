@@ -4,6 +4,7 @@
 #include "schema/flow_day_summary.h"
 #include "schema/line_day_summary.h"
 #include "schema/payroll_entry_names.h"
+#include "schema/sales_posting.h"
 #include "schema/schema_builder.h"
 #include "schema/stock_value.h"
 
@@ -344,6 +345,25 @@ void addTradeDaySummaries(Database &db)
     RebuildLineDaySummaries(db);
 }
 
+// Sets whose sales and till lines' daily totals were read by goods only: the indexes by day,
+// and the sales totals' profit column, filled by making those totals afresh (a set that got the
+// totals in this upgrade has it already).
+void addTradeDayProfitAndDayIndexes(Database &db)
+{
+    static const QRegularExpression byDay(
+        QStringLiteral("^CREATE INDEX (?:ix_sale_day_totals_day|ix_till_day_totals_day) "));
+    SchemaBuilder::createMissing(
+        db, SchemaBuilder::statementsOf(QStringLiteral("trade.sql")).filter(byDay),
+        SchemaBuilder::Refused::Fails);
+    if (db.exec(QStringLiteral("select * from 销售日汇总 where 1=0"))
+            .record()
+            .contains(QStringLiteral("销售利润")))
+        return;
+    db.execDirect(QStringLiteral(
+        "ALTER TABLE 销售日汇总 ADD COLUMN 销售利润 NUMERIC(19,4) NOT NULL DEFAULT 0"));
+    RebuildLineDaySummary(db, SalesBillPosting());
+}
+
 // Sets made with the cash journal's single-column index by account, which the index by account,
 // status and entry date serves as well: it only cost the closing one more index entry per row.
 void dropDuplicateCashFlowAccountIndex(Database &db)
@@ -553,6 +573,8 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {35, QStringLiteral("建立商品流通仓库日汇总"), false, addFlowWarehouseDays},
         {36, QStringLiteral("建立销售和POS商品日汇总"), false, addTradeDaySummaries},
         {37, QStringLiteral("建立商品流通的商品索引"), true, addGoodsFlowIndexes},
+        {38, QStringLiteral("销售商品日汇总保存销售利润，建立日汇总日期索引"), false,
+         addTradeDayProfitAndDayIndexes},
     };
     return steps;
 }

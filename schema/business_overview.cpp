@@ -168,12 +168,12 @@ QList<PeriodLine> readLines(OverviewReader &r, const QDate &from, const QDate &t
         QStringLiteral("select %1 from 销售pos主表 where %2%3")
             .arg(SqlSumInUnits(QStringLiteral("实收金额")), dated("销售日期"), r.branch("shopid")),
         days, 1);
+    // The till lines' cost from their daily totals (kept to four decimals, as the lines are),
+    // one row per goods, day and branch instead of every line with its sale.
     const QList<Money> tillCost = r.sums(
-        "销售pos明细",
-        QStringLiteral("select %1 from 销售pos明细 l join 销售pos主表 h on h.销售单号=l.单号 "
-                       "where %2%3")
-            .arg(SqlSumInUnits(QStringLiteral("l.进货金额")), dated("h.销售日期"),
-                 r.branch("h.shopid")),
+        "销售pos日汇总",
+        QStringLiteral("select %1 from 销售pos日汇总 where %2%3")
+            .arg(SqlSumInUnits(QStringLiteral("进货金额")), dated("日期"), r.branch("shopid")),
         days, 1);
     lines.push_back({QStringLiteral("POS销售"), till[0], Money(), tillCost[0]});
     const QList<Money> returned = r.sums(

@@ -38,13 +38,18 @@ const PostingKind &SalesBillPosting()
                                       QStringLiteral("自动编号"),   QStringLiteral("销售订单主表"),
                                       QStringLiteral("客户订单号"), QStringLiteral("客户订单号")};
         k.extraPosting = writeReceivableDueDate;
-        // The goods sales summary's sums by goods and unit.
+        // The goods sales summary's sums by goods and unit, and the lines' profit as the line
+        // view works it (after the bill's discount: a save takes the lines off before it
+        // rewrites the header, so they leave with the discount they came with).
         k.lineDaySummary = LineDaySummary{
             QStringLiteral("销售日汇总"),
             QStringLiteral("销售日期"),
             {QStringLiteral("单位编号")},
             {{QStringLiteral("数量"), QStringLiteral("l.数量")},
-             {QStringLiteral("销售金额"), QStringLiteral("round(l.数量*l.商品价格,4)")}}};
+             {QStringLiteral("销售金额"), QStringLiteral("round(l.数量*l.商品价格,4)")},
+             {QStringLiteral("销售利润"),
+              QStringLiteral(
+                  "(select v.销售利润 from 销售明细视图 v where v.自动编号=l.自动编号)")}}};
         return k;
     }();
     return kind;

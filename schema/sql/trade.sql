@@ -265,7 +265,8 @@ CREATE INDEX ix_sale_line_goods ON 销售明细 (商品编号, 单号);
 
 -- Daily totals of the sales lines, kept by the sales bill's posting (LineDaySummary): per goods,
 -- unit, day of 销售日期 and branch, 数量, 销售金额 = Σ 数量 × 商品价格 (each rounded to four
--- decimals) and the number of lines. Keyed by goods first, so a page of goods reads only theirs.
+-- decimals), 销售利润 = Σ the lines' 销售利润 of 销售明细视图 (in cents, after the bill's
+-- discount) and the number of lines. Keyed by goods first, so a page of goods reads only theirs.
 CREATE TABLE 销售日汇总 (
     商品编号 INTEGER NOT NULL,
     单位编号 INTEGER NOT NULL,
@@ -274,8 +275,13 @@ CREATE TABLE 销售日汇总 (
     行数 INTEGER NOT NULL DEFAULT 0,
     数量 NUMERIC(18,4) NOT NULL DEFAULT 0,
     销售金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    销售利润 NUMERIC(19,4) NOT NULL DEFAULT 0,
     PRIMARY KEY (商品编号, 单位编号, 日期, shopid)
 );
+
+-- A range of days of every goods (the finance total's sales profit): the keys alone, which the
+-- postings' relative upserts never change.
+CREATE INDEX ix_sale_day_totals_day ON 销售日汇总 (日期, shopid);
 
 -- The bill list of the browsers: header with the names of warehouse, salesperson and customer.
 CREATE VIEW 销售主表视图 AS
@@ -597,7 +603,7 @@ CREATE INDEX ix_till_line_no ON 销售pos明细 (单号);
 
 CREATE INDEX ix_till_line_goods ON 销售pos明细 (商品编号);
 
--- The lines' cost by sale: the decision centre sums a period's till cost from the index alone.
+-- The lines' cost by sale, read from the index alone.
 CREATE INDEX ix_till_line_cost ON 销售pos明细 (单号, 进货金额);
 
 -- Daily totals of the till lines, kept by the till sale's posting (LineDaySummary): per goods,
@@ -615,6 +621,11 @@ CREATE TABLE 销售pos日汇总 (
     进价 NUMERIC(19,4) NOT NULL DEFAULT 0,
     PRIMARY KEY (商品编号, 日期, shopid)
 );
+
+-- A range of days of every goods (the finance total's till profit, the decision centre's till
+-- cost, the till goods sum's footers): the keys alone, which the postings' relative upserts
+-- never change.
+CREATE INDEX ix_till_day_totals_day ON 销售pos日汇总 (日期, shopid);
 
 -- Till lines (自动编号 is the line's 编号) with their sale's date, customer (VIP号 its card,
 -- 联系电话 its telephone), cashier (收款人员, the operator's name) and branch, the goods' names and

@@ -1,7 +1,12 @@
 #include "reports/finance_total.h"
 
+#include "core/data/dialect.h"
+#include "schema/line_day_summary.h"
 #include "schema/stock_value.h"
+#include "schema/till_posting.h"
 #include "tests/reports/report_fixture.h"
+
+#include <random>
 
 namespace {
 
@@ -62,8 +67,10 @@ protected:
         };
         for (const char *sql : rows)
             business->exec(QString::fromUtf8(sql));
-        // Stock written here without the postings: its value is made from the rows.
+        // Stock and till lines written here without the postings: the stock's value and the
+        // lines' daily totals are made from the rows.
         RebuildStockValue(*business);
+        RebuildLineDaySummaries(*business);
     }
     QMap<int, QPair<QString, QString>> figures(const QDate &from, const QDate &to)
     {
@@ -185,6 +192,77 @@ TEST_P(FinanceTotalTest, AFailingSumShowsTheErrorAndNoFigures)
     EXPECT_FALSE(total.Query());
     EXPECT_EQ(total.rows().recordCount(), 0);
     EXPECT_FALSE(messages.shown.last().contains(QStringLiteral("汇总成功")));
+}
+
+// The sales and till profits are summed from the lines' daily totals; they must be the line
+// views' line-by-line profits to the cent. Quantities, prices and costs with their full
+// decimals, returns among them, bills with awkward discounts, on the first and last moments of
+// the range and just outside, in two branches; till lines stored as the till stores them.
+TEST_P(FinanceTotalTest, SalesAndTillProfitsAreTheLinesProfitsToTheCent)
+{
+    std::mt19937 dice(20240611);
+    const auto units = [&](int most) { return Money::fromUnits(1 + int(dice() % quint32(most))); };
+    const QDateTime moments[] = {
+        QDateTime(QDate(2024, 5, 31), QTime(23, 59, 59)), QDateTime(QDate(2024, 6, 1), QTime()),
+        QDateTime(QDate(2024, 6, 5), QTime(12, 30)),
+        QDateTime(QDate(2024, 6, 11), QTime(23, 59, 59)), QDateTime(QDate(2024, 6, 12), QTime())};
+    for (int bill = 0; bill < 40; ++bill) {
+        const QString sale = QStringLiteral("s%1").arg(bill),
+                      till = QStringLiteral("q%1").arg(bill);
+        const QDateTime moment = moments[bill % 5];
+        business->exec(QStringLiteral("insert into 销售主表(销售单号,销售日期,折扣比例,shopid) "
+                                      "values (:n,:d,:k,:b)"),
+                       {{"n", sale},
+                        {"d", moment.date()},
+                        {"k", units(400000).toSqlText()},
+                        {"b", 1 + bill % 2}});
+        business->exec(QStringLiteral("insert into 销售pos主表(销售单号,销售日期,shopid) values "
+                                      "(:n,:d,:b)"),
+                       {{"n", till}, {"d", moment}, {"b", 1 + bill % 2}});
+        QList<TillLine> lines;
+        for (int i = 0; i < 5; ++i) {
+            const Money quantity = units(50000);
+            lines.append(
+                {1 + i % 3, 0, i == 4 ? -quantity : quantity, units(100000), units(100000)});
+            // The sales lines' quantity has two decimals.
+            business->exec(QStringLiteral("insert into 销售明细(单号,商品编号,数量,商品价格,进价) "
+                                          "values (:n,:g,:q,:p,:c)"),
+                           {{"n", sale},
+                            {"g", 1 + i % 3},
+                            {"q", lines.last().quantity.rounded(2).toSqlText()},
+                            {"p", lines.last().price.toSqlText()},
+                            {"c", lines.last().cost.toSqlText()}});
+        }
+        StoreTillLines(*business, till, lines);
+    }
+    RebuildLineDaySummaries(*business);
+    struct Case {
+        int row;
+        const char *view;
+    };
+    const QPair<QDate, QDate> ranges[] = {{QDate(2024, 6, 1), QDate(2024, 6, 11)},
+                                          {QDate(2024, 5, 31), QDate(2024, 6, 12)},
+                                          {QDate(2024, 6, 5), QDate(2024, 6, 5)}};
+    for (const auto &[from, to] : ranges) {
+        const QList<FinanceTotalRow> rows = ComputeFinanceTotal(*business, from, to);
+        for (const Case &c : {Case{9, "销售明细视图"}, Case{11, "销售POS明细视图"}}) {
+            const Money lines = Money::fromUnits(
+                business
+                    ->scalar(QStringLiteral("select cast(sum(cast(round(销售利润*10000) as "
+                                            "bigint)) as bigint) from %1 where ")
+                                     .arg(QString::fromUtf8(c.view)) +
+                                 Dialect::dayRange(QStringLiteral("销售日期")),
+                             Dialect::dayRangeParams(from, to))
+                    .toLongLong());
+            Money total;
+            for (const FinanceTotalRow &row : rows)
+                if (row.row == c.row)
+                    total = row.debit;
+            EXPECT_FALSE(total.isZero());
+            EXPECT_EQ(PlainNumberText(total), PlainNumberText(lines))
+                << c.row << ' ' << from.toString(Qt::ISODate).toStdString();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FinanceTotalTest, ::testing::ValuesIn(testEngines()),

@@ -1,5 +1,6 @@
 #include "schema/business_overview.h"
 
+#include "schema/line_day_summary.h"
 #include "schema/schema_builder.h"
 #include "schema/stock_value.h"
 #include "tests/support/test_databases.h"
@@ -54,8 +55,10 @@ void fill(Database &db)
     };
     for (const char *sql : rows)
         db.exec(QString::fromUtf8(sql));
-    // Stock written here without the postings: its standing is made from the rows.
+    // Stock and till lines written here without the postings: the stock's standing and the
+    // lines' daily totals are made from the rows.
     RebuildStockValue(db);
+    RebuildLineDaySummaries(db);
 }
 
 class BusinessOverviewTest : public ::testing::TestWithParam<Engine> {

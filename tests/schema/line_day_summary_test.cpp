@@ -27,7 +27,8 @@ struct Line {
 };
 
 // Sales bills and till sales saved, rewritten and deleted as their windows do: header and
-// lines by plain statements, the postings in the same transaction.
+// lines by plain statements, the postings in the same transaction; a rewrite takes the lines
+// off before it changes the header's discount.
 class TradeDocuments {
 public:
     explicit TradeDocuments(Database &db)
@@ -37,25 +38,30 @@ public:
     }
 
     void save(const PostingKind &kind, const QString &number, const QDateTime &moment, int branch,
-              const QList<Line> &lines)
+              const QList<Line> &lines, Money discount = Money())
     {
         Transaction transaction(m_db);
         const bool till = kind.headerTable == u"销售pos主表";
         m_db.exec(QStringLiteral("insert into %1(销售单号,销售日期,输入日期,销售仓库,客户编号,"
-                                 "shopid) values (:n,:d,:day,1,7,:b)")
+                                 "shopid,折扣比例) values (:n,:d,:day,1,7,:b,:k)")
                       .arg(kind.headerTable),
                   {{"n", number},
                    {"d", till ? QVariant(moment) : QVariant(moment.date())},
                    {"day", moment.date()},
-                   {"b", branch}});
+                   {"b", branch},
+                   {"k", discount.toSqlText()}});
         insertLines(kind, number, lines);
         m_postings.post(kind, number, 1000);
         transaction.commit();
     }
-    void rewrite(const PostingKind &kind, const QString &number, const QList<Line> &lines)
+    void rewrite(const PostingKind &kind, const QString &number, const QList<Line> &lines,
+                 Money discount)
     {
         Transaction transaction(m_db);
         m_postings.removeLines(kind, number);
+        m_db.exec(
+            QStringLiteral("update %1 set 折扣比例=:k where 销售单号=:n").arg(kind.headerTable),
+            {{"k", discount.toSqlText()}, {"n", number}});
         insertLines(kind, number, lines);
         m_postings.post(kind, number, 1000);
         transaction.commit();
@@ -150,6 +156,8 @@ TEST_P(LineDaySummaryTest, TotalsFollowTheLinesAfterRandomSavesRewritesAndDelete
                           Money::fromUnits((1 + roll(2000)) * 25),
                           Money::fromUnits((100 + roll(10000)) * 7)});
         }
+        // Discounts with four decimals, the sales totals' profit being taken after them.
+        const Money discount = Money::fromUnits(roll(5) * 12345);
         const int action = saved.empty() ? 0 : roll(4);
         if (action <= 1) {
             const PostingKind &kind = *kinds[roll(2)];
@@ -157,13 +165,13 @@ TEST_P(LineDaySummaryTest, TotalsFollowTheLinesAfterRandomSavesRewritesAndDelete
             // Three days, late in the day too, in two branches.
             documents.save(kind, number,
                            QDateTime(QDate(2024, 6, 10 + roll(3)), QTime(roll(2) ? 23 : 8, 59, 59)),
-                           1 + roll(2), lines);
+                           1 + roll(2), lines, discount);
             saved[number] = &kind;
         } else {
             auto it = saved.begin();
             std::advance(it, roll(int(saved.size())));
             if (action == 2) {
-                documents.rewrite(*it->second, it->first, lines);
+                documents.rewrite(*it->second, it->first, lines, discount);
             } else {
                 documents.remove(*it->second, it->first);
                 saved.erase(it);

@@ -532,7 +532,41 @@ TEST_P(SchemaUpgradeTest, ASetWithSalesAndTillLinesGetsTheirDailyTotals)
               QStringList{QStringLiteral("6|1|1|8")});
 }
 
-// A set whose till daily totals have no day index gets it, the rows as they were.
+// A set whose sales lines' daily totals were kept without the lines' profit and without the
+// indexes by day: they come, the column filled from the lines after the bill's discount (3 × 1.3333
+// less 10% is 3.60, less 1.50; 2 × 0.125 less 10% is 0.225, to the cent 0.23, less 0.0666, to the
+// cent 0.07).
+TEST_P(SchemaUpgradeTest, ASetWithSalesDailyTotalsGetsTheLinesProfit)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    const auto columns = [&db] {
+        const QSqlRecord record =
+            db->exec(QStringLiteral("select * from 销售日汇总 where 1=0")).record();
+        QStringList names;
+        for (int i = 0; i < record.count(); ++i)
+            names << record.fieldName(i);
+        return names;
+    };
+    const QStringList newSetColumns = columns();
+    db->execDirect(QStringLiteral("ALTER TABLE 销售日汇总 DROP COLUMN 销售利润"));
+    db->execDirect(QStringLiteral("DROP INDEX ix_sale_day_totals_day"));
+    db->execDirect(QStringLiteral("DROP INDEX ix_till_day_totals_day"));
+    for (const char *sql :
+         {"insert into 销售主表(销售单号,销售日期,折扣比例,shopid) values ('X1','2024-06-01',10,2)",
+          "insert into 销售明细(单号,商品编号,数量,商品价格,进价) values ('X1',5,3,1.3333,0.5),"
+          "('X1',5,2,0.125,0.0333)"})
+        db->exec(QString::fromUtf8(sql));
+    SetAccountSetVersion(*db, 36);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(36));
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+    EXPECT_EQ(columns(), newSetColumns);
+    EXPECT_EQ(
+        rows(*db, QStringLiteral("select 商品编号, 行数, cast(round(销售利润*100) as integer) "
+                                 "from 销售日汇总")),
+        QStringList{QStringLiteral("5|2|226")});
+}
+
 // A set made before the goods flow's totals per warehouse and day: the table comes, summed from
 // the daily totals of every goods (two goods of warehouse 2 on one day, one on another).
 TEST_P(SchemaUpgradeTest, ASetWithDailyFlowTotalsGetsTheirWarehouseTotals)
