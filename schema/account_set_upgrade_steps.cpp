@@ -529,6 +529,17 @@ void addGoodsFlowIndexes(Database &db)
         SchemaBuilder::Refused::Fails);
 }
 
+// Sets whose sales lines were indexed by bill number alone: the index by number that carries the
+// quantity, price and cost the detail lists' footers sum (it replaces the one by number alone).
+void carrySaleLineAmountsInIndex(Database &db)
+{
+    db.execDirect(QStringLiteral("DROP INDEX IF EXISTS ix_sale_line_no"));
+    static const QRegularExpression index(QStringLiteral("^CREATE INDEX ix_sale_line_amounts "));
+    SchemaBuilder::createMissing(
+        db, SchemaBuilder::statementsOf(QStringLiteral("trade.sql")).filter(index),
+        SchemaBuilder::Refused::Fails);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -575,6 +586,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {37, QStringLiteral("建立商品流通的商品索引"), true, addGoodsFlowIndexes},
         {38, QStringLiteral("销售商品日汇总保存销售利润，建立日汇总日期索引"), false,
          addTradeDayProfitAndDayIndexes},
+        {39, QStringLiteral("销售明细索引包含数量和价格"), true, carrySaleLineAmountsInIndex},
     };
     return steps;
 }

@@ -259,7 +259,9 @@ CREATE TABLE 销售明细 (
     客户订单号 VARCHAR(30) NOT NULL DEFAULT '-'
 );
 
-CREATE INDEX ix_sale_line_no ON 销售明细 (单号);
+-- A bill's lines by its number, carrying what the detail lists' footers sum, so that a month's
+-- bills read their lines' amounts from the index alone (PostgreSQL otherwise hashes every line).
+CREATE INDEX ix_sale_line_amounts ON 销售明细 (单号, 数量, 商品价格, 进价);
 
 CREATE INDEX ix_sale_line_goods ON 销售明细 (商品编号, 单号);
 

@@ -844,6 +844,19 @@ TEST_P(SchemaUpgradeTest, ASetWithTradeDayTotalsGetsTheGoodsFlowIndexes)
     EXPECT_TRUE(newSetObjects.contains(QStringLiteral("ix_flow_day_summary_goods")));
 }
 
+TEST_P(SchemaUpgradeTest, ASetWithSaleLinesByNumberGetsTheIndexCarryingTheirAmounts)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    db->execDirect(QStringLiteral("DROP INDEX ix_sale_line_amounts"));
+    db->execDirect(QStringLiteral("CREATE INDEX ix_sale_line_no ON 销售明细 (单号)"));
+    SetAccountSetVersion(*db, 38);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(38));
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+    EXPECT_TRUE(newSetObjects.contains(QStringLiteral("ix_sale_line_amounts")));
+    EXPECT_FALSE(newSetObjects.contains(QStringLiteral("ix_sale_line_no")));
+}
+
 TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)
 {
     DatabasePtr db = openTestAccountSet(GetParam());
