@@ -540,6 +540,22 @@ void carrySaleLineAmountsInIndex(Database &db)
         SchemaBuilder::Refused::Fails);
 }
 
+// Sets whose sales and till sales were indexed by date alone: the same indexes carrying the
+// amounts summed over a range of days (made again, as their columns change).
+void carrySaleAmountsInDateIndexes(Database &db)
+{
+    static const QStringList names = {
+        QStringLiteral("ix_sale_date"), QStringLiteral("ix_sale_branch_date"),
+        QStringLiteral("ix_till_sale_date"), QStringLiteral("ix_till_sale_branch_date")};
+    for (const QString &name : names)
+        db.execDirect(QStringLiteral("DROP INDEX IF EXISTS ") + name);
+    static const QRegularExpression index(
+        QStringLiteral("^CREATE INDEX (?:%1) ").arg(names.join(QLatin1Char('|'))));
+    SchemaBuilder::createMissing(
+        db, SchemaBuilder::statementsOf(QStringLiteral("trade.sql")).filter(index),
+        SchemaBuilder::Refused::Fails);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -587,6 +603,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {38, QStringLiteral("销售商品日汇总保存销售利润，建立日汇总日期索引"), false,
          addTradeDayProfitAndDayIndexes},
         {39, QStringLiteral("销售明细索引包含数量和价格"), true, carrySaleLineAmountsInIndex},
+        {40, QStringLiteral("销售和POS单据日期索引包含金额"), true, carrySaleAmountsInDateIndexes},
     };
     return steps;
 }

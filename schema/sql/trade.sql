@@ -231,10 +231,12 @@ CREATE TABLE 销售主表 (
 
 CREATE INDEX ix_sale_day ON 销售主表 (输入日期, 销售单号);
 
--- The bill browser's list, newest first, read page by page, of all branches or of one.
-CREATE INDEX ix_sale_date ON 销售主表 (销售日期, 销售单号);
+-- The bill browser's list, newest first, read page by page, of all branches or of one. They
+-- carry the amounts the finance total and the decision centre sum over a range of days, which
+-- are then read from the index alone.
+CREATE INDEX ix_sale_date ON 销售主表 (销售日期, 销售单号, 实收金额, 销售成本);
 
-CREATE INDEX ix_sale_branch_date ON 销售主表 (shopid, 销售日期, 销售单号);
+CREATE INDEX ix_sale_branch_date ON 销售主表 (shopid, 销售日期, 销售单号, 实收金额, 销售成本);
 
 CREATE INDEX ix_sale_customer ON 销售主表 (客户编号, 销售日期);
 
@@ -581,10 +583,11 @@ CREATE INDEX ix_till_sale_customer ON 销售pos主表 (客户编号);
 
 CREATE INDEX ix_till_sale_warehouse ON 销售pos主表 (销售仓库);
 
--- The till reports' date ranges, of all branches or of one.
-CREATE INDEX ix_till_sale_date ON 销售pos主表 (销售日期, 销售单号);
+-- The till reports' date ranges, of all branches or of one, carrying the amount the finance
+-- total and the decision centre sum over a range (a year holds a fifth of the sales).
+CREATE INDEX ix_till_sale_date ON 销售pos主表 (销售日期, 销售单号, 实收金额);
 
-CREATE INDEX ix_till_sale_branch_date ON 销售pos主表 (shopid, 销售日期, 销售单号);
+CREATE INDEX ix_till_sale_branch_date ON 销售pos主表 (shopid, 销售日期, 销售单号, 实收金额);
 
 -- 进货金额 (数量 × 进价) and 销售金额 (数量 × 商品价格), in cents, are written with the line by
 -- the till's posting.

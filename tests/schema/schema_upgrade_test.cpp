@@ -857,6 +857,43 @@ TEST_P(SchemaUpgradeTest, ASetWithSaleLinesByNumberGetsTheIndexCarryingTheirAmou
     EXPECT_FALSE(newSetObjects.contains(QStringLiteral("ix_sale_line_no")));
 }
 
+TEST_P(SchemaUpgradeTest, ASetWithSalesDateIndexesGetsThemCarryingTheAmounts)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QString definitionOf =
+        GetParam() == Engine::SQLite
+            ? QStringLiteral("select sql from sqlite_master where name=:n")
+            : QStringLiteral("select indexdef from pg_indexes where indexname=:n");
+    const auto definition = [&](const char *index) {
+        return db->scalar(definitionOf, {{QStringLiteral("n"), QString::fromLatin1(index)}})
+            .toString();
+    };
+    const struct {
+        const char *index;
+        const char *older;
+        const char *amount;
+    } cases[] = {
+        {"ix_sale_date", "销售主表 (销售日期, 销售单号)", "销售成本"},
+        {"ix_sale_branch_date", "销售主表 (shopid, 销售日期, 销售单号)", "销售成本"},
+        {"ix_till_sale_date", "销售pos主表 (销售日期, 销售单号)", "实收金额"},
+        {"ix_till_sale_branch_date", "销售pos主表 (shopid, 销售日期, 销售单号)", "实收金额"},
+    };
+    QStringList newDefinitions;
+    for (const auto &c : cases) {
+        newDefinitions << definition(c.index);
+        db->execDirect(QStringLiteral("DROP INDEX ") + QString::fromLatin1(c.index));
+        db->execDirect(QStringLiteral("CREATE INDEX %1 ON %2")
+                           .arg(QString::fromLatin1(c.index), QString::fromUtf8(c.older)));
+        EXPECT_FALSE(definition(c.index).contains(QString::fromUtf8(c.amount)));
+    }
+    SetAccountSetVersion(*db, 39);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(39));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        EXPECT_EQ(definition(cases[i].index), newDefinitions[i]);
+        EXPECT_TRUE(newDefinitions[i].contains(QString::fromUtf8(cases[i].amount)));
+    }
+}
+
 TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)
 {
     DatabasePtr db = openTestAccountSet(GetParam());
