@@ -13,8 +13,6 @@
 #include "core/login/rights.h"
 #include "core/report/report_source.h"
 
-#include "core/data/transaction.h"
-
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QUuid>
@@ -242,53 +240,76 @@ bool ReportFrame::Query()
     return true;
 }
 
+namespace {
+
+// On SQLite a run goes into a TEMP twin of the work table that only the filling connection
+// sees. Its name hides the account set's table from that connection's statements, so the
+// member's statements, paging and footers read it unchanged; and filling it takes no write lock
+// on the file, so a till or any other saver on another connection never queues behind a
+// report. The twin and its indexes are made from the account set's own definitions when the
+// connection first fills a run. PostgreSQL keeps the shared table: its writers do not keep one
+// another out.
+void useConnectionTwin(Database &db, const QString &table)
+{
+    const SqlParams named{{QStringLiteral("table"), table}};
+    if (db.scalar(QStringLiteral("select count(*) from sqlite_temp_master where name=:table"),
+                  named)
+            .toInt() > 0)
+        return;
+    QStringList definitions;
+    QSqlQuery read = db.exec(QStringLiteral("select sql from main.sqlite_master where "
+                                            "tbl_name=:table and sql is not null "
+                                            "order by type<>'table'"),
+                             named);
+    while (read.next())
+        definitions << read.value(0).toString();
+    // SQLite keeps each definition as "CREATE TABLE name …" or "CREATE [UNIQUE] INDEX name …".
+    static const QRegularExpression created(QStringLiteral("^CREATE (TABLE|(?:UNIQUE )?INDEX) "),
+                                            QRegularExpression::CaseInsensitiveOption);
+    for (QString definition : definitions) {
+        const QRegularExpressionMatch match = created.match(definition);
+        if (!match.hasMatch())
+            continue;
+        const bool isTable =
+            match.captured(1).compare(QLatin1String("TABLE"), Qt::CaseInsensitive) == 0;
+        definition.replace(0, match.capturedLength(),
+                           isTable ? QStringLiteral("CREATE TEMP TABLE ")
+                                   : QStringLiteral("CREATE %1 temp.").arg(match.captured(1)));
+        db.execDirect(definition);
+    }
+}
+
+} // namespace
+
 QString ReportFrame::fillRun()
 {
     const ReportWorkTable &work = *m_member.workTable;
     Database &db = *m_dm.Connection1();
-    QList<ReportFilter> parts;
-    if (work.dayByDay && filter.from.isValid()) {
-        for (QDate day = filter.from; day <= filter.to; day = day.addDays(1)) {
-            parts << filter;
-            parts.last().from = parts.last().to = day;
-        }
-    } else {
-        parts << filter;
-    }
+    if (db.engine() == Engine::SQLite)
+        useConnectionTwin(db, work.table);
     QStringList selected;
     for (const QString &column : work.columns)
         selected << QStringLiteral("f.") + SqlName(column);
     const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    try {
-        for (const ReportFilter &part : parts) {
-            ReportRequest built(part, m_branch.id, db.dialect(), m_session, &m_dm);
-            const ReportQuery fill = work.fill(built);
-            SqlParams params = fill.params;
-            params.insert(QStringLiteral("run"), key);
-            params.insert(QStringLiteral("runAt"), QDateTime::currentDateTime());
-            Transaction transaction(db);
-            db.exec(QStringLiteral("insert into %1 (运行号,运行时间,%2) select :run,:runAt,%3 "
-                                   "from (%4) f")
-                        .arg(work.table, work.columns.join(u','), selected.join(u','), fill.select),
-                    params);
-            transaction.commit();
-        }
-    } catch (...) {
-        removeRun(key);
-        throw;
-    }
+    ReportRequest built(filter, m_branch.id, db.dialect(), m_session, &m_dm);
+    const ReportQuery fill = work.fill(built);
+    SqlParams params = fill.params;
+    params.insert(QStringLiteral("run"), key);
+    params.insert(QStringLiteral("runAt"), QDateTime::currentDateTime());
+    // One statement, all of it or nothing: a failing fill leaves no row.
+    db.exec(QStringLiteral("insert into %1 (运行号,运行时间,%2) select :run,:runAt,%3 from (%4) f")
+                .arg(work.table, work.columns.join(u','), selected.join(u','), fill.select),
+            params);
     return key;
 }
 
 void ReportFrame::removeRun(const QString &key)
 {
-    Database &db = *m_dm.Connection1();
-    Transaction transaction(db);
-    db.exec(QStringLiteral("delete from %1 where 运行号=:run or 运行时间<:dayAgo")
-                .arg(m_member.workTable->table),
-            {{QStringLiteral("run"), key},
-             {QStringLiteral("dayAgo"), QDateTime::currentDateTime().addDays(-1)}});
-    transaction.commit();
+    m_dm.Connection1()->exec(
+        QStringLiteral("delete from %1 where 运行号=:run or 运行时间<:dayAgo")
+            .arg(m_member.workTable->table),
+        {{QStringLiteral("run"), key},
+         {QStringLiteral("dayAgo"), QDateTime::currentDateTime().addDays(-1)}});
 }
 
 void ReportFrame::Show(const ReportQuery &query)

@@ -145,16 +145,15 @@ struct ReportPrintForm {
 class ReportFrame;
 
 // A work table a report fills before it reads: every 查询 is one run whose rows carry the run's
-// key, written by `fill` (a select of `columns`) and read by the member's statement, which
-// names the run through ReportRequest::run. A run's rows go with the next run or the window; a
-// failing run leaves none; rows a day old are removed by any later run.
+// key, written by `fill` (a select of `columns`, inserted in one statement) and read by the
+// member's statement, which names the run through ReportRequest::run. A run's rows go with the
+// next run or the window; a failing run leaves none; rows a day old are removed by any later
+// run. On SQLite the rows go into the connection's own twin of the table, so that a run keeps
+// no saver waiting on the file's one writer.
 struct ReportWorkTable {
     QString table;
     QStringList columns;
     std::function<ReportQuery(ReportRequest &)> fill;
-    // Filled one day of the range per transaction, so that savers wait for no more than a day's
-    // rows on SQLite's one writer.
-    bool dayByDay = false;
 };
 
 // A member of the report family: one row of data. Hooks are given only where a member's
