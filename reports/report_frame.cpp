@@ -246,37 +246,29 @@ namespace {
 // sees. Its name hides the account set's table from that connection's statements, so the
 // member's statements, paging and footers read it unchanged; and filling it takes no write lock
 // on the file, so a till or any other saver on another connection never queues behind a
-// report. The twin and its indexes are made from the account set's own definitions when the
-// connection first fills a run. PostgreSQL keeps the shared table: its writers do not keep one
-// another out.
-void useConnectionTwin(Database &db, const QString &table)
+// report. The twin is made from the account set's own definition when the connection first
+// fills a run, with an index on the run's key only: its rows go with their window or the
+// connection, never a day later, so nothing looks for them by time. PostgreSQL keeps the shared
+// table: its writers do not keep one another out.
+bool useConnectionTwin(Database &db, const QString &table)
 {
+    if (db.engine() != Engine::SQLite)
+        return false;
     const SqlParams named{{QStringLiteral("table"), table}};
     if (db.scalar(QStringLiteral("select count(*) from sqlite_temp_master where name=:table"),
                   named)
             .toInt() > 0)
-        return;
-    QStringList definitions;
-    QSqlQuery read = db.exec(QStringLiteral("select sql from main.sqlite_master where "
-                                            "tbl_name=:table and sql is not null "
-                                            "order by type<>'table'"),
-                             named);
-    while (read.next())
-        definitions << read.value(0).toString();
-    // SQLite keeps each definition as "CREATE TABLE name …" or "CREATE [UNIQUE] INDEX name …".
-    static const QRegularExpression created(QStringLiteral("^CREATE (TABLE|(?:UNIQUE )?INDEX) "),
-                                            QRegularExpression::CaseInsensitiveOption);
-    for (QString definition : definitions) {
-        const QRegularExpressionMatch match = created.match(definition);
-        if (!match.hasMatch())
-            continue;
-        const bool isTable =
-            match.captured(1).compare(QLatin1String("TABLE"), Qt::CaseInsensitive) == 0;
-        definition.replace(0, match.capturedLength(),
-                           isTable ? QStringLiteral("CREATE TEMP TABLE ")
-                                   : QStringLiteral("CREATE %1 temp.").arg(match.captured(1)));
-        db.execDirect(definition);
-    }
+        return true;
+    // SQLite keeps the definition as "CREATE TABLE name (…)".
+    const QString definition =
+        db.scalar(QStringLiteral("select sql from main.sqlite_master where type='table' and "
+                                 "name=:table"),
+                  named)
+            .toString();
+    db.execDirect(QStringLiteral("CREATE TEMP TABLE ") +
+                  definition.mid(QLatin1String("CREATE TABLE ").size()));
+    db.execDirect(QStringLiteral("CREATE INDEX temp.%1运行号 ON %1 (运行号)").arg(table));
+    return true;
 }
 
 } // namespace
@@ -285,8 +277,7 @@ QString ReportFrame::fillRun()
 {
     const ReportWorkTable &work = *m_member.workTable;
     Database &db = *m_dm.Connection1();
-    if (db.engine() == Engine::SQLite)
-        useConnectionTwin(db, work.table);
+    m_twin = useConnectionTwin(db, work.table);
     QStringList selected;
     for (const QString &column : work.columns)
         selected << QStringLiteral("f.") + SqlName(column);
@@ -305,9 +296,14 @@ QString ReportFrame::fillRun()
 
 void ReportFrame::removeRun(const QString &key)
 {
+    const QString table = m_member.workTable->table;
+    if (m_twin) {
+        m_dm.Connection1()->exec(QStringLiteral("delete from %1 where 运行号=:run").arg(table),
+                                 {{QStringLiteral("run"), key}});
+        return;
+    }
     m_dm.Connection1()->exec(
-        QStringLiteral("delete from %1 where 运行号=:run or 运行时间<:dayAgo")
-            .arg(m_member.workTable->table),
+        QStringLiteral("delete from %1 where 运行号=:run or 运行时间<:dayAgo").arg(table),
         {{QStringLiteral("run"), key},
          {QStringLiteral("dayAgo"), QDateTime::currentDateTime().addDays(-1)}});
 }

@@ -302,7 +302,7 @@ private:
     // Fills the work table for the filter as a new run and returns its key; a failure leaves
     // no row of it.
     QString fillRun();
-    // Removes a run's rows and every run's older than a day.
+    // Removes a run's rows and, from a shared table, every run's older than a day.
     void removeRun(const QString &key);
     QString defaultLabel() const;
     ReportRequest request() const;
@@ -320,6 +320,7 @@ private:
     QHash<int, QStringList> m_lists; // the lists read since the window opened
     QString m_label;
     QString m_run;             // the work-table run shown
+    bool m_twin = false;       // its rows are in the connection's own twin of the work table
     ReportFilter m_lastFilter; // the filter of the last query or opening list
     bool m_openingShown = false;
 };

@@ -115,10 +115,12 @@ TEST_P(ReportWorkTableTest, AFailingRunLeavesNoRowsAndTheGridKeepsThePreviousRun
     EXPECT_EQ(values(*frame, "业务单号"), (QStringList{"A1", "B1"}));
 }
 
+// Rows of runs that never ended, left in the shared table by a program that stopped. A SQLite
+// connection's runs are in its own table and go with it.
 TEST_P(ReportWorkTableTest, ALaterRunRemovesRowsADayOld)
 {
-    // Rows of runs that never ended, in the table the window's connection fills (on SQLite the
-    // connection's own, made by its first run).
+    if (GetParam() == Engine::SQLite)
+        GTEST_SKIP() << "SQLite runs are the connection's own";
     auto frame = run(QDate(2024, 6, 10), QDate(2024, 6, 10));
     const QDateTime now = QDateTime::currentDateTime();
     for (const auto &[key, at] :
