@@ -521,8 +521,8 @@ void BM_TradeReportQuery(benchmark::State &state, Engine engine)
     state.SetLabel(member.windowClass.toStdString());
 }
 
-// SQLite has one writer at a time: while the combined sales-and-returns list fills a year's run
-// (a day per transaction), a till on another connection stores a sale every 20 ms. The
+// SQLite has one writer at a time: while the combined sales-and-returns list fills a year's run,
+// a till on another connection stores a sale every 20 ms. The
 // counter "maxWaitMs" is the longest a sale took from its transaction's start to its first
 // row written, "sales" how many were stored. The sales are rolled back, so the set stays.
 void BM_TradeTillWaitDuringCombinedRun(benchmark::State &state)

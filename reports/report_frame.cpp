@@ -13,8 +13,6 @@
 #include "core/login/rights.h"
 #include "core/report/report_source.h"
 
-#include "core/data/transaction.h"
-
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QUuid>
@@ -242,53 +240,72 @@ bool ReportFrame::Query()
     return true;
 }
 
+namespace {
+
+// On SQLite a run goes into a TEMP twin of the work table that only the filling connection
+// sees. Its name hides the account set's table from that connection's statements, so the
+// member's statements, paging and footers read it unchanged; and filling it takes no write lock
+// on the file, so a till or any other saver on another connection never queues behind a
+// report. The twin is made from the account set's own definition when the connection first
+// fills a run, with an index on the run's key only: its rows go with their window or the
+// connection, never a day later, so nothing looks for them by time. PostgreSQL keeps the shared
+// table: its writers do not keep one another out.
+bool useConnectionTwin(Database &db, const QString &table)
+{
+    if (db.engine() != Engine::SQLite)
+        return false;
+    const SqlParams named{{QStringLiteral("table"), table}};
+    if (db.scalar(QStringLiteral("select count(*) from sqlite_temp_master where name=:table"),
+                  named)
+            .toInt() > 0)
+        return true;
+    // SQLite keeps the definition as "CREATE TABLE name (…)".
+    const QString definition =
+        db.scalar(QStringLiteral("select sql from main.sqlite_master where type='table' and "
+                                 "name=:table"),
+                  named)
+            .toString();
+    db.execDirect(QStringLiteral("CREATE TEMP TABLE ") +
+                  definition.mid(QLatin1String("CREATE TABLE ").size()));
+    db.execDirect(QStringLiteral("CREATE INDEX temp.%1运行号 ON %1 (运行号)").arg(table));
+    return true;
+}
+
+} // namespace
+
 QString ReportFrame::fillRun()
 {
     const ReportWorkTable &work = *m_member.workTable;
     Database &db = *m_dm.Connection1();
-    QList<ReportFilter> parts;
-    if (work.dayByDay && filter.from.isValid()) {
-        for (QDate day = filter.from; day <= filter.to; day = day.addDays(1)) {
-            parts << filter;
-            parts.last().from = parts.last().to = day;
-        }
-    } else {
-        parts << filter;
-    }
+    m_twin = useConnectionTwin(db, work.table);
     QStringList selected;
     for (const QString &column : work.columns)
         selected << QStringLiteral("f.") + SqlName(column);
     const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    try {
-        for (const ReportFilter &part : parts) {
-            ReportRequest built(part, m_branch.id, db.dialect(), m_session, &m_dm);
-            const ReportQuery fill = work.fill(built);
-            SqlParams params = fill.params;
-            params.insert(QStringLiteral("run"), key);
-            params.insert(QStringLiteral("runAt"), QDateTime::currentDateTime());
-            Transaction transaction(db);
-            db.exec(QStringLiteral("insert into %1 (运行号,运行时间,%2) select :run,:runAt,%3 "
-                                   "from (%4) f")
-                        .arg(work.table, work.columns.join(u','), selected.join(u','), fill.select),
-                    params);
-            transaction.commit();
-        }
-    } catch (...) {
-        removeRun(key);
-        throw;
-    }
+    ReportRequest built(filter, m_branch.id, db.dialect(), m_session, &m_dm);
+    const ReportQuery fill = work.fill(built);
+    SqlParams params = fill.params;
+    params.insert(QStringLiteral("run"), key);
+    params.insert(QStringLiteral("runAt"), QDateTime::currentDateTime());
+    // One statement, all of it or nothing: a failing fill leaves no row.
+    db.exec(QStringLiteral("insert into %1 (运行号,运行时间,%2) select :run,:runAt,%3 from (%4) f")
+                .arg(work.table, work.columns.join(u','), selected.join(u','), fill.select),
+            params);
     return key;
 }
 
 void ReportFrame::removeRun(const QString &key)
 {
-    Database &db = *m_dm.Connection1();
-    Transaction transaction(db);
-    db.exec(QStringLiteral("delete from %1 where 运行号=:run or 运行时间<:dayAgo")
-                .arg(m_member.workTable->table),
-            {{QStringLiteral("run"), key},
-             {QStringLiteral("dayAgo"), QDateTime::currentDateTime().addDays(-1)}});
-    transaction.commit();
+    const QString table = m_member.workTable->table;
+    if (m_twin) {
+        m_dm.Connection1()->exec(QStringLiteral("delete from %1 where 运行号=:run").arg(table),
+                                 {{QStringLiteral("run"), key}});
+        return;
+    }
+    m_dm.Connection1()->exec(
+        QStringLiteral("delete from %1 where 运行号=:run or 运行时间<:dayAgo").arg(table),
+        {{QStringLiteral("run"), key},
+         {QStringLiteral("dayAgo"), QDateTime::currentDateTime().addDays(-1)}});
 }
 
 void ReportFrame::Show(const ReportQuery &query)

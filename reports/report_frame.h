@@ -145,16 +145,15 @@ struct ReportPrintForm {
 class ReportFrame;
 
 // A work table a report fills before it reads: every 查询 is one run whose rows carry the run's
-// key, written by `fill` (a select of `columns`) and read by the member's statement, which
-// names the run through ReportRequest::run. A run's rows go with the next run or the window; a
-// failing run leaves none; rows a day old are removed by any later run.
+// key, written by `fill` (a select of `columns`, inserted in one statement) and read by the
+// member's statement, which names the run through ReportRequest::run. A run's rows go with the
+// next run or the window; a failing run leaves none; rows a day old are removed by any later
+// run. On SQLite the rows go into the connection's own twin of the table, so that a run keeps
+// no saver waiting on the file's one writer.
 struct ReportWorkTable {
     QString table;
     QStringList columns;
     std::function<ReportQuery(ReportRequest &)> fill;
-    // Filled one day of the range per transaction, so that savers wait for no more than a day's
-    // rows on SQLite's one writer.
-    bool dayByDay = false;
 };
 
 // A member of the report family: one row of data. Hooks are given only where a member's
@@ -303,7 +302,7 @@ private:
     // Fills the work table for the filter as a new run and returns its key; a failure leaves
     // no row of it.
     QString fillRun();
-    // Removes a run's rows and every run's older than a day.
+    // Removes a run's rows and, from a shared table, every run's older than a day.
     void removeRun(const QString &key);
     QString defaultLabel() const;
     ReportRequest request() const;
@@ -321,6 +320,7 @@ private:
     QHash<int, QStringList> m_lists; // the lists read since the window opened
     QString m_label;
     QString m_run;             // the work-table run shown
+    bool m_twin = false;       // its rows are in the connection's own twin of the work table
     ReportFilter m_lastFilter; // the filter of the last query or opening list
     bool m_openingShown = false;
 };

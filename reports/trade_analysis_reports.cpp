@@ -247,7 +247,6 @@ const ReportMember &SalesAndReturnsReport()
                                   "商品编号", "商品类别", "商品名称", "仓库编号", "仓库名称",
                                   "业务员编号", "业务员", "数量", "单位", "价格", "折扣", "成本"})
             work.columns << QString::fromUtf8(field);
-        work.dayByDay = true;
         // One insert-select per kind, which sets its 类型 and 折扣.
         work.fill = [](ReportRequest &r) {
             const QString text1 = r.filter.text(0), text2 = r.filter.text(1);

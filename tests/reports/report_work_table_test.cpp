@@ -2,15 +2,16 @@
 #include "schema/schema_builder.h"
 #include "tests/reports/report_fixture.h"
 
+#include "core/data/transaction.h"
+
 #include <QTemporaryDir>
 
 namespace {
 
-// Set while the 11 June rows of a run are to fail.
-bool failingDay = false;
+// Set while a run's fill is to fail.
+bool failingFill = false;
 
-// A member filled into the combined list's work table with the flow rows of its range, one day
-// per transaction.
+// A member filled into the combined list's work table with the flow rows of its range.
 ReportMember WorkTableMember()
 {
     ReportMember m;
@@ -22,14 +23,12 @@ ReportMember WorkTableMember()
     ReportWorkTable work;
     work.table = QStringLiteral("退货销售明细");
     work.columns = {QStringLiteral("业务单号"), QStringLiteral("数量")};
-    work.dayByDay = true;
     work.fill = [](ReportRequest &r) {
-        const bool fails = failingDay && r.filter.from == QDate(2024, 6, 11);
         ReportQuery fill;
         fill.select =
             QStringLiteral("select m.单号 as 业务单号,m.进数量 as 数量 from 商品流通表 m "
                            "where %1")
-                .arg(fails ? QStringLiteral("m.no_such_column=1") : QStringLiteral("1=1")) +
+                .arg(failingFill ? QStringLiteral("m.no_such_column=1") : QStringLiteral("1=1")) +
             r.dates(QStringLiteral("m.日期"), true);
         fill.params = r.params;
         return fill;
@@ -68,9 +67,25 @@ protected:
         EXPECT_TRUE(frame->Query());
         return frame;
     }
-    void TearDown() override { failingDay = false; }
+    void TearDown() override { failingFill = false; }
+    // A file (SQLite) or database of its own that several connections open, with 螺丝 received
+    // as A1 on 10 June and B1 on 11 June.
+    DatabasePtr sharedSet()
+    {
+        EXPECT_TRUE(folder.isValid());
+        DatabasePtr shared = openEmptySharedDatabase(GetParam(), folder.path());
+        SchemaBuilder::createAccountSet(*shared);
+        shared->exec(QStringLiteral("insert into 商品资料(商品编号,品名) values (1,'螺丝')"));
+        for (const auto &[number, day] : {std::pair{"A1", 10}, std::pair{"B1", 11}})
+            PostingService(*shared).addMovements(QString::fromLatin1(number),
+                                                 QDateTime(QDate(2024, 6, day), QTime(9, 0)),
+                                                 {{1, 1, Money::fromInt(day - 8), Money(),
+                                                   Money::fromInt(1), QStringLiteral("采购进仓")}});
+        return shared;
+    }
 
     const ReportMember member = WorkTableMember();
+    QTemporaryDir folder;
 };
 
 TEST_P(ReportWorkTableTest, EachWindowReadsItsOwnRunUntilItRunsAgainOrCloses)
@@ -94,14 +109,19 @@ TEST_P(ReportWorkTableTest, EachWindowReadsItsOwnRunUntilItRunsAgainOrCloses)
 TEST_P(ReportWorkTableTest, AFailingRunLeavesNoRowsAndTheGridKeepsThePreviousRun)
 {
     auto frame = run(QDate(2024, 6, 10), QDate(2024, 6, 11));
-    failingDay = true;
+    failingFill = true;
     EXPECT_ANY_THROW(frame->Query());
     EXPECT_EQ(workRows(*business), 2);
     EXPECT_EQ(values(*frame, "业务单号"), (QStringList{"A1", "B1"}));
 }
 
+// Rows of runs that never ended, left in the shared table by a program that stopped. A SQLite
+// connection's runs are in its own table and go with it.
 TEST_P(ReportWorkTableTest, ALaterRunRemovesRowsADayOld)
 {
+    if (GetParam() == Engine::SQLite)
+        GTEST_SKIP() << "SQLite runs are the connection's own";
+    auto frame = run(QDate(2024, 6, 10), QDate(2024, 6, 10));
     const QDateTime now = QDateTime::currentDateTime();
     for (const auto &[key, at] :
          {std::pair{"crashed", now.addDays(-2)}, std::pair{"running", now.addSecs(-3600)}})
@@ -109,7 +129,7 @@ TEST_P(ReportWorkTableTest, ALaterRunRemovesRowsADayOld)
             QStringLiteral("insert into 退货销售明细(运行号,运行时间,业务单号) values "
                            "(:a,:b,'X')"),
             {{QStringLiteral("a"), QString::fromLatin1(key)}, {QStringLiteral("b"), at}});
-    auto frame = run(QDate(2024, 6, 10), QDate(2024, 6, 10));
+    ASSERT_TRUE(frame->Query());
     EXPECT_EQ(business
                   ->scalar(QStringLiteral("select count(*) from 退货销售明细 where "
                                           "运行号 in ('crashed','running')"))
@@ -122,20 +142,11 @@ TEST_P(ReportWorkTableTest, ALaterRunRemovesRowsADayOld)
               1);
 }
 
-// Two operators on two connections of one account set, their runs interleaved.
+// Two operators on two connections of one account set, their runs interleaved. On SQLite each
+// connection's runs are in its own table; on PostgreSQL in the shared one.
 TEST_P(ReportWorkTableTest, TwoConnectionsEachSeeTheirOwnRun)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    DatabasePtr shared = openEmptySharedDatabase(GetParam(), folder.path());
-    SchemaBuilder::createAccountSet(*shared);
-    shared->exec(QStringLiteral("insert into 商品资料(商品编号,品名) values (1,'螺丝')"));
-    PostingService(*shared).addMovements(
-        QStringLiteral("A1"), QDateTime(QDate(2024, 6, 10), QTime(9, 0)),
-        {{1, 1, Money::fromInt(2), Money(), Money::fromInt(1), QStringLiteral("采购进仓")}});
-    PostingService(*shared).addMovements(
-        QStringLiteral("B1"), QDateTime(QDate(2024, 6, 11), QTime(9, 0)),
-        {{1, 1, Money::fromInt(3), Money(), Money::fromInt(1), QStringLiteral("采购进仓")}});
+    DatabasePtr shared = sharedSet();
     DataModule one(session, Database::open(shared->target()), openEmptyDatabase(Engine::SQLite));
     DataModule two(session, Database::open(shared->target()), openEmptyDatabase(Engine::SQLite));
     ReportFrame first(session, one, messages, member), second(session, two, messages, member);
@@ -149,7 +160,32 @@ TEST_P(ReportWorkTableTest, TwoConnectionsEachSeeTheirOwnRun)
     ASSERT_TRUE(first.Query());
     EXPECT_EQ(values(first, "业务单号"), QStringList{"A1"});
     EXPECT_EQ(values(second, "业务单号"), (QStringList{"A1", "B1"}));
-    EXPECT_EQ(workRows(*shared), 3);
+    const bool ownTables = GetParam() == Engine::SQLite;
+    EXPECT_EQ(workRows(*one.Connection1()), ownTables ? 1 : 3);
+    EXPECT_EQ(workRows(*two.Connection1()), ownTables ? 2 : 3);
+}
+
+// A sale on another connection holds the writer's lock (SQLite's one per file) while the window
+// runs 查询 twice and closes: its runs fill, read and go without waiting for the sale, and show
+// what was committed.
+TEST_P(ReportWorkTableTest, ARunNeedsNoWriteLockOnTheAccountSet)
+{
+    DatabasePtr shared = sharedSet();
+    DataModule window(session, Database::open(shared->target()), openEmptyDatabase(Engine::SQLite));
+    auto frame = std::make_unique<ReportFrame>(session, window, messages, member);
+    frame->Open();
+    frame->filter.from = QDate(2024, 6, 10);
+    frame->filter.to = QDate(2024, 6, 11);
+    Transaction sale(*shared);
+    PostingService(*shared).addMovements(
+        QStringLiteral("C1"), QDateTime(QDate(2024, 6, 11), QTime(10, 0)),
+        {{1, 1, Money::fromInt(1), Money(), Money::fromInt(1), QStringLiteral("采购进仓")}});
+    ASSERT_TRUE(frame->Query());
+    ASSERT_TRUE(frame->Query());
+    EXPECT_EQ(values(*frame, "业务单号"), (QStringList{"A1", "B1"}));
+    EXPECT_EQ(frame->footerText(QStringLiteral("数量")), QStringLiteral("5"));
+    frame.reset();
+    EXPECT_EQ(workRows(*window.Connection1()), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReportWorkTableTest, ::testing::ValuesIn(testEngines()),
