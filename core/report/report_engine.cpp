@@ -14,6 +14,10 @@
 #include <QPrinter>
 #include <QRegularExpression>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 const ReportSource *ReportData::source(const QString &name) const
 {
     if (name.isEmpty())
@@ -615,9 +619,29 @@ void RenderPage(QPainter &painter, const QList<PlacedElement> &page)
     }
 }
 
+namespace {
+
+// Qt's PDF engine (behind printers too) takes two 10 MB buffers to compress each page. By its
+// own thresholds the C library gives them back to the system after every page and maps them
+// again for the next, which took most of a long print's time; kept in the heap they are reused.
+void KeepPageBuffersInHeap()
+{
+#ifdef __GLIBC__
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        return true;
+    }();
+    Q_UNUSED(kept);
+#endif
+}
+
+} // namespace
+
 bool RenderReport(const ReportLayout &layout, QPagedPaintDevice *device,
                   const ReportProgress &progress)
 {
+    KeepPageBuffersInHeap();
     device->setPageLayout(layout.pageLayout);
     QPainter painter;
     if (!painter.begin(device))
