@@ -14,6 +14,8 @@
 #include <QPrinter>
 #include <QRegularExpression>
 
+#include <deque>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -186,9 +188,10 @@ private:
         for (const QString &field : std::as_const(levels))
             levelFields << source->fieldIndex(field);
 
-        ReportBand autoHeading, autoRow;
         const ReportBand *rowBand = &detail;
         if (detail.autoColumns) {
+            ReportBand &autoHeading = m_autoBands.emplace_back();
+            ReportBand &autoRow = m_autoBands.emplace_back();
             buildAutoColumns(detail, *source, &autoHeading, &autoRow);
             rowBand = &autoRow;
             m_repeatHeading = &autoHeading;
@@ -390,14 +393,12 @@ private:
         }
     }
 
+    // By the item's font, which stays where it is while the report is laid out.
     QFont font(const ReportFont &font)
     {
-        const QString key = font.family + QString::number(font.size) +
-                            QLatin1Char(font.bold ? 'b' : '-') +
-                            QLatin1Char(font.italic ? 'i' : '-');
-        auto it = m_fonts.find(key);
+        auto it = m_fonts.find(&font);
         if (it == m_fonts.end())
-            it = m_fonts.insert(key, toQFont(font));
+            it = m_fonts.insert(&font, toQFont(font));
         return *it;
     }
 
@@ -536,10 +537,12 @@ private:
     const ReportBand *m_pageHeader = nullptr;
     const ReportBand *m_pageFooter = nullptr;
     const ReportBand *m_repeatHeading = nullptr;
+    std::deque<ReportBand>
+        m_autoBands; // bands of detail bands with columns by the data; never move
     Scope m_headingScope;
     double m_y = 0;
     double m_limit = 0;
-    QHash<QString, QFont> m_fonts;
+    QHash<const ReportFont *, QFont> m_fonts;
     mutable QHash<QString, QImage> m_pictures;
 };
 
