@@ -413,6 +413,16 @@ private:
         return {source, 0, 0, source ? source->rowCount() : 0};
     }
 
+    // Looked up once for each item and source: names are matched without regard to case.
+    int fieldIndex(const ReportSource *source, const ReportItem &item) const
+    {
+        const std::pair key(source, &item);
+        auto it = m_fieldIndexes.find(key);
+        if (it == m_fieldIndexes.end())
+            it = m_fieldIndexes.insert(key, source->fieldIndex(item.field));
+        return *it;
+    }
+
     struct FieldValue {
         QVariant value;
         FieldType type;
@@ -427,7 +437,7 @@ private:
         const Scope scope = itemScope(item, bandScope);
         if (!scope.source || scope.row >= scope.source->rowCount())
             return std::nullopt;
-        const int field = scope.source->fieldIndex(item.field);
+        const int field = fieldIndex(scope.source, item);
         if (field < 0)
             return std::nullopt;
         return FieldValue{scope.source->value(scope.row, field), scope.source->fieldType(field),
@@ -493,7 +503,7 @@ private:
             return {};
         if (item.aggregate == Aggregate::Count)
             return QString::number(scope.to - scope.from);
-        const int field = scope.source->fieldIndex(item.field);
+        const int field = fieldIndex(scope.source, item);
         if (field < 0)
             return {};
         const FieldType type = scope.source->fieldType(field);
@@ -543,6 +553,7 @@ private:
     double m_y = 0;
     double m_limit = 0;
     QHash<const ReportFont *, QFont> m_fonts;
+    mutable QHash<std::pair<const ReportSource *, const ReportItem *>, int> m_fieldIndexes;
     mutable QHash<QString, QImage> m_pictures;
 };
 
