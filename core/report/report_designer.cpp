@@ -248,8 +248,7 @@ void ReportDesigner::changed()
 
 void ReportDesigner::refreshPreview()
 {
-    const ReportTemplate layout = m_editor.layoutTemplate();
-    ReportPager pages(layout, m_report.data());
+    ReportPager pages(m_editor.layoutTemplate(), m_report.data());
     m_page->setMaximum(std::max(1, pages.pageCount()));
     m_previewImage = RenderPageImage(pages, m_page->value() - 1, previewPixelsPerMm);
     m_preview->setPixmap(QPixmap::fromImage(m_previewImage));
