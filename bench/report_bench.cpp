@@ -5,6 +5,7 @@
 #include "core/grid/grid_export.h"
 #include "core/report/grid_print.h"
 #include "core/report/print_document.h"
+#include "core/report/report_pager.h"
 #include "reports/finance_total.h"
 #include "reports/income_expense_reports.h"
 #include "reports/stock_reports.h"
@@ -204,8 +205,25 @@ std::unique_ptr<ReportFrame> goodsFlowOf(GoodsAccountSet &set, Messages &message
     return frame;
 }
 
+// Lays out the first page of what it is given to preview, as a preview shows it first.
+class FirstPageOutput : public ReportOutput {
+public:
+    bool print(Report &, bool) override { return false; }
+    void preview(Report &report) override
+    {
+        ReportPager pages(report.layoutTemplate(), report.data());
+        pageCount = pages.pageCount();
+        elements = int(pages.page(0).size());
+    }
+    void design(Report &) override {}
+    int pageCount = 0;
+    int elements = 0;
+};
+
 // A report's template print as its print menu runs it: the member's layout, every row of the
-// query (the pages not read yet too), to a PDF. range(0) rows of the goods flow.
+// query (the pages not read yet too). range(0) rows of the goods flow, range(1) 0 every page
+// to a PDF, 1 the first page laid out only (the rows read and measured, as a preview's first
+// page). "peak_rss_growth_kb" is the most the process held above what it held before.
 void BM_ReportTemplatePrint(benchmark::State &state, Engine engine)
 {
     if (!benchEngineAvailable(state, engine))
@@ -214,8 +232,11 @@ void BM_ReportTemplatePrint(benchmark::State &state, Engine engine)
     QTemporaryDir dir;
     set.session.ReportFolder = dir.path() + u'/';
     RecordedMessages messages;
-    PdfOutput output(dir.filePath(QStringLiteral("flow.pdf")));
+    PdfOutput pdf(dir.filePath(QStringLiteral("flow.pdf")));
+    FirstPageOutput firstPage;
+    ReportOutput &output = state.range(1) ? static_cast<ReportOutput &>(firstPage) : pdf;
     const long before = residentKilobytes();
+    resetPeakResident();
     int printed = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -224,13 +245,17 @@ void BM_ReportTemplatePrint(benchmark::State &state, Engine engine)
         Report report(messages, &output);
         if (PrintDocument(
                 report, set.session, [](int) { return true; }, frame->printJob()) !=
-            PrintOutcome::Printed)
+                PrintOutcome::Printed ||
+            (state.range(1) && firstPage.elements == 0))
             state.SkipWithError("not printed");
         printed = frame->rows().recordCount();
     }
     set.session.ReportFolder.clear();
     state.counters["rows"] = printed;
     state.counters["rss_growth_kb"] = double(residentKilobytes() - before);
+    state.counters["peak_rss_growth_kb"] = double(peakResidentKilobytes() - before);
+    if (state.range(1))
+        state.counters["pages"] = firstPage.pageCount;
 }
 
 // A report's spreadsheet export: every row of the query read on, then written. range(0) rows of
@@ -277,7 +302,9 @@ void BM_ReportExport(benchmark::State &state, Engine engine)
         ->DenseRange(0, 2)                                                                         \
         ->Unit(benchmark::kMillisecond);                                                           \
     BENCHMARK_CAPTURE(BM_ReportTemplatePrint, engineName, engine)                                  \
-        ->Arg(10000)                                                                               \
+        ->Args({10000, 0})                                                                         \
+        ->Args({100000, 0})                                                                        \
+        ->Args({100000, 1})                                                                        \
         ->Unit(benchmark::kMillisecond)                                                            \
         ->Iterations(1);                                                                           \
     BENCHMARK_CAPTURE(BM_ReportExport, engineName, engine)                                         \

@@ -111,11 +111,63 @@ private:
     QString m_error;
 };
 
-// Texts hold anything; a value of any other type must read as that type.
-bool IsReadable(const QVariant &value, FieldType type)
-{
-    return type.kind == FieldType::Kind::Text || FieldValueText(value, type).has_value();
-}
+// Reads the exported cells. A grid shown straight from its dataset is read from the dataset by
+// field number, and a column of the dataset's own type and no display format shows the text of
+// its value, as the grid does; other models are read through their roles.
+class CellReader {
+public:
+    CellReader(const QAbstractItemModel &model, const QList<ExportColumn> &columns)
+        : m_model(model)
+        , m_columns(columns)
+    {
+        const auto *datasetModel = qobject_cast<const DatasetModel *>(&model);
+        m_dataset = datasetModel ? datasetModel->dataset() : nullptr;
+        for (const ExportColumn &column : columns) {
+            const QString field =
+                m_dataset ? datasetModel->columnField(column.modelColumn) : QString();
+            const int index = m_dataset ? m_dataset->fieldIndex(field) : -1;
+            m_fields << index;
+            m_ownText << (index >= 0 && column.displayFormat.isEmpty() &&
+                          column.type == m_dataset->fieldType(index));
+        }
+    }
+
+    QVariant value(int row, int c) const
+    {
+        if (m_fields[c] < 0)
+            return m_model.index(row, m_columns[c].modelColumn).data(Qt::EditRole);
+        // As the grid's model: a value that cannot be had reads as the mark.
+        try {
+            return m_dataset->valueAt(row, m_fields[c]);
+        } catch (const std::exception &) {
+            return UnreadableMark();
+        }
+    }
+
+    // What the grid shows for the cell of `value`; none when a value in a column that is not
+    // text cannot be read as its type.
+    std::optional<QString> text(int row, int c, const QVariant &value) const
+    {
+        const ExportColumn &column = m_columns[c];
+        std::optional<QString> own;
+        if (column.type.kind != FieldType::Kind::Text) {
+            own = FieldValueText(value, column.type);
+            if (!own)
+                return std::nullopt;
+        }
+        if (m_ownText[c])
+            return own ? *own : FormatFieldValue(value, column.type);
+        return GridCellText(m_model.index(row, column.modelColumn), column.type,
+                            column.displayFormat);
+    }
+
+private:
+    const QAbstractItemModel &m_model;
+    const QList<ExportColumn> &m_columns;
+    const Dataset *m_dataset = nullptr;
+    QList<int> m_fields;   // in the dataset; -1 read through the model
+    QList<bool> m_ownText; // the text of the value by the column's type
+};
 
 ExportOutcome Unreadable(int row, const ExportColumn &column, const QVariant &value)
 {
@@ -136,12 +188,18 @@ QString SpreadsheetNumberFormat(const ExportColumn &column)
                                  : QStringLiteral("0");
 }
 
-// A readable number: integers as they are, anything else exactly through Money.
-double SpreadsheetNumber(const QVariant &value)
+// A number column's value: integers as they are, anything else exactly through Money; none
+// when it cannot be read as a number (integer columns take whole numbers beyond Money's range).
+std::optional<double> SpreadsheetNumber(const QVariant &value, FieldType type)
 {
-    if (IsIntegerType(value.typeId()))
+    const bool integer = IsIntegerType(value.typeId());
+    if (integer &&
+        (type.kind == FieldType::Kind::Integer || type.kind == FieldType::Kind::AutoIncrement))
         return double(value.toLongLong());
-    return double(Money::fromValue(value).value_or(Money()).units()) / double(Money::Scale);
+    const std::optional<Money> number = Money::fromValue(value);
+    if (!number)
+        return std::nullopt;
+    return integer ? double(value.toLongLong()) : double(number->units()) / double(Money::Scale);
 }
 
 ExportOutcome WriteSpreadsheet(const QAbstractItemModel &model, const QList<ExportColumn> &columns,
@@ -158,23 +216,27 @@ ExportOutcome WriteSpreadsheet(const QAbstractItemModel &model, const QList<Expo
         book.text(0, c, columns[c].caption, book.header());
         numberFormats << book.numberFormat(SpreadsheetNumberFormat(columns[c]));
     }
+    const CellReader cells(model, columns);
     for (int row = 0; row < rows; ++row) {
         if (row % ProgressStep == 0 && !ReportProgress(progress, row, rows))
             return {ExportStatus::Cancelled, {}};
         for (int c = 0; c < columns.size(); ++c) {
             const ExportColumn &column = columns[c];
-            const QModelIndex index = model.index(row, column.modelColumn);
-            const QVariant value = index.data(Qt::EditRole);
-            if (!IsReadable(value, column.type))
-                return Unreadable(row, column, value);
+            const QVariant value = cells.value(row, c);
             if (column.type.isNumber()) {
-                if (!IsEmptyFieldValue(value))
-                    book.number(row + 1, c, SpreadsheetNumber(value), numberFormats[c]);
+                if (IsEmptyFieldValue(value))
+                    continue;
+                const std::optional<double> number = SpreadsheetNumber(value, column.type);
+                if (!number)
+                    return Unreadable(row, column, value);
+                book.number(row + 1, c, *number, numberFormats[c]);
                 continue;
             }
-            const QString text = GridCellText(index, column.type, column.displayFormat);
-            if (!text.isEmpty())
-                book.text(row + 1, c, text);
+            const std::optional<QString> text = cells.text(row, c, value);
+            if (!text)
+                return Unreadable(row, column, value);
+            if (!text->isEmpty())
+                book.text(row + 1, c, *text);
         }
     }
     if (!ReportProgress(progress, rows, rows))
@@ -200,17 +262,19 @@ ExportOutcome WriteWebPage(const QAbstractItemModel &model, const QList<ExportCo
         out << "<th>" << column.caption.toHtmlEscaped() << "</th>";
     out << "</tr>\n";
     const int rows = model.rowCount();
+    const CellReader cells(model, columns);
     for (int row = 0; row < rows; ++row) {
         if (row % ProgressStep == 0 && !ReportProgress(progress, row, rows))
             return {ExportStatus::Cancelled, {}};
         out << "<tr>";
-        for (const ExportColumn &column : columns) {
-            const QModelIndex index = model.index(row, column.modelColumn);
-            if (const QVariant value = index.data(Qt::EditRole); !IsReadable(value, column.type))
+        for (int c = 0; c < columns.size(); ++c) {
+            const ExportColumn &column = columns[c];
+            const QVariant value = cells.value(row, c);
+            const std::optional<QString> text = cells.text(row, c, value);
+            if (!text)
                 return Unreadable(row, column, value);
-            const QString text = GridCellText(index, column.type, column.displayFormat);
             out << (column.type.isNumber() ? "<td align=\"right\">" : "<td>")
-                << text.toHtmlEscaped() << "</td>";
+                << text->toHtmlEscaped() << "</td>";
         }
         out << "</tr>\n";
     }

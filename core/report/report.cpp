@@ -137,16 +137,28 @@ ReportLayout Report::layout(const ReportProgress &progress) const
     return LayoutReport(m_template, m_data, progress);
 }
 
-std::optional<ReportLayout> Report::printableLayout(const ReportProgress &progress) const
+std::unique_ptr<ReportPager> Report::printablePages(PageCheck check,
+                                                    const ReportProgress &progress) const
 {
-    ReportLayout pages = layout(progress);
-    if (pages.cancelled)
-        return std::nullopt;
-    if (!pages.problem.isEmpty()) {
-        m_messages.ShowInfo(QStringLiteral("无法打印：") + pages.problem);
-        return std::nullopt;
+    auto pages = std::make_unique<ReportPager>(m_template, m_data, progress);
+    if (check == PageCheck::First) {
+        for (int page = 0; page < pages->pageCount() && pages->problem().isEmpty(); ++page) {
+            if (progress && !progress(0, 0))
+                return nullptr;
+            pages->page(page);
+        }
     }
+    if (pages->cancelled() || toldProblem(pages->problem()))
+        return nullptr;
     return pages;
+}
+
+bool Report::toldProblem(const QString &problem) const
+{
+    if (problem.isEmpty())
+        return false;
+    m_messages.ShowInfo(QStringLiteral("无法打印：") + problem);
+    return true;
 }
 
 static ReportOutput &outputOf(ReportOutput *chosen, std::unique_ptr<ReportOutput> &own)
@@ -177,10 +189,10 @@ void Report::design()
 
 bool Report::writePdf(const QString &path, const ReportProgress &progress, QString *error) const
 {
-    const ReportLayout pages = layout(progress);
-    if (pages.cancelled || !pages.problem.isEmpty()) {
+    ReportPager pages(m_template, m_data, progress);
+    if (pages.cancelled()) {
         if (error)
-            *error = pages.cancelled ? QStringLiteral("已取消") : pages.problem;
+            *error = QStringLiteral("已取消");
         return false;
     }
     return WriteReportPdf(pages, path, progress, error);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/report/report_engine.h"
+#include "core/report/report_pager.h"
 
 class Dataset;
 class Messages;
@@ -60,9 +60,15 @@ public:
 
     const ReportData &data() const { return m_data; }
     ReportLayout layout(const ReportProgress &progress = {}) const;
-    // The pages to print or preview; none when the operator cancelled, or when the data holds a
-    // value that cannot be printed, which is told once.
-    std::optional<ReportLayout> printableLayout(const ReportProgress &progress = {}) const;
+    // The pages to print or preview, measured; none when the operator cancelled, or when the
+    // data could not be read, which is told once. Checked, every page is laid out once first,
+    // so that a value that cannot be printed is told (once, none returned) before a page goes
+    // to a printer, which cannot take pages back.
+    enum class PageCheck { AsDrawn, First };
+    std::unique_ptr<ReportPager> printablePages(PageCheck check,
+                                                const ReportProgress &progress = {}) const;
+    // Tells the problem a run met, once; false when there was none.
+    bool toldProblem(const QString &problem) const;
 
     // Nothing happens when no template is loaded.
     bool print(bool withDialog = true);

@@ -248,9 +248,9 @@ void ReportDesigner::changed()
 
 void ReportDesigner::refreshPreview()
 {
-    const ReportLayout layout = LayoutReport(m_editor.layoutTemplate(), m_report.data());
-    m_page->setMaximum(std::max<int>(1, int(layout.pages.size())));
-    m_previewImage = RenderPageImage(layout, m_page->value() - 1, previewPixelsPerMm);
+    ReportPager pages(m_editor.layoutTemplate(), m_report.data());
+    m_page->setMaximum(std::max(1, pages.pageCount()));
+    m_previewImage = RenderPageImage(pages, m_page->value() - 1, previewPixelsPerMm);
     m_preview->setPixmap(QPixmap::fromImage(m_previewImage));
     m_preview->resize(m_previewImage.size());
 }

@@ -11,6 +11,7 @@
 
 class QPagedPaintDevice;
 class QPainter;
+class ReportPager;
 
 // What a template is printed with: data items by data name (the line dataset first, so a
 // band that names no dataset reads it) and variables by name.
@@ -52,25 +53,29 @@ struct ReportLayout {
     QString problem;
 };
 
-// Never throws: data that fails to be read ends the run with the problem.
+// Every page at once (a ReportPager lays them out one at a time). Never throws: data that fails
+// to be read ends the run with the problem.
 ReportLayout LayoutReport(const ReportTemplate &report, const ReportData &data,
                           const ReportProgress &progress = {});
 
 // Draws one page with the painter's origin at the top-left corner inside the margins.
 void RenderPage(QPainter &painter, const QList<PlacedElement> &page);
 
-// Sets the page layout on the device and prints every page; false when cancelled or when the
-// device could not be painted on.
-bool RenderReport(const ReportLayout &layout, QPagedPaintDevice *device,
+// Sets the page layout on the device and lays out and prints one page after another; false
+// when cancelled, when the device could not be painted on, or when the data could not be read
+// or a page met a value that cannot be printed (the pager's problem): that page and the rest
+// are not drawn.
+bool RenderReport(ReportPager &pager, QPagedPaintDevice *device,
                   const ReportProgress &progress = {});
 
 // A PDF file of the report. It is written beside the target and renamed when complete, so a
-// cancelled or failed run leaves no half file (and an older file of that name stays).
-bool WriteReportPdf(const ReportLayout &layout, const QString &path,
-                    const ReportProgress &progress = {}, QString *error = nullptr);
+// cancelled or failed run, or one stopped by a value that cannot be printed (the error), leaves
+// no half file (and an older file of that name stays).
+bool WriteReportPdf(ReportPager &pager, const QString &path, const ReportProgress &progress = {},
+                    QString *error = nullptr);
 
 // One page as a picture for previews in the designer.
-QImage RenderPageImage(const ReportLayout &layout, int page, double pixelsPerMm);
+QImage RenderPageImage(ReportPager &pager, int page, double pixelsPerMm);
 
 // A file named by a template, inside the report folder; empty when the name leaves it.
 QString ReportFolderFile(const QString &folder, const QString &name);

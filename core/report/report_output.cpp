@@ -9,12 +9,12 @@
 
 namespace {
 
-// The progress window of the layout is gone before a dialog opens: left open it would come up
-// over that dialog after its delay and, modal itself, keep the operator out of it.
-std::optional<ReportLayout> LaidOut(Report &report, const QString &label)
+// The progress window of the measuring is gone before a dialog opens: left open it would come
+// up over that dialog after its delay and, modal itself, keep the operator out of it.
+std::unique_ptr<ReportPager> Measured(Report &report, Report::PageCheck check, const QString &label)
 {
     ReportProgressDialog progress(label);
-    return report.printableLayout(progress.callback());
+    return report.printablePages(check, progress.callback());
 }
 
 class WindowReportOutput : public ReportOutput {
@@ -22,34 +22,42 @@ public:
     bool print(Report &report, bool withDialog) override
     {
         const QString label = QStringLiteral("正在打印...");
-        const std::optional<ReportLayout> layout = LaidOut(report, label);
-        if (!layout)
+        const std::unique_ptr<ReportPager> pages =
+            Measured(report, Report::PageCheck::First, label);
+        if (!pages)
             return false;
         QPrinter printer(QPrinter::HighResolution);
-        printer.setPageLayout(layout->pageLayout);
+        printer.setPageLayout(pages->pageLayout());
         if (withDialog) {
             QPrintDialog dialog(&printer);
             if (dialog.exec() != QDialog::Accepted)
                 return false;
         }
         ReportProgressDialog progress(label);
-        return RenderReport(*layout, &printer, progress.callback());
+        return RenderReport(*pages, &printer, progress.callback());
     }
 
+    // The preview draws the pages as it lays them out; one that meets a value that cannot be
+    // printed ends it, and the operator is told.
     void preview(Report &report) override
     {
-        const std::optional<ReportLayout> layout =
-            LaidOut(report, QStringLiteral("正在生成预览..."));
-        if (!layout)
+        const std::unique_ptr<ReportPager> pages =
+            Measured(report, Report::PageCheck::AsDrawn, QStringLiteral("正在生成预览..."));
+        if (!pages)
             return;
         QPrinter printer(QPrinter::HighResolution);
-        printer.setPageLayout(layout->pageLayout);
+        printer.setPageLayout(pages->pageLayout());
         QPrintPreviewDialog dialog(&printer);
         dialog.setWindowTitle(QStringLiteral("打印预览"));
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                         [&layout](QPrinter *target) { RenderReport(*layout, target); });
+                         [&pages, &dialog](QPrinter *target) {
+                             if (!RenderReport(*pages, target) && !pages->problem().isEmpty())
+                                 QMetaObject::invokeMethod(&dialog, &QDialog::reject,
+                                                           Qt::QueuedConnection);
+                         });
         dialog.resize(1000, 760);
         dialog.exec();
+        report.toldProblem(pages->problem());
     }
 
     void design(Report &report) override

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QIdentityProxyModel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -140,6 +141,54 @@ TEST_F(GridExportTest, WebPageEscapesTextAndDeclaresUtf8)
     EXPECT_TRUE(html.contains(QStringLiteral("<th>品名</th>")));
     EXPECT_TRUE(html.contains(QStringLiteral("<td align=\"right\">12.35</td>")));
     EXPECT_EQ(html.count(QStringLiteral("<tr>")), 4);
+}
+
+// The dataset behind a grid is read directly; through a proxy the grid's roles are read. Both
+// files must be the same: dates, money, texts and a display format alike.
+TEST_F(GridExportTest, AGridReadStraightFromItsDatasetExportsWhatItsRolesShow)
+{
+    db->execDirect(QStringLiteral("CREATE TABLE 流水 (日期 DATETIME, 名称 VARCHAR(20), 金额 "
+                                  "NUMERIC(19,4), 数量 INTEGER)"));
+    db->execDirect(QStringLiteral("INSERT INTO 流水 VALUES ('2024-01-15 08:30:00', '纸', 1.5, 2), "
+                                  "('2024-02-01', NULL, -3, NULL), (NULL, '笔', 12.3456, 7)"));
+    Dataset flows(db);
+    flows.setSql(QStringLiteral("SELECT 日期, 名称, 金额, 数量 FROM 流水"));
+    DatasetModel direct(&flows);
+    flows.open();
+    QIdentityProxyModel proxy;
+    proxy.setSourceModel(&direct);
+    QList<ExportColumn> columns = ExportColumnsOf(direct);
+    QList<ExportColumn> formatted = columns;
+    formatted[0].displayFormat = QStringLiteral("yyyy年m月d日");
+    for (const ExportKind kind : {ExportKind::Spreadsheet, ExportKind::WebPage}) {
+        for (const QList<ExportColumn> &exported : {columns, formatted}) {
+            QStringList files;
+            for (const QAbstractItemModel *model :
+                 {static_cast<const QAbstractItemModel *>(&direct),
+                  static_cast<const QAbstractItemModel *>(&proxy)}) {
+                const QString folder = dir.filePath(QString::number(files.size()));
+                ASSERT_TRUE(QDir().mkpath(folder));
+                const QString path = folder + QStringLiteral("/流水.out");
+                ASSERT_EQ(ExportModelToFile(*model, exported, kind, path).status,
+                          ExportStatus::Done);
+                if (kind == ExportKind::WebPage) {
+                    QFile file(path);
+                    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+                    files << QString::fromUtf8(file.readAll());
+                } else {
+                    files << Unzip(path, QStringLiteral("xl/worksheets/sheet1.xml")) +
+                                 Unzip(path, QStringLiteral("xl/sharedStrings.xml"));
+                }
+            }
+            EXPECT_EQ(files[0], files[1]);
+            EXPECT_TRUE(files[0].contains(exported[0].displayFormat.isEmpty()
+                                              ? QStringLiteral("2024-01-15 08:30:00")
+                                              : QStringLiteral("2024年1月15日")))
+                << files[0].toStdString();
+            QDir(dir.filePath(QStringLiteral("0"))).removeRecursively();
+            QDir(dir.filePath(QStringLiteral("1"))).removeRecursively();
+        }
+    }
 }
 
 } // namespace

@@ -154,7 +154,7 @@ TEST_P(GridFieldValuesTest, AnAmountBeyondMoneysRangeIsMarkedAndStopsPrintAndExp
     QString error;
     EXPECT_FALSE(report.writePdf(pdf, {}, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("第3行“成本”"))) << error.toStdString();
-    EXPECT_FALSE(report.printableLayout());
+    EXPECT_FALSE(report.printablePages(Report::PageCheck::First));
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].contains(error));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList()) << "nothing was written";
