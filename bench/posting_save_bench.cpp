@@ -1,3 +1,4 @@
+#include "bench/bare_postings.h"
 #include "bench/bench_databases.h"
 #include "bench/goods_data.h"
 
@@ -13,8 +14,8 @@
 
 // Saving a new goods receipt of 20 or 100 lines as a document window does it: header, lines
 // copied from the scratch table, goods flow, stock, average cost, approval row, open item and
-// log, in one transaction. Beside it the same rows written with bare statements, which is the
-// least such a save can cost.
+// log, in one transaction. Beside it the same rows written with bare statements (bare_postings.h),
+// which is the least such a save can cost.
 
 namespace {
 
@@ -39,15 +40,13 @@ void saveWithStatements(GoodsAccountSet &set, const QString &number, int lines)
     Database &db = *set.business;
     const QDate day = set.session.CurrentDate;
     Money total;
-    QList<QVariantList> lineRows, flowRows, stockRows;
+    QList<QVariantList> lineRows;
+    QList<BareMovement> movements;
     for (int i = 0; i < lines; ++i) {
         const Money quantity = quantityOf(i);
         total += quantity.times(kPrice);
         lineRows.append({number, goodsOf(i), quantity.toSqlText(), 0, kPrice.toSqlText()});
-        flowRows.append({number, goodsOf(i), QDateTime(day, QTime(10, 0)),
-                         QStringLiteral("采购进仓"), 1, quantity.toSqlText(), 0,
-                         kPrice.toSqlText()});
-        stockRows.append({goodsOf(i), 1, quantity.toSqlText()});
+        movements.append({goodsOf(i), quantity, kPrice});
     }
     Transaction transaction(db);
     db.exec(
@@ -56,22 +55,11 @@ void saveWithStatements(GoodsAccountSet &set, const QString &number, int lines)
         {{"n", number}, {"d", day}, {"t", total.toSqlText()}, {"o", set.session.OperatorName}});
     InsertRows(db, kBenchReceiptLines, {"单号", "商品编号", "数量", "单位编号", "商品价格"},
                lineRows);
-    InsertRows(db, QStringLiteral("商品流通表"),
-               {"单号", "商品编号", "日期", "类型", "进出仓", "进数量", "出数量", "价格"},
-               flowRows);
-    InsertRows(db, QStringLiteral("仓库库存"), {"商品编号", "仓库编号", "数量"}, stockRows,
-               QStringLiteral(" on conflict (商品编号,仓库编号) do update set "
-                              "数量=coalesce(仓库库存.数量,0)+excluded.数量"));
-    for (int i = 0; i < lines; ++i)
-        db.exec(
-            QStringLiteral("update 商品资料 set 现有库存=现有库存+:q,平均价=:p where 商品编号=:g"),
-            {{"q", quantityOf(i).toSqlText()}, {"p", kPrice.toSqlText()}, {"g", goodsOf(i)}});
-    db.exec(QStringLiteral("insert into 财_审核(单号,业务编号,业务时间,说明,金额,操作员,shopid) "
-                           "values (:n,90102,:d,'采购进仓',:t,1000,1)"),
-            {{"n", number}, {"d", day}, {"t", total.toSqlText()}});
-    db.exec(QStringLiteral("insert into 财_借贷表(单号,项目,类别,单位编号,贷款,业务日期,shopid) "
-                           "values (:n,90102,'贷',7,:t,:d,1)"),
-            {{"n", number}, {"d", day}, {"t", total.toSqlText()}});
+    PostGoodsBare(
+        db, {number, QDateTime(day, QTime(0, 0)), QStringLiteral("采购进仓"), 1, 1, true, true},
+        movements);
+    InsertApprovalBare(db, number, 90102, QStringLiteral("采购进仓"), day, total);
+    InsertOpenItemBare(db, {number, 90102, QStringLiteral("贷"), 7, -1, Money(), total, day, {}});
     LogOperation(db, set.session, QStringLiteral("新增进仓单-") + number);
     transaction.commit();
 }

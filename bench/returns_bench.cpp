@@ -1,8 +1,12 @@
 #include "bench/bench_databases.h"
+#include "bench/entered_document.h"
 #include "bench/goods_data.h"
 
 #include "core/app/local_settings.h"
+#include "core/app/numbering.h"
 #include "core/data/db_error.h"
+#include "core/data/transaction.h"
+#include "schema/batch_insert.h"
 #include "tests/support/recorded_messages.h"
 #include "trade/returns/sales_return.h"
 
@@ -11,7 +15,8 @@
 // The sales-return window over a busy account set (100,000 goods, QOLN_BENCH_SALES_BILLS bills
 // of three lines, default 333,334: a million sales lines, and a return of every 50th line):
 // the customer's last 50 sales of a goods as the line panel loads them, the earlier returns
-// against a sale, and saving a 20-line return.
+// against a sale, and saving a 20-line return, beside it the same rows with bare statements
+// (bare_postings.h).
 
 namespace {
 
@@ -137,8 +142,42 @@ void BM_EarlierReturnsAgainstSale(benchmark::State &state, Engine engine)
     }
 }
 
-// Saving a new return of 20 lines, each from a sale of the customer, through the frame.
-void BM_SaveNewSalesReturn(benchmark::State &state, Engine engine)
+// The rows the save of a return of customer 7 writes, with plain statements in one
+// transaction: header, lines, stock in, approval row, the debt to the customer and log.
+void saveReturnWithStatements(GoodsAccountSet &set, const QString &number,
+                              const QList<EnteredLine> &lines)
+{
+    Database &db = *set.business;
+    const QDate day = set.session.CurrentDate;
+    Money total;
+    QList<QVariantList> lineRows;
+    QList<BareMovement> movements;
+    for (const EnteredLine &line : lines) {
+        total += line.quantity.times(line.price);
+        lineRows.append({number, line.goods, line.unit, line.quantity.toSqlText(),
+                         line.price.toSqlText(), line.cost.toSqlText(), line.remark});
+        movements.append({line.goods, line.quantity, line.cost});
+    }
+    total = total.rounded(2);
+    Transaction transaction(db);
+    db.exec(
+        QStringLiteral("insert into 销售退货主表(单号,编号,退货日期,输入日期,仓号,经手人,操作员,"
+                       "付款期限,金额,shopid) values (:n,7,:d,:d,1,1,:o,30,:t,1)"),
+        {{"n", number}, {"d", day}, {"o", set.session.OperatorName}, {"t", total.toSqlText()}});
+    InsertRows(db, QStringLiteral("销售退货明细"),
+               {"单号", "商品编号", "单位编号", "数量", "商品价格", "进价", "商品备注"}, lineRows);
+    PostGoodsBare(db, {number, QDateTime(day, QTime(0, 0)), QStringLiteral("销售退货"), 1, 1, true},
+                  movements);
+    InsertApprovalBare(db, number, 90106, QStringLiteral("销售退货"), day, total);
+    InsertOpenItemBare(
+        db, {number, 90106, QStringLiteral("贷"), 7, -1, Money(), total, day, day.addDays(30)});
+    LogOperation(db, set.session, QStringLiteral("新增销售退货单-") + number);
+    transaction.commit();
+}
+
+// Saving a new return of 20 lines, each from a sale of the customer, through the frame or as
+// bare statements.
+void BM_SaveNewSalesReturn(benchmark::State &state, Engine engine, SavePath path)
 {
     if (!benchEngineAvailable(state, engine))
         return;
@@ -161,9 +200,10 @@ void BM_SaveNewSalesReturn(benchmark::State &state, Engine engine)
                 if (!frame.AddLine())
                     throw DbError(messages.shown.join(u'|'));
             }
-            state.ResumeTiming();
-            if (!frame.Save())
-                throw DbError(messages.shown.join(u'|'));
+            SaveEnteredDocument(state, frame, messages, path,
+                                [&](const QString &number, const QList<EnteredLine> &entered) {
+                                    saveReturnWithStatements(set, number, entered);
+                                });
         }
         state.counters["lines"] = lines.size();
     } catch (const std::exception &error) {
@@ -176,7 +216,11 @@ void BM_SaveNewSalesReturn(benchmark::State &state, Engine engine)
         ->Unit(benchmark::kMillisecond);                                                           \
     BENCHMARK_CAPTURE(BM_EarlierReturnsAgainstSale, engineName, engine)                            \
         ->Unit(benchmark::kMillisecond);                                                           \
-    BENCHMARK_CAPTURE(BM_SaveNewSalesReturn, engineName, engine)->Unit(benchmark::kMillisecond)
+    BENCHMARK_CAPTURE(BM_SaveNewSalesReturn, engineName##_frame, engine, SavePath::Frame)          \
+        ->Unit(benchmark::kMillisecond);                                                           \
+    BENCHMARK_CAPTURE(BM_SaveNewSalesReturn, engineName##_statements, engine,                      \
+                      SavePath::Statements)                                                        \
+        ->Unit(benchmark::kMillisecond)
 
 QOLN_RETURN_BENCHES(SQLite, Engine::SQLite);
 QOLN_RETURN_BENCHES(PostgreSQL, Engine::PostgreSQL);

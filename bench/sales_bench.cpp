@@ -1,10 +1,12 @@
 #include "bench/bench_databases.h"
+#include "bench/entered_document.h"
 #include "bench/goods_data.h"
 
 #include "core/app/local_settings.h"
 #include "core/app/numbering.h"
 #include "core/data/db_error.h"
 #include "core/data/transaction.h"
+#include "schema/batch_insert.h"
 #include "schema/posting_service.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/rendezvous.h"
@@ -26,8 +28,9 @@
 // The sales windows over a busy account set (QOLN_BENCH_SALES_BILLS bills of three lines, as
 // many flow rows, 10,000 goods), on the day after its data (a day of the data may hold the last
 // daily serial of the bill numbers already): saving a new 20-line bill through the window's rules
-// and the document frame, a month of bills in the sales bill browser, a goods-name query of the
-// line lookup; and the look-ups beside a bill: a customer's prices of one goods, his record.
+// and the document frame and, beside it, the same rows with bare statements (bare_postings.h), a
+// month of bills in the sales bill browser, a goods-name query of the line lookup; and the
+// look-ups beside a bill: a customer's prices of one goods, his record.
 // Eight clients of one machine number at once (one number series, so every save queues on its
 // counter): 10-line bills through the window's rules and the frame, and the numbering alone.
 
@@ -88,7 +91,51 @@ void enterSalesBill(DocumentFrame &frame, SalesBillRules &rules, RecordedMessage
     }
 }
 
-void BM_SaveNewSalesBill(benchmark::State &state, Engine engine)
+// The rows the save of a bill of customer 7 with `lines` writes, with plain statements in one
+// transaction: header, lines, stock out, daily totals of the lines, approval row, receivable
+// and log.
+void saveSalesBillWithStatements(GoodsAccountSet &set, const QString &number,
+                                 const QList<EnteredLine> &lines)
+{
+    Database &db = *set.business;
+    const QDate day = set.session.CurrentDate;
+    Money total, cost;
+    QList<QVariantList> lineRows, dayRows;
+    QList<BareMovement> movements;
+    for (const EnteredLine &line : lines) {
+        const Money amount = line.quantity.times(line.price);
+        total += amount;
+        cost += line.quantity.times(line.cost);
+        lineRows.append({number, line.goods, line.unit, line.quantity.toSqlText(),
+                         line.price.toSqlText(), line.cost.toSqlText()});
+        dayRows.append({line.goods, line.unit, day, 1, 1, line.quantity.toSqlText(),
+                        amount.toSqlText(), (amount - line.quantity.times(line.cost)).toSqlText()});
+        movements.append({line.goods, line.quantity, line.cost});
+    }
+    total = total.rounded(2);
+    Transaction transaction(db);
+    db.exec(
+        QStringLiteral("insert into 销售主表(销售单号,客户编号,销售员,销售仓库,输入日期,销售日期,"
+                       "开单人员,收款期限,销售总额,销售成本,实收金额,shopid) values "
+                       "(:n,7,1,1,:d,:d,:o,30,:t,:c,:t,1)"),
+        {{"n", number},
+         {"d", day},
+         {"o", set.session.OperatorName},
+         {"t", total.toSqlText()},
+         {"c", cost.rounded(2).toSqlText()}});
+    InsertRows(db, QStringLiteral("销售明细"),
+               {"单号", "商品编号", "单位编号", "数量", "商品价格", "进价"}, lineRows);
+    PostGoodsBare(db, {number, QDateTime(day, QTime(0, 0)), QStringLiteral("销售出仓")}, movements);
+    AddToKeptRows(db, QStringLiteral("销售日汇总"), {"商品编号", "单位编号", "日期", "shopid"},
+                  {"行数", "数量", "销售金额", "销售利润"}, dayRows);
+    InsertApprovalBare(db, number, 90105, QStringLiteral("销售出仓"), day, total);
+    InsertOpenItemBare(
+        db, {number, 90105, QStringLiteral("借"), 7, -1, total, Money(), day, day.addDays(30)});
+    LogOperation(db, set.session, QStringLiteral("新增销售单-") + number);
+    transaction.commit();
+}
+
+void BM_SaveNewSalesBill(benchmark::State &state, Engine engine, SavePath path)
 {
     if (!benchEngineAvailable(state, engine))
         return;
@@ -103,9 +150,10 @@ void BM_SaveNewSalesBill(benchmark::State &state, Engine engine)
         for (auto _ : state) {
             state.PauseTiming();
             enterSalesBill(frame, rules, messages, kLines);
-            state.ResumeTiming();
-            if (!frame.Save())
-                throw DbError(messages.shown.join(u'|'));
+            SaveEnteredDocument(state, frame, messages, path,
+                                [&](const QString &number, const QList<EnteredLine> &entered) {
+                                    saveSalesBillWithStatements(set, number, entered);
+                                });
         }
     } catch (const std::exception &error) {
         state.SkipWithError(error.what());
@@ -307,7 +355,10 @@ void BM_CustomerRecord(benchmark::State &state, Engine engine)
 }
 
 #define QOLN_SALES_BENCHES(engineName, engine)                                                     \
-    BENCHMARK_CAPTURE(BM_SaveNewSalesBill, engineName, engine)->Unit(benchmark::kMillisecond);     \
+    BENCHMARK_CAPTURE(BM_SaveNewSalesBill, engineName##_frame, engine, SavePath::Frame)            \
+        ->Unit(benchmark::kMillisecond);                                                           \
+    BENCHMARK_CAPTURE(BM_SaveNewSalesBill, engineName##_statements, engine, SavePath::Statements)  \
+        ->Unit(benchmark::kMillisecond);                                                           \
     BENCHMARK_CAPTURE(BM_SalesBrowserMonth, engineName, engine)->Unit(benchmark::kMillisecond);    \
     BENCHMARK_CAPTURE(BM_LineLookupGoodsName, engineName, engine)->Unit(benchmark::kMillisecond);  \
     BENCHMARK_CAPTURE(BM_CustomerGoodsPrices, engineName, engine)->Unit(benchmark::kMillisecond);  \

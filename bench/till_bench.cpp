@@ -1,3 +1,4 @@
+#include "bench/bare_postings.h"
 #include "bench/bench_databases.h"
 #include "bench/goods_data.h"
 
@@ -13,7 +14,7 @@
 // The till at 100,000 goods and a million goods-flow rows: a barcode scanned into a basket of
 // 50 lines (from Enter to the basket and total updated), and collecting a 10-line member cash
 // sale with all its postings and the commit (no ticket). Beside the collection the same rows
-// written with bare statements, the least such a sale can cost.
+// written with bare statements (bare_postings.h), the least such a sale can cost.
 
 namespace {
 
@@ -59,15 +60,17 @@ void collectWithStatements(TillAccountSet &set, const QString &number,
 {
     Database &db = *set.goods->business;
     const Session &session = set.session;
-    QList<QVariantList> lineRows, flowRows, stockRows;
+    QList<QVariantList> lineRows, dayRows;
+    QList<BareMovement> movements;
     for (const BasketLine &line : lines) {
+        const Money cost = line.quantity.times(line.cost).rounded(2);
         lineRows.append({number, line.goods, line.quantity.toSqlText(), line.unit,
-                         line.price.toSqlText(), line.cost.toSqlText(),
-                         line.quantity.times(line.cost).rounded(2).toSqlText(),
+                         line.price.toSqlText(), line.cost.toSqlText(), cost.toSqlText(),
                          line.subtotal().toSqlText()});
-        flowRows.append({number, line.goods, session.currentDateTime(), QStringLiteral("pos销售"),
-                         1, 0, line.quantity.toSqlText(), line.cost.toSqlText()});
-        stockRows.append({line.goods, 1, (-line.quantity).toSqlText()});
+        dayRows.append({line.goods, session.CurrentDate, 1, 1, line.quantity.toSqlText(),
+                        line.subtotal().toSqlText(), cost.toSqlText(), line.price.toSqlText(),
+                        line.cost.toSqlText()});
+        movements.append({line.goods, line.quantity, line.cost});
     }
     Transaction transaction(db);
     db.exec(QStringLiteral("insert into 销售pos主表(销售单号,输入日期,销售日期,客户编号,销售仓库,"
@@ -80,15 +83,12 @@ void collectWithStatements(TillAccountSet &set, const QString &number,
     InsertRows(db, QStringLiteral("销售pos明细"),
                {"单号", "商品编号", "数量", "单位编号", "商品价格", "进价", "进货金额", "销售金额"},
                lineRows);
-    InsertRows(db, QStringLiteral("商品流通表"),
-               {"单号", "商品编号", "日期", "类型", "进出仓", "进数量", "出数量", "价格"},
-               flowRows);
-    InsertRows(db, QStringLiteral("仓库库存"), {"商品编号", "仓库编号", "数量"}, stockRows,
-               QStringLiteral(" on conflict (商品编号,仓库编号) do update set "
-                              "数量=coalesce(仓库库存.数量,0)+excluded.数量"));
-    for (const BasketLine &line : lines)
-        db.exec(QStringLiteral("update 商品资料 set 现有库存=现有库存-:q where 商品编号=:g"),
-                {{"q", line.quantity.toSqlText()}, {"g", line.goods}});
+    PostGoodsBare(db,
+                  {number, QDateTime(session.CurrentDate, QTime(0, 0)), QStringLiteral("pos销售"),
+                   1, 1, false, false},
+                  movements);
+    AddToKeptRows(db, QStringLiteral("销售pos日汇总"), {"商品编号", "日期", "shopid"},
+                  {"行数", "数量", "销售金额", "进货金额", "商品价格", "进价"}, dayRows);
     db.exec(QStringLiteral("insert into Zorvik_会员积分表(贵宾号,单号,结算单号,金额,结算日期) "
                            "values (88,:n,:n,:t,:d)"),
             {{"n", number}, {"t", total.toSqlText()}, {"d", session.CurrentDate}});

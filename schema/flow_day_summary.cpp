@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 const QStringList kSumColumns{QStringLiteral("进数量"), QStringLiteral("出数量"),
@@ -28,6 +30,13 @@ QVariantList totalsValues(const FlowDaySummary::Totals &t)
 {
     return {t.in.toSqlText(),        t.out.toSqlText(),    t.inAmount.toSqlText(),
             t.outAmount.toSqlText(), t.change.toSqlText(), t.rows};
+}
+
+// Whether a change may leave a key without rows: one that gained rows holds one at least.
+template <typename TotalsByKey> bool mayEmptyKeys(const TotalsByKey &totals)
+{
+    return std::any_of(totals.cbegin(), totals.cend(),
+                       [](const FlowDaySummary::Totals &change) { return change.rows <= 0; });
 }
 
 // The warehouse totals of one transaction's flow rows, added when it commits in key order: the
@@ -64,6 +73,8 @@ public:
             rows,
             addedOnConflict(QStringLiteral("商品流通仓日汇总"),
                             QStringLiteral("日期,进出仓,类型")));
+        if (!mayEmptyKeys(m_totals))
+            return;
         db.exec(QStringLiteral("delete from 商品流通仓日汇总 where 行数<=0 and (") +
                     emptied.join(QStringLiteral(" or ")) + u')',
                 params);
@@ -123,6 +134,8 @@ void FlowDaySummary::write(Database &db) const
                rows,
                addedOnConflict(QStringLiteral("商品流通日汇总"),
                                QStringLiteral("日期,进出仓,商品编号,类型")));
+    if (!mayEmptyKeys(m_totals))
+        return;
     SqlParams params;
     QStringList dayParams;
     for (const QDate &day : days) {

@@ -1,19 +1,8 @@
 #include "schema/sales_posting.h"
 
-#include "core/data/database.h"
-
 namespace {
 
 constexpr int kSalesBillCode = 90105;
-
-void writeReceivableDueDate(Database &db, const QString &number)
-{
-    db.exec(
-        QStringLiteral("update 财_借贷表 set 期限日期=(select %1 from 销售主表 h where "
-                       "h.销售单号=:n) where 单号=:n")
-            .arg(db.dialect().addDays(QStringLiteral("h.销售日期"), QStringLiteral("h.收款期限"))),
-        {{"n", number}});
-}
 
 } // namespace
 
@@ -32,12 +21,12 @@ const PostingKind &SalesBillPosting()
         k.approvalAmountColumn = QStringLiteral("实收金额");
         k.openItem = OpenItemRule{
             QStringLiteral("借"),       OpenItemRule::Side::Debit,  OpenItemRule::Partner::Customer,
-            QStringLiteral("客户编号"), QStringLiteral("实收金额"), kSalesBillCode};
+            QStringLiteral("客户编号"), QStringLiteral("实收金额"), kSalesBillCode,
+            QStringLiteral("收款期限")};
         // Lines deliver against the sales order whose 客户订单号 they carry.
         k.orderMatch = OrderMatchRule{QStringLiteral("客户订单号"), QStringLiteral("销售订单明细"),
                                       QStringLiteral("自动编号"),   QStringLiteral("销售订单主表"),
                                       QStringLiteral("客户订单号"), QStringLiteral("客户订单号")};
-        k.extraPosting = writeReceivableDueDate;
         // The goods sales summary's sums by goods and unit, and the lines' profit as the line
         // view works it (after the bill's discount: a save takes the lines off before it
         // rewrites the header, so they leave with the discount they came with).

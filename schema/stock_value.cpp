@@ -5,21 +5,29 @@
 #include "schema/posting_rows.h"
 
 #include <QMap>
+#include <QSet>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace {
 
-// The figures of one branch from the rows of 库存明细视图 the condition picks.
-QString standingStatement(const QString &condition)
+// A value in 1/10000 units, exact on SQLite's floating decimals too.
+QString SqlInUnits(const QString &expression)
+{
+    return QStringLiteral("cast(round((%1)*10000) as bigint)").arg(expression);
+}
+
+// The figures of every branch from the rows of 库存明细视图.
+QString standingStatement()
 {
     const QString negative = QStringLiteral("(%1)").arg(QString::fromUtf8(StockAnomalyRows));
     return QStringLiteral("select shopid,%1,%2,count(distinct case when %3 then 商品编号 end),%4 "
-                          "from 库存明细视图 where 1=1%5 group by shopid")
-        .arg(
-            SqlSumInUnits(QStringLiteral("数量*平均价")), SqlSumInUnits(QStringLiteral("数量")),
-            negative,
-            SqlSumInUnits(QStringLiteral("case when %1 then 数量*平均价 else 0 end").arg(negative)),
-            condition);
+                          "from 库存明细视图 group by shopid")
+        .arg(SqlSumInUnits(QStringLiteral("数量*平均价")), SqlSumInUnits(QStringLiteral("数量")),
+             negative,
+             SqlSumInUnits(
+                 QStringLiteral("case when %1 then 数量*平均价 else 0 end").arg(negative)));
 }
 
 QHash<int, StockStanding> readStandings(QSqlQuery rows)
@@ -89,17 +97,44 @@ StockStanding &StockStanding::operator-=(const StockStanding &other)
 
 QString SqlSumInUnits(const QString &expression)
 {
-    return QStringLiteral("cast(sum(cast(round((%1)*10000) as bigint)) as bigint)").arg(expression);
+    return QStringLiteral("cast(sum(%1) as bigint)").arg(SqlInUnits(expression));
 }
 
 QHash<int, StockStanding> MeasureStockStanding(Database &db, const QList<int> &goods)
 {
-    if (goods.isEmpty())
+    QList<int> keys = goods;
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    if (keys.isEmpty())
         return {};
+    // Row by row from the goods' list, summed here: SQLite would build a temporary b-tree for the
+    // list, the grouping and the distinct count, each with a page cache made and freed again,
+    // and a save measures twice. Each row is rounded in SQL as the grouped statement rounds it.
     SqlParams params;
-    const QString condition =
-        QStringLiteral(" and 商品编号 in ") + PostingRows::inList(db.dialect(), goods, params);
-    return readStandings(db.exec(standingStatement(condition), params));
+    const QString negative = QStringLiteral("(%1)").arg(QString::fromUtf8(StockAnomalyRows));
+    QSqlQuery rows = db.exec(
+        QStringLiteral("select v.shopid,v.商品编号,%1,%2,case when %3 then 1 else 0 end from %4 j "
+                       "join 库存明细视图 v on v.商品编号=j.value")
+            .arg(SqlInUnits(QStringLiteral("v.数量*v.平均价")),
+                 SqlInUnits(QStringLiteral("v.数量")), negative,
+                 PostingRows::inList(db.dialect(), keys, params)),
+        params);
+    QHash<int, StockStanding> standings;
+    QHash<int, QSet<int>> anomalous;
+    while (rows.next()) {
+        const int shopid = rows.value(0).toInt();
+        StockStanding &standing = standings[shopid];
+        const Money value = Money::fromUnits(rows.value(2).toLongLong());
+        standing.value += value;
+        standing.quantity += Money::fromUnits(rows.value(3).toLongLong());
+        if (rows.value(4).toInt() != 0) {
+            standing.anomalyValue += value;
+            anomalous[shopid].insert(rows.value(1).toInt());
+        }
+    }
+    for (auto it = anomalous.cbegin(); it != anomalous.cend(); ++it)
+        standings[it.key()].anomalies = int(it.value().size());
+    return standings;
 }
 
 StockValueChange::StockValueChange(Database &db, const QList<int> &goods)
@@ -137,7 +172,7 @@ void RebuildStockValue(Database &db)
 {
     Transaction transaction(db);
     db.exec(QStringLiteral("delete from 库存金额汇总"));
-    const QHash<int, StockStanding> standings = readStandings(db.exec(standingStatement({})));
+    const QHash<int, StockStanding> standings = readStandings(db.exec(standingStatement()));
     for (auto it = standings.cbegin(); it != standings.cend(); ++it)
         addToKept(db, it.key(), it.value());
     transaction.commit();

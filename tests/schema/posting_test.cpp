@@ -228,6 +228,27 @@ TEST_P(PostingTest, StockFollowsFlowsAfterRandomSavesRewritesAndDeletes)
     EXPECT_TRUE(heldStockStanding(*db) == kept);
 }
 
+TEST_P(PostingTest, MeasuredStandingCountsAShortGoodsOncePerBranch)
+{
+    // Goods 1 is short in both warehouses of branch 1, goods 2 is held; the list names goods 1
+    // twice.
+    db->exec(QStringLiteral("update 仓库资料 set shopid=1 where 仓库编号 in (1,2)"));
+    db->exec(QStringLiteral("update 商品资料 set 平均价=1.5 where 商品编号=1"));
+    db->exec(QStringLiteral("update 商品资料 set 平均价=2 where 商品编号=2"));
+    db->exec(QStringLiteral("insert into 仓库库存(商品编号,仓库编号,数量) values (1,1,-2),(1,2,-3),"
+                            "(2,1,5)"));
+    const QHash<int, StockStanding> measured = MeasureStockStanding(*db, {2, 1, 1});
+    ASSERT_EQ(measured.size(), 1);
+    const StockStanding branch = measured.value(1);
+    EXPECT_EQ(branch.value, money("2.5"));
+    EXPECT_EQ(branch.quantity, Money());
+    EXPECT_EQ(branch.anomalies, 1);
+    EXPECT_EQ(branch.anomalyValue, money("-7.5"));
+    // The standing made afresh from every stock row by one grouped statement is the same.
+    RebuildStockValue(*db);
+    EXPECT_TRUE(heldStockStanding(*db) == measured);
+}
+
 TEST_P(PostingTest, MovingAverageRule)
 {
     PostingService &postings = documents->postings();
