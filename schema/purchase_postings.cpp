@@ -55,7 +55,8 @@ const PostingKind &PurchaseReceiptPosting()
                                         QStringLiteral("进货商编号"),
                                         QStringLiteral("进货金额"),
                                         90102,
-                                        QStringLiteral("付款期限")};
+                                        QStringLiteral("付款期限"),
+                                        QString()};
         receipt.orderMatch = OrderMatchRule{
             QStringLiteral("订单号"), QStringLiteral("进货订单明细"), QStringLiteral("自动编号"),
             QStringLiteral("进货订单主表"), QStringLiteral("订单号")};
@@ -82,10 +83,14 @@ const PostingKind &PurchaseReturnPosting()
         back.totalColumn = QStringLiteral("金额");
         back.approvalCode = 90103;
         back.approvalAmountColumn = QStringLiteral("金额");
-        back.openItem = OpenItemRule{
-            QStringLiteral("退"),      OpenItemRule::Side::Debit, OpenItemRule::Partner::Supplier,
-            QStringLiteral("编号"),    QStringLiteral("金额"),    90103,
-            QStringLiteral("收款期限")};
+        back.openItem = OpenItemRule{QStringLiteral("退"),
+                                     OpenItemRule::Side::Debit,
+                                     OpenItemRule::Partner::Supplier,
+                                     QStringLiteral("编号"),
+                                     QStringLiteral("金额"),
+                                     90103,
+                                     QStringLiteral("收款期限"),
+                                     QString()};
         // No more than the warehouse holds, in main units, unless the branch lets stock go
         // below zero (企业体系.fssellint).
         back.extraPosting = [](Database &db, const QString &number) {

@@ -19,10 +19,14 @@ const PostingKind &SalesBillPosting()
         k.warehouseColumn = QStringLiteral("销售仓库");
         k.approvalCode = kSalesBillCode;
         k.approvalAmountColumn = QStringLiteral("实收金额");
-        k.openItem = OpenItemRule{
-            QStringLiteral("借"),       OpenItemRule::Side::Debit,  OpenItemRule::Partner::Customer,
-            QStringLiteral("客户编号"), QStringLiteral("实收金额"), kSalesBillCode,
-            QStringLiteral("收款期限")};
+        k.openItem = OpenItemRule{QStringLiteral("借"),
+                                  OpenItemRule::Side::Debit,
+                                  OpenItemRule::Partner::Customer,
+                                  QStringLiteral("客户编号"),
+                                  QStringLiteral("实收金额"),
+                                  kSalesBillCode,
+                                  QStringLiteral("收款期限"),
+                                  QString()};
         // Lines deliver against the sales order whose 客户订单号 they carry.
         k.orderMatch = OrderMatchRule{QStringLiteral("客户订单号"), QStringLiteral("销售订单明细"),
                                       QStringLiteral("自动编号"),   QStringLiteral("销售订单主表"),

@@ -15,10 +15,14 @@ const PostingKind &SalesReturnPosting()
         back.totalColumn = QStringLiteral("金额");
         back.approvalCode = code;
         back.approvalAmountColumn = QStringLiteral("金额");
-        back.openItem = OpenItemRule{
-            QStringLiteral("贷"),      OpenItemRule::Side::Credit, OpenItemRule::Partner::Customer,
-            QStringLiteral("编号"),    QStringLiteral("金额"),     code,
-            QStringLiteral("付款期限")};
+        back.openItem = OpenItemRule{QStringLiteral("贷"),
+                                     OpenItemRule::Side::Credit,
+                                     OpenItemRule::Partner::Customer,
+                                     QStringLiteral("编号"),
+                                     QStringLiteral("金额"),
+                                     code,
+                                     QStringLiteral("付款期限"),
+                                     QString()};
         return back;
     }();
     return kind;

@@ -64,6 +64,7 @@ inline PostingKind testPostingKind(const QString &header, const QString &lines,
                                      QStringLiteral("客户编号"),
                                      QStringLiteral("金额"),
                                      approvalCode,
+                                     QString(),
                                      QString()};
     return kind;
 }
