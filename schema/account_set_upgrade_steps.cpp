@@ -2,6 +2,7 @@
 
 #include "core/data/transaction.h"
 #include "schema/flow_day_summary.h"
+#include "schema/index_upgrade_steps.h"
 #include "schema/line_day_summary.h"
 #include "schema/payroll_entry_names.h"
 #include "schema/sales_posting.h"
@@ -130,15 +131,6 @@ void addServiceDesk(Database &db)
     }
 }
 
-// Sets made before the goods-flow report: the flow rows' index by date.
-void addGoodsFlowDayIndex(Database &db)
-{
-    static const QRegularExpression dayIndex(QStringLiteral("^CREATE INDEX ix_goods_flow_day "));
-    SchemaBuilder::createMissing(
-        db, SchemaBuilder::statementsOf(QStringLiteral("stock.sql")).filter(dayIndex),
-        SchemaBuilder::Refused::Fails);
-}
-
 // Sets made before settlement of credit, prepayments and loans: their four tables with indexes,
 // the lines' view, the business items of the documents they hold, and the open-item indexes
 // keyed by side and branch as the settlement windows read them.
@@ -176,20 +168,6 @@ void addDebtViews(Database &db)
         "客户业务往来视图)|INDEX ix_settlement_side_day) "));
     SchemaBuilder::createMissing(
         db, SchemaBuilder::statementsOf(QStringLiteral("finance.sql")).filter(debtObjects),
-        SchemaBuilder::Refused::Fails);
-}
-
-// Sets made before the trade reports' indexes: order and return dates, returned goods, till
-// sale dates.
-void addTradeReportIndexes(Database &db)
-{
-    static const QRegularExpression reportIndexes(QStringLiteral(
-        "^CREATE INDEX (?:ix_purchase_order_written|ix_purchase_order_due|"
-        "ix_purchase_return_date|ix_purchase_return_line_goods|ix_sales_order_written|"
-        "ix_sales_order_due|ix_sales_return_date|ix_sales_return_line_goods|ix_till_sale_date|"
-        "ix_till_sale_branch_date) "));
-    SchemaBuilder::createMissing(
-        db, SchemaBuilder::statementsOf(QStringLiteral("trade.sql")).filter(reportIndexes),
         SchemaBuilder::Refused::Fails);
 }
 
@@ -287,17 +265,6 @@ void addServiceRecords(Database &db)
                                  SchemaBuilder::Refused::Fails);
 }
 
-// Sets made before the unsettled items' index of the receivable and payable reports and the
-// settlement windows' index of the latest documents per kind and branch.
-void addUnsettledItemsIndex(Database &db)
-{
-    static const QRegularExpression unsettled(
-        QStringLiteral("^CREATE INDEX (?:ix_openitem_unsettled|ix_settlement_side_branch) "));
-    SchemaBuilder::createMissing(
-        db, SchemaBuilder::statementsOf(QStringLiteral("finance.sql")).filter(unsettled),
-        SchemaBuilder::Refused::Fails);
-}
-
 // Sets made before payroll entries kept their employee's name: the name column (a set whose
 // entry tables came with it already has it), the entry-day indexes that now carry the name, the
 // name indexes, the views without the employee join, and every entry's name filled.
@@ -364,13 +331,6 @@ void addTradeDayProfitAndDayIndexes(Database &db)
     RebuildLineDaySummary(db, SalesBillPosting());
 }
 
-// Sets made with the cash journal's single-column index by account, which the index by account,
-// status and entry date serves as well: it only cost the closing one more index entry per row.
-void dropDuplicateCashFlowAccountIndex(Database &db)
-{
-    db.execDirect(QStringLiteral("drop index if exists ix_cashflow_account"));
-}
-
 // Sets made before the entries' amounts in units: the amount views the lists total from, and
 // the detail views built on them.
 void addPayrollAmountViews(Database &db)
@@ -380,30 +340,6 @@ void addPayrollAmountViews(Database &db)
         db.execDirect(QStringLiteral("drop view if exists %1").arg(QString::fromUtf8(view)));
     SchemaBuilder::createMissing(db, SchemaBuilder::statementsOf(QStringLiteral("payroll.sql")),
                                  SchemaBuilder::Refused::Fails);
-}
-
-// Sets made before the decision centre read its receivables, payables and till cost from
-// indexes alone: the unsettled items' amounts and the till lines' cost.
-void addBusinessOverviewIndexes(Database &db)
-{
-    static const QRegularExpression overview(
-        QStringLiteral("^CREATE INDEX (?:ix_openitem_unsettled_amounts|ix_till_line_cost) "));
-    QStringList statements;
-    for (const char *file : {"finance.sql", "trade.sql"})
-        statements << SchemaBuilder::statementsOf(QString::fromLatin1(file)).filter(overview);
-    SchemaBuilder::createMissing(db, statements, SchemaBuilder::Refused::Fails);
-}
-
-// Sets made before the stock summaries read the holdings by key: the holdings' indexes by goods
-// and by warehouse that carry the quantity (the latter replaces the one by warehouse alone).
-void addStockHoldingIndexes(Database &db)
-{
-    db.execDirect(QStringLiteral("DROP INDEX IF EXISTS ix_stock_warehouse"));
-    static const QRegularExpression held(
-        QStringLiteral("^CREATE INDEX (?:ix_stock_goods_held|ix_stock_warehouse_held) "));
-    SchemaBuilder::createMissing(
-        db, SchemaBuilder::statementsOf(QStringLiteral("stock.sql")).filter(held),
-        SchemaBuilder::Refused::Fails);
 }
 
 // Sets whose goods pages were filled whole: the free room the postings' stock updates need
@@ -453,29 +389,6 @@ void keepPayrollEntryAmounts(Database &db)
         SchemaBuilder::Refused::Fails);
 }
 
-// Sets made with the cash journal's index by account, status and entry date in both engines:
-// each engine's own index instead (the search file's), and on PostgreSQL the free room on the
-// cash-flow pages that lets a closing mark its rows without index entries. The rows already
-// stored keep their pages until the server rewrites them; the rows written from now on get it.
-void indexCashFlowForClosing(Database &db)
-{
-    db.execDirect(QStringLiteral("drop index if exists ix_cashflow_account_open"));
-    static const QRegularExpression journal(
-        QStringLiteral("^(?:CREATE INDEX \\S+ ON|ALTER TABLE) 财_现金流量表 "));
-    const QStringList statements =
-        SchemaBuilder::searchIndexStatements(db.engine()).filter(journal);
-    SchemaBuilder::createMissing(db, statements, SchemaBuilder::Refused::Fails);
-}
-
-// Sets made before the per-warehouse stock list walked the warehouses by name: that index.
-void addWarehouseNameIndex(Database &db)
-{
-    static const QRegularExpression index(QStringLiteral("^CREATE INDEX ix_warehouse_name "));
-    SchemaBuilder::createMissing(
-        db, SchemaBuilder::statementsOf(QStringLiteral("core.sql")).filter(index),
-        SchemaBuilder::Refused::Fails);
-}
-
 // Sets made before the branches' stock standing was kept: the table, filled from the stock rows.
 void addStockValue(Database &db)
 {
@@ -497,17 +410,6 @@ void addServicePartsLineId(Database &db)
         SchemaBuilder::Refused::Fails);
 }
 
-// Sets made before the quote search was served from an index: the branch index gains the
-// order's key and 型号, and the narrower one it replaces goes.
-void indexQuoteSearch(Database &db)
-{
-    static const QRegularExpression index(QStringLiteral("^CREATE INDEX ix_quote_branch_search "));
-    db.execDirect(QStringLiteral("drop index if exists ix_quote_branch_day"));
-    SchemaBuilder::createMissing(
-        db, SchemaBuilder::statementsOf(QStringLiteral("service.sql")).filter(index),
-        SchemaBuilder::Refused::Fails);
-}
-
 // Sets made before the goods flow's warehouse totals: the table, filled from the daily totals.
 void addFlowWarehouseDays(Database &db)
 {
@@ -516,44 +418,6 @@ void addFlowWarehouseDays(Database &db)
         db, SchemaBuilder::statementsOf(QStringLiteral("stock.sql")).filter(table),
         SchemaBuilder::Refused::Fails);
     RebuildFlowWarehouseDays(db);
-}
-
-// Sets made before the supplier goods analysis and the goods flow of typed goods read their
-// goods' rows by goods: the outgoing flow index and the daily totals' goods index.
-void addGoodsFlowIndexes(Database &db)
-{
-    static const QRegularExpression index(
-        QStringLiteral("^CREATE INDEX (ix_goods_flow_outgoing|ix_flow_day_summary_goods) "));
-    SchemaBuilder::createMissing(
-        db, SchemaBuilder::statementsOf(QStringLiteral("stock.sql")).filter(index),
-        SchemaBuilder::Refused::Fails);
-}
-
-// Sets whose sales lines were indexed by bill number alone: the index by number that carries the
-// quantity, price and cost the detail lists' footers sum (it replaces the one by number alone).
-void carrySaleLineAmountsInIndex(Database &db)
-{
-    db.execDirect(QStringLiteral("DROP INDEX IF EXISTS ix_sale_line_no"));
-    static const QRegularExpression index(QStringLiteral("^CREATE INDEX ix_sale_line_amounts "));
-    SchemaBuilder::createMissing(
-        db, SchemaBuilder::statementsOf(QStringLiteral("trade.sql")).filter(index),
-        SchemaBuilder::Refused::Fails);
-}
-
-// Sets whose sales and till sales were indexed by date alone: the same indexes carrying the
-// amounts summed over a range of days (made again, as their columns change).
-void carrySaleAmountsInDateIndexes(Database &db)
-{
-    static const QStringList names = {
-        QStringLiteral("ix_sale_date"), QStringLiteral("ix_sale_branch_date"),
-        QStringLiteral("ix_till_sale_date"), QStringLiteral("ix_till_sale_branch_date")};
-    for (const QString &name : names)
-        db.execDirect(QStringLiteral("DROP INDEX IF EXISTS ") + name);
-    static const QRegularExpression index(
-        QStringLiteral("^CREATE INDEX (?:%1) ").arg(names.join(QLatin1Char('|'))));
-    SchemaBuilder::createMissing(
-        db, SchemaBuilder::statementsOf(QStringLiteral("trade.sql")).filter(index),
-        SchemaBuilder::Refused::Fails);
 }
 
 } // namespace

@@ -1,0 +1,138 @@
+#include "schema/index_upgrade_steps.h"
+
+#include "core/data/database.h"
+#include "schema/schema_builder.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// Drops the indexes named in `dropped` that the set has, then makes those named in `made` as the
+// schema files define them (an index made again under its own name is named in both).
+void replaceIndexes(Database &db, const QStringList &files, const QStringList &dropped,
+                    const QStringList &made)
+{
+    for (const QString &name : dropped)
+        db.execDirect(QStringLiteral("DROP INDEX IF EXISTS ") + name);
+    const QRegularExpression wanted(
+        QStringLiteral("^CREATE INDEX (?:%1) ").arg(made.join(QLatin1Char('|'))));
+    QStringList statements;
+    for (const QString &file : files)
+        statements << SchemaBuilder::statementsOf(file).filter(wanted);
+    SchemaBuilder::createMissing(db, statements, SchemaBuilder::Refused::Fails);
+}
+
+void addIndexes(Database &db, const QString &file, const QStringList &made)
+{
+    replaceIndexes(db, {file}, {}, made);
+}
+
+} // namespace
+
+// Sets made before the goods-flow report: the flow rows' index by date.
+void addGoodsFlowDayIndex(Database &db)
+{
+    addIndexes(db, QStringLiteral("stock.sql"), {QStringLiteral("ix_goods_flow_day")});
+}
+
+// Sets made before the trade reports' indexes: order and return dates, returned goods, till
+// sale dates.
+void addTradeReportIndexes(Database &db)
+{
+    addIndexes(
+        db, QStringLiteral("trade.sql"),
+        {QStringLiteral("ix_purchase_order_written"), QStringLiteral("ix_purchase_order_due"),
+         QStringLiteral("ix_purchase_return_date"), QStringLiteral("ix_purchase_return_line_goods"),
+         QStringLiteral("ix_sales_order_written"), QStringLiteral("ix_sales_order_due"),
+         QStringLiteral("ix_sales_return_date"), QStringLiteral("ix_sales_return_line_goods"),
+         QStringLiteral("ix_till_sale_date"), QStringLiteral("ix_till_sale_branch_date")});
+}
+
+// Sets made before the unsettled items' index of the receivable and payable reports and the
+// settlement windows' index of the latest documents per kind and branch.
+void addUnsettledItemsIndex(Database &db)
+{
+    addIndexes(
+        db, QStringLiteral("finance.sql"),
+        {QStringLiteral("ix_openitem_unsettled"), QStringLiteral("ix_settlement_side_branch")});
+}
+
+// Sets made with the cash journal's single-column index by account, which the index by account,
+// status and entry date serves as well: it only cost the closing one more index entry per row.
+void dropDuplicateCashFlowAccountIndex(Database &db)
+{
+    db.execDirect(QStringLiteral("drop index if exists ix_cashflow_account"));
+}
+
+// Sets made before the decision centre read its receivables, payables and till cost from
+// indexes alone: the unsettled items' amounts and the till lines' cost.
+void addBusinessOverviewIndexes(Database &db)
+{
+    replaceIndexes(
+        db, {QStringLiteral("finance.sql"), QStringLiteral("trade.sql")}, {},
+        {QStringLiteral("ix_openitem_unsettled_amounts"), QStringLiteral("ix_till_line_cost")});
+}
+
+// Sets made before the stock summaries read the holdings by key: the holdings' indexes by goods
+// and by warehouse that carry the quantity (the latter replaces the one by warehouse alone).
+void addStockHoldingIndexes(Database &db)
+{
+    replaceIndexes(
+        db, {QStringLiteral("stock.sql")}, {QStringLiteral("ix_stock_warehouse")},
+        {QStringLiteral("ix_stock_goods_held"), QStringLiteral("ix_stock_warehouse_held")});
+}
+
+// Sets made with the cash journal's index by account, status and entry date in both engines:
+// each engine's own index instead (the search file's), and on PostgreSQL the free room on the
+// cash-flow pages that lets a closing mark its rows without index entries. The rows already
+// stored keep their pages until the server rewrites them; the rows written from now on get it.
+void indexCashFlowForClosing(Database &db)
+{
+    db.execDirect(QStringLiteral("drop index if exists ix_cashflow_account_open"));
+    static const QRegularExpression journal(
+        QStringLiteral("^(?:CREATE INDEX \\S+ ON|ALTER TABLE) 财_现金流量表 "));
+    const QStringList statements =
+        SchemaBuilder::searchIndexStatements(db.engine()).filter(journal);
+    SchemaBuilder::createMissing(db, statements, SchemaBuilder::Refused::Fails);
+}
+
+// Sets made before the per-warehouse stock list walked the warehouses by name: that index.
+void addWarehouseNameIndex(Database &db)
+{
+    addIndexes(db, QStringLiteral("core.sql"), {QStringLiteral("ix_warehouse_name")});
+}
+
+// Sets made before the quote search was served from an index: the branch index gains the
+// order's key and 型号, and the narrower one it replaces goes.
+void indexQuoteSearch(Database &db)
+{
+    replaceIndexes(db, {QStringLiteral("service.sql")}, {QStringLiteral("ix_quote_branch_day")},
+                   {QStringLiteral("ix_quote_branch_search")});
+}
+
+// Sets made before the supplier goods analysis and the goods flow of typed goods read their
+// goods' rows by goods: the outgoing flow index and the daily totals' goods index.
+void addGoodsFlowIndexes(Database &db)
+{
+    addIndexes(
+        db, QStringLiteral("stock.sql"),
+        {QStringLiteral("ix_goods_flow_outgoing"), QStringLiteral("ix_flow_day_summary_goods")});
+}
+
+// Sets whose sales lines were indexed by bill number alone: the index by number that carries the
+// quantity, price and cost the detail lists' footers sum (it replaces the one by number alone).
+void carrySaleLineAmountsInIndex(Database &db)
+{
+    replaceIndexes(db, {QStringLiteral("trade.sql")}, {QStringLiteral("ix_sale_line_no")},
+                   {QStringLiteral("ix_sale_line_amounts")});
+}
+
+// Sets whose sales and till sales were indexed by date alone: the same indexes carrying the
+// amounts summed over a range of days (made again, as their columns change).
+void carrySaleAmountsInDateIndexes(Database &db)
+{
+    const QStringList names = {
+        QStringLiteral("ix_sale_date"), QStringLiteral("ix_sale_branch_date"),
+        QStringLiteral("ix_till_sale_date"), QStringLiteral("ix_till_sale_branch_date")};
+    replaceIndexes(db, {QStringLiteral("trade.sql")}, names, names);
+}
