@@ -85,28 +85,66 @@ QString purchaseOrders(ReportRequest &r, const QString &where)
            where;
 }
 
-// The order lines of 进货订单明细分析视图 with their open quantity and amounts.
+// The order lines: 进货订单明细 l of 进货订单主表 h with the columns of 进货订单明细分析视图. They
+// are read header first: SQLite keeps the tables of a cross join in their order, so a list in
+// due-date order walks the headers' due-date index and each header's lines and its page stops
+// after its rows, the names looked up for those rows only. (Through the view SQLite read line
+// first and sorted every line of the list before its first page.) `joined` goes between the
+// tables and the where clause.
+QString orderLineTables(const QString &joined = {})
+{
+    return QStringLiteral(" from 进货订单主表 h cross join 进货订单明细 l") + joined +
+           QStringLiteral(" where l.单号=h.订单号");
+}
+
+// The window's branch on the header, with a unary plus: an index by branch would give up the
+// walk in the list's order (and a range's date index).
+QString orderBranch(ReportRequest &r)
+{
+    return r.branch(QStringLiteral("+h.shopid"));
+}
+
+// A line's open quantity, its amount and its open amount, rounded as the view's readers round.
+const QString kOrderLineAmounts =
+    QStringLiteral("l.数量-l.完成数量 as 未完成数量,round(l.数量*l.商品价格,4) as 商品总额,"
+                   "round((l.数量-l.完成数量)*l.商品价格,4) as 未完成金额");
+
+// The lines with their open quantity and amounts and the overdue flag; `where` conditions h and l.
 QString purchaseOrderLines(ReportRequest &r, const QString &where)
 {
-    return QStringLiteral("select v.*,v.数量-v.完成数量 as 未完成数量,"
-                          "round(v.数量*v.商品价格,4) as 商品总额,"
-                          "round((v.数量-v.完成数量)*v.商品价格,4) as 未完成金额,") +
-           OverdueColumn(r, QStringLiteral("v.交货日期")) +
-           QStringLiteral(" as 过期 from 进货订单明细分析视图 v where 1=1") + where;
+    return QStringLiteral(
+               "select l.自动编号,l.单号,l.商品编号,l.单位编号,l.商品价格,l.数量,l.完成,l.完成数量,"
+               "h.客户 as 供应商编号,h.开单日期,h.交货日期,h.订单金额,h.开单人 as 制单人,"
+               "h.完成 as 订单完成,h.终止 as 订单终止,h.shopid,"
+               "coalesce((select s.名称 from 供货商资料 s where s.编号=h.客户),'') as 供应商名称,"
+               "coalesce(g.品名,'') as 商品名称,coalesce(g.类别,'') as 商品类别,g.现有库存,"
+               "coalesce((select u.单位 from 商品价格 u where u.编号=l.单位编号),'') as 单位,") +
+           kOrderLineAmounts + u',' + OverdueColumn(r, QStringLiteral("h.交货日期")) +
+           QStringLiteral(" as 过期") +
+           orderLineTables(QStringLiteral(" left join 商品资料 g on g.商品编号=l.商品编号")) +
+           where;
 }
 
 const QStringList kOrderLineOrder{QStringLiteral("交货日期"), QStringLiteral("单号"),
                                   QStringLiteral("自动编号")};
 
-// Every open line (neither done nor its order stopped) of the window's branch, of any date.
-ReportQuery openPurchaseLines(ReportRequest &r)
+// The lines' query under `where`: its footers from the lines' figures alone, with no name
+// looked up (every line counts: its goods name is never null).
+ReportQuery orderLinesQuery(ReportRequest &r, const QString &where)
 {
     ReportQuery query;
-    query.select = purchaseOrderLines(r, QStringLiteral(" and v.完成=0 and v.订单终止=0") +
-                                             r.branch(QStringLiteral("v.shopid")));
+    query.select = purchaseOrderLines(r, where);
+    query.totals = QStringLiteral("select 1 as 商品名称,l.数量,l.完成数量,") + kOrderLineAmounts +
+                   orderLineTables() + where;
     query.params = r.params;
     query.order = kOrderLineOrder;
     return query;
+}
+
+// Every open line (neither done nor its order stopped) of the window's branch, of any date.
+ReportQuery openPurchaseLines(ReportRequest &r)
+{
+    return orderLinesQuery(r, QStringLiteral(" and l.完成=0 and h.终止=0") + orderBranch(r));
 }
 
 } // namespace
@@ -154,26 +192,35 @@ ReportMember OrderListMember(const OrderListShape &shape)
     m.exportTitle = list + u'表';
     m.print = {list + u'表', order + QStringLiteral("明细")};
     const QStringList sorted{QStringLiteral("交货日期"), QStringLiteral("流水号")};
-    const auto headers = shape.headers;
-    m.openStatement = [headers, sorted](ReportRequest &r) -> std::optional<ReportQuery> {
+    // The headers under `where`; unless a party's name filters them, the footers are read from
+    // the headers alone, no name looked up (the party's name is never null: every order counts).
+    const auto ordersQuery = [headers = shape.headers, sorted,
+                              counted = QString::fromUtf8(shape.partyColumn),
+                              table = QString::fromUtf8(shape.headerTable)](
+                                 ReportRequest &r, const QString &where, bool named) {
         ReportQuery query;
-        query.select =
-            headers(r, QStringLiteral(" and m.完成=0") + r.branch(QStringLiteral("m.shopid")));
+        query.select = headers(r, where);
+        if (!named)
+            query.totals = QStringLiteral("select 1 as %1,m.订单金额 from %2 m where 1=1")
+                               .arg(counted, table) +
+                           where;
         query.params = r.params;
         query.order = sorted;
         return query;
     };
-    m.statement = [headers, sorted](ReportRequest &r) {
-        ReportQuery query;
+    // The branch with a unary plus: the open orders walk the due-date index in the list's order,
+    // a range the date index, rather than the index by branch and state.
+    m.openStatement = [ordersQuery](ReportRequest &r) -> std::optional<ReportQuery> {
+        return ordersQuery(
+            r, QStringLiteral(" and m.完成=0") + r.branch(QStringLiteral("+m.shopid")), false);
+    };
+    m.statement = [ordersQuery](ReportRequest &r) {
         QString where = r.dates(QStringLiteral("m.开单日期"), true);
-        where += r.branch(QStringLiteral("m.shopid"));
+        where += r.branch(QStringLiteral("+m.shopid"));
         where +=
             OrderStateWhere(r.filter.option, QStringLiteral("m.完成"), QStringLiteral("m.终止"));
         where += r.contains(QStringLiteral("n.名称"), r.filter.text(0));
-        query.select = headers(r, where);
-        query.params = r.params;
-        query.order = sorted;
-        return query;
+        return ordersQuery(r, where, !r.filter.text(0).isEmpty());
     };
     const QString partyLabel = QString::fromUtf8(shape.partyLabel);
     m.label = [partyLabel](const ReportFrame &frame) {
@@ -223,6 +270,7 @@ const ReportMember &PurchaseOrderListReport()
         "m1",
         "m2",
         purchaseOrders,
+        "进货订单主表",
     });
     return member;
 }
@@ -285,17 +333,17 @@ const ReportMember &PurchaseOrderLinesReport()
             if (r.filter.choice(0) == 0)
                 return openPurchaseLines(r);
             const QString day =
-                r.filter.ticked(0) ? QStringLiteral("v.开单日期") : QStringLiteral("v.交货日期");
-            ReportQuery query;
+                r.filter.ticked(0) ? QStringLiteral("h.开单日期") : QStringLiteral("h.交货日期");
             QString where = r.dates(day, true);
-            where += r.contains(QStringLiteral("v.供应商名称"), r.filter.text(0));
-            where += OrderStateWhere(r.filter.option, QStringLiteral("v.完成"),
-                                     QStringLiteral("v.订单终止"));
-            where += r.branch(QStringLiteral("v.shopid"));
-            query.select = purchaseOrderLines(r, where);
-            query.params = r.params;
-            query.order = kOrderLineOrder;
-            return query;
+            // The supplier's name as the view gives it: a text finds no order without one.
+            if (!r.filter.text(0).isEmpty())
+                where +=
+                    QStringLiteral(" and h.客户 in (select s.编号 from 供货商资料 s where 1=1") +
+                    r.contains(QStringLiteral("s.名称"), r.filter.text(0)) + u')';
+            where += OrderStateWhere(r.filter.option, QStringLiteral("l.完成"),
+                                     QStringLiteral("h.终止"));
+            where += orderBranch(r);
+            return orderLinesQuery(r, where);
         };
         m.label = [](const ReportFrame &frame) {
             const ReportFilter &f = frame.filter;

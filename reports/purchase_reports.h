@@ -33,6 +33,7 @@ struct OrderListShape {
     const char *amountBox;
     // The headers m with the party's name and 过期, under the where clause.
     std::function<QString(ReportRequest &, const QString &)> headers;
+    const char *headerTable; // 进货订单主表 / 销售订单主表: the footers read its rows alone
 };
 // An order header list: open orders at open, 查询 by order date, branch, state and party name,
 // overdue rows red, the order number opened by a double-click.

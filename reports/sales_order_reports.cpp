@@ -69,6 +69,7 @@ const ReportMember &SalesOrderListReport()
         "m2",
         "m1",
         salesOrders,
+        "销售订单主表",
     });
     return member;
 }

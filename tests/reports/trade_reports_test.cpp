@@ -153,6 +153,113 @@ TEST_P(TradeReportsTest, PurchaseOrderLinesOpenOnOpenLinesOnlyFromTheirMenuComma
     EXPECT_EQ(frame->totalText(1), QStringLiteral("￥30.00"));
 }
 
+// More order lines than a page: the list reads its first page in due-date, order and line
+// order, and its footers from the lines themselves, not the rows read: they add up every listed
+// line, open ones of any date or a range's, of all branches or one. Orders Q00 to Q79 fall due
+// two a day, later orders first, in branch 1 or 2, every sixth stopped; each has five lines of
+// goods 3, 2, 1, 3, 2 (so the lines' index by goods is not their order), the last one done, at
+// quantities and prices whose products round at the fifth decimal.
+TEST_P(TradeReportsTest, OrderLinesOfManyPagesReadInDueOrderWithFootersOverEveryLine)
+{
+    QStringList orders, lines;
+    for (int o = 0; o < 80; ++o) {
+        const QString number = QStringLiteral("Q%1").arg(o, 2, 10, QLatin1Char('0'));
+        orders << QStringLiteral("('%1','2024-06-01','%2',501,%3,%4)")
+                      .arg(number, QDate(2024, 8, 31).addDays(-o / 2).toString(Qt::ISODate))
+                      .arg(o % 6 == 5 ? 1 : 0)
+                      .arg(1 + o % 2);
+        for (int l = 0; l < 5; ++l)
+            lines << QStringLiteral("('%1',%2,0,%3.3333,%4.2345,%5,%6)")
+                         .arg(number)
+                         .arg(3 - l % 3)
+                         .arg(l + 1)
+                         .arg(o % 7 + 1)
+                         .arg(l == 4 ? 1 : 0)
+                         .arg(l == 1 ? QStringLiteral("0.5") : QStringLiteral("0"));
+    }
+    business->exec(QStringLiteral("insert into 进货订单主表(订单号,开单日期,交货日期,客户,终止,"
+                                  "shopid) values ") +
+                   orders.join(u','));
+    business->exec(QStringLiteral("insert into 进货订单明细(单号,商品编号,单位编号,数量,商品价格,"
+                                  "完成,完成数量) values ") +
+                   lines.join(u','));
+    session.FormMode = -1;
+    auto frame = open(PurchaseOrderLinesReport());
+    EXPECT_EQ(frame->rows().recordCount(), DataModule::GoodsPageSize);
+    const struct {
+        int choice, option, branch;
+        bool byOrderDate;
+        int listed;
+    } rows[] = {
+        {0, 0, 0, false, 2 + 67 * 4}, // every open line: P1, P3 and the open orders' four
+        {0, 0, 2, false, 27 * 4},
+        {1, 3, 0, true, 3 + 80 * 5}, // every line ordered from 1 May on
+        {1, 0, 1, false, 2 + 40 * 4},
+    };
+    frame->filter.from = QDate(2024, 5, 1);
+    frame->filter.to = QDate(2024, 12, 31);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::to_string(row.choice) + std::to_string(row.option) +
+                     std::to_string(row.branch));
+        frame->setBranch({row.branch, {}});
+        query(*frame, {""}, {row.choice}, row.option, {row.byOrderDate});
+        ASSERT_TRUE(frame->rows().canFetchMore());
+        expectFootersOfTheListedRows(*frame);
+        ASSERT_EQ(frame->rows().recordCount(), row.listed);
+        for (int i = 1; i < frame->rows().recordCount(); ++i) {
+            const auto key = [&frame](int at) {
+                const Dataset &read = frame->rows();
+                return std::tuple(read.valueAt(at, QStringLiteral("交货日期")).toDate(),
+                                  read.valueAt(at, QStringLiteral("单号")).toString(),
+                                  read.valueAt(at, QStringLiteral("自动编号")).toLongLong());
+            };
+            ASSERT_LT(key(i - 1), key(i)) << i;
+        }
+    }
+}
+
+// More order headers than a page: the footers of the open orders and of 查询 come from the
+// headers alone while no party's name filters them, and still count and add up every listed
+// order, its party known or not (every third names none), of all branches or one.
+TEST_P(TradeReportsTest, OrderListFootersOfManyPagesAddUpTheListedOrders)
+{
+    // Order o of the party (none for every third), due within July, done for every fourth.
+    const auto orders = [](const char *prefix, int party) {
+        QStringList rows;
+        for (int o = 0; o < 300; ++o)
+            rows << QStringLiteral("('%1%2','2024-06-0%3','2024-07-%4',%5,%6.1234,%7,%8)")
+                        .arg(QString::fromLatin1(prefix))
+                        .arg(o, 3, 10, QLatin1Char('0'))
+                        .arg(1 + o % 9)
+                        .arg(10 + o % 20)
+                        .arg(o % 3 == 0 ? 0 : party)
+                        .arg(o * 7 % 1000)
+                        .arg(o % 4 == 0 ? 1 : 0)
+                        .arg(1 + o % 2);
+        return rows;
+    };
+    const QStringList purchases = orders("W", 501), sales = orders("V", 701);
+    business->exec(QStringLiteral("insert into 进货订单主表(订单号,开单日期,交货日期,客户,订单金额,"
+                                  "完成,shopid) values ") +
+                   purchases.join(u','));
+    business->exec(QStringLiteral("insert into 销售订单主表(订单号,开单日期,交货日期,客户,订单金额,"
+                                  "完成,shopid) values ") +
+                   sales.join(u','));
+    for (const ReportMember *member : {&PurchaseOrderListReport(), &SalesOrderListReport()}) {
+        SCOPED_TRACE(member->windowClass.toStdString());
+        auto frame = open(*member);
+        ASSERT_TRUE(frame->rows().canFetchMore());
+        expectFootersOfTheListedRows(*frame);
+        for (const auto &[option, branch] : {std::pair{0, 2}, std::pair{3, 0}}) {
+            SCOPED_TRACE(std::to_string(option) + std::to_string(branch));
+            frame->setBranch({branch, {}});
+            query(*frame, {""}, {}, option);
+            ASSERT_TRUE(frame->rows().canFetchMore());
+            expectFootersOfTheListedRows(*frame);
+        }
+    }
+}
+
 TEST_P(TradeReportsTest, ReceiptSumsMatchSupplierByPartAndClerkExactly)
 {
     auto frame = open(SupplierPurchaseSumReport());
