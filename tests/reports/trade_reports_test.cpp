@@ -57,6 +57,13 @@ protected:
         // Written directly here: the postings would have kept the lines' daily totals.
         RebuildLineDaySummaries(*business);
     }
+    // Inserts the rows, each a parenthesised list of values of the columns.
+    void insertRows(const char *table, const char *columns, const QStringList &rows)
+    {
+        business->exec(QStringLiteral("insert into %1(%2) values ")
+                           .arg(QString::fromUtf8(table), QString::fromUtf8(columns)) +
+                       rows.join(u','));
+    }
     // Runs the member's statement with the texts, choices and option given.
     void query(ReportFrame &frame, QStringList texts, QList<int> choices = {}, int option = 0,
                QList<bool> ticks = {})
@@ -177,12 +184,8 @@ TEST_P(TradeReportsTest, OrderLinesOfManyPagesReadInDueOrderWithFootersOverEvery
                          .arg(l == 4 ? 1 : 0)
                          .arg(l == 1 ? QStringLiteral("0.5") : QStringLiteral("0"));
     }
-    business->exec(QStringLiteral("insert into 进货订单主表(订单号,开单日期,交货日期,客户,终止,"
-                                  "shopid) values ") +
-                   orders.join(u','));
-    business->exec(QStringLiteral("insert into 进货订单明细(单号,商品编号,单位编号,数量,商品价格,"
-                                  "完成,完成数量) values ") +
-                   lines.join(u','));
+    insertRows("进货订单主表", "订单号,开单日期,交货日期,客户,终止,shopid", orders);
+    insertRows("进货订单明细", "单号,商品编号,单位编号,数量,商品价格,完成,完成数量", lines);
     session.FormMode = -1;
     auto frame = open(PurchaseOrderLinesReport());
     EXPECT_EQ(frame->rows().recordCount(), DataModule::GoodsPageSize);
@@ -238,13 +241,9 @@ TEST_P(TradeReportsTest, OrderListFootersOfManyPagesAddUpTheListedOrders)
                         .arg(1 + o % 2);
         return rows;
     };
-    const QStringList purchases = orders("W", 501), sales = orders("V", 701);
-    business->exec(QStringLiteral("insert into 进货订单主表(订单号,开单日期,交货日期,客户,订单金额,"
-                                  "完成,shopid) values ") +
-                   purchases.join(u','));
-    business->exec(QStringLiteral("insert into 销售订单主表(订单号,开单日期,交货日期,客户,订单金额,"
-                                  "完成,shopid) values ") +
-                   sales.join(u','));
+    const char *columns = "订单号,开单日期,交货日期,客户,订单金额,完成,shopid";
+    insertRows("进货订单主表", columns, orders("W", 501));
+    insertRows("销售订单主表", columns, orders("V", 701));
     for (const ReportMember *member : {&PurchaseOrderListReport(), &SalesOrderListReport()}) {
         SCOPED_TRACE(member->windowClass.toStdString());
         auto frame = open(*member);
