@@ -260,6 +260,12 @@ QString DataModule::PageSelect(const QString &select, const QStringList &keys, b
         QStringList values;
         for (int i = 0; i < keys.size(); ++i)
             values << QStringLiteral(":after%1").arg(i);
+        // The first key alone bounds the read as well: keys from two tables (or under a
+        // select the page wraps) give the engine no index range from the row comparison, and a
+        // later page would walk again from the list's start.
+        if (keys.size() > 1)
+            sql += QStringLiteral(" and %1 %2 :after0")
+                       .arg(keys[0], descending ? QStringLiteral("<=") : QStringLiteral(">="));
         sql += QStringLiteral(" and (%1) %2 (%3)")
                    .arg(keys.join(u','), descending ? QStringLiteral("<") : QStringLiteral(">"),
                         values.join(u','));
