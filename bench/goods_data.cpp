@@ -466,7 +466,9 @@ GoodsAccountSet &chainAccountSet(Engine engine)
             "商品流通表, 商品流通日汇总, 仓库库存, 商品资料, 财_借贷表, 财_结账主表, "
             "财_结算明细, 财_现金流量表, 财_客户预收, Zorvik_客户资料, 供货商资料, "
             "财_客户对账表, 销售主表, 销售明细, 销售退货主表, 销售退货明细, 销售pos主表, "
-            "销售pos明细, 销售日汇总, 销售pos日汇总, 销售订单主表, 销售订单明细, 进货订单主表, "
+            "销售pos明细, 销售日汇总, 销售pos日汇总, 销售店日汇总, 销售pos店日汇总, "
+            "销售退货店日汇总, "
+            "销售订单主表, 销售订单明细, 进货订单主表, "
             "进货订单明细, "
             "进货主表, 进货明细, 进货退货主表, 进货退货明细, 操作员"),
         [flowRows, scale](GoodsAccountSet &set) {
@@ -513,7 +515,8 @@ GoodsAccountSet &chainAccountSet(Engine engine)
             timedFillStep("finance", [&db, scale] { fillFinanceData(db, scale); });
             timedFillStep("money documents", [&db, scale] { fillMoneyDocuments(db, scale); });
             timedFillStep("trade", [&db] { fillChainTrade(db, chainTradeScale()); });
-            timedFillStep("daily sales and till totals", [&db] { RebuildLineDaySummaries(db); });
+            timedFillStep("daily sales, till and return totals",
+                          [&db] { RebuildLineDaySummaries(db); });
             timedFillStep("stock value", [&db] { RebuildStockValue(db); });
         });
     set.session.setClock(QDateTime(QDate(2026, 6, 30), QTime(10, 0)));

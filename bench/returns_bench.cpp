@@ -143,21 +143,25 @@ void BM_EarlierReturnsAgainstSale(benchmark::State &state, Engine engine)
 }
 
 // The rows the save of a return of customer 7 writes, with plain statements in one
-// transaction: header, lines, stock in, approval row, the debt to the customer and log.
+// transaction: header, lines, stock in, the lines' daily totals by branch, approval row, the
+// debt to the customer and log.
 void saveReturnWithStatements(GoodsAccountSet &set, const QString &number,
                               const QList<EnteredLine> &lines)
 {
     Database &db = *set.business;
     const QDate day = set.session.CurrentDate;
-    Money total;
+    Money total, cost, profit;
     QList<QVariantList> lineRows;
     QList<BareMovement> movements;
     for (const EnteredLine &line : lines) {
         total += line.quantity.times(line.price);
+        cost += line.quantity.times(line.cost);
+        profit += line.quantity.times(line.price - line.cost);
         lineRows.append({number, line.goods, line.unit, line.quantity.toSqlText(),
                          line.price.toSqlText(), line.cost.toSqlText(), line.remark});
         movements.append({line.goods, line.quantity, line.cost});
     }
+    const Money amount = total;
     total = total.rounded(2);
     Transaction transaction(db);
     db.exec(
@@ -168,6 +172,10 @@ void saveReturnWithStatements(GoodsAccountSet &set, const QString &number,
                {"单号", "商品编号", "单位编号", "数量", "商品价格", "进价", "商品备注"}, lineRows);
     PostGoodsBare(db, {number, QDateTime(day, QTime(0, 0)), QStringLiteral("销售退货"), 1, 1, true},
                   movements);
+    AddToKeptRows(
+        db, QStringLiteral("销售退货店日汇总"), {"日期", "shopid"},
+        {"行数", "退货金额", "退货成本", "退货利润"},
+        {{day, 1, int(lines.size()), amount.toSqlText(), cost.toSqlText(), profit.toSqlText()}});
     InsertApprovalBare(db, number, 90106, QStringLiteral("销售退货"), day, total);
     InsertOpenItemBare(
         db, {number, 90106, QStringLiteral("贷"), 7, -1, Money(), total, day, day.addDays(30)});

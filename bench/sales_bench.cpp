@@ -92,20 +92,22 @@ void enterSalesBill(DocumentFrame &frame, SalesBillRules &rules, RecordedMessage
 }
 
 // The rows the save of a bill of customer 7 with `lines` writes, with plain statements in one
-// transaction: header, lines, stock out, daily totals of the lines, approval row, receivable
+// transaction: header, lines, stock out, daily totals of the lines (by goods and by branch),
+// approval row, receivable
 // and log.
 void saveSalesBillWithStatements(GoodsAccountSet &set, const QString &number,
                                  const QList<EnteredLine> &lines)
 {
     Database &db = *set.business;
     const QDate day = set.session.CurrentDate;
-    Money total, cost;
+    Money total, cost, profit;
     QList<QVariantList> lineRows, dayRows;
     QList<BareMovement> movements;
     for (const EnteredLine &line : lines) {
         const Money amount = line.quantity.times(line.price);
         total += amount;
         cost += line.quantity.times(line.cost);
+        profit += amount - line.quantity.times(line.cost);
         lineRows.append({number, line.goods, line.unit, line.quantity.toSqlText(),
                          line.price.toSqlText(), line.cost.toSqlText()});
         dayRows.append({line.goods, line.unit, day, 1, 1, line.quantity.toSqlText(),
@@ -128,6 +130,9 @@ void saveSalesBillWithStatements(GoodsAccountSet &set, const QString &number,
     PostGoodsBare(db, {number, QDateTime(day, QTime(0, 0)), QStringLiteral("销售出仓")}, movements);
     AddToKeptRows(db, QStringLiteral("销售日汇总"), {"商品编号", "单位编号", "日期", "shopid"},
                   {"行数", "数量", "销售金额", "销售利润"}, dayRows);
+    AddToKeptRows(db, QStringLiteral("销售店日汇总"), {"日期", "shopid"},
+                  {"行数", "销售金额", "销售利润"},
+                  {{day, 1, int(lines.size()), total.toSqlText(), profit.toSqlText()}});
     InsertApprovalBare(db, number, 90105, QStringLiteral("销售出仓"), day, total);
     InsertOpenItemBare(
         db, {number, 90105, QStringLiteral("借"), 7, -1, total, Money(), day, day.addDays(30)});

@@ -15,11 +15,11 @@ const QList<FinanceTotalSum> &FinanceTotalSums()
 {
     // In the order the rows are computed; a sales return's profit is its lines' quantity times
     // (price − cost), a stocktaking counts only once it was applied to stock, and the stock's
-    // value is the sum of the branches' as the postings keep them. The sales and till profits
-    // are read from the lines' daily totals, one row per goods, day and branch: the sales
-    // totals keep the line view's profit; the till's posting writes each line's 销售金额 and
-    // 进货金额 in whole cents, so their sums less each other are the lines' profits
-    // (销售POS明细视图) to the cent.
+    // value is the sum of the branches' as the postings keep them. The sales, till and return
+    // profits are read from the lines' daily totals per branch, one row per day and branch: the
+    // sales and return totals keep the line views' profits; the till's posting writes each
+    // line's 销售金额 and 进货金额 in whole cents, so their sums less each other are the lines'
+    // profits (销售POS明细视图) to the cent.
     static const QList<FinanceTotalSum> sums = {
         {1, false, "进货订单主表", "订单金额", "开单日期", ""},
         {2, true, "进货主表", "应付金额", "进货日期", ""},
@@ -28,9 +28,9 @@ const QList<FinanceTotalSum> &FinanceTotalSums()
         {5, false, "销售主表", "实收金额", "销售日期", ""},
         {8, true, "销售退货主表", "金额", "退货日期", ""},
         {7, false, "销售pos主表", "实收金额", "销售日期", ""},
-        {9, false, "销售日汇总", "销售利润", "日期", ""},
-        {11, false, "销售pos日汇总", "(销售金额)-(进货金额)", "日期", ""},
-        {12, true, "退货明细视图", "退货利润", "退货日期", ""},
+        {9, false, "销售店日汇总", "销售利润", "日期", ""},
+        {11, false, "销售pos店日汇总", "(销售金额)-(进货金额)", "日期", ""},
+        {12, true, "销售退货店日汇总", "退货利润", "日期", ""},
         {13, true, "仓库领料主表", "领料金额", "业务日期", ""},
         {14, false, "仓库退料主表", "退料金额", "业务日期", ""},
         {15, false, "Zorvik_维护资料", "(人工收费)+(配件收费)+(上门服务费)", "完成日期", ""},

@@ -5,7 +5,6 @@
 #include "schema/index_upgrade_steps.h"
 #include "schema/line_day_summary.h"
 #include "schema/payroll_entry_names.h"
-#include "schema/sales_posting.h"
 #include "schema/schema_builder.h"
 #include "schema/stock_value.h"
 
@@ -309,7 +308,7 @@ void addTradeDaySummaries(Database &db)
     SchemaBuilder::createMissing(
         db, SchemaBuilder::statementsOf(QStringLiteral("trade.sql")).filter(summaries),
         SchemaBuilder::Refused::Fails);
-    RebuildLineDaySummaries(db);
+    RebuildLineDaySummaries(db, {QStringLiteral("销售日汇总"), QStringLiteral("销售pos日汇总")});
 }
 
 // Sets whose sales and till lines' daily totals were read by goods only: the indexes by day,
@@ -328,7 +327,22 @@ void addTradeDayProfitAndDayIndexes(Database &db)
         return;
     db.execDirect(QStringLiteral(
         "ALTER TABLE 销售日汇总 ADD COLUMN 销售利润 NUMERIC(19,4) NOT NULL DEFAULT 0"));
-    RebuildLineDaySummary(db, SalesBillPosting());
+    RebuildLineDaySummaries(db, {QStringLiteral("销售日汇总")});
+}
+
+// Sets whose sales, till and sales return lines had no daily totals per branch: the tables,
+// filled from the lines.
+void addBranchDaySummaries(Database &db)
+{
+    static const QStringList tables{QStringLiteral("销售店日汇总"),
+                                    QStringLiteral("销售pos店日汇总"),
+                                    QStringLiteral("销售退货店日汇总")};
+    static const QRegularExpression summaries(
+        QStringLiteral("^CREATE TABLE (%1) ").arg(tables.join(u'|')));
+    SchemaBuilder::createMissing(
+        db, SchemaBuilder::statementsOf(QStringLiteral("trade.sql")).filter(summaries),
+        SchemaBuilder::Refused::Fails);
+    RebuildLineDaySummaries(db, tables);
 }
 
 // Sets made before the entries' amounts in units: the amount views the lists total from, and
@@ -468,6 +482,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
          addTradeDayProfitAndDayIndexes},
         {39, QStringLiteral("销售明细索引包含数量和价格"), true, carrySaleLineAmountsInIndex},
         {40, QStringLiteral("销售和POS单据日期索引包含金额"), true, carrySaleAmountsInDateIndexes},
+        {41, QStringLiteral("建立销售、POS和销售退货的机构日汇总"), false, addBranchDaySummaries},
     };
     return steps;
 }

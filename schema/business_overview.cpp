@@ -168,11 +168,11 @@ QList<PeriodLine> readLines(OverviewReader &r, const QDate &from, const QDate &t
         QStringLiteral("select %1 from 销售pos主表 where %2%3")
             .arg(SqlSumInUnits(QStringLiteral("实收金额")), dated("销售日期"), r.branch("shopid")),
         days, 1);
-    // The till lines' cost from their daily totals (kept to four decimals, as the lines are),
-    // one row per goods, day and branch instead of every line with its sale.
+    // The till lines' cost from their daily totals per branch (kept to four decimals, as the
+    // lines are), one row per day and branch instead of every line with its sale.
     const QList<Money> tillCost = r.sums(
-        "销售pos日汇总",
-        QStringLiteral("select %1 from 销售pos日汇总 where %2%3")
+        "销售pos店日汇总",
+        QStringLiteral("select %1 from 销售pos店日汇总 where %2%3")
             .arg(SqlSumInUnits(QStringLiteral("进货金额")), dated("日期"), r.branch("shopid")),
         days, 1);
     lines.push_back({QStringLiteral("POS销售"), till[0], Money(), tillCost[0]});
@@ -181,13 +181,13 @@ QList<PeriodLine> readLines(OverviewReader &r, const QDate &from, const QDate &t
         QStringLiteral("select %1 from 销售退货主表 where %2%3")
             .arg(SqlSumInUnits(QStringLiteral("金额")), dated("退货日期"), r.branch("shopid")),
         days, 1);
-    const QList<Money> returnedCost =
-        r.sums("销售退货明细",
-               QStringLiteral("select %1 from 销售退货明细 l join 销售退货主表 h on h.单号=l.单号 "
-                              "where %2%3")
-                   .arg(SqlSumInUnits(QStringLiteral("l.数量*l.进价")), dated("h.退货日期"),
-                        r.branch("h.shopid")),
-               days, 1);
+    // The return lines' cost (each line's 数量 × 进价 to four decimals) from their daily totals
+    // per branch.
+    const QList<Money> returnedCost = r.sums(
+        "销售退货店日汇总",
+        QStringLiteral("select %1 from 销售退货店日汇总 where %2%3")
+            .arg(SqlSumInUnits(QStringLiteral("退货成本")), dated("日期"), r.branch("shopid")),
+        days, 1);
     lines.push_back({QStringLiteral("销售退货"), Money(), -returned[0], -returnedCost[0]});
     s = r.sums("Zorvik_维护资料",
                QStringLiteral("select %1,%2 from Zorvik_维护资料 where 完成<>0 and %3%4")

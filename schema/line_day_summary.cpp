@@ -8,28 +8,33 @@
 
 namespace {
 
-// The order of the rows an insert-select adds: a posting's in goods order, the order in which
-// it holds the goods' locks; a rebuild's day after day, as the postings add them over time, so
-// that a range of days lies on few pages.
-enum class RowOrder { Goods, Days };
+// The order of the rows an insert-select adds: a posting's in key order (goods first), the
+// order in which it holds the goods' locks; a rebuild's day after day, as the postings add them
+// over time, so that a range of days lies on few pages.
+enum class RowOrder { Keys, Days };
+
+// The day of the header's date or moment.
+QString headerDay(Database &db, const LineDaySummary &summary)
+{
+    return db.dialect().addDays(QStringLiteral("h.") + SqlName(summary.dayColumn),
+                                QStringLiteral("0"));
+}
 
 // The lines of the kind grouped by the summary's key, with their sums times `sign`: the rows
 // an insert-select adds to the summary. `where` narrows the lines.
 QString groupedLines(Database &db, const PostingKind &kind, const LineDaySummary &summary,
                      const QString &sign, const QString &where, RowOrder order)
 {
-    const QString day = db.dialect().addDays(QStringLiteral("h.") + SqlName(summary.dayColumn),
-                                             QStringLiteral("0"));
-    QStringList lineKeys{QStringLiteral("l.商品编号")};
+    const QString day = headerDay(db, summary);
+    QStringList lineKeys;
     for (const QString &key : summary.keys)
         lineKeys << QStringLiteral("l.") + SqlName(key);
     QStringList sums;
     for (const auto &[column, expression] : summary.sums)
         sums << QStringLiteral("%1*round(sum(%2),4)").arg(sign, expression);
-    const QString branch = QStringLiteral("h.") + SqlName(kind.branchColumn);
-    const QString groups = lineKeys.join(u',') + u',' + day + u',' + branch;
-    const QString ordered =
-        order == RowOrder::Goods ? groups : day + u',' + branch + u',' + lineKeys.join(u',');
+    const QStringList dayAndBranch{day, QStringLiteral("h.") + SqlName(kind.branchColumn)};
+    const QString groups = (lineKeys + dayAndBranch).join(u',');
+    const QString ordered = order == RowOrder::Keys ? groups : (dayAndBranch + lineKeys).join(u',');
     return QStringLiteral("select %1,%2*count(*),%3 from %4 l join %5 h on h.%6=l.%7 where %8 "
                           "and h.%9 is not null group by %1 order by %10")
         .arg(groups, sign, sums.join(u','), SqlName(kind.lineTable), SqlName(kind.headerTable),
@@ -37,27 +42,41 @@ QString groupedLines(Database &db, const PostingKind &kind, const LineDaySummary
              SqlName(summary.dayColumn), ordered);
 }
 
-QString summaryColumns(const LineDaySummary &summary)
+QStringList keyColumns(const LineDaySummary &summary)
 {
-    QStringList columns{QStringLiteral("商品编号")};
+    QStringList columns;
     for (const QString &key : summary.keys)
         columns << SqlName(key);
-    columns << QStringLiteral("日期") << QStringLiteral("shopid") << QStringLiteral("行数");
+    return columns << QStringLiteral("日期") << QStringLiteral("shopid");
+}
+
+QString summaryColumns(const LineDaySummary &summary)
+{
+    QStringList columns = keyColumns(summary) << QStringLiteral("行数");
     for (const auto &sum : summary.sums)
         columns << SqlName(sum.first);
     return columns.join(u',');
 }
 
-} // namespace
-
-void AddLineDaySummary(Database &db, const PostingKind &kind, const QString &number, int sign)
+// The rows of the summary that the lines of :n may have left without lines: those of the
+// lines' goods (the first key column), or of the header's day and branch.
+QString keysOfDocument(Database &db, const PostingKind &kind, const LineDaySummary &summary)
 {
-    const LineDaySummary &summary = *kind.lineDaySummary;
+    if (!summary.keys.isEmpty()) {
+        const QString first = SqlName(summary.keys.first());
+        return QStringLiteral("%1 in (select l.%1 from %2 l where l.%3=:n)")
+            .arg(first, SqlName(kind.lineTable), SqlName(kind.lineNumberColumn));
+    }
+    const QString header = QStringLiteral("from %1 h where h.%2=:n")
+                               .arg(SqlName(kind.headerTable), SqlName(kind.numberColumn));
+    return QStringLiteral("日期 in (select %1 %2) and shopid in (select h.%3 %2)")
+        .arg(headerDay(db, summary), header, SqlName(kind.branchColumn));
+}
+
+void addLines(Database &db, const PostingKind &kind, const LineDaySummary &summary,
+              const QString &number, int sign)
+{
     const QString table = SqlName(summary.table);
-    QStringList keys{QStringLiteral("商品编号")};
-    for (const QString &key : summary.keys)
-        keys << SqlName(key);
-    keys << QStringLiteral("日期") << QStringLiteral("shopid");
     // Rounded again so that SQLite's floating decimals do not drift from the exact sums.
     QStringList updates{QStringLiteral("行数=%1.行数+excluded.行数").arg(table)};
     for (const auto &sum : summary.sums)
@@ -67,31 +86,47 @@ void AddLineDaySummary(Database &db, const PostingKind &kind, const QString &num
                 .arg(table, summaryColumns(summary),
                      groupedLines(db, kind, summary, QString::number(sign),
                                   QStringLiteral("l.%1=:n").arg(SqlName(kind.lineNumberColumn)),
-                                  RowOrder::Goods),
-                     keys.join(u','), updates.join(u',')),
+                                  RowOrder::Keys),
+                     keyColumns(summary).join(u','), updates.join(u',')),
             params);
     if (sign < 0)
-        db.exec(QStringLiteral("delete from %1 where 行数<=0 and 商品编号 in (select l.商品编号 "
-                               "from %2 l where l.%3=:n)")
-                    .arg(table, SqlName(kind.lineTable), SqlName(kind.lineNumberColumn)),
+        db.exec(QStringLiteral("delete from %1 where 行数<=0 and %2")
+                    .arg(table, keysOfDocument(db, kind, summary)),
                 params);
 }
 
-void RebuildLineDaySummary(Database &db, const PostingKind &kind)
+void rebuild(Database &db, const PostingKind &kind, const LineDaySummary &summary)
 {
-    const LineDaySummary &summary = *kind.lineDaySummary;
-    Transaction transaction(db);
     db.exec(QStringLiteral("delete from ") + SqlName(summary.table));
     db.exec(QStringLiteral("insert into %1(%2) %3")
                 .arg(SqlName(summary.table), summaryColumns(summary),
                      groupedLines(db, kind, summary, QStringLiteral("1"), QStringLiteral("1=1"),
                                   RowOrder::Days)));
+}
+
+} // namespace
+
+void AddLineDaySummaries(Database &db, const PostingKind &kind, const QString &number, int sign)
+{
+    for (const LineDaySummary &summary : kind.lineDaySummaries)
+        addLines(db, kind, summary, number, sign);
+}
+
+void RebuildLineDaySummaries(Database &db, const QStringList &tables)
+{
+    Transaction transaction(db);
+    for (const PostingKind &kind : PostingKinds())
+        for (const LineDaySummary &summary : kind.lineDaySummaries)
+            if (tables.contains(summary.table))
+                rebuild(db, kind, summary);
     transaction.commit();
 }
 
 void RebuildLineDaySummaries(Database &db)
 {
+    QStringList tables;
     for (const PostingKind &kind : PostingKinds())
-        if (kind.lineDaySummary)
-            RebuildLineDaySummary(db, kind);
+        for (const LineDaySummary &summary : kind.lineDaySummaries)
+            tables << summary.table;
+    RebuildLineDaySummaries(db, tables);
 }

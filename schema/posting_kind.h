@@ -136,8 +136,9 @@ struct PostingKind {
     std::optional<ApprovalByFlag> approvalByFlag;
     std::optional<OpenItemRule> openItem;
     std::optional<OrderMatchRule> orderMatch;
-    // Daily totals of the lines that the posting keeps with them.
-    std::optional<LineDaySummary> lineDaySummary;
+    // Daily totals of the lines that the posting keeps with them, in the order it locks their
+    // rows: those by goods first, then those by branch alone.
+    QList<LineDaySummary> lineDaySummaries;
 
     // A rule of this kind alone, run after the shared postings of a save.
     std::function<void(Database &, const QString &number)> extraPosting;

@@ -210,8 +210,7 @@ void PostingService::post(const PostingKind &kind, const QString &number, int op
     }
     if (kind.orderMatch)
         recomputeOrders(kind, ordersNamed(kind, number));
-    if (kind.lineDaySummary)
-        AddLineDaySummary(m_db, kind, number, 1);
+    AddLineDaySummaries(m_db, kind, number, 1);
     if (kind.extraPosting)
         kind.extraPosting(m_db, number);
     transaction.commit();
@@ -234,8 +233,7 @@ void PostingService::removeLines(const PostingKind &kind, const QString &number)
         removeFlows(number);
     if (kind.openItem)
         m_db.exec(QStringLiteral("delete from 财_借贷表 where 单号=:n"), {{"n", number}});
-    if (kind.lineDaySummary)
-        AddLineDaySummary(m_db, kind, number, -1);
+    AddLineDaySummaries(m_db, kind, number, -1);
     if (!kind.lineTable.isEmpty())
         m_db.exec(QStringLiteral("delete from %1 where %2=:n")
                       .arg(SqlName(kind.lineTable), SqlName(kind.lineNumberColumn)),

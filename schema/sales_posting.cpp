@@ -31,18 +31,25 @@ const PostingKind &SalesBillPosting()
         k.orderMatch = OrderMatchRule{QStringLiteral("客户订单号"), QStringLiteral("销售订单明细"),
                                       QStringLiteral("自动编号"),   QStringLiteral("销售订单主表"),
                                       QStringLiteral("客户订单号"), QStringLiteral("客户订单号")};
-        // The goods sales summary's sums by goods and unit, and the lines' profit as the line
-        // view works it (after the bill's discount: a save takes the lines off before it
-        // rewrites the header, so they leave with the discount they came with).
-        k.lineDaySummary = LineDaySummary{
-            QStringLiteral("销售日汇总"),
-            QStringLiteral("销售日期"),
-            {QStringLiteral("单位编号")},
-            {{QStringLiteral("数量"), QStringLiteral("l.数量")},
-             {QStringLiteral("销售金额"), QStringLiteral("round(l.数量*l.商品价格,4)")},
-             {QStringLiteral("销售利润"),
-              QStringLiteral(
-                  "(select v.销售利润 from 销售明细视图 v where v.自动编号=l.自动编号)")}}};
+        // The lines' amount, and their profit as the line view works it (after the bill's
+        // discount: a save takes the lines off before it rewrites the header, so they leave with
+        // the discount they came with).
+        const QList<QPair<QString, QString>> amountAndProfit{
+            {QStringLiteral("销售金额"), QStringLiteral("round(l.数量*l.商品价格,4)")},
+            {QStringLiteral("销售利润"),
+             QStringLiteral(
+                 "(select v.销售利润 from 销售明细视图 v where v.自动编号=l.自动编号)")}};
+        // The goods sales summary's sums by goods and unit; the finance total's sales profit
+        // by branch.
+        k.lineDaySummaries = {
+            LineDaySummary{
+                QStringLiteral("销售日汇总"),
+                QStringLiteral("销售日期"),
+                {QStringLiteral("商品编号"), QStringLiteral("单位编号")},
+                QList<QPair<QString, QString>>{{QStringLiteral("数量"), QStringLiteral("l.数量")}} +
+                    amountAndProfit},
+            LineDaySummary{
+                QStringLiteral("销售店日汇总"), QStringLiteral("销售日期"), {}, amountAndProfit}};
         return k;
     }();
     return kind;

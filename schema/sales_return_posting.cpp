@@ -23,6 +23,19 @@ const PostingKind &SalesReturnPosting()
                                      code,
                                      QStringLiteral("付款期限"),
                                      QString()};
+        // The finance total's return profit and the decision centre's return cost, by branch:
+        // the cost in the units the lines' sum takes it (each line's 数量 × 进价 rounded to four
+        // decimals), the profit as the line view works it.
+        back.lineDaySummaries = {LineDaySummary{
+            QStringLiteral("销售退货店日汇总"),
+            QStringLiteral("退货日期"),
+            {},
+            {{QStringLiteral("退货金额"), QStringLiteral("round(l.数量*l.商品价格,4)")},
+             {QStringLiteral("退货成本"),
+              QStringLiteral("cast(round((l.数量*l.进价)*10000) as bigint)/10000.0")},
+             {QStringLiteral("退货利润"),
+              QStringLiteral(
+                  "(select v.退货利润 from 退货明细视图 v where v.自动编号=l.自动编号)")}}}};
         return back;
     }();
     return kind;

@@ -287,6 +287,19 @@ CREATE TABLE 销售日汇总 (
 -- postings' relative upserts never change.
 CREATE INDEX ix_sale_day_totals_day ON 销售日汇总 (日期, shopid);
 
+-- Daily totals of the sales lines per branch, kept by the sales bill's posting after those by
+-- goods: per day of 销售日期 and branch, 销售金额 and 销售利润 summed as in 销售日汇总 and the
+-- number of lines. A year of every goods is a row per day and branch (the finance total's sales
+-- profit).
+CREATE TABLE 销售店日汇总 (
+    日期 DATE NOT NULL,
+    shopid INTEGER NOT NULL,
+    行数 INTEGER NOT NULL DEFAULT 0,
+    销售金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    销售利润 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    PRIMARY KEY (日期, shopid)
+);
+
 -- The bill list of the browsers: header with the names of warehouse, salesperson and customer.
 CREATE VIEW 销售主表视图 AS
 SELECT h.*, w.仓库名字 AS 销售仓, COALESCE(e.名字, '') AS 销售人员,
@@ -475,6 +488,20 @@ CREATE INDEX ix_sales_return_line_sale ON 销售退货明细 (商品备注, 商�
 -- A goods' returns from customers (the supplier goods analysis).
 CREATE INDEX ix_sales_return_line_goods ON 销售退货明细 (商品编号, 单号);
 
+-- Daily totals of the sales return lines per branch, kept by the return's posting: per day of
+-- 退货日期 and branch, 退货金额 = Σ 数量 × 商品价格 and 退货成本 = Σ 数量 × 进价 (each line
+-- rounded to four decimals), 退货利润 = Σ the lines' 退货利润 of 退货明细视图 and the number of
+-- lines (the finance total's return profit, the decision centre's return cost).
+CREATE TABLE 销售退货店日汇总 (
+    日期 DATE NOT NULL,
+    shopid INTEGER NOT NULL,
+    行数 INTEGER NOT NULL DEFAULT 0,
+    退货金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    退货成本 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    退货利润 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    PRIMARY KEY (日期, shopid)
+);
+
 -- Returns with the names of their customer, warehouse and employee (业务人员).
 CREATE VIEW 退货主表视图 AS
 SELECT h.*, COALESCE((SELECT c.名称 FROM Zorvik_客户资料 c WHERE c.编号 = h.编号), '') AS 客户名称,
@@ -631,6 +658,18 @@ CREATE TABLE 销售pos日汇总 (
 -- cost, the till goods sum's footers): the keys alone, which the postings' relative upserts
 -- never change.
 CREATE INDEX ix_till_day_totals_day ON 销售pos日汇总 (日期, shopid);
+
+-- Daily totals of the till lines per branch, kept by the till sale's posting after those by
+-- goods: per day of 销售日期 and branch, the sums of 销售金额 and 进货金额 and the number of
+-- lines (the finance total's till profit, the decision centre's till cost).
+CREATE TABLE 销售pos店日汇总 (
+    日期 DATE NOT NULL,
+    shopid INTEGER NOT NULL,
+    行数 INTEGER NOT NULL DEFAULT 0,
+    销售金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    进货金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    PRIMARY KEY (日期, shopid)
+);
 
 -- Till lines (自动编号 is the line's 编号) with their sale's date, customer (VIP号 its card,
 -- 联系电话 its telephone), cashier (收款人员, the operator's name) and branch, the goods' names and

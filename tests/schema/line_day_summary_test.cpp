@@ -3,6 +3,7 @@
 #include "schema/line_day_summary.h"
 #include "schema/posting_service.h"
 #include "schema/sales_posting.h"
+#include "schema/sales_return_posting.h"
 #include "schema/schema_builder.h"
 #include "schema/till_posting.h"
 #include "tests/support/rendezvous.h"
@@ -26,9 +27,9 @@ struct Line {
     Money price;
 };
 
-// Sales bills and till sales saved, rewritten and deleted as their windows do: header and
-// lines by plain statements, the postings in the same transaction; a rewrite takes the lines
-// off before it changes the header's discount.
+// Sales bills, till sales and sales returns saved, rewritten and deleted as their windows do:
+// header and lines by plain statements, the postings in the same transaction; a rewrite takes
+// the lines off before it changes the header's discount.
 class TradeDocuments {
 public:
     explicit TradeDocuments(Database &db)
@@ -41,12 +42,14 @@ public:
               const QList<Line> &lines, Money discount = Money())
     {
         Transaction transaction(m_db);
-        const bool till = kind.headerTable == u"销售pos主表";
-        m_db.exec(QStringLiteral("insert into %1(销售单号,销售日期,输入日期,销售仓库,客户编号,"
-                                 "shopid,折扣比例) values (:n,:d,:day,1,7,:b,:k)")
-                      .arg(kind.headerTable),
+        const QString day = kind.lineDaySummaries.front().dayColumn;
+        m_db.exec(QStringLiteral("insert into %1(%2,%3,输入日期,%4,shopid%5) values "
+                                 "(:n,:d,:day,1,:b%6)")
+                      .arg(kind.headerTable, kind.numberColumn, day, kind.warehouseColumn,
+                           discounted(kind) ? QStringLiteral(",折扣比例") : QString(),
+                           discounted(kind) ? QStringLiteral(",:k") : QString()),
                   {{"n", number},
-                   {"d", till ? QVariant(moment) : QVariant(moment.date())},
+                   {"d", tillSale(kind) ? QVariant(moment) : QVariant(moment.date())},
                    {"day", moment.date()},
                    {"b", branch},
                    {"k", discount.toSqlText()}});
@@ -59,9 +62,10 @@ public:
     {
         Transaction transaction(m_db);
         m_postings.removeLines(kind, number);
-        m_db.exec(
-            QStringLiteral("update %1 set 折扣比例=:k where 销售单号=:n").arg(kind.headerTable),
-            {{"k", discount.toSqlText()}, {"n", number}});
+        if (discounted(kind))
+            m_db.exec(QStringLiteral("update %1 set 折扣比例=:k where %2=:n")
+                          .arg(kind.headerTable, kind.numberColumn),
+                      {{"k", discount.toSqlText()}, {"n", number}});
         insertLines(kind, number, lines);
         m_postings.post(kind, number, 1000);
         transaction.commit();
@@ -70,15 +74,20 @@ public:
     {
         Transaction transaction(m_db);
         m_postings.removeDocument(kind, number);
-        m_db.exec(QStringLiteral("delete from %1 where 销售单号=:n").arg(kind.headerTable),
-                  {{"n", number}});
+        m_db.exec(
+            QStringLiteral("delete from %1 where %2=:n").arg(kind.headerTable, kind.numberColumn),
+            {{"n", number}});
         transaction.commit();
     }
 
 private:
+    static bool tillSale(const PostingKind &kind) { return kind.headerTable == u"销售pos主表"; }
+    // Sales bills and till sales have a discount; returns none.
+    static bool discounted(const PostingKind &kind) { return kind.headerTable != u"销售退货主表"; }
+
     void insertLines(const PostingKind &kind, const QString &number, const QList<Line> &lines)
     {
-        const bool till = kind.headerTable == u"销售pos主表";
+        const bool till = tillSale(kind);
         for (const Line &line : lines)
             m_db.exec(
                 QStringLiteral("insert into %1(单号,商品编号,单位编号,数量,商品价格,进价%2) values "
@@ -102,12 +111,10 @@ private:
 };
 
 // The summary's rows as texts, figures to four decimals, in key order.
-QStringList summaryRows(Database &db, const PostingKind &kind)
+QStringList summaryRows(Database &db, const LineDaySummary &summary)
 {
-    const LineDaySummary &summary = *kind.lineDaySummary;
-    QStringList columns{QStringLiteral("商品编号")};
-    columns << summary.keys << QStringLiteral("日期") << QStringLiteral("shopid")
-            << QStringLiteral("行数");
+    QStringList columns = summary.keys;
+    columns << QStringLiteral("日期") << QStringLiteral("shopid") << QStringLiteral("行数");
     const int keyCount = int(columns.size());
     for (const auto &sum : summary.sums)
         columns << sum.first;
@@ -127,12 +134,14 @@ QStringList summaryRows(Database &db, const PostingKind &kind)
     return texts;
 }
 
-// The kept totals equal the lines grouped afresh.
-void expectSummaryFollowsLines(Database &db, const PostingKind &kind)
+// Each kept total of the kind equals the lines grouped afresh.
+void expectSummariesFollowLines(Database &db, const PostingKind &kind)
 {
-    const QStringList kept = summaryRows(db, kind);
-    RebuildLineDaySummary(db, kind);
-    EXPECT_EQ(kept, summaryRows(db, kind)) << kind.lineDaySummary->table.toStdString();
+    for (const LineDaySummary &summary : kind.lineDaySummaries) {
+        const QStringList kept = summaryRows(db, summary);
+        RebuildLineDaySummaries(db, {summary.table});
+        EXPECT_EQ(kept, summaryRows(db, summary)) << summary.table.toStdString();
+    }
 }
 
 class LineDaySummaryTest : public ::testing::TestWithParam<Engine> {};
@@ -143,7 +152,9 @@ TEST_P(LineDaySummaryTest, TotalsFollowTheLinesAfterRandomSavesRewritesAndDelete
     addBoxedGoods(*db, 4);
     TradeDocuments documents(*db);
     const PostingKind till = TillSaleKind();
-    const std::array<const PostingKind *, 2> kinds{&SalesBillPosting(), &till};
+    // Every kind that keeps daily line totals.
+    const std::array<const PostingKind *, 3> kinds{&SalesBillPosting(), &till,
+                                                   &SalesReturnPosting()};
     std::mt19937 dice(20240611);
     const auto roll = [&](int sides) { return int(dice() % quint32(sides)); };
     std::map<QString, const PostingKind *> saved;
@@ -160,7 +171,7 @@ TEST_P(LineDaySummaryTest, TotalsFollowTheLinesAfterRandomSavesRewritesAndDelete
         const Money discount = Money::fromUnits(roll(5) * 12345);
         const int action = saved.empty() ? 0 : roll(4);
         if (action <= 1) {
-            const PostingKind &kind = *kinds[roll(2)];
+            const PostingKind &kind = *kinds[roll(int(kinds.size()))];
             const QString number = QStringLiteral("T%1").arg(++serial);
             // Three days, late in the day too, in two branches.
             documents.save(kind, number,
@@ -179,12 +190,13 @@ TEST_P(LineDaySummaryTest, TotalsFollowTheLinesAfterRandomSavesRewritesAndDelete
         }
         SCOPED_TRACE(step);
         for (const PostingKind *kind : kinds)
-            expectSummaryFollowsLines(*db, *kind);
+            expectSummariesFollowLines(*db, *kind);
         if (HasFailure())
             return;
     }
     for (const PostingKind *kind : kinds)
-        EXPECT_FALSE(summaryRows(*db, *kind).isEmpty());
+        for (const LineDaySummary &summary : kind->lineDaySummaries)
+            EXPECT_FALSE(summaryRows(*db, summary).isEmpty()) << summary.table.toStdString();
     // A day's rows are that day's: the till sale at 23:59:59 counts on its own day.
     EXPECT_EQ(
         db->scalar(
@@ -195,8 +207,9 @@ TEST_P(LineDaySummaryTest, TotalsFollowTheLinesAfterRandomSavesRewritesAndDelete
         0);
 }
 
-// Two tills selling the same goods on the same day at once both count: the relative upserts
-// queue on the goods' locks, and the totals equal the lines afterwards.
+// Two tills of one branch selling the same goods on the same day at once both count: the
+// relative upserts queue on the goods' locks and then on the branch's row, and the totals equal
+// the lines afterwards.
 TEST_P(LineDaySummaryTest, TwoTillsSellingTheSameGoodsBothCount)
 {
     QTemporaryDir folder;
@@ -234,10 +247,12 @@ TEST_P(LineDaySummaryTest, TwoTillsSellingTheSameGoodsBothCount)
     }
     EXPECT_EQ(firstError, "");
     EXPECT_EQ(secondError, "");
-    EXPECT_EQ(summaryRows(*shared, till),
+    EXPECT_EQ(summaryRows(*shared, till.lineDaySummaries[0]),
               (QStringList{"1|2024-06-11|1|18|18.0000|90.0000|45.0000|90.0000|45.0000",
                            "2|2024-06-11|1|18|36.0000|252.0000|126.0000|126.0000|63.0000"}));
-    expectSummaryFollowsLines(*shared, till);
+    EXPECT_EQ(summaryRows(*shared, till.lineDaySummaries[1]),
+              QStringList{"2024-06-11|1|36|342.0000|171.0000"});
+    expectSummariesFollowLines(*shared, till);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LineDaySummaryTest, ::testing::ValuesIn(testEngines()),

@@ -894,6 +894,54 @@ TEST_P(SchemaUpgradeTest, ASetWithSalesDateIndexesGetsThemCarryingTheAmounts)
     }
 }
 
+// A set made before the sales, till and sales return lines' daily totals per branch: the tables
+// come, filled from the lines (two bills of branch 2, one of them discounted by 10%; a till sale
+// at 23:59:59 on its own day; a return of two lines).
+TEST_P(SchemaUpgradeTest, ASetWithTradeLinesGetsTheirDailyTotalsPerBranch)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    for (const char *table : {"销售店日汇总", "销售pos店日汇总", "销售退货店日汇总"})
+        db->execDirect(QStringLiteral("DROP TABLE ") + QString::fromUtf8(table));
+    for (const char *sql :
+         {"insert into 销售主表(销售单号,销售日期,折扣比例,shopid) values "
+          "('X1','2024-06-01',10,2),('X2','2024-06-01',0,2)",
+          "insert into 销售明细(单号,商品编号,数量,商品价格,进价) values ('X1',5,3,1.3333,0.5),"
+          "('X1',5,2,0.125,0.0333),('X2',7,1,2,1)",
+          "insert into 销售pos主表(销售单号,销售日期,shopid) values ('T1','2024-06-01 23:59:59',1),"
+          "('T2','2024-06-02 00:00:00',1)",
+          "insert into 销售pos明细(单号,商品编号,数量,商品价格,进价,销售金额,进货金额) values "
+          "('T1',6,4,10,8,40,32),('T2',6,1,10,8,10,8)",
+          "insert into 销售退货主表(单号,退货日期,shopid) values ('R1','2024-06-01',3)",
+          "insert into 销售退货明细(单号,商品编号,数量,商品价格,进价) values ('R1',5,1.5,2,1.2),"
+          "('R1',6,2,3,1.25)"})
+        db->exec(QString::fromUtf8(sql));
+    SetAccountSetVersion(*db, 40);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(40));
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+    const auto units = [](const char *column) {
+        return QStringLiteral("cast(round(%1*10000) as integer)").arg(QString::fromUtf8(column));
+    };
+    const SqlParams firstDay{{"d", QDate(2024, 6, 1)}};
+    EXPECT_EQ(rows(*db,
+                   QStringLiteral("select shopid, 行数, %1, %2 from 销售店日汇总 where 日期=:d")
+                       .arg(units("销售金额"), units("销售利润")),
+                   firstDay),
+              QStringList{QStringLiteral("2|3|62499|32600")});
+    EXPECT_EQ(rows(*db,
+                   QStringLiteral("select shopid, 行数, %1, %2 from 销售pos店日汇总 where 日期=:d")
+                       .arg(units("销售金额"), units("进货金额")),
+                   firstDay),
+              QStringList{QStringLiteral("1|1|400000|320000")});
+    EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from 销售pos店日汇总")).toInt(), 2);
+    EXPECT_EQ(rows(*db,
+                   QStringLiteral("select shopid, 行数, %1, %2, %3 from 销售退货店日汇总 where "
+                                  "日期=:d")
+                       .arg(units("退货金额"), units("退货成本"), units("退货利润")),
+                   firstDay),
+              QStringList{QStringLiteral("3|2|90000|43000|47000")});
+}
+
 TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)
 {
     DatabasePtr db = openTestAccountSet(GetParam());
