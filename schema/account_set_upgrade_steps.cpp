@@ -468,6 +468,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
          addTradeDayProfitAndDayIndexes},
         {39, QStringLiteral("销售明细索引包含数量和价格"), true, carrySaleLineAmountsInIndex},
         {40, QStringLiteral("销售和POS单据日期索引包含金额"), true, carrySaleAmountsInDateIndexes},
+        {41, QStringLiteral("商品类别索引包含商品编号"), true, orderGoodsCategoryIndexByKey},
     };
     return steps;
 }
