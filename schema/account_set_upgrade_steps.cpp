@@ -483,6 +483,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {39, QStringLiteral("销售明细索引包含数量和价格"), true, carrySaleLineAmountsInIndex},
         {40, QStringLiteral("销售和POS单据日期索引包含金额"), true, carrySaleAmountsInDateIndexes},
         {41, QStringLiteral("建立销售、POS和销售退货的机构日汇总"), false, addBranchDaySummaries},
+        {42, QStringLiteral("商品类别索引包含商品编号"), true, orderGoodsCategoryIndexByKey},
     };
     return steps;
 }

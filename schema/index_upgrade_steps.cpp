@@ -136,3 +136,11 @@ void carrySaleAmountsInDateIndexes(Database &db)
         QStringLiteral("ix_till_sale_date"), QStringLiteral("ix_till_sale_branch_date")};
     replaceIndexes(db, {QStringLiteral("trade.sql")}, names, names);
 }
+
+// Sets whose goods were indexed by category and name alone: the same index ending in the goods'
+// key, so a list read page by page in that order walks it from the last row read.
+void orderGoodsCategoryIndexByKey(Database &db)
+{
+    const QStringList names = {QStringLiteral("ix_goods_category")};
+    replaceIndexes(db, {QStringLiteral("masterdata.sql")}, names, names);
+}

@@ -17,3 +17,4 @@ void indexQuoteSearch(Database &db);
 void addGoodsFlowIndexes(Database &db);
 void carrySaleLineAmountsInIndex(Database &db);
 void carrySaleAmountsInDateIndexes(Database &db);
+void orderGoodsCategoryIndexByKey(Database &db);

@@ -123,22 +123,26 @@ std::optional<PrintJob> StocktakingRules::CountSheet(int warehouse, const QStrin
         m_messages.ShowInfo(QStringLiteral("请选择盘点仓库!"));
         return std::nullopt;
     }
-    QString sql = QStringLiteral(
-        "select n.商品编号,n.条形码,n.类别,n.品名,t.单位 from 仓库库存 m inner join 商品资料 n on "
-        "n.商品编号=m.商品编号 inner join 商品价格 t on t.商品编号=n.商品编号 and t.默认单位=1 "
-        "where m.仓库编号=:w");
+    QString from = QStringLiteral(
+        " from 仓库库存 m inner join 商品资料 n on n.商品编号=m.商品编号 inner join 商品价格 t on "
+        "t.商品编号=n.商品编号 and t.默认单位=1 where m.仓库编号=:w");
     SqlParams params{{QStringLiteral("w"), warehouse}};
     // Without a category every goods is listed: no condition to test on each row.
     if (!category.trimmed().isEmpty()) {
-        sql += QStringLiteral(" and n.类别 like :c") + Dialect::likeEscape();
+        from += QStringLiteral(" and n.类别 like :c") + Dialect::likeEscape();
         params.insert(QStringLiteral("c"), Dialect::likeContains(category.trimmed()));
     }
-    // The report engine lays out every page before the first prints, so the rows are read at
-    // once rather than page by page.
-    m_dm.RunSql(m_sheet, sql + QStringLiteral(" order by n.类别,n.品名"), params);
+    // The sheet prints page by page: its rows are counted for the page count, and read a page
+    // at a time as the print lays them out, along the goods' index by category and name.
+    const int rows =
+        m_dm.Connection1()->scalar(QStringLiteral("select count(*)") + from, params).toInt();
+    m_dm.OpenPagedList(
+        m_sheet, QStringLiteral("select n.商品编号,n.条形码,n.类别,n.品名,t.单位") + from, params,
+        {QStringLiteral("n.类别"), QStringLiteral("n.品名"), QStringLiteral("n.商品编号")},
+        {QStringLiteral("类别"), QStringLiteral("品名"), QStringLiteral("商品编号")});
     PrintJob job;
     job.templateName = QStringLiteral("仓库盘点表");
-    job.data = {{QStringLiteral("仓库盘点明细"), DatasetSource(&m_sheet)}};
+    job.data = {{QStringLiteral("仓库盘点明细"), PagedDatasetSource(&m_sheet, rows)}};
     job.variables = {
         {QStringLiteral("仓库编号"), QString::number(warehouse)},
         {QStringLiteral("仓库名字"), warehouseName(warehouse)},

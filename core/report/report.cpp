@@ -141,13 +141,8 @@ std::unique_ptr<ReportPager> Report::printablePages(PageCheck check,
                                                     const ReportProgress &progress) const
 {
     auto pages = std::make_unique<ReportPager>(m_template, m_data, progress);
-    if (check == PageCheck::First) {
-        for (int page = 0; page < pages->pageCount() && pages->problem().isEmpty(); ++page) {
-            if (progress && !progress(0, 0))
-                return nullptr;
-            pages->page(page);
-        }
-    }
+    if (check == PageCheck::First && !pages->checkPages(progress))
+        return nullptr;
     if (pages->cancelled() || toldProblem(pages->problem()))
         return nullptr;
     return pages;

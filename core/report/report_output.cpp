@@ -1,11 +1,9 @@
 #include "core/report/report_output.h"
 
 #include "core/report/report_designer.h"
+#include "core/report/report_preview.h"
+#include "core/report/report_printer.h"
 #include "core/report/report_progress_dialog.h"
-
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 
 namespace {
 
@@ -21,41 +19,20 @@ class WindowReportOutput : public ReportOutput {
 public:
     bool print(Report &report, bool withDialog) override
     {
-        const QString label = QStringLiteral("正在打印...");
         const std::unique_ptr<ReportPager> pages =
-            Measured(report, Report::PageCheck::First, label);
-        if (!pages)
-            return false;
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setPageLayout(pages->pageLayout());
-        if (withDialog) {
-            QPrintDialog dialog(&printer);
-            if (dialog.exec() != QDialog::Accepted)
-                return false;
-        }
-        ReportProgressDialog progress(label);
-        return RenderReport(*pages, &printer, progress.callback());
+            Measured(report, Report::PageCheck::First, QStringLiteral("正在打印..."));
+        return pages && PrintPages(*pages, withDialog);
     }
 
-    // The preview draws the pages as it lays them out; one that meets a value that cannot be
-    // printed ends it, and the operator is told.
+    // The preview lays out the pages as they come into view; one that meets a value that cannot
+    // be printed ends it, and the operator is told.
     void preview(Report &report) override
     {
         const std::unique_ptr<ReportPager> pages =
             Measured(report, Report::PageCheck::AsDrawn, QStringLiteral("正在生成预览..."));
         if (!pages)
             return;
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setPageLayout(pages->pageLayout());
-        QPrintPreviewDialog dialog(&printer);
-        dialog.setWindowTitle(QStringLiteral("打印预览"));
-        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                         [&pages, &dialog](QPrinter *target) {
-                             if (!RenderReport(*pages, target) && !pages->problem().isEmpty())
-                                 QMetaObject::invokeMethod(&dialog, &QDialog::reject,
-                                                           Qt::QueuedConnection);
-                         });
-        dialog.resize(1000, 760);
+        ReportPreview dialog(*pages);
         dialog.exec();
         report.toldProblem(pages->problem());
     }

@@ -94,6 +94,19 @@ public:
         return page;
     }
 
+    // Whether the page breaks need no row of the source: it knows its rows' count and no group
+    // band reads it.
+    bool measuredByCount(const ReportSource &source) const
+    {
+        if (!source.readsOnDemand())
+            return false;
+        for (const ReportBand &band : m_report.bands)
+            if ((band.kind == BandKind::GroupHeader || band.kind == BandKind::GroupFooter) &&
+                m_data.source(band.dataset) == &source)
+                return false;
+        return true;
+    }
+
     // The first value that cannot be read is what the operator is told.
     void noteProblem(const QString &problem)
     {
@@ -563,10 +576,12 @@ ReportPager::ReportPager(const ReportTemplate &report, const ReportData &data,
     // menus and paint events, where an exception would end the program.
     try {
         // A list read page by page is printed whole: its remaining pages are read first, with
-        // the same progress and cancel as the pages measured.
+        // the same progress and cancel as the pages measured. One whose rows were counted is
+        // read as its pages are laid out, unless the page breaks follow a group field.
         const auto proceed = [&progress](int) { return !progress || progress(0, 0); };
         for (const ReportData::Item &item : data.items) {
-            if (item.source && !item.source->readAll(proceed)) {
+            if (item.source && !m_layouter->measuredByCount(*item.source) &&
+                !item.source->readAll(proceed)) {
                 m_layouter->stop(true, {});
                 return;
             }
@@ -609,4 +624,14 @@ QList<PlacedElement> ReportPager::page(int index)
         m_layouter->noteProblem(OperatorText(error));
         return {};
     }
+}
+
+bool ReportPager::checkPages(const ReportProgress &progress)
+{
+    for (int index = 0; index < pageCount() && problem().isEmpty(); ++index) {
+        if (progress && !progress(0, 0))
+            return false;
+        page(index);
+    }
+    return true;
 }

@@ -28,6 +28,11 @@ public:
     // Page `index` from 0, laid out afresh; empty outside the pages.
     QList<PlacedElement> page(int index);
 
+    // Lays out every page once, up to the first that meets a value that cannot be printed, so
+    // that the problem is known before a page goes to a printer, which cannot take pages back.
+    // False when `progress` cancelled.
+    bool checkPages(const ReportProgress &progress = {});
+
 private:
     class Layouter;
     std::unique_ptr<Layouter> m_layouter;

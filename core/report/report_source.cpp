@@ -39,14 +39,45 @@ public:
     }
     bool readAll(const std::function<bool(int rowsRead)> &proceed) const override
     {
-        // Reading the pages not read yet changes which rows are held, not the list.
-        return !m_dataset || const_cast<Dataset *>(m_dataset.data())->fetchAll(proceed);
+        return !m_dataset || dataset()->fetchAll(proceed);
     }
+
+protected:
+    // Reading pages changes which rows are held, not the list.
+    Dataset *dataset() const { return const_cast<Dataset *>(m_dataset.data()); }
 
 private:
     QPointer<const Dataset> m_dataset;
     QStringList m_fields;
     QList<FieldType> m_types;
+};
+
+// A list read page by page whose rows the caller counted: a row asked for is read with the pages
+// before it. Rows gone from the list since they were counted print empty.
+class PagedDatasetReportSource : public DatasetReportSource {
+public:
+    PagedDatasetReportSource(const Dataset *dataset, int rowCount)
+        : DatasetReportSource(dataset)
+        , m_rowCount(rowCount)
+    {
+    }
+    // The rows held once every page is read.
+    int rowCount() const override
+    {
+        const Dataset *list = dataset();
+        return list && !list->canFetchMore() ? list->recordCount() : m_rowCount;
+    }
+    QVariant value(int row, int field) const override
+    {
+        Dataset *list = dataset();
+        while (list && row >= list->recordCount() && list->canFetchMore())
+            list->fetchMore();
+        return DatasetReportSource::value(row, field);
+    }
+    bool readsOnDemand() const override { return true; }
+
+private:
+    int m_rowCount;
 };
 
 // Through proxies (filters, sorting) down to the dataset a grid shows, if there is one.
@@ -126,6 +157,11 @@ private:
 ReportSourcePtr DatasetSource(const Dataset *dataset)
 {
     return std::make_shared<DatasetReportSource>(dataset);
+}
+
+ReportSourcePtr PagedDatasetSource(const Dataset *dataset, int rowCount)
+{
+    return std::make_shared<PagedDatasetReportSource>(dataset, rowCount);
 }
 
 ReportSourcePtr ModelSource(const QAbstractItemModel *model, const QList<int> &columns)

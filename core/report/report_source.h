@@ -32,6 +32,10 @@ public:
         Q_UNUSED(proceed);
         return true;
     }
+    // Whether rowCount() is the whole list's and value() reads a row not read yet (with the
+    // rows before it): a print whose page breaks need no row then reads only the pages it lays
+    // out.
+    virtual bool readsOnDemand() const { return false; }
     int fieldIndex(const QString &name) const;
 };
 
@@ -39,6 +43,9 @@ using ReportSourcePtr = std::shared_ptr<const ReportSource>;
 
 // The visible rows of a dataset, read where they are (nothing copied).
 ReportSourcePtr DatasetSource(const Dataset *dataset);
+// The rows of a list read page by page (Dataset::setPaging) that holds `rowCount` rows in all,
+// read on demand: a row not read yet is read with the pages before it when it is asked for.
+ReportSourcePtr PagedDatasetSource(const Dataset *dataset, int rowCount);
 
 // The given columns of a model (all when empty), as the grid shows them; fields are named
 // "#<column>" and captioned by the model's headers. Columns of a dataset behind the model give

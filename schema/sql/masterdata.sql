@@ -46,7 +46,9 @@ CREATE TABLE 商品资料 (
 -- The goods search compares 条形码 for equality first.
 CREATE INDEX ix_goods_barcode ON 商品资料 (条形码);
 
-CREATE INDEX ix_goods_category ON 商品资料 (类别, 品名);
+-- The goods lists and the stocktaking count sheet read page by page in this order, walking the
+-- index from the row after the last one read.
+CREATE INDEX ix_goods_category ON 商品资料 (类别, 品名, 商品编号);
 
 -- The delete guard and the "关联散数" list look goods up by the pack goods they name.
 CREATE INDEX ix_goods_link ON 商品资料 (关联商品);

@@ -50,6 +50,16 @@ protected:
                                             : QStringLiteral("ix_cashflow_open_totals");
     }
 
+    // How the engine's catalogue spells the index's definition.
+    QString indexDefinition(Database &db, const QString &index) const
+    {
+        const QString definitionOf =
+            GetParam() == Engine::SQLite
+                ? QStringLiteral("select sql from sqlite_master where name=:n")
+                : QStringLiteral("select indexdef from pg_indexes where indexname=:n");
+        return db.scalar(definitionOf, {{QStringLiteral("n"), index}}).toString();
+    }
+
     static QStringList rows(Database &db, const QString &sql, const SqlParams &params = {})
     {
         return QueryRows(db, sql, params);
@@ -860,13 +870,8 @@ TEST_P(SchemaUpgradeTest, ASetWithSaleLinesByNumberGetsTheIndexCarryingTheirAmou
 TEST_P(SchemaUpgradeTest, ASetWithSalesDateIndexesGetsThemCarryingTheAmounts)
 {
     DatabasePtr db = openTestAccountSet(GetParam());
-    const QString definitionOf =
-        GetParam() == Engine::SQLite
-            ? QStringLiteral("select sql from sqlite_master where name=:n")
-            : QStringLiteral("select indexdef from pg_indexes where indexname=:n");
     const auto definition = [&](const char *index) {
-        return db->scalar(definitionOf, {{QStringLiteral("n"), QString::fromLatin1(index)}})
-            .toString();
+        return indexDefinition(*db, QString::fromLatin1(index));
     };
     const struct {
         const char *index;
@@ -940,6 +945,20 @@ TEST_P(SchemaUpgradeTest, ASetWithTradeLinesGetsTheirDailyTotalsPerBranch)
                        .arg(units("退货金额"), units("退货成本"), units("退货利润")),
                    firstDay),
               QStringList{QStringLiteral("3|2|90000|43000|47000")});
+}
+
+TEST_P(SchemaUpgradeTest, ASetWithGoodsByCategoryAndNameGetsTheIndexEndingInTheKey)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QString index = QStringLiteral("ix_goods_category");
+    const QString newDefinition = indexDefinition(*db, index);
+    EXPECT_TRUE(newDefinition.contains(QStringLiteral("商品编号"))) << newDefinition.toStdString();
+    db->execDirect(QStringLiteral("DROP INDEX ix_goods_category"));
+    db->execDirect(QStringLiteral("CREATE INDEX ix_goods_category ON 商品资料 (类别, 品名)"));
+    EXPECT_FALSE(indexDefinition(*db, index).contains(QStringLiteral("商品编号")));
+    SetAccountSetVersion(*db, 41);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(41));
+    EXPECT_EQ(indexDefinition(*db, index), newDefinition);
 }
 
 TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)

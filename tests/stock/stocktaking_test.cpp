@@ -6,6 +6,7 @@
 #include "schema/posting_service.h"
 #include "stock/stocktaking.h"
 #include "tests/stock/stock_fixture.h"
+#include "tests/support/query_rows.h"
 #include "tests/support/stock_balance.h"
 
 class StocktakingTest : public StockFixture {
@@ -290,6 +291,40 @@ TEST_P(StocktakingTest, TheCountSheetListsTheWarehousesGoodsOfTheTypedCategory)
     // Both warehouses are named 总仓; the sheet's list tells them apart by id.
     const QList<QPair<int, QString>> warehouses = rules->SheetWarehouses();
     EXPECT_TRUE(warehouses.contains({1, QStringLiteral("总仓")}));
+}
+
+// A sheet of more goods than a page of the list holds: counted at once (the print's page count
+// comes from the count), read as its rows are asked for, in the order of category, name and key.
+TEST_P(StocktakingTest, TheCountSheetOfManyGoodsIsReadPageByPageInItsOrder)
+{
+    constexpr int goods = 250;
+    QList<QVariantList> rows;
+    for (int i = 0; i < goods; ++i)
+        rows.append(
+            {1001 + i, QStringLiteral("货%1").arg(i % 7), QStringLiteral("类%1").arg(i % 3)});
+    InsertRows(*business, QStringLiteral("商品资料"),
+               {QStringLiteral("商品编号"), QStringLiteral("品名"), QStringLiteral("类别")}, rows);
+    // Numbered past the fixture's own rows, which leave the PostgreSQL sequence where it was.
+    business->exec(
+        QStringLiteral("insert into 商品价格(编号,商品编号,单位,比例,销售价,默认单位) select "
+                       "商品编号,商品编号,'个',1,0,1 from 商品资料 where 商品编号>1000"));
+    business->exec(
+        QStringLiteral("insert into 仓库库存(商品编号,仓库编号,数量) select 商品编号,3,1 "
+                       "from 商品资料 where 商品编号>1000"));
+    const std::optional<PrintJob> job = rules->CountSheet(3, {}, false);
+    ASSERT_TRUE(job);
+    const ReportSourcePtr sheet = job->data[0].source;
+    EXPECT_TRUE(sheet->readsOnDemand());
+    EXPECT_EQ(sheet->rowCount(), goods);
+
+    QStringList read;
+    const int key = sheet->fieldIndex(QStringLiteral("商品编号"));
+    for (int row = 0; row < goods; ++row)
+        read << sheet->value(row, key).toString();
+    EXPECT_EQ(sheet->rowCount(), goods) << "every page read";
+    EXPECT_EQ(read,
+              QueryRows(*business, QStringLiteral("select 商品编号 from 商品资料 where "
+                                                  "商品编号>1000 order by 类别,品名,商品编号")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StocktakingTest, ::testing::ValuesIn(testEngines()),

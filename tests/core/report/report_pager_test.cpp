@@ -1,87 +1,22 @@
-#include "core/report/report_pager.h"
+#include "paged_rows.h"
 
 #include <QFileInfo>
-#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// A square page with a 80 mm body: a 10 mm page header and footer leave room for six 10 mm
-// bands.
-ReportTemplate squarePage(QList<ReportBand> bands)
-{
-    ReportTemplate report;
-    report.page.size = QStringLiteral("custom");
-    report.page.customSize = {100, 100};
-    ReportItem number;
-    number.rect = {0, 0, 40, 10};
-    number.text = QStringLiteral("第${页码}页/共${总页数}页");
-    ReportItem footer = number;
-    footer.text = QStringLiteral("页脚");
-    bands.prepend({BandKind::PageHeader, 10, {}, {}, false, {number}});
-    bands.append({BandKind::PageFooter, 10, {}, {}, false, {footer}});
-    report.bands = bands;
-    return report;
-}
-
-ReportItem item(ItemKind kind, const QString &field)
-{
-    ReportItem result;
-    result.kind = kind;
-    result.rect = {0, 0, 40, 10};
-    result.field = field;
-    return result;
-}
-
-ReportBand detail()
-{
-    return {BandKind::Detail, 10, {}, {}, false, {item(ItemKind::Field, QStringLiteral("编号"))}};
-}
-
-// Numbered rows, four to a category: 1-4 "A", 5-8 "B" and so on.
-QList<QVariantList> numberedRows(int count)
-{
-    QList<QVariantList> rows;
-    for (int i = 1; i <= count; ++i)
-        rows.append({i, QString(QChar(u'A' + (i - 1) / 4))});
-    return rows;
-}
-
-// Counts the rows read, so a test sees what laying out a page reads.
-class CountingSource : public TableSource {
-public:
-    using TableSource::TableSource;
-    QVariant value(int row, int field) const override
-    {
-        rowsRead.insert(row);
-        return TableSource::value(row, field);
-    }
-    mutable QSet<int> rowsRead;
-};
-
-std::shared_ptr<CountingSource> lines(QList<QVariantList> rows)
-{
-    return std::make_shared<CountingSource>(
-        QStringList{QStringLiteral("编号"), QStringLiteral("类别")}, std::move(rows),
-        QList<FieldType>{{FieldType::Kind::Integer, 0}, {}});
-}
-
-ReportData dataOf(ReportSourcePtr source)
-{
-    ReportData data;
-    data.items = {{QStringLiteral("明细"), std::move(source)}};
-    return data;
-}
-
-QStringList texts(const QList<PlacedElement> &page)
-{
-    QStringList result;
-    for (const PlacedElement &element : page)
-        result << element.text;
-    return result;
-}
+// Named one by one: the tests of this folder are compiled as one unit, where other files have
+// helpers of these names.
+using paged_rows::CountingSource;
+using paged_rows::dataOf;
+using paged_rows::detail;
+using paged_rows::item;
+using paged_rows::lines;
+using paged_rows::numberedRows;
+using paged_rows::squarePage;
+using paged_rows::texts;
 
 // Text and place of every element, to compare layouts.
 QStringList placed(const QList<PlacedElement> &page)
@@ -104,6 +39,7 @@ struct PagingCase {
     int pages;
     QStringList firstPage;
     QStringList lastPage;
+    bool grouped; // the page breaks follow the group field's values
 };
 
 ReportBand groupBand(BandKind kind, ItemKind itemKind, const QString &field)
@@ -127,23 +63,52 @@ const QList<PagingCase> &pagingCases()
          20,
          4,
          {"第1页/共4页", "1", "2", "3", "4", "5", "6", "页脚"},
-         {"第4页/共4页", "19", "20", "页脚"}},
+         {"第4页/共4页", "19", "20", "页脚"},
+         false},
         {"groups",
          {groupBand(BandKind::GroupHeader, ItemKind::Field, QStringLiteral("类别")), detail(),
           groupBand(BandKind::GroupFooter, ItemKind::Expression, QStringLiteral("编号"))},
          8,
          2,
          {"第1页/共2页", "A", "1", "2", "3", "4", "10", "页脚"},
-         {"第2页/共2页", "B", "5", "6", "7", "8", "26", "页脚"}},
+         {"第2页/共2页", "B", "5", "6", "7", "8", "26", "页脚"},
+         true},
         {"repeated_heading",
          {autoColumns()},
          12,
          3,
          {"第1页/共3页", "编号", "类别", "1", "A", "2", "A", "3", "A", "4", "A", "5", "B", "页脚"},
-         {"第3页/共3页", "编号", "类别", "11", "C", "12", "C", "页脚"}},
+         {"第3页/共3页", "编号", "类别", "11", "C", "12", "C", "页脚"},
+         false},
     };
     return cases;
 }
+
+// A list read page by page, four rows a page, whose rows were counted: a row asked for is read
+// with the pages before it, unless every row was read first.
+class PagedList : public TableSource {
+public:
+    explicit PagedList(QList<QVariantList> rows)
+        : TableSource({QStringLiteral("编号"), QStringLiteral("类别")}, std::move(rows),
+                      {{FieldType::Kind::Integer, 0}, {}})
+    {
+    }
+    QVariant value(int row, int field) const override
+    {
+        held = std::max(held, std::min(rowCount(), (row / 4 + 1) * 4));
+        return TableSource::value(row, field);
+    }
+    bool readAll(const std::function<bool(int)> &) const override
+    {
+        readWhole = true;
+        held = rowCount();
+        return true;
+    }
+    bool readsOnDemand() const override { return true; }
+
+    mutable int held = 0;
+    mutable bool readWhole = false;
+};
 
 class PagerPaging : public ::testing::TestWithParam<PagingCase> {};
 
@@ -172,6 +137,20 @@ TEST_P(PagerPaging, PagesAskedOutOfOrderAreThoseOfTheWholeLayout)
     EXPECT_TRUE(pager.page(pager.pageCount()).isEmpty());
 }
 
+TEST_P(PagerPaging, AListReadOnDemandGivesThePagesOfTheListReadWhole)
+{
+    const PagingCase &paging = GetParam();
+    const ReportTemplate report = squarePage(paging.bands);
+    const ReportLayout whole = LayoutReport(report, dataOf(lines(numberedRows(paging.rows))));
+    const auto list = std::make_shared<PagedList>(numberedRows(paging.rows));
+    const ReportData data = dataOf(list);
+    ReportPager pager(report, data);
+    EXPECT_EQ(list->readWhole, paging.grouped) << "read first only to find where groups change";
+    ASSERT_EQ(pager.pageCount(), whole.pages.size());
+    for (int page = 0; page < pager.pageCount(); ++page)
+        EXPECT_EQ(placed(pager.page(page)), placed(whole.pages[page])) << "page " << page + 1;
+}
+
 INSTANTIATE_TEST_SUITE_P(Templates, PagerPaging, ::testing::ValuesIn(pagingCases()),
                          [](const auto &info) { return std::string(info.param.name); });
 
@@ -186,6 +165,19 @@ TEST(ReportPager, MeasuringReadsNoRowAndAPageReadsOnlyItsOwn)
     EXPECT_EQ(texts(pager.page(41)),
               (QStringList{"第42页/共100页", "247", "248", "249", "250", "251", "252", "页脚"}));
     EXPECT_EQ(source->rowsRead, (QSet<int>{246, 247, 248, 249, 250, 251}));
+}
+
+TEST(ReportPager, AListReadOnDemandIsReadUpToThePageLaidOut)
+{
+    const auto list = std::make_shared<PagedList>(numberedRows(600));
+    const ReportTemplate report = squarePage({detail()});
+    const ReportData data = dataOf(list);
+    ReportPager pager(report, data);
+    EXPECT_EQ(pager.pageCount(), 100);
+    EXPECT_EQ(list->held, 0);
+    EXPECT_EQ(texts(pager.page(1)),
+              (QStringList{"第2页/共100页", "7", "8", "9", "10", "11", "12", "页脚"}));
+    EXPECT_EQ(list->held, 12);
 }
 
 TEST(ReportPager, AValueThatCannotBePrintedStopsThePdfAtItsPageAndWritesNoFile)
