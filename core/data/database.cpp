@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlResult>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -24,6 +25,11 @@ constexpr int SqliteBusyTimeoutMs = 5000;
 // headers, stock rows) then read their pages from the operating system again each time. The
 // cache grows only as pages are read.
 constexpr int SqliteCacheKiB = 65536;
+
+// How many prepared statements a connection keeps: the statements of the largest saves (a
+// document, its postings, its log) and the look-ups around them, without holding a server's
+// memory for every text a session ever ran.
+constexpr int KeptStatements = 128;
 
 QString nextConnectionName()
 {
@@ -82,6 +88,65 @@ void prepareSqliteFile(const QString &path)
                                   DbError::Kind::Damaged);
 }
 
+// Statements after which no prepared statement may run again unchanged: they change tables (a
+// PostgreSQL statement whose result columns changed is refused, not prepared anew) or the
+// statistics that plans come from.
+bool changesSchema(const QString &sql)
+{
+    static const QLatin1String words[] = {QLatin1String("create"), QLatin1String("alter"),
+                                          QLatin1String("drop"),   QLatin1String("analyze"),
+                                          QLatin1String("vacuum"), QLatin1String("reindex"),
+                                          QLatin1String("cluster")};
+    const QStringView text = QStringView(sql).trimmed();
+    qsizetype end = 0;
+    while (end < text.size() && text[end].isLetter())
+        ++end;
+    const QStringView first = text.first(end);
+    return std::any_of(std::begin(words), std::end(words), [&](QLatin1String word) {
+        return first.compare(word, Qt::CaseInsensitive) == 0;
+    });
+}
+
+bool bindAndRun(QSqlQuery &query, const SqlParams &params)
+{
+    for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+        query.bindValue(u':' + it.key(), toSqlValue(it.value()));
+    return query.exec();
+}
+
+// What a write that ran on a kept statement did, for its caller: the kept statement runs again
+// for the next one.
+class WriteOutcome final : public QSqlResult {
+public:
+    explicit WriteOutcome(const QSqlQuery &ran)
+        : QSqlResult(ran.driver())
+        , m_rowsAffected(ran.numRowsAffected())
+        // PostgreSQL's driver would ask the server for lastval(), which fails (and dooms the
+        // transaction) unless a sequence was used.
+        , m_insertId(ran.driver()->dbmsType() == QSqlDriver::SQLite ? ran.lastInsertId()
+                                                                    : QVariant())
+    {
+        setQuery(ran.lastQuery());
+        setSelect(false);
+        setActive(true);
+    }
+
+protected:
+    QVariant data(int) override { return {}; }
+    bool isNull(int) override { return true; }
+    bool reset(const QString &) override { return false; }
+    bool fetch(int) override { return false; }
+    bool fetchFirst() override { return false; }
+    bool fetchLast() override { return false; }
+    int size() override { return -1; }
+    int numRowsAffected() override { return m_rowsAffected; }
+    QVariant lastInsertId() const override { return m_insertId; }
+
+private:
+    int m_rowsAffected;
+    QVariant m_insertId;
+};
+
 } // namespace
 
 QVariant toSqlValue(const QVariant &value)
@@ -105,6 +170,7 @@ Database::Database(const ConnectionSpec &target, QString name)
     : m_spec(target)
     , m_dialect(target.engine)
     , m_name(std::move(name))
+    , m_statements(KeptStatements)
 {
 }
 
@@ -116,6 +182,7 @@ Database::~Database()
             if (m_depth > 0)
                 db.rollback();
             m_failedStatements.clear();
+            m_statements.clear();
             db.close();
         }
     }
@@ -156,38 +223,64 @@ std::shared_ptr<Database> Database::open(const ConnectionSpec &target)
     return result;
 }
 
-QSqlQuery Database::exec(const QString &sql, const SqlParams &params)
+QSqlQuery *Database::run(const QString &sql, const SqlParams &params, bool rowsToCaller,
+                         std::optional<QSqlQuery> &unkept)
 {
+    if (StatementCache::Statement *kept = m_statements.find(sql);
+        kept && kept->takes(params) && !(rowsToCaller && kept->returnsRows)) {
+        if (!bindAndRun(kept->query, params))
+            throw failure(m_statements.take(sql), sql);
+        return &kept->query;
+    }
     QSqlQuery query(handle());
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    // Results are read once, front to back; a forward-only query is not cached twice.
+    // Results are read once, front to back: a forward-only query keeps no copy of its rows.
     query.setForwardOnly(true);
-    if (!query.prepare(sql))
+    if (!query.prepare(sql) || !bindAndRun(query, params))
         throw failure(std::move(query), sql);
-    for (auto it = params.constBegin(); it != params.constEnd(); ++it)
-        query.bindValue(u':' + it.key(), toSqlValue(it.value()));
-    if (!query.exec())
-        throw failure(std::move(query), sql);
-    return query;
+    if (changesSchema(sql)) {
+        m_statements.clear();
+        unkept = std::move(query);
+        return nullptr;
+    }
+    const bool returnsRows = query.isSelect();
+    if (rowsToCaller && returnsRows) {
+        unkept = std::move(query);
+        return nullptr;
+    }
+    return &m_statements.keep(sql, {std::move(query), params.keys(), returnsRows}).query;
+}
+
+QSqlQuery Database::exec(const QString &sql, const SqlParams &params)
+{
+    std::optional<QSqlQuery> unkept;
+    QSqlQuery *kept = run(sql, params, true, unkept);
+    if (!kept)
+        return std::move(*unkept);
+    QSqlQuery outcome(new WriteOutcome(*kept));
+    kept->finish();
+    return outcome;
 }
 
 void Database::execEach(const QString &sql, const QList<SqlParams> &paramSets)
 {
-    QSqlQuery query(handle());
-    if (!query.prepare(sql))
-        throw failure(std::move(query), sql);
     for (const SqlParams &params : paramSets) {
-        for (auto it = params.constBegin(); it != params.constEnd(); ++it)
-            query.bindValue(u':' + it.key(), toSqlValue(it.value()));
-        if (!query.exec())
-            throw failure(std::move(query), sql);
+        std::optional<QSqlQuery> unkept;
+        if (QSqlQuery *kept = run(sql, params, false, unkept))
+            kept->finish();
     }
 }
 
 QVariant Database::scalar(const QString &sql, const SqlParams &params)
 {
-    QSqlQuery query = exec(sql, params);
-    return query.next() ? query.value(0) : QVariant();
+    std::optional<QSqlQuery> unkept;
+    QSqlQuery *query = run(sql, params, false, unkept);
+    if (!query)
+        query = &*unkept;
+    const QVariant value = query->next() ? query->value(0) : QVariant();
+    // A kept statement must not stay inside its rows: SQLite would hold its read snapshot.
+    query->finish();
+    return value;
 }
 
 void Database::execDirect(const QString &sql)
@@ -195,6 +288,8 @@ void Database::execDirect(const QString &sql)
     QSqlQuery query(handle());
     if (!query.exec(sql))
         throw failure(query.lastError(), sql);
+    if (changesSchema(sql))
+        m_statements.clear();
 }
 
 DbError Database::failure(const QSqlError &error, const QString &sql) const

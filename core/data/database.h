@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/dialect.h"
+#include "core/data/statement_cache.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <typeindex>
 #include <vector>
 
@@ -54,6 +56,12 @@ using SqlParams = QVariantMap;
 
 // One open connection. Statements fail with DbError carrying the engine's text; every value
 // is bound, never pasted into the text.
+//
+// Statements are prepared once and kept for their next run (StatementCache), where that is safe:
+// statements that return no rows, and the reads of scalar(). A SELECT that exec() hands to its
+// caller is prepared for that caller alone, so the caller's rows are never reset under it. A
+// statement that fails leaves the cache; a schema change (CREATE, ALTER, DROP, and the
+// statistics that plans come from) empties it.
 class Database {
 public:
     static std::shared_ptr<Database> open(const ConnectionSpec &target);
@@ -67,7 +75,9 @@ public:
     QSqlDatabase handle() const { return QSqlDatabase::database(m_name, false); }
 
     // Prepares, binds and runs one statement; the returned query is positioned before the
-    // first row and reads numeric columns exactly (as text).
+    // first row and reads numeric columns exactly (as text). For a statement without rows it
+    // holds what the run did (numRowsAffected(); lastInsertId() on SQLite: PostgreSQL statements
+    // read a new key with RETURNING), and the statement itself is kept for its next run.
     QSqlQuery exec(const QString &sql, const SqlParams &params = {});
     // Runs one statement that returns no rows once per parameter set, prepared once.
     void execEach(const QString &sql, const QList<SqlParams> &paramSets);
@@ -76,6 +86,8 @@ public:
     // Runs a statement without parameters and without preparing it (DDL, several engines
     // refuse to prepare some of it).
     void execDirect(const QString &sql);
+    // How many prepared statements the connection keeps for their next run.
+    int keptStatements() const { return m_statements.size(); }
 
     // Transactions are counted so that nested helpers join the outermost one (see Transaction).
     int transactionDepth() const { return m_depth; }
@@ -96,6 +108,11 @@ private:
     // transaction is kept until the transaction ends: releasing it (DEALLOCATE) in the doomed
     // transaction would be refused, and the server would keep it for the connection's life.
     DbError failure(QSqlQuery &&query, const QString &sql);
+    // Runs `sql` on the statement kept for it, else on a new one, which is kept unless it
+    // changes the schema or its rows go to the caller (`rowsToCaller`). Returns the kept
+    // statement after the run, or nullptr with the new one in `unkept`.
+    QSqlQuery *run(const QString &sql, const SqlParams &params, bool rowsToCaller,
+                   std::optional<QSqlQuery> &unkept);
     QSqlError startTransaction();
     void begin();
     void commit();
@@ -109,6 +126,7 @@ private:
     bool m_rollbackOnly = false;
     std::vector<TransactionParticipant *> m_participants;
     std::vector<QSqlQuery> m_failedStatements; // released once the transaction has ended
+    StatementCache m_statements;
     std::vector<std::pair<std::type_index, std::unique_ptr<CommitStep>>> m_commitSteps;
     CommitStep &commitStep(std::type_index type,
                            const std::function<std::unique_ptr<CommitStep>()> &make);

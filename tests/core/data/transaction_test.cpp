@@ -130,8 +130,10 @@ TEST_P(TransactionTest, StatementsRefusedInsideATransactionAreReleasedAfterTheRo
         } catch (const DbError &) {
         }
     }
+    // The refused insert left the connection's kept statements; the next one prepares it again.
+    add(QStringLiteral("乙"));
     EXPECT_EQ(prepared(), before);
-    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(count(), 2);
 }
 
 TEST_P(TransactionTest, ACommitStepRunsOnceLastInTheOutermostCommitAndNeverOnARollback)

@@ -1,0 +1,207 @@
+#include "core/data/statement_cache.h"
+
+#include "core/data/db_error.h"
+#include "core/data/transaction.h"
+#include "tests/support/query_rows.h"
+#include "tests/support/test_databases.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QString Insert = QStringLiteral("INSERT INTO 货 (号, 名称) VALUES (:n, :name)");
+const QString Count = QStringLiteral("SELECT count(*) FROM 货");
+const QString AllRows = QStringLiteral("SELECT * FROM 货 ORDER BY 号");
+
+class StatementReuseTest : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override
+    {
+        db = openEmptyDatabase(GetParam());
+        makeTable();
+    }
+
+    void makeTable()
+    {
+        db->execDirect(QStringLiteral("DROP TABLE IF EXISTS 货"));
+        db->execDirect(QStringLiteral("CREATE TABLE 货 (号 INTEGER, 名称 VARCHAR(20))"));
+    }
+
+    int add(int number, const QString &name)
+    {
+        return db->exec(Insert, {{"n", number}, {"name", name}}).numRowsAffected();
+    }
+
+    int count() { return db->scalar(Count).toInt(); }
+
+    // Prepared statements the server holds for this connection (PostgreSQL only).
+    int serverStatements()
+    {
+        return db->scalar(QStringLiteral("SELECT count(*) FROM pg_prepared_statements")).toInt();
+    }
+
+    DatabasePtr db;
+};
+
+TEST_P(StatementReuseTest, AWriteRunAgainWritesEachNewValueAndTellsItsOwnOutcome)
+{
+    for (int number = 1; number <= 3; ++number)
+        EXPECT_EQ(add(number, QStringLiteral("货%1").arg(number)), 1);
+    db->execEach(Insert, {{{"n", 4}, {"name", QStringLiteral("货4")}},
+                          {{"n", 5}, {"name", QStringLiteral("货5")}}});
+    EXPECT_EQ(QueryRows(*db, AllRows), QStringList({"1|货1", "2|货2", "3|货3", "4|货4", "5|货5"}));
+
+    const QString rename = QStringLiteral("UPDATE 货 SET 名称=:name WHERE 号>=:from");
+    QSqlQuery first = db->exec(rename, {{"name", QStringLiteral("甲")}, {"from", 4}});
+    QSqlQuery second = db->exec(rename, {{"name", QStringLiteral("乙")}, {"from", 9}});
+    // Each caller reads what its own run did, though both ran one kept statement.
+    EXPECT_EQ(first.numRowsAffected(), 2);
+    EXPECT_EQ(second.numRowsAffected(), 0);
+    EXPECT_FALSE(first.next());
+    EXPECT_EQ(QueryRows(*db, QStringLiteral("SELECT 名称 FROM 货 WHERE 号=5")),
+              QStringList({"甲"}));
+    if (GetParam() == Engine::SQLite) {
+        QSqlQuery inserted = db->exec(Insert, {{"n", 6}, {"name", QStringLiteral("货6")}});
+        EXPECT_EQ(inserted.lastInsertId().toLongLong(), 6);
+    }
+}
+
+TEST_P(StatementReuseTest, AParameterLeftOutNeverKeepsTheValueOfAnEarlierRun)
+{
+    add(1, QStringLiteral("甲"));
+    try {
+        db->exec(Insert, {{"n", 2}});
+    } catch (const DbError &) {
+        // SQLite refuses a statement with a parameter unbound; PostgreSQL's driver binds NULL.
+    }
+    EXPECT_EQ(QueryRows(*db, QStringLiteral("SELECT 名称 FROM 货 WHERE 号=2")).value(0), "");
+}
+
+TEST_P(StatementReuseTest, AStatementThatFailedInATransactionRunsAgainAfterTheRollback)
+{
+    db->execDirect(QStringLiteral("CREATE UNIQUE INDEX 货_号 ON 货 (号)"));
+    {
+        // First prepared inside a transaction that is rolled back: it stays usable.
+        Transaction transaction(*db);
+        add(1, QStringLiteral("甲"));
+    }
+    add(1, QStringLiteral("甲"));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        try {
+            Transaction transaction(*db);
+            add(2, QStringLiteral("乙"));
+            add(1, QStringLiteral("重"));
+            transaction.commit();
+            ADD_FAILURE() << "the duplicate was saved";
+        } catch (const DbError &error) {
+            EXPECT_EQ(error.kind(), DbError::Kind::UniqueViolation);
+        }
+    }
+    EXPECT_EQ(add(3, QStringLiteral("丙")), 1);
+    EXPECT_EQ(QueryRows(*db, AllRows), QStringList({"1|甲", "3|丙"}));
+}
+
+TEST_P(StatementReuseTest, NestedReadsOfOneSelectTextKeepTheirOwnRows)
+{
+    for (int number = 1; number <= 3; ++number)
+        add(number, QStringLiteral("货%1").arg(number));
+    const QString numbers = QStringLiteral("SELECT 号 FROM 货 WHERE 号>=:from ORDER BY 号");
+    const QString first = QStringLiteral("SELECT 号 FROM 货 WHERE 号>=:from ORDER BY 号 LIMIT 1");
+    QSqlQuery outer = db->exec(numbers, {{"from", 1}});
+    ASSERT_TRUE(outer.next());
+    EXPECT_EQ(outer.value(0).toInt(), 1);
+    EXPECT_EQ(QueryRows(*db, numbers, {{"from", 2}}), QStringList({"2", "3"}));
+    EXPECT_EQ(db->scalar(first, {{"from", 3}}).toInt(), 3);
+    EXPECT_EQ(db->scalar(first, {{"from", 2}}).toInt(), 2);
+    EXPECT_EQ(outer.value(0).toInt(), 1);
+    if (GetParam() == Engine::SQLite) {
+        // PostgreSQL's driver reads a forward-only result row by row from the connection, so
+        // any later statement ends it there; SQLite steps each statement on its own.
+        ASSERT_TRUE(outer.next());
+        EXPECT_EQ(outer.value(0).toInt(), 2);
+    }
+}
+
+struct SchemaChange {
+    const char *name;
+    const char *statement;
+    bool prepared; // run through exec() rather than execDirect()
+};
+
+TEST_P(StatementReuseTest, ASchemaChangeBetweenTwoRunsOfAStatementIsSeenByTheSecond)
+{
+    const SchemaChange changes[] = {
+        {"add a column", "ALTER TABLE 货 ADD COLUMN 价格 INTEGER", false},
+        {"drop and remake the table",
+         "DROP TABLE 货;CREATE TABLE 货 (号 INTEGER, 名称 VARCHAR(20), 价格 INTEGER)", false},
+        {"add a column through exec", "ALTER TABLE 货 ADD COLUMN 价格 INTEGER", true},
+    };
+    for (const SchemaChange &change : changes) {
+        SCOPED_TRACE(change.name);
+        if (change.prepared && GetParam() == Engine::PostgreSQL)
+            continue; // PostgreSQL prepares no DDL
+        makeTable();
+        add(1, QStringLiteral("甲"));
+        EXPECT_EQ(QueryRows(*db, AllRows), QStringList({"1|甲"}));
+        EXPECT_EQ(db->scalar(AllRows).toInt(), 1);
+        for (const QString &statement : QString::fromUtf8(change.statement).split(u';')) {
+            if (change.prepared)
+                db->exec(statement);
+            else
+                db->execDirect(statement);
+        }
+        db->exec(QStringLiteral("DELETE FROM 货"));
+        add(2, QStringLiteral("乙"));
+        db->exec(QStringLiteral("UPDATE 货 SET 价格=:p"), {{"p", 7}});
+        EXPECT_EQ(QueryRows(*db, AllRows), QStringList({"2|乙|7"}));
+        EXPECT_EQ(db->scalar(AllRows).toInt(), 2);
+        EXPECT_EQ(count(), 1);
+    }
+}
+
+TEST_P(StatementReuseTest, TheConnectionKeepsABoundedNumberOfStatements)
+{
+    for (int text = 0; text < 300; ++text)
+        db->scalar(QStringLiteral("SELECT count(*) + %1 FROM 货").arg(text));
+    EXPECT_GT(db->keptStatements(), 50);
+    EXPECT_LE(db->keptStatements(), 128);
+    if (GetParam() == Engine::PostgreSQL)
+        EXPECT_LE(serverStatements(), db->keptStatements() + 1);
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StatementReuseTest);
+INSTANTIATE_TEST_SUITE_P(Engines, StatementReuseTest, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
+
+// The cache alone: the statement used longest ago goes first.
+TEST(StatementCacheTest, ReleasesTheStatementUsedLongestAgo)
+{
+    StatementCache cache(2);
+    cache.keep(QStringLiteral("a"), StatementCache::Statement());
+    cache.keep(QStringLiteral("b"), StatementCache::Statement());
+    ASSERT_NE(cache.find(QStringLiteral("a")), nullptr);
+    cache.keep(QStringLiteral("c"), StatementCache::Statement());
+    EXPECT_EQ(cache.size(), 2);
+    EXPECT_NE(cache.find(QStringLiteral("a")), nullptr);
+    EXPECT_EQ(cache.find(QStringLiteral("b")), nullptr);
+    EXPECT_NE(cache.find(QStringLiteral("c")), nullptr);
+    cache.keep(QStringLiteral("c"), StatementCache::Statement());
+    EXPECT_EQ(cache.size(), 2);
+    cache.take(QStringLiteral("a"));
+    EXPECT_EQ(cache.find(QStringLiteral("a")), nullptr);
+    EXPECT_EQ(cache.size(), 1);
+}
+
+TEST(StatementCacheTest, AStatementIsRunAgainOnlyWithTheParameterNamesItWasPreparedWith)
+{
+    StatementCache::Statement statement;
+    statement.names = {QStringLiteral("a"), QStringLiteral("b")};
+    EXPECT_TRUE(statement.takes({{"a", 1}, {"b", 2}}));
+    EXPECT_FALSE(statement.takes({{"a", 1}}));
+    EXPECT_FALSE(statement.takes({{"a", 1}, {"c", 2}}));
+    EXPECT_FALSE(statement.takes({{"a", 1}, {"b", 2}, {"c", 3}}));
+}
+
+} // namespace
