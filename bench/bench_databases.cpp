@@ -2,6 +2,7 @@
 
 #include "tests/support/test_databases.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -75,6 +76,17 @@ DatabasePtr openNewPgDatabase(QString *name)
     if (keepDatabases())
         qInfo("bench database %s", qPrintable(database));
     return Database::open(testPgSpec(database));
+}
+
+DatabasePtr openKeptDatabase(Engine engine, const QString &name)
+{
+    if (engine == Engine::PostgreSQL)
+        return Database::open(testPgSpec(name));
+    if (!QFileInfo::exists(name))
+        qFatal("kept bench database file %s does not exist", qPrintable(name));
+    ConnectionSpec target;
+    target.sqlitePath = name;
+    return Database::open(target);
 }
 
 void dropPgDatabase(const QString &name)

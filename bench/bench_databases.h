@@ -18,6 +18,9 @@ DatabasePtr openNewSqliteFile(QString *path = nullptr);
 
 // A new, empty PostgreSQL database; its name is returned in `name`.
 DatabasePtr openNewPgDatabase(QString *name = nullptr);
+// Opens an account set a run with QOLN_BENCH_KEEP=1 left: a file on SQLite, a database name on
+// PostgreSQL.
+DatabasePtr openKeptDatabase(Engine engine, const QString &name);
 // Drops a database made by openNewPgDatabase; close every connection to it first.
 void dropPgDatabase(const QString &name);
 

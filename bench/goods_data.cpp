@@ -11,6 +11,7 @@
 #include "schema/line_day_summary.h"
 #include "schema/posting_kind.h"
 #include "schema/schema_builder.h"
+#include "schema/schema_upgrade.h"
 #include "schema/stock_value.h"
 #include "tests/support/test_documents.h"
 
@@ -305,23 +306,33 @@ using AccountSetCache = std::map<std::pair<Engine, int>, std::unique_ptr<GoodsAc
 // The cached account set of the engine and size, made and filled by `fill` on first use;
 // `analysed` names what PostgreSQL vacuums and analyses afterwards, as its autovacuum daemon
 // would have long before anyone works with tables this size.
+// `kept` names an account set a run with QOLN_BENCH_KEEP=1 left (a file, or a PostgreSQL
+// database), used instead of a fresh fill after being brought up to date; the run leaves it be.
 GoodsAccountSet &cachedAccountSet(AccountSetCache &cache, Engine engine, int size,
                                   const QString &analysed,
-                                  const std::function<void(GoodsAccountSet &)> &fill)
+                                  const std::function<void(GoodsAccountSet &)> &fill,
+                                  const QString &kept = {})
 {
     auto &slot = cache[{engine, size}];
     if (slot)
         return *slot;
     auto set = std::make_unique<GoodsAccountSet>();
-    set->business =
-        engine == Engine::SQLite ? openNewSqliteFile() : openNewPgDatabase(&set->pgName);
-    SchemaBuilder::createAccountSet(*set->business);
-    std::optional<GeneratorFill> fast(std::in_place, *set->business);
-    fill(*set);
-    timedFillStep("search grams and indexes", [&fast] { fast.reset(); });
+    if (!kept.isEmpty()) {
+        set->business = openKeptDatabase(engine, kept);
+        timedFillStep("upgrade of the kept set", [&] { UpgradeAccountSet(*set->business); });
+    } else {
+        set->business =
+            engine == Engine::SQLite ? openNewSqliteFile() : openNewPgDatabase(&set->pgName);
+        SchemaBuilder::createAccountSet(*set->business);
+        std::optional<GeneratorFill> fast(std::in_place, *set->business);
+        fill(*set);
+        timedFillStep("search grams and indexes", [&fast] { fast.reset(); });
+    }
     if (engine == Engine::PostgreSQL)
-        timedFillStep("vacuum and analyse", [&] {
-            set->business->execDirect(QStringLiteral("VACUUM ANALYZE ") + analysed);
+        timedFillStep(kept.isEmpty() ? "vacuum and analyse" : "analyse", [&] {
+            set->business->execDirect(
+                (kept.isEmpty() ? QStringLiteral("VACUUM ANALYZE ") : QStringLiteral("ANALYZE ")) +
+                analysed);
         });
     ConnectionSpec localSpec;
     localSpec.sqlitePath = QStringLiteral(":memory:");
@@ -518,7 +529,9 @@ GoodsAccountSet &chainAccountSet(Engine engine)
             timedFillStep("daily sales, till and return totals",
                           [&db] { RebuildLineDaySummaries(db); });
             timedFillStep("stock value", [&db] { RebuildStockValue(db); });
-        });
+        },
+        qEnvironmentVariable(engine == Engine::SQLite ? "QOLN_BENCH_CHAIN_SQLITE"
+                                                      : "QOLN_BENCH_CHAIN_PG"));
     set.session.setClock(QDateTime(QDate(2026, 6, 30), QTime(10, 0)));
     set.session.CurrentOperatorId = 1000;
     set.session.OperatorName = QStringLiteral("系统管理员");

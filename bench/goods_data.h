@@ -89,7 +89,8 @@ GoodsAccountSet &partnerAccountSet(Engine engine, int customers, int openItems);
 // (finance_data.h, at QOLN_BENCH_FINANCE_SCALE, 1 by default) and the trade (fillChainTrade, at
 // chainTradeScale()). Its session is the administrator of
 // branch 1, who sees every branch, on 2026-06-30. Benchmarks that need more add their fill to this
-// set once.
+// set once. QOLN_BENCH_CHAIN_SQLITE (a file) or QOLN_BENCH_CHAIN_PG (a database) names a set an
+// earlier run kept, used as it stands after its upgrade instead of a fill of 40 minutes.
 constexpr int kChainGoods = 100000;
 // QOLN_BENCH_CHAIN_FLOWS, 10 million by default.
 int chainFlowRows();
