@@ -77,6 +77,28 @@ std::optional<QDateTime> ReadDateTime(const QVariant &value)
     return std::nullopt;
 }
 
+// The day of a date or date-time value, read without a round trip through the local time zone:
+// a list of dates turns into text by the hundred thousand when it is exported.
+std::optional<QDate> ReadDate(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        if (const QDate day = value.toDate(); day.isValid())
+            return day;
+        break;
+    case QMetaType::QString:
+        if (const QDate day = QDate::fromString(value.toString().trimmed(), Qt::ISODate);
+            day.isValid())
+            return day;
+        break;
+    default:
+        break;
+    }
+    if (const std::optional<QDateTime> moment = ReadDateTime(value))
+        return moment->date();
+    return std::nullopt;
+}
+
 std::optional<QString> NumberText(const QVariant &value, int decimals, bool trimmed)
 {
     const std::optional<Money> number = Money::fromValue(value);
@@ -167,8 +189,8 @@ std::optional<QString> FieldValueText(const QVariant &value, FieldType type, con
     case Kind::Ratio:
         return NumberText(value, type.scale > 0 ? type.scale : 4, true);
     case Kind::Date:
-        if (const std::optional<QDateTime> moment = ReadDateTime(value))
-            return moment->date().toString(QStringLiteral("yyyy-MM-dd"));
+        if (const std::optional<QDate> day = ReadDate(value))
+            return day->toString(Qt::ISODate);
         return std::nullopt;
     case Kind::DateTime:
         if (const std::optional<QDateTime> moment = ReadDateTime(value))

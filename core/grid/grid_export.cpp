@@ -11,6 +11,7 @@
 #include "core/data/field_format.h"
 #include "core/data/value_types.h"
 #include "core/grid/grid_values.h"
+#include "core/grid/xlsx_sheet_writer.h"
 
 #include <QAbstractProxyModel>
 #include <QCoreApplication>
@@ -21,12 +22,9 @@
 #include <QProgressDialog>
 #include <QTextStream>
 
-#include <xlsxwriter.h>
-
 namespace {
 
 constexpr int ProgressStep = 500;
-constexpr qsizetype MaxCellCharacters = 32767;
 
 const DatasetModel *DatasetModelBehind(const QAbstractItemModel *model)
 {
@@ -40,76 +38,6 @@ bool ReportProgress(const ExportProgress &progress, qint64 done, qint64 total)
 {
     return !progress || progress(done, total);
 }
-
-class XlsxWriter {
-public:
-    explicit XlsxWriter(const QString &path)
-    {
-        const QByteArray name = QFile::encodeName(path);
-        lxw_workbook_options options{};
-        // Rows go straight to disk, so memory stays flat however long the grid is.
-        options.constant_memory = LXW_TRUE;
-        m_book = workbook_new_opt(name.constData(), &options);
-        if (!m_book)
-            return;
-        m_sheet = workbook_add_worksheet(m_book, "Sheet1");
-        m_header = workbook_add_format(m_book);
-        format_set_bold(m_header);
-    }
-    ~XlsxWriter()
-    {
-        if (m_book)
-            lxw_workbook_free(m_book);
-    }
-    bool isOpen() const { return m_sheet != nullptr; }
-
-    void text(int row, int column, const QString &value, lxw_format *format = nullptr)
-    {
-        const QByteArray utf8 = value.left(MaxCellCharacters).toUtf8();
-        keep(worksheet_write_string(m_sheet, row, lxw_col_t(column), utf8.constData(), format));
-    }
-    // A spreadsheet cell holds a double by definition; the exact number is turned into one
-    // only here, at the edge of the file.
-    void number(int row, int column, double value, lxw_format *format)
-    {
-        keep(worksheet_write_number(m_sheet, row, lxw_col_t(column), value, format));
-    }
-    lxw_format *header() const { return m_header; }
-    // None for the spreadsheet's general format.
-    lxw_format *numberFormat(const QString &pattern)
-    {
-        if (pattern.isEmpty())
-            return nullptr;
-        lxw_format *&format = m_numberFormats[pattern];
-        if (!format) {
-            format = workbook_add_format(m_book);
-            format_set_num_format(format, pattern.toLatin1().constData());
-        }
-        return format;
-    }
-
-    QString close()
-    {
-        const lxw_error result = workbook_close(m_book);
-        m_book = nullptr;
-        if (result != LXW_NO_ERROR)
-            return QString::fromUtf8(lxw_strerror(result));
-        return m_error;
-    }
-
-private:
-    void keep(lxw_error result)
-    {
-        if (result != LXW_NO_ERROR && m_error.isEmpty())
-            m_error = QString::fromUtf8(lxw_strerror(result));
-    }
-
-    lxw_workbook *m_book = nullptr;
-    lxw_worksheet *m_sheet = nullptr;
-    lxw_format *m_header = nullptr;
-    QHash<QString, lxw_format *> m_numberFormats;
-    QString m_error;
-};
 
 // Reads the exported cells. A grid shown straight from its dataset is read from the dataset by
 // field number, and a column of the dataset's own type and no display format shows the text of
@@ -206,20 +134,24 @@ ExportOutcome WriteSpreadsheet(const QAbstractItemModel &model, const QList<Expo
                                const QString &path, const ExportProgress &progress)
 {
     const int rows = model.rowCount();
-    if (rows + 1 > LXW_ROW_MAX)
+    if (rows + 1 > XlsxSheetWriter::maxRows())
         return {ExportStatus::Failed, QStringLiteral("表格行数超出电子表格的上限")};
-    XlsxWriter book(path);
+    XlsxSheetWriter book(path);
     if (!book.isOpen())
         return {ExportStatus::Failed, QStringLiteral("无法创建文件 %1").arg(path)};
-    QList<lxw_format *> numberFormats;
-    for (int c = 0; c < columns.size(); ++c) {
-        book.text(0, c, columns[c].caption, book.header());
-        numberFormats << book.numberFormat(SpreadsheetNumberFormat(columns[c]));
-    }
+    const int header = book.boldFormat();
+    QList<int> numberFormats;
+    for (const ExportColumn &column : columns)
+        numberFormats << book.numberFormat(SpreadsheetNumberFormat(column));
+    for (int c = 0; c < columns.size(); ++c)
+        book.text(0, c, columns[c].caption, header);
     const CellReader cells(model, columns);
     for (int row = 0; row < rows; ++row) {
-        if (row % ProgressStep == 0 && !ReportProgress(progress, row, rows))
-            return {ExportStatus::Cancelled, {}};
+        if (row % ProgressStep == 0) {
+            book.handOver();
+            if (!ReportProgress(progress, row, rows))
+                return {ExportStatus::Cancelled, {}};
+        }
         for (int c = 0; c < columns.size(); ++c) {
             const ExportColumn &column = columns[c];
             const QVariant value = cells.value(row, c);

@@ -54,6 +54,9 @@ TEST(FieldFormat, EachTypeShowsItsOwnWayUnlessAFormatSaysOtherwise)
         {QDate(2024, 1, 5), date, {}, QStringLiteral("2024-01-05")},
         {QStringLiteral("2024-01-05"), date, {}, QStringLiteral("2024-01-05")},
         {QDate(2024, 1, 5), date, QStringLiteral("yyyy年M月d日"), QStringLiteral("2024年1月5日")},
+        // A moment in a date column shows its own day, late evening included.
+        {QDateTime(QDate(2024, 1, 5), QTime(23, 30)), date, {}, QStringLiteral("2024-01-05")},
+        {QStringLiteral("2024-01-05 23:30:00"), date, {}, QStringLiteral("2024-01-05")},
         {QDateTime(QDate(2024, 1, 5), QTime(9, 8, 7)),
          moment,
          {},

@@ -126,6 +126,44 @@ TEST_F(GridExportTest, CancelledOrFailedExportLeavesNoFile)
     EXPECT_TRUE(FilesIn().isEmpty());
 }
 
+// Rows are handed to the sheet a few hundred at a time and written beside the reading: every row
+// arrives in order, and a cancel while batches are still being written leaves no file.
+TEST_F(GridExportTest, ALongSheetHoldsEveryRowInOrderAndACancelMidwayWritesNothing)
+{
+    constexpr int rows = 3210;
+    db->execDirect(QStringLiteral("CREATE TABLE 长表 (序号 INTEGER, 名称 VARCHAR(20), 日期 DATE)"));
+    db->execDirect(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n "
+                                  "WHERE i<%1) INSERT INTO 长表 "
+                                  "SELECT i, '第' || i || '行', '2024-03-' || (10 + i % 20) FROM n")
+                       .arg(rows));
+    Dataset list(db);
+    list.setSql(QStringLiteral("SELECT 序号, 名称, 日期 FROM 长表 ORDER BY 序号"));
+    DatasetModel listed(&list);
+    list.open();
+    const QString target = dir.filePath(QStringLiteral("长表.xlsx"));
+
+    const ExportOutcome cancelled =
+        ExportModelToFile(listed, ExportColumnsOf(listed), ExportKind::Spreadsheet, target,
+                          [](qint64 done, qint64 total) { return total == 0 || done < 2500; });
+    EXPECT_EQ(cancelled.status, ExportStatus::Cancelled);
+    EXPECT_TRUE(FilesIn().isEmpty()) << FilesIn().join(QLatin1Char(',')).toStdString();
+
+    ASSERT_EQ(
+        ExportModelToFile(listed, ExportColumnsOf(listed), ExportKind::Spreadsheet, target).status,
+        ExportStatus::Done);
+    const QString sheet = Unzip(target, QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_EQ(sheet.count(QStringLiteral("<row ")), rows + 1);
+    qsizetype at = 0;
+    for (int row = 1; row <= rows; ++row) {
+        at = sheet.indexOf(QStringLiteral("r=\"A%1\"").arg(row + 1), at);
+        ASSERT_GE(at, 0) << row;
+        const QString cells = sheet.mid(at, 200);
+        EXPECT_TRUE(cells.contains(QStringLiteral("<v>%1</v>").arg(row))) << row;
+        EXPECT_TRUE(cells.contains(QStringLiteral("第%1行").arg(row))) << row;
+        EXPECT_TRUE(cells.contains(QStringLiteral("2024-03-%1").arg(10 + row % 20))) << row;
+    }
+}
+
 TEST_F(GridExportTest, WebPageEscapesTextAndDeclaresUtf8)
 {
     const QString target = dir.filePath(QStringLiteral("out.htm"));
