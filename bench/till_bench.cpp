@@ -62,9 +62,10 @@ void collectWithStatements(TillAccountSet &set, const QString &number,
     const Session &session = set.session;
     QList<QVariantList> lineRows, dayRows;
     QList<BareMovement> movements;
-    Money amounts, costs;
+    Money quantities, amounts, costs;
     for (const BasketLine &line : lines) {
         const Money cost = line.quantity.times(line.cost).rounded(2);
+        quantities += line.quantity;
         amounts += line.subtotal();
         costs += cost;
         lineRows.append({number, line.goods, line.quantity.toSqlText(), line.unit,
@@ -92,9 +93,10 @@ void collectWithStatements(TillAccountSet &set, const QString &number,
                   movements);
     AddToKeptRows(db, QStringLiteral("销售pos日汇总"), {"商品编号", "日期", "shopid"},
                   {"行数", "数量", "销售金额", "进货金额", "商品价格", "进价"}, dayRows);
-    AddToKeptRows(
-        db, QStringLiteral("销售pos店日汇总"), {"日期", "shopid"}, {"行数", "销售金额", "进货金额"},
-        {{session.CurrentDate, 1, int(lines.size()), amounts.toSqlText(), costs.toSqlText()}});
+    AddToKeptRows(db, QStringLiteral("销售pos店日汇总"), {"日期", "shopid"},
+                  {"行数", "数量", "销售金额", "进货金额"},
+                  {{session.CurrentDate, 1, int(lines.size()), quantities.toSqlText(),
+                    amounts.toSqlText(), costs.toSqlText()}});
     db.exec(QStringLiteral("insert into Zorvik_会员积分表(贵宾号,单号,结算单号,金额,结算日期) "
                            "values (88,:n,:n,:t,:d)"),
             {{"n", number}, {"t", total.toSqlText()}, {"d", session.CurrentDate}});

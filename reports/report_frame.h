@@ -87,8 +87,8 @@ struct ReportQuery {
     int cap = 0;
     // A select over the same filter whose rows sum to the rows' footers (daily totals kept by
     // the postings, holdings grouped in one pass), read instead of the rows for the footers;
-    // empty: the rows. Only for sums, or counts where it gives a row per listed row; never
-    // with a cap.
+    // empty: the rows. Only for sums, or counts where it gives a row per listed row (a row
+    // whose counted field is null, such as one row of sums, counts nothing); never with a cap.
     QString totals;
 };
 

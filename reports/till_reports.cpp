@@ -96,17 +96,29 @@ const ReportMember &TillGoodsSumReport()
                            QStringLiteral(" as 总销售金额,") +
                            sum(QStringLiteral("sum(d.销售金额)-sum(d.进货金额)")) +
                            QStringLiteral(" as 销售利润") + listed;
-            // The footers sum the daily totals of the range, a row per goods, read through the
-            // day index (ix_till_day_totals_day) where the range is short. One row of sums and
-            // a row per listed goods for the count halved a year's footers on PostgreSQL (no
-            // spilling of 80,000 groups of decimal sums) but read the range twice on SQLite,
-            // which then took twice as long.
-            query.totals =
-                QStringLiteral("select t.品名,sum(d.数量) as 销售总量,sum(d.进货金额) as 总进价,"
-                               "sum(d.销售金额) as 总销售金额,sum(d.销售金额)-sum(d.进货金额) as "
-                               "销售利润 from 商品资料 t join 销售pos日汇总 d on "
-                               "d.商品编号=t.商品编号") +
-                days + goods + QStringLiteral(" group by t.商品编号,t.品名");
+            // Over every branch with no goods typed, the footers count the listed goods along
+            // the goods' daily totals (a probe per goods) and take the sums from the branches'
+            // daily totals (销售pos店日汇总, a row per day and branch) as one row without a name:
+            // grouping a year of the goods' daily totals by goods cost several times the count.
+            // Every goods sold is listed, since goods with till lines have flow rows and cannot
+            // be deleted. For one branch, or a typed goods, the footers sum the listed goods'
+            // daily totals, a row per goods, through the day index (ix_till_day_totals_day):
+            // one branch's share of the range costs less than a probe per goods.
+            if (r.filter.text(0).isEmpty() && r.branchId == 0)
+                query.totals = QStringLiteral("select t.品名,null as 销售总量,null as 总进价,null "
+                                              "as 总销售金额,null as 销售利润") +
+                               listed +
+                               QStringLiteral(" union all select null,sum(d.数量),sum(d.进货金额),"
+                                              "sum(d.销售金额),sum(d.销售金额)-sum(d.进货金额) "
+                                              "from 销售pos店日汇总 d where 1=1") +
+                               days;
+            else
+                query.totals =
+                    QStringLiteral("select t.品名,sum(d.数量) as 销售总量,sum(d.进货金额) as "
+                                   "总进价,sum(d.销售金额) as 总销售金额,sum(d.销售金额)-sum(d."
+                                   "进货金额) as 销售利润 from 商品资料 t join 销售pos日汇总 d on "
+                                   "d.商品编号=t.商品编号") +
+                    days + goods + QStringLiteral(" group by t.商品编号,t.品名");
             query.params = r.params;
             query.order = {QStringLiteral("商品类别"), QStringLiteral("品名"),
                            QStringLiteral("商品编号")};

@@ -311,6 +311,18 @@ void addTradeDaySummaries(Database &db)
     RebuildLineDaySummaries(db, {QStringLiteral("销售日汇总"), QStringLiteral("销售pos日汇总")});
 }
 
+// A column of lines' daily totals that the set's table lacks: added, and the table made afresh
+// from the lines so that it holds the column's sums (a set that got the table in this upgrade
+// has the column already).
+void addLineDayTotalColumn(Database &db, const QString &table, const QString &column,
+                           const QString &definition)
+{
+    if (db.exec(QStringLiteral("select * from %1 where 1=0").arg(table)).record().contains(column))
+        return;
+    db.execDirect(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, definition));
+    RebuildLineDaySummaries(db, {table});
+}
+
 // Sets whose sales and till lines' daily totals were read by goods only: the indexes by day,
 // and the sales totals' profit column, filled by making those totals afresh (a set that got the
 // totals in this upgrade has it already).
@@ -321,13 +333,8 @@ void addTradeDayProfitAndDayIndexes(Database &db)
     SchemaBuilder::createMissing(
         db, SchemaBuilder::statementsOf(QStringLiteral("trade.sql")).filter(byDay),
         SchemaBuilder::Refused::Fails);
-    if (db.exec(QStringLiteral("select * from 销售日汇总 where 1=0"))
-            .record()
-            .contains(QStringLiteral("销售利润")))
-        return;
-    db.execDirect(QStringLiteral(
-        "ALTER TABLE 销售日汇总 ADD COLUMN 销售利润 NUMERIC(19,4) NOT NULL DEFAULT 0"));
-    RebuildLineDaySummaries(db, {QStringLiteral("销售日汇总")});
+    addLineDayTotalColumn(db, QStringLiteral("销售日汇总"), QStringLiteral("销售利润"),
+                          QStringLiteral("NUMERIC(19,4) NOT NULL DEFAULT 0"));
 }
 
 // Sets whose sales, till and sales return lines had no daily totals per branch: the tables,
@@ -343,6 +350,14 @@ void addBranchDaySummaries(Database &db)
         db, SchemaBuilder::statementsOf(QStringLiteral("trade.sql")).filter(summaries),
         SchemaBuilder::Refused::Fails);
     RebuildLineDaySummaries(db, tables);
+}
+
+// Sets whose till lines' daily totals per branch had no quantity: the column, filled from the
+// lines.
+void addTillBranchDayQuantity(Database &db)
+{
+    addLineDayTotalColumn(db, QStringLiteral("销售pos店日汇总"), QStringLiteral("数量"),
+                          QStringLiteral("NUMERIC(18,4) NOT NULL DEFAULT 0"));
 }
 
 // Sets made before the entries' amounts in units: the amount views the lists total from, and
@@ -484,6 +499,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {40, QStringLiteral("销售和POS单据日期索引包含金额"), true, carrySaleAmountsInDateIndexes},
         {41, QStringLiteral("建立销售、POS和销售退货的机构日汇总"), false, addBranchDaySummaries},
         {42, QStringLiteral("商品类别索引包含商品编号"), true, orderGoodsCategoryIndexByKey},
+        {43, QStringLiteral("POS机构日汇总保存销售数量"), false, addTillBranchDayQuantity},
     };
     return steps;
 }

@@ -13,20 +13,24 @@ PostingKind TillSaleKind()
     kind.flowType = QStringLiteral("pos销售");
     kind.warehouseColumn = QStringLiteral("销售仓库");
     // The till goods sum's sums by goods, on the sale's day (销售日期 holds its time); the
-    // finance total's till profit and the decision centre's till cost by branch.
-    const QPair<QString, QString> amount{QStringLiteral("销售金额"), QStringLiteral("l.销售金额")},
+    // finance total's till profit, the decision centre's till cost and the till goods sum's
+    // footers of every goods by branch.
+    const QPair<QString, QString> quantity{QStringLiteral("数量"), QStringLiteral("l.数量")},
+        amount{QStringLiteral("销售金额"), QStringLiteral("l.销售金额")},
         cost{QStringLiteral("进货金额"), QStringLiteral("l.进货金额")};
     kind.lineDaySummaries = {
         LineDaySummary{QStringLiteral("销售pos日汇总"),
                        QStringLiteral("销售日期"),
                        {QStringLiteral("商品编号")},
-                       {{QStringLiteral("数量"), QStringLiteral("l.数量")},
+                       {quantity,
                         amount,
                         cost,
                         {QStringLiteral("商品价格"), QStringLiteral("l.商品价格")},
                         {QStringLiteral("进价"), QStringLiteral("l.进价")}}},
-        LineDaySummary{
-            QStringLiteral("销售pos店日汇总"), QStringLiteral("销售日期"), {}, {amount, cost}}};
+        LineDaySummary{QStringLiteral("销售pos店日汇总"),
+                       QStringLiteral("销售日期"),
+                       {},
+                       {quantity, amount, cost}}};
     return kind;
 }
 

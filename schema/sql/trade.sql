@@ -660,14 +660,16 @@ CREATE TABLE 销售pos日汇总 (
 CREATE INDEX ix_till_day_totals_day ON 销售pos日汇总 (日期, shopid);
 
 -- Daily totals of the till lines per branch, kept by the till sale's posting after those by
--- goods: per day of 销售日期 and branch, the sums of 销售金额 and 进货金额 and the number of
--- lines (the finance total's till profit, the decision centre's till cost).
+-- goods: per day of 销售日期 and branch, the sums of 销售金额, 进货金额 and 数量 and the number
+-- of lines (the finance total's till profit, the decision centre's till cost, the till goods
+-- sum's footers when no goods are filtered).
 CREATE TABLE 销售pos店日汇总 (
     日期 DATE NOT NULL,
     shopid INTEGER NOT NULL,
     行数 INTEGER NOT NULL DEFAULT 0,
     销售金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
     进货金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    数量 NUMERIC(18,4) NOT NULL DEFAULT 0,
     PRIMARY KEY (日期, shopid)
 );
 

@@ -418,9 +418,11 @@ TEST_P(TradeReportsTest, TillGoodsSumTakesProfitAsSalesLessCost)
 }
 
 // More goods than a page: the footers come from their own statement, not the rows read, and
-// still add up the listed goods, all branches or one, filtered by category or not. Each goods
-// sold this month in both branches and last month in branch 1; goods 9999 is gone from the
-// goods list, so neither the list nor the footers count it.
+// still add up the listed goods, all branches or one, filtered by category or name or not
+// (unfiltered, from the branches' daily totals). Each goods sold this month in both branches and
+// last month in branch 1; goods 9999 is gone from the goods list, so neither the list nor the
+// footers of a typed goods count it. The branches' totals are those of the goods listed, as the
+// postings keep them: goods with till lines have flow rows and cannot be deleted.
 TEST_P(TradeReportsTest, TillGoodsSumFootersOfManyPagesAddUpTheListedGoods)
 {
     QStringList goods, totals{QStringLiteral("(9999,'2024-06-05',1,1,5,50,40,10,8)")};
@@ -445,13 +447,22 @@ TEST_P(TradeReportsTest, TillGoodsSumFootersOfManyPagesAddUpTheListedGoods)
     business->exec(QStringLiteral("insert into 销售pos日汇总(商品编号,日期,shopid,行数,数量,"
                                   "销售金额,进货金额,商品价格,进价) values ") +
                    totals.join(u','));
+    business->exec(QStringLiteral("delete from 销售pos店日汇总"));
+    business->exec(QStringLiteral(
+        "insert into 销售pos店日汇总(日期,shopid,行数,数量,销售金额,进货金额) select 日期,shopid,"
+        "sum(行数),sum(数量),sum(销售金额),sum(进货金额) from 销售pos日汇总 d where exists (select "
+        "1 from 商品资料 t where t.商品编号=d.商品编号) group by 日期,shopid"));
     auto frame = open(TillGoodsSumReport());
     frame->filter.from = QDate(2024, 6, 1);
-    for (const auto &[branch, category] :
-         {std::pair{0, ""}, std::pair{2, ""}, std::pair{0, "甲"}}) {
-        SCOPED_TRACE(std::to_string(branch) + category);
-        frame->setBranch({branch, {}});
-        query(*frame, {QString::fromUtf8(category)}, {0});
+    const struct {
+        int branch;
+        int choice; // 0 category, 1 name
+        const char *text;
+    } cases[] = {{0, 0, ""}, {2, 0, ""}, {0, 0, "甲"}, {2, 0, "甲"}, {0, 1, "件1"}, {2, 1, "件1"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.branch) + std::to_string(c.choice) + c.text);
+        frame->setBranch({c.branch, {}});
+        query(*frame, {QString::fromUtf8(c.text)}, {c.choice});
         ASSERT_TRUE(frame->rows().canFetchMore());
         expectFootersOfTheListedRows(*frame);
     }

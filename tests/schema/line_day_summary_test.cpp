@@ -10,6 +10,7 @@
 #include "tests/support/test_databases.h"
 #include "tests/support/test_documents.h"
 
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -110,20 +111,15 @@ private:
     PostingService m_postings;
 };
 
-// The summary's rows as texts, figures to four decimals, in key order.
-QStringList summaryRows(Database &db, const LineDaySummary &summary)
+// The rows of a select as texts, its first `keyCount` columns as keys (days as ISO dates), the
+// others as figures to four decimals.
+QStringList textRows(Database &db, const QString &select, int keyCount)
 {
-    QStringList columns = summary.keys;
-    columns << QStringLiteral("日期") << QStringLiteral("shopid") << QStringLiteral("行数");
-    const int keyCount = int(columns.size());
-    for (const auto &sum : summary.sums)
-        columns << sum.first;
-    QSqlQuery rows = db.exec(
-        QStringLiteral("select %1 from %2 order by %1").arg(columns.join(u','), summary.table));
+    QSqlQuery rows = db.exec(select);
     QStringList texts;
     while (rows.next()) {
         QStringList row;
-        for (int i = 0; i < columns.size(); ++i)
+        for (int i = 0; i < rows.record().count(); ++i)
             row << (i >= keyCount ? Money::fromSql(rows.value(i)).toString(4)
                     : rows.value(i).metaType().id() == QMetaType::QDate ||
                             rows.value(i).metaType().id() == QMetaType::QDateTime
@@ -132,6 +128,45 @@ QStringList summaryRows(Database &db, const LineDaySummary &summary)
         texts << row.join(u'|');
     }
     return texts;
+}
+
+// The summary's rows as texts, figures to four decimals, in key order.
+QStringList summaryRows(Database &db, const LineDaySummary &summary)
+{
+    QStringList columns = summary.keys;
+    columns << QStringLiteral("日期") << QStringLiteral("shopid") << QStringLiteral("行数");
+    const int keyCount = int(columns.size());
+    for (const auto &sum : summary.sums)
+        columns << sum.first;
+    return textRows(
+        db, QStringLiteral("select %1 from %2 order by %1").arg(columns.join(u','), summary.table),
+        keyCount);
+}
+
+// The totals per branch that stand for the sums of every goods: each day and branch's row
+// equals the goods' rows of that day and branch summed (the till goods sum's footers).
+void expectBranchTotalsSumTheGoods(Database &db)
+{
+    const struct {
+        const char *byGoods, *byBranch, *figures;
+    } pairs[] = {
+        {"销售日汇总", "销售店日汇总", "行数,销售金额,销售利润"},
+        {"销售pos日汇总", "销售pos店日汇总", "行数,数量,销售金额,进货金额"},
+    };
+    for (const auto &pair : pairs) {
+        const QString figures = QString::fromUtf8(pair.figures);
+        QStringList sums;
+        for (const QString &figure : figures.split(u','))
+            sums << QStringLiteral("sum(%1)").arg(figure);
+        const QString byBranch =
+            QStringLiteral("select 日期,shopid,%1 from %2 order by 日期,shopid")
+                .arg(figures, QString::fromUtf8(pair.byBranch));
+        const QString summed =
+            QStringLiteral(
+                "select 日期,shopid,%1 from %2 group by 日期,shopid order by 日期,shopid")
+                .arg(sums.join(u','), QString::fromUtf8(pair.byGoods));
+        EXPECT_EQ(textRows(db, byBranch, 2), textRows(db, summed, 2)) << pair.byBranch;
+    }
 }
 
 // Each kept total of the kind equals the lines grouped afresh.
@@ -191,6 +226,7 @@ TEST_P(LineDaySummaryTest, TotalsFollowTheLinesAfterRandomSavesRewritesAndDelete
         SCOPED_TRACE(step);
         for (const PostingKind *kind : kinds)
             expectSummariesFollowLines(*db, *kind);
+        expectBranchTotalsSumTheGoods(*db);
         if (HasFailure())
             return;
     }
@@ -251,7 +287,7 @@ TEST_P(LineDaySummaryTest, TwoTillsSellingTheSameGoodsBothCount)
               (QStringList{"1|2024-06-11|1|18|18.0000|90.0000|45.0000|90.0000|45.0000",
                            "2|2024-06-11|1|18|36.0000|252.0000|126.0000|126.0000|63.0000"}));
     EXPECT_EQ(summaryRows(*shared, till.lineDaySummaries[1]),
-              QStringList{"2024-06-11|1|36|342.0000|171.0000"});
+              QStringList{"2024-06-11|1|36|54.0000|342.0000|171.0000"});
     expectSummariesFollowLines(*shared, till);
 }
 

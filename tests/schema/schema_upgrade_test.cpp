@@ -60,6 +60,17 @@ protected:
         return db.scalar(definitionOf, {{QStringLiteral("n"), index}}).toString();
     }
 
+    // The table's column names in their order.
+    static QStringList columnNames(Database &db, const QString &table)
+    {
+        const QSqlRecord record =
+            db.exec(QStringLiteral("select * from %1 where 1=0").arg(table)).record();
+        QStringList names;
+        for (int i = 0; i < record.count(); ++i)
+            names << record.fieldName(i);
+        return names;
+    }
+
     static QStringList rows(Database &db, const QString &sql, const SqlParams &params = {})
     {
         return QueryRows(db, sql, params);
@@ -550,15 +561,8 @@ TEST_P(SchemaUpgradeTest, ASetWithSalesDailyTotalsGetsTheLinesProfit)
 {
     DatabasePtr db = openTestAccountSet(GetParam());
     const QStringList newSetObjects = objectNames(*db);
-    const auto columns = [&db] {
-        const QSqlRecord record =
-            db->exec(QStringLiteral("select * from 销售日汇总 where 1=0")).record();
-        QStringList names;
-        for (int i = 0; i < record.count(); ++i)
-            names << record.fieldName(i);
-        return names;
-    };
-    const QStringList newSetColumns = columns();
+    const QString table = QStringLiteral("销售日汇总");
+    const QStringList newSetColumns = columnNames(*db, table);
     db->execDirect(QStringLiteral("ALTER TABLE 销售日汇总 DROP COLUMN 销售利润"));
     db->execDirect(QStringLiteral("DROP INDEX ix_sale_day_totals_day"));
     db->execDirect(QStringLiteral("DROP INDEX ix_till_day_totals_day"));
@@ -570,7 +574,7 @@ TEST_P(SchemaUpgradeTest, ASetWithSalesDailyTotalsGetsTheLinesProfit)
     SetAccountSetVersion(*db, 36);
     EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(36));
     EXPECT_EQ(objectNames(*db), newSetObjects);
-    EXPECT_EQ(columns(), newSetColumns);
+    EXPECT_EQ(columnNames(*db, table), newSetColumns);
     EXPECT_EQ(
         rows(*db, QStringLiteral("select 商品编号, 行数, cast(round(销售利润*100) as integer) "
                                  "from 销售日汇总")),
@@ -959,6 +963,33 @@ TEST_P(SchemaUpgradeTest, ASetWithGoodsByCategoryAndNameGetsTheIndexEndingInTheK
     SetAccountSetVersion(*db, 41);
     EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(41));
     EXPECT_EQ(indexDefinition(*db, index), newDefinition);
+}
+
+// A set whose till lines' daily totals per branch kept no quantity: the column comes, filled
+// from the lines (a sale at 23:59:59 on its own day, one of two lines the next day, and one of
+// a line with a quarter unit in branch 2).
+TEST_P(SchemaUpgradeTest, ASetWithTillTotalsPerBranchGetsTheQuantity)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QString table = QStringLiteral("销售pos店日汇总");
+    const QStringList newSetColumns = columnNames(*db, table);
+    db->execDirect(QStringLiteral("ALTER TABLE 销售pos店日汇总 DROP COLUMN 数量"));
+    for (const char *sql :
+         {"insert into 销售pos主表(销售单号,销售日期,shopid) values ('T1','2024-06-01 23:59:59',1),"
+          "('T2','2024-06-02 00:00:00',1),('T3','2024-06-02 10:00:00',2)",
+          "insert into 销售pos明细(单号,商品编号,数量,商品价格,进价,销售金额,进货金额) values "
+          "('T1',6,4,10,8,40,32),('T2',6,1,10,8,10,8),('T2',7,2.5,2,1,5,2.5),"
+          "('T3',6,0.25,10,8,2.5,2)"})
+        db->exec(QString::fromUtf8(sql));
+    SetAccountSetVersion(*db, 42);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(42));
+    EXPECT_EQ(columnNames(*db, table), newSetColumns);
+    EXPECT_EQ(
+        rows(*db, QStringLiteral("select shopid, 行数, cast(round(数量*10000) as integer), "
+                                 "cast(round(销售金额*10000) as integer) from 销售pos店日汇总 "
+                                 "order by 日期, shopid")),
+        (QStringList{QStringLiteral("1|1|40000|400000"), QStringLiteral("1|2|35000|150000"),
+                     QStringLiteral("2|1|2500|25000")}));
 }
 
 TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)
