@@ -59,14 +59,16 @@ struct Series {
 
 // The largest serial stored in the series' table, 0 when there is none. Numbers are plain
 // ASCII letters and digits, so the range test selects exactly the stem on both engines and
-// uses the number column's unique index.
+// uses the number column's unique index. The index is walked down from the range's top and
+// stops at the first number of the series' width: a max() over the range would read every
+// number of the day on each save.
 qlonglong largestStored(Database &db, const Series &series)
 {
     qlonglong largest = 0;
     for (const NumberedColumn &numbered : series.columns) {
         const QString stored =
-            db.scalar(QStringLiteral("select max(%1) from %2 where %1>=:lo and %1<=:hi and "
-                                     "length(%1)=:w")
+            db.scalar(QStringLiteral("select %1 from %2 where %1>=:lo and %1<=:hi and "
+                                     "length(%1)=:w order by %1 desc limit 1")
                           .arg(SqlName(numbered.column), SqlName(numbered.table)),
                       {{"lo", series.stem + QString(series.serialWidth, u'0')},
                        {"hi", series.stem + QString(series.serialWidth, u'9')},

@@ -52,6 +52,15 @@ TEST_P(NumberingTest, BillNumbersCountPerPrefixMachineAndDay)
     EXPECT_EQ(next(), QStringLiteral("X12202401151001"));
 }
 
+TEST_P(NumberingTest, NumbersOfAnotherLengthWithinTheSeriesRangeArePassedOver)
+{
+    addNumber(QStringLiteral("X03202401151007"));
+    // Both sort between the series' first and last number, above its largest one.
+    addNumber(QStringLiteral("X0320240115100999"));
+    addNumber(QStringLiteral("X03202401159"));
+    EXPECT_EQ(next(), QStringLiteral("X03202401151008"));
+}
+
 TEST_P(NumberingTest, DigitPrefixIsMatchedOnlyAtTheStart)
 {
     // On 3 March every quotation number holds "303" in its date: machine 03's key must not
