@@ -74,17 +74,15 @@ void PostingService::post(const PostingKind &kind, const QString &number, int op
         if (!column.isEmpty() && !columns.contains(column, Qt::CaseInsensitive))
             columns << SqlName(column);
     }
-    QSqlQuery headerRow = m_db.exec(
+    const QVariantList headerRow = m_db.firstRow(
         QStringLiteral("select %1 from %2 where %3=:n")
             .arg(columns.join(u','), SqlName(kind.headerTable), SqlName(kind.numberColumn)),
         {{"n", number}});
-    if (!headerRow.next())
+    if (headerRow.isEmpty())
         throw DbError(QStringLiteral("单据%1不存在，无法过账").arg(number));
     QVariantMap header;
     for (int i = 0; i < columns.size(); ++i)
         header.insert(columns[i].toLower(), headerRow.value(i));
-    // PostgreSQL streams a result: it must be done with before the next statement runs.
-    headerRow.finish();
     const auto headerValue = [&](const QString &column) { return header.value(column.toLower()); };
     const QDate date = headerValue(kind.dateColumn).toDate();
 

@@ -290,9 +290,9 @@ void StocktakingRules::saving(Database &db, const Dataset &header, bool creating
 {
     if (creating) {
         // New counts of one branch queue on its row: only one of them is saved open.
-        db.exec(QStringLiteral("select autoid from 企业体系 where autoid=:s") +
-                    db.dialect().forUpdate(),
-                {{"s", header.asInt(QStringLiteral("shopid"))}});
+        db.scalar(QStringLiteral("select autoid from 企业体系 where autoid=:s") +
+                      db.dialect().forUpdate(),
+                  {{"s", header.asInt(QStringLiteral("shopid"))}});
         if (db.scalar(QStringLiteral("select 1 from 仓库盘点主表 where 更新=0 and shopid=:s"),
                       {{"s", header.asInt(QStringLiteral("shopid"))}})
                 .isValid())

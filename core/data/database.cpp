@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QSqlResult>
 #include <QTimeZone>
 
@@ -273,14 +274,26 @@ void Database::execEach(const QString &sql, const QList<SqlParams> &paramSets)
 
 QVariant Database::scalar(const QString &sql, const SqlParams &params)
 {
+    const QVariantList row = firstRow(sql, params);
+    return row.isEmpty() ? QVariant() : row.first();
+}
+
+QVariantList Database::firstRow(const QString &sql, const SqlParams &params)
+{
     std::optional<QSqlQuery> unkept;
     QSqlQuery *query = run(sql, params, false, unkept);
     if (!query)
         query = &*unkept;
-    const QVariant value = query->next() ? query->value(0) : QVariant();
+    QVariantList row;
+    if (query->next()) {
+        const int columns = query->record().count();
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row << query->value(i);
+    }
     // A kept statement must not stay inside its rows: SQLite would hold its read snapshot.
     query->finish();
-    return value;
+    return row;
 }
 
 void Database::execDirect(const QString &sql)

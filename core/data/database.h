@@ -58,9 +58,9 @@ using SqlParams = QVariantMap;
 // is bound, never pasted into the text.
 //
 // Statements are prepared once and kept for their next run (StatementCache), where that is safe:
-// statements that return no rows, and the reads of scalar(). A SELECT that exec() hands to its
-// caller is prepared for that caller alone, so the caller's rows are never reset under it. A
-// statement that fails leaves the cache; a schema change (CREATE, ALTER, DROP, and the
+// statements that return no rows, and the reads of scalar() and firstRow(). A SELECT that exec()
+// hands to its caller is prepared for that caller alone, so the caller's rows are never reset under
+// it. A statement that fails leaves the cache; a schema change (CREATE, ALTER, DROP, and the
 // statistics that plans come from) empties it.
 class Database {
 public:
@@ -83,6 +83,8 @@ public:
     void execEach(const QString &sql, const QList<SqlParams> &paramSets);
     // The first column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString &sql, const SqlParams &params = {});
+    // Every column of the first row, or an empty list when there is no row.
+    QVariantList firstRow(const QString &sql, const SqlParams &params = {});
     // Runs a statement without parameters and without preparing it (DDL, several engines
     // refuse to prepare some of it).
     void execDirect(const QString &sql);

@@ -222,10 +222,13 @@ struct Dataset::Private {
         const bool returning = q.m_db->engine() == Engine::PostgreSQL && isColumn(identityIndex);
         if (returning)
             sql += QStringLiteral(" RETURNING ") + identity;
+        // The new key read back through scalar(), so the insert stays prepared for the next row.
+        if (returning)
+            return q.m_db->scalar(sql, params);
         QSqlQuery query = q.m_db->exec(sql, params);
         if (!isColumn(identityIndex))
             return std::nullopt;
-        return returning ? (query.next() ? query.value(0) : QVariant()) : query.lastInsertId();
+        return query.lastInsertId();
     }
 
     void writeUpdate(const Row &row)

@@ -124,6 +124,28 @@ TEST_P(StatementReuseTest, NestedReadsOfOneSelectTextKeepTheirOwnRows)
     }
 }
 
+TEST_P(StatementReuseTest, RowReadsAndInsertsReadingTheirKeyBackAreKeptForTheirNextRun)
+{
+    add(1, QStringLiteral("甲"));
+    add(2, QStringLiteral("乙"));
+    const QString byNumber = QStringLiteral("SELECT 号, 名称 FROM 货 WHERE 号=:n");
+    EXPECT_EQ(db->firstRow(byNumber, {{"n", 2}}), QVariantList({2, QStringLiteral("乙")}));
+    const int kept = db->keptStatements();
+    EXPECT_EQ(db->firstRow(byNumber, {{"n", 1}}), QVariantList({1, QStringLiteral("甲")}));
+    EXPECT_TRUE(db->firstRow(byNumber, {{"n", 9}}).isEmpty());
+    EXPECT_EQ(db->keptStatements(), kept);
+
+    db->execDirect(db->dialect().applyTokens(
+        QStringLiteral("CREATE TABLE 键 (编号 @IDENTITY@, 名称 VARCHAR(20))")));
+    const QString insert = QStringLiteral("INSERT INTO 键 (名称) VALUES (:name) RETURNING 编号");
+    const QVariant first = db->scalar(insert, {{"name", QStringLiteral("甲")}});
+    const QVariant second = db->scalar(insert, {{"name", QStringLiteral("乙")}});
+    EXPECT_EQ(second.toInt(), first.toInt() + 1);
+    EXPECT_EQ(QueryRows(*db, QStringLiteral("SELECT 编号, 名称 FROM 键 ORDER BY 编号")),
+              QStringList({QStringLiteral("%1|甲").arg(first.toInt()),
+                           QStringLiteral("%1|乙").arg(second.toInt())}));
+}
+
 struct SchemaChange {
     const char *name;
     const char *statement;
