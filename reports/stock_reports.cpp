@@ -60,9 +60,12 @@ QString goodsFilter(ReportRequest &request, int selector, const QString &alias)
 // walk the goods in key order with each one's holdings from the index by goods, which carries
 // the quantity: one pass, no sorting, each goods read once.
 //
-// The unary plus keeps a condition from choosing the index: the warehouse and disabled tests
-// hold for most rows, and an index on them (SQLite even builds one on the fly) would give up the
-// order the list or the footers' pass walks in.
+// The warehouse and disabled tests hold for most rows, and an index on them (SQLite even builds
+// one on the fly) would give up the order the list or the footers' pass walks in: the unary plus
+// keeps the warehouse test from choosing one. The disabled test is a negation, which no engine
+// takes to an index; PostgreSQL reads it as 停用=0 and weighs it by the column's statistics,
+// where a unary plus hid them and made it count on very few enabled goods (it then joined every
+// holding to the goods by hash before the first row of a page).
 
 // A holding's conditions: not zero unless ticked, in a warehouse of the window's branch whose
 // name holds the typed text (left out while empty).
@@ -80,7 +83,7 @@ QString holdingWhere(ReportRequest &request)
 QString goodsWhere(ReportRequest &request)
 {
     return goodsFilter(request, 1, QStringLiteral("g.")) +
-           (request.filter.ticked(1) ? QString() : QStringLiteral(" and +g.停用=0"));
+           (request.filter.ticked(1) ? QString() : QStringLiteral(" and not g.停用<>0"));
 }
 
 // Each goods with its holdings, the goods in key order: the footers' one pass.
