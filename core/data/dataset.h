@@ -87,7 +87,8 @@ public:
     void setSortOrder(const QString &field, bool descending);
     QString sortField() const { return m_sortField; }
     // A paged list read grouped by these fields (ascending, nulls first) before the order
-    // above, from its first page; empty: ungrouped. The grouping stays for the lists setPaging
+    // above, from its first page; empty: ungrouped. Rows read in the list's own order, grouped
+    // by fields it begins with, are not read again. The grouping stays for the lists setPaging
     // gives the dataset later.
     void setGroupOrder(const QStringList &fields);
     QStringList groupOrder() const { return m_groupFields; }
@@ -253,8 +254,8 @@ private:
     void notePageEnd(const std::vector<std::unique_ptr<Row>> &page);
     // The page that follows the rows read, in the list's order or the chosen one.
     Page nextPage() const;
-    bool groupsLeadOrder() const; // the grouped fields are the first of the list's order
-    void readAgainInOrder();      // from the first page, in the order now chosen
+    bool leadOrder(const QStringList &fields) const; // the first fields of the list's order
+    void readAgainInOrder();                         // from the first page, in the order now chosen
     void requireOpen() const;
     void runHook(const Hook &hook);
     Row &currentRow() const;

@@ -68,10 +68,14 @@ void Dataset::setGroupOrder(const QStringList &fields)
     for (const QString &field : fields)
         if (!ordersBy(field))
             throw DbError(QStringLiteral("The list cannot be grouped by %1.").arg(field));
-    if (isEditing())
+    // Rows read in the list's own order come group by group already when the grouping, before
+    // and after, is by fields that order begins with: a new read would give the same rows.
+    const bool sameRows = m_sortField.isEmpty() && leadOrder(m_groupFields) && leadOrder(fields);
+    if (!sameRows && isEditing())
         throw DbError(QStringLiteral("A list being edited cannot be grouped."));
     m_groupFields = fields;
-    readAgainInOrder();
+    if (!sameRows)
+        readAgainInOrder();
 }
 
 void Dataset::readAgainInOrder()
@@ -85,12 +89,12 @@ void Dataset::readAgainInOrder()
         open();
 }
 
-bool Dataset::groupsLeadOrder() const
+bool Dataset::leadOrder(const QStringList &fields) const
 {
-    if (m_groupFields.size() > m_orderFields.size())
+    if (fields.size() > m_orderFields.size())
         return false;
-    for (int i = 0; i < m_groupFields.size(); ++i)
-        if (m_groupFields[i].compare(m_orderFields[i], Qt::CaseInsensitive) != 0)
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].compare(m_orderFields[i], Qt::CaseInsensitive) != 0)
             return false;
     return true;
 }
@@ -99,7 +103,7 @@ Dataset::Page Dataset::nextPage() const
 {
     // A list grouped by the fields its own order begins with brings each group's rows together
     // already: it goes on page by page from the last row read, in its own direction.
-    if (m_sortField.isEmpty() && groupsLeadOrder())
+    if (m_sortField.isEmpty() && leadOrder(m_groupFields))
         return m_pageQuery(m_pageAfter, m_pageSize);
     // The whole list in its own order, sorted again and read from the rows already read on.
     // Nulls come first ascending and last descending on both engines; the list's order fields
