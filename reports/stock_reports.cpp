@@ -366,6 +366,8 @@ const ReportMember &StockByWarehouseReport()
             query.order = {QStringLiteral("所属仓库"), QStringLiteral("仓库编号"),
                            QStringLiteral("类别"), QStringLiteral("品名"),
                            QStringLiteral("商品编号")};
+            // A later page goes on along the goods' category index within its warehouse.
+            query.heldKeys = 2;
             return query;
         };
         m.printVariables = [](const ReportFrame &frame) {

@@ -252,42 +252,75 @@ void DataModule::OpenGoodsNoteList(Dataset &list, GoodsNote note, const QString 
     openGoodsParts(list, QStringLiteral("商品资料.*"), parts, values);
 }
 
-QString DataModule::PageSelect(const QString &select, const QStringList &keys, bool after,
-                               int limit, bool descending)
+namespace {
+
+// " and (keys[from..to)) > (:after<from>, …)", or < descending. The first of them alone bounds
+// the read as well: keys from two tables (or under a select the page wraps) give the engine no
+// index range from the row comparison, and a later page would walk again from the list's start.
+QString PastKeys(const QStringList &keys, int from, int to, bool descending)
 {
-    QString sql = select;
-    if (after) {
-        QStringList values;
-        for (int i = 0; i < keys.size(); ++i)
-            values << QStringLiteral(":after%1").arg(i);
-        // The first key alone bounds the read as well: keys from two tables (or under a
-        // select the page wraps) give the engine no index range from the row comparison, and a
-        // later page would walk again from the list's start.
-        if (keys.size() > 1)
-            sql += QStringLiteral(" and %1 %2 :after0")
-                       .arg(keys[0], descending ? QStringLiteral("<=") : QStringLiteral(">="));
-        sql += QStringLiteral(" and (%1) %2 (%3)")
-                   .arg(keys.join(u','), descending ? QStringLiteral("<") : QStringLiteral(">"),
-                        values.join(u','));
+    QStringList compared, values;
+    for (int i = from; i < to; ++i) {
+        compared << keys[i];
+        values << QStringLiteral(":after%1").arg(i);
     }
+    QString sql;
+    if (compared.size() > 1)
+        sql += QStringLiteral(" and %1 %2 %3")
+                   .arg(compared[0], descending ? QStringLiteral("<=") : QStringLiteral(">="),
+                        values[0]);
+    return sql + QStringLiteral(" and (%1) %2 (%3)")
+                     .arg(compared.join(u','),
+                          descending ? QStringLiteral("<") : QStringLiteral(">"),
+                          values.join(u','));
+}
+
+QString OrderedPage(const QString &sql, const QStringList &keys, int limit, bool descending)
+{
     const QString order = descending ? keys.join(QStringLiteral(" desc,")) + QStringLiteral(" desc")
                                      : keys.join(u',');
     return sql + QStringLiteral(" order by %1 limit %2").arg(order).arg(limit);
 }
 
+} // namespace
+
+QString DataModule::PageSelect(const QString &select, const QStringList &keys, bool after,
+                               int limit, bool descending, int heldKeys)
+{
+    QString sql = select;
+    if (after) {
+        // Held equal, the first keys name one row of the table walked first, so that the engine
+        // walks that row's rows along the index of the keys after them.
+        for (int i = 0; i < heldKeys; ++i)
+            sql += QStringLiteral(" and %1=:after%2").arg(keys[i]).arg(i);
+        sql += PastKeys(keys, heldKeys, int(keys.size()), descending);
+    }
+    return OrderedPage(sql, keys, limit, descending);
+}
+
+QString DataModule::PagePastHeldSelect(const QString &select, const QStringList &keys, int heldKeys,
+                                       int limit, bool descending)
+{
+    return OrderedPage(select + PastKeys(keys, 0, heldKeys, descending), keys, limit, descending);
+}
+
 void DataModule::OpenPagedList(Dataset &list, const QString &select, const SqlParams &params,
                                const QStringList &keys, const QStringList &orderFields,
-                               bool descending)
+                               bool descending, int heldKeys)
 {
     list.close();
-    list.setPaging(GoodsPageSize, orderFields,
-                   [select, params, keys, descending](const QVariantList &after, int limit) {
-                       Dataset::Page page{
-                           PageSelect(select, keys, !after.isEmpty(), limit, descending), params};
-                       for (int i = 0; i < after.size(); ++i)
-                           page.params.insert(QStringLiteral("after%1").arg(i), after[i]);
-                       return page;
-                   });
+    list.setPaging(
+        GoodsPageSize, orderFields,
+        [select, params, keys, descending, heldKeys](const QVariantList &after, int limit) {
+            const bool later = !after.isEmpty();
+            Dataset::Page page{PageSelect(select, keys, later, limit, descending, heldKeys),
+                               params};
+            if (later && heldKeys > 0)
+                page.rest = PagePastHeldSelect(select, keys, heldKeys, limit, descending);
+            for (int i = 0; i < after.size(); ++i)
+                page.params.insert(QStringLiteral("after%1").arg(i), after[i]);
+            return page;
+        });
     list.open();
 }
 

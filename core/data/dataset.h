@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 // A hook refused the operation (beforePost, beforeDelete, beforeInsert answered false). The
@@ -66,6 +67,9 @@ public:
     struct Page {
         QString sql;
         SqlParams params;
+        // Where `sql` gives fewer rows than asked for, the page goes on with this statement's
+        // rows (same parameters, same limit); empty: none.
+        QString rest = {};
     };
     using PageQuery = std::function<Page(const QVariantList &after, int limit)>;
     void setPaging(int pageSize, const QStringList &orderFields, PageQuery query);
@@ -248,6 +252,11 @@ private:
     // described).
     std::vector<std::unique_ptr<Row>> readRows(QSqlQuery &query,
                                                int limit = std::numeric_limits<int>::max()) const;
+    // Up to `limit` rows of a page: those of its statement, read as `query`, then those of its
+    // rest, which is run (as `restQuery`) the first time the statement falls short.
+    std::vector<std::unique_ptr<Row>> readPage(const Page &page, QSqlQuery &query,
+                                               std::optional<QSqlQuery> &restQuery,
+                                               int limit) const;
     // Adds a page read on to the rows, showing those the filter lets through.
     void appendPage(std::vector<std::unique_ptr<Row>> rows);
     // Where the next page starts after these rows were read.

@@ -147,6 +147,20 @@ std::vector<std::unique_ptr<Dataset::Row>> Dataset::readRows(QSqlQuery &query, i
     return rows;
 }
 
+std::vector<std::unique_ptr<Dataset::Row>> Dataset::readPage(const Page &page, QSqlQuery &query,
+                                                             std::optional<QSqlQuery> &restQuery,
+                                                             int limit) const
+{
+    std::vector<std::unique_ptr<Row>> rows = readRows(query, limit);
+    if (int(rows.size()) == limit || page.rest.isEmpty())
+        return rows;
+    if (!restQuery)
+        restQuery = m_db->exec(page.rest, page.params);
+    for (auto &row : readRows(*restQuery, limit - int(rows.size())))
+        rows.push_back(std::move(row));
+    return rows;
+}
+
 void Dataset::notePageEnd(const std::vector<std::unique_ptr<Row>> &page)
 {
     m_rowsRead += int(page.size());
@@ -164,8 +178,9 @@ void Dataset::fetchMore()
         return;
     const Page page = nextPage();
     QSqlQuery query = m_db->exec(page.sql, page.params);
+    std::optional<QSqlQuery> restQuery;
     joinTransaction();
-    appendPage(readRows(query));
+    appendPage(readPage(page, query, restQuery, m_pageSize));
 }
 
 void Dataset::appendPage(std::vector<std::unique_ptr<Row>> rows)
@@ -198,12 +213,13 @@ bool Dataset::fetchAll(const std::function<bool(int rowsRead)> &proceed)
 {
     if (!canFetchMore())
         return true;
-    // The rest from one statement, taken a page at a time: a statement per page would run the
-    // list's query (its joins, its sort) again for every page of the rows left.
+    // The rest from one statement (and its page's rest), taken a page at a time: a statement
+    // per page would run the list's query (its joins, its sort) again for every page left.
     const int pageSize = std::exchange(m_pageSize, std::numeric_limits<int>::max());
-    const Page rest = nextPage();
+    const Page remaining = nextPage();
     m_pageSize = pageSize;
-    QSqlQuery query = m_db->exec(rest.sql, rest.params);
+    QSqlQuery query = m_db->exec(remaining.sql, remaining.params);
+    std::optional<QSqlQuery> restQuery;
     joinTransaction();
     // Views told of the rows, and the progress, read no page of their own meanwhile: it would
     // come again from this statement.
@@ -211,7 +227,7 @@ bool Dataset::fetchAll(const std::function<bool(int rowsRead)> &proceed)
     const auto readingDone = qScopeGuard([this] { m_readingRest = false; });
     do {
         // A full page leaves the list where a stop, or a later fetchMore(), goes on from.
-        appendPage(readRows(query, m_pageSize));
+        appendPage(readPage(remaining, query, restQuery, m_pageSize));
         if (proceed && !proceed(m_rowsRead))
             return false;
     } while (m_morePages && m_state == State::Browse);
