@@ -263,6 +263,7 @@ private:
     void notePageEnd(const std::vector<std::unique_ptr<Row>> &page);
     // The page that follows the rows read, in the list's order or the chosen one.
     Page nextPage() const;
+    void startWith(const Page &first); // the statement open() reads a paged list's first page by
     bool leadOrder(const QStringList &fields) const; // the first fields of the list's order
     void readAgainInOrder();                         // from the first page, in the order now chosen
     void requireOpen() const;
@@ -281,6 +282,7 @@ private:
     DatabasePtr m_db;
     QString m_sql;
     SqlParams m_params;
+    QString m_firstRest; // the rest of a paged list's first page (Page::rest)
     QString m_updateTable;
     QString m_filter;
     bool m_filtered = false;

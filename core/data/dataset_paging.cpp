@@ -12,19 +12,21 @@
 
 void Dataset::setPaging(int pageSize, const QStringList &orderFields, PageQuery query)
 {
-    const Page first = query({}, pageSize);
-    m_sql = first.sql;
-    m_params = first.params;
     m_pageQuery = std::move(query);
     m_orderFields = orderFields;
     m_pageSize = pageSize;
     m_sortField.clear();
     // A grouping is the grid's: it stays for the next list the grid shows.
-    if (!m_groupFields.isEmpty()) {
-        m_pageAfter.clear();
-        m_rowsRead = 0;
-        m_sql = nextPage().sql;
-    }
+    m_pageAfter.clear();
+    m_rowsRead = 0;
+    startWith(nextPage());
+}
+
+void Dataset::startWith(const Page &first)
+{
+    m_sql = first.sql;
+    m_params = first.params;
+    m_firstRest = first.rest;
 }
 
 bool Dataset::ordersBy(const QString &field) const
@@ -82,9 +84,7 @@ void Dataset::readAgainInOrder()
 {
     m_pageAfter.clear();
     m_rowsRead = 0;
-    const Page first = nextPage();
-    m_sql = first.sql;
-    m_params = first.params;
+    startWith(nextPage());
     if (isOpen())
         open();
 }
@@ -109,6 +109,11 @@ Dataset::Page Dataset::nextPage() const
     // Nulls come first ascending and last descending on both engines; the list's order fields
     // (its last one unique) break ties, so the pages follow one another without gap or repeat.
     Page page = m_pageQuery({}, std::numeric_limits<int>::max());
+    // A page's rows are its statement's, then its rest's.
+    if (!page.rest.isEmpty())
+        page.sql = QStringLiteral("select * from (%1) page_rows union all select * from (%2) "
+                                  "rest_rows")
+                       .arg(page.sql, std::exchange(page.rest, QString()));
     // Grouped fields first, ascending, so that each group's rows come together.
     QStringList order;
     for (const QString &field : m_groupFields)

@@ -289,6 +289,17 @@ TEST_P(StockReportsTest, StockByWarehousePagesGoOnWithinAndPastEachWarehouse)
                           .arg(FormatMask(QStringLiteral("￥0.00"), group->second)))
                 << group.key().toStdString();
         expectFootersOfTheListedRows(*frame);
+        // Ungrouped and sorted by a column, the whole list is read anew: every row once,
+        // largest first.
+        frame->rows().setGroupOrder({});
+        frame->rows().setSortOrder(QStringLiteral("库存总数量"), true);
+        QList<int> quantities;
+        for (const QString &quantity : values(*frame, "库存总数量", true))
+            quantities << quantity.toInt();
+        ASSERT_EQ(quantities.size(), wanted.size());
+        EXPECT_TRUE(std::is_sorted(quantities.rbegin(), quantities.rend()));
+        frame->rows().setSortOrder({}, false);
+        frame->rows().setGroupOrder(byWarehouse);
     }
 }
 
