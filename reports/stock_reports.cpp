@@ -62,10 +62,11 @@ QString goodsFilter(ReportRequest &request, int selector, const QString &alias)
 //
 // The warehouse and disabled tests hold for most rows, and an index on them (SQLite even builds
 // one on the fly) would give up the order the list or the footers' pass walks in: the unary plus
-// keeps the warehouse test from choosing one. The disabled test is a negation, which no engine
-// takes to an index; PostgreSQL reads it as 停用=0 and weighs it by the column's statistics,
-// where a unary plus hid them and made it count on very few enabled goods (it then joined every
-// holding to the goods by hash before the first row of a page).
+// keeps a test from choosing one. It also hides the column's statistics from PostgreSQL, which
+// then counts on very few enabled goods: the per-holding list weighs its disabled test as a
+// negation instead, which no engine takes to an index and PostgreSQL reads as 停用=0 (with the
+// plus it joined every holding to the goods by hash before the first row of a page); the per
+// warehouse sums were slower so.
 
 // A holding's conditions: not zero unless ticked, in a warehouse of the window's branch whose
 // name holds the typed text (left out while empty).
@@ -79,11 +80,13 @@ QString holdingWhere(ReportRequest &request)
 }
 
 // A goods' conditions: category or name (present while empty too), disabled goods unless
-// ticked.
-QString goodsWhere(ReportRequest &request)
+// ticked; `weighed`, the disabled test as a negation PostgreSQL weighs by the statistics.
+QString goodsWhere(ReportRequest &request, bool weighed = false)
 {
+    const QString enabled =
+        weighed ? QStringLiteral(" and not g.停用<>0") : QStringLiteral(" and +g.停用=0");
     return goodsFilter(request, 1, QStringLiteral("g.")) +
-           (request.filter.ticked(1) ? QString() : QStringLiteral(" and not g.停用<>0"));
+           (request.filter.ticked(1) ? QString() : enabled);
 }
 
 // Each goods with its holdings, the goods in key order: the footers' one pass.
@@ -351,7 +354,7 @@ const ReportMember &StockByWarehouseReport()
             // warehouse by warehouse in name order (ix_warehouse_name), each one's goods in list
             // order, each goods' holding found by its key: a page reads only its rows.
             const QString holdings = holdingWhere(r);
-            const QString goods = goodsWhere(r);
+            const QString goods = goodsWhere(r, true);
             query.select =
                 QStringLiteral("select w.仓库名字 as 所属仓库,w.仓库编号,g.商品编号,g.类别,g.品名,"
                                "h.数量 as 库存总数量,round(h.数量*g.平均价,4) as 商品总额,g.单位,"
