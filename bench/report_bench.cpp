@@ -87,6 +87,29 @@ const ReportMember &stockMember(int index)
     return *members.at(index);
 }
 
+// A report window's first screen as the window opens it: the frame's open steps, then the grid
+// grouped as the member says (a list read by the fields its order begins with is not read
+// again), and the summaries of the group rows of the first page, which the grid paints.
+void openAsTheWindowDoes(ReportFrame &frame)
+{
+    frame.Open();
+    const QStringList groups = frame.member().groups;
+    if (groups.isEmpty() || !frame.rows().isOpen())
+        return;
+    frame.rows().setGroupOrder(groups);
+    QVariantList last;
+    for (int row = 0; row < frame.rows().recordCount(); ++row) {
+        QVariantList key;
+        for (const QString &field : groups)
+            key << frame.rows().valueAt(row, field);
+        for (int level = 0; level < groups.size(); ++level)
+            if (last.isEmpty() || key.mid(0, level + 1) != last.mid(0, level + 1))
+                benchmark::DoNotOptimize(
+                    frame.groupSummary(groups.mid(0, level + 1), key.mid(0, level + 1)));
+        last = key;
+    }
+}
+
 // Each window as its command opens it: range(0) the member (flow, summary, per warehouse,
 // alarm, per warehouse totals).
 void BM_StockReportOpen(benchmark::State &state, Engine engine)
@@ -98,12 +121,59 @@ void BM_StockReportOpen(benchmark::State &state, Engine engine)
     const ReportMember &member = stockMember(int(state.range(0)));
     for (auto _ : state) {
         ReportFrame frame(set.session, *set.dm, messages, member);
-        frame.Open();
-        // The window then groups its rows as the member says, reading them again.
-        frame.rows().setGroupOrder(member.groups);
+        openAsTheWindowDoes(frame);
         benchmark::DoNotOptimize(frame.rows().recordCount());
     }
     state.SetLabel(member.windowClass.toStdString());
+}
+
+// Each iteration reads the page after the last, so that a slow first screen is not run again
+// for every fast page; at the list's end the query runs again, untimed.
+void readNextPages(benchmark::State &state, ReportFrame &frame)
+{
+    for (auto _ : state) {
+        if (!frame.rows().canFetchMore()) {
+            state.PauseTiming();
+            frame.Query();
+            state.ResumeTiming();
+        }
+        frame.rows().fetchMore();
+    }
+}
+
+// The next page of a stock report as its window shows it: range(0) the member.
+void BM_StockReportNextPage(benchmark::State &state, Engine engine)
+{
+    if (!benchEngineAvailable(state, engine))
+        return;
+    GoodsAccountSet &set = chainAccountSet(engine);
+    RecordedMessages messages;
+    const ReportMember &member = stockMember(int(state.range(0)));
+    ReportFrame frame(set.session, *set.dm, messages, member);
+    openAsTheWindowDoes(frame);
+    readNextPages(state, frame);
+    state.SetLabel(member.windowClass.toStdString());
+}
+
+// The per-warehouse stock's group summary of each warehouse in turn, as the grid paints a group
+// row: range(0) 1 with zero and disabled holdings ticked.
+void BM_StockGroupSummary(benchmark::State &state, Engine engine)
+{
+    if (!benchEngineAvailable(state, engine))
+        return;
+    GoodsAccountSet &set = chainAccountSet(engine);
+    RecordedMessages messages;
+    ReportFrame frame(set.session, *set.dm, messages, StockByWarehouseReport());
+    frame.filter.ticks = {state.range(0) == 1, state.range(0) == 1};
+    frame.Query();
+    QStringList warehouses;
+    QSqlQuery names = set.business->exec(QStringLiteral("select 仓库名字 from 仓库资料"));
+    while (names.next())
+        warehouses << names.value(0).toString();
+    int next = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(frame.groupSummary({QStringLiteral("所属仓库")},
+                                                    {warehouses[next++ % warehouses.size()]}));
 }
 
 // The goods flow as its window shows it, grouped by the member's groups: range(0) days back
@@ -129,9 +199,7 @@ void BM_GoodsFlowQuery(benchmark::State &state, Engine engine)
     state.counters["rows"] = double(frame.footer(QStringLiteral("变动数量")).units() != 0);
 }
 
-// The next page of a year of flows, all branches, grouped as the window shows them: each
-// iteration reads the page after the last, so a slow first screen is not run again for every
-// fast page.
+// The next page of a year of flows, all branches, grouped as the window shows them.
 void BM_GoodsFlowNextPage(benchmark::State &state, Engine engine)
 {
     if (!benchEngineAvailable(state, engine))
@@ -143,14 +211,7 @@ void BM_GoodsFlowNextPage(benchmark::State &state, Engine engine)
     frame.filter.from = set.session.CurrentDate.addDays(-364);
     frame.filter.to = set.session.CurrentDate;
     frame.Query();
-    for (auto _ : state) {
-        if (!frame.rows().canFetchMore()) {
-            state.PauseTiming();
-            frame.Query();
-            state.ResumeTiming();
-        }
-        frame.rows().fetchMore();
-    }
+    readNextPages(state, frame);
 }
 
 // The goods register's drill-down for a busy goods, every warehouse.
@@ -289,6 +350,12 @@ void BM_ReportExport(benchmark::State &state, Engine engine)
 #define STOCK_REPORT_BENCHMARKS(engineName, engine)                                                \
     BENCHMARK_CAPTURE(BM_StockReportOpen, engineName, engine)                                      \
         ->DenseRange(0, 4)                                                                         \
+        ->Unit(benchmark::kMillisecond);                                                           \
+    BENCHMARK_CAPTURE(BM_StockReportNextPage, engineName, engine)                                  \
+        ->Arg(2)                                                                                   \
+        ->Unit(benchmark::kMillisecond);                                                           \
+    BENCHMARK_CAPTURE(BM_StockGroupSummary, engineName, engine)                                    \
+        ->DenseRange(0, 1)                                                                         \
         ->Unit(benchmark::kMillisecond);                                                           \
     BENCHMARK_CAPTURE(BM_GoodsFlowQuery, engineName, engine)                                       \
         ->ArgsProduct({{1, 31, 365}, {0, 2}, {0, 1, 2}})                                           \
@@ -507,9 +574,7 @@ void BM_TradeReportOpen(benchmark::State &state, Engine engine)
     const ReportMember &member = tradeMember(int(state.range(0)));
     for (auto _ : state) {
         ReportFrame frame(set.session, *set.dm, messages, member);
-        frame.Open();
-        // The window then groups its rows as the member says, reading them again.
-        frame.rows().setGroupOrder(member.groups);
+        openAsTheWindowDoes(frame);
         benchmark::DoNotOptimize(frame.rows().recordCount());
     }
     state.SetLabel(member.windowClass.toStdString());

@@ -370,7 +370,7 @@ void ReportFrame::run(const ReportQuery &query)
         m_dm.RunSql(m_rows, capped, query.params);
     else
         m_dm.OpenPagedList(m_rows, QStringLiteral("select * from %1 where 1=1").arg(inner),
-                           query.params, keys, query.order, query.descending);
+                           query.params, keys, query.order, query.descending, query.heldKeys);
     QList<ListFigure> figures;
     for (const ReportColumn &column : m_member.columns)
         if (column.footer != ReportFooter::None)

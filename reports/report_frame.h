@@ -84,6 +84,10 @@ struct ReportQuery {
     SqlParams params;
     QStringList order;
     bool descending = false;
+    // The first fields of `order` that name one row of the table the statement walks first (the
+    // warehouse, by name and key): a later page reads on within that row's rows before the rows
+    // past it, so that neither walks again from the start of the row's rows. 0: none.
+    int heldKeys = 0;
     int cap = 0;
     // A select over the same filter whose rows sum to the rows' footers (daily totals kept by
     // the postings, holdings grouped in one pass), read instead of the rows for the footers;

@@ -60,9 +60,13 @@ QString goodsFilter(ReportRequest &request, int selector, const QString &alias)
 // walk the goods in key order with each one's holdings from the index by goods, which carries
 // the quantity: one pass, no sorting, each goods read once.
 //
-// The unary plus keeps a condition from choosing the index: the warehouse and disabled tests
-// hold for most rows, and an index on them (SQLite even builds one on the fly) would give up the
-// order the list or the footers' pass walks in.
+// The warehouse and disabled tests hold for most rows, and an index on them (SQLite even builds
+// one on the fly) would give up the order the list or the footers' pass walks in: the unary plus
+// keeps a test from choosing one. It also hides the column's statistics from PostgreSQL, which
+// then counts on very few enabled goods: the per-holding list weighs its disabled test as a
+// negation instead, which no engine takes to an index and PostgreSQL reads as 停用=0 (with the
+// plus it joined every holding to the goods by hash before the first row of a page); the per
+// warehouse sums were slower so.
 
 // A holding's conditions: not zero unless ticked, in a warehouse of the window's branch whose
 // name holds the typed text (left out while empty).
@@ -76,11 +80,13 @@ QString holdingWhere(ReportRequest &request)
 }
 
 // A goods' conditions: category or name (present while empty too), disabled goods unless
-// ticked.
-QString goodsWhere(ReportRequest &request)
+// ticked; `weighed`, the disabled test as a negation PostgreSQL weighs by the statistics.
+QString goodsWhere(ReportRequest &request, bool weighed = false)
 {
+    const QString enabled =
+        weighed ? QStringLiteral(" and not g.停用<>0") : QStringLiteral(" and +g.停用=0");
     return goodsFilter(request, 1, QStringLiteral("g.")) +
-           (request.filter.ticked(1) ? QString() : QStringLiteral(" and +g.停用=0"));
+           (request.filter.ticked(1) ? QString() : enabled);
 }
 
 // Each goods with its holdings, the goods in key order: the footers' one pass.
@@ -348,7 +354,7 @@ const ReportMember &StockByWarehouseReport()
             // warehouse by warehouse in name order (ix_warehouse_name), each one's goods in list
             // order, each goods' holding found by its key: a page reads only its rows.
             const QString holdings = holdingWhere(r);
-            const QString goods = goodsWhere(r);
+            const QString goods = goodsWhere(r, true);
             query.select =
                 QStringLiteral("select w.仓库名字 as 所属仓库,w.仓库编号,g.商品编号,g.类别,g.品名,"
                                "h.数量 as 库存总数量,round(h.数量*g.平均价,4) as 商品总额,g.单位,"
@@ -363,6 +369,8 @@ const ReportMember &StockByWarehouseReport()
             query.order = {QStringLiteral("所属仓库"), QStringLiteral("仓库编号"),
                            QStringLiteral("类别"), QStringLiteral("品名"),
                            QStringLiteral("商品编号")};
+            // A later page goes on along the goods' category index within its warehouse.
+            query.heldKeys = 2;
             return query;
         };
         m.printVariables = [](const ReportFrame &frame) {

@@ -159,13 +159,20 @@ public:
     void OpenCustomerList(Dataset &list, const QString &text);
     // Opens a list read page by page: `select` (a select up to its where clause) in the order of
     // `keys` (expressions, the last one unique; all descending when `descending`), whose values
-    // are the row's `orderFields`.
+    // are the row's `orderFields`. The first `heldKeys` keys name a row of the table the select
+    // walks first (a warehouse by name and key): a later page reads the rest of that row's rows
+    // first, with those keys held equal, and only where they fall short the rows past it.
     void OpenPagedList(Dataset &list, const QString &select, const SqlParams &params,
                        const QStringList &keys, const QStringList &orderFields,
-                       bool descending = false);
-    // A page of such a select: after the row whose keys are bound as :after0, :after1, …
+                       bool descending = false, int heldKeys = 0);
+    // A page of such a select: after the row whose keys are bound as :after0, :after1, …; with
+    // `heldKeys`, the rows after it that share its first keys.
     static QString PageSelect(const QString &select, const QStringList &keys, bool after, int limit,
-                              bool descending = false);
+                              bool descending = false, int heldKeys = 0);
+    // The rows of such a select past every row that shares the first `heldKeys` keys of the row
+    // bound as :after0, :after1, …
+    static QString PagePastHeldSelect(const QString &select, const QStringList &keys, int heldKeys,
+                                      int limit, bool descending = false);
 
     void EnsureOpen(Dataset &dataset);
     void OpenCoreLookups();

@@ -252,42 +252,114 @@ void DataModule::OpenGoodsNoteList(Dataset &list, GoodsNote note, const QString 
     openGoodsParts(list, QStringLiteral("商品资料.*"), parts, values);
 }
 
-QString DataModule::PageSelect(const QString &select, const QStringList &keys, bool after,
-                               int limit, bool descending)
+namespace {
+
+// " and (keys[from..to)) > (values[from..to))", or < descending. The first of them alone bounds
+// the read as well: keys from two tables (or under a select the page wraps) give the engine no
+// index range from the row comparison, and a later page would walk again from the list's start.
+QString PastKeys(const QStringList &keys, const QStringList &values, int from, int to,
+                 bool descending)
 {
-    QString sql = select;
-    if (after) {
-        QStringList values;
-        for (int i = 0; i < keys.size(); ++i)
-            values << QStringLiteral(":after%1").arg(i);
-        // The first key alone bounds the read as well: keys from two tables (or under a
-        // select the page wraps) give the engine no index range from the row comparison, and a
-        // later page would walk again from the list's start.
-        if (keys.size() > 1)
-            sql += QStringLiteral(" and %1 %2 :after0")
-                       .arg(keys[0], descending ? QStringLiteral("<=") : QStringLiteral(">="));
-        sql += QStringLiteral(" and (%1) %2 (%3)")
-                   .arg(keys.join(u','), descending ? QStringLiteral("<") : QStringLiteral(">"),
-                        values.join(u','));
-    }
+    const QStringList compared = keys.mid(from, to - from);
+    const QStringList bounds = values.mid(from, to - from);
+    QString sql;
+    if (compared.size() > 1)
+        sql += QStringLiteral(" and %1 %2 %3")
+                   .arg(compared[0], descending ? QStringLiteral("<=") : QStringLiteral(">="),
+                        bounds[0]);
+    return sql + QStringLiteral(" and (%1) %2 (%3)")
+                     .arg(compared.join(u','),
+                          descending ? QStringLiteral("<") : QStringLiteral(">"),
+                          bounds.join(u','));
+}
+
+// " and keys[i]=values[i]" for the first `heldKeys` keys: held equal, they name one row of the
+// table walked first, so that the engine walks that row's rows along the index of the keys
+// after them.
+QString HeldKeys(const QStringList &keys, const QStringList &values, int heldKeys)
+{
+    QString sql;
+    for (int i = 0; i < heldKeys; ++i)
+        sql += QStringLiteral(" and %1=%2").arg(keys[i], values[i]);
+    return sql;
+}
+
+QStringList AfterValues(int count)
+{
+    QStringList values;
+    for (int i = 0; i < count; ++i)
+        values << QStringLiteral(":after%1").arg(i);
+    return values;
+}
+
+QString OrderedPage(const QString &sql, const QStringList &keys, int limit, bool descending)
+{
     const QString order = descending ? keys.join(QStringLiteral(" desc,")) + QStringLiteral(" desc")
                                      : keys.join(u',');
     return sql + QStringLiteral(" order by %1 limit %2").arg(order).arg(limit);
 }
 
+// The first row's held keys, as values: each found along the order of its own key alone with
+// the keys before it held at theirs, so that no engine sorts a held row's rows to find them.
+QStringList FirstHeldValues(const QString &select, const QStringList &keys,
+                            const QStringList &fields, int heldKeys, bool descending)
+{
+    QStringList values;
+    for (int i = 0; i < heldKeys; ++i)
+        values << QStringLiteral("(select first_row.%1 from (%2 order by %3%4 limit 1) first_row)")
+                      .arg(SqlName(fields[i]), select + HeldKeys(keys, values, i), keys[i],
+                           descending ? QStringLiteral(" desc") : QString());
+    return values;
+}
+
+} // namespace
+
+QString DataModule::PageSelect(const QString &select, const QStringList &keys, bool after,
+                               int limit, bool descending, int heldKeys)
+{
+    QString sql = select;
+    if (after) {
+        const QStringList values = AfterValues(int(keys.size()));
+        sql += HeldKeys(keys, values, heldKeys) +
+               PastKeys(keys, values, heldKeys, int(keys.size()), descending);
+    }
+    return OrderedPage(sql, keys, limit, descending);
+}
+
+QString DataModule::PagePastHeldSelect(const QString &select, const QStringList &keys, int heldKeys,
+                                       int limit, bool descending)
+{
+    return OrderedPage(select + PastKeys(keys, AfterValues(heldKeys), 0, heldKeys, descending),
+                       keys, limit, descending);
+}
+
 void DataModule::OpenPagedList(Dataset &list, const QString &select, const SqlParams &params,
                                const QStringList &keys, const QStringList &orderFields,
-                               bool descending)
+                               bool descending, int heldKeys)
 {
     list.close();
-    list.setPaging(GoodsPageSize, orderFields,
-                   [select, params, keys, descending](const QVariantList &after, int limit) {
-                       Dataset::Page page{
-                           PageSelect(select, keys, !after.isEmpty(), limit, descending), params};
-                       for (int i = 0; i < after.size(); ++i)
-                           page.params.insert(QStringLiteral("after%1").arg(i), after[i]);
-                       return page;
-                   });
+    list.setPaging(
+        GoodsPageSize, orderFields,
+        [select, params, keys, orderFields, descending, heldKeys](const QVariantList &after,
+                                                                  int limit) {
+            Dataset::Page page{{}, params};
+            if (after.isEmpty() && heldKeys > 0) {
+                // The first page holds the first row's keys as a later page the last row's.
+                const QStringList first =
+                    FirstHeldValues(select, keys, orderFields, heldKeys, descending);
+                page.sql =
+                    OrderedPage(select + HeldKeys(keys, first, heldKeys), keys, limit, descending);
+                page.rest = OrderedPage(select + PastKeys(keys, first, 0, heldKeys, descending),
+                                        keys, limit, descending);
+                return page;
+            }
+            page.sql = PageSelect(select, keys, !after.isEmpty(), limit, descending, heldKeys);
+            if (!after.isEmpty() && heldKeys > 0)
+                page.rest = PagePastHeldSelect(select, keys, heldKeys, limit, descending);
+            for (int i = 0; i < after.size(); ++i)
+                page.params.insert(QStringLiteral("after%1").arg(i), after[i]);
+            return page;
+        });
     list.open();
 }
 

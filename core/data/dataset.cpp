@@ -36,6 +36,7 @@ void Dataset::setSql(const QString &sql, const SqlParams &params)
 {
     m_sql = sql;
     m_params = params;
+    m_firstRest.clear();
     m_pageQuery = {};
     m_pageSize = 0;
     m_sortField.clear();
@@ -70,7 +71,10 @@ void Dataset::open()
     dropEdit();
     releaseRows();
     d->columns = DescribeResult(query, m_db->engine());
-    d->rows = readRows(query);
+    std::optional<QSqlQuery> restQuery;
+    d->rows = m_firstRest.isEmpty()
+                  ? readRows(query)
+                  : readPage({m_sql, m_params, m_firstRest}, query, restQuery, m_pageSize);
     m_rowsRead = 0;
     notePageEnd(d->rows);
     m_state = State::Browse;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 // A hook refused the operation (beforePost, beforeDelete, beforeInsert answered false). The
@@ -66,6 +67,9 @@ public:
     struct Page {
         QString sql;
         SqlParams params;
+        // Where `sql` gives fewer rows than asked for, the page goes on with this statement's
+        // rows (same parameters, same limit); empty: none.
+        QString rest = {};
     };
     using PageQuery = std::function<Page(const QVariantList &after, int limit)>;
     void setPaging(int pageSize, const QStringList &orderFields, PageQuery query);
@@ -87,7 +91,8 @@ public:
     void setSortOrder(const QString &field, bool descending);
     QString sortField() const { return m_sortField; }
     // A paged list read grouped by these fields (ascending, nulls first) before the order
-    // above, from its first page; empty: ungrouped. The grouping stays for the lists setPaging
+    // above, from its first page; empty: ungrouped. Rows read in the list's own order, grouped
+    // by fields it begins with, are not read again. The grouping stays for the lists setPaging
     // gives the dataset later.
     void setGroupOrder(const QStringList &fields);
     QStringList groupOrder() const { return m_groupFields; }
@@ -247,14 +252,20 @@ private:
     // described).
     std::vector<std::unique_ptr<Row>> readRows(QSqlQuery &query,
                                                int limit = std::numeric_limits<int>::max()) const;
+    // Up to `limit` rows of a page: those of its statement, read as `query`, then those of its
+    // rest, which is run (as `restQuery`) the first time the statement falls short.
+    std::vector<std::unique_ptr<Row>> readPage(const Page &page, QSqlQuery &query,
+                                               std::optional<QSqlQuery> &restQuery,
+                                               int limit) const;
     // Adds a page read on to the rows, showing those the filter lets through.
     void appendPage(std::vector<std::unique_ptr<Row>> rows);
     // Where the next page starts after these rows were read.
     void notePageEnd(const std::vector<std::unique_ptr<Row>> &page);
     // The page that follows the rows read, in the list's order or the chosen one.
     Page nextPage() const;
-    bool groupsLeadOrder() const; // the grouped fields are the first of the list's order
-    void readAgainInOrder();      // from the first page, in the order now chosen
+    void startWith(const Page &first); // the statement open() reads a paged list's first page by
+    bool leadOrder(const QStringList &fields) const; // the first fields of the list's order
+    void readAgainInOrder();                         // from the first page, in the order now chosen
     void requireOpen() const;
     void runHook(const Hook &hook);
     Row &currentRow() const;
@@ -271,6 +282,7 @@ private:
     DatabasePtr m_db;
     QString m_sql;
     SqlParams m_params;
+    QString m_firstRest; // the rest of a paged list's first page (Page::rest)
     QString m_updateTable;
     QString m_filter;
     bool m_filtered = false;

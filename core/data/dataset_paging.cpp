@@ -12,19 +12,21 @@
 
 void Dataset::setPaging(int pageSize, const QStringList &orderFields, PageQuery query)
 {
-    const Page first = query({}, pageSize);
-    m_sql = first.sql;
-    m_params = first.params;
     m_pageQuery = std::move(query);
     m_orderFields = orderFields;
     m_pageSize = pageSize;
     m_sortField.clear();
     // A grouping is the grid's: it stays for the next list the grid shows.
-    if (!m_groupFields.isEmpty()) {
-        m_pageAfter.clear();
-        m_rowsRead = 0;
-        m_sql = nextPage().sql;
-    }
+    m_pageAfter.clear();
+    m_rowsRead = 0;
+    startWith(nextPage());
+}
+
+void Dataset::startWith(const Page &first)
+{
+    m_sql = first.sql;
+    m_params = first.params;
+    m_firstRest = first.rest;
 }
 
 bool Dataset::ordersBy(const QString &field) const
@@ -68,29 +70,31 @@ void Dataset::setGroupOrder(const QStringList &fields)
     for (const QString &field : fields)
         if (!ordersBy(field))
             throw DbError(QStringLiteral("The list cannot be grouped by %1.").arg(field));
-    if (isEditing())
+    // Rows read in the list's own order come group by group already when the grouping, before
+    // and after, is by fields that order begins with: a new read would give the same rows.
+    const bool sameRows = m_sortField.isEmpty() && leadOrder(m_groupFields) && leadOrder(fields);
+    if (!sameRows && isEditing())
         throw DbError(QStringLiteral("A list being edited cannot be grouped."));
     m_groupFields = fields;
-    readAgainInOrder();
+    if (!sameRows)
+        readAgainInOrder();
 }
 
 void Dataset::readAgainInOrder()
 {
     m_pageAfter.clear();
     m_rowsRead = 0;
-    const Page first = nextPage();
-    m_sql = first.sql;
-    m_params = first.params;
+    startWith(nextPage());
     if (isOpen())
         open();
 }
 
-bool Dataset::groupsLeadOrder() const
+bool Dataset::leadOrder(const QStringList &fields) const
 {
-    if (m_groupFields.size() > m_orderFields.size())
+    if (fields.size() > m_orderFields.size())
         return false;
-    for (int i = 0; i < m_groupFields.size(); ++i)
-        if (m_groupFields[i].compare(m_orderFields[i], Qt::CaseInsensitive) != 0)
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].compare(m_orderFields[i], Qt::CaseInsensitive) != 0)
             return false;
     return true;
 }
@@ -99,12 +103,17 @@ Dataset::Page Dataset::nextPage() const
 {
     // A list grouped by the fields its own order begins with brings each group's rows together
     // already: it goes on page by page from the last row read, in its own direction.
-    if (m_sortField.isEmpty() && groupsLeadOrder())
+    if (m_sortField.isEmpty() && leadOrder(m_groupFields))
         return m_pageQuery(m_pageAfter, m_pageSize);
     // The whole list in its own order, sorted again and read from the rows already read on.
     // Nulls come first ascending and last descending on both engines; the list's order fields
     // (its last one unique) break ties, so the pages follow one another without gap or repeat.
     Page page = m_pageQuery({}, std::numeric_limits<int>::max());
+    // A page's rows are its statement's, then its rest's.
+    if (!page.rest.isEmpty())
+        page.sql = QStringLiteral("select * from (%1) page_rows union all select * from (%2) "
+                                  "rest_rows")
+                       .arg(page.sql, std::exchange(page.rest, QString()));
     // Grouped fields first, ascending, so that each group's rows come together.
     QStringList order;
     for (const QString &field : m_groupFields)
@@ -143,6 +152,20 @@ std::vector<std::unique_ptr<Dataset::Row>> Dataset::readRows(QSqlQuery &query, i
     return rows;
 }
 
+std::vector<std::unique_ptr<Dataset::Row>> Dataset::readPage(const Page &page, QSqlQuery &query,
+                                                             std::optional<QSqlQuery> &restQuery,
+                                                             int limit) const
+{
+    std::vector<std::unique_ptr<Row>> rows = readRows(query, limit);
+    if (int(rows.size()) == limit || page.rest.isEmpty())
+        return rows;
+    if (!restQuery)
+        restQuery = m_db->exec(page.rest, page.params);
+    for (auto &row : readRows(*restQuery, limit - int(rows.size())))
+        rows.push_back(std::move(row));
+    return rows;
+}
+
 void Dataset::notePageEnd(const std::vector<std::unique_ptr<Row>> &page)
 {
     m_rowsRead += int(page.size());
@@ -160,8 +183,9 @@ void Dataset::fetchMore()
         return;
     const Page page = nextPage();
     QSqlQuery query = m_db->exec(page.sql, page.params);
+    std::optional<QSqlQuery> restQuery;
     joinTransaction();
-    appendPage(readRows(query));
+    appendPage(readPage(page, query, restQuery, m_pageSize));
 }
 
 void Dataset::appendPage(std::vector<std::unique_ptr<Row>> rows)
@@ -194,12 +218,13 @@ bool Dataset::fetchAll(const std::function<bool(int rowsRead)> &proceed)
 {
     if (!canFetchMore())
         return true;
-    // The rest from one statement, taken a page at a time: a statement per page would run the
-    // list's query (its joins, its sort) again for every page of the rows left.
+    // The rest from one statement (and its page's rest), taken a page at a time: a statement
+    // per page would run the list's query (its joins, its sort) again for every page left.
     const int pageSize = std::exchange(m_pageSize, std::numeric_limits<int>::max());
-    const Page rest = nextPage();
+    const Page remaining = nextPage();
     m_pageSize = pageSize;
-    QSqlQuery query = m_db->exec(rest.sql, rest.params);
+    QSqlQuery query = m_db->exec(remaining.sql, remaining.params);
+    std::optional<QSqlQuery> restQuery;
     joinTransaction();
     // Views told of the rows, and the progress, read no page of their own meanwhile: it would
     // come again from this statement.
@@ -207,7 +232,7 @@ bool Dataset::fetchAll(const std::function<bool(int rowsRead)> &proceed)
     const auto readingDone = qScopeGuard([this] { m_readingRest = false; });
     do {
         // A full page leaves the list where a stop, or a later fetchMore(), goes on from.
-        appendPage(readRows(query, m_pageSize));
+        appendPage(readPage(remaining, query, restQuery, m_pageSize));
         if (proceed && !proceed(m_rowsRead))
             return false;
     } while (m_morePages && m_state == State::Browse);

@@ -1,6 +1,9 @@
 #include "reports/stock_reports.h"
 #include "tests/reports/report_fixture.h"
 
+#include "core/data/display_mask.h"
+#include "core/data/transaction.h"
+
 #include <algorithm>
 
 namespace {
@@ -205,6 +208,99 @@ TEST_P(StockReportsTest, StockByWarehouseSummarisesEachWarehouse)
     frame->setBranch({2, QStringLiteral("【第一分店】")});
     ASSERT_TRUE(frame->Query());
     EXPECT_EQ(values(*frame, "所属仓库"), QStringList{"分仓'%_"});
+}
+
+// More holdings than a page in every warehouse, grouped by warehouse as the window groups them:
+// goods 10..109 (every tenth disabled, a quarter of their holdings zero) in 仓库3 (branch 1, first
+// by name), 分仓'%_ and 总仓. Page after page the rows come in the list's order, each once, a
+// page going on within its warehouse and past its end (仓库3 holds exactly a page with zero and
+// disabled holdings ticked); each group's summary covers its whole warehouse.
+TEST_P(StockReportsTest, StockByWarehousePagesGoOnWithinAndPastEachWarehouse)
+{
+    business->exec(
+        QStringLiteral("insert into 仓库资料(仓库编号,仓库名字,shopid) values (3,'仓库3',1)"));
+    {
+        Transaction transaction(*business);
+        for (int goods = 10; goods < 110; ++goods) {
+            business->exec(QStringLiteral("insert into 商品资料(商品编号,品名,类别,平均价,停用) "
+                                          "values (:g,:name,:kind,:cost,:off)"),
+                           {{"g", goods},
+                            {"name", QStringLiteral("g%1").arg(goods % 7 * 100 + goods)},
+                            {"kind", QStringLiteral("k%1").arg(goods % 3)},
+                            {"cost", goods % 5 + 1},
+                            {"off", goods % 10 == 0 ? 1 : 0}});
+            for (const int warehouse : {1, 2, 3})
+                business->exec(QStringLiteral("insert into 仓库库存(商品编号,仓库编号,数量) "
+                                              "values (:g,:w,:n)"),
+                               {{"g", goods}, {"w", warehouse}, {"n", (goods + warehouse) % 4}});
+        }
+        transaction.commit();
+    }
+    auto frame = open(StockByWarehouseReport());
+    const QStringList byWarehouse{QStringLiteral("所属仓库")};
+    frame->rows().setGroupOrder(byWarehouse);
+    const struct {
+        bool zero, disabled;
+        int branch;
+    } cases[] = {{true, true, 0}, {false, false, 0}, {false, true, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("zero %1 disabled %2 branch %3")
+                         .arg(c.zero)
+                         .arg(c.disabled)
+                         .arg(c.branch)
+                         .toStdString());
+        frame->filter.ticks = {c.zero, c.disabled};
+        frame->setBranch({c.branch, {}});
+        ASSERT_TRUE(frame->Query());
+        QSqlQuery expected = business->exec(
+            QStringLiteral("select w.仓库名字,h.商品编号 from 仓库库存 h join 商品资料 g on "
+                           "g.商品编号=h.商品编号 join 仓库资料 w on w.仓库编号=h.仓库编号 where "
+                           "(:zero=1 or h.数量<>0) and (:disabled=1 or g.停用=0) and (:branch=0 "
+                           "or w.shopid=:branch) order by w.仓库名字,w.仓库编号,g.类别,g.品名,"
+                           "g.商品编号"),
+            {{"zero", int(c.zero)}, {"disabled", int(c.disabled)}, {"branch", c.branch}});
+        QStringList wanted;
+        while (expected.next())
+            wanted << expected.value(0).toString() + u'/' + expected.value(1).toString();
+        ASSERT_GT(wanted.size(), 100);
+        QStringList listed;
+        QHash<QString, std::pair<int, Money>> groups; // per warehouse: rows and their value
+        for (int page = 0; listed.size() < wanted.size(); ++page) {
+            ASSERT_EQ(frame->rows().recordCount(),
+                      std::min<qsizetype>((page + 1) * 100, wanted.size()));
+            for (int row = page * 100; row < frame->rows().recordCount(); ++row) {
+                const QString warehouse =
+                    frame->rows().valueAt(row, QStringLiteral("所属仓库")).toString();
+                listed << warehouse + u'/' +
+                              frame->rows().valueAt(row, QStringLiteral("商品编号")).toString();
+                groups[warehouse].first += 1;
+                groups[warehouse].second +=
+                    Money::fromValue(frame->rows().valueAt(row, QStringLiteral("商品总额")))
+                        .value_or(Money());
+            }
+            frame->rows().fetchMore();
+        }
+        EXPECT_FALSE(frame->rows().canFetchMore());
+        EXPECT_EQ(listed, wanted);
+        for (auto group = groups.cbegin(); group != groups.cend(); ++group)
+            EXPECT_EQ(frame->groupSummary(byWarehouse, {group.key()}),
+                      QStringLiteral("（商品种类= %1 项）, 库存总额=%2")
+                          .arg(group->first)
+                          .arg(FormatMask(QStringLiteral("￥0.00"), group->second)))
+                << group.key().toStdString();
+        expectFootersOfTheListedRows(*frame);
+        // Ungrouped and sorted by a column, the whole list is read anew: every row once,
+        // largest first.
+        frame->rows().setGroupOrder({});
+        frame->rows().setSortOrder(QStringLiteral("库存总数量"), true);
+        QList<int> quantities;
+        for (const QString &quantity : values(*frame, "库存总数量", true))
+            quantities << quantity.toInt();
+        ASSERT_EQ(quantities.size(), wanted.size());
+        EXPECT_TRUE(std::is_sorted(quantities.rbegin(), quantities.rend()));
+        frame->rows().setSortOrder({}, false);
+        frame->rows().setGroupOrder(byWarehouse);
+    }
 }
 
 TEST_P(StockReportsTest, StockAlarmListsByLimit)

@@ -213,6 +213,27 @@ TEST_P(PagedListTest, ATitleClickOrdersTheWholeListFromTheDatabase)
     EXPECT_EQ(list->valueAt(0, QStringLiteral("编号")).toInt(), 1);
 }
 
+// Grouped by the field its order begins with, the list keeps the rows it read: they come group
+// by group already. Another grouping reads it sorted anew, and so does going back from it.
+TEST_P(PagedListTest, GroupingByTheLeadingOrderFieldReadsNothingAgain)
+{
+    const struct {
+        const char *grouping;
+        int statementsSince; // page statements since the list was opened
+    } steps[] = {{"编号", 0}, {"", 0}, {"名称", 1}, {"编号", 2}};
+    const int opened = statements;
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.grouping);
+        const QString field = QString::fromUtf8(step.grouping);
+        grid->setGroupFields(field.isEmpty() ? QStringList() : QStringList{field});
+        EXPECT_EQ(statements - opened, step.statementsSince);
+        EXPECT_EQ(list->recordCount(), PageSize);
+        EXPECT_EQ(list->valueAt(0, QStringLiteral("编号")).toInt(), 1);
+    }
+    list->fetchMore();
+    EXPECT_EQ(list->valueAt(PageSize, QStringLiteral("编号")).toInt(), PageSize + 1);
+}
+
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PagedListTest);
 INSTANTIATE_TEST_SUITE_P(Engines, PagedListTest, ::testing::ValuesIn(testEngines()),
                          EngineParamName());
