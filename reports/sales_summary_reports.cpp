@@ -66,50 +66,47 @@ const ReportMember &GoodsSalesSumReport()
         m.exportTitle = QStringLiteral("商品销售汇总报表");
         m.print = {QStringLiteral("商品销售汇总报表"), QStringLiteral("商品销售汇总")};
         m.statement = [](ReportRequest &r) {
-            // The lines are summed by goods and unit key first, and the names joined to the
-            // sums: a year's lines each looking up their names cost twice the sums. Unfiltered
-            // by name, the sums read the lines' daily totals (销售日汇总) instead of the lines.
+            // Each row to sum carries its goods and unit key and its amount: the lines, or
+            // unfiltered by name the lines' daily totals (销售日汇总), far fewer over a range.
             const bool named = !r.filter.text(0).isEmpty() || !r.filter.text(1).isEmpty();
-            QString sums = QStringLiteral("select m.商品编号,m.单位编号,sum(m.数量) as 销售数量,");
+            QString rows = QStringLiteral("select m.商品编号,m.单位编号,m.数量,");
             if (named) {
                 const char *first[] = {"n.客户名称", "n.销售仓", "n.销售人员"};
                 const QString column = QString::fromUtf8(first[qBound(0, r.filter.choice(0), 2)]);
-                sums +=
-                    QStringLiteral("sum(round(m.数量*m.商品价格,4)) as 销售金额 from 销售明细视图 "
-                                   "m join 销售主表视图 n on n.销售单号=m.单号 where 1=1") +
-                    r.dates(QStringLiteral("n.销售日期"), true) +
-                    r.branch(QStringLiteral("n.shopid")) +
-                    (r.filter.choice(0) == 0 ? r.contains(column, r.filter.text(0))
-                                             : r.equals(column, r.filter.text(0))) +
-                    r.contains(r.filter.choice(1) == 0 ? QStringLiteral("m.商品类别")
-                                                       : QStringLiteral("m.商品名称"),
-                               r.filter.text(1));
+                rows += QStringLiteral("round(m.数量*m.商品价格,4) as 销售金额 from 销售明细视图 m "
+                                       "join 销售主表视图 n on n.销售单号=m.单号 where 1=1") +
+                        r.dates(QStringLiteral("n.销售日期"), true) +
+                        r.branch(QStringLiteral("n.shopid")) +
+                        (r.filter.choice(0) == 0 ? r.contains(column, r.filter.text(0))
+                                                 : r.equals(column, r.filter.text(0))) +
+                        r.contains(r.filter.choice(1) == 0 ? QStringLiteral("m.商品类别")
+                                                           : QStringLiteral("m.商品名称"),
+                                   r.filter.text(1));
             } else {
-                sums += QStringLiteral(
-                            "round(sum(m.销售金额),4) as 销售金额 from 销售日汇总 m where 1=1") +
+                rows += QStringLiteral("m.销售金额 from 销售日汇总 m where 1=1") +
                         r.dates(QStringLiteral("m.日期"), true) +
                         r.branch(QStringLiteral("m.shopid"));
             }
-            // The cost is the goods' current 平均价, disabled goods too; an average over a
-            // quantity of 0 and the profit from it stay empty. The unit's name is joined (编号
-            // is its key), not looked up per row: PostgreSQL costs a look-up per grouped row so
-            // high that it compiled the statement (JIT) before the first row, twice a screen.
+            // Summed by goods key and unit name in one grouping, the goods' names and cost
+            // joined to the sums: a year's rows each looking up their names cost twice the
+            // sums, and grouping by the names sorted every goods under the text collation. The
+            // cost is the goods' current 平均价, disabled goods too; an average over a quantity
+            // of 0 and the profit from it stay empty. The unit's name is joined (编号 is its
+            // key), not looked up per row: PostgreSQL costs a look-up per grouped row so high
+            // that it compiled the statement (JIT) before the first row, twice a screen.
             return salesQuery(
                 r,
                 QStringLiteral(
-                    "select s.*,g.平均价 as 进价平均价,case when s.销售数量<>0 then "
-                    "round(s.销售金额/s.销售数量,4) end as 销售平均价,case when s.销售数量<>0 "
-                    "then round((round(s.销售金额/s.销售数量,4)-coalesce(g.平均价,0))*s.销售数量,"
-                    "4) end as 销售利润 from (select x.商品编号,x.商品单位,x.商品名称,x.商品类别,"
-                    "sum(x.销售数量) as 销售数量,sum(x.销售金额) as 销售金额 from (select "
-                    "k.*,coalesce(u.单位,'') as 商品单位,coalesce(t.品名,'') as 商品名称,"
-                    "coalesce(t.类别,'') as 商品类别 from (") +
-                    sums +
-                    QStringLiteral(" group by m.商品编号,m.单位编号) k left join 商品价格 u on "
-                                   "u.编号=k.单位编号 left join 商品资料 t on "
-                                   "t.商品编号=k.商品编号) x group by x.商品单位,x.商品编号,"
-                                   "x.商品名称,x.商品类别) s left join 商品资料 g on "
-                                   "g.商品编号=s.商品编号"),
+                    "select s.*,coalesce(t.品名,'') as 商品名称,coalesce(t.类别,'') as 商品类别,"
+                    "t.平均价 as 进价平均价,case when s.销售数量<>0 then round(s.销售金额/"
+                    "s.销售数量,4) end as 销售平均价,case when s.销售数量<>0 then round((round("
+                    "s.销售金额/s.销售数量,4)-coalesce(t.平均价,0))*s.销售数量,4) end as 销售利润 "
+                    "from (select k.商品编号,coalesce(u.单位,'') as 商品单位,sum(k.数量) as "
+                    "销售数量,round(sum(k.销售金额),4) as 销售金额 from (") +
+                    rows +
+                    QStringLiteral(") k left join 商品价格 u on u.编号=k.单位编号 group by "
+                                   "k.商品编号,coalesce(u.单位,'')) s left join 商品资料 t on "
+                                   "t.商品编号=s.商品编号"),
                 {QStringLiteral("商品类别"), QStringLiteral("商品名称"), QStringLiteral("商品编号"),
                  QStringLiteral("商品单位")});
         };
