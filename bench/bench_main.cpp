@@ -1,4 +1,5 @@
 #include "bench/bench_databases.h"
+#include "core/app/program_start.h"
 
 #include <QApplication>
 
@@ -8,6 +9,7 @@
 // cannot use benchmark_main. They run offscreen unless a display is asked for.
 int main(int argc, char **argv)
 {
+    ReadLocalTimeZoneOnce(); // as the programs start
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

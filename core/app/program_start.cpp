@@ -33,8 +33,17 @@ QStringList chosenPlatforms(const QStringList &arguments, const QProcessEnvironm
 
 } // namespace
 
+void ReadLocalTimeZoneOnce()
+{
+#ifdef __GLIBC__
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+#endif
+}
+
 void PrepareProgram(const QString &applicationName)
 {
+    ReadLocalTimeZoneOnce();
     ::umask(077);
     QCoreApplication::setOrganizationName(Organisation);
     QCoreApplication::setApplicationName(applicationName);

@@ -9,6 +9,13 @@
 // version kept under Qt's "Unknown Organization" folder is moved to the named place once.
 void PrepareProgram(const QString &applicationName);
 
+// With TZ unset, the C library reads the zone file's status again on every local time
+// conversion, and the PostgreSQL driver converts each date it reads as local time: a year of
+// dated rows made as many file look-ups. TZ is set to the same default zone file (":" names it,
+// as the library and Qt both understand), which the library then reads once. A TZ already set
+// is kept. Called first in main(), before any thread runs.
+void ReadLocalTimeZoneOnce();
+
 // The per-user settings file (grid layouts) of `applicationName` in `configFolder`, and the
 // place it had before the organisation was named. Moves the old file when the new one does not
 // exist yet; a file already in the new place wins and the old one stays where it is.

@@ -1,9 +1,11 @@
 #include "core/app/program_start.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -115,6 +117,34 @@ TEST(UserSettings, MoveOnceFromWhereQtKeptThemForAnUnnamedOrganisation)
     MoveUserSettingsFromOldPlace(config.path(), QStringLiteral("QOLN"));
     EXPECT_EQ(contentsOf(newFile), layouts);
     EXPECT_TRUE(QFileInfo::exists(oldFile));
+}
+
+TEST(LocalTimeZone, IsTheDefaultZoneFileReadOnceAndATimeZoneSetIsKept)
+{
+    const QByteArray before = qgetenv("TZ");
+    const auto restore = qScopeGuard([&before] {
+        if (before.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", before);
+    });
+    const QDateTime summer(QDate(2026, 7, 1), QTime(12, 0));
+    const struct {
+        const char *set; // nullptr: unset
+        const char *expected;
+    } cases[] = {{nullptr, ":/etc/localtime"}, {"Asia/Shanghai", "Asia/Shanghai"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.expected);
+        if (c.set)
+            qputenv("TZ", c.set);
+        else
+            qunsetenv("TZ");
+        const int offset = QDateTime(summer.date(), summer.time()).offsetFromUtc();
+        ReadLocalTimeZoneOnce();
+        EXPECT_EQ(qgetenv("TZ"), QByteArray(c.expected));
+        // Local times convert as they did before.
+        EXPECT_EQ(QDateTime(summer.date(), summer.time()).offsetFromUtc(), offset);
+    }
 }
 
 } // namespace
