@@ -178,7 +178,7 @@ void BM_StockGroupSummary(benchmark::State &state, Engine engine)
 
 // The goods flow as its window shows it, grouped by the member's groups: range(0) days back
 // from today (1, 31, 365), range(1) the branch (0 all), range(2) the filter (0 none, 1 a goods
-// name, 2 a flow type).
+// name, 2 a flow type). The counter "kB" is the process's growth over the run.
 void BM_GoodsFlowQuery(benchmark::State &state, Engine engine)
 {
     if (!benchEngineAvailable(state, engine))
@@ -194,8 +194,10 @@ void BM_GoodsFlowQuery(benchmark::State &state, Engine engine)
         frame.filter.texts[0] = QStringLiteral("显卡"); // a goods word: one goods in forty
     else if (state.range(2) == 2)
         frame.filter.texts[2] = QStringLiteral("销售出仓");
+    const long memoryBefore = residentKilobytes();
     for (auto _ : state)
         frame.Query();
+    state.counters["kB"] = double(residentKilobytes() - memoryBefore);
     state.counters["rows"] = double(frame.footer(QStringLiteral("变动数量")).units() != 0);
 }
 
