@@ -110,21 +110,27 @@ const ReportMember &stockMember(int index)
     return *members.at(index);
 }
 
-// Each window as its command opens it: range(0) the member (flow, summary, per warehouse,
-// alarm, per warehouse totals).
-void BM_StockReportOpen(benchmark::State &state, Engine engine)
+// Each window as its command opens it, with its lists as far as the first screen reads them:
+// the member `memberAt` gives for range(0).
+void openReportWindows(benchmark::State &state, Engine engine, const ReportMember &(*memberAt)(int))
 {
     if (!benchEngineAvailable(state, engine))
         return;
     GoodsAccountSet &set = chainAccountSet(engine);
     RecordedMessages messages;
-    const ReportMember &member = stockMember(int(state.range(0)));
+    const ReportMember &member = memberAt(int(state.range(0)));
     for (auto _ : state) {
         ReportFrame frame(set.session, *set.dm, messages, member);
         openAsTheWindowDoes(frame);
         benchmark::DoNotOptimize(frame.rows().recordCount());
     }
     state.SetLabel(member.windowClass.toStdString());
+}
+
+// range(0) the member: flow, summary, per warehouse, alarm, per warehouse totals.
+void BM_StockReportOpen(benchmark::State &state, Engine engine)
+{
+    openReportWindows(state, engine, stockMember);
 }
 
 // Each iteration reads the page after the last, so that a slow first screen is not run again
@@ -388,20 +394,9 @@ const ReportMember &tradeMember(int index)
     return *TradeReportMembers().at(index);
 }
 
-// Each window as its command opens it, with its lists as far as the first screen reads them.
 void BM_TradeReportOpen(benchmark::State &state, Engine engine)
 {
-    if (!benchEngineAvailable(state, engine))
-        return;
-    GoodsAccountSet &set = chainAccountSet(engine);
-    RecordedMessages messages;
-    const ReportMember &member = tradeMember(int(state.range(0)));
-    for (auto _ : state) {
-        ReportFrame frame(set.session, *set.dm, messages, member);
-        openAsTheWindowDoes(frame);
-        benchmark::DoNotOptimize(frame.rows().recordCount());
-    }
-    state.SetLabel(member.windowClass.toStdString());
+    openReportWindows(state, engine, tradeMember);
 }
 
 // 查询: range(0) the member, range(1) 0 a month, 1 a year, range(2) the branch (0 all). The
