@@ -121,6 +121,9 @@ TEST(UserSettings, MoveOnceFromWhereQtKeptThemForAnUnnamedOrganisation)
 
 TEST(LocalTimeZone, IsTheDefaultZoneFileReadOnceAndATimeZoneSetIsKept)
 {
+#ifndef __GLIBC__
+    GTEST_SKIP() << "only glibc looks the zone file up again on every conversion";
+#endif
     const QByteArray before = qgetenv("TZ");
     const auto restore = qScopeGuard([&before] {
         if (before.isNull())
