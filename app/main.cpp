@@ -8,30 +8,31 @@
 #include "core/report/report.h"
 #include "core/report/report_files.h"
 #include "core/ui/core_windows.h"
+#include "core/ui/guarded_application.h"
 #include "core/ui/main_window.h"
 #include "core/ui/qt_messages.h"
 #include "finance/quick_settlement_window.h"
 #include "finance/settlement_windows.h"
 #include "masterdata/goods/goods_windows.h"
 #include "masterdata/organisation/organisation_windows.h"
-#include "trade/sales/sales_windows.h"
-#include "trade/till/till_windows.h"
-#include "trade/purchase/purchase_windows.h"
-#include "trade/orders/sales_order_windows.h"
-#include "trade/quotes/quotes_windows.h"
-#include "trade/returns/returns_windows.h"
 #include "payroll/office/office_windows.h"
 #include "payroll/payroll_windows.h"
-#include "service/tickets/service_ticket_windows.h"
+#include "reports/report_windows.h"
 #include "service/followups/follow_up_windows.h"
-#include "service/reports/service_report_windows.h"
-#include "service/repairs/repair_window.h"
+#include "service/projects/project_windows.h"
 #include "service/quotes/quote_window.h"
 #include "service/register/brand_computer_window.h"
-#include "service/projects/project_windows.h"
+#include "service/repairs/repair_window.h"
+#include "service/reports/service_report_windows.h"
+#include "service/tickets/service_ticket_windows.h"
 #include "stock/production/production_windows.h"
 #include "stock/stock_window_registry.h"
-#include "reports/report_windows.h"
+#include "trade/orders/sales_order_windows.h"
+#include "trade/purchase/purchase_windows.h"
+#include "trade/quotes/quotes_windows.h"
+#include "trade/returns/returns_windows.h"
+#include "trade/sales/sales_windows.h"
+#include "trade/till/till_windows.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -57,7 +58,7 @@ int main(int argc, char *argv[])
     if (instance.acquire() == SingleInstance::Result::HeldElsewhere)
         return 0; // another copy runs on this computer: leave without a word
 
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     // Qt's own buttons and dialogs (确定, 取消, 是, 否, the print and file dialogs) in Chinese.
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),

@@ -2,6 +2,7 @@
 
 #include "core/app/program_start.h"
 #include "core/ui/form_helpers.h"
+#include "core/ui/guarded_application.h"
 #include "core/ui/qt_messages.h"
 
 #include <QApplication>
@@ -14,7 +15,7 @@ int RunTool(int argc, char *argv[], const QString &name, const ToolWindowFactory
     PrepareProgram(name);
     if (!RequireGraphicalSession(argc, argv))
         return 1;
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     // Qt's own buttons and dialogs (确定, 取消, 是, 否, the file dialogs) in Chinese.
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
