@@ -179,8 +179,9 @@ bool CommandDispatch::openWindow(const Command &command, const std::function<voi
             m_host.invokeOnWindow(windowClass, onFront);
         return true;
     }
-    m_host.openWindow(windowClass, command.kind, [this, &command, &prepare] {
-        setMode(command, ModeTiming::After);
+    // The window is made in the mode its command names: some read it as they are made.
+    setMode(command, ModeTiming::After);
+    m_host.openWindow(windowClass, command.kind, [&prepare] {
         if (prepare)
             prepare();
     });

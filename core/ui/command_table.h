@@ -31,7 +31,8 @@ enum class CommandAction {
 };
 
 // A value a command hands to its window through the session, set before the right check or,
-// "after", once the window exists and before it is shown.
+// "after", only once the checks have passed and a new window is made (before it is made: a
+// window may read it as it is made, or as it is shown).
 enum class ModeTiming { Before, After };
 struct CommandMode {
     int Session::*field = nullptr;

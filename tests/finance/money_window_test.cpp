@@ -12,6 +12,7 @@
 #include "tests/support/window_fit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -119,6 +121,30 @@ TEST_P(MoneyWindowTest, TheCashJournalExportWritesEveryPage)
          QRegularExpression(QStringLiteral(">(P\\d{4})<")).globalMatch(text))
         numbers.insert(match.captured(1));
     EXPECT_EQ(numbers.size(), rows);
+}
+
+// Each command of the income and expense window opens it in its own mode, also as the first
+// command after the login, whatever mode another window left behind.
+TEST_P(MoneyWindowTest, OtherIncomeAndOtherExpenseOpenTheirOwnWindows)
+{
+    const struct {
+        const char *command, *title;
+    } commands[] = {{"k4_5", "收入业务管理"}, {"k4_4", "开支业务管理"}, {"k4_5", "收入业务管理"}};
+    for (const auto &command : commands) {
+        SCOPED_TRACE(command.command);
+        session.FormMode = 0;
+        QString title;
+        QTimer::singleShot(0, [&title] {
+            if (QWidget *dialog = QApplication::activeModalWidget()) {
+                title = dialog->windowTitle();
+                dialog->close();
+            }
+        });
+        main->commands().run(QString::fromLatin1(command.command));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(title, QString::fromUtf8(command.title));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MoneyWindowTest, ::testing::ValuesIn(testEngines()),

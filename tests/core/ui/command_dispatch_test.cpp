@@ -37,7 +37,8 @@ bool opensWindow(const Command &command)
 
 // Every window command of the table: refused without its right (or by anybody but the system
 // operator), it makes nothing; allowed, it makes its window once and brings it forward the
-// second time; its mode is handed over before the right check, or after the window exists.
+// second time; its mode is handed over before the right check, or after it, and is in force when
+// the window is made.
 TEST_P(CommandDispatchTest, EveryWindowCommandChecksItsRightThenOpensOneWindowOfItsClass)
 {
     registerEveryWindow();
@@ -90,7 +91,7 @@ TEST_P(CommandDispatchTest, EveryWindowCommandChecksItsRightThenOpensOneWindowOf
             host.open.clear();
             *mode = Untouched;
             dispatch->run(command.name);
-            EXPECT_EQ(whenMade, command.mode.timing == ModeTiming::Before ? wanted : Untouched);
+            EXPECT_EQ(whenMade, wanted);
         }
         if (command.kind != WindowKind::Modal) {
             const qsizetype made = host.made.size();
