@@ -224,7 +224,7 @@ QList<Command> buildCommands()
         report("MenuItem6", "客户销售数据汇总分析", "A7_sales", {170}, "TYkfxshzbfrm"),
         report("MenuItem12", "仓库销售数据汇总分析", "A7_sales", {170}, "TYckxshzfrm"),
         report("MenuItem10", "业务员销售数据汇总分析", "A7_sales", {170}, "TYwrxshzfrm"),
-        report("MenuItem14", "销售明细数据收款分析", "A7_sales", {170}, "TYsxmlhzfrm"),
+        hidden(report("MenuItem14", "销售明细数据收款分析", "A7_sales", {170}, "TYsxmlhzfrm")),
         report("MenuItem9", "销售退货商品明细分析", "A7_sales", {170}, "TYspxsmxfrm"),
         report("MenuItem19", "销售、退货综合统计报表", "A7_sales", {170}, "TYxsndhzfrm"),
         report("MenuItem43", "库存商品汇总报表", "A7_stock", {171}, "TYkchzfrm"),

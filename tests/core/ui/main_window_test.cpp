@@ -208,6 +208,18 @@ TEST_P(MainWindowTest, AMenuWithoutAShownRowIsHidden)
     EXPECT_TRUE(window->action(QStringLiteral("MenuItem26"))->isVisible());
 }
 
+// The report rows hidden at design stay out of the report menu in every edition.
+TEST_P(MainWindowTest, ReportRowsHiddenAtDesignAreNotShown)
+{
+    window->applyEdition(0);
+    for (const char *row :
+         {"MenuItem14", "MenuItem49", "MenuItem15", "MenuItem24", "MenuItem25", "MenuItem65"}) {
+        SCOPED_TRACE(row);
+        EXPECT_FALSE(window->action(QString::fromLatin1(row))->isVisible());
+    }
+    EXPECT_TRUE(window->action(QStringLiteral("MenuItem9"))->isVisible());
+}
+
 // Menu items of windows that are not registered wait disabled; the edition hides its items.
 TEST_P(MainWindowTest, MenusFollowTheRegisteredWindowsAndTheEdition)
 {
