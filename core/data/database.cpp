@@ -307,7 +307,12 @@ void Database::execDirect(const QString &sql)
 
 DbError Database::failure(const QSqlError &error, const QString &sql) const
 {
-    return DbError::fromEngine(errorText(error), sql, m_dialect.errorKind(error.nativeErrorCode()));
+    // Once the server has dropped it, the driver closes the connection and later statements
+    // fail with whatever code it has at hand (or none): they failed for the lost connection.
+    const DbError::Kind kind = engine() == Engine::PostgreSQL && !handle().isOpen()
+                                   ? DbError::Kind::ConnectionLost
+                                   : m_dialect.errorKind(error.nativeErrorCode());
+    return DbError::fromEngine(errorText(error), sql, kind);
 }
 
 DbError Database::failure(QSqlQuery &&query, const QString &sql)
@@ -320,8 +325,16 @@ DbError Database::failure(QSqlQuery &&query, const QString &sql)
 
 QSqlError Database::startTransaction()
 {
-    if (engine() == Engine::PostgreSQL)
-        return handle().transaction() ? QSqlError() : handle().lastError();
+    if (engine() == Engine::PostgreSQL) {
+        if (handle().transaction())
+            return {};
+        // A connection the server dropped refuses without an error of its own: the transaction
+        // must not seem to have begun.
+        const QSqlError error = handle().lastError();
+        return error.isValid() ? error
+                               : QSqlError(QStringLiteral("no connection to the server"), {},
+                                           QSqlError::ConnectionError);
+    }
     // SQLite's plain BEGIN takes the write lock only at the first write; a saver that read
     // first and then finds another writer ahead fails at once ("database is locked"), without
     // waiting. IMMEDIATE takes the lock at the start, so savers queue under the busy timeout.
@@ -361,6 +374,8 @@ void Database::endTransaction(bool committed)
     // Out of the transaction, the server releases them.
     m_failedStatements.clear();
     m_commitSteps.clear();
+    if (committed)
+        ++m_commits;
     // A participant may start the next transaction from its handler; it gets a fresh list.
     const std::vector<TransactionParticipant *> participants = std::exchange(m_participants, {});
     for (TransactionParticipant *participant : participants)

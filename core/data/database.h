@@ -93,6 +93,9 @@ public:
 
     // Transactions are counted so that nested helpers join the outermost one (see Transaction).
     int transactionDepth() const { return m_depth; }
+    // Transactions committed on this connection so far: what a cache of its rows compares to
+    // learn that what it holds may have been written since.
+    quint64 commitCount() const { return m_commits; }
     // Inside a transaction: the participant hears how the outermost one ends. Enlisting twice
     // counts once; delist() before the participant goes away.
     void enlist(TransactionParticipant *participant);
@@ -125,6 +128,7 @@ private:
     Dialect m_dialect;
     QString m_name;
     int m_depth = 0;
+    quint64 m_commits = 0;
     bool m_rollbackOnly = false;
     std::vector<TransactionParticipant *> m_participants;
     std::vector<QSqlQuery> m_failedStatements; // released once the transaction has ended

@@ -70,16 +70,25 @@ void KeyedLookup::close()
     m_open = false;
 }
 
-void KeyedLookup::invalidate()
+void KeyedLookup::invalidate() const
 {
     m_entries.clear();
     m_index.clear();
+    if (m_db)
+        m_commitsSeen = m_db->commitCount();
+}
+
+void KeyedLookup::forgetRowsOlderThanTheLastCommit() const
+{
+    if (m_db->commitCount() != m_commitsSeen)
+        invalidate();
 }
 
 void KeyedLookup::prefetch(const QVariantList &keys)
 {
     if (!m_open)
         return;
+    forgetRowsOlderThanTheLastCommit();
     QVariantList missing;
     QSet<QString> taken;
     for (qsizetype i = 0; i < keys.size() && missing.size() < m_capacity; ++i)
@@ -106,6 +115,7 @@ QVariant KeyedLookup::lookupValue(const QString &keyField, const QVariant &key,
     const int column = columnIndex(resultField);
     if (column < 0)
         throw DbError(QStringLiteral("The field %1 does not exist.").arg(resultField));
+    forgetRowsOlderThanTheLastCommit();
     const QString cacheKey = FieldValueKey(key);
     const Entry *entry = find(cacheKey);
     if (!entry) {

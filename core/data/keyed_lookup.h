@@ -14,7 +14,9 @@
 // A lookup source over a table too large to hold in memory (the goods): rows are read by key
 // when first asked for and kept in a bounded cache, the least recently used going first. It
 // answers what a Dataset of the same select text, holding only the rows that meet the
-// condition, would answer: the same values, typed from the columns' declarations.
+// condition, would answer: the same values, typed from the columns' declarations. A commit on
+// its connection may have changed any row (a posting moves the goods' stock), so the rows
+// cached before it are read again when next asked for.
 class KeyedLookup : public LookupSource, private TransactionParticipant {
 public:
     static constexpr int DefaultCapacity = 4096;
@@ -39,7 +41,7 @@ public:
     void close();
     bool isOpen() const { return m_open; }
     // Forgets every cached row; each is read again when next asked for.
-    void invalidate();
+    void invalidate() const;
 
     // Reads the rows of the keys not cached yet, BatchSize keys per statement (at most
     // capacity() keys; the rest would only push the first ones out again).
@@ -77,6 +79,8 @@ private:
     int columnIndex(const QString &name) const;
     // The value bound for a key; nothing when no row can have it (a text for a number key).
     std::optional<QVariant> boundKey(const QVariant &key) const;
+    // Forgets the cached rows when a transaction has committed since they were read.
+    void forgetRowsOlderThanTheLastCommit() const;
     const Entry *find(const QString &key) const;
     void store(const QString &key, std::optional<Row> row) const;
     // Reads the given keys, none of them cached, and caches a row or "none" for each.
@@ -101,4 +105,5 @@ private:
     mutable QHash<QString, std::list<Entry>::iterator> m_index;
     mutable int m_statements = 0;
     mutable bool m_enlisted = false;
+    mutable quint64 m_commitsSeen = 0;
 };

@@ -111,6 +111,25 @@ TEST_P(KeyedLookupTest, RowsReadStayUntilInvalidatedOrReopened)
     EXPECT_EQ(lookup->lookupFieldType(QStringLiteral("价格")), FieldType());
 }
 
+// A save on the same connection (a stock receipt posting the goods' stock) is seen by the next
+// lookup: windows that show the stock on hand show it as it now stands.
+TEST_P(KeyedLookupTest, ACommittedSaveIsReadAgainAtTheNextLookup)
+{
+    auto lookup = goods();
+    const auto stock = [&] { return lookup->lookupValue(Key, 2, QStringLiteral("库存")); };
+    EXPECT_EQ(Money::fromSql(stock()), Money::fromUnits(25000));
+    {
+        Transaction transaction(*db);
+        db->exec(QStringLiteral("UPDATE 货品 SET 库存=库存+30 WHERE 编号=2"));
+        EXPECT_EQ(Money::fromSql(stock()), Money::fromUnits(25000));
+        transaction.commit();
+    }
+    EXPECT_EQ(Money::fromSql(stock()), Money::fromUnits(325000));
+    const int statements = lookup->statementsRun();
+    stock();
+    EXPECT_EQ(lookup->statementsRun(), statements); // read once after the commit
+}
+
 TEST_P(KeyedLookupTest, TheCacheHoldsItsCapacityAndDropsTheLeastRecentlyUsed)
 {
     auto lookup = goods(4);

@@ -1,3 +1,4 @@
+#include "core/data/transaction.h"
 #include "stock/production/material_budget.h"
 #include "tests/stock/production/production_fixture.h"
 
@@ -91,6 +92,30 @@ TEST_P(MaterialBudgetTest, TheCalculationExpandsTheFormulaAndKeepsDecimals)
                   {{"n", number}})
                 .rounded(4));
     }
+}
+
+// The lines show the stock on hand as it stands: a receipt saved in the same session after the
+// budget was first shown counts at once.
+TEST_P(MaterialBudgetTest, TheLinesShowTheStockOnHandAfterAReceiptOfTheSameSession)
+{
+    ASSERT_TRUE(frame().New());
+    chooseFormula();
+    ASSERT_TRUE(rules->Calculate());
+    const auto onHand = [&] {
+        QStringList stock;
+        for (int row = 0; row < frame().lines().recordCount(); ++row)
+            stock << Money::fromSql(frame().lines().valueAt(row, QStringLiteral("现有库存")))
+                         .toString(0);
+        return stock;
+    };
+    EXPECT_EQ(onHand(), QStringList({QStringLiteral("50"), QStringLiteral("900")}));
+    {
+        Transaction receipt(*business);
+        business->exec(QStringLiteral("update 商品资料 set 现有库存=现有库存+30 where 商品编号=2"));
+        business->exec(QStringLiteral("update 商品资料 set 现有库存=现有库存+20 where 商品编号=3"));
+        receipt.commit();
+    }
+    EXPECT_EQ(onHand(), QStringList({QStringLiteral("80"), QStringLiteral("920")}));
 }
 
 TEST_P(MaterialBudgetTest, AFormulaWithoutBatchSizeIsRefusedAndWritesNothing)
