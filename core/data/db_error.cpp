@@ -56,8 +56,13 @@ QString detailLine(const QString &engineText)
 QString OperatorText(const std::exception &error)
 {
     const auto *failure = dynamic_cast<const DbError *>(&error);
-    if (!failure || !failure->fromEngine())
-        return QString::fromUtf8(error.what());
+    if (!failure || !failure->fromEngine()) {
+        const QString text = QString::fromUtf8(error.what()).trimmed();
+        // An empty box tells the operator nothing; say at least what happened to the action.
+        if (text.isEmpty())
+            return kindText(failure ? failure->kind() : DbError::Kind::Other);
+        return text;
+    }
     const QString detail = detailLine(failure->engineText());
     const QString text = kindText(failure->kind());
     return detail.isEmpty() ? text : text + QStringLiteral("\n详细信息：") + detail;

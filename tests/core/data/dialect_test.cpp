@@ -1,8 +1,11 @@
 #include "core/data/database.h"
 #include "core/data/db_error.h"
+#include "core/data/transaction.h"
 #include "tests/support/test_databases.h"
 
 #include <QDateTime>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -203,9 +206,39 @@ TEST_P(DialectTest, FailuresSayWhatKindTheyAreAndAreToldWithoutTheirValues)
                     << c.what << ": " << told.toStdString();
         }
     }
-    // What the program words itself is told as it is.
+    // What the program words itself is told as it is; an error without a text is never an
+    // empty box.
     EXPECT_EQ(OperatorText(DbError(QStringLiteral("单据X1已被删除，操作取消!"))),
               QStringLiteral("单据X1已被删除，操作取消!"));
+    EXPECT_EQ(OperatorText(DbError(QString())),
+              QStringLiteral("数据库操作失败，本次操作没有完成。"));
+    EXPECT_FALSE(OperatorText(std::runtime_error("")).isEmpty());
+}
+
+// The server drops the connection: the statement that finds out, the ones after it and a new
+// transaction all fail as a lost connection, told in words with what to do.
+TEST_P(DialectTest, EveryFailureAfterTheServerDroppedTheConnectionIsALostConnection)
+{
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "only a server connection can be lost";
+    const QVariant pid = db->scalar(QStringLiteral("select pg_backend_pid()"));
+    Database::open(db->target())
+        ->scalar(QStringLiteral("select pg_terminate_backend(:p)"), {{"p", pid}});
+    const QString lost = OperatorText(DbError::fromEngine({}, {}, DbError::Kind::ConnectionLost));
+    const std::function<void()> steps[] = {
+        [&] { db->scalar(QStringLiteral("select 1")); },
+        [&] { db->scalar(QStringLiteral("select 2")); },
+        [&] { Transaction transaction(*db); },
+    };
+    for (const auto &step : steps) {
+        try {
+            step();
+            ADD_FAILURE() << "the step ran without its server";
+        } catch (const DbError &error) {
+            EXPECT_EQ(error.kind(), DbError::Kind::ConnectionLost) << error.what();
+            EXPECT_TRUE(OperatorText(error).startsWith(lost)) << OperatorText(error).toStdString();
+        }
+    }
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DialectTest);

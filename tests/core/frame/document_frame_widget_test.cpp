@@ -1,3 +1,4 @@
+#include "core/data/db_error.h"
 #include "core/frame/document_frame_widget.h"
 #include "core/grid/data_grid.h"
 #include "tests/core/frame/test_document_kind.h"
@@ -85,6 +86,38 @@ TEST_P(DocumentFrameWidgetTest, ShowsTheFrameAndPassesTheOperatorsActions)
 }
 
 // A quantity typed into a line's cell counts in the line and the totals as soon as its editor
+// The server drops the connection while a document is being entered: the save is refused with
+// what happened and what to do, and so is every later step that needs the server; cancelling
+// still leaves the window browsing and usable, and no message is empty.
+TEST_P(DocumentFrameWidgetTest, ALostServerConnectionIsToldInWordsAndCancelLeavesTheWindowUsable)
+{
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "only a server connection can be lost";
+    button("b3")->click();
+    frame->header().setValue(QStringLiteral("客户编号"), 7);
+    box("E_tm")->setText(QStringLiteral("LS"));
+    emit box("E_tm")->textEdited(QStringLiteral("LS"));
+    emit box("E_tm")->returnPressed();
+    box("e_quantity")->setText(QStringLiteral("3"));
+    button("Bpos")->click();
+    ASSERT_EQ(frame->lines().recordCount(), 1);
+    const QVariant pid = business->scalar(QStringLiteral("select pg_backend_pid()"));
+    Database::open(business->target())
+        ->scalar(QStringLiteral("select pg_terminate_backend(:p)"), {{"p", pid}});
+
+    const QString lost = OperatorText(DbError::fromEngine({}, {}, DbError::Kind::ConnectionLost));
+    messages.answers = {Messages::Answer::Yes};
+    messages.shown.clear();
+    button("b3")->click();
+    EXPECT_TRUE(frame->editing());
+    button("b4")->click();
+    EXPECT_FALSE(frame->editing());
+    button("b3")->click(); // a new document needs the server too
+    ASSERT_FALSE(messages.shown.isEmpty());
+    for (const QString &shown : messages.shown)
+        EXPECT_TRUE(shown.startsWith(lost)) << shown.toStdString();
+}
+
 // closes: by Enter, or by 确定 clicked while the editor is still open. Escape keeps the line.
 TEST_P(DocumentFrameWidgetTest, CellEditCountsWhenItsEditorCloses)
 {
