@@ -3,8 +3,10 @@
 #include "core/app/data_module.h"
 #include "core/app/messages.h"
 #include "core/data/field_format.h"
+#include "core/data/result_columns.h"
 #include "core/frame/document_frame_widget.h"
 #include "core/frame/named_button.h"
+#include "core/grid/column_validator.h"
 #include "core/grid/control_binder.h"
 #include "core/ui/form_helpers.h"
 
@@ -94,6 +96,11 @@ TInWarefrm::TInWarefrm(const WindowContext &context)
     DocumentFrame &frame = m_rules.frame();
     connect(&frame, &DocumentFrame::stateChanged, packs,
             [this, packs] { packs->setVisible(m_rules.frame().editing()); });
+    Database &db = *dm.Connection1();
+    LimitToColumn(e7,
+                  TableColumnRule(db, QStringLiteral("仓库进仓明细"), QStringLiteral("件数量")));
+    LimitToColumn(e9,
+                  TableColumnRule(db, QStringLiteral("仓库进仓明细"), QStringLiteral("件规格")));
     for (QLineEdit *box : {e7, e9})
         connect(box, &QLineEdit::textEdited, this, &TInWarefrm::readPack);
     connect(e8, &QComboBox::currentTextChanged, this, &TInWarefrm::readPack);

@@ -3,6 +3,8 @@
 #include "core/app/data_module.h"
 #include "core/app/messages.h"
 #include "core/data/dataset_model.h"
+#include "core/data/result_columns.h"
+#include "core/grid/column_validator.h"
 #include "core/grid/data_grid.h"
 #include "core/login/rights.h"
 
@@ -32,6 +34,8 @@ Tzljsfrm::Tzljsfrm(const WindowContext &context)
 
     e1 = new QLineEdit;
     e1->setObjectName(QStringLiteral("e1"));
+    LimitToColumn(e1, TableColumnRule(*context.dm.Connection2(), QStringLiteral("临时重量计算表"),
+                                      QStringLiteral("重量")));
     auto *x2 = new QPushButton(QStringLiteral("请输入重量"));
     auto *x1 = new QPushButton(QStringLiteral("清空重来"));
     auto *print = new QPushButton(QStringLiteral("打印数据"));

@@ -1,8 +1,11 @@
 #include "stock/production/material_budget_window.h"
 
+#include "core/app/data_module.h"
+#include "core/data/result_columns.h"
 #include "core/frame/finder.h"
 #include "core/frame/lookup_dialogs.h"
 #include "core/frame/named_button.h"
+#include "core/grid/column_validator.h"
 #include "core/grid/control_binder.h"
 #include "core/grid/data_grid.h"
 #include "core/report/print_document.h"
@@ -138,6 +141,8 @@ QWidget *Tscpljsfrm::makeHeader()
     a14->setMaxLength(25);
     m_binder->bind(a14, QStringLiteral("图号"));
     a5 = ProductionBox("a5", 90);
+    LimitToColumn(a5, TableColumnRule(*m_context.dm.Connection1(), QStringLiteral("成品计算"),
+                                      QStringLiteral("生产数量")));
     auto *a15 = new QDateEdit;
     a15->setObjectName(QStringLiteral("a15"));
     auto *a8 = new QDateEdit;

@@ -4,6 +4,7 @@
 #include "core/ui/window_registry.h"
 #include "stock/stock_window_registry.h"
 #include "tests/stock/stock_fixture.h"
+#include "tests/support/number_boxes.h"
 #include "tests/support/window_fit.h"
 
 #include <QAbstractItemView>
@@ -156,11 +157,20 @@ TEST_P(StockWindowFitTest, EnterInTheWeightBoxAddsOnePiece)
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(box, &enter);
         pieces = dialog->findChild<DataGrid *>()->model()->rowCount();
+        ExpectNumberBoxesKeepToTheirColumns(*dialog, {"e1"});
         dialog->accept();
     });
     main->commands().run(QStringLiteral("WeightTally"));
     EXPECT_EQ(pieces, 1);
     EXPECT_EQ(messages.shown, QStringList());
+}
+
+// The pack boxes of the product receipt take only what their line columns hold, as typed.
+TEST_P(StockWindowFitTest, ThePackBoxesOfTheProductReceiptKeepToTheirColumns)
+{
+    QMdiSubWindow *child = OpenMaximised(*main, "MenuItem58", "TInWarefrm");
+    ASSERT_NE(child, nullptr);
+    ExpectNumberBoxesKeepToTheirColumns(*child->widget(), {"e7", "e9"});
 }
 
 // The anomaly window lists the branch's negative stock; a double-click traces the row with

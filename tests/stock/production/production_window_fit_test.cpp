@@ -4,6 +4,7 @@
 #include "core/ui/window_registry.h"
 #include "stock/production/production_windows.h"
 #include "tests/stock/production/production_fixture.h"
+#include "tests/support/number_boxes.h"
 #include "tests/support/window_fit.h"
 
 #include <QComboBox>
@@ -171,6 +172,27 @@ TEST_P(ProductionWindowFitTest, TheBudgetListNamesTheProductAndANewOrderShowsNoD
 }
 
 } // namespace
+
+// Every box a number is typed into takes only what its column holds, as it is typed.
+TEST_P(ProductionWindowFitTest, EveryNumberBoxTakesOnlyWhatItsColumnHolds)
+{
+    const struct {
+        const char *command, *windowClass;
+        std::initializer_list<const char *> boxes;
+    } windows[] = {
+        {"MenuItem78", "TCppffrm", {"a3", "a7", "a9", "e2", "e4", "e5"}},
+        {"MenuItem79", "Tscpljsfrm", {"a5"}},
+        {"MenuItem84", "Tgcgllsfrm", {"w6", "w11", "w12", "e2", "e4", "e5"}},
+    };
+    for (const auto &window : windows) {
+        SCOPED_TRACE(window.windowClass);
+        QMdiSubWindow *child = OpenMaximised(*main, window.command, window.windowClass);
+        ASSERT_NE(child, nullptr);
+        ExpectNumberBoxesKeepToTheirColumns(*child->widget(), window.boxes);
+        child->close();
+        QCoreApplication::processEvents();
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(Engines, ProductionWindowFitTest, ::testing::ValuesIn(testEngines()),
                          EngineParamName());
