@@ -5,14 +5,16 @@
 
 namespace {
 
-// The window a box belongs to: the one the operator works in (the active window) when it is the
-// given parent's window or a window opened over it, such as a window of its own or another box.
-// Closing the box then gives the keyboard back to that window, which stays in front.
+// The widget a box belongs to: the given parent, unless the operator works in a window opened
+// over the parent's window (a window of its own, a dialog, another box); then that window, which
+// the box keeps in front and gives the keyboard back to when it closes.
 QWidget *Owner(QWidget *parent)
 {
     QWidget *active = QApplication::activeWindow();
     if (!parent)
         return active;
+    if (active == parent->window())
+        return parent;
     for (QWidget *window = active; window; window = window->parentWidget())
         if (window == parent->window())
             return active;
