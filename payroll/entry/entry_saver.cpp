@@ -1,6 +1,7 @@
 #include "payroll/entry/entry_saver.h"
 
 #include "core/app/numbering.h"
+#include "core/data/column_rule.h"
 #include "core/login/rights.h"
 
 EntrySaver::EntrySaver(const Session &session, Database &db, Messages &messages)
@@ -27,6 +28,13 @@ bool EntrySaver::Save(EntryPage page, EntryDraft &draft, QString &focus)
             focus = check.focus;
             return false;
         }
+    }
+    // The entry's amount (quantity × price, as the amount views compute it) must be one the
+    // wage sheet can add up and keep.
+    if (!LineAmount(draft.quantity, draft.price)) {
+        m_messages.ShowInfo(AmountOutOfRangeText());
+        focus = rule.checks.last().focus; // the price box
+        return false;
     }
     int number = 0;
     try {

@@ -9,6 +9,7 @@
 #include "core/report/print_document.h"
 #include "core/report/report_source.h"
 #include "core/ui/department_tree.h"
+#include "core/ui/form_helpers.h"
 #include "core/ui/stored_pictures.h"
 #include "payroll/entry/entry_window_parts.h"
 #include "payroll/entry/pick_panel.h"
@@ -25,6 +26,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -32,11 +34,6 @@ namespace {
 
 constexpr EntryPage TabOrder[] = {EntryPage::TimeWork, EntryPage::PieceWork, EntryPage::Bonus,
                                   EntryPage::Penalty};
-
-Money MoneyOf(const QLineEdit *box)
-{
-    return Money::parse(box->text().trimmed()).value_or(Money());
-}
 
 QDate DateOf(const QDateEdit *box)
 {
@@ -71,6 +68,7 @@ TJjsjfrm::TJjsjfrm(Session &session, DataModule &dm, Messages &messages, Report 
 {
     setObjectName(QStringLiteral("Jjsjfrm"));
     setWindowTitle(QStringLiteral("计件数据录入"));
+    setAccessibleName(windowTitle());
     // Finder
     ch1 = new QRadioButton(QStringLiteral("工号"));
     ch10 = new QRadioButton(QStringLiteral("姓名"));
@@ -121,6 +119,7 @@ TJjsjfrm::TJjsjfrm(Session &session, DataModule &dm, Messages &messages, Report 
         m_lists[Index(page)].setConnection(dm.Connection1());
         m_drafts[Index(page)].date = session.CurrentDate;
         pages[Index(page)] = buildPage(page);
+        RunGuarded(messages, [this, page] { limitBoxes(page); });
         static const char *captions[] = {"计天/计时/加班录入", "计件数据录入", "奖励数据录入",
                                          "考勤扣罚录入"};
         RzPageControl2->addTab(pages[Index(page)].widget, QString::fromUtf8(captions[Index(page)]));
@@ -132,35 +131,49 @@ TJjsjfrm::TJjsjfrm(Session &session, DataModule &dm, Messages &messages, Report 
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(leftPanel);
     layout->addWidget(RzPageControl2, 1);
-    setFixedSize(1000, 660);
+    // Below the main window's menus on a 1024 × 768 screen, title bar and all.
+    setFixedSize(1000, 600);
 
-    connect(f2, &QLineEdit::textChanged, this, [this] { Find(FinderTrigger::Typing); });
-    connect(f2, &QLineEdit::returnPressed, this, [this] { Find(FinderTrigger::Enter); });
+    connect(f2, &QLineEdit::textChanged, this,
+            [this] { RunGuarded(m_messages, [this] { Find(FinderTrigger::Typing); }); });
+    connect(f2, &QLineEdit::returnPressed, this,
+            [this] { RunGuarded(m_messages, [this] { Find(FinderTrigger::Enter); }); });
     connect(f2Button, &QToolButton::clicked, this, [this] {
-        // 姓名 and 部门 drop the department tree down; 工号 hides it (or searches, online).
-        Find(FinderTrigger::Button);
-        if (!ch1->isChecked())
-            Tree2->toggle();
-        else if (m_session.DeploymentType != u"互联网")
-            Tree2->hide();
+        RunGuarded(m_messages, [this] {
+            // 姓名 and 部门 drop the department tree down; 工号 hides it (or searches, online).
+            Find(FinderTrigger::Button);
+            if (!ch1->isChecked())
+                Tree2->toggle();
+            else if (m_session.DeploymentType != u"互联网")
+                Tree2->hide();
+        });
     });
     connect(Tree2, &DepartmentTree::picked, this, [this](int, const QString &name) {
         if (ch2->isChecked())
             f2->setText(name);
     });
     connect(G_1, &QAbstractItemView::clicked, this, [this] {
-        if (!IsEmptyData(m_messages, m_employees))
-            copyEmployee();
+        RunGuarded(m_messages, [this] {
+            if (!IsEmptyData(m_messages, m_employees))
+                copyEmployee();
+        });
     });
     connect(&m_employees, &Dataset::afterScroll, this, [this] {
-        copyEmployee();
-        showPhoto();
+        RunGuarded(m_messages, [this] {
+            copyEmployee();
+            showPhoto();
+        });
     });
     connect(RzPageControl2, &QTabWidget::currentChanged, this, [this] {
-        const EntryPage page = currentPage();
-        if (page == EntryPage::Penalty || page == EntryPage::Bonus)
-            loadCategories(page);
+        RunGuarded(m_messages, [this] {
+            const EntryPage page = currentPage();
+            if (page == EntryPage::Penalty || page == EntryPage::Bonus)
+                loadCategories(page);
+        });
     });
+    // Escape closes the window, as it closes every dialog.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            [this] { CloseOwnWindow(this); });
 }
 
 EntryPage TJjsjfrm::currentPage() const
@@ -253,11 +266,11 @@ void TJjsjfrm::writePage(EntryPage page)
     if (w.departmentName)
         w.departmentName->setText(d.departmentName);
     w.date->setDate(d.date.isValid() ? d.date : w.date->minimumDate());
-    w.quantity->setText(d.quantity.toString(2));
-    w.price->setText(d.price.toString(4));
+    w.quantity->setText(d.quantity.toString(QuantityDecimals));
+    w.price->setText(d.price.toString(PriceDecimals));
     if (w.pieces) {
-        w.pieces->setText(d.pieces.toString(2));
-        w.perPiece->setText(d.perPiece.toString(2));
+        w.pieces->setText(d.pieces.toString(QuantityDecimals));
+        w.perPiece->setText(d.perPiece.toString(QuantityDecimals));
         w.operation->setText(d.operationName);
     }
     if (w.category) {
@@ -279,6 +292,15 @@ void TJjsjfrm::showAmount(EntryPage page)
     probe.quantity = MoneyOf(w.quantity);
     probe.price = MoneyOf(w.price);
     w.amount->setText(QStringLiteral("￥") + EntryAmount(probe).toString(2));
+}
+
+void TJjsjfrm::showPieceQuantity()
+{
+    // 计件数量 from 件单位 and 数量/每件 as they are typed; those keep what the operator types.
+    const Page &w = pages[Index(EntryPage::PieceWork)];
+    w.quantity->setText(
+        PieceQuantity(MoneyOf(w.pieces), MoneyOf(w.perPiece)).toString(QuantityDecimals));
+    showAmount(EntryPage::PieceWork);
 }
 
 void TJjsjfrm::loadOperations()

@@ -86,6 +86,9 @@ private:
     void readPage(EntryPage page);
     void writePage(EntryPage page);
     void showAmount(EntryPage page);
+    void showPieceQuantity();
+    // Each number box takes only what the column it is stored in holds.
+    void limitBoxes(EntryPage page);
     void loadOperations();
     void loadCategories(EntryPage page);
     void loadItems(EntryPage page);

@@ -1,9 +1,12 @@
 #include "payroll/entry/entry_window.h"
 
 #include "core/data/dataset_model.h"
+#include "core/data/result_columns.h"
 #include "core/frame/named_button.h"
+#include "core/grid/column_validator.h"
 #include "core/grid/data_grid.h"
 #include "core/ui/department_tree.h"
+#include "core/ui/form_helpers.h"
 #include "payroll/entry/entry_window_parts.h"
 #include "payroll/entry/pick_panel.h"
 
@@ -82,7 +85,58 @@ QList<std::pair<const char *, const char *>> ListColumns(EntryPage page)
             {"奖励", "奖励"},         {"金额", "金额"},     {"奖励日期", "奖励日期"}};
 }
 
+// What differs between the pages' boxes: the names of date, quantity and price (after the
+// page's letter), and the column of the page's table its price is stored in.
+struct PageBoxes {
+    const char *date, *quantity, *price;
+    const char *priceColumn;
+};
+
+const PageBoxes &PageBoxesOf(EntryPage page)
+{
+    static const PageBoxes boxes[] = {{"3", "4", "5", "工资"},
+                                      {"3", "6", "7", "单件工价"},
+                                      {"7", "11", "12", "奖励"},
+                                      {"7", "11", "12", "扣罚"}};
+    return boxes[Index(page)];
+}
+
 } // namespace
+
+Money MoneyOf(const QLineEdit *box)
+{
+    return Money::parse(box->text().trimmed()).value_or(Money());
+}
+
+void ShowFormatted(QLineEdit *box, int decimals)
+{
+    const QString shown = MoneyOf(box).toString(decimals);
+    if (box->text() != shown)
+        box->setText(shown);
+}
+
+void TJjsjfrm::limitBoxes(EntryPage page)
+{
+    // Each box takes what the column it is stored in holds; quantities with the two decimals
+    // the page shows.
+    Database &db = *m_dm.Connection1();
+    const Page &w = pages[Index(page)];
+    const EntryPageRule &rule = PageRule(page);
+    const auto column = [&](const QString &name) { return TableColumnRule(db, rule.table, name); };
+    LimitToColumn(w.number, column(rule.numberColumn));
+    LimitToColumn(w.quantity, column(QStringLiteral("数量")).withAtMostDecimals(QuantityDecimals));
+    LimitToColumn(
+        w.price,
+        column(QString::fromUtf8(PageBoxesOf(page).priceColumn)).withAtMostDecimals(PriceDecimals));
+    if (w.pieces) {
+        LimitToColumn(w.pieces,
+                      column(QStringLiteral("单位1")).withAtMostDecimals(QuantityDecimals));
+        LimitToColumn(w.perPiece,
+                      column(QStringLiteral("单位2")).withAtMostDecimals(QuantityDecimals));
+    }
+    if (w.note)
+        LimitToColumn(w.note, column(QStringLiteral("备注")));
+}
 
 TJjsjfrm::Page TJjsjfrm::buildPage(EntryPage page)
 {
@@ -92,13 +146,15 @@ TJjsjfrm::Page TJjsjfrm::buildPage(EntryPage page)
                       : page == EntryPage::Penalty   ? QStringLiteral("m")
                                                      : QStringLiteral("n");
     const QDate today = m_session.CurrentDate;
+    // Date, quantity and price carry the names the save's checks focus.
+    const PageBoxes &names = PageBoxesOf(page);
     w.number = Box(p + QStringLiteral("Number"));
     auto *numberButton = new QPushButton(QStringLiteral("自动获取单号"));
     w.name = Box(p + QStringLiteral("Name"), true);
     w.employeeNo = Box(p + QStringLiteral("EmployeeNo"), true);
-    w.date = DateBox(p + QStringLiteral("Date"), today);
-    w.quantity = Box(p + QStringLiteral("Quantity"));
-    w.price = Box(p + QStringLiteral("Price"));
+    w.date = DateBox(p + QString::fromLatin1(names.date), today);
+    w.quantity = Box(p + QString::fromLatin1(names.quantity));
+    w.price = Box(p + QString::fromLatin1(names.price));
     w.amount = new QLabel;
     w.amount->setObjectName(p + QStringLiteral("Amount"));
     w.keep = new QCheckBox(page == EntryPage::TimeWork ? QStringLiteral("批量录入")
@@ -106,6 +162,7 @@ TJjsjfrm::Page TJjsjfrm::buildPage(EntryPage page)
     w.save = new QPushButton(QStringLiteral("录入"));
     w.save->setObjectName(p + QStringLiteral("Save"));
     auto *form = new QGridLayout;
+    form->setContentsMargins(2, 2, 2, 2);
     int row = 0;
     const auto add = [&](const QString &label, QWidget *box, int column = 0) {
         form->addWidget(new QLabel(label), row, column * 2);
@@ -138,8 +195,10 @@ TJjsjfrm::Page TJjsjfrm::buildPage(EntryPage page)
             connect(w.kinds[i], &QRadioButton::toggled, this, [this, i](bool on) {
                 if (!on || m_writing)
                     return;
-                ChangeTimeWorkKind(draft(EntryPage::TimeWork), i + 1);
-                writePage(EntryPage::TimeWork);
+                RunGuarded(m_messages, [this, i] {
+                    ChangeTimeWorkKind(draft(EntryPage::TimeWork), i + 1);
+                    writePage(EntryPage::TimeWork);
+                });
             });
         auto *kindBox = new QWidget;
         kindBox->setLayout(kinds);
@@ -163,7 +222,7 @@ TJjsjfrm::Page TJjsjfrm::buildPage(EntryPage page)
             {{"编号", "工序号"}, {"工序名称", "工序名称"}, {"计件价格", "计件价格"}}, false);
         connect(w.operationSearch, &QLineEdit::textEdited, this, [this](const QString &text) {
             if (!text.isEmpty())
-                loadOperations();
+                RunGuarded(m_messages, [this] { loadOperations(); });
         });
         connect(w.pickButton, &QToolButton::clicked, this, [this] {
             PickPanel *picks = pages[Index(EntryPage::PieceWork)].picks;
@@ -173,23 +232,24 @@ TJjsjfrm::Page TJjsjfrm::buildPage(EntryPage page)
                 picks->toggle();
         });
         connect(w.picks, &PickPanel::taken, this, [this] {
-            Page &piece = pages[Index(EntryPage::PieceWork)];
-            const Dataset &chosen = piece.picks->rows();
-            readPage(EntryPage::PieceWork);
-            EntryDraft &d = draft(EntryPage::PieceWork);
-            d.operation = chosen.asInt(QStringLiteral("编号"));
-            d.operationName = chosen.asString(QStringLiteral("工序名称"));
-            d.price = chosen.asMoney(QStringLiteral("计件价格"));
-            writePage(EntryPage::PieceWork);
-            piece.pieces->setFocus();
-        });
-        for (QLineEdit *box : {w.pieces, w.perPiece})
-            connect(box, &QLineEdit::textEdited, this, [this] {
+            RunGuarded(m_messages, [this] {
+                Page &piece = pages[Index(EntryPage::PieceWork)];
+                const Dataset &chosen = piece.picks->rows();
                 readPage(EntryPage::PieceWork);
                 EntryDraft &d = draft(EntryPage::PieceWork);
-                d.quantity = PieceQuantity(d.pieces, d.perPiece);
+                d.operation = chosen.asInt(QStringLiteral("编号"));
+                d.operationName = chosen.asString(QStringLiteral("工序名称"));
+                d.price = chosen.asMoney(QStringLiteral("计件价格"));
                 writePage(EntryPage::PieceWork);
+                piece.pieces->setFocus();
             });
+        });
+        for (QLineEdit *box : {w.pieces, w.perPiece}) {
+            connect(box, &QLineEdit::textEdited, this,
+                    [this] { RunGuarded(m_messages, [this] { showPieceQuantity(); }); });
+            connect(box, &QLineEdit::editingFinished, this,
+                    [box] { ShowFormatted(box, QuantityDecimals); });
+        }
     } else if (items) {
         w.category = new QComboBox;
         w.category->setObjectName(p + QStringLiteral("8"));
@@ -206,26 +266,30 @@ TJjsjfrm::Page TJjsjfrm::buildPage(EntryPage page)
                           page == EntryPage::Penalty ? QStringLiteral("g4") : QStringLiteral("g5"),
                           {{"项目", "项目"}, {"金额", "金额"}, {"备注", "备注"}}, true);
         connect(w.category, &QComboBox::activated, this, [this, page](int index) {
-            EntryDraft &d = draft(page);
-            readPage(page);
-            d.category = pages[Index(page)].category->itemData(index).toInt();
-            d.categoryName = pages[Index(page)].category->itemText(index);
-            d.item = 0;
-            d.itemName.clear();
-            d.note.clear();
-            writePage(page);
-            loadItems(page);
+            RunGuarded(m_messages, [this, page, index] {
+                EntryDraft &d = draft(page);
+                readPage(page);
+                d.category = pages[Index(page)].category->itemData(index).toInt();
+                d.categoryName = pages[Index(page)].category->itemText(index);
+                d.item = 0;
+                d.itemName.clear();
+                d.note.clear();
+                writePage(page);
+                loadItems(page);
+            });
         });
         connect(w.pickButton, &QToolButton::clicked, w.picks, &PickPanel::toggle);
         connect(w.picks, &PickPanel::taken, this, [this, page] {
-            readPage(page);
-            const Dataset &chosen = pages[Index(page)].picks->rows();
-            ChoosePenaltyOrBonusItem(page, draft(page), chosen.asInt(QStringLiteral("编号")),
-                                     chosen.asString(QStringLiteral("项目")),
-                                     chosen.asMoney(QStringLiteral("金额")),
-                                     chosen.asString(QStringLiteral("备注")));
-            writePage(page);
-            pages[Index(page)].note->setFocus();
+            RunGuarded(m_messages, [this, page] {
+                readPage(page);
+                const Dataset &chosen = pages[Index(page)].picks->rows();
+                ChoosePenaltyOrBonusItem(page, draft(page), chosen.asInt(QStringLiteral("编号")),
+                                         chosen.asString(QStringLiteral("项目")),
+                                         chosen.asMoney(QStringLiteral("金额")),
+                                         chosen.asString(QStringLiteral("备注")));
+                writePage(page);
+                pages[Index(page)].note->setFocus();
+            });
         });
     } else {
         add(QStringLiteral("请输入计工工时:"), w.quantity);
@@ -243,21 +307,28 @@ TJjsjfrm::Page TJjsjfrm::buildPage(EntryPage page)
                                                              : QStringLiteral("本次录入雇员工资");
     add(amountCaption, w.amount);
     auto *saveRow = new QHBoxLayout;
+    saveRow->setContentsMargins(0, 0, 0, 0);
     saveRow->addWidget(w.keep);
     saveRow->addWidget(w.save);
     auto *saveBox = new QWidget;
     saveBox->setLayout(saveRow);
     add({}, saveBox, 1);
+    // The figures that follow a box follow it as it is typed; the box itself takes its format
+    // when it is left, so that typing goes on where the operator types.
     for (QLineEdit *box : {w.quantity, w.price})
-        connect(box, &QLineEdit::textEdited, this, [this, page] { showAmount(page); });
+        connect(box, &QLineEdit::textEdited, this,
+                [this, page] { RunGuarded(m_messages, [this, page] { showAmount(page); }); });
+    connect(w.quantity, &QLineEdit::editingFinished, this,
+            [box = w.quantity] { ShowFormatted(box, QuantityDecimals); });
+    connect(w.price, &QLineEdit::editingFinished, this,
+            [box = w.price] { ShowFormatted(box, PriceDecimals); });
     connect(numberButton, &QPushButton::clicked, this, [this, page] {
-        try {
+        RunGuarded(m_messages, [this, page] {
             pages[Index(page)].number->setText(QString::number(m_saver.ProposeNumber(page)));
-        } catch (const std::exception &error) {
-            m_messages.ShowError(error);
-        }
+        });
     });
-    connect(w.save, &QPushButton::clicked, this, [this, page] { Save(page); });
+    connect(w.save, &QPushButton::clicked, this,
+            [this, page] { RunGuarded(m_messages, [this, page] { Save(page); }); });
 
     auto *entryPanel = new QWidget;
     entryPanel->setLayout(form);
@@ -334,11 +405,16 @@ QWidget *TJjsjfrm::buildListPanel(EntryPage page, Page &w)
     w.grid = new DataGrid;
     w.grid->setModel(model);
     w.grid->setReadOnly(true);
-    connect(w.query, &QToolButton::clicked, this, [this, page] { Query(page); });
-    connect(w.searchText, &QLineEdit::returnPressed, this, [this, page] { Query(page); });
-    connect(w.remove, &QToolButton::clicked, this, [this, page] { Delete(page); });
-    connect(w.print, &QToolButton::clicked, this, [this, page] { Print(page); });
-    connect(w.exit, &QToolButton::clicked, this, &QWidget::close);
+    const auto guarded = [this, page](void (TJjsjfrm::*action)(EntryPage)) {
+        return [this, page, action] {
+            RunGuarded(m_messages, [this, page, action] { (this->*action)(page); });
+        };
+    };
+    connect(w.query, &QToolButton::clicked, this, guarded(&TJjsjfrm::Query));
+    connect(w.searchText, &QLineEdit::returnPressed, this, guarded(&TJjsjfrm::Query));
+    connect(w.remove, &QToolButton::clicked, this, guarded(&TJjsjfrm::Delete));
+    connect(w.print, &QToolButton::clicked, this, guarded(&TJjsjfrm::Print));
+    connect(w.exit, &QToolButton::clicked, this, [this] { CloseOwnWindow(this); });
     auto *column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->addLayout(toolbar);

@@ -3,6 +3,7 @@
 #include "core/app/data_module.h"
 #include "core/data/dataset_model.h"
 #include "core/grid/data_grid.h"
+#include "core/ui/form_helpers.h"
 
 #include <QBoxLayout>
 
@@ -28,13 +29,20 @@ PickPanel::PickPanel(DataModule &dm, Messages &messages, const QString &gridName
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid);
-    setFixedHeight(150);
+    setFixedHeight(120);
     hide();
-    const auto take = [this] {
-        if (!m_rows.isOpen() || m_rows.isEmpty())
+    // The clicked row is taken: the grid hands its current row to the list only after the
+    // click, and a click arrives whole before that.
+    const auto take = [this](const QModelIndex &clicked) {
+        const int row = grid->sourceRow(clicked);
+        if (!m_rows.isOpen() || m_rows.isEmpty() || row < 0)
             return;
-        hide();
-        emit taken();
+        RunGuarded(m_messages, [this, row] {
+            if (row != m_rows.recNo())
+                m_rows.setRecNo(row);
+            hide();
+            emit taken();
+        });
     };
     if (takesOnClick)
         connect(grid, &QAbstractItemView::clicked, this, take);

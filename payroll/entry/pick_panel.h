@@ -10,7 +10,7 @@ class Messages;
 
 // A list that drops down under a box of an entry page (hidden at start): the operations of the
 // piece-work page, the items of the penalty and bonus pages. The page fills it; a double click
-// or a click, as the page asks, takes the current row and hides the list.
+// or a click, as the page asks, makes the clicked row current, takes it and hides the list.
 class PickPanel : public QWidget {
     Q_OBJECT
 public:

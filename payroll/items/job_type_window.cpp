@@ -4,6 +4,7 @@
 #include "core/data/dataset_model.h"
 #include "core/grid/control_binder.h"
 #include "core/grid/data_grid.h"
+#include "core/ui/form_helpers.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -19,6 +20,7 @@ TGgbgfrm::TGgbgfrm(Session &session, DataModule &dm, Messages &messages, QWidget
 {
     setObjectName(QStringLiteral("Ggbgfrm"));
     setWindowTitle(QStringLiteral("编辑-工种"));
+    setAccessibleName(windowTitle());
     dm.EnsureOpen(dm.Q_qyjg);
     Dataset &list = m_rules.list();
     list.addLookupField(QStringLiteral("所属机构"), QStringLiteral("部门"), &dm.Q_qyjg,
@@ -96,10 +98,12 @@ void TGgbgfrm::b0Click()
 
 void TGgbgfrm::b1Click()
 {
-    if (m_rules.isEditing())
-        m_rules.Cancel();
-    else
-        m_rules.Modify();
+    RunGuarded(m_messages, [this] {
+        if (m_rules.isEditing())
+            m_rules.Cancel();
+        else
+            m_rules.Modify();
+    });
     showState();
 }
 

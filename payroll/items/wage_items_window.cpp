@@ -9,6 +9,7 @@
 #include "core/grid/data_grid.h"
 #include "core/report/print_document.h"
 #include "core/report/report_source.h"
+#include "core/ui/form_helpers.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -37,6 +38,7 @@ TGzflfrm::TGzflfrm(Session &session, DataModule &dm, Messages &messages, Report 
 {
     setObjectName(QStringLiteral("Gzflfrm"));
     setWindowTitle(QStringLiteral("工资项目分类"));
+    setAccessibleName(windowTitle());
     for (Dataset *lookup : {&dm.Q_Gzkflb, &dm.Q_Gzjjlb, &dm.Q_Department})
         dm.EnsureOpen(*lookup);
     m_lists[0].setConnection(dm.Connection1());
@@ -122,8 +124,10 @@ QWidget *TGzflfrm::buildPage(int page)
         f2 = new QLineEdit;
         f2->setPlaceholderText(QStringLiteral(" 工序或部门查询"));
         b12 = NamedToolButton("b12", QStringLiteral("查询"));
-        connect(copy, &QToolButton::clicked, this, &TGzflfrm::Copy);
-        connect(b9, &QToolButton::clicked, this, &TGzflfrm::ToggleBatch);
+        connect(copy, &QToolButton::clicked, this,
+                [this] { RunGuarded(m_messages, [this] { Copy(); }); });
+        connect(b9, &QToolButton::clicked, this,
+                [this] { RunGuarded(m_messages, [this] { ToggleBatch(); }); });
         connect(b12, &QToolButton::clicked, this, &TGzflfrm::Search);
         connect(printOperations, &QToolButton::clicked, this, &TGzflfrm::PrintOperations);
         connect(f2, &QLineEdit::returnPressed, this, &TGzflfrm::Search);
@@ -177,7 +181,7 @@ QWidget *TGzflfrm::buildPage(int page)
     column->addWidget(w.grid, 1);
     auto *widget = new QWidget;
     widget->setLayout(column);
-    connect(w.exit, &QToolButton::clicked, this, &QWidget::close);
+    connect(w.exit, &QToolButton::clicked, this, [this] { CloseOwnWindow(this); });
     connect(w.confirm, &QToolButton::clicked, this, [this, page] { Confirm(page); });
     connect(w.modify, &QToolButton::clicked, this, [this, page] { Modify(page); });
     connect(w.remove, &QToolButton::clicked, this, [this, page] { Delete(page); });
@@ -188,8 +192,12 @@ QWidget *TGzflfrm::buildPage(int page)
             Dataset &rows = m_lists[Operations];
             if (!m_batch || !rows.isEditing())
                 return true;
-            QString focus;
-            return m_rules.SaveOperation(rows, focus, false);
+            bool saved = false;
+            RunGuarded(m_messages, [this, &rows, &saved] {
+                QString focus;
+                saved = m_rules.SaveOperation(rows, focus, false);
+            });
+            return saved;
         });
     }
     return widget;
@@ -259,15 +267,15 @@ void TGzflfrm::Confirm(int page)
 void TGzflfrm::Modify(int page)
 {
     Dataset &rows = m_lists[page];
-    if (rows.isEditing()) {
-        rows.cancel();
-    } else if (!rows.isEmpty()) {
-        if (page == 0 && rows.asInt(QStringLiteral("编号")) == 3) {
-            MsgSystemData(m_messages);
-            return;
+    RunGuarded(m_messages, [this, page, &rows] {
+        if (rows.isEditing()) {
+            rows.cancel();
+        } else if (!rows.isEmpty()) {
+            if (page == 0 && rows.asInt(QStringLiteral("编号")) == 3)
+                return MsgSystemData(m_messages);
+            rows.edit();
         }
-        rows.edit();
-    }
+    });
     showState();
 }
 
@@ -276,13 +284,15 @@ void TGzflfrm::Delete(int page)
     Dataset &rows = m_lists[page];
     if (rows.isEmpty() || rows.isEditing())
         return;
-    const int key = rows.asInt(QStringLiteral("编号"));
-    const bool deleted =
-        page == Operations ? m_rules.DeleteOperation(key) : m_rules.DeleteItem(page == 0, key);
-    if (deleted) {
-        reload(page);
-        reopenOperations();
-    }
+    RunGuarded(m_messages, [this, page, &rows] {
+        const int key = rows.asInt(QStringLiteral("编号"));
+        const bool deleted =
+            page == Operations ? m_rules.DeleteOperation(key) : m_rules.DeleteItem(page == 0, key);
+        if (deleted) {
+            reload(page);
+            reopenOperations();
+        }
+    });
     showState();
 }
 

@@ -29,6 +29,7 @@ TYyfkyzbfrm::TYyfkyzbfrm(Session &session, DataModule &dm, Messages &messages, Q
 {
     setObjectName(QStringLiteral("Yyfkyzbfrm"));
     setWindowTitle(QStringLiteral("计件工资明细、汇总分析"));
+    setAccessibleName(windowTitle());
     setWindowState(Qt::WindowMaximized);
     b0 = NamedToolButton("b0", QStringLiteral("退出"));
     b1 = NamedToolButton("b1", QStringLiteral("查询"));
@@ -140,7 +141,7 @@ TYyfkyzbfrm::TYyfkyzbfrm(Session &session, DataModule &dm, Messages &messages, Q
     layout->addWidget(band);
     layout->addWidget(panel);
     layout->addLayout(body, 1);
-    connect(b0, &QToolButton::clicked, this, &QWidget::close);
+    connect(b0, &QToolButton::clicked, this, [this] { CloseOwnWindow(this); });
     connect(b1, &QToolButton::clicked, this, &TYyfkyzbfrm::b1Click);
     // The tree of departments stands beside the name box while it holds a department.
     connect(com1, &QComboBox::activated, this, [this](int index) {
@@ -155,15 +156,15 @@ TYyfkyzbfrm::TYyfkyzbfrm(Session &session, DataModule &dm, Messages &messages, Q
 
 void TYyfkyzbfrm::b1Click()
 {
+    RunGuarded(m_messages, [this] { query(); });
+}
+
+void TYyfkyzbfrm::query()
+{
     const AnalysisFilter filter{com1->currentIndex() == 1, f1->currentText().trimmed(),
                                 f2->currentText().trimmed(), dt1->date(), dt2->date()};
-    try {
-        if (!m_analysis.Load(filter)) {
-            dt1->setFocus();
-            return;
-        }
-    } catch (const std::exception &error) {
-        m_messages.ShowError(error);
+    if (!m_analysis.Load(filter)) {
+        dt1->setFocus();
         return;
     }
     band->setText(UnitWorkAnalysis::BandCaption(filter));

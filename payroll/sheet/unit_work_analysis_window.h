@@ -31,6 +31,8 @@ public:
     void b1Click();
 
 private:
+    void query();
+
     Session &m_session;
     Messages &m_messages;
     UnitWorkAnalysis m_analysis;

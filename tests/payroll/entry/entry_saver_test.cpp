@@ -1,3 +1,4 @@
+#include "core/data/column_rule.h"
 #include "payroll/entry/entry_saver.h"
 #include "tests/payroll/entry/payroll_fixture.h"
 #include "tests/support/rendezvous.h"
@@ -176,6 +177,30 @@ TEST_P(EntrySaverTest, PieceWorkStoresWhatThePageShowed)
     EXPECT_EQ(money("select 单位1 from 计件数据表"), M("2"));
     EXPECT_EQ(money("select 单位2 from 计件数据表"), M("15"));
     EXPECT_EQ(value("select 输入日期 from 计件数据表").toDate(), QDate(2024, 6, 11));
+}
+
+// An entry whose amount (quantity × price) lies beyond what money columns keep is refused with
+// the price box focused, on every page.
+TEST_P(EntrySaverTest, AnAmountBeyondMoneysRangeIsRefused)
+{
+    const std::pair<EntryPage, const char *> pages[] = {{EntryPage::PieceWork, "e7"},
+                                                        {EntryPage::TimeWork, "k5"},
+                                                        {EntryPage::Penalty, "m12"},
+                                                        {EntryPage::Bonus, "n12"}};
+    for (const auto &[page, box] : pages) {
+        EntryDraft draft = complete(page);
+        draft.quantity = M("30");
+        draft.price = M("99999999999");
+        QString focus;
+        EXPECT_FALSE(saver->Save(page, draft, focus));
+        EXPECT_EQ(messages.shown.last(), AmountOutOfRangeText());
+        EXPECT_EQ(focus, QString::fromLatin1(box));
+        EXPECT_EQ(draft.employeeName, QStringLiteral("张三"));
+    }
+    EXPECT_EQ(count("select count(*) from 计件数据表") + count("select count(*) from 计工数据表") +
+                  count("select count(*) from 计罚数据表") +
+                  count("select count(*) from 计奖数据表"),
+              0);
 }
 
 TEST_P(EntrySaverTest, AnEntryOfADeletedOperationOrItemIsRefusedAndLogsNothing)
