@@ -8,6 +8,7 @@
 #include "core/frame/lookup_dialogs.h"
 #include "core/frame/openable_window.h"
 #include "core/login/rights.h"
+#include "core/ui/form_helpers.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -176,7 +177,7 @@ MoneyWindow::MoneyWindow(const WindowContext &context, std::unique_ptr<MoneyWind
     connect(m_print, &QPushButton::clicked, this,
             [this] { m_rules->Print(m_context.report, m_design->isChecked()); });
     // A page of a larger window closes that window.
-    connect(m_quit, &QPushButton::clicked, this, [this] { window()->close(); });
+    connect(m_quit, &QPushButton::clicked, this, [this] { CloseOwnWindow(this); });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &index) {
                 if (!m_rules->isEditing() && index.isValid() &&

@@ -140,7 +140,7 @@ TYyfkyzbfrm::TYyfkyzbfrm(Session &session, DataModule &dm, Messages &messages, Q
     layout->addWidget(band);
     layout->addWidget(panel);
     layout->addLayout(body, 1);
-    connect(b0, &QToolButton::clicked, this, &QWidget::close);
+    connect(b0, &QToolButton::clicked, this, [this] { CloseOwnWindow(this); });
     connect(b1, &QToolButton::clicked, this, &TYyfkyzbfrm::b1Click);
     // The tree of departments stands beside the name box while it holds a department.
     connect(com1, &QComboBox::activated, this, [this](int index) {

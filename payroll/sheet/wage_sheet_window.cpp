@@ -8,6 +8,7 @@
 #include "core/report/print_document.h"
 #include "core/report/report_source.h"
 #include "core/ui/department_tree.h"
+#include "core/ui/form_helpers.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -120,7 +121,7 @@ TYgzbfrm::TYgzbfrm(Session &session, DataModule &dm, Messages &messages, Report 
         if (text.isEmpty())
             m_department.reset();
     });
-    connect(b3, &QToolButton::clicked, this, &QWidget::close);
+    connect(b3, &QToolButton::clicked, this, [this] { CloseOwnWindow(this); });
     connect(b1, &QToolButton::clicked, this, &TYgzbfrm::b1Click);
     connect(k1, &QToolButton::clicked, this, &TYgzbfrm::k1Click);
     connect(k2, &QToolButton::clicked, this, &TYgzbfrm::k2Click);
