@@ -18,6 +18,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,7 +41,20 @@ QDateEdit *DateField(const char *name)
     box->setObjectName(QString::fromLatin1(name));
     box->setCalendarPopup(true);
     box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    // The earliest date stands for none: a form without a document shows no date.
+    box->setSpecialValueText(QStringLiteral(" "));
+    ShowDate(box, {});
     return box;
+}
+
+void ShowDate(QDateEdit *box, const QDate &date)
+{
+    box->setDate(date.isValid() ? date : box->minimumDate());
+}
+
+QDate DateIn(const QDateEdit *box)
+{
+    return box->date() == box->minimumDate() ? QDate() : box->date();
 }
 
 QComboBox *ChoiceField(const char *name)
@@ -334,4 +348,10 @@ void MoneyWindow::closeEvent(QCloseEvent *event)
         return;
     }
     QWidget::closeEvent(event);
+}
+
+void MoneyWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (!CloseOnEscape(this, event))
+        QWidget::keyPressEvent(event);
 }

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -203,6 +204,15 @@ void CloseOwnWindow(QWidget *inside)
             return;
         }
     }
+}
+
+bool CloseOnEscape(QWidget *window, QKeyEvent *event)
+{
+    if (!window->isWindow() || event->key() != Qt::Key_Escape ||
+        event->modifiers() != Qt::NoModifier)
+        return false;
+    window->close();
+    return true;
 }
 
 void ShowBranchScope(Session &session, QLabel *label)
