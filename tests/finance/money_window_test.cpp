@@ -248,22 +248,30 @@ TEST_P(MoneyWindowTest, EscapeClosesAWindowOfItsOwnUnlessADocumentIsEntered)
     }
 }
 
-// The loan window fits a 1024 × 768 screen on each of its pages.
-TEST_P(MoneyWindowTest, TheLoanWindowFitsA1024PixelScreen)
+// The money windows shown on their own fit a 1024 × 768 screen on each of their pages, the loan
+// window's four included.
+TEST_P(MoneyWindowTest, TheWindowsShownOnTheirOwnFitA1024PixelScreen)
 {
-    QWidget *window = openedWindow("k4_3", "TMLoanworkfrm");
-    ASSERT_NE(window, nullptr);
-    auto *pages = window->findChild<QTabWidget *>(QStringLiteral("P11"));
-    ASSERT_NE(pages, nullptr);
-    for (int page = 0; page < pages->count(); ++page) {
-        SCOPED_TRACE(pages->tabText(page).toStdString());
-        pages->setCurrentIndex(page);
-        QCoreApplication::processEvents();
-        EXPECT_LE(window->frameGeometry().width(), 1024);
-        EXPECT_LE(window->frameGeometry().height(), 768);
-        EXPECT_LE(WidthMissingOnScreen(window, QSize(1024, 768)), 0);
+    const WindowBox shown[] = {{"k4_3", "TMLoanworkfrm", ""},
+                               {"k4_4", "TM_inoutfrm", ""},
+                               {"MenuItem100", "TKfyfkfrm", ""},
+                               {"k4_7", "TMTurnbankfrm", ""}};
+    for (const WindowBox &entry : shown) {
+        QWidget *window = openedWindow(entry.command, entry.windowClass);
+        ASSERT_NE(window, nullptr);
+        for (QTabWidget *pages : window->findChildren<QTabWidget *>()) {
+            for (int page = 0; page < pages->count(); ++page) {
+                SCOPED_TRACE(std::string(entry.windowClass) + " " +
+                             pages->tabText(page).toStdString());
+                pages->setCurrentIndex(page);
+                QCoreApplication::processEvents();
+                EXPECT_LE(window->frameGeometry().width(), 1024);
+                EXPECT_LE(window->frameGeometry().height(), 768);
+                EXPECT_LE(WidthMissingOnScreen(window, QSize(1024, 768)), 0);
+            }
+        }
+        closeWindow(window);
     }
-    closeWindow(window);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MoneyWindowTest, ::testing::ValuesIn(testEngines()),
