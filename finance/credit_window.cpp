@@ -3,6 +3,8 @@
 #include "core/app/data_module.h"
 #include "core/app/session.h"
 #include "core/data/field_format.h"
+#include "core/data/result_columns.h"
+#include "core/grid/column_validator.h"
 #include "core/ui/command_dispatch.h"
 #include "finance/money_list_page.h"
 
@@ -70,6 +72,8 @@ TKfgzfrm::TKfgzfrm(const WindowContext &context)
     addField(QStringLiteral("备    注:"), m_note);
 
     Database &db = *context.dm.Connection1();
+    LimitToColumn(m_amount,
+                  TableColumnRule(db, QStringLiteral("财_客户挂账"), QStringLiteral("借出金额")));
     FillChoices(m_category, db,
                 QStringLiteral("select 科目编号,科目名称 from 财_会计科目 where 所属科目=11001 "
                                "order by 科目编号"));
@@ -168,6 +172,8 @@ void TKfgzfrm::clearForm()
 {
     for (QLineEdit *box : {m_number, m_maker, m_customer, m_amount, m_note})
         box->clear();
+    ShowDate(m_date, {});
+    ShowDate(m_due, {});
     m_withoutAccount->setChecked(false);
 }
 
@@ -177,8 +183,8 @@ void TKfgzfrm::showRow()
     ChooseIn(m_category, row.asInt(QStringLiteral("业务类别")));
     m_maker->setText(row.asString(QStringLiteral("开单人员")));
     m_number->setText(row.asString(QStringLiteral("单号")));
-    m_date->setDate(row.value(QStringLiteral("业务日期")).toDate());
-    m_due->setDate(row.value(QStringLiteral("收款期限")).toDate());
+    ShowDate(m_date, row.value(QStringLiteral("业务日期")).toDate());
+    ShowDate(m_due, row.value(QStringLiteral("收款期限")).toDate());
     m_customer->setText(row.asString(QStringLiteral("借贷单位")));
     ChooseIn(m_handler, row.asInt(QStringLiteral("经手人员")));
     m_amount->setText(MoneyText(row.asMoney(QStringLiteral("借出金额"))));
@@ -193,8 +199,8 @@ void TKfgzfrm::showDraft()
     ChooseIn(m_category, d.category);
     m_maker->setText(context().session.OperatorName);
     m_number->setText(d.number);
-    m_date->setDate(d.date);
-    m_due->setDate(d.dueDate);
+    ShowDate(m_date, d.date);
+    ShowDate(m_due, d.dueDate);
     m_customer->setText(d.customerName);
     ChooseIn(m_handler, d.handler);
     m_amount->setText(d.isNew ? QString() : MoneyText(d.amount));
@@ -209,8 +215,8 @@ void TKfgzfrm::takeDraft()
     CreditDraft &d = credits().draft();
     d.category = ChosenIn(m_category);
     d.categoryName = m_category->currentText();
-    d.date = m_date->date();
-    d.dueDate = m_due->date();
+    d.date = DateIn(m_date);
+    d.dueDate = DateIn(m_due);
     d.handler = ChosenIn(m_handler);
     d.amount = EnteredMoney(m_amount);
     d.withoutAccount = m_withoutAccount->isChecked();

@@ -58,6 +58,7 @@ TMLoanfrm::TMLoanfrm(const WindowContext &context, QWidget *parent)
     auto *model = new DatasetModel(&m_logic.rows(), this);
     model->setColumnFields(kColumns);
     model->setReadOnly(true);
+    model->setFlagFields({QStringLiteral("结算")});
     model->setRowForeground(
         [this](int row) { return m_logic.overdue(row) ? QVariant(QColor(Qt::red)) : QVariant(); });
     // A customer's credit (a balance below 0) stands out on lime.

@@ -5,6 +5,8 @@
 #include "core/app/messages.h"
 #include "core/app/session.h"
 #include "core/data/field_format.h"
+#include "core/data/result_columns.h"
+#include "core/grid/column_validator.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,10 +53,7 @@ TM_inoutfrm::TM_inoutfrm(const WindowContext &context)
 
     m_number = Named(new QLineEdit, named("e5", "a5"));
     m_serial = Named(new QLineEdit, named("e8", "a8"));
-    m_date = new QDateEdit;
-    m_date->setObjectName(named("e4", "a4"));
-    m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_date = DateField(named("e4", "a4").toLatin1());
     m_method = new QComboBox;
     m_method->setObjectName(named("e3", "a3"));
     m_account = new QComboBox;
@@ -118,6 +117,8 @@ TM_inoutfrm::TM_inoutfrm(const WindowContext &context)
     form()->addRow(m_lines);
 
     Database &db = *context.dm.Connection1();
+    LimitToColumn(m_amount,
+                  TableColumnRule(db, QStringLiteral("财_收支明细"), QStringLiteral("金额")));
     FillChoices(m_method, db,
                 QStringLiteral("select 排列编号,类别名字 from 公共数据表 where 类别=6 and 删除=0 "
                                "order by 排列编号"));
@@ -228,6 +229,7 @@ void TM_inoutfrm::clearForm()
 {
     for (QLineEdit *box : {m_number, m_serial, m_voucher, m_total, m_maker})
         box->clear();
+    ShowDate(m_date, {});
     m_lines->setRowCount(0);
 }
 
@@ -236,7 +238,7 @@ void TM_inoutfrm::showRow()
     const Dataset &row = rules().list();
     m_number->setText(row.asString(QStringLiteral("单号")));
     m_serial->setText(row.asString(QStringLiteral("流水号")));
-    m_date->setDate(row.value(QStringLiteral("日期")).toDate());
+    ShowDate(m_date, row.value(QStringLiteral("日期")).toDate());
     ChooseIn(m_method, row.asInt(QStringLiteral("方式")));
     ChooseIn(m_account, row.asInt(QStringLiteral("来源")));
     ChooseIn(m_handler, row.asInt(QStringLiteral("经手人")));
@@ -251,7 +253,7 @@ void TM_inoutfrm::showDraft()
     m_number->setText(d.number);
     if (d.isNew)
         m_serial->clear();
-    m_date->setDate(d.date);
+    ShowDate(m_date, d.date);
     ChooseIn(m_method, d.method);
     ChooseIn(m_account, d.account);
     ChooseIn(m_handler, d.handler);
@@ -263,7 +265,7 @@ void TM_inoutfrm::showDraft()
 void TM_inoutfrm::takeDraft()
 {
     IncomeExpenseDraft &d = documents().draft();
-    d.date = m_date->date();
+    d.date = DateIn(m_date);
     d.method = ChosenIn(m_method);
     d.account = ChosenIn(m_account);
     d.handler = ChosenIn(m_handler);

@@ -3,7 +3,10 @@
 #include "core/app/data_module.h"
 #include "core/app/session.h"
 #include "core/data/field_format.h"
+#include "core/data/result_columns.h"
+#include "core/grid/column_validator.h"
 #include "core/grid/data_grid.h"
+#include "core/ui/form_helpers.h"
 #include "finance/money_list_page.h"
 
 #include <QCheckBox>
@@ -13,6 +16,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,9 +61,8 @@ LoanPage::LoanPage(const WindowContext &context, bool lent)
     m_state = StateChoice(lent ? "com1" : "com2");
     m_name = TextField(lent ? "f3" : "f4");
     m_name->setMinimumWidth(100);
-    QPushButton *search = toolButton(QStringLiteral("查询"), lent ? "search1" : "search2");
-    tools()->insertWidget(tools()->count() - 1, m_state);
-    tools()->insertWidget(tools()->count() - 1, m_name, 1);
+    auto *search = new QPushButton(QStringLiteral("查询"));
+    search->setObjectName(lent ? QStringLiteral("search1") : QStringLiteral("search2"));
 
     m_category = ChoiceField(named("e1").toLatin1());
     const PickedName party =
@@ -82,8 +85,18 @@ LoanPage::LoanPage(const WindowContext &context, bool lent)
     addField(lent ? QStringLiteral("借出单号:") : QStringLiteral("借入单号:"), m_number);
     addField(QStringLiteral("制 单 人:"), m_maker);
     addField(lent ? QStringLiteral("借出金额:") : QStringLiteral("借入金额:"), m_amount);
+    // The search over the list goes in a row of its own: beside the tool buttons the window
+    // would be wider than a small screen.
+    auto *searchRow = new QHBoxLayout;
+    searchRow->addWidget(m_state);
+    searchRow->addWidget(m_name, 1);
+    searchRow->addWidget(search);
+    form()->addRow(searchRow);
 
     Database &db = *context.dm.Connection1();
+    LimitToColumn(m_amount,
+                  TableColumnRule(db, QStringLiteral("财_借贷业务"),
+                                  lent ? QStringLiteral("借出金额") : QStringLiteral("借入金额")));
     FillChoices(m_category, db,
                 QStringLiteral("select 科目编号,科目名称 from 财_会计科目 where 所属科目=:p order "
                                "by 科目编号"),
@@ -142,6 +155,7 @@ void LoanPage::clearForm()
 {
     for (QLineEdit *box : {m_party, m_note, m_number, m_maker, m_amount})
         box->clear();
+    ShowDate(m_date, {});
 }
 
 void LoanPage::showRow()
@@ -150,7 +164,7 @@ void LoanPage::showRow()
     ChooseIn(m_category, row.asInt(QStringLiteral("业务类别")));
     m_party->setText(row.asString(QStringLiteral("单位名称")));
     ChooseIn(m_account, row.asInt(QStringLiteral("业务账户")));
-    m_date->setDate(row.value(QStringLiteral("业务日期")).toDate());
+    ShowDate(m_date, row.value(QStringLiteral("业务日期")).toDate());
     ChooseIn(m_handler, row.asInt(QStringLiteral("经手人员")));
     m_note->setText(row.asString(QStringLiteral("备注")));
     m_number->setText(row.asString(QStringLiteral("单号")));
@@ -165,7 +179,7 @@ void LoanPage::showDraft()
     ChooseIn(m_category, d.category);
     m_party->setText(d.partyName);
     ChooseIn(m_account, d.account);
-    m_date->setDate(d.date);
+    ShowDate(m_date, d.date);
     ChooseIn(m_handler, d.handler);
     m_note->setText(d.note);
     m_number->setText(d.number);
@@ -179,7 +193,7 @@ void LoanPage::takeDraft()
     d.category = ChosenIn(m_category);
     d.categoryName = m_category->currentText();
     d.account = ChosenIn(m_account);
-    d.date = m_date->date();
+    d.date = DateIn(m_date);
     d.handler = ChosenIn(m_handler);
     d.note = m_note->text();
     d.amount = EnteredMoney(m_amount);
@@ -306,4 +320,10 @@ void TMLoanworkfrm::closeEvent(QCloseEvent *event)
         return;
     }
     QWidget::closeEvent(event);
+}
+
+void TMLoanworkfrm::keyPressEvent(QKeyEvent *event)
+{
+    if (!CloseOnEscape(this, event))
+        QWidget::keyPressEvent(event);
 }

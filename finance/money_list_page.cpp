@@ -57,7 +57,7 @@ MoneyListPage::MoneyListPage(const WindowContext &context, Dataset &rows, Setup 
     print->setPopupMode(QToolButton::InstantPopup);
     m_tools->addWidget(print);
     auto *quit = NamedToolButton("b0", QStringLiteral("退出"));
-    connect(quit, &QToolButton::clicked, this, [this] { window()->close(); });
+    connect(quit, &QToolButton::clicked, this, [this] { CloseOwnWindow(this); });
     m_tools->addWidget(quit);
     layout->addLayout(m_tools);
 

@@ -8,6 +8,7 @@
 #include "core/frame/lookup_dialogs.h"
 #include "core/frame/openable_window.h"
 #include "core/login/rights.h"
+#include "core/ui/form_helpers.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -17,6 +18,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,7 +41,20 @@ QDateEdit *DateField(const char *name)
     box->setObjectName(QString::fromLatin1(name));
     box->setCalendarPopup(true);
     box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    // The earliest date stands for none: a form without a document shows no date.
+    box->setSpecialValueText(QStringLiteral(" "));
+    ShowDate(box, {});
     return box;
+}
+
+void ShowDate(QDateEdit *box, const QDate &date)
+{
+    box->setDate(date.isValid() ? date : box->minimumDate());
+}
+
+QDate DateIn(const QDateEdit *box)
+{
+    return box->date() == box->minimumDate() ? QDate() : box->date();
 }
 
 QComboBox *ChoiceField(const char *name)
@@ -176,7 +191,7 @@ MoneyWindow::MoneyWindow(const WindowContext &context, std::unique_ptr<MoneyWind
     connect(m_print, &QPushButton::clicked, this,
             [this] { m_rules->Print(m_context.report, m_design->isChecked()); });
     // A page of a larger window closes that window.
-    connect(m_quit, &QPushButton::clicked, this, [this] { window()->close(); });
+    connect(m_quit, &QPushButton::clicked, this, [this] { CloseOwnWindow(this); });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &index) {
                 if (!m_rules->isEditing() && index.isValid() &&
@@ -333,4 +348,10 @@ void MoneyWindow::closeEvent(QCloseEvent *event)
         return;
     }
     QWidget::closeEvent(event);
+}
+
+void MoneyWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (!CloseOnEscape(this, event))
+        QWidget::keyPressEvent(event);
 }

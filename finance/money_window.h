@@ -70,6 +70,8 @@ protected:
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Shown as a window of its own, the window closes on Escape as a dialog does.
+    void keyPressEvent(QKeyEvent *event) override;
     void showCurrent();
     void setEditing(bool editing);
 
@@ -96,6 +98,9 @@ private:
 // The fields of the money windows, named by their object names.
 QLineEdit *TextField(const char *name, bool readOnly = false);
 QDateEdit *DateField(const char *name);
+// A date field's date, empty for none.
+void ShowDate(QDateEdit *box, const QDate &date);
+QDate DateIn(const QDateEdit *box);
 QComboBox *ChoiceField(const char *name);
 // The amount typed, zero when it is no amount.
 Money EnteredMoney(const QLineEdit *box);

@@ -3,6 +3,8 @@
 #include "core/app/data_module.h"
 #include "core/app/session.h"
 #include "core/data/field_format.h"
+#include "core/data/result_columns.h"
+#include "core/grid/column_validator.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -53,6 +55,8 @@ TKfyfkfrm::TKfyfkfrm(const WindowContext &context)
     form()->addRow(QStringLiteral("预收日期:"), m_date);
     form()->addRow(new QLabel(QStringLiteral("金额 > 0 为客户预付款项\n金额 < 0 为退回客户款项")));
     Database &db = *context.dm.Connection1();
+    LimitToColumn(m_amount,
+                  TableColumnRule(db, QStringLiteral("财_客户预收"), QStringLiteral("预收金额")));
     FillAccounts(m_account, db, context.session.CurrentBranchId);
     FillEmployees(m_handler, db);
 
@@ -113,6 +117,7 @@ void TKfyfkfrm::clearForm()
     for (QLineEdit *box : {m_number, m_customer, m_amount})
         box->clear();
     m_note->setEditText(QString());
+    ShowDate(m_date, {});
 }
 
 void TKfyfkfrm::showRow()
@@ -125,7 +130,7 @@ void TKfyfkfrm::showRow()
     ChooseIn(m_handler, row.asInt(QStringLiteral("经手人员")));
     m_amount->setText(MoneyText(row.asMoney(QStringLiteral("预收金额"))));
     m_note->setEditText(row.asString(QStringLiteral("备注")));
-    m_date->setDate(row.value(QStringLiteral("预收日期")).toDate());
+    ShowDate(m_date, row.value(QStringLiteral("预收日期")).toDate());
 }
 
 void TKfyfkfrm::showDraft()
@@ -137,7 +142,7 @@ void TKfyfkfrm::showDraft()
     ChooseIn(m_handler, d.handler);
     m_amount->setText(d.isNew ? QString() : MoneyText(d.amount));
     m_note->setEditText(d.note);
-    m_date->setDate(d.date);
+    ShowDate(m_date, d.date);
 }
 
 void TKfyfkfrm::takeDraft()
@@ -147,7 +152,7 @@ void TKfyfkfrm::takeDraft()
     d.handler = ChosenIn(m_handler);
     d.amount = EnteredMoney(m_amount);
     d.note = m_note->currentText();
-    d.date = m_date->date();
+    d.date = DateIn(m_date);
 }
 
 void TKfyfkfrm::setFieldsEditable(bool editable)

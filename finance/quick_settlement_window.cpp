@@ -2,6 +2,7 @@
 #include "finance/amount_box.h"
 
 #include "core/app/messages.h"
+#include "core/grid/column_validator.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -54,6 +55,9 @@ TPayfrm::TPayfrm(QuickSettlementRules &rules, QWidget *parent)
     for (const QuickSettlementRules::Account &account : rules.accounts())
         e0->addItem(account.name, account.id);
     e0->setCurrentIndex(rules.presetAccount());
+    // The amount lands in money columns (the receipt's 金额, a loan's 结算金额, a ticket's
+    // 收款金额), all NUMERIC(19,4).
+    LimitToColumn(e4, ColumnRule::money());
     p1->setObjectName(QStringLiteral("p1"));
     p1->setAutoDefault(false);
 

@@ -3,8 +3,10 @@
 #include "core/app/data_module.h"
 #include "core/app/messages.h"
 #include "core/app/session.h"
+#include "core/data/result_columns.h"
 #include "core/frame/lookup_dialogs.h"
 #include "core/frame/open_by_number.h"
+#include "core/grid/column_validator.h"
 #include "core/login/rights.h"
 #include "core/report/document_marks.h"
 #include "core/report/grid_print_widget.h"
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -58,6 +61,34 @@ void Choose(QComboBox *box, int id)
     box->setCurrentIndex(box->findData(id));
 }
 
+// The editor of a line's amount: the amount without its currency sign, as much as the column
+// it is stored in holds.
+class AmountCellDelegate : public QStyledItemDelegate {
+public:
+    AmountCellDelegate(const ColumnRule &rule, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_rule(rule)
+    {
+    }
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                          const QModelIndex &) const override
+    {
+        auto *edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        LimitToColumn(edit, m_rule);
+        return edit;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        QString amount = index.data(Qt::EditRole).toString();
+        amount.remove(QStringLiteral("￥"));
+        static_cast<QLineEdit *>(editor)->setText(amount.trimmed());
+    }
+
+private:
+    ColumnRule m_rule;
+};
+
 } // namespace
 
 SettlementPage::SettlementPage(const WindowContext &context, SettlementKind kind, QWidget *parent)
@@ -91,6 +122,16 @@ SettlementPage::SettlementPage(const WindowContext &context, SettlementKind kind
 {
     const SettlementKindRules &k = m_rules.kind();
     const bool moneyIn = FinanceCodeOf(k.writer).moneyIn;
+    // The header's boxes are named as on the page of money received ("a…") or paid ("e…").
+    const QChar page = moneyIn ? u'a' : u'e';
+    const std::pair<QWidget *, int> named[] = {{m_party, 1},  {m_handler, 2}, {m_remark, 3},
+                                               {m_method, 4}, {m_account, 5}, {m_number, 6},
+                                               {m_date, 7}};
+    for (const auto &[box, number] : named)
+        box->setObjectName(page + QString::number(number));
+    m_new->setObjectName(QStringLiteral("b3"));
+    m_delete->setObjectName(QStringLiteral("b4"));
+    m_lines->setObjectName(QStringLiteral("lines"));
     auto *exit = new QPushButton(QStringLiteral("退出"));
     auto *print = new QPushButton(QStringLiteral("打印"));
     auto *design = new QCheckBox(QStringLiteral("打印设计"));
@@ -113,9 +154,8 @@ SettlementPage::SettlementPage(const WindowContext &context, SettlementKind kind
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     auto *header = new QGridLayout;
-    const QString partyLabel =
-        k.customerSide == moneyIn ? QStringLiteral("借款单位:") : QStringLiteral("贷款单位:");
-    header->addWidget(new QLabel(partyLabel), 0, 0);
+    header->addWidget(
+        new QLabel(moneyIn ? QStringLiteral("借款单位:") : QStringLiteral("贷款单位:")), 0, 0);
     header->addWidget(m_party, 0, 1);
     header->addWidget(
         new QLabel(moneyIn ? QStringLiteral("收 款 员:") : QStringLiteral("经手人员:")), 0, 2);
@@ -154,6 +194,7 @@ SettlementPage::SettlementPage(const WindowContext &context, SettlementKind kind
     }
 
     auto *refresh = new QPushButton(QStringLiteral("刷选"));
+    refresh->setObjectName(QStringLiteral("refresh"));
     for (QDateEdit *day : {m_from, m_to}) {
         day->setCalendarPopup(true);
         day->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -174,8 +215,15 @@ SettlementPage::SettlementPage(const WindowContext &context, SettlementKind kind
                                                     : QStringLiteral("已结算金额"),
          moneyIn ? QStringLiteral("未收金额") : QStringLiteral("未付金额"),
          moneyIn ? QStringLiteral("本次收款") : QStringLiteral("本次付款")});
+    // The number by which a bill is told apart shows whole; the note takes what is left.
+    m_lines->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     m_lines->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     m_lines->setColumnHidden(0, kind != SettlementKind::Payment);
+    m_lines->setItemDelegateForColumn(
+        7, new AmountCellDelegate(TableColumnRule(*context.dm.Connection1(),
+                                                  QStringLiteral("财_结算明细"),
+                                                  QStringLiteral("本次款项")),
+                                  m_lines));
     // The page's popup previews the whole window as it stands; the lines have their own.
     setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *pagePrint = new QAction(QStringLiteral("打印页面报表"), this);
@@ -238,6 +286,23 @@ SettlementPage::SettlementPage(const WindowContext &context, SettlementKind kind
     });
     connect(m_deduct, &QCheckBox::toggled, this,
             [this](bool on) { m_rules.deductPrepayment = on; });
+    // What the operator chooses in the header stays in the composition: every refresh shows
+    // the draft again.
+    connect(m_method, &QComboBox::currentIndexChanged, this, &SettlementPage::takeHeader);
+    connect(m_account, &QComboBox::currentIndexChanged, this, &SettlementPage::takeHeader);
+    connect(m_date, &QDateEdit::dateChanged, this, &SettlementPage::takeHeader);
+    connect(m_remark, &QLineEdit::textChanged, this, &SettlementPage::takeHeader);
+}
+
+void SettlementPage::takeHeader()
+{
+    if (m_refreshing || m_rules.editState() == EditState::Browse)
+        return;
+    SettlementWindowRules::Header &draft = m_rules.draft();
+    draft.method = m_method->currentData().toInt();
+    draft.account = m_account->currentData().toInt();
+    draft.date = m_date->date();
+    draft.remark = m_remark->text();
 }
 
 void SettlementPage::fillLookups()
@@ -339,11 +404,7 @@ void SettlementPage::newOrConfirm()
         m_party->setCurrentIndex(0);
         return;
     }
-    SettlementWindowRules::Header &draft = m_rules.draft();
-    draft.method = m_method->currentData().toInt();
-    draft.account = m_account->currentData().toInt();
-    draft.date = m_date->date();
-    draft.remark = m_remark->text();
+    takeHeader();
     m_rules.Confirm();
     refresh();
 }

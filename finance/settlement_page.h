@@ -42,6 +42,8 @@ private:
     void search();
     void find();
     void lineEdited(int row, int column);
+    // The header boxes into the draft while composing.
+    void takeHeader();
     void fillLookups();
 
     const WindowContext &m_context;

@@ -8,6 +8,7 @@
 #include "core/frame/lookup_dialogs.h"
 #include "core/frame/openable_window.h"
 #include "core/login/rights.h"
+#include "core/ui/form_helpers.h"
 #include "finance/cash_journal_window.h"
 #include "finance/credit_window.h"
 #include "finance/income_expense_window.h"
@@ -129,7 +130,7 @@ TYSgxslsfrm::TYSgxslsfrm(const WindowContext &context)
         QStringLiteral("业务所属机构：[%1]")
             .arg(all ? QStringLiteral("所有机构") : m_context.session.CurrentBranchName));
     connect(pick, &QPushButton::clicked, this, &TYSgxslsfrm::pickBranch);
-    connect(m_page, &SettlementPage::closeRequested, this, &QWidget::close);
+    connect(m_page, &SettlementPage::closeRequested, this, [this] { CloseOwnWindow(this); });
     m_page->rules().OpenLatest();
     m_page->refresh();
 }

@@ -2,6 +2,8 @@
 
 #include "core/app/data_module.h"
 #include "core/data/field_format.h"
+#include "core/data/result_columns.h"
+#include "core/grid/column_validator.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,7 +46,10 @@ TMTurnbankfrm::TMTurnbankfrm(const WindowContext &context)
     m_scope = new QLabel;
     m_scope->setObjectName(QStringLiteral("L1"));
     form()->addRow(m_scope);
-    FillEmployees(m_handler, *context.dm.Connection1());
+    Database &db = *context.dm.Connection1();
+    LimitToColumn(m_amount,
+                  TableColumnRule(db, QStringLiteral("财_转账业务"), QStringLiteral("金额")));
+    FillEmployees(m_handler, db);
 
     connect(m_everyBranch, &QCheckBox::toggled, this, [this] {
         const int from = ChosenIn(m_from), to = ChosenIn(m_to);
@@ -93,6 +98,7 @@ void TMTurnbankfrm::clearForm()
     m_number->clear();
     m_amount->clear();
     m_note->clear();
+    ShowDate(m_date, {});
 }
 
 void TMTurnbankfrm::showRow()
@@ -100,7 +106,7 @@ void TMTurnbankfrm::showRow()
     Dataset &list = rules().list();
     fillAccounts();
     m_number->setText(list.asString(QStringLiteral("单号")));
-    m_date->setDate(list.value(QStringLiteral("转账日期")).toDate());
+    ShowDate(m_date, list.value(QStringLiteral("转账日期")).toDate());
     ChooseIn(m_from, list.asInt(QStringLiteral("转出账户")));
     ChooseIn(m_to, list.asInt(QStringLiteral("转入账户")));
     ChooseIn(m_handler, list.asInt(QStringLiteral("经手人")));
@@ -113,7 +119,7 @@ void TMTurnbankfrm::showDraft()
     const TransferDraft &d = transfers().draft();
     fillAccounts();
     m_number->setText(d.number);
-    m_date->setDate(d.date);
+    ShowDate(m_date, d.date);
     ChooseIn(m_from, d.from);
     ChooseIn(m_to, d.to);
     ChooseIn(m_handler, d.handler);
@@ -124,7 +130,7 @@ void TMTurnbankfrm::showDraft()
 void TMTurnbankfrm::takeDraft()
 {
     TransferDraft &d = transfers().draft();
-    d.date = m_date->date();
+    d.date = DateIn(m_date);
     d.from = ChosenIn(m_from);
     d.to = ChosenIn(m_to);
     d.handler = ChosenIn(m_handler);

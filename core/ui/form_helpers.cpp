@@ -6,6 +6,7 @@
 #include "core/data/db_error.h"
 
 #include <QAbstractButton>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -28,6 +30,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -112,6 +115,40 @@ public:
     QSize sizeHint() const override { return QWidget::sizeHint(); }
     QSize minimumSizeHint() const override { return QWidget::minimumSizeHint(); }
 };
+
+// A window of the program made of a plain widget: a dialog or a window while it is one.
+class WidgetWindowAccessible : public QAccessibleWidget {
+public:
+    explicit WidgetWindowAccessible(QWidget *window)
+        : QAccessibleWidget(window)
+    {
+    }
+    QAccessible::Role role() const override
+    {
+        if (!widget()->isWindow())
+            return QAccessibleWidget::role();
+        return widget()->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window;
+    }
+};
+
+// Asked for each class of the object from its own up; answers only for the object's own class
+// when that class is the program's and stands directly over QWidget (Qt's classes all begin
+// with "Q" and a capital), so Qt's dialogs, frames, menus and pop-ups keep their interfaces.
+QAccessibleInterface *widgetWindowInterface(const QString &className, QObject *object)
+{
+    if (!object || !object->isWidgetType() ||
+        className != QLatin1String(object->metaObject()->className()))
+        return nullptr;
+    const auto isQtClass = [](const char *name) {
+        return name[0] == 'Q' && name[1] >= 'A' && name[1] <= 'Z';
+    };
+    const QMetaObject *meta = object->metaObject();
+    while (meta && !isQtClass(meta->className()))
+        meta = meta->superClass();
+    if (meta != &QWidget::staticMetaObject)
+        return nullptr;
+    return new WidgetWindowAccessible(static_cast<QWidget *>(object));
+}
 
 bool isHelpFile(const QString &path)
 {
@@ -203,6 +240,23 @@ void CloseOwnWindow(QWidget *inside)
             return;
         }
     }
+}
+
+bool CloseOnEscape(QWidget *window, QKeyEvent *event)
+{
+    if (!window->isWindow() || event->key() != Qt::Key_Escape ||
+        event->modifiers() != Qt::NoModifier)
+        return false;
+    window->close();
+    return true;
+}
+
+void AnnounceWidgetWindows()
+{
+    static bool installed = false;
+    if (std::exchange(installed, true))
+        return;
+    QAccessible::installFactory(widgetWindowInterface);
 }
 
 void ShowBranchScope(Session &session, QLabel *label)

@@ -16,6 +16,7 @@ class Messages;
 class QAbstractButton;
 class QComboBox;
 class QGridLayout;
+class QKeyEvent;
 class QLabel;
 class QPainter;
 class QPixmap;
@@ -57,6 +58,15 @@ QWidget *OpenWindowOf(const QMetaObject &windowClass);
 // around it (which asks the window first, so a window that may not close stays), or the
 // top-level window it sits in. Closing the inner widget alone would leave an empty frame.
 void CloseOwnWindow(QWidget *inside);
+
+// Escape closes a window that is no dialog as it closes a dialog, through its close event (so a
+// window with unsaved work still asks); true when the key was taken.
+bool CloseOnEscape(QWidget *window, QKeyEvent *event);
+// Windows made of plain widgets (a window's own class over QWidget) are announced to screen
+// readers under their titles as dialogs or windows, as QDialog and QMainWindow are, while they
+// are windows; inside the work area their frame announces them. Called once the program has a
+// main window; later calls change nothing.
+void AnnounceWidgetWindows();
 
 // Report scope of a window: ReportBranchFilter takes the branch filter, the label names the
 // branch (or all branches).

@@ -46,6 +46,7 @@ MainWindow::MainWindow(MainWindowServices services, QWidget *parent)
     , m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("TMainfrm"));
+    AnnounceWidgetWindows();
     setWindowTitle(ProductTitle);
     setCentralWidget(m_area);
     m_area->viewport()->installEventFilter(this);

@@ -134,6 +134,27 @@ TEST_P(DebtOverviewWindowTest, ReconcilingShowsTheStatementOnce)
               QStringLiteral("￥-60.00"));
 }
 
+// The overview shows whether an item is settled as a tick box, which it only shows.
+TEST_P(DebtOverviewWindowTest, TheSettledFlagIsAReadOnlyTickBox)
+{
+    bool fits = false;
+    auto *window = open<TMLoanfrm>(CommandStep{QStringLiteral("k4_6"), 1, {}}, &fits);
+    ASSERT_NE(window, nullptr);
+    const QAbstractItemModel *model = window->findChild<DataGrid *>()->model();
+    ASSERT_EQ(model->rowCount(), 1);
+    int column = 0;
+    while (column < model->columnCount() &&
+           model->headerData(column, Qt::Horizontal).toString() != QStringLiteral("结算"))
+        ++column;
+    ASSERT_LT(column, model->columnCount());
+    const QModelIndex settled = model->index(0, column);
+    const QVariant state = settled.data(Qt::CheckStateRole);
+    ASSERT_TRUE(state.isValid());
+    EXPECT_EQ(state.toInt(), int(Qt::Unchecked));
+    EXPECT_FALSE(settled.flags() & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(settled.flags() & Qt::ItemIsEditable);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DebtOverviewWindowTest, ::testing::ValuesIn(testEngines()),
                          EngineParamName());
 

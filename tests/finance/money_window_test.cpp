@@ -1,6 +1,7 @@
 #include "core/app/local_settings.h"
 #include "core/frame/open_by_number.h"
 #include "core/report/report.h"
+#include "core/ui/form_helpers.h"
 #include "core/ui/main_window.h"
 #include "core/ui/window_registry.h"
 #include "finance/cash_journal_window.h"
@@ -14,14 +15,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -51,6 +56,21 @@ protected:
     {
         OpenBillByNumber(*dm, messages, main->documents(), session.EditionName, number);
         QCoreApplication::processEvents();
+    }
+    // The window a command opened: the work-area window of the class, or the class's window of
+    // its own.
+    QWidget *openedWindow(const char *command, const char *windowClass)
+    {
+        main->commands().run(QString::fromLatin1(command));
+        QCoreApplication::processEvents();
+        const QMetaObject *meta = windows.windowClass(QString::fromLatin1(windowClass));
+        return meta ? OpenWindowOf(*meta) : nullptr;
+    }
+    static void closeWindow(QWidget *window)
+    {
+        CloseOwnWindow(window);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     QList<TKfgzfrm *> creditWindows() const
     {
@@ -144,6 +164,138 @@ TEST_P(MoneyWindowTest, OtherIncomeAndOtherExpenseOpenTheirOwnWindows)
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(title, QString::fromUtf8(command.title));
+    }
+}
+
+// A money document window's box and the page of the window that holds it.
+struct WindowBox {
+    const char *command, *windowClass, *box;
+};
+
+// The page (a money window) holding the box: its 新增 starts a document.
+MoneyWindow *PageOf(QWidget *box)
+{
+    QWidget *page = box;
+    while (page && !qobject_cast<MoneyWindow *>(page))
+        page = page->parentWidget();
+    return qobject_cast<MoneyWindow *>(page);
+}
+
+// Every amount box of the money document windows takes no more than the money column it is
+// stored in holds, while a document is entered.
+TEST_P(MoneyWindowTest, EveryAmountBoxTakesOnlyWhatItsColumnHolds)
+{
+    const WindowBox boxes[] = {{"MenuItem89", "TKfgzfrm", "e8"}, {"MenuItem100", "TKfyfkfrm", "e4"},
+                               {"k4_3", "TMLoanworkfrm", "e8"},  {"k4_3", "TMLoanworkfrm", "a8"},
+                               {"k4_4", "TM_inoutfrm", "l4"},    {"k4_7", "TMTurnbankfrm", "a4"}};
+    for (const WindowBox &entry : boxes) {
+        SCOPED_TRACE(std::string(entry.windowClass) + " " + entry.box);
+        QWidget *window = openedWindow(entry.command, entry.windowClass);
+        ASSERT_NE(window, nullptr);
+        auto *box = window->findChild<QLineEdit *>(QString::fromLatin1(entry.box));
+        ASSERT_NE(box, nullptr);
+        MoneyWindow *page = PageOf(box);
+        ASSERT_NE(page, nullptr);
+        auto *newButton = page->findChild<QPushButton *>(QStringLiteral("b3"));
+        newButton->click();
+        ASSERT_EQ(newButton->text(), QStringLiteral("确定"))
+            << messages.shown.join(u'|').toStdString();
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("99999999999999999999"));
+        EXPECT_EQ(box->text(), QStringLiteral("99999999999"));
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("-12.3456"));
+        EXPECT_EQ(box->text(), QStringLiteral("-12.3456"));
+        page->findChild<QPushButton *>(QStringLiteral("b4"))->click(); // 取消
+        closeWindow(window);
+    }
+}
+
+// With no document to show the document windows show no date; a new document is dated today.
+TEST_P(MoneyWindowTest, AnEmptyWindowShowsNoDateAndANewDocumentToday)
+{
+    const WindowBox dates[] = {
+        {"MenuItem89", "TKfgzfrm", "e5"}, {"MenuItem89", "TKfgzfrm", "e9"},
+        {"k4_4", "TM_inoutfrm", "e4"},    {"MenuItem100", "TKfyfkfrm", "e6"},
+        {"k4_3", "TMLoanworkfrm", "e5"},  {"k4_7", "TMTurnbankfrm", "Adate"}};
+    for (const WindowBox &entry : dates) {
+        SCOPED_TRACE(std::string(entry.windowClass) + " " + entry.box);
+        QWidget *window = openedWindow(entry.command, entry.windowClass);
+        ASSERT_NE(window, nullptr);
+        auto *date = window->findChild<QDateEdit *>(QString::fromLatin1(entry.box));
+        ASSERT_NE(date, nullptr);
+        EXPECT_TRUE(date->text().trimmed().isEmpty()) << date->text().toStdString();
+        MoneyWindow *page = PageOf(date);
+        page->findChild<QPushButton *>(QStringLiteral("b3"))->click();
+        if (entry.box != std::string("e9")) // 收款期限 is the collection term ahead
+            EXPECT_EQ(date->date(), session.CurrentDate);
+        EXPECT_FALSE(date->text().trimmed().isEmpty());
+        page->findChild<QPushButton *>(QStringLiteral("b4"))->click();
+        closeWindow(window);
+    }
+}
+
+// Escape closes the money windows shown as windows of their own, as it closes a dialog; while a
+// document is entered the window stays and says why.
+TEST_P(MoneyWindowTest, EscapeClosesAWindowOfItsOwnUnlessADocumentIsEntered)
+{
+    const WindowBox windowsShown[] = {{"k4_4", "TM_inoutfrm", "b3"},
+                                      {"MenuItem100", "TKfyfkfrm", "b3"},
+                                      {"k4_3", "TMLoanworkfrm", "b3"}};
+    for (const WindowBox &entry : windowsShown) {
+        SCOPED_TRACE(entry.windowClass);
+        QWidget *window = openedWindow(entry.command, entry.windowClass);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->isWindow());
+        // TMLoanworkfrm opens on its statistics; its entry pages are further tabs.
+        if (auto *pages = window->findChild<QTabWidget *>(QStringLiteral("P11")))
+            pages->setCurrentWidget(window->findChild<MoneyWindow *>());
+        MoneyWindow *page = qobject_cast<MoneyWindow *>(window);
+        if (!page)
+            page = window->findChild<MoneyWindow *>();
+        ASSERT_NE(page, nullptr);
+        page->findChild<QPushButton *>(QStringLiteral("b3"))->click();
+        messages.shown.clear();
+        QTest::keyClick(page->findChild<QPushButton *>(QStringLiteral("b3")), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(messages.shown.size(), 1);
+        EXPECT_TRUE(messages.shown.value(0).startsWith(QStringLiteral("业务正在进行")));
+        page->findChild<QPushButton *>(QStringLiteral("b4"))->click(); // 取消
+        const QPointer<QWidget> open = window;
+        QTest::keyClick(page->findChild<QPushButton *>(QStringLiteral("b3")), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(open.isNull() || !open->isVisible());
+        EXPECT_TRUE(main->isVisible());
+        if (open)
+            closeWindow(open);
+    }
+}
+
+// The money windows shown on their own fit a 1024 × 768 screen on each of their pages, the loan
+// window's four included.
+TEST_P(MoneyWindowTest, TheWindowsShownOnTheirOwnFitA1024PixelScreen)
+{
+    const WindowBox shown[] = {{"k4_3", "TMLoanworkfrm", ""},
+                               {"k4_4", "TM_inoutfrm", ""},
+                               {"MenuItem100", "TKfyfkfrm", ""},
+                               {"k4_7", "TMTurnbankfrm", ""}};
+    for (const WindowBox &entry : shown) {
+        QWidget *window = openedWindow(entry.command, entry.windowClass);
+        ASSERT_NE(window, nullptr);
+        for (QTabWidget *pages : window->findChildren<QTabWidget *>()) {
+            for (int page = 0; page < pages->count(); ++page) {
+                SCOPED_TRACE(std::string(entry.windowClass) + " " +
+                             pages->tabText(page).toStdString());
+                pages->setCurrentIndex(page);
+                QCoreApplication::processEvents();
+                EXPECT_LE(window->frameGeometry().width(), 1024);
+                EXPECT_LE(window->frameGeometry().height(), 768);
+                EXPECT_LE(WidthMissingOnScreen(window, QSize(1024, 768)), 0);
+            }
+        }
+        closeWindow(window);
     }
 }
 

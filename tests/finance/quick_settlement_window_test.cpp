@@ -32,6 +32,18 @@ TEST_P(QuickSettlementWindowTest, EnterInTheAmountSettlesIt)
               Money::fromInt(50));
 }
 
+// The amount box takes no more than the money columns it is written to hold.
+TEST_P(QuickSettlementWindowTest, TheAmountTakesOnlyWhatAMoneyColumnHolds)
+{
+    QuickSettlementRules rules(session, *dm, messages, document(4, "80", "30"));
+    TPayfrm dialog(rules);
+    auto *amount = dialog.findChild<QLineEdit *>(QStringLiteral("e4"));
+    ASSERT_NE(amount, nullptr);
+    amount->clear();
+    QTest::keyClicks(amount, QStringLiteral("99999999999999999999"));
+    EXPECT_EQ(amount->text(), QStringLiteral("99999999999"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, QuickSettlementWindowTest, ::testing::ValuesIn(testEngines()),
                          EngineParamName());
 

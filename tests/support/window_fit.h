@@ -67,3 +67,17 @@ inline int WidthMissing(MainWindow &main, QWidget *window)
     }
     return missing;
 }
+
+// The width a window of its own (a dialog) needs beyond a screen of `screen`'s size, its frame
+// and every laid-out part included.
+inline int WidthMissingOnScreen(QWidget *window, QSize screen)
+{
+    const int frame = window->frameGeometry().width() - window->width();
+    int missing =
+        std::max(window->minimumSizeHint().width(), window->width()) + frame - screen.width();
+    for (QWidget *part : window->findChildren<QWidget *>()) {
+        if (part->isVisible() && part->layout())
+            missing = std::max(missing, part->layout()->minimumSize().width() - part->width());
+    }
+    return missing;
+}
