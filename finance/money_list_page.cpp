@@ -46,7 +46,10 @@ MoneyListPage::MoneyListPage(const WindowContext &context, Dataset &rows, Setup 
                         job());
                 }));
     connect(m_menu->addAction(QStringLiteral("打印页面报表")), &QAction::triggered, this,
-            [this] { PreviewForm(window(), window()->windowTitle()); });
+            [this] {
+                QWidget *form = OwnForm(this);
+                PreviewForm(form, form->windowTitle());
+            });
     const ExportKind kinds[] = {ExportKind::Spreadsheet, ExportKind::WebPage};
     for (int i = 0; i < 2; ++i)
         connect(m_menu->addAction(m_setup.exportCaptions.value(i)), &QAction::triggered, this,

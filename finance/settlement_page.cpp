@@ -10,6 +10,7 @@
 #include "core/login/rights.h"
 #include "core/report/document_marks.h"
 #include "core/report/grid_print_widget.h"
+#include "core/ui/form_helpers.h"
 #include "core/ui/window_registry.h"
 
 #include <QAction>
@@ -23,7 +24,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -229,10 +229,7 @@ SettlementPage::SettlementPage(const WindowContext &context, SettlementKind kind
     auto *pagePrint = new QAction(QStringLiteral("打印页面报表"), this);
     addAction(pagePrint);
     connect(pagePrint, &QAction::triggered, this, [this] {
-        // The window of this page: a dialog, or the child window the main window holds.
-        QWidget *form = this;
-        while (!form->isWindow() && !qobject_cast<QMdiSubWindow *>(form->parentWidget()))
-            form = form->parentWidget();
+        QWidget *form = OwnForm(this);
         PreviewForm(form, form->windowTitle());
     });
     m_lines->setContextMenuPolicy(Qt::ActionsContextMenu);

@@ -242,6 +242,14 @@ void CloseOwnWindow(QWidget *inside)
     }
 }
 
+QWidget *OwnForm(QWidget *inside)
+{
+    QWidget *form = inside;
+    while (!form->isWindow() && !qobject_cast<QMdiSubWindow *>(form->parentWidget()))
+        form = form->parentWidget();
+    return form;
+}
+
 bool CloseOnEscape(QWidget *window, QKeyEvent *event)
 {
     if (!window->isWindow() || event->key() != Qt::Key_Escape ||

@@ -58,6 +58,9 @@ QWidget *OpenWindowOf(const QMetaObject &windowClass);
 // around it (which asks the window first, so a window that may not close stays), or the
 // top-level window it sits in. Closing the inner widget alone would leave an empty frame.
 void CloseOwnWindow(QWidget *inside);
+// The form that holds `inside`: the widget of the work-area frame around it, or the top-level
+// window it sits in (never the main window around a work-area form).
+QWidget *OwnForm(QWidget *inside);
 
 // Escape closes a window that is no dialog as it closes a dialog, through its close event (so a
 // window with unsaved work still asks); true when the key was taken.

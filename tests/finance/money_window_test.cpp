@@ -299,6 +299,22 @@ TEST_P(MoneyWindowTest, TheWindowsShownOnTheirOwnFitA1024PixelScreen)
     }
 }
 
+// A list page's 打印页面报表 lays out its own form, never the main window around it.
+TEST_P(MoneyWindowTest, AListPagePrintsItsOwnForm)
+{
+    for (const auto &[command, windowClass] :
+         {std::pair{"MenuItem89", "TKfgzfrm"}, std::pair{"MenuItem88", "TMCashfrm"}}) {
+        SCOPED_TRACE(windowClass);
+        QMdiSubWindow *child = OpenMaximised(*main, command, windowClass);
+        ASSERT_NE(child, nullptr);
+        auto *page = child->widget()->findChild<MoneyListPage *>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(OwnForm(page), child->widget());
+        child->close();
+        QCoreApplication::processEvents();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, MoneyWindowTest, ::testing::ValuesIn(testEngines()),
                          EngineParamName());
 
