@@ -163,6 +163,7 @@ TZNotefrm::TZNotefrm(Session &session, DataModule &dm, Messages &messages, Repor
     layout->addLayout(body, 1);
     showState();
     showTask();
+    ApplyWindowConventions(this);
 }
 
 void TZNotefrm::showTask()
