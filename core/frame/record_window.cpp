@@ -245,7 +245,7 @@ QPlainTextEdit *RecordWindow::addMemo(const QString &caption, const QString &fie
         }
         Dataset &rows = m_rules->list();
         if (m_rules->isEditing() && rows.asString(field) != text)
-            rows.setValue(field, text);
+            RunGuarded(m_messages, [&] { rows.setValue(field, text); });
     });
     m_memos << memo;
     return memo;
