@@ -127,6 +127,8 @@ SettleOutcome PayDialogSettlement::settle(const SettleRequest &request)
     try {
         QuickSettlementRules rules(m_session, m_dm, m_messages, request);
         TPayfrm dialog(rules, QApplication::activeWindow());
+        if (!request.caption.isEmpty())
+            dialog.setWindowTitle(request.caption);
         dialog.exec();
         return dialog.outcome();
     } catch (const std::exception &error) {

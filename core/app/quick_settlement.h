@@ -25,6 +25,7 @@ struct SettleRequest {
     QString amountColumn; // 借款 or 贷款 of its open item
     Money full;           // that amount when the stamp was pressed
     Money settled;        // 结算金额 then
+    QString caption;      // the dialog's caption where the caller's business has its own
 };
 
 enum class SettleOutcome { Cancelled, Settled, SettledInFull };

@@ -70,7 +70,12 @@ RecordWindow::RecordWindow(Session &session, Messages &messages, Report &report,
         connect(design, &QCheckBox::toggled, this, [this] {
             GuardReportDesignBox(
                 [this](int right) {
-                    return CheckRight(m_session, *m_rules->list().connection(), m_messages, right);
+                    bool granted = false;
+                    RunGuarded(m_messages, [&] {
+                        granted =
+                            CheckRight(m_session, *m_rules->list().connection(), m_messages, right);
+                    });
+                    return granted;
                 },
                 design);
         });
@@ -110,6 +115,7 @@ RecordWindow::RecordWindow(Session &session, Messages &messages, Report &report,
         RunGuarded(m_messages, [this] { m_rules->Delete(); });
         showState();
     });
+    ApplyWindowConventions(this);
 }
 
 QSize RecordWindow::sizeHint() const
@@ -239,7 +245,7 @@ QPlainTextEdit *RecordWindow::addMemo(const QString &caption, const QString &fie
         }
         Dataset &rows = m_rules->list();
         if (m_rules->isEditing() && rows.asString(field) != text)
-            rows.setValue(field, text);
+            RunGuarded(m_messages, [&] { rows.setValue(field, text); });
     });
     m_memos << memo;
     return memo;

@@ -195,11 +195,15 @@ bool Report::writePdf(const QString &path, const ReportProgress &progress, QStri
 
 void SetPrintVars(Report &report, const Session &session)
 {
+    // A branch registered without telephone or address holds "-" there: nothing to print.
+    const auto given = [](const QString &text) {
+        return text.trimmed() == QStringLiteral("-") ? QString() : text;
+    };
     report.clearVariables();
     report.setVariable(QStringLiteral("机器号"), QString::number(session.MachineNo));
     report.setVariable(QStringLiteral("操作员"), session.OperatorName);
     report.setVariable(QStringLiteral("公司名称"), session.CompanyName);
-    report.setVariable(QStringLiteral("单据电话"), session.BranchPhone);
-    report.setVariable(QStringLiteral("单据地址"), session.BranchAddress);
+    report.setVariable(QStringLiteral("单据电话"), given(session.BranchPhone));
+    report.setVariable(QStringLiteral("单据地址"), given(session.BranchAddress));
     report.setVariable(QStringLiteral("打印日期"), session.TodayText);
 }

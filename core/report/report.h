@@ -89,7 +89,8 @@ private:
 };
 
 // Clears every variable and sets the six every printout may show: "机器号", "操作员",
-// "公司名称", "单据电话", "单据地址" and "打印日期".
+// "公司名称", "单据电话", "单据地址" and "打印日期". A branch's telephone or address given as
+// "-" (none) prints as nothing.
 void SetPrintVars(Report &report, const Session &session);
 
 // The template file for a name in the report folder: folder + name + ".apt", or the file whose

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -23,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -33,6 +35,26 @@
 #include <utility>
 
 namespace {
+
+// Closes the window it watches on an Escape that reached the window itself: one that none of
+// its controls took (an open list, an edited cell and the like keep theirs).
+class EscapeCloses : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
+            return false;
+        event->accept();
+        CloseOwnWindow(static_cast<QWidget *>(watched));
+        return true;
+    }
+};
 
 void setButtonState(QAbstractButton *button, const QString &caption, const QColor &colour)
 {
@@ -468,6 +490,21 @@ void RunGuarded(Messages &messages, const std::function<void()> &action)
     } catch (const DatasetAbort &) {
     } catch (const std::exception &error) {
         messages.ShowError(error);
+    }
+}
+
+void ApplyWindowConventions(QWidget *window)
+{
+    window->setAccessibleName(window->windowTitle());
+    if (!qobject_cast<QDialog *>(window))
+        window->installEventFilter(new EscapeCloses(window));
+}
+
+void KeepEnterInBoxes(QWidget *dialog)
+{
+    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
     }
 }
 

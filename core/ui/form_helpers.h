@@ -134,6 +134,15 @@ void FillTreeFromParents(QTreeWidget *tree, Dataset &list, const QString &keyFie
 // shown; a refusing dataset hook (DatasetAbort) has told the operator already.
 void RunGuarded(Messages &messages, const std::function<void()> &action);
 
+// What every window the operator opens keeps to: its caption is its accessible name, and an
+// Escape that none of its controls took closes it as its quit button does (CloseOwnWindow; a
+// dialog rejects on Escape by itself). Call once the caption is set.
+void ApplyWindowConventions(QWidget *window);
+// An Enter typed into a box of the dialog stays the box's: no push button of the dialog is
+// pressed by it, none being the default button nor becoming it when it has the focus. Call
+// once the dialog's buttons are made.
+void KeepEnterInBoxes(QWidget *dialog);
+
 // A save dialog for a backup file (*.bak) proposing `proposedName` in the last folder saved
 // into; the chosen file, its folder remembered, or empty when the operator cancels.
 QString ChooseBackupFile(QWidget *parent, const QString &title, const QString &proposedName);

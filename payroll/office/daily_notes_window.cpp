@@ -112,7 +112,9 @@ TZNotefrm::TZNotefrm(Session &session, DataModule &dm, Messages &messages, Repor
     connect(task, &QPlainTextEdit::textChanged, this, [this] {
         if (m_rules.isEditing() &&
             m_rules.list().asString(QStringLiteral("事务")) != task->toPlainText())
-            m_rules.list().setValue(QStringLiteral("事务"), task->toPlainText());
+            RunGuarded(m_messages, [this] {
+                m_rules.list().setValue(QStringLiteral("事务"), task->toPlainText());
+            });
     });
     connect(&list, &Dataset::afterScroll, this, &TZNotefrm::showTask);
     connect(&list, &Dataset::afterOpen, this, &TZNotefrm::showTask);
@@ -163,6 +165,7 @@ TZNotefrm::TZNotefrm(Session &session, DataModule &dm, Messages &messages, Repor
     layout->addLayout(body, 1);
     showState();
     showTask();
+    ApplyWindowConventions(this);
 }
 
 void TZNotefrm::showTask()

@@ -201,7 +201,9 @@ std::optional<QByteArray> FileStoreRules::readChosen(const QString &path)
         m_messages.ShowInfo(QStringLiteral("上传文件不能大于 1024字节(1M),操作取消！"));
         return std::nullopt;
     }
-    return bytes;
+    // An empty file is kept as empty contents, never as none: a null array would be bound as
+    // NULL.
+    return bytes.isNull() ? QByteArray("", 0) : bytes;
 }
 
 void FileStoreRules::fillFromFile(const QString &path, qint64 bytes)

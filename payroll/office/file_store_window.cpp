@@ -172,6 +172,7 @@ TComIdfrm::TComIdfrm(Session &session, DataModule &dm, Messages &messages, QWidg
     cancelPanel->setContext(Qt::WidgetWithChildrenShortcut);
     connect(cancelPanel, &QShortcut::activated, this, &TComIdfrm::XPButton2Click);
     showState();
+    ApplyWindowConventions(this);
 }
 
 QToolButton *TComIdfrm::toolButton(const char *name, const QString &caption,

@@ -83,9 +83,10 @@ TGGfrm::TGGfrm(Session &session, DataModule &dm, Messages &messages, QWidget *pa
     // A change in the panel puts the current notice in edit; the save passes the guard. Only
     // the operator's changes count: a date edit signals every date the binder shows (a new
     // row's, another row's) as changed, so its edit ends with the operator leaving the box.
-    connect(text, &QLineEdit::textEdited, this, [this] { m_rules.StartEdit(); });
-    connect(shown, &QCheckBox::clicked, this, [this] { m_rules.StartEdit(); });
-    connect(day, &QDateEdit::editingFinished, this, [this] { m_rules.StartEdit(); });
+    const auto startEdit = [this] { RunGuarded(m_messages, [this] { m_rules.StartEdit(); }); };
+    connect(text, &QLineEdit::textEdited, this, startEdit);
+    connect(shown, &QCheckBox::clicked, this, startEdit);
+    connect(day, &QDateEdit::editingFinished, this, startEdit);
     b1 = new QPushButton(QStringLiteral("新增"));
     b2 = new QPushButton(QStringLiteral("确定"));
     XPButton2 = new QPushButton(QStringLiteral("删除"));
@@ -129,6 +130,7 @@ TGGfrm::TGGfrm(Session &session, DataModule &dm, Messages &messages, QWidget *pa
     content->setFixedSize(960, 640);
     ShowCentredContent(this, content);
     showState();
+    ApplyWindowConventions(this);
 }
 
 void TGGfrm::showState()
@@ -151,13 +153,17 @@ void TGGfrm::di4Click()
         manage->hide();
         return;
     }
-    if (m_rules.MayManage())
+    bool may = false;
+    RunGuarded(m_messages, [&] { may = m_rules.MayManage(); });
+    if (may)
         manage->show();
 }
 
 void TGGfrm::di2Click()
 {
-    if (m_rules.MayShowAmounts())
+    bool may = false;
+    RunGuarded(m_messages, [&] { may = m_rules.MayShowAmounts(); });
+    if (may)
         ranking->setColumnHidden(1, !ranking->isColumnHidden(1));
 }
 

@@ -41,6 +41,7 @@ TYJfrm::TYJfrm(Session &session, DataModule &dm, Messages &messages, QWidget *pa
     layout->addWidget(content, 1);
     layout->addLayout(bottom);
     setFixedSize(460, 300);
+    ApplyWindowConventions(this);
 }
 
 void TYJfrm::Button2Click()
@@ -79,4 +80,6 @@ TZGetProfrm::TZGetProfrm(Session &session, DataModule &dm, Messages &messages, Q
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(title);
     layout->addWidget(g1, 1);
+    // The list has no buttons: Escape closes it, as the work area's close box does.
+    ApplyWindowConventions(this);
 }

@@ -115,6 +115,7 @@ ConfirmFollowUpDialog::ConfirmFollowUpDialog(const WindowContext &context,
     connect(ok, &QToolButton::clicked, this, &ConfirmFollowUpDialog::confirm);
     resize(560, sizeHint().height());
     e11->setFocus();
+    ApplyWindowConventions(this);
 }
 
 void ConfirmFollowUpDialog::confirm()

@@ -122,6 +122,7 @@ TZVisitfrm::TZVisitfrm(const WindowContext &context, QWidget *parent)
     connect(g1, &QAbstractItemView::doubleClicked, this, &TZVisitfrm::confirmCurrent);
 
     search();
+    ApplyWindowConventions(this);
 }
 
 void TZVisitfrm::showState(int button)

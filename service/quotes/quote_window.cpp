@@ -142,7 +142,7 @@ TZComputerfrm::TZComputerfrm(const WindowContext &context, QWidget *parent)
     });
     connect(&rules().list(), &Dataset::fieldChanged, this, [this](const QString &field) {
         if (field.startsWith(QStringLiteral("价格")) && field != QStringLiteral("价格"))
-            quotes().slotPriceChanged();
+            RunGuarded(messages(), [this] { quotes().slotPriceChanged(); });
         showFigures();
         if (field == QStringLiteral("状态"))
             showLook();

@@ -19,6 +19,9 @@ enum class TicketField {
     Phone,
     FaultCause,
     SoftwareFault,
+    VipNo,
+    CallOutFee,
+    LabourFee,
 };
 
 struct TicketCheckFailure {

@@ -5,6 +5,7 @@
 #include "core/app/numbering.h"
 #include "core/app/session.h"
 #include "core/data/dialect.h"
+#include "core/data/result_columns.h"
 #include "service/tickets/ticket_store.h"
 
 namespace {
@@ -18,6 +19,20 @@ QList<PickRow> pickRows(Database &db, const QString &sql, const SqlParams &param
     return result;
 }
 
+// The dialog's number boxes: the ticket column each is stored in, its caption and the decimals
+// it shows.
+struct NumberBox {
+    TicketField box;
+    const char *column;
+    const char *caption;
+    int decimals;
+};
+const NumberBox NumberBoxes[] = {
+    {TicketField::VipNo, "贵宾号", "贵宾号", 0},
+    {TicketField::CallOutFee, "上门服务费", "上门服务费", 2},
+    {TicketField::LabourFee, "人工收费", "维护收费", 2},
+};
+
 } // namespace
 
 TicketEntryRules::TicketEntryRules(Session &session, DataModule &dm, Messages &messages,
@@ -30,6 +45,10 @@ TicketEntryRules::TicketEntryRules(Session &session, DataModule &dm, Messages &m
     , m_departments(dm.Connection1())
 {
     Database &db = *dm.Connection1();
+    for (const NumberBox &number : NumberBoxes)
+        m_numberRules.append(
+            {number.box, TableColumnRule(db, TicketTable, QString::fromUtf8(number.column))
+                             .withAtMostDecimals(number.decimals)});
     const QDateTime now = session.currentDateTime();
     if (m_mode != TicketEntryMode::Receive) {
         LoadTicket(db, request.reportNo, m_ticket);
@@ -70,6 +89,48 @@ QString TicketEntryRules::banner() const
     return m_mode == TicketEntryMode::Receive
                ? QStringLiteral("维护接单，录入客户资料、故障，打印客户报障派单，客户送修回执。")
                : QStringLiteral("维护完成，请录入各项维护数据，打印结算资料给客户。");
+}
+
+ColumnRule TicketEntryRules::numberRule(TicketField box) const
+{
+    for (const auto &[field, rule] : m_numberRules)
+        if (field == box)
+            return rule;
+    return {};
+}
+
+std::optional<TicketField> TicketEntryRules::takeNumbers(const TicketNumberTexts &typed, bool tell)
+{
+    const QString texts[] = {typed.vipNo.trimmed(), typed.callOutFee.trimmed(),
+                             typed.labourFee.trimmed()};
+    bool storable[std::size(NumberBoxes)] = {};
+    for (std::size_t index = 0; index < std::size(NumberBoxes); ++index) {
+        const NumberBox &number = NumberBoxes[index];
+        const QString &text = texts[index];
+        const ColumnRule rule = numberRule(number.box);
+        const QString caption = QString::fromUtf8(number.caption);
+        std::optional<QString> refusal = rule.refusal(text, caption);
+        // A blank box holds no amount: 0.
+        const std::optional<Money> amount = text.isEmpty() ? Money() : Money::parse(text);
+        if (!refusal && !amount)
+            refusal = QStringLiteral("%1“%2”不是有效的数字，请重新输入!").arg(caption, text);
+        // The column would keep the number rounded: not the one shown.
+        else if (!refusal && amount->rounded(rule.scale) != *amount)
+            refusal =
+                QStringLiteral("%1最多只能有%2位小数，请重新输入!").arg(caption).arg(rule.scale);
+        storable[index] = !refusal;
+        if (refusal && tell) {
+            m_messages.ShowInfo(*refusal);
+            return number.box;
+        }
+    }
+    if (storable[0])
+        m_ticket.vipNo = texts[0].toInt();
+    if (storable[1])
+        m_ticket.callOutFee = Money::parse(texts[1]).value_or(Money());
+    if (storable[2])
+        m_ticket.labourFee = Money::parse(texts[2]).value_or(Money());
+    return std::nullopt;
 }
 
 Dataset &TicketEntryRules::departments()

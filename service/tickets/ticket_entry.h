@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/column_rule.h"
 #include "service/tickets/ticket_checks.h"
 #include "service/tickets/ticket_list_rules.h"
 
@@ -8,6 +9,13 @@
 class DataModule;
 class Messages;
 struct Session;
+
+// The dialog's number boxes as typed: 贵宾号, 上门服务费 and 维护收费 (stored in 人工收费).
+struct TicketNumberTexts {
+    QString vipNo;
+    QString callOutFee;
+    QString labourFee;
+};
 
 // The rules of the entry dialog "维修资料输入": the ticket it opens with (received, copied,
 // loaded for edit or completion, with proposed numbers), the pick lists, the receipt lookup
@@ -21,6 +29,14 @@ public:
     TicketEntryMode mode() const { return m_mode; }
     bool collectionLocked() const { return m_collectionLocked; }
     QString banner() const;
+
+    // The rule a number box takes as it is typed (VipNo, CallOutFee, LabourFee): its column's,
+    // the fees with no more than the two decimals the dialog shows.
+    ColumnRule numberRule(TicketField box) const;
+    // Takes the typed numbers into the ticket. With `tell`, a text its column cannot store as it
+    // is shown (letters, a lone sign, too many digits or decimals) is told, naming its box, and
+    // nothing is taken: the answer is that box. Without, such a text leaves its number as it was.
+    std::optional<TicketField> takeNumbers(const TicketNumberTexts &typed, bool tell);
 
     // The departments of the branch (and the company's 0) with their parents, read again, for
     // the department tree; the active employees of a department of the branch.
@@ -47,4 +63,5 @@ private:
     bool m_collectionLocked;
     Ticket m_ticket;
     Dataset m_departments;
+    QList<QPair<TicketField, ColumnRule>> m_numberRules;
 };

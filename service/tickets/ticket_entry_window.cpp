@@ -1,6 +1,7 @@
 #include "service/tickets/ticket_entry_window.h"
 
 #include "core/app/messages.h"
+#include "core/grid/column_validator.h"
 #include "core/ui/form_helpers.h"
 #include "service/tickets/ticket_parts_panel.h"
 
@@ -9,6 +10,7 @@
 #include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -38,6 +40,7 @@ QDateTimeEdit *momentBox(const char *name)
     return edit;
 }
 
+// What the fee boxes show, for the totals: an amount not (yet) storable counts as none.
 Money moneyOf(const QLineEdit *edit)
 {
     return Money::parse(edit->text().trimmed()).value_or(Money());
@@ -70,12 +73,12 @@ TZservicechangefrm::TZservicechangefrm(const WindowContext &context,
     contact = box("contact", 30);
     phone = box("phone", 30);
     address = box("address", 100);
-    vipNo = box("vipNo", 9);
+    vipNo = box("vipNo", 0);
     faultCause = box("faultCause", 40);
     remedy = box("remedy", 40);
     remark = box("remark", 40);
-    callOutFee = box("callOutFee", 16);
-    labourFee = box("labourFee", 16);
+    callOutFee = box("callOutFee", 0);
+    labourFee = box("labourFee", 0);
     partsFee = box("partsFee", 16, true);
     total = box("total", 16, true);
     received = box("received", 16, true);
@@ -176,7 +179,13 @@ TZservicechangefrm::TZservicechangefrm(const WindowContext &context,
                {TicketField::Model, model},           {TicketField::MachineNo, machineNo},
                {TicketField::DueAt, dueAt},           {TicketField::CustomerName, customerName},
                {TicketField::Contact, contact},       {TicketField::Phone, phone},
-               {TicketField::FaultCause, faultCause}, {TicketField::SoftwareFault, softwareFault}};
+               {TicketField::FaultCause, faultCause}, {TicketField::SoftwareFault, softwareFault},
+               {TicketField::VipNo, vipNo},           {TicketField::CallOutFee, callOutFee},
+               {TicketField::LabourFee, labourFee}};
+    // The number boxes take what their columns store, as it is typed.
+    for (const TicketField number :
+         {TicketField::VipNo, TicketField::CallOutFee, TicketField::LabourFee})
+        LimitToColumn(static_cast<QLineEdit *>(m_focus.value(number)), m_rules.numberRule(number));
 
     showTicket();
     parts->showTicket(m_rules.mode() == TicketEntryMode::Receive ? QString()
@@ -213,12 +222,15 @@ TZservicechangefrm::TZservicechangefrm(const WindowContext &context,
         showTicket();
     });
     connect(customerName, &QLineEdit::textEdited, this, &TZservicechangefrm::searchCustomers);
+    customerName->installEventFilter(this);
+    // Enter or a double click in the list picks the row.
     connect(customerList, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
         readBoxes();
         RunGuarded(m_context.messages,
                    [&] { m_rules.pickCustomer(item->data(Qt::UserRole).toInt()); });
         customerList->hide();
         showTicket();
+        customerName->setFocus();
     });
     connect(lookup, &QPushButton::clicked, this, [this] {
         readBoxes();
@@ -233,6 +245,29 @@ TZservicechangefrm::TZservicechangefrm(const WindowContext &context,
         connect(fee, &QLineEdit::textChanged, this, &TZservicechangefrm::showTotals);
     connect(confirm, &QPushButton::clicked, this, &TZservicechangefrm::save);
     connect(cancel, &QPushButton::clicked, this, &TZservicechangefrm::reject);
+    // Enter belongs to the box it is typed in (the parts strip adds its line with it), never
+    // to a button of the dialog.
+    KeepEnterInBoxes(this);
+    ApplyWindowConventions(this);
+}
+
+bool TZservicechangefrm::eventFilter(QObject *watched, QEvent *event)
+{
+    // Down in 客户名称 moves into the customers found.
+    if (watched == customerName && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && customerList->isVisible() &&
+        customerList->count() > 0) {
+        if (customerList->currentRow() < 0)
+            customerList->setCurrentRow(0);
+        customerList->setFocus();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+TicketNumberTexts TZservicechangefrm::numberTexts() const
+{
+    return {vipNo->text(), callOutFee->text(), labourFee->text()};
 }
 
 void TZservicechangefrm::showTicket()
@@ -292,7 +327,6 @@ void TZservicechangefrm::readBoxes()
     t.contact = contact->text().trimmed();
     t.phone = phone->text().trimmed();
     t.address = address->text().trimmed();
-    t.vipNo = vipNo->text().toInt();
     t.faultCause = faultCause->text().trimmed();
     t.remedy = remedy->text().trimmed();
     t.remark = remark->text().trimmed();
@@ -304,8 +338,7 @@ void TZservicechangefrm::readBoxes()
     t.company = company->isChecked();
     t.technicianId = technician->currentData().toInt();
     t.technician = t.technicianId ? technician->currentText() : QString();
-    t.callOutFee = moneyOf(callOutFee);
-    t.labourFee = moneyOf(labourFee);
+    m_rules.takeNumbers(numberTexts(), false);
 }
 
 void TZservicechangefrm::fillTechnicians()
@@ -343,6 +376,11 @@ void TZservicechangefrm::showTotals()
 
 void TZservicechangefrm::save()
 {
+    // A number its column cannot store as shown is refused, never stored as something else.
+    if (const std::optional<TicketField> refused = m_rules.takeNumbers(numberTexts(), true)) {
+        m_focus.value(*refused)->setFocus();
+        return;
+    }
     readBoxes();
     std::optional<TicketField> focus;
     TicketEntryRules::SaveOutcome outcome = TicketEntryRules::SaveOutcome::Refused;

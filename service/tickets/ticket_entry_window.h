@@ -28,8 +28,12 @@ signals:
     // After each store, with the stored ticket's number.
     void stored(const QString &reportNo);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void showTicket();
+    TicketNumberTexts numberTexts() const;
     void readBoxes();
     void fillTechnicians();
     void searchCustomers(const QString &text);

@@ -206,6 +206,7 @@ void TicketListRules::collectCurrent()
     request.amountColumn = QStringLiteral("借款");
     request.full = due;
     request.settled = m_tickets.asMoney(QStringLiteral("收款金额"));
+    request.caption = QStringLiteral("维护收款");
     settlement->settle(request);
     reload(reportNo);
 }

@@ -167,6 +167,7 @@ TZServicefrm::TZServicefrm(const WindowContext &context, QWidget *parent)
 
     showFilter(int(TicketFilter::All));
     QTimer::singleShot(3000, this, &TZServicefrm::alertOverdue);
+    ApplyWindowConventions(this);
 }
 
 bool TZServicefrm::showTicket(const QString &completionNo)
@@ -211,12 +212,16 @@ void TZServicefrm::openEntry(TicketEntryMode mode, bool copy)
     if (!request)
         return;
     request->printDesign = design->isChecked();
-    TZservicechangefrm entry(m_context, *request, this);
-    connect(&entry, &TZservicechangefrm::stored, this, [this](const QString &reportNo) {
+    std::unique_ptr<TZservicechangefrm> entry;
+    RunGuarded(m_context.messages,
+               [&] { entry = std::make_unique<TZservicechangefrm>(m_context, *request, this); });
+    if (!entry)
+        return;
+    connect(entry.get(), &TZservicechangefrm::stored, this, [this](const QString &reportNo) {
         RunGuarded(m_context.messages, [&] { m_rules.reload(reportNo); });
         showCaption();
     });
-    entry.exec();
+    entry->exec();
 }
 
 void TZServicefrm::toggleProfit()
@@ -251,7 +256,12 @@ void TZServicefrm::alertOverdue()
 
 bool TZServicefrm::checkRight(int right)
 {
-    return CheckRight(m_context.session, *m_context.dm.Connection1(), m_context.messages, right);
+    bool granted = false;
+    RunGuarded(m_context.messages, [&] {
+        granted =
+            CheckRight(m_context.session, *m_context.dm.Connection1(), m_context.messages, right);
+    });
+    return granted;
 }
 
 void TZServicefrm::printBill(ServicePrint kind)

@@ -1,8 +1,12 @@
 #include "service/tickets/ticket_parts_panel.h"
 
+#include "core/app/data_module.h"
 #include "core/app/messages.h"
+#include "core/data/database.h"
 #include "core/data/dataset_model.h"
+#include "core/data/result_columns.h"
 #include "core/frame/document_frame_widget.h"
+#include "core/grid/column_validator.h"
 #include "core/grid/data_grid.h"
 #include "core/grid/drop_down_box.h"
 #include "core/ui/form_helpers.h"
@@ -88,6 +92,14 @@ TicketPartsPanel::TicketPartsPanel(const WindowContext &context, QWidget *parent
                     QStringLiteral("保修2年"), QStringLiteral("保修3年"),
                     QStringLiteral("保修5年")});
     e_bz->setMinimumWidth(90);
+    // The boxes take what the line's columns store, as it is typed.
+    RunGuarded(m_messages, [&] {
+        Database &db = *context.dm.Connection1();
+        const QString table = QStringLiteral("Zorvik_销售明细");
+        LimitToColumn(e_quantity, TableColumnRule(db, table, QStringLiteral("数量")));
+        LimitToColumn(e_price, TableColumnRule(db, table, QStringLiteral("商品价格")));
+        LimitToColumn(e_bz->lineEdit(), TableColumnRule(db, table, QStringLiteral("商品备注")));
+    });
     strip = new QWidget;
     auto *stripLayout = new WrappingRowLayout(strip);
     stripLayout->setContentsMargins(0, 0, 0, 0);
@@ -154,8 +166,9 @@ TicketPartsPanel::TicketPartsPanel(const WindowContext &context, QWidget *parent
             [this] { run([this] { return m_rules.Delete(); }, true); });
     connect(deleteLine, &QAction::triggered, this,
             [this] { run([this] { return m_rules.frame().DeleteLine(); }, false); });
-    connect(warehouse, &QComboBox::activated, this,
-            [this] { m_rules.setWarehouse(warehouse->currentData().toInt()); });
+    connect(warehouse, &QComboBox::activated, this, [this] {
+        RunGuarded(m_messages, [this] { m_rules.setWarehouse(warehouse->currentData().toInt()); });
+    });
     connect(E_tm, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (!barcode->isChecked())
             RunGuarded(m_messages, [&] { m_rules.frame().GoodsTyped(text); });
@@ -179,7 +192,7 @@ TicketPartsPanel::TicketPartsPanel(const WindowContext &context, QWidget *parent
         run([this] { return m_rules.frame().AddLine(); }, false);
     });
     connect(g3, &QAbstractItemView::doubleClicked, this, [this] {
-        m_rules.frame().PickMatch();
+        RunGuarded(m_messages, [this] { m_rules.frame().PickMatch(); });
         focusControl(m_rules.frame().focus());
     });
     E_tm->installEventFilter(this);
@@ -257,7 +270,7 @@ void TicketPartsPanel::showEntry()
     const LineEntry &entry = m_rules.frame().entry();
     E_tm->setText(entry.goods);
     e_proname->setText(entry.name);
-    e_type->setText(entry.category);
+    e_type->setText(m_rules.spec());
     e_quantity->setText(entry.quantity);
     e_unit->clear();
     if (!entry.unit.isEmpty()) {
@@ -285,9 +298,11 @@ void TicketPartsPanel::readEntry()
 
 bool TicketPartsPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress &&
-        GoodsBoxKey(m_rules.frame(), watched, static_cast<QKeyEvent *>(event)->key(), E_tm, g3,
-                    [this] { focusControl(m_rules.frame().focus()); }))
-        return true;
-    return QWidget::eventFilter(watched, event);
+    bool taken = false;
+    if (event->type() == QEvent::KeyPress)
+        RunGuarded(m_messages, [&] {
+            taken = GoodsBoxKey(m_rules.frame(), watched, static_cast<QKeyEvent *>(event)->key(),
+                                E_tm, g3, [this] { focusControl(m_rules.frame().focus()); });
+        });
+    return taken || QWidget::eventFilter(watched, event);
 }

@@ -118,6 +118,25 @@ TEST_P(FileStoreTest, TheSizeRuleIsAppliedToTheBytesRead)
               2);
 }
 
+// An empty file, uploaded or as a replacement, is stored as empty contents, never as none.
+TEST_P(FileStoreTest, AnEmptyFileIsStoredAsEmptyContents)
+{
+    auto store = open();
+    ASSERT_TRUE(store->Upload(file(QStringLiteral("empty.txt"), 0)));
+    const int uploaded = count(QStringLiteral("select max(autoid) from filedepot"));
+    const int replaced = addRow(QStringLiteral("old.txt"), 1000);
+    store->Open();
+    ASSERT_TRUE(store->list().locate(QStringLiteral("autoid"), replaced));
+    ASSERT_TRUE(store->StartReplacement());
+    ASSERT_TRUE(store->Replace(file(QStringLiteral("empty2.txt"), 0)));
+    EXPECT_EQ(rows(QStringLiteral("select autoid,filesize from filedepot where filecontents is "
+                                  "not null order by autoid")),
+              (QStringList{QStringLiteral("%1|0KB").arg(uploaded),
+                           QStringLiteral("%1|0KB").arg(replaced)}));
+    for (int autoid : {uploaded, replaced})
+        EXPECT_TRUE(contents(autoid).isEmpty());
+}
+
 TEST(StoredFiles, KindComesFromTheExtensionWithItsLetterCase)
 {
     const struct {

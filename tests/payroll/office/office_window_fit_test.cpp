@@ -5,6 +5,7 @@
 #include "tests/payroll/office/office_fixture.h"
 #include "tests/support/window_fit.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -44,6 +45,69 @@ TEST_P(OfficeWindowFitTest, EachCommandOpensItsWindowWhichFitsA1024PixelScreen)
         child->close();
         QCoreApplication::processEvents();
     }
+}
+
+// Each office window is named by its caption and closes by Escape and by its quit button,
+// which leaves the main window and the other windows open. The suggestion list has no button.
+TEST_P(OfficeWindowFitTest, EachWindowClosesByEscapeOrItsQuitButtonAlone)
+{
+    const struct {
+        const char *command, *windowClass, *quit;
+    } commands[] = {{"MenuItem73", "TZNotefrm", "b1"},
+                    {"MenuItem74", "TGGfrm", "di3"},
+                    {"MenuItem76", "TZGetProfrm", nullptr},
+                    {"MenuItem103", "TComIdfrm", "b1"}};
+    const auto isOpen = [this](const char *windowClass) {
+        for (QMdiSubWindow *child : main->workArea()->subWindowList())
+            if (qstrcmp(child->widget()->metaObject()->className(), windowClass) == 0)
+                return true;
+        return false;
+    };
+    for (const auto &command : commands) {
+        SCOPED_TRACE(command.windowClass);
+        for (const bool byEscape : {true, false}) {
+            if (!byEscape && !command.quit)
+                continue;
+            QMdiSubWindow *child = OpenMaximised(*main, command.command, command.windowClass);
+            ASSERT_NE(child, nullptr);
+            QWidget *window = child->widget();
+            EXPECT_FALSE(window->windowTitle().isEmpty());
+            EXPECT_EQ(window->accessibleName(), window->windowTitle());
+            if (!command.quit) {
+                const auto *list = window->findChild<DataGrid *>();
+                for (const QAbstractButton *button : window->findChildren<QAbstractButton *>())
+                    EXPECT_TRUE(list && list->isAncestorOf(button)) << button->text().toStdString();
+            }
+            if (byEscape) {
+                QWidget *focus = window->focusWidget();
+                QTest::keyClick(focus && window->isAncestorOf(focus) ? focus : window,
+                                Qt::Key_Escape);
+            } else {
+                main->commands().run(QStringLiteral("MenuItem76"));
+                QCoreApplication::processEvents();
+                window->findChild<QAbstractButton *>(QString::fromLatin1(command.quit))->click();
+            }
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(isOpen(command.windowClass)) << (byEscape ? "Escape" : "quit");
+            EXPECT_TRUE(main->isVisible());
+            if (!byEscape)
+                EXPECT_TRUE(isOpen("TZGetProfrm"));
+            for (QMdiSubWindow *other : main->workArea()->subWindowList())
+                other->close();
+            QCoreApplication::processEvents();
+        }
+    }
+    for (const bool byEscape : {true, false}) {
+        TYJfrm dialog(session, *dm, messages, main.get());
+        dialog.show();
+        EXPECT_EQ(dialog.accessibleName(), dialog.windowTitle());
+        if (byEscape)
+            QTest::keyClick(dialog.content, Qt::Key_Escape);
+        else
+            dialog.XPButton2->click();
+        EXPECT_FALSE(dialog.isVisible());
+    }
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
 }
 
 // The board's management panel fits and keeps the date's label beside its box.

@@ -1,3 +1,4 @@
+#include "core/report/report.h"
 #include "core/report/report_source.h"
 #include "core/report/report_template.h"
 #include "service/tickets/ticket_print.h"
@@ -17,6 +18,23 @@ namespace {
 // Variables SetPrintVars gives every print.
 const QStringList CommonVariables = {"机器号",   "操作员",   "公司名称", "单据电话",
                                      "单据地址", "打印日期", "页码",     "总页数"};
+
+// Keeps the texts of the pages a print lays out.
+class PageTexts : public ReportOutput {
+public:
+    bool print(Report &report, bool) override
+    {
+        for (const QList<PlacedElement> &page : report.layout().pages)
+            for (const PlacedElement &element : page)
+                if (element.kind == PlacedElement::Text)
+                    texts << element.text;
+        return true;
+    }
+    void preview(Report &) override {}
+    void design(Report &) override {}
+
+    QStringList texts;
+};
 
 class TicketPrintTest : public TicketFixture {
 protected:
@@ -160,6 +178,34 @@ TEST_P(TicketPrintTest, EachPrintBindsWhatItsLayoutReads)
                 EXPECT_TRUE(sources.value(dataName)->fieldNames().contains(item.field))
                     << item.field.toStdString();
             }
+    }
+}
+
+// The settlement sheet's last line names the operator and the day, then the branch's
+// telephone and address when it has them ("-" stands for none).
+TEST_P(TicketPrintTest, TheSettlementSheetsLastLineShowsTheBranchOnlyWhenItHasOne)
+{
+    const QString reportNo = store(received());
+    session.ReportFolder = QStringLiteral(":/report/layouts/");
+    const struct {
+        const char *phone, *address, *line;
+    } cases[] = {
+        {"-", "-", "制单人员：系统管理员    打印日期：2024-6-11"},
+        {"020-1", "路1号", "制单人员：系统管理员    打印日期：2024-6-11    020-1  路1号"},
+    };
+    for (const auto &c : cases) {
+        session.BranchPhone = QString::fromUtf8(c.phone);
+        session.BranchAddress = QString::fromUtf8(c.address);
+        PageTexts pages;
+        Report report(messages, &pages);
+        ASSERT_EQ(PrintServiceBill(report, session, business, messages, ServicePrint::Settlement,
+                                   reportNo, false),
+                  PrintOutcome::Printed);
+        QStringList last;
+        for (const QString &text : pages.texts)
+            if (text.startsWith(QStringLiteral("制单人员：")))
+                last << text.trimmed();
+        EXPECT_EQ(last, QStringList{QString::fromUtf8(c.line)}) << c.phone;
     }
 }
 

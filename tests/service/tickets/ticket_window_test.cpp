@@ -1,18 +1,27 @@
 #include "core/app/local_settings.h"
 #include "core/frame/open_by_number.h"
+#include "core/grid/data_grid.h"
 #include "core/ui/document_windows.h"
 #include "core/ui/main_window.h"
+#include "finance/quick_settlement_window.h"
 #include "service/tickets/ticket_entry_window.h"
 #include "service/tickets/ticket_list_window.h"
+#include "service/tickets/ticket_parts_panel.h"
 #include "tests/core/ui/ui_fixture.h"
+#include "tests/support/query_rows.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -32,6 +41,43 @@ protected:
         window = std::make_unique<MainWindow>(MainWindowServices{
             session, *dm, messages, *report, Installation(dir.path()), ProgramSettings(), windows});
         window->show();
+    }
+    WindowContext context()
+    {
+        return {session,
+                *dm,
+                messages,
+                *report,
+                *dispatch,
+                window->documents(),
+                Installation(dir.path()),
+                ProgramSettings()};
+    }
+    // B1 made ready for a save: department 1, a customer, the machine and the fault.
+    void makeStorable()
+    {
+        db->exec(
+            QStringLiteral("insert into Zorvik_客户资料(编号,名称,联系人,电话,shopid,停用) values "
+                           "(7,'甲公司','王','138',2,0)"));
+        db->exec(QStringLiteral(
+            "update Zorvik_维护资料 set 服务单位=1,型号品牌='T490',机器编号='M1',客户编号=7,"
+            "客户名称='甲公司',联系人='王',电话='138',故障原因='不能开机',软件维护=1,"
+            "完成=0,维护单号='-' where 报障单号='B1'"));
+        grant(clerk, {144});
+    }
+    std::unique_ptr<TZservicechangefrm> openTicket(const char *reportNo,
+                                                   TicketEntryMode mode = TicketEntryMode::Edit)
+    {
+        TicketEntryRequest request;
+        request.mode = mode;
+        request.reportNo = QString::fromLatin1(reportNo);
+        return std::make_unique<TZservicechangefrm>(context(), request, window.get());
+    }
+    template <class W = QLineEdit> static W *child(QWidget *parent, const char *name)
+    {
+        auto *found = parent->findChild<W *>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
     }
     QList<TZServicefrm *> ticketWindows() const
     {
@@ -138,8 +184,170 @@ TEST_P(TicketWindowTest, TheEntryDialogFitsTheSmallScreenAndHidesItsPartsFrame)
     EXPECT_LE(lines->mapTo(entry, QPoint(0, lines->height())).y(), entry->height());
 }
 
+// The number boxes take only what their columns store as it is typed; a number that still is
+// not storable as shown (put there by other means) refuses the save, which stores nothing.
+TEST_P(TicketWindowTest, ANumberBoxTakesOnlyWhatItsColumnStoresAndTheSaveNeverStoresAnother)
+{
+    makeStorable();
+    auto entry = openTicket("B1");
+    entry->show();
+    const struct {
+        const char *box, *typed, *shown;
+    } typing[] = {
+        {"vipNo", "12ab34", "1234"},     {"vipNo", "99999999999999999999", "999999999"},
+        {"callOutFee", "abc", ""},       {"callOutFee", "99999999999999999999", "99999999999"},
+        {"labourFee", "1.2345", "1.23"},
+    };
+    for (const auto &t : typing) {
+        QLineEdit *box = child(entry.get(), t.box);
+        box->clear();
+        QTest::keyClicks(box, QString::fromLatin1(t.typed));
+        EXPECT_EQ(box->text(), QString::fromLatin1(t.shown)) << t.box << " " << t.typed;
+    }
+    const QString before =
+        QueryRows(*db, QStringLiteral("select * from Zorvik_维护资料")).join(u';');
+    const struct {
+        const char *box, *text, *told;
+    } refused[] = {
+        {"vipNo", "12ab", "贵宾号“12ab”不是有效的数字，请重新输入!"},
+        {"callOutFee", "-", "上门服务费“-”不是有效的数字，请重新输入!"},
+        {"labourFee", "2.555", "维护收费最多只能有2位小数，请重新输入!"},
+    };
+    for (const auto &r : refused) {
+        for (const char *box : {"vipNo", "callOutFee", "labourFee"})
+            child(entry.get(), box)->setText(QStringLiteral("1"));
+        child(entry.get(), r.box)->setText(QString::fromUtf8(r.text));
+        messages.shown.clear();
+        messages.asked.clear();
+        child<QPushButton>(entry.get(), "confirm")->click();
+        EXPECT_EQ(messages.shown, QStringList{QString::fromUtf8(r.told)}) << r.box;
+        EXPECT_TRUE(messages.asked.isEmpty()) << r.box;
+        EXPECT_EQ(QueryRows(*db, QStringLiteral("select * from Zorvik_维护资料")).join(u';'),
+                  before);
+    }
+    // What is shown is what is stored.
+    child(entry.get(), "vipNo")->setText(QStringLiteral("2147483647"));
+    child(entry.get(), "callOutFee")->setText(QStringLiteral("99999999999.99"));
+    child(entry.get(), "labourFee")->setText(QString());
+    messages.shown.clear();
+    child<QPushButton>(entry.get(), "confirm")->click();
+    EXPECT_EQ(messages.shown, QStringList{QStringLiteral("甲公司 维护单资料修改成功!")});
+    const auto stored = [&](const char *column) {
+        return db->scalar(QStringLiteral("select %1 from Zorvik_维护资料 where 报障单号='B1'")
+                              .arg(QString::fromUtf8(column)));
+    };
+    EXPECT_EQ(stored("贵宾号").toLongLong(), 2147483647);
+    EXPECT_EQ(Money::fromSql(stored("上门服务费")),
+              *Money::parse(QStringLiteral("99999999999.99")));
+    EXPECT_EQ(Money::fromSql(stored("人工收费")), Money());
+}
+
+// Goods 5 内存条 (规格 DDR4-8G, 类别 内存, barcode 690, unit 条 at 150) in warehouse 31 of
+// branch 2, and the scratch table of the parts lines.
+class TicketPartsKeysTest : public TicketWindowTest {
+protected:
+    void SetUp() override
+    {
+        TicketWindowTest::SetUp();
+        LocalSettingsFile::createScratchTables(*local, {QStringLiteral("Zorvik_销售明细")});
+        for (const char *sql :
+             {"insert into 商品资料(商品编号,品名,类别,规格,条形码,平均价,停用,shopid) values "
+              "(5,'内存条','内存','DDR4-8G','690',100,0,2)",
+              "insert into 商品价格(编号,商品编号,单位,比例,销售价,默认单位) values "
+              "(9,5,'条',1,150,1)",
+              "insert into 仓库资料(仓库编号,仓库名字,shopid) values (31,'一号仓',2)"})
+            db->exec(QString::fromUtf8(sql));
+        session.DefaultWarehouseId = 31;
+        grant(clerk, {144});
+        dm->Q_Product.open();
+    }
+};
+
+// Enter in the parts strip is the strip's own: in the code box it picks the goods (showing its
+// 规格), in the quantity and the price it moves on, in 商品备注 it adds the line. No button of
+// the dialog is pressed: nothing is asked, told or saved.
+TEST_P(TicketPartsKeysTest, EnterInThePartsStripNeverPressesAButton)
+{
+    auto entry = openTicket("B1");
+    entry->show();
+    QApplication::setActiveWindow(entry.get());
+    QTest::mouseClick(child<QPushButton>(entry.get(), "partsNew"), Qt::LeftButton);
+    ASSERT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+    QLineEdit *code = child(entry.get(), "E_tm");
+    ASSERT_TRUE(code->isVisibleTo(entry.get()));
+    QTest::keyClicks(code, QStringLiteral("690"));
+    QTest::keyClick(code, Qt::Key_Return);
+    EXPECT_EQ(child(entry.get(), "e_proname")->text(), QStringLiteral("内存条"));
+    EXPECT_EQ(child(entry.get(), "e_type")->text(), QStringLiteral("DDR4-8G"));
+    QLineEdit *quantity = child(entry.get(), "e_quantity");
+    quantity->clear();
+    QTest::keyClicks(quantity, QStringLiteral("2"));
+    QTest::keyClick(quantity, Qt::Key_Return);
+    QTest::keyClick(child(entry.get(), "e_price"), Qt::Key_Return);
+    // The list takes the keys of its own line (its focus proxy).
+    QTest::keyClick(child<QComboBox>(entry.get(), "e_bz"), Qt::Key_Return);
+    EXPECT_TRUE(messages.asked.isEmpty()) << messages.asked.join(u'|').toStdString();
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+    auto *panel = entry->findChild<TicketPartsPanel *>();
+    EXPECT_TRUE(panel->rules().frame().editing());
+    EXPECT_EQ(panel->rules().frame().lines().recordCount(), 1);
+    EXPECT_TRUE(child(entry.get(), "e_proname")->text().isEmpty());
+    EXPECT_TRUE(child(entry.get(), "e_type")->text().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from Zorvik_销售主表")), 0);
+}
+
+// Down in 客户名称 moves into the customers it found, Enter there picks the row; no button of
+// the dialog is pressed.
+TEST_P(TicketWindowTest, TheCustomerListIsUsedByKeyboard)
+{
+    db->exec(QStringLiteral("insert into Zorvik_客户资料(编号,名称,联系人,电话,地址,shopid,停用) "
+                            "values (8,'李四','李','139','路2号',2,0)"));
+    auto entry = openTicket("", TicketEntryMode::Receive);
+    entry->show();
+    QLineEdit *name = child(entry.get(), "customerName");
+    auto *list = child<QListWidget>(entry.get(), "customerList");
+    name->setText(QStringLiteral("李四"));
+    emit name->textEdited(name->text());
+    ASSERT_TRUE(list->isVisibleTo(entry.get()));
+    ASSERT_EQ(list->count(), 1);
+    QTest::keyClick(name, Qt::Key_Down);
+    EXPECT_EQ(entry->focusWidget(), list);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_FALSE(list->isVisibleTo(entry.get()));
+    EXPECT_EQ(child(entry.get(), "phone")->text(), QStringLiteral("139"));
+    EXPECT_EQ(child(entry.get(), "address")->text(), QStringLiteral("路2号"));
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
+    EXPECT_TRUE(messages.asked.isEmpty());
+}
+
+// The service desk collects a ticket's fee in the quick-settlement dialog captioned "维护收款".
+TEST_P(TicketWindowTest, TheCollectionDialogIsCaptionedAsTheServiceDesksCollection)
+{
+    db->exec(QStringLiteral("update Zorvik_维护资料 set 人工收费=100,客户编号=7,客户名称='甲公司' "
+                            "where 报障单号='B1'"));
+    grant(clerk, {142, 57});
+    PayDialogSettlement settlement(session, *dm, messages);
+    dm->setQuickSettlement(&settlement);
+    TZServicefrm list(context());
+    ASSERT_EQ(list.rules().tickets().asString(QStringLiteral("报障单号")), QStringLiteral("B2"));
+    list.rules().tickets().locate(QStringLiteral("报障单号"), QStringLiteral("B1"));
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            caption = dialog->windowTitle();
+            dialog->close();
+        }
+    });
+    child<QToolButton>(&list, "b5")->click();
+    EXPECT_EQ(caption, QStringLiteral("维护收款"));
+    dm->setQuickSettlement(nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TicketWindowTest, ::testing::ValuesIn(testEngines()),
                          EngineParamName());
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(TicketWindowTest);
+INSTANTIATE_TEST_SUITE_P(Engines, TicketPartsKeysTest, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(TicketPartsKeysTest);
 
 } // namespace
