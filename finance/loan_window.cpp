@@ -212,6 +212,7 @@ TMLoanworkfrm::TMLoanworkfrm(const WindowContext &context)
     , m_settlements(context.session, context.dm, context.messages)
 {
     setWindowTitle(QStringLiteral("借贷业务开单"));
+    ApplyWindowConventions(this);
     resize(960, 640);
     auto *layout = new QVBoxLayout(this);
     m_pages = new QTabWidget;
@@ -320,10 +321,4 @@ void TMLoanworkfrm::closeEvent(QCloseEvent *event)
         return;
     }
     QWidget::closeEvent(event);
-}
-
-void TMLoanworkfrm::keyPressEvent(QKeyEvent *event)
-{
-    if (!CloseOnEscape(this, event))
-        QWidget::keyPressEvent(event);
 }

@@ -50,7 +50,6 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     // Escape closes the window as it closes a dialog.
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QWidget *statisticsPage();

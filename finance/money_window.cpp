@@ -135,6 +135,7 @@ MoneyWindow::MoneyWindow(const WindowContext &context, std::unique_ptr<MoneyWind
                                            }}))
 {
     setWindowTitle(title);
+    ApplyWindowConventions(this);
     resize(900, 600);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -348,10 +349,4 @@ void MoneyWindow::closeEvent(QCloseEvent *event)
         return;
     }
     QWidget::closeEvent(event);
-}
-
-void MoneyWindow::keyPressEvent(QKeyEvent *event)
-{
-    if (!CloseOnEscape(this, event))
-        QWidget::keyPressEvent(event);
 }

@@ -71,7 +71,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     // Shown as a window of its own, the window closes on Escape as a dialog does.
-    void keyPressEvent(QKeyEvent *event) override;
     void showCurrent();
     void setEditing(bool editing);
 

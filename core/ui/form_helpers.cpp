@@ -272,15 +272,6 @@ QWidget *OwnForm(QWidget *inside)
     return form;
 }
 
-bool CloseOnEscape(QWidget *window, QKeyEvent *event)
-{
-    if (!window->isWindow() || event->key() != Qt::Key_Escape ||
-        event->modifiers() != Qt::NoModifier)
-        return false;
-    window->close();
-    return true;
-}
-
 void AnnounceWidgetWindows()
 {
     static bool installed = false;

@@ -62,9 +62,6 @@ void CloseOwnWindow(QWidget *inside);
 // window it sits in (never the main window around a work-area form).
 QWidget *OwnForm(QWidget *inside);
 
-// Escape closes a window that is no dialog as it closes a dialog, through its close event (so a
-// window with unsaved work still asks); true when the key was taken.
-bool CloseOnEscape(QWidget *window, QKeyEvent *event);
 // Windows made of plain widgets (a window's own class over QWidget) are announced to screen
 // readers under their titles as dialogs or windows, as QDialog and QMainWindow are, while they
 // are windows; inside the work area their frame announces them. Called once the program has a

@@ -26,7 +26,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -68,7 +67,7 @@ TJjsjfrm::TJjsjfrm(Session &session, DataModule &dm, Messages &messages, Report 
 {
     setObjectName(QStringLiteral("Jjsjfrm"));
     setWindowTitle(QStringLiteral("计件数据录入"));
-    setAccessibleName(windowTitle());
+    ApplyWindowConventions(this);
     // Finder
     ch1 = new QRadioButton(QStringLiteral("工号"));
     ch10 = new QRadioButton(QStringLiteral("姓名"));
@@ -171,9 +170,6 @@ TJjsjfrm::TJjsjfrm(Session &session, DataModule &dm, Messages &messages, Report 
                 loadCategories(page);
         });
     });
-    // Escape closes the window, as it closes every dialog.
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            [this] { CloseOwnWindow(this); });
 }
 
 EntryPage TJjsjfrm::currentPage() const

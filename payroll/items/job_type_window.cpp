@@ -20,7 +20,7 @@ TGgbgfrm::TGgbgfrm(Session &session, DataModule &dm, Messages &messages, QWidget
 {
     setObjectName(QStringLiteral("Ggbgfrm"));
     setWindowTitle(QStringLiteral("编辑-工种"));
-    setAccessibleName(windowTitle());
+    ApplyWindowConventions(this);
     dm.EnsureOpen(dm.Q_qyjg);
     Dataset &list = m_rules.list();
     list.addLookupField(QStringLiteral("所属机构"), QStringLiteral("部门"), &dm.Q_qyjg,

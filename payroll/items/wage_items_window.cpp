@@ -38,7 +38,7 @@ TGzflfrm::TGzflfrm(Session &session, DataModule &dm, Messages &messages, Report 
 {
     setObjectName(QStringLiteral("Gzflfrm"));
     setWindowTitle(QStringLiteral("工资项目分类"));
-    setAccessibleName(windowTitle());
+    ApplyWindowConventions(this);
     for (Dataset *lookup : {&dm.Q_Gzkflb, &dm.Q_Gzjjlb, &dm.Q_Department})
         dm.EnsureOpen(*lookup);
     m_lists[0].setConnection(dm.Connection1());

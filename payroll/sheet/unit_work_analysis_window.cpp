@@ -29,7 +29,7 @@ TYyfkyzbfrm::TYyfkyzbfrm(Session &session, DataModule &dm, Messages &messages, Q
 {
     setObjectName(QStringLiteral("Yyfkyzbfrm"));
     setWindowTitle(QStringLiteral("计件工资明细、汇总分析"));
-    setAccessibleName(windowTitle());
+    ApplyWindowConventions(this);
     setWindowState(Qt::WindowMaximized);
     b0 = NamedToolButton("b0", QStringLiteral("退出"));
     b1 = NamedToolButton("b1", QStringLiteral("查询"));

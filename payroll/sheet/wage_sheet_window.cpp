@@ -27,7 +27,7 @@ TYgzbfrm::TYgzbfrm(Session &session, DataModule &dm, Messages &messages, Report 
 {
     setObjectName(QStringLiteral("Ygzbfrm"));
     setWindowTitle(QStringLiteral("工资发放资料管理"));
-    setAccessibleName(windowTitle());
+    ApplyWindowConventions(this);
     setWindowState(Qt::WindowMaximized);
     b3 = NamedToolButton("b3", QStringLiteral("退出"));
     b1 = NamedToolButton("b1", QStringLiteral("查询"));
