@@ -1,4 +1,5 @@
 // QOLN: the business program.
+#include "app/program_windows.h"
 #include "core/app/data_module.h"
 #include "core/app/installation.h"
 #include "core/app/program_start.h"
@@ -7,32 +8,11 @@
 #include "core/login/login_dialog.h"
 #include "core/report/report.h"
 #include "core/report/report_files.h"
-#include "core/ui/core_windows.h"
 #include "core/ui/guarded_application.h"
 #include "core/ui/main_window.h"
 #include "core/ui/qt_messages.h"
+#include "core/ui/window_registry.h"
 #include "finance/quick_settlement_window.h"
-#include "finance/settlement_windows.h"
-#include "masterdata/goods/goods_windows.h"
-#include "masterdata/organisation/organisation_windows.h"
-#include "payroll/office/office_windows.h"
-#include "payroll/payroll_windows.h"
-#include "reports/report_windows.h"
-#include "service/followups/follow_up_windows.h"
-#include "service/projects/project_windows.h"
-#include "service/quotes/quote_window.h"
-#include "service/register/brand_computer_window.h"
-#include "service/repairs/repair_window.h"
-#include "service/reports/service_report_windows.h"
-#include "service/tickets/service_ticket_windows.h"
-#include "stock/production/production_windows.h"
-#include "stock/stock_window_registry.h"
-#include "trade/orders/sales_order_windows.h"
-#include "trade/purchase/purchase_windows.h"
-#include "trade/quotes/quotes_windows.h"
-#include "trade/returns/returns_windows.h"
-#include "trade/sales/sales_windows.h"
-#include "trade/till/till_windows.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -82,28 +62,7 @@ int main(int argc, char *argv[])
     dm.setQuickSettlement(&quickSettlement);
     // The window classes the commands open; each subsystem registers its own here.
     WindowRegistry windows;
-    RegisterCoreWindows(windows);
-    RegisterGoodsWindows(windows);
-    RegisterOrganisationWindows(windows);
-    RegisterSalesWindows(windows);
-    RegisterTillWindows(windows);
-    RegisterPurchaseWindows(windows);
-    RegisterSalesOrderWindows(windows);
-    RegisterQuoteWindows(windows);
-    RegisterReturnWindows(windows);
-    RegisterPayrollWindows(windows);
-    RegisterOfficeWindows(windows);
-    RegisterServiceTicketWindows(windows);
-    RegisterServiceFollowUpWindows(windows);
-    RegisterServiceReportWindows(windows);
-    RegisterServiceRepairWindows(windows);
-    RegisterServiceQuoteWindows(windows);
-    RegisterServiceRegisterWindows(windows);
-    RegisterServiceProjectWindows(windows);
-    RegisterStockWindows(windows);
-    RegisterProductionWindows(windows);
-    RegisterReportWindows(windows);
-    RegisterFinanceWindows(windows);
+    RegisterProgramWindows(windows);
 
     LoginLogic login(installation, session, dm, messages, LoginSettings::read(installation),
                      LoginEnvironment::system());
