@@ -41,17 +41,7 @@ protected:
         RegisterFinanceWindows(windows);
         showMainWindow(session, *dm, messages);
     }
-    WindowContext context()
-    {
-        return {session,
-                *dm,
-                messages,
-                *report,
-                main->commands(),
-                main->documents(),
-                Installation(dir.path()),
-                ProgramSettings()};
-    }
+    WindowContext context() { return windowContext(session, *dm, messages); }
     void openNumber(const QString &number)
     {
         OpenBillByNumber(*dm, messages, main->documents(), session.EditionName, number);

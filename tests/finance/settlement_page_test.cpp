@@ -34,17 +34,7 @@ protected:
         RegisterFinanceWindows(windows);
         showMainWindow(session, *dm, messages);
     }
-    WindowContext context()
-    {
-        return {session,
-                *dm,
-                messages,
-                *report,
-                main->commands(),
-                main->documents(),
-                Installation(dir.path()),
-                ProgramSettings()};
-    }
+    WindowContext context() { return windowContext(session, *dm, messages); }
 };
 
 // The page's box of the page of money received ("a…") or paid ("e…").

@@ -33,6 +33,19 @@ protected:
         main->show();
     }
 
+    // What a window made by the test itself gets, as the main window hands it to its windows.
+    WindowContext windowContext(Session &session, DataModule &dm, Messages &messages)
+    {
+        return {session,
+                dm,
+                messages,
+                *report,
+                main->commands(),
+                main->documents(),
+                Installation(dir.path()),
+                ProgramSettings()};
+    }
+
     QTemporaryDir dir;
     WindowRegistry windows;
     std::unique_ptr<Report> report;
