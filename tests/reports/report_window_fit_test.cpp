@@ -127,6 +127,24 @@ TEST_P(ReportWindowFitTest, TheDecisionCentreOpensFittingA768PixelScreen)
     }
 }
 
+// On a 1024 × 768 screen the decision centre shows every branch figure side by side and every
+// line of the period down to its profit total, none behind a scroll bar.
+TEST_P(ReportWindowFitTest, TheDecisionCentreShowsEveryBranchFigureAndEveryPeriodLine)
+{
+    QMdiSubWindow *centre = OpenThroughCommand(*main, "b6", "TZHhglfrm");
+    ASSERT_NE(centre, nullptr);
+    auto *branches = centre->widget()->findChild<QTableWidget *>(QStringLiteral("dxDBGrid1"));
+    auto *period = centre->widget()->findChild<QTableWidget *>(QStringLiteral("g1"));
+    ASSERT_TRUE(branches && period);
+    ASSERT_GT(period->rowCount(), 1);
+    EXPECT_EQ(branches->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(period->verticalScrollBar()->maximum(), 0);
+    const int last = period->rowCount() - 1;
+    EXPECT_EQ(period->item(last, 0)->text(), QStringLiteral("企业机构利润汇总"));
+    EXPECT_LE(period->visualRect(period->model()->index(last, 0)).bottom(),
+              period->viewport()->height());
+}
+
 // Opened as their commands open them, on a small and a large screen, reports take the work
 // area's height and the width their columns need, within the area.
 TEST_P(ReportWindowFitTest, AReportOpensShowingItsColumnsWithinTheWorkArea)
