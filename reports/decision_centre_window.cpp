@@ -47,6 +47,8 @@ QTableWidget *figureGrid(const char *name, const QStringList &captions)
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->setVisible(false);
     grid->verticalHeader()->setDefaultSectionSize(22);
+    // A grid asks for the height of its rows (divideParts).
+    grid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     return grid;
 }
 
@@ -157,12 +159,12 @@ TZHhglfrm::TZHhglfrm(const WindowContext &context, QWidget *parent)
     p2Layout->setContentsMargins(0, 0, 0, 0);
     p2Layout->addWidget(barView);
 
+    // The branch figures take the window's whole width: beside the bar chart their last
+    // columns went behind a scroll bar on a 1024-pixel screen. The chart stands beside the
+    // structure grid, whose few narrow columns leave it the room.
     auto *standing = new QGroupBox(QStringLiteral(" 企业机构现有经营状况汇总分析 "));
     auto *standingLayout = new QVBoxLayout(standing);
-    auto *figuresRow = new QHBoxLayout;
-    figuresRow->addWidget(dxDBGrid1, 3);
-    figuresRow->addWidget(p2, 2);
-    standingLayout->addLayout(figuresRow, 1);
+    standingLayout->addWidget(dxDBGrid1, 1);
 
     pm1 = new QMenu(this);
     pm1->setObjectName(QStringLiteral("pm1"));
@@ -193,6 +195,11 @@ TZHhglfrm::TZHhglfrm(const WindowContext &context, QWidget *parent)
     auto *structure = new QGroupBox(QStringLiteral(" 企业机构结构分析 "));
     auto *structureLayout = new QVBoxLayout(structure);
     structureLayout->addWidget(dxDBGrid2);
+    auto *structureRow = new QWidget;
+    auto *structureRowLayout = new QHBoxLayout(structureRow);
+    structureRowLayout->setContentsMargins(0, 0, 0, 0);
+    structureRowLayout->addWidget(structure, 1);
+    structureRowLayout->addWidget(p2, 1);
 
     bc1 = new QChart;
     bc1->legend()->hide();
@@ -205,16 +212,16 @@ TZHhglfrm::TZHhglfrm(const WindowContext &context, QWidget *parent)
     periodLayout->addWidget(g1, 3);
     periodLayout->addWidget(pieView, 2);
 
-    auto *splitter = new QSplitter(Qt::Vertical);
-    splitter->addWidget(standing);
-    splitter->addWidget(structure);
-    splitter->addWidget(period);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
-    splitter->setStretchFactor(2, 4);
+    m_parts = new QSplitter(Qt::Vertical);
+    m_parts->addWidget(standing);
+    m_parts->addWidget(structureRow);
+    m_parts->addWidget(period);
+    m_standing = standing;
+    connect(m_parts, &QSplitter::splitterMoved, this, [this] { m_partsMoved = true; });
+    m_parts->installEventFilter(this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(bar);
-    layout->addWidget(splitter, 1);
+    layout->addWidget(m_parts, 1);
 
     // An operator who sees only the own branch has no branch chart and no branch picker.
     if (!m_logic.allBranches()) {
@@ -225,6 +232,36 @@ TZHhglfrm::TZHhglfrm(const WindowContext &context, QWidget *parent)
     }
     RunGuarded(m_messages, [this] { m_logic.Open(); });
     showFigures();
+}
+
+bool TZHhglfrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_parts && event->type() == QEvent::Resize && !m_partsMoved)
+        divideParts();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TZHhglfrm::divideParts()
+{
+    // The branch figures and the period's lines get the height of their rows, the structure
+    // with the bar chart the height it asks for; what is left goes to the two charts alike.
+    // The few branches so leave the period's lines the room to show down to the profit total.
+    // On a screen too small for that the structure and its chart give way first.
+    // The drill-down buttons go on in a second row only where the width asks for it: the part
+    // needs the height of its rows at this width, not as narrow as it could be.
+    m_standing->setMinimumHeight(
+        m_standing->layout()->totalMinimumHeightForWidth(m_parts->width()));
+    const int standing = m_standing->sizeHint().height();
+    QWidget *structureRow = m_parts->widget(1);
+    const int structure = structureRow->sizeHint().height();
+    const int period = g1->sizeHint().height();
+    const int left = m_parts->height() - 2 * m_parts->handleWidth() - standing - structure - period;
+    if (left >= 0)
+        m_parts->setSizes({standing, structure + left / 2, period + left - left / 2});
+    else
+        m_parts->setSizes({standing,
+                           std::max(structure + left, structureRow->minimumSizeHint().height()),
+                           period});
 }
 
 void TZHhglfrm::run(DecisionCentre::Preset preset)
@@ -290,6 +327,8 @@ void TZHhglfrm::showFigures()
     if (!overview.branches.isEmpty())
         dxDBGrid1->selectRow(qMin(current, int(overview.branches.size()) - 1));
     showCharts();
+    if (!m_partsMoved)
+        divideParts();
 }
 
 void TZHhglfrm::showCharts()

@@ -10,6 +10,7 @@ class QChartView;
 class QDateEdit;
 class QLabel;
 class QMenu;
+class QSplitter;
 class QPushButton;
 class QTableWidget;
 class QToolButton;
@@ -25,7 +26,11 @@ public:
 
     DecisionCentre &logic() { return m_logic; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void divideParts();
     void run(DecisionCentre::Preset preset);
     void query();
     void showFigures();
@@ -46,4 +51,7 @@ private:
     QWidget *p2 = nullptr;
     QChart *dc1 = nullptr, *bc1 = nullptr;
     QMenu *pm1 = nullptr;
+    QSplitter *m_parts = nullptr;
+    QWidget *m_standing = nullptr;
+    bool m_partsMoved = false; // the operator moved a divider: the parts keep their heights
 };

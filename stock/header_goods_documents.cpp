@@ -21,7 +21,9 @@ const HeaderGoodsSide &SplitSide()
                                       "请先选择拆分的商品和输入拆分数量~!",
                                       "【仓库商品拆分】【商品种类 】",
                                       "       【拆分商品明细总数量 】",
-                                      "商品拆分单"};
+                                      "商品拆分单",
+                                      // The splitting window leaves its figures in the panes.
+                                      false};
     return side;
 }
 
@@ -41,7 +43,8 @@ const HeaderGoodsSide &AssemblySide()
                                       "请先选择准备装配的的商品和输入装配数量~!",
                                       "【仓库商品组装】【商品种类 】",
                                       "       【组合商品明细总数量 】",
-                                      "商品装配单"};
+                                      "商品装配单",
+                                      true};
     return side;
 }
 

@@ -13,6 +13,7 @@ struct HeaderGoodsSide {
     const char *goodsFirst;               // the goods box used before the header goods is chosen
     const char *linesNote, *quantityNote; // status panes
     const char *title;                    // print title after the company name
+    bool clearsStatusPanes;               // the panes are emptied when the window closes
 };
 const HeaderGoodsSide &SplitSide();
 const HeaderGoodsSide &AssemblySide();

@@ -225,7 +225,7 @@ void HeaderGoodsWindow::build(const QString &title, const QString &totalCaption,
     });
     if (serialMode != 0)
         bottomStrip([serialMode] { return serialMode; }, serialRight);
-    finish(6, 0, totalCaption, true, false);
+    finish(6, 0, totalCaption, true, side.clearsStatusPanes);
     showGoods();
 }
 

@@ -63,10 +63,11 @@ bool BackUpAccountSet(const Session &session, DataModule &dm, Messages &messages
     return true;
 }
 
-// The platform program is Tessel; its name, how it starts and its button, for a new user.
+// The platform program is Tessel, the account-set tool: its name, the title a user finds it
+// by and its button, for a new user.
 const QString RestoringToolText =
-    QStringLiteral("\n数据库管理平台程序即 Tessel（启动命令：scripts/run tessel），"
-                   "在其中选择账套后按“还原数据库”。");
+    QStringLiteral("\n数据库管理平台程序即账套管理工具 Tessel（窗口标题为“数据库操作平台”），"
+                   "打开它，选择账套后按“还原数据库”。");
 
 void ShowRestoreAdvice(const Session &session, DataModule &dm, Messages &messages)
 {

@@ -45,6 +45,12 @@ void MsgFileSaved(Messages &messages, const QString &path)
     messages.ShowInfo(QStringLiteral("文件已保存到：%1").arg(QDir::toNativeSeparators(path)));
 }
 
+void MsgNoHelpSite(Messages &messages)
+{
+    messages.ShowInfo(QStringLiteral("帮助页面暂时无法打开：本软件还没有设置帮助网站。"
+                                     "请联系为你安装软件的技术人员设置帮助网址。"));
+}
+
 bool ConfirmDeleteRecord(Messages &messages)
 {
     return messages.ConfirmDelete(QStringLiteral("数据被删除后将不能恢复,你是否确实删除该记录!"));

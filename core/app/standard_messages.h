@@ -22,6 +22,9 @@ void MsgDeleted(Messages &messages);
 void MsgUnsaved(Messages &messages);
 // After a file was written (an export, a PDF, a print layout): where it went.
 void MsgFileSaved(Messages &messages, const QString &path);
+// A help page was asked for while no help site is set: what the operator can do about it (the
+// setting itself is for whoever installs the program; README describes it).
+void MsgNoHelpSite(Messages &messages);
 
 // The deletion question with its fixed text; true when the operator answered Yes.
 bool ConfirmDeleteRecord(Messages &messages);

@@ -59,8 +59,6 @@ QString FormatMask(const QString &mask, Money value)
 
     QString whole = QString::number(magnitude / 10000);
     const int minimumDigits = integerPart.count(u'0');
-    if (whole == QLatin1String("0") && minimumDigits == 0)
-        whole.clear();
     while (whole.size() < minimumDigits)
         whole.prepend(u'0');
     if (integerPart.contains(u','))
@@ -70,6 +68,10 @@ QString FormatMask(const QString &mask, Money value)
         QStringLiteral("%1").arg(magnitude % 10000, 4, 10, QChar(u'0')).left(decimals);
     while (fraction.size() > fixedDecimals && fraction.endsWith(u'0'))
         fraction.chop(1);
+    // A '#' leaves out a leading zero only where no decimals follow it: a figure never starts
+    // with its point (a zero footer "￥#.00" reads ￥0.00, not ￥.00).
+    if (whole == QLatin1String("0") && minimumDigits == 0 && fraction.isEmpty())
+        whole.clear();
     QString number = whole;
     if (!fraction.isEmpty())
         number += u'.' + fraction;

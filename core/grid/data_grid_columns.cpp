@@ -6,9 +6,9 @@
 #include "core/data/dataset_model.h"
 #include "core/grid/grid_layout.h"
 #include "core/grid/grid_values.h"
+#include "core/ui/table_fit.h"
 
 #include <QHeaderView>
-#include <QScrollBar>
 
 void DataGrid::defaultColumns()
 {
@@ -118,16 +118,5 @@ void DataGrid::fitColumnsToContents()
 
 int DataGrid::wholeColumnsWidth() const
 {
-    const QHeaderView *header = horizontalHeader();
-    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
-    if (!verticalHeader()->isHidden())
-        width += verticalHeader()->sizeHint().width();
-    for (int logical = 0; logical < header->count(); ++logical) {
-        if (header->isSectionHidden(logical))
-            continue;
-        width += header->sectionResizeMode(logical) == QHeaderView::Stretch
-                     ? header->sectionSizeHint(logical)
-                     : header->sectionSize(logical);
-    }
-    return width;
+    return WholeColumnsWidth(*this);
 }

@@ -2,6 +2,7 @@
 
 #include "core/app/standard_messages.h"
 #include "core/report/report.h"
+#include "core/ui/form_helpers.h"
 #include "core/ui/qt_messages.h"
 
 #include <QComboBox>
@@ -113,7 +114,8 @@ ReportDesigner::ReportDesigner(Report &report, QWidget *parent)
 
     rebuildTree();
     refreshPreview();
-    resize(1200, 760);
+    // Room for the preview beside the tree and the properties, within the screen.
+    resize(SizeOnScreen(this, QSize(1200, 760)));
 }
 
 QPair<int, int> ReportDesigner::selection() const

@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -286,6 +287,16 @@ void ShowBranchScope(Session &session, QLabel *label)
     const QString branch =
         session.AllBranchesFlag != 0 ? QStringLiteral("所有机构") : session.CurrentBranchName;
     label->setText(QStringLiteral("业务所属机构:【%1】").arg(branch));
+}
+
+QSize SizeOnScreen(const QWidget *window, const QSize &wanted)
+{
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return wanted;
+    // A window not shown yet has no frame to measure: room for the usual sides and title bar.
+    const QSize frame(16, 40);
+    return wanted.boundedTo(screen->availableGeometry().size() - frame);
 }
 
 void ShowStatusPanes(QWidget *mainWindow, const QString &s2, const QString &s3)

@@ -3,6 +3,7 @@
 #include "core/app/session.h"
 #include "core/app/standard_messages.h"
 
+#include <QSize>
 #include <QString>
 #include <QUrl>
 
@@ -71,6 +72,11 @@ void AnnounceWidgetWindows();
 // Report scope of a window: ReportBranchFilter takes the branch filter, the label names the
 // branch (or all branches).
 void ShowBranchScope(Session &session, QLabel *label);
+
+// The size a window opens at: `wanted` where its screen's free area holds that with the
+// window's frame, else as much as the area holds (on a 1024 × 768 screen the title bar and the
+// task bar stay in sight).
+QSize SizeOnScreen(const QWidget *window, const QSize &wanted);
 
 // Writes a child window's notes into the status panes "s2" and "s3" of the main window.
 void ShowStatusPanes(QWidget *mainWindow, const QString &s2, const QString &s3);

@@ -2,6 +2,7 @@
 
 #include "core/ui/edition_menus.h"
 #include "core/ui/form_helpers.h"
+#include "core/ui/table_fit.h"
 #include "core/ui/window_tiling.h"
 
 #include <QCloseEvent>
@@ -15,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 
@@ -28,6 +30,31 @@ QLabel *statusPane(const char *name, const QString &text, int width, QWidget *pa
     pane->setObjectName(QString::fromLatin1(name));
     pane->setMinimumWidth(width);
     return pane;
+}
+
+// The size a child window opens at in a work area of `area`. A window that chose its own size
+// (`chosen`, valid) keeps it; one that did not is widened until its lists show every column and,
+// when it holds a list, made as tall as the work area: its own hint would show a list a few rows
+// high with its columns behind a scroll bar while most of the work area stays free. Never beyond
+// the area.
+QSize OpeningSize(const QMdiSubWindow &child, const QSize &chosen, const QSize &area)
+{
+    const QWidget *window = child.widget();
+    const QSize frame = child.size() - window->size();
+    if (chosen.isValid())
+        return (chosen + frame).boundedTo(area);
+    QSize size = child.size();
+    bool holdsList = false;
+    int missing = 0;
+    for (const QTableView *list : window->findChildren<QTableView *>()) {
+        if (!list->isVisibleTo(window))
+            continue;
+        holdsList = true;
+        missing = std::max(missing, WholeColumnsWidth(*list) - list->width());
+    }
+    if (holdsList)
+        size = QSize(size.width() + missing, area.height());
+    return size.boundedTo(area);
 }
 
 } // namespace
@@ -261,6 +288,8 @@ void MainWindow::openWindow(const QString &windowClass, WindowKind kind,
     switch (kind) {
     case WindowKind::Child: {
         const bool maximized = window->windowState().testFlag(Qt::WindowMaximized);
+        // Read before the work area's frame lays the window out, which sizes it too.
+        const QSize chosen = window->testAttribute(Qt::WA_Resized) ? window->size() : QSize();
         QMdiSubWindow *child = m_area->addSubWindow(window);
         child->setAttribute(Qt::WA_DeleteOnClose);
         connect(child, &QObject::destroyed, this, &MainWindow::refreshWindowActions);
@@ -269,6 +298,9 @@ void MainWindow::openWindow(const QString &windowClass, WindowKind kind,
             child->showMaximized();
         } else {
             child->show();
+            // Shown beside a maximised window, the work area maximises it too.
+            if (!child->isMaximized())
+                child->resize(OpeningSize(*child, chosen, m_area->viewport()->size()));
             // The work area cascades new windows down and right: a window placed late in the
             // cascade would reach past the bottom of a small screen.
             child->move(KeepInside(m_area->viewport()->rect(), child->geometry()));

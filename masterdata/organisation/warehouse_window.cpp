@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QValueAxis>
 
+#include <algorithm>
+
 TWarefrm::TWarefrm(Session &session, DataModule &dm, Messages &messages, QWidget *parent)
     : RegisterWindow(session, messages, std::make_unique<WarehouseRules>(session, dm, messages),
                      QStringLiteral("仓库资料"), {},
@@ -69,10 +71,17 @@ void TWarefrm::refreshChart()
         chart->chart()->removeAxis(axis);
     auto *set = new QBarSet(QStringLiteral("货值"));
     QStringList labels;
+    // The bars stand on 0: the axis reaches from 0 to the furthest value. Left to itself it spans
+    // only the values, and a single category's bar would start and end at its own value.
+    double low = 0, high = 0;
     Dataset &categories = m_rules.categories();
     for (int row = 0; row < categories.recordCount(); ++row) {
         labels << categories.valueAt(row, QStringLiteral("类别")).toString();
-        *set << ChartValue(Money::fromSql(categories.valueAt(row, QStringLiteral("货值"))));
+        const double value =
+            ChartValue(Money::fromSql(categories.valueAt(row, QStringLiteral("货值"))));
+        *set << value;
+        low = std::min(low, value);
+        high = std::max(high, value);
     }
     values->append(set);
     auto *axis = new QBarCategoryAxis;
@@ -82,6 +91,8 @@ void TWarefrm::refreshChart()
     auto *valueAxis = new QValueAxis;
     chart->chart()->addAxis(valueAxis, Qt::AlignLeft);
     values->attachAxis(valueAxis);
+    valueAxis->setRange(low, high > low ? high : low + 1);
+    valueAxis->applyNiceNumbers();
     chart->chart()->setTitle(m_rules.ChartTitle());
     // Without stock the chart would be an empty frame: the category table takes the width.
     chart->setVisible(!categories.isEmpty());

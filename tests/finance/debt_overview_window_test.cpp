@@ -113,6 +113,21 @@ TEST_P(DebtOverviewWindowTest, CreditsAreLimeFootersCountAndGroupsFollowTheTick)
     EXPECT_EQ(grid->model()->rowCount(), 3);
 }
 
+// The reconciliation opens as tall as the work area and wide enough to show its columns, on a
+// small and a large screen.
+TEST_P(DebtOverviewWindowTest, TheReconciliationOpensShowingItsColumns)
+{
+    for (const QSize screen : {QSize(1024, 768), QSize(1400, 900)}) {
+        SCOPED_TRACE(screen.width());
+        main->resize(screen);
+        QMdiSubWindow *child = OpenThroughCommand(*main, "MenuItem101", "TKfdzfrm");
+        ASSERT_NE(child, nullptr);
+        EXPECT_TRUE(OpensShowingItsColumns(*main, child));
+        child->close();
+        QCoreApplication::processEvents();
+    }
+}
+
 // 对账 shows the statement instead of the lines and is not offered again until the next query.
 TEST_P(DebtOverviewWindowTest, ReconcilingShowsTheStatementOnce)
 {

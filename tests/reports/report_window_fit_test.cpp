@@ -127,6 +127,48 @@ TEST_P(ReportWindowFitTest, TheDecisionCentreOpensFittingA768PixelScreen)
     }
 }
 
+// On a 1024 × 768 screen the decision centre shows every branch figure side by side and every
+// line of the period down to its profit total, none behind a scroll bar.
+TEST_P(ReportWindowFitTest, TheDecisionCentreShowsEveryBranchFigureAndEveryPeriodLine)
+{
+    QMdiSubWindow *centre = OpenThroughCommand(*main, "b6", "TZHhglfrm");
+    ASSERT_NE(centre, nullptr);
+    auto *branches = centre->widget()->findChild<QTableWidget *>(QStringLiteral("dxDBGrid1"));
+    auto *period = centre->widget()->findChild<QTableWidget *>(QStringLiteral("g1"));
+    ASSERT_TRUE(branches && period);
+    ASSERT_GT(period->rowCount(), 1);
+    EXPECT_EQ(branches->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(period->verticalScrollBar()->maximum(), 0);
+    const int last = period->rowCount() - 1;
+    EXPECT_EQ(period->item(last, 0)->text(), QStringLiteral("企业机构利润汇总"));
+    EXPECT_LE(period->visualRect(period->model()->index(last, 0)).bottom(),
+              period->viewport()->height());
+}
+
+// Opened as their commands open them, on a small and a large screen, reports take the work
+// area's height and the width their columns need, within the area.
+TEST_P(ReportWindowFitTest, AReportOpensShowingItsColumnsWithinTheWorkArea)
+{
+    business->exec(QStringLiteral(
+        "insert into 进货订单主表(订单号,开单日期,交货日期,客户,订单金额,shopid) values "
+        "('D1','2024-06-03','2024-06-20',0,8000,1),('D2','2024-06-04','2024-06-20',0,1800,1)"));
+    for (const QSize screen : {QSize(1024, 768), QSize(1400, 900)}) {
+        main->resize(screen);
+        for (const auto &[command, windowClass] :
+             {std::pair{"MenuItem36", "TYckxsmxfrm"}, std::pair{"MenuItem20", "TYxswskfrm"}}) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2")
+                             .arg(QLatin1String(windowClass))
+                             .arg(screen.width())
+                             .toStdString());
+            QMdiSubWindow *child = OpenThroughCommand(*main, command, windowClass);
+            ASSERT_NE(child, nullptr);
+            EXPECT_TRUE(OpensShowingItsColumns(*main, child));
+            child->close();
+            QCoreApplication::processEvents();
+        }
+    }
+}
+
 // The goods register's drill-down: the goods' name into the goods box, its flow rows listed.
 TEST_P(ReportWindowFitTest, TheGoodsFlowWindowTracksOneGoods)
 {

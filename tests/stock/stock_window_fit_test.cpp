@@ -92,6 +92,29 @@ TEST_P(StockWindowFitTest, EachWindowOpensWithRoomForTheGoodsNameOfItsLines)
     }
 }
 
+// A window that writes its line counts into the main window's status panes empties them when
+// it closes: no pane keeps the figures of a closed window. The splitting window leaves them, as
+// its business rules say; the transfer window writes none.
+TEST_P(StockWindowFitTest, ClosingAWindowEmptiesTheStatusPanesItWrote)
+{
+    const auto pane = [this](const char *name) {
+        return main->findChild<QLabel *>(QString::fromLatin1(name))->text();
+    };
+    for (const auto &command : kStockCommands) {
+        const QByteArray windowClass(command.windowClass);
+        if (windowClass == "TSellPF_frm" || windowClass == "TPurTrunfrm")
+            continue;
+        SCOPED_TRACE(command.windowClass);
+        QMdiSubWindow *child = OpenMaximised(*main, command.command, command.windowClass);
+        ASSERT_NE(child, nullptr);
+        EXPECT_FALSE(pane("s2").isEmpty());
+        child->close();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(pane("s2"), QString());
+        EXPECT_EQ(pane("s3"), QString());
+    }
+}
+
 // The count sheet is printed from its tool button and from the lines' pop-up menu alike:
 // without a warehouse both refuse with the same text.
 TEST_P(StockWindowFitTest, TheLinesPopUpMenuPrintsTheCountSheetAsItsButtonDoes)

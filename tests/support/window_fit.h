@@ -8,7 +8,11 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
@@ -52,20 +56,52 @@ protected:
     std::unique_ptr<MainWindow> main;
 };
 
-// Opens a window through its menu command in the main window and maximises it; null when the
-// command opened no window of that class.
-inline QMdiSubWindow *OpenMaximised(MainWindow &main, const char *command, const char *windowClass)
+// Opens a window through its menu command in the main window, as the command opens it; null
+// when the command opened no window of that class.
+inline QMdiSubWindow *OpenThroughCommand(MainWindow &main, const char *command,
+                                         const char *windowClass)
 {
     main.commands().run(QString::fromLatin1(command));
     QCoreApplication::processEvents();
     for (QMdiSubWindow *child : main.workArea()->subWindowList()) {
-        if (qstrcmp(child->widget()->metaObject()->className(), windowClass) == 0) {
-            child->showMaximized();
-            QCoreApplication::processEvents();
+        if (qstrcmp(child->widget()->metaObject()->className(), windowClass) == 0)
             return child;
-        }
     }
     return nullptr;
+}
+
+// Opens a window through its menu command in the main window and maximises it; null when the
+// command opened no window of that class.
+inline QMdiSubWindow *OpenMaximised(MainWindow &main, const char *command, const char *windowClass)
+{
+    QMdiSubWindow *child = OpenThroughCommand(main, command, windowClass);
+    if (child) {
+        child->showMaximized();
+        QCoreApplication::processEvents();
+    }
+    return child;
+}
+
+// Whether a child window opened unmaximised uses the work area as a list window should: inside
+// it, as tall as it, and wide enough to show every column of its lists where the area is.
+inline ::testing::AssertionResult OpensShowingItsColumns(MainWindow &main, QMdiSubWindow *child)
+{
+    const QRect area = main.workArea()->viewport()->rect();
+    if (child->isMaximized())
+        return ::testing::AssertionFailure() << "opened maximised";
+    if (!area.contains(child->geometry()) || child->height() != area.height())
+        return ::testing::AssertionFailure()
+               << "at " << child->geometry().x() << "," << child->geometry().y() << " "
+               << child->width() << "x" << child->height() << " in " << area.width() << "x"
+               << area.height();
+    for (QTableView *list : child->widget()->findChildren<QTableView *>()) {
+        if (list->isVisible() && list->horizontalScrollBar()->maximum() > 0 &&
+            child->width() < area.width())
+            return ::testing::AssertionFailure()
+                   << list->objectName().toStdString() << " hides columns in a window "
+                   << child->width() << " wide of " << area.width();
+    }
+    return ::testing::AssertionSuccess();
 }
 
 // The width a window in the main window's work area needs beyond what it gets, its own and

@@ -131,10 +131,11 @@ TEST_P(BackupCommandTest, AnInternetClientIsToldItsHostBacksUpAndSeesNoDialog)
 
 TEST_P(BackupCommandTest, RestoreAdviceFollowsTheDeploymentType)
 {
-    // Where the computer restores for itself, the advice names the program that does it.
+    // Where the computer restores for itself, the advice names the program that does it, in
+    // the user's words: the tool and its button, no command line.
     const QString Tessel =
-        QStringLiteral("\n数据库管理平台程序即 Tessel（启动命令：scripts/run tessel），"
-                       "在其中选择账套后按“还原数据库”。");
+        QStringLiteral("\n数据库管理平台程序即账套管理工具 Tessel（窗口标题为“数据库操作平台”），"
+                       "打开它，选择账套后按“还原数据库”。");
     local->exec(QStringLiteral("update dlzl set 联系QQ='12345' where 编号=2"));
     const struct {
         QString type;

@@ -21,6 +21,9 @@ TEST(StandardMessages, EachFixedMessageShowsItsTextUnderTheInformationCaption)
         {MsgSystemData, "系统数据,不能删除或修改！"},
         {MsgDeleted, "数据删除成功！"},
         {MsgUnsaved, "尚有数据未保存，请先保存数据！"},
+        // What a shop operator can do, not the settings file and key behind it.
+        {MsgNoHelpSite, "帮助页面暂时无法打开：本软件还没有设置帮助网站。"
+                        "请联系为你安装软件的技术人员设置帮助网址。"},
     };
     for (const FixedMessage &message : cases) {
         RecordedMessages recorded;

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -125,6 +126,20 @@ TEST(ReportDesigner, EditsShowInThePreviewAndAreSavedToTheTemplateFile)
         messages.shown,
         QStringList{
             QStringLiteral("文件已保存到：%1").arg(QDir::toNativeSeparators(report.filePath()))});
+}
+
+// The designer opens within its screen, and could on the smallest screen supported (1024 × 768
+// with a task bar and its own title bar).
+TEST(ReportDesigner, OpensWithinTheScreen)
+{
+    RecordedMessages messages;
+    Report report(messages);
+    ReportDesigner designer(report);
+    const QSize available = designer.screen()->availableGeometry().size();
+    EXPECT_LE(designer.width(), available.width());
+    EXPECT_LE(designer.height(), available.height());
+    EXPECT_LE(designer.minimumSizeHint().width(), 1024 - 16);
+    EXPECT_LE(designer.minimumSizeHint().height(), 768 - 40 - 40);
 }
 
 } // namespace

@@ -3,17 +3,22 @@
 #include "core/login/rights.h"
 #include "core/ui/form_helpers.h"
 #include "core/ui/main_window.h"
+#include "core/ui/table_fit.h"
 #include "tests/core/ui/stand_in_windows.h"
 #include "tests/core/ui/ui_fixture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -180,6 +185,48 @@ TEST_P(MainWindowTest, TilingPlacesTheChildrenAcrossOrDownTheWorkArea)
     window->action(QStringLiteral("MenuItem42"))->trigger();
     EXPECT_EQ(children[0]->geometry(), QRect(0, 0, area.width() / 2, area.height()));
     EXPECT_EQ(children[1]->geometry().left(), area.width() / 2);
+}
+
+// A child window that leaves its size to the work area opens as tall as the area and wide
+// enough to show its list's columns, never beyond the area; one that chose its size keeps it.
+TEST_P(MainWindowTest, AListWindowOpensShowingItsColumnsWithinTheWorkArea)
+{
+    const auto listWindow = [](int columns, QSize size) {
+        return [columns, size](const WindowContext &) {
+            auto *shown = new TProVfrm;
+            auto *list = new QTableWidget(3, columns);
+            list->horizontalHeader()->setDefaultSectionSize(100);
+            (new QVBoxLayout(shown))->addWidget(list);
+            if (size.isValid())
+                shown->resize(size);
+            return shown;
+        };
+    };
+    for (const QSize screen : {QSize(1024, 740), QSize(1400, 900)}) {
+        window->resize(screen);
+        const QRect area = window->workArea()->viewport()->rect();
+        for (const int columns : {6, 16}) {
+            SCOPED_TRACE(
+                QStringLiteral("%1 columns at %2").arg(columns).arg(screen.width()).toStdString());
+            windows.add<TProVfrm>(listWindow(columns, {}));
+            window->commands().run(QStringLiteral("k2_6"));
+            QMdiSubWindow *child = window->workArea()->activeSubWindow();
+            ASSERT_NE(child, nullptr);
+            EXPECT_TRUE(area.contains(child->geometry()));
+            EXPECT_EQ(child->height(), area.height());
+            const auto *list = child->widget()->findChild<QTableWidget *>();
+            if (child->width() < area.width())
+                EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+            else
+                EXPECT_GT(WholeColumnsWidth(*list), list->width());
+            child->close();
+            deleteClosedWindows();
+        }
+    }
+    windows.add<TProVfrm>(listWindow(16, QSize(420, 300)));
+    window->commands().run(QStringLiteral("k2_6"));
+    ASSERT_NE(window->workArea()->activeSubWindow(), nullptr);
+    EXPECT_EQ(window->workArea()->activeSubWindow()->widget()->size(), QSize(420, 300));
 }
 
 // A window of its own opens over the work area, leaving the menus and the tool bar free.

@@ -12,9 +12,13 @@
 #include "masterdata/organisation/warehouse_window.h"
 #include "tests/core/frame/account_set_fixture.h"
 
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
 #include <QChartView>
 #include <QPieSeries>
 #include <QToolButton>
+#include <QValueAxis>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +119,23 @@ TEST_P(RegisterWindowsTest, AChartShowsOnlyWhatItCanDraw)
     EXPECT_FALSE(named.first().isEmpty());
     TWarefrm warehouses(session, *dm, messages);
     EXPECT_TRUE(chartShown(warehouses));
+}
+
+// A single category still has its bar: the value axis reaches from 0 to above its value.
+TEST_P(RegisterWindowsTest, TheWarehouseChartDrawsTheBarOfASingleCategory)
+{
+    business->exec(QStringLiteral("insert into 商品资料(商品编号,品名,类别,平均价) values "
+                                  "(1,'螺丝','五金',0.5)"));
+    business->exec(QStringLiteral("insert into 仓库库存(商品编号,仓库编号,数量) values (1,1,10)"));
+    TWarefrm warehouses(session, *dm, messages);
+    ASSERT_EQ(warehouses.values->count(), 1);
+    ASSERT_EQ(warehouses.values->barSets().first()->count(), 1);
+    const auto axes = warehouses.chart->chart()->axes(Qt::Vertical);
+    ASSERT_EQ(axes.size(), 1);
+    const auto *axis = static_cast<const QValueAxis *>(axes.first());
+    EXPECT_LE(axis->min(), 0.0);
+    EXPECT_GE(axis->max(), 5.0);
+    EXPECT_LT(axis->min(), axis->max());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RegisterWindowsTest, ::testing::ValuesIn(testEngines()),
