@@ -285,8 +285,7 @@ void CommandDispatch::openHelpPage(const QString &pageName)
     const QUrl url =
         pageName.isEmpty() ? QUrl(m_places.helpSite) : HelpPageUrl(m_places.helpSite, pageName);
     if (!IsWebAddress(url)) {
-        m_messages.ShowInfo(
-            QStringLiteral("没有设置帮助网址(PritFiles/qoln.ini 的 [Web] HelpSite)。"));
+        MsgNoHelpSite(m_messages);
         return;
     }
     m_host.openUrl(url);

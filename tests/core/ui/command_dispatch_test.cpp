@@ -1,4 +1,5 @@
 #include "core/app/connection_rules.h"
+#include "core/app/standard_messages.h"
 #include "core/login/rights.h"
 #include "core/ui/command_table.h"
 #include "tests/core/ui/ui_fixture.h"
@@ -279,7 +280,10 @@ TEST_P(CommandDispatchTest, HelpOpensTheHelpSiteOrRefreshesTheListsOfAnInternetC
 {
     dispatch->run(QStringLiteral("b20"));
     EXPECT_TRUE(host.urls.isEmpty());
-    EXPECT_EQ(messages.shown.size(), 1); // no help site set
+    // No help site set: the operator reads what to do, not the settings file behind it.
+    RecordedMessages expected;
+    MsgNoHelpSite(expected);
+    EXPECT_EQ(messages.shown, expected.shown);
 
     useHelpSite(QStringLiteral("https://help.example/qoln/"));
     session.HelpPageName = QStringLiteral("24.htm");
