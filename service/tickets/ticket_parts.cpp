@@ -239,19 +239,19 @@ std::optional<bool> TicketPartsRules::askToDelete(Messages &messages, const Data
         QStringLiteral("是否删除 %1 的维护配件销售单?").arg(m_customerName));
 }
 
-QString TicketPartsRules::spec() const
+QString TicketPartsRules::goodsModel() const
 {
     const LineEntry &entry = m_frame->entry();
-    return !entry.name.isEmpty() && entry.goodsId() == m_specGoods ? m_spec : QString();
+    return !entry.name.isEmpty() && entry.goodsId() == m_modelGoods ? m_model : QString();
 }
 
 void TicketPartsRules::goodsChosen(LineEntry &entry)
 {
-    m_specGoods = entry.goodsId();
-    m_spec = m_dm.Connection1()
-                 ->scalar(QStringLiteral("select 规格 from 商品资料 where 商品编号=:g"),
-                          {{QStringLiteral("g"), m_specGoods}})
-                 .toString();
+    m_modelGoods = entry.goodsId();
+    m_model = m_dm.Connection1()
+                  ->scalar(QStringLiteral("select 规格 from 商品资料 where 商品编号=:g"),
+                           {{QStringLiteral("g"), m_modelGoods}})
+                  .toString();
     // The frame has just read the goods' costs and its default unit: the line is sold at the
     // unit's price and costs the goods' average price.
     entry.cost = m_session.ProductAvgPrice;

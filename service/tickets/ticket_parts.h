@@ -40,7 +40,7 @@ public:
     // Enter in the goods box with 条码输入 ticked: the enabled goods of exactly that barcode.
     bool BarcodeEnter(const QString &code);
     // 规格 of the goods being entered (empty while none is).
-    QString spec() const;
+    QString goodsModel() const;
     // 配件收费: the sum of the lines' 小计.
     Money partsFee() const { return m_frame->totals().amount; }
 
@@ -70,6 +70,6 @@ private:
     QString m_customerName;
     std::optional<LockedTicket> m_locked; // inside a save or delete
     QString m_focus;
-    int m_specGoods = 0; // the goods whose 规格 m_spec is
-    QString m_spec;
+    int m_modelGoods = 0; // the goods whose 规格 m_model is
+    QString m_model;
 };

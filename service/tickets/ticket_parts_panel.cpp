@@ -270,7 +270,7 @@ void TicketPartsPanel::showEntry()
     const LineEntry &entry = m_rules.frame().entry();
     E_tm->setText(entry.goods);
     e_proname->setText(entry.name);
-    e_type->setText(m_rules.spec());
+    e_type->setText(m_rules.goodsModel());
     e_quantity->setText(entry.quantity);
     e_unit->clear();
     if (!entry.unit.isEmpty()) {
