@@ -34,6 +34,17 @@ protected:
     {
         return widget->findChild<QLineEdit *>(QString::fromLatin1(name));
     }
+    // 新增, supplier 7, and 3 of the goods "LS" added through the line panel.
+    void startDocumentWithOneLine()
+    {
+        button("b3")->click();
+        frame->header().setValue(QStringLiteral("客户编号"), 7);
+        box("E_tm")->setText(QStringLiteral("LS"));
+        emit box("E_tm")->textEdited(QStringLiteral("LS"));
+        emit box("E_tm")->returnPressed();
+        box("e_quantity")->setText(QStringLiteral("3"));
+        button("Bpos")->click();
+    }
 
     DocumentDescriptor kind = testDocumentKind();
     TestDocumentHooks hooks;
@@ -85,7 +96,6 @@ TEST_P(DocumentFrameWidgetTest, ShowsTheFrameAndPassesTheOperatorsActions)
     EXPECT_TRUE(button("b5")->isEnabled());
 }
 
-// A quantity typed into a line's cell counts in the line and the totals as soon as its editor
 // The server drops the connection while a document is being entered: the save is refused with
 // what happened and what to do, and so is every later step that needs the server; cancelling
 // still leaves the window browsing and usable, and no message is empty.
@@ -93,13 +103,7 @@ TEST_P(DocumentFrameWidgetTest, ALostServerConnectionIsToldInWordsAndCancelLeave
 {
     if (GetParam() != Engine::PostgreSQL)
         GTEST_SKIP() << "only a server connection can be lost";
-    button("b3")->click();
-    frame->header().setValue(QStringLiteral("客户编号"), 7);
-    box("E_tm")->setText(QStringLiteral("LS"));
-    emit box("E_tm")->textEdited(QStringLiteral("LS"));
-    emit box("E_tm")->returnPressed();
-    box("e_quantity")->setText(QStringLiteral("3"));
-    button("Bpos")->click();
+    startDocumentWithOneLine();
     ASSERT_EQ(frame->lines().recordCount(), 1);
     const QVariant pid = business->scalar(QStringLiteral("select pg_backend_pid()"));
     Database::open(business->target())
@@ -118,16 +122,11 @@ TEST_P(DocumentFrameWidgetTest, ALostServerConnectionIsToldInWordsAndCancelLeave
         EXPECT_TRUE(shown.startsWith(lost)) << shown.toStdString();
 }
 
+// A quantity typed into a line's cell counts in the line and the totals as soon as its editor
 // closes: by Enter, or by 确定 clicked while the editor is still open. Escape keeps the line.
 TEST_P(DocumentFrameWidgetTest, CellEditCountsWhenItsEditorCloses)
 {
-    button("b3")->click();
-    frame->header().setValue(QStringLiteral("客户编号"), 7);
-    box("E_tm")->setText(QStringLiteral("LS"));
-    emit box("E_tm")->textEdited(QStringLiteral("LS"));
-    emit box("E_tm")->returnPressed();
-    box("e_quantity")->setText(QStringLiteral("3"));
-    button("Bpos")->click();
+    startDocumentWithOneLine();
     widget->show();
     auto *lines = widget->findChild<DataGrid *>(QStringLiteral("g1"));
     const QModelIndex quantity =
