@@ -34,7 +34,7 @@ void PostGoodsBare(Database &db, const BareGoodsPosting &posting,
     const QStringList daySums{QStringLiteral("进数量"),   QStringLiteral("出数量"),
                               QStringLiteral("进金额"),   QStringLiteral("出金额"),
                               QStringLiteral("变动金额"), QStringLiteral("行数")};
-    QList<QVariantList> flowRows, dayRows, stockRows;
+    QList<QVariantList> flowRows, dayRows, stockRows, keptGoodsRows;
     QList<SqlParams> goodsRows;
     Money quantityChange, valueChange, inAmount, outAmount;
     for (const BareMovement &movement : movements) {
@@ -54,6 +54,7 @@ void PostGoodsBare(Database &db, const BareGoodsPosting &posting,
                         (posting.incoming ? Money() : amount).toSqlText(), changeAmount.toSqlText(),
                         1});
         stockRows.append({movement.goods, posting.warehouse, change.toSqlText()});
+        keptGoodsRows.append({movement.goods, change.toSqlText(), changeAmount.toSqlText()});
         SqlParams goods{{"q", change.toSqlText()}, {"g", movement.goods}};
         if (posting.setsAverage)
             goods.insert(QStringLiteral("p"), movement.price.toSqlText());
@@ -78,6 +79,10 @@ void PostGoodsBare(Database &db, const BareGoodsPosting &posting,
                 goodsRows);
     AddToKeptRows(db, QStringLiteral("库存金额汇总"), {"shopid"}, {"库存金额", "库存量"},
                   {{posting.branch, valueChange.toSqlText(), quantityChange.toSqlText()}});
+    AddToKeptRows(db, QStringLiteral("商品库存汇总"), {"商品编号"}, {"库存量", "库存金额"},
+                  keptGoodsRows);
+    AddToKeptRows(db, QStringLiteral("分仓库存汇总"), {"仓库编号", "停用"}, {"库存量", "库存金额"},
+                  {{posting.warehouse, 0, quantityChange.toSqlText(), valueChange.toSqlText()}});
 }
 
 void InsertApprovalBare(Database &db, const QString &number, int code, const QString &title,

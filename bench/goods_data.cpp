@@ -317,9 +317,13 @@ GoodsAccountSet &cachedAccountSet(AccountSetCache &cache, Engine engine, int siz
     if (slot)
         return *slot;
     auto set = std::make_unique<GoodsAccountSet>();
+    // A kept set is analysed only after an upgrade changed it, so that a benchmark's first
+    // request finds the caches as the run before left them (dropped, for a cold figure).
+    bool analyse = kept.isEmpty();
     if (!kept.isEmpty()) {
         set->business = openKeptDatabase(engine, kept);
-        timedFillStep("upgrade of the kept set", [&] { UpgradeAccountSet(*set->business); });
+        timedFillStep("upgrade of the kept set",
+                      [&] { analyse = UpgradeAccountSet(*set->business) > 0; });
     } else {
         set->business =
             engine == Engine::SQLite ? openNewSqliteFile() : openNewPgDatabase(&set->pgName);
@@ -328,7 +332,7 @@ GoodsAccountSet &cachedAccountSet(AccountSetCache &cache, Engine engine, int siz
         fill(*set);
         timedFillStep("search grams and indexes", [&fast] { fast.reset(); });
     }
-    if (engine == Engine::PostgreSQL)
+    if (engine == Engine::PostgreSQL && analyse)
         timedFillStep(kept.isEmpty() ? "vacuum and analyse" : "analyse", [&] {
             set->business->execDirect(
                 (kept.isEmpty() ? QStringLiteral("VACUUM ANALYZE ") : QStringLiteral("ANALYZE ")) +

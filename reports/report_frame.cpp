@@ -17,6 +17,8 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <algorithm>
+
 ReportRequest::ReportRequest(const ReportFilter &filter, int branchId, const Dialect &dialect,
                              const Session &session, DataModule *dm)
     : filter(filter)
@@ -377,11 +379,13 @@ void ReportFrame::run(const ReportQuery &query)
             figures << figureOf(column.footer, column.field);
     // A list whose first read holds every row (a capped list, a short or grouped one) is summed
     // from those rows: the aggregate would run its statement once more for the same figures.
-    const QString source =
-        !query.totals.isEmpty() ? QStringLiteral("(%1) r").arg(query.totals) : inner;
-    const QList<Money> sums = !m_rows.canFetchMore() ? loadedFigures(m_rows, figures)
-                                                     : ReadListFigures(*m_dm.Connection1(), source,
-                                                                       query.params, figures);
+    const QList<Money> sums =
+        !m_rows.canFetchMore()
+            ? loadedFigures(m_rows, figures)
+            : (query.totals.isEmpty()
+                   ? ReadListFigures(*m_dm.Connection1(), inner, query.params, figures)
+                   : ReadListFigures(*m_dm.Connection1(), totalsSource(), query.params,
+                                     totalsFigures(figures)));
     m_footers.clear();
     for (int i = 0; i < figures.size(); ++i)
         m_footers.insert(figures[i].column, sums[i]);
@@ -422,14 +426,34 @@ QString ReportFrame::totalText(int box) const
     return FormatMask(m_member.totals.value(box).mask, total(box));
 }
 
+QString ReportFrame::totalsSource() const
+{
+    return QStringLiteral("(%1) r").arg(m_query.totals);
+}
+
+QList<ListFigure> ReportFrame::totalsFigures(QList<ListFigure> figures) const
+{
+    if (m_query.totalsCounted)
+        for (ListFigure &figure : figures)
+            figure.kind = ListFigure::Kind::Sum;
+    return figures;
+}
+
 QString ReportFrame::groupSummary(const QStringList &fields, const QVariantList &values)
 {
     QList<ListFigure> figures;
     for (const ReportMember::Summary &summary : m_member.summaries)
         figures << figureOf(summary.kind, summary.column);
+    const bool fromTotals =
+        !m_query.totals.isEmpty() &&
+        std::all_of(fields.cbegin(), fields.cend(),
+                    [this](const QString &field) { return m_query.totalsGroups.contains(field); });
     const QList<Money> sums =
-        ReadListFigures(*m_dm.Connection1(), QStringLiteral("(%1) r").arg(m_query.select),
-                        m_query.params, figures, fields, values);
+        fromTotals
+            ? ReadListFigures(*m_dm.Connection1(), totalsSource(), m_query.params,
+                              totalsFigures(figures), fields, values)
+            : ReadListFigures(*m_dm.Connection1(), QStringLiteral("(%1) r").arg(m_query.select),
+                              m_query.params, figures, fields, values);
     QStringList texts;
     for (int i = 0; i < sums.size(); ++i)
         texts << FormatMask(m_member.summaries[i].mask, sums[i]);

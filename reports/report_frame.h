@@ -2,6 +2,7 @@
 
 #include "core/data/dataset.h"
 #include "core/data/field_type.h"
+#include "core/data/list_figures.h"
 #include "core/data/money.h"
 #include "core/frame/branch_picker.h"
 #include "core/report/print_document.h"
@@ -94,6 +95,10 @@ struct ReportQuery {
     // empty: the rows. Only for sums, or counts where it gives a row per listed row (a row
     // whose counted field is null, such as one row of sums, counts nothing); never with a cap.
     QString totals;
+    // The totals' rows carry counts (kept per warehouse): a count footer sums its field.
+    bool totalsCounted = false;
+    // The group fields the totals' rows carry: a group row of them is summed from the totals.
+    QStringList totalsGroups;
 };
 
 // What a member's statement is built from: the filter, the window's own branch and the
@@ -309,6 +314,10 @@ private:
     // Removes a run's rows and, from a shared table, every run's older than a day.
     void removeRun(const QString &key);
     QString defaultLabel() const;
+    // The kept totals the footers and group rows read where the query has them, and the figures
+    // as they are read from them.
+    QString totalsSource() const;
+    QList<ListFigure> totalsFigures(QList<ListFigure> figures) const;
     ReportRequest request() const;
     // The first column of a list's select ("{branchWhere}": the operator's branch condition).
     QStringList listOf(const QString &listSql) const;

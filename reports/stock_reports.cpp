@@ -61,12 +61,11 @@ QString goodsFilter(ReportRequest &request, int selector, const QString &alias)
 // the quantity: one pass, no sorting, each goods read once.
 //
 // The warehouse and disabled tests hold for most rows, and an index on them (SQLite even builds
-// one on the fly) would give up the order the list or the footers' pass walks in: the unary plus
-// keeps a test from choosing one. It also hides the column's statistics from PostgreSQL, which
-// then counts on very few enabled goods: the per-holding list weighs its disabled test as a
-// negation instead, which no engine takes to an index and PostgreSQL reads as 停用=0 (with the
-// plus it joined every holding to the goods by hash before the first row of a page); the per
-// warehouse sums were slower so.
+// one on the fly) would give up the order the list or the footers' pass walks in: the
+// warehouse test carries a unary plus so that it chooses none. The disabled test is written as a
+// negation, which no engine takes to an index and PostgreSQL weighs by the column's statistics
+// as 停用=0 (with a plus it counted on very few enabled goods and hashed every holding with the
+// goods before the first row of a page).
 
 // A holding's conditions: not zero unless ticked, in a warehouse of the window's branch whose
 // name holds the typed text (left out while empty).
@@ -80,13 +79,49 @@ QString holdingWhere(ReportRequest &request)
 }
 
 // A goods' conditions: category or name (present while empty too), disabled goods unless
-// ticked; `weighed`, the disabled test as a negation PostgreSQL weighs by the statistics.
-QString goodsWhere(ReportRequest &request, bool weighed = false)
+// ticked.
+QString goodsWhere(ReportRequest &request)
 {
-    const QString enabled =
-        weighed ? QStringLiteral(" and not g.停用<>0") : QStringLiteral(" and +g.停用=0");
     return goodsFilter(request, 1, QStringLiteral("g.")) +
-           (request.filter.ticked(1) ? QString() : enabled);
+           (request.filter.ticked(1) ? QString() : QStringLiteral(" and not g.停用<>0"));
+}
+
+// Whether the kept stock (分仓库存汇总, 商品库存汇总) gives the figures: no goods chosen by
+// category or name, so every goods of the holdings counts.
+bool keptStockServes(const ReportRequest &request)
+{
+    return request.filter.text(1).isEmpty();
+}
+
+// The kept count of the holdings the filter lists: those with stock, or all while zero is ticked.
+QString keptCount(const ReportRequest &request, const QString &alias)
+{
+    return alias + (request.filter.ticked(0) ? QStringLiteral("行数") : QStringLiteral("有货数"));
+}
+
+// The footers of the goods with stock in any warehouse, a row per goods from its kept stock;
+// joined to the goods where they are chosen by category or name.
+QString keptGoods(ReportRequest &request)
+{
+    const QString where =
+        QStringLiteral(" where %1>0").arg(keptCount(request, QStringLiteral("s.")));
+    if (!keptStockServes(request))
+        return QStringLiteral("select g.品名,s.库存金额 as 商品总额 from 商品资料 g join "
+                              "商品库存汇总 s on s.商品编号=g.商品编号") +
+               where + goodsWhere(request);
+    return QStringLiteral("select s.商品编号 as 品名,s.库存金额 as 商品总额 from 商品库存汇总 s") +
+           where + (request.filter.ticked(1) ? QString() : QStringLiteral(" and s.停用=0"));
+}
+
+// The kept stock of the warehouses the holdings' conditions choose (name, branch), a row per
+// warehouse and disabled flag, the disabled goods' rows only while ticked.
+QString keptWarehouses(ReportRequest &request, const QString &columns)
+{
+    return QStringLiteral("select %1 from 分仓库存汇总 s join 仓库资料 w on w.仓库编号=s.仓库编号 "
+                          "where 1=1%2%3%4")
+        .arg(columns, request.contains(QStringLiteral("w.仓库名字"), request.filter.text(0)),
+             request.branch(QStringLiteral("w.shopid")),
+             request.filter.ticked(1) ? QString() : QStringLiteral(" and s.停用=0"));
 }
 
 // Each goods with its holdings, the goods in key order: the footers' one pass.
@@ -295,10 +330,14 @@ const ReportMember &StockSummaryReport()
                                "4) as 商品总额,%2 from 商品资料 g where exists (select 1 from "
                                "仓库库存 h where h.商品编号=g.商品编号%3)%4")
                     .arg(held, kGoodsColumns, holdings, goods);
-            // The footers in one pass over the goods and their holdings, a row per goods.
-            query.totals = QStringLiteral("select g.品名,round(sum(h.数量)*g.平均价,4) as 商品总额 "
-                                          "%1%2%3 group by g.商品编号")
-                               .arg(kGoodsHoldings, holdings, goods);
+            // The footers of every warehouse's stock from each goods' kept stock; of some
+            // warehouses in one pass over the goods and their holdings. A row per goods.
+            query.totals =
+                r.filter.text(0).isEmpty() && r.branchId == 0
+                    ? keptGoods(r)
+                    : QStringLiteral("select g.品名,round(sum(h.数量)*g.平均价,4) as 商品总额 "
+                                     "%1%2%3 group by g.商品编号")
+                          .arg(kGoodsHoldings, holdings, goods);
             query.params = r.params;
             query.order = {QStringLiteral("类别"), QStringLiteral("品名"),
                            QStringLiteral("商品编号")};
@@ -354,17 +393,27 @@ const ReportMember &StockByWarehouseReport()
             // warehouse by warehouse in name order (ix_warehouse_name), each one's goods in list
             // order, each goods' holding found by its key: a page reads only its rows.
             const QString holdings = holdingWhere(r);
-            const QString goods = goodsWhere(r, true);
+            const QString goods = goodsWhere(r);
             query.select =
                 QStringLiteral("select w.仓库名字 as 所属仓库,w.仓库编号,g.商品编号,g.类别,g.品名,"
                                "h.数量 as 库存总数量,round(h.数量*g.平均价,4) as 商品总额,g.单位,"
                                "g.平均价 from 仓库资料 w cross join 商品资料 g cross join 仓库库存 "
                                "h where h.商品编号=g.商品编号 and h.仓库编号=w.仓库编号") +
                 holdings + goods;
-            query.totals =
-                QStringLiteral("select g.品名,h.数量 as 库存总数量,round(h.数量*g.平均价,"
-                               "4) as 商品总额 ") +
-                kGoodsHoldings + holdings + goods;
+            // Footers and group rows from the warehouses' kept stock where it serves.
+            if (keptStockServes(r)) {
+                const QString count = keptCount(r, QStringLiteral("s."));
+                query.totals = keptWarehouses(
+                    r, QStringLiteral("w.仓库名字 as 所属仓库,%1 as 品名,%1 as 商品编号,s.库存量 "
+                                      "as 库存总数量,s.库存金额 as 商品总额")
+                           .arg(count));
+                query.totalsCounted = true;
+                query.totalsGroups = {QStringLiteral("所属仓库")};
+            } else {
+                query.totals = QStringLiteral("select g.品名,h.数量 as 库存总数量,round(h.数量*"
+                                              "g.平均价,4) as 商品总额 ") +
+                               kGoodsHoldings + holdings + goods;
+            }
             query.params = r.params;
             query.order = {QStringLiteral("所属仓库"), QStringLiteral("仓库编号"),
                            QStringLiteral("类别"), QStringLiteral("品名"),
@@ -494,14 +543,23 @@ const ReportMember &WarehouseStockReport()
                    PrintMode::WithDialog};
         m.statement = [](ReportRequest &r) {
             ReportQuery query;
-            // Grouped by the warehouse's key alone; its name is joined to the groups.
+            // The warehouses' kept stock where it serves; else the holdings grouped by the
+            // warehouse's key alone, its name joined to the groups.
+            const QString count = keptCount(r, QStringLiteral("s."));
             query.select =
-                QStringLiteral("select w.仓库编号,w.仓库名字,s.商品种类,s.库存金额 from (select "
-                               "h.仓库编号,count(g.品名) as 商品种类,sum(round(h.数量*g.平均价,4)) "
-                               "as 库存金额 from 仓库库存 h join 商品资料 g on "
-                               "g.商品编号=h.商品编号 where 1=1%1%2 group by h.仓库编号) s join "
-                               "仓库资料 w on w.仓库编号=s.仓库编号")
-                    .arg(holdingWhere(r), goodsWhere(r));
+                keptStockServes(r)
+                    ? keptWarehouses(r, QStringLiteral("w.仓库编号,w.仓库名字,sum(%1) as 商品种类,"
+                                                       "sum(s.库存金额) as 库存金额")
+                                            .arg(count)) +
+                          QStringLiteral(" group by w.仓库编号,w.仓库名字 having sum(%1)>0")
+                              .arg(count)
+                    : QStringLiteral(
+                          "select w.仓库编号,w.仓库名字,s.商品种类,s.库存金额 from (select "
+                          "h.仓库编号,count(g.品名) as 商品种类,sum(round(h.数量*g.平均价,4)) "
+                          "as 库存金额 from 仓库库存 h join 商品资料 g on "
+                          "g.商品编号=h.商品编号 where 1=1%1%2 group by h.仓库编号) s join "
+                          "仓库资料 w on w.仓库编号=s.仓库编号")
+                          .arg(holdingWhere(r), goodsWhere(r));
             query.params = r.params;
             query.order = {QStringLiteral("仓库名字"), QStringLiteral("仓库编号")};
             return query;

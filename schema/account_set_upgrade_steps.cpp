@@ -449,6 +449,17 @@ void addFlowWarehouseDays(Database &db)
     RebuildFlowWarehouseDays(db);
 }
 
+// Sets made before the warehouses' and goods' stock was kept: the tables, filled from the stock
+// rows.
+void addHeldStock(Database &db)
+{
+    static const QRegularExpression tables(QStringLiteral("^CREATE TABLE (分仓|商品)库存汇总 "));
+    SchemaBuilder::createMissing(
+        db, SchemaBuilder::statementsOf(QStringLiteral("stock.sql")).filter(tables),
+        SchemaBuilder::Refused::Fails);
+    RebuildHeldStock(db);
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -500,6 +511,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {41, QStringLiteral("建立销售、POS和销售退货的机构日汇总"), false, addBranchDaySummaries},
         {42, QStringLiteral("商品类别索引包含商品编号"), true, orderGoodsCategoryIndexByKey},
         {43, QStringLiteral("POS机构日汇总保存销售数量"), false, addTillBranchDayQuantity},
+        {44, QStringLiteral("建立分仓和商品库存汇总"), false, addHeldStock},
     };
     return steps;
 }

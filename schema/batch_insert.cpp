@@ -6,6 +6,8 @@ void InsertRows(Database &db, const QString &table, const QStringList &columns,
                 const QList<QVariantList> &rows, const QString &tail)
 {
     constexpr int batchRows = 100;
+    if (rows.isEmpty())
+        return;
     QStringList names;
     for (const QString &column : columns)
         names << SqlName(column);

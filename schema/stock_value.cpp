@@ -1,6 +1,7 @@
 #include "schema/stock_value.h"
 
 #include "core/data/transaction.h"
+#include "schema/batch_insert.h"
 #include "schema/dashboard.h"
 #include "schema/posting_rows.h"
 
@@ -16,18 +17,6 @@ namespace {
 QString SqlInUnits(const QString &expression)
 {
     return QStringLiteral("cast(round((%1)*10000) as bigint)").arg(expression);
-}
-
-// The figures of every branch from the rows of 库存明细视图.
-QString standingStatement()
-{
-    const QString negative = QStringLiteral("(%1)").arg(QString::fromUtf8(StockAnomalyRows));
-    return QStringLiteral("select shopid,%1,%2,count(distinct case when %3 then 商品编号 end),%4 "
-                          "from 库存明细视图 group by shopid")
-        .arg(SqlSumInUnits(QStringLiteral("数量*平均价")), SqlSumInUnits(QStringLiteral("数量")),
-             negative,
-             SqlSumInUnits(
-                 QStringLiteral("case when %1 then 数量*平均价 else 0 end").arg(negative)));
 }
 
 QHash<int, StockStanding> readStandings(QSqlQuery rows)
@@ -58,22 +47,136 @@ void addToKept(Database &db, int shopid, const StockStanding &change)
          {QStringLiteral("av"), change.anomalyValue.toSqlText()}});
 }
 
-// The differences collected in one transaction, added to the kept rows in branch order.
+const QStringList kHeldColumns{QStringLiteral("有货数"), QStringLiteral("行数"),
+                               QStringLiteral("库存量"), QStringLiteral("库存金额")};
+
+QVariantList heldValues(const HeldStock &held)
+{
+    return {held.held, held.rows, held.quantity.toSqlText(), held.value.toSqlText()};
+}
+
+// Adds each warehouse's change to its kept rows (made when missing).
+void addToKeptWarehouses(Database &db, const QMap<std::pair<int, int>, HeldStock> &changes)
+{
+    QList<QVariantList> rows;
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+        if (it.value() != HeldStock())
+            rows.append(QVariantList{it.key().first, it.key().second} + heldValues(it.value()));
+    InsertRows(db, QStringLiteral("分仓库存汇总"),
+               QStringList{QStringLiteral("仓库编号"), QStringLiteral("停用")} + kHeldColumns, rows,
+               QStringLiteral(" on conflict (仓库编号,停用) do update set "
+                              "有货数=分仓库存汇总.有货数+excluded.有货数,"
+                              "行数=分仓库存汇总.行数+excluded.行数,"
+                              "库存量=round(分仓库存汇总.库存量+excluded.库存量,4),"
+                              "库存金额=round(分仓库存汇总.库存金额+excluded.库存金额,4)"));
+}
+
+// Sets the kept rows of the goods to what they hold now.
+void writeKeptGoods(Database &db, const QMap<int, GoodsStock> &goods)
+{
+    QList<QVariantList> rows;
+    for (auto it = goods.cbegin(); it != goods.cend(); ++it)
+        rows.append(QVariantList{it.key(), it.value().disabled} + heldValues(it.value().stock));
+    InsertRows(db, QStringLiteral("商品库存汇总"),
+               QStringList{QStringLiteral("商品编号"), QStringLiteral("停用")} + kHeldColumns, rows,
+               QStringLiteral(" on conflict (商品编号) do update set 停用=excluded.停用,"
+                              "有货数=excluded.有货数,行数=excluded.行数,库存量=excluded.库存量,"
+                              "库存金额=excluded.库存金额"));
+}
+
+// The differences collected in one transaction, added to the kept rows in branch and warehouse
+// order.
 class StockValueStep : public CommitStep {
 public:
     int rank() const override { return 2; } // after the warehouse flow totals
     void add(int shopid, const StockStanding &change) { m_changes[shopid] += change; }
+    void add(const std::pair<int, int> &warehouse, const HeldStock &change)
+    {
+        m_warehouses[warehouse] += change;
+    }
 
     void run(Database &db) override
     {
         for (auto it = m_changes.cbegin(); it != m_changes.cend(); ++it)
             if (it.value() != StockStanding())
                 addToKept(db, it.key(), it.value());
+        addToKeptWarehouses(db, m_warehouses);
     }
 
 private:
     QMap<int, StockStanding> m_changes;
+    QMap<std::pair<int, int>, HeldStock> m_warehouses;
 };
+
+// Every stock row of the warehouses, read as the measure reads a goods' rows: shopid, goods,
+// value and quantity in units, the anomaly test, warehouse, disabled flag, the stock test, the
+// goods' average cost.
+QString measuredRows(const QString &source, const QString &joined)
+{
+    const QString negative = QStringLiteral("(%1)").arg(QString::fromUtf8(StockAnomalyRows));
+    return QStringLiteral("select v.shopid,v.商品编号,%1,%2,case when %3 then 1 else 0 end,"
+                          "v.仓库编号,case when v.停用<>0 then 1 else 0 end,case when v.数量<>0 "
+                          "then 1 else 0 end,v.平均价 from %4 库存明细视图 v%5")
+        .arg(SqlInUnits(QStringLiteral("v.数量*v.平均价")), SqlInUnits(QStringLiteral("v.数量")),
+             negative, source, joined);
+}
+
+StockMeasure measureRows(QSqlQuery rows)
+{
+    StockMeasure measure;
+    QHash<int, QSet<int>> anomalous;
+    QHash<int, Money> averages;
+    while (rows.next()) {
+        const int shopid = rows.value(0).toInt();
+        const int goods = rows.value(1).toInt();
+        const Money value = Money::fromUnits(rows.value(2).toLongLong());
+        const Money quantity = Money::fromUnits(rows.value(3).toLongLong());
+        StockStanding &standing = measure.branches[shopid];
+        standing.value += value;
+        standing.quantity += quantity;
+        if (rows.value(4).toInt() != 0) {
+            standing.anomalyValue += value;
+            anomalous[shopid].insert(goods);
+        }
+        const int held = rows.value(7).toInt();
+        const int disabled = rows.value(6).toInt();
+        measure.warehouses[{rows.value(5).toInt(), disabled}] +=
+            HeldStock{held, 1, quantity, value};
+        GoodsStock &goodsStock = measure.goods[goods];
+        goodsStock.disabled = disabled;
+        goodsStock.stock += HeldStock{held, 1, quantity, Money()};
+        averages.insert(goods, Money::fromSql(rows.value(8)));
+    }
+    for (auto it = anomalous.cbegin(); it != anomalous.cend(); ++it)
+        measure.branches[it.key()].anomalies = int(it.value().size());
+    for (auto it = measure.goods.begin(); it != measure.goods.end(); ++it)
+        it->stock.value = it->stock.quantity.times(averages.value(it.key()));
+    return measure;
+}
+
+bool hasTable(Database &db, const QString &table)
+{
+    return db.handle().tables().contains(table, Qt::CaseInsensitive);
+}
+
+// Makes the kept rows of the branches and of the warehouses and goods afresh from every stock row.
+void rebuildKept(Database &db, bool branches, bool held)
+{
+    Transaction transaction(db);
+    const StockMeasure measure = measureRows(db.exec(measuredRows({}, {})));
+    if (branches) {
+        db.exec(QStringLiteral("delete from 库存金额汇总"));
+        for (auto it = measure.branches.cbegin(); it != measure.branches.cend(); ++it)
+            addToKept(db, it.key(), it.value());
+    }
+    if (held) {
+        db.exec(QStringLiteral("delete from 分仓库存汇总"));
+        db.exec(QStringLiteral("delete from 商品库存汇总"));
+        addToKeptWarehouses(db, measure.warehouses);
+        writeKeptGoods(db, measure.goods);
+    }
+    transaction.commit();
+}
 
 } // namespace
 
@@ -100,7 +203,25 @@ QString SqlSumInUnits(const QString &expression)
     return QStringLiteral("cast(sum(%1) as bigint)").arg(SqlInUnits(expression));
 }
 
-QHash<int, StockStanding> MeasureStockStanding(Database &db, const QList<int> &goods)
+HeldStock &HeldStock::operator+=(const HeldStock &other)
+{
+    held += other.held;
+    rows += other.rows;
+    quantity += other.quantity;
+    value += other.value;
+    return *this;
+}
+
+HeldStock &HeldStock::operator-=(const HeldStock &other)
+{
+    held -= other.held;
+    rows -= other.rows;
+    quantity -= other.quantity;
+    value -= other.value;
+    return *this;
+}
+
+StockMeasure MeasureStock(Database &db, const QList<int> &goods)
 {
     QList<int> keys = goods;
     std::sort(keys.begin(), keys.end());
@@ -111,50 +232,58 @@ QHash<int, StockStanding> MeasureStockStanding(Database &db, const QList<int> &g
     // list, the grouping and the distinct count, each with a page cache made and freed again,
     // and a save measures twice. Each row is rounded in SQL as the grouped statement rounds it.
     SqlParams params;
-    const QString negative = QStringLiteral("(%1)").arg(QString::fromUtf8(StockAnomalyRows));
-    QSqlQuery rows = db.exec(
-        QStringLiteral("select v.shopid,v.商品编号,%1,%2,case when %3 then 1 else 0 end from %4 j "
-                       "join 库存明细视图 v on v.商品编号=j.value")
-            .arg(SqlInUnits(QStringLiteral("v.数量*v.平均价")),
-                 SqlInUnits(QStringLiteral("v.数量")), negative,
-                 PostingRows::inList(db.dialect(), keys, params)),
-        params);
-    QHash<int, StockStanding> standings;
-    QHash<int, QSet<int>> anomalous;
-    while (rows.next()) {
-        const int shopid = rows.value(0).toInt();
-        StockStanding &standing = standings[shopid];
-        const Money value = Money::fromUnits(rows.value(2).toLongLong());
-        standing.value += value;
-        standing.quantity += Money::fromUnits(rows.value(3).toLongLong());
-        if (rows.value(4).toInt() != 0) {
-            standing.anomalyValue += value;
-            anomalous[shopid].insert(rows.value(1).toInt());
-        }
-    }
-    for (auto it = anomalous.cbegin(); it != anomalous.cend(); ++it)
-        standings[it.key()].anomalies = int(it.value().size());
-    return standings;
+    StockMeasure measure = measureRows(db.exec(
+        measuredRows(PostingRows::inList(db.dialect(), keys, params) + QStringLiteral(" j join"),
+                     QStringLiteral(" on v.商品编号=j.value")),
+        params));
+    for (int id : keys)
+        measure.goods[id]; // a goods without stock rows holds nothing
+    return measure;
+}
+
+QHash<int, StockStanding> MeasureStockStanding(Database &db, const QList<int> &goods)
+{
+    return MeasureStock(db, goods).branches;
+}
+
+void LockGoodsForStock(Database &db, int goods)
+{
+    db.exec(QStringLiteral("select 商品编号 from 商品资料 where 商品编号=:g") +
+                db.dialect().forUpdate(),
+            {{QStringLiteral("g"), goods}});
 }
 
 StockValueChange::StockValueChange(Database &db, const QList<int> &goods)
     : m_db(db)
     , m_goods(goods)
-    , m_before(MeasureStockStanding(db, goods))
+    , m_before(MeasureStock(db, goods))
 {
 }
 
 void StockValueChange::keep()
 {
     StockValueStep &step = m_db.commitStep<StockValueStep>();
-    const QHash<int, StockStanding> after = MeasureStockStanding(m_db, m_goods);
-    for (auto it = after.cbegin(); it != after.cend(); ++it)
+    const StockMeasure after = MeasureStock(m_db, m_goods);
+    for (auto it = after.branches.cbegin(); it != after.branches.cend(); ++it)
         step.add(it.key(), it.value());
-    for (auto it = m_before.cbegin(); it != m_before.cend(); ++it) {
+    for (auto it = m_before.branches.cbegin(); it != m_before.branches.cend(); ++it) {
         StockStanding taken;
         taken -= it.value();
         step.add(it.key(), taken);
     }
+    for (auto it = after.warehouses.cbegin(); it != after.warehouses.cend(); ++it)
+        step.add(it.key(), it.value());
+    for (auto it = m_before.warehouses.cbegin(); it != m_before.warehouses.cend(); ++it) {
+        HeldStock taken;
+        taken -= it.value();
+        step.add(it.key(), taken);
+    }
+    // The goods are locked: their own rows are written now, where they changed.
+    QMap<int, GoodsStock> changed;
+    for (auto it = after.goods.cbegin(); it != after.goods.cend(); ++it)
+        if (it.value() != m_before.goods.value(it.key()))
+            changed.insert(it.key(), it.value());
+    writeKeptGoods(m_db, changed);
     m_before = after;
 }
 
@@ -168,12 +297,41 @@ QHash<int, StockStanding> ReadStockStanding(Database &db, int shopid)
         {{QStringLiteral("all"), shopid}, {QStringLiteral("s"), shopid}}));
 }
 
+QMap<std::pair<int, int>, HeldStock> ReadWarehouseStock(Database &db)
+{
+    QMap<std::pair<int, int>, HeldStock> kept;
+    QSqlQuery rows = db.exec(
+        QStringLiteral("select 仓库编号,停用,有货数,行数,%1,%2 from 分仓库存汇总")
+            .arg(SqlInUnits(QStringLiteral("库存量")), SqlInUnits(QStringLiteral("库存金额"))));
+    while (rows.next())
+        kept.insert({rows.value(0).toInt(), rows.value(1).toInt()},
+                    {rows.value(2).toInt(), rows.value(3).toInt(),
+                     Money::fromUnits(rows.value(4).toLongLong()),
+                     Money::fromUnits(rows.value(5).toLongLong())});
+    return kept;
+}
+
+QMap<int, GoodsStock> ReadGoodsStock(Database &db)
+{
+    QMap<int, GoodsStock> kept;
+    QSqlQuery rows = db.exec(
+        QStringLiteral("select 商品编号,停用,有货数,行数,%1,%2 from 商品库存汇总")
+            .arg(SqlInUnits(QStringLiteral("库存量")), SqlInUnits(QStringLiteral("库存金额"))));
+    while (rows.next())
+        kept.insert(rows.value(0).toInt(), {rows.value(1).toInt(),
+                                            {rows.value(2).toInt(), rows.value(3).toInt(),
+                                             Money::fromUnits(rows.value(4).toLongLong()),
+                                             Money::fromUnits(rows.value(5).toLongLong())}});
+    return kept;
+}
+
 void RebuildStockValue(Database &db)
 {
-    Transaction transaction(db);
-    db.exec(QStringLiteral("delete from 库存金额汇总"));
-    const QHash<int, StockStanding> standings = readStandings(db.exec(standingStatement()));
-    for (auto it = standings.cbegin(); it != standings.cend(); ++it)
-        addToKept(db, it.key(), it.value());
-    transaction.commit();
+    // A set upgraded through the branches' step gets the warehouses' and goods' tables later.
+    rebuildKept(db, true, hasTable(db, QStringLiteral("分仓库存汇总")));
+}
+
+void RebuildHeldStock(Database &db)
+{
+    rebuildKept(db, false, true);
 }

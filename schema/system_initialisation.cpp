@@ -12,6 +12,8 @@ const QStringList &BusinessDocumentTables()
         QStringLiteral("商品流通仓日汇总"),
         QStringLiteral("仓库库存"),
         QStringLiteral("库存金额汇总"),
+        QStringLiteral("分仓库存汇总"),
+        QStringLiteral("商品库存汇总"),
         QStringLiteral("财_审核"),
         QStringLiteral("财_借贷表"),
         QStringLiteral("财_现金流量表"),

@@ -13,6 +13,7 @@
 #include "core/report/report_source.h"
 #include "schema/posting_service.h"
 #include "schema/stock_postings.h"
+#include "schema/stock_value.h"
 
 #include <QSqlQuery>
 
@@ -272,11 +273,15 @@ void StocktakingRules::newLineValues(Dataset &lines, const LineEntry &entry)
     lines.setValue(QStringLiteral("现存数量"), QVariant::fromValue(m_recorded));
     // The goods gets its stock row in the warehouse now; an upsert, so two computers entering
     // it at once make one row.
+    // The new row counts among the kept stock rows.
     Database &db = *m_dm.Connection1();
     Transaction transaction(db);
+    LockGoodsForStock(db, entry.goodsId());
+    StockValueChange kept(db, {entry.goodsId()});
     db.exec(QStringLiteral("insert into 仓库库存(商品编号,仓库编号,数量) values (:g,:w,0) on "
                            "conflict (商品编号,仓库编号) do nothing"),
             {{"g", entry.goodsId()}, {"w", warehouse()}});
+    kept.keep();
     transaction.commit();
 }
 

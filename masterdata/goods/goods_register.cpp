@@ -276,14 +276,12 @@ int GoodsRegister::writeEntry(const GoodsEntry &e)
     Database &db = *m_dm.Connection1();
     const QScopedValueRollback writing(m_writing, true);
     Transaction transaction(db);
-    // A changed average cost changes the value of the goods' stock: measured with the goods
-    // locked, as the postings measure it.
+    // A changed average cost or disabled flag changes the kept stock figures: measured with the
+    // goods locked, as the postings measure them.
     QList<int> held;
     if (!e.isNew) {
         held << Qpro.asInt(Id);
-        db.exec(QStringLiteral("select 商品编号 from 商品资料 where 商品编号=:g") +
-                    db.dialect().forUpdate(),
-                {{QStringLiteral("g"), held.first()}});
+        LockGoodsForStock(db, held.first());
     }
     StockValueChange value(db, held);
     Qpro.post();

@@ -91,6 +91,33 @@ CREATE TABLE 库存金额汇总 (
     异常金额 NUMERIC(19,4) NOT NULL DEFAULT 0
 );
 
+-- The stock of each warehouse over its stock rows, the disabled goods' rows apart (停用 1) from
+-- the others (停用 0), kept beside 库存金额汇总 by the same routine: the rows with stock (数量<>0),
+-- all rows, Σ 数量 and Σ 数量 × 平均价 (each row rounded to four decimals). The stock summaries'
+-- footers, group rows and per-warehouse totals read it instead of every stock row.
+CREATE TABLE 分仓库存汇总 (
+    仓库编号 INTEGER NOT NULL,
+    停用 INTEGER NOT NULL,
+    有货数 INTEGER NOT NULL DEFAULT 0,
+    行数 INTEGER NOT NULL DEFAULT 0,
+    库存量 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    库存金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    PRIMARY KEY (仓库编号, 停用)
+);
+
+-- The stock of each goods over its stock rows in the warehouses, kept with 分仓库存汇总: the
+-- goods' disabled flag (0 or 1), the rows with stock, all rows, Σ 数量 and Σ 数量 × 平均价 rounded
+-- to four decimals once. The per-goods summary's footers read it, a short row a goods, instead of
+-- every stock row and goods.
+CREATE TABLE 商品库存汇总 (
+    商品编号 INTEGER NOT NULL PRIMARY KEY,
+    停用 INTEGER NOT NULL DEFAULT 0,
+    有货数 INTEGER NOT NULL DEFAULT 0,
+    行数 INTEGER NOT NULL DEFAULT 0,
+    库存量 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    库存金额 NUMERIC(19,4) NOT NULL DEFAULT 0
+);
+
 -- The stock summaries sum a goods' holdings, or a warehouse's, from these indexes alone.
 CREATE INDEX ix_stock_goods_held ON 仓库库存 (商品编号, 仓库编号, 数量);
 

@@ -2,12 +2,15 @@
 
 #include "core/app/data_module.h"
 #include "core/app/session.h"
+#include "core/data/display_mask.h"
 #include "reports/report_frame.h"
 #include "schema/posting_service.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_databases.h"
 
 #include <gtest/gtest.h>
+
+#include <QMap>
 
 // An account set with warehouses 1 总仓 (branch 1) and 2 分仓'%_ (branch 2), goods 1 螺丝
 // (五金, average cost 2), 2 螺母 (五金, disabled, average cost 3) and 3 垫片 (杂项), and an
@@ -78,6 +81,32 @@ protected:
                               : Money::fromValue(frame.rows().valueAt(row, column.field))
                                     .value_or(Money());
             EXPECT_EQ(frame.footer(column.field), listed);
+        }
+    }
+
+    // Every group row of the member's first group field against the listed rows of its group:
+    // each summary counts them or adds up its field over them.
+    static void expectGroupRowsOfTheListedRows(ReportFrame &frame)
+    {
+        frame.ReadAll();
+        const QString field = frame.member().groups.value(0);
+        const QList<ReportMember::Summary> &summaries = frame.member().summaries;
+        QMap<QString, QList<Money>> groups;
+        for (int row = 0; row < frame.rows().recordCount(); ++row) {
+            QList<Money> &sums = groups[frame.rows().valueAt(row, field).toString()];
+            sums.resize(summaries.size());
+            for (int i = 0; i < summaries.size(); ++i)
+                sums[i] += summaries[i].kind == ReportFooter::Count
+                               ? Money::fromInt(1)
+                               : Money::fromValue(frame.rows().valueAt(row, summaries[i].column))
+                                     .value_or(Money());
+        }
+        for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
+            QStringList texts;
+            for (int i = 0; i < summaries.size(); ++i)
+                texts << FormatMask(summaries[i].mask, group.value()[i]);
+            EXPECT_EQ(frame.groupSummary({field}, {group.key()}), texts.join(QStringLiteral(", ")))
+                << group.key().toStdString();
         }
     }
 

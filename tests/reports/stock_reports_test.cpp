@@ -3,6 +3,8 @@
 
 #include "core/data/display_mask.h"
 #include "core/data/transaction.h"
+#include "schema/stock_value.h"
+#include "tests/support/stock_balance.h"
 
 #include <algorithm>
 
@@ -236,6 +238,7 @@ TEST_P(StockReportsTest, StockByWarehousePagesGoOnWithinAndPastEachWarehouse)
         }
         transaction.commit();
     }
+    RebuildStockValue(*business); // the kept stock of rows written outside the postings
     auto frame = open(StockByWarehouseReport());
     const QStringList byWarehouse{QStringLiteral("所属仓库")};
     frame->rows().setGroupOrder(byWarehouse);
@@ -264,30 +267,17 @@ TEST_P(StockReportsTest, StockByWarehousePagesGoOnWithinAndPastEachWarehouse)
             wanted << expected.value(0).toString() + u'/' + expected.value(1).toString();
         ASSERT_GT(wanted.size(), 100);
         QStringList listed;
-        QHash<QString, std::pair<int, Money>> groups; // per warehouse: rows and their value
         for (int page = 0; listed.size() < wanted.size(); ++page) {
             ASSERT_EQ(frame->rows().recordCount(),
                       std::min<qsizetype>((page + 1) * 100, wanted.size()));
-            for (int row = page * 100; row < frame->rows().recordCount(); ++row) {
-                const QString warehouse =
-                    frame->rows().valueAt(row, QStringLiteral("所属仓库")).toString();
-                listed << warehouse + u'/' +
+            for (int row = page * 100; row < frame->rows().recordCount(); ++row)
+                listed << frame->rows().valueAt(row, QStringLiteral("所属仓库")).toString() + u'/' +
                               frame->rows().valueAt(row, QStringLiteral("商品编号")).toString();
-                groups[warehouse].first += 1;
-                groups[warehouse].second +=
-                    Money::fromValue(frame->rows().valueAt(row, QStringLiteral("商品总额")))
-                        .value_or(Money());
-            }
             frame->rows().fetchMore();
         }
         EXPECT_FALSE(frame->rows().canFetchMore());
         EXPECT_EQ(listed, wanted);
-        for (auto group = groups.cbegin(); group != groups.cend(); ++group)
-            EXPECT_EQ(frame->groupSummary(byWarehouse, {group.key()}),
-                      QStringLiteral("（商品种类= %1 项）, 库存总额=%2")
-                          .arg(group->first)
-                          .arg(FormatMask(QStringLiteral("￥0.00"), group->second)))
-                << group.key().toStdString();
+        expectGroupRowsOfTheListedRows(*frame);
         expectFootersOfTheListedRows(*frame);
         // Ungrouped and sorted by a column, the whole list is read anew: every row once,
         // largest first.
@@ -340,7 +330,9 @@ TEST_P(StockReportsTest, WarehouseStockFootersEqualTheTotalBoxes)
 }
 
 // The stock summaries' footers equal the holdings summed from the flow rows, and the listed
-// rows' sums, for every tick and scope.
+// rows' sums, for every tick and scope: with the fixture's few holdings (read at once), then with
+// more than a page of goods and holdings posted (read from the kept stock), average costs with
+// four decimals.
 TEST_P(StockReportsTest, StockSummariesAgreeWithTheFlows)
 {
     const auto fromFlows = [&](const QString &select, bool zero, bool disabled, int branch) {
@@ -374,43 +366,86 @@ TEST_P(StockReportsTest, StockSummariesAgreeWithTheFlows)
     auto perGoods = open(StockSummaryReport());
     auto perHolding = open(StockByWarehouseReport());
     auto perWarehouse = open(WarehouseStockReport());
-    for (const bool zero : {false, true})
-        for (const bool disabled : {false, true})
-            for (const int branch : {0, 1, 2}) {
-                SCOPED_TRACE(QStringLiteral("zero %1 disabled %2 branch %3")
-                                 .arg(zero)
-                                 .arg(disabled)
-                                 .arg(branch)
-                                 .toStdString());
-                for (ReportFrame *frame : {perGoods.get(), perHolding.get(), perWarehouse.get()}) {
-                    frame->filter.ticks = {zero, disabled};
-                    frame->setBranch({branch, {}});
-                    ASSERT_TRUE(frame->Query());
+    for (const bool many : {false, true}) {
+        if (many) {
+            business->exec(QStringLiteral(
+                "insert into 仓库资料(仓库编号,仓库名字,shopid) values (3,'仓库3',1)"));
+            QList<PostingService::Movement> in, out;
+            for (int goods = 10; goods < 140; ++goods) {
+                business->exec(
+                    QStringLiteral("insert into 商品资料(商品编号,品名,类别,停用) values "
+                                   "(:g,:name,'k',:off)"),
+                    {{"g", goods},
+                     {"name", QStringLiteral("g%1").arg(goods)},
+                     {"off", goods % 10 == 0 ? 1 : 0}});
+                for (const int warehouse : {1, 2, 3}) {
+                    const int held = (goods + warehouse) % 4;
+                    const Money cost = *Money::parse(QStringLiteral("1.%1").arg(goods * 37 % 9999));
+                    in.append({goods,
+                               warehouse,
+                               Money::fromInt(held ? held : 1),
+                               {},
+                               cost,
+                               QStringLiteral("采购进仓")});
+                    if (held == 0) // a holding brought to zero
+                        out.append({goods,
+                                    warehouse,
+                                    {},
+                                    Money::fromInt(1),
+                                    {},
+                                    QStringLiteral("销售出仓")});
                 }
-                const QString value =
-                    plain(fromFlows(QStringLiteral("select sum(round(q.数量*g.平均价,4)) from %1"),
-                                    zero, disabled, branch));
-                EXPECT_EQ(PlainNumberText(perHolding->total(2)), value);
-                EXPECT_EQ(PlainNumberText(perWarehouse->total(1)), value);
-                EXPECT_EQ(PlainNumberText(perHolding->total(1)),
-                          plain(fromFlows(QStringLiteral("select sum(q.数量) from %1"), zero,
-                                          disabled, branch)));
-                EXPECT_EQ(PlainNumberText(perHolding->total(0)),
-                          plain(fromFlows(QStringLiteral("select count(*) from %1"), zero, disabled,
-                                          branch)));
-                EXPECT_EQ(PlainNumberText(perGoods->total(1)),
-                          plain(fromFlows(QStringLiteral("select sum(v) from (select "
-                                                         "round(sum(q.数量)*g.平均价,4) as v "
-                                                         "from %1 group by g.商品编号,g.平均价) s"),
-                                          zero, disabled, branch)));
-                EXPECT_EQ(PlainNumberText(perGoods->total(0)),
-                          plain(fromFlows(QStringLiteral("select count(distinct g.商品编号) from "
-                                                         "%1"),
-                                          zero, disabled, branch)));
-                EXPECT_EQ(PlainNumberText(perGoods->total(1)), rowSum(*perGoods, "商品总额"));
-                EXPECT_EQ(PlainNumberText(perGoods->total(0)),
-                          QString::number(perGoods->rows().recordCount()));
             }
+            const QDateTime moment(QDate(2024, 6, 11), QTime(9, 0));
+            PostingService(*business).addMovements(QStringLiteral("J9"), moment, in);
+            PostingService(*business).addMovements(QStringLiteral("X9"), moment, out);
+            expectStockFollowsFlows(*business);
+        }
+        for (const bool zero : {false, true})
+            for (const bool disabled : {false, true})
+                for (const int branch : {0, 1, 2}) {
+                    SCOPED_TRACE(QStringLiteral("zero %1 disabled %2 branch %3")
+                                     .arg(zero)
+                                     .arg(disabled)
+                                     .arg(branch)
+                                     .toStdString());
+                    for (ReportFrame *frame :
+                         {perGoods.get(), perHolding.get(), perWarehouse.get()}) {
+                        frame->filter.ticks = {zero, disabled};
+                        frame->setBranch({branch, {}});
+                        ASSERT_TRUE(frame->Query());
+                    }
+                    const QString value = plain(
+                        fromFlows(QStringLiteral("select sum(round(q.数量*g.平均价,4)) from %1"),
+                                  zero, disabled, branch));
+                    EXPECT_EQ(PlainNumberText(perHolding->total(2)), value);
+                    EXPECT_EQ(PlainNumberText(perWarehouse->total(1)), value);
+                    EXPECT_EQ(PlainNumberText(perHolding->total(1)),
+                              plain(fromFlows(QStringLiteral("select sum(q.数量) from %1"), zero,
+                                              disabled, branch)));
+                    EXPECT_EQ(PlainNumberText(perHolding->total(0)),
+                              plain(fromFlows(QStringLiteral("select count(*) from %1"), zero,
+                                              disabled, branch)));
+                    EXPECT_EQ(
+                        PlainNumberText(perGoods->total(1)),
+                        plain(fromFlows(QStringLiteral("select sum(v) from (select "
+                                                       "round(sum(q.数量)*g.平均价,4) as v "
+                                                       "from %1 group by g.商品编号,g.平均价) s"),
+                                        zero, disabled, branch)));
+                    EXPECT_EQ(
+                        PlainNumberText(perGoods->total(0)),
+                        plain(fromFlows(QStringLiteral("select count(distinct g.商品编号) from "
+                                                       "%1"),
+                                        zero, disabled, branch)));
+                    EXPECT_EQ(PlainNumberText(perGoods->total(1)), rowSum(*perGoods, "商品总额"));
+                    EXPECT_EQ(PlainNumberText(perGoods->total(0)),
+                              QString::number(perGoods->rows().recordCount()));
+                    if (many) {
+                        expectFootersOfTheListedRows(*perHolding);
+                        expectGroupRowsOfTheListedRows(*perHolding);
+                    }
+                }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StockReportsTest, ::testing::ValuesIn(testEngines()),

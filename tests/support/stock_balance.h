@@ -99,6 +99,17 @@ inline void expectStockValueFollowsStock(Database &db)
         EXPECT_EQ(held.anomalyValue.toString(4), counted.anomalyValue.toString(4))
             << "branch " << branch;
     }
+    // The warehouses' and goods' kept stock equals the measured, rows left at zero aside.
+    const StockMeasure all = MeasureStock(db, goods);
+    const auto held = [](auto kept, auto stockOf) {
+        for (auto it = kept.begin(); it != kept.end();)
+            it = stockOf(it.value()) == HeldStock() ? kept.erase(it) : std::next(it);
+        return kept;
+    };
+    const auto itself = [](const HeldStock &stock) { return stock; };
+    const auto goodsStock = [](const GoodsStock &goods) { return goods.stock; };
+    EXPECT_EQ(held(ReadWarehouseStock(db), itself), held(all.warehouses, itself));
+    EXPECT_EQ(held(ReadGoodsStock(db), goodsStock), held(all.goods, goodsStock));
 }
 
 // Every warehouse stock equals the signed sum of its flow rows, and each goods' total the sum

@@ -2,7 +2,9 @@
 #include "core/data/dialect.h"
 #include "core/frame/finder.h"
 #include "masterdata/goods/goods_register.h"
+#include "schema/posting_service.h"
 #include "tests/masterdata/goods/goods_fixture.h"
+#include "tests/support/stock_balance.h"
 
 namespace {
 
@@ -322,6 +324,35 @@ TEST_P(GoodsRegisterTest, DeleteIsRefusedForPackGoodsAndGoodsThatMovedOrWereCoun
             c.deleted ? 0 : 1);
     }
     EXPECT_EQ(logRows("删除商品资料"), 1);
+}
+
+// A saved average cost changes the value of the goods' stock, and a disabled flag moves its
+// stock rows among the disabled goods of their warehouses: the kept stock follows both.
+TEST_P(GoodsRegisterTest, ACostOrDisabledFlagSavedKeepsTheStockFiguresOfTheGoods)
+{
+    const int id = addGoods(QStringLiteral("库存球"), {{"平均价", QStringLiteral("2")}});
+    const QDateTime moment(QDate(2024, 6, 11), QTime(9, 0));
+    PostingService(*db).addMovements(
+        QStringLiteral("J1"), moment,
+        {{id, 1, Money::fromInt(3), {}, Money::fromInt(2), QStringLiteral("采购进仓")}});
+    const auto save = [&](const char *column, const QVariant &value) {
+        m_register.reset(); // the list as it stands now
+        GoodsRegister &r = opened();
+        ASSERT_TRUE(r.Qpro.locate(QStringLiteral("商品编号"), id));
+        ASSERT_TRUE(r.Modify());
+        r.Qpro.setValue(QString::fromUtf8(column), value);
+        ASSERT_TRUE(r.Save()) << messages.shown.join(u'|').toStdString();
+    };
+    save("平均价", QStringLiteral("2.5"));
+    expectStockValueFollowsStock(*db);
+    EXPECT_EQ(ReadGoodsStock(*db).value(id).stock.value, *Money::parse(QStringLiteral("7.5")));
+    PostingService(*db).addMovements(
+        QStringLiteral("X1"), moment,
+        {{id, 1, {}, Money::fromInt(3), {}, QStringLiteral("销售出仓")}});
+    save("停用", 1);
+    expectStockValueFollowsStock(*db);
+    EXPECT_EQ(ReadGoodsStock(*db).value(id).disabled, 1);
+    EXPECT_EQ(ReadWarehouseStock(*db).value({1, 1}).rows, 1);
 }
 
 TEST_P(GoodsRegisterTest, SearchesBindTheTextAndHideDisabledGoodsUntilTheListSearch)
