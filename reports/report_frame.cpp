@@ -63,6 +63,21 @@ QString ReportRequest::goodsNamed(const QString &key, const QString &text)
         .arg(key, narrowed, bind(Dialect::likeContains(text)), Dialect::likeEscape());
 }
 
+bool ReportRequest::namesManyGoods(const QString &text)
+{
+    if (!dm || text.isEmpty())
+        return false;
+    SqlParams found;
+    const QString narrowed = dm->GoodsTextCondition(text, found);
+    return dm->Connection1()
+               ->scalar(QStringLiteral("select count(*) from (select 1 from 商品资料 where %1 "
+                                       "limit %2) s")
+                            .arg(narrowed)
+                            .arg(ManyNamedGoods),
+                        found)
+               .toInt() >= ManyNamedGoods;
+}
+
 QString ReportRequest::equals(const QString &column, const QString &text, bool number)
 {
     if (text.isEmpty())

@@ -123,6 +123,10 @@ public:
     // the goods search's index where the set has one), their rows then by key. Empty text: no
     // fragment.
     QString goodsNamed(const QString &key, const QString &text);
+    // Whether the goods search finds ManyNamedGoods goods or more for the text: so many that
+    // their rows are found sooner along a date range than goods by goods.
+    bool namesManyGoods(const QString &text);
+    static constexpr int ManyNamedGoods = 500;
     // " and <column>=:pN": the text bound as it is, or as a number for a number column (a
     // text that is no number matches nothing). Empty text: no fragment.
     QString equals(const QString &column, const QString &text, bool number = false);

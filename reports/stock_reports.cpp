@@ -247,14 +247,23 @@ const ReportMember &GoodsFlowReport()
             where += r.branch(QStringLiteral("t.shopid"));
             where += r.contains(QStringLiteral("t.仓库名字"), r.filter.text(1), true);
             where += r.contains(QStringLiteral("m.类型"), r.filter.text(2), true);
-            // A typed name finds its goods first, then their rows by goods.
+            // A typed name finds its goods first, then their daily totals by goods. Their rows
+            // come by goods too, unless the name finds many goods: then a page is found sooner
+            // walking the range newest first (the rows lie in date order), the goods a test
+            // that takes no index.
             const QString goods = r.filter.text(0);
-            const QString goodsWhere = goods.isEmpty()
-                                           ? r.contains(QStringLiteral("n.品名"), goods, true)
-                                           : r.goodsNamed(QStringLiteral("m.商品编号"), goods);
-            query.select = flowSelect(where + goodsWhere);
-            query.totals = goods.isEmpty() ? flowTotalsSelect(where, false)
-                                           : flowTotalsSelect(where + goodsWhere, true);
+            if (goods.isEmpty()) {
+                query.select =
+                    flowSelect(where + r.contains(QStringLiteral("n.品名"), goods, true));
+                query.totals = flowTotalsSelect(where, false);
+            } else {
+                query.select = flowSelect(where + r.goodsNamed(r.namesManyGoods(goods)
+                                                                   ? QStringLiteral("+m.商品编号")
+                                                                   : QStringLiteral("m.商品编号"),
+                                                               goods));
+                query.totals = flowTotalsSelect(
+                    where + r.goodsNamed(QStringLiteral("m.商品编号"), goods), true);
+            }
             query.params = r.params;
             query.order = kFlowOrder;
             query.descending = true;

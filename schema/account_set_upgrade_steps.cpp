@@ -512,6 +512,8 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {42, QStringLiteral("商品类别索引包含商品编号"), true, orderGoodsCategoryIndexByKey},
         {43, QStringLiteral("POS机构日汇总保存销售数量"), false, addTillBranchDayQuantity},
         {44, QStringLiteral("建立分仓和商品库存汇总"), false, addHeldStock},
+        {45, QStringLiteral("商品流通日汇总的商品索引包含数量和金额"), true,
+         carryFlowDaySumsInGoodsIndex},
     };
     return steps;
 }

@@ -119,6 +119,14 @@ void addGoodsFlowIndexes(Database &db)
         {QStringLiteral("ix_goods_flow_outgoing"), QStringLiteral("ix_flow_day_summary_goods")});
 }
 
+// Sets whose daily flow totals' goods index held the key alone: the index carrying the sums, so
+// that the goods-flow footers of typed goods read no table row.
+void carryFlowDaySumsInGoodsIndex(Database &db)
+{
+    replaceIndexes(db, {QStringLiteral("stock.sql")}, {QStringLiteral("ix_flow_day_summary_goods")},
+                   {QStringLiteral("ix_flow_day_summary_goods")});
+}
+
 // Sets whose sales lines were indexed by bill number alone: the index by number that carries the
 // quantity, price and cost the detail lists' footers sum (it replaces the one by number alone).
 void carrySaleLineAmountsInIndex(Database &db)

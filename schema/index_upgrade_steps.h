@@ -15,6 +15,7 @@ void indexCashFlowForClosing(Database &db);
 void addWarehouseNameIndex(Database &db);
 void indexQuoteSearch(Database &db);
 void addGoodsFlowIndexes(Database &db);
+void carryFlowDaySumsInGoodsIndex(Database &db);
 void carrySaleLineAmountsInIndex(Database &db);
 void carrySaleAmountsInDateIndexes(Database &db);
 void orderGoodsCategoryIndexByKey(Database &db);

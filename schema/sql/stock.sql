@@ -48,9 +48,11 @@ CREATE TABLE 商品流通日汇总 (
     PRIMARY KEY (日期, 进出仓, 商品编号, 类型)
 );
 
--- The goods-flow report's footers for typed goods read each goods' totals over the date range:
--- without it each goods reads every key of the range of days.
-CREATE INDEX ix_flow_day_summary_goods ON 商品流通日汇总 (商品编号, 日期);
+-- The goods-flow report's footers for typed goods read each goods' totals over the date range
+-- from this index alone (without it each goods reads every key of the range of days; without
+-- the sums each of its rows, scattered over the table).
+CREATE INDEX ix_flow_day_summary_goods ON 商品流通日汇总 (商品编号, 日期, 进出仓, 类型, 进数量, 出数量,
+                                                       进金额, 出金额, 变动金额);
 
 -- The same totals per day, warehouse and flow type, every goods together (kept by the postings
 -- when their transaction commits): a report over every goods totals a long range from a few

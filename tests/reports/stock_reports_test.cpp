@@ -64,24 +64,36 @@ TEST_P(StockReportsTest, GoodsFlowFiltersFindWhatWasTyped)
         {"螺母", "", "", 0, QDate(2024, 6, 1), {"J3"}},
         {"", "", "", 0, QDate(2024, 6, 2), {"J1", "J2", "J5", "X4"}},
     };
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.goods + std::string("|") + row.warehouse + "|" + row.type);
-        frame->filter.texts = {QString::fromUtf8(row.goods), QString::fromUtf8(row.warehouse),
-                               QString::fromUtf8(row.type)};
-        frame->setBranch({row.branch, {}});
-        frame->filter.from = row.from;
-        ASSERT_TRUE(frame->Query());
-        EXPECT_EQ(values(*frame, "单号"), row.found);
-        // The footers come from the daily totals and equal the listed rows' sums.
-        for (const char *column :
-             {"变动数量", "变动金额", "出数量", "进数量", "出总金额", "进总金额"}) {
-            Money sum;
-            for (int r = 0; r < frame->rows().recordCount(); ++r)
-                sum += Money::fromValue(frame->rows().valueAt(r, QString::fromUtf8(column)))
-                           .value_or(Money());
-            EXPECT_EQ(PlainNumberText(frame->footer(QString::fromUtf8(column))),
-                      PlainNumberText(sum))
-                << column;
+    // Then with as many more goods named 螺… as make a typed name walk the date range.
+    for (const bool manyNamed : {false, true}) {
+        if (manyNamed) {
+            Transaction transaction(*business);
+            for (int goods = 10; goods < 10 + ReportRequest::ManyNamedGoods; ++goods)
+                business->exec(QStringLiteral("insert into 商品资料(商品编号,品名,类别) values "
+                                              "(:g,:name,'五金')"),
+                               {{"g", goods}, {"name", QStringLiteral("螺栓%1").arg(goods)}});
+            transaction.commit();
+        }
+        for (const auto &row : rows) {
+            SCOPED_TRACE(row.goods + std::string("|") + row.warehouse + "|" + row.type +
+                         (manyNamed ? "|many named" : ""));
+            frame->filter.texts = {QString::fromUtf8(row.goods), QString::fromUtf8(row.warehouse),
+                                   QString::fromUtf8(row.type)};
+            frame->setBranch({row.branch, {}});
+            frame->filter.from = row.from;
+            ASSERT_TRUE(frame->Query());
+            EXPECT_EQ(values(*frame, "单号"), row.found);
+            // The footers come from the daily totals and equal the listed rows' sums.
+            for (const char *column :
+                 {"变动数量", "变动金额", "出数量", "进数量", "出总金额", "进总金额"}) {
+                Money sum;
+                for (int r = 0; r < frame->rows().recordCount(); ++r)
+                    sum += Money::fromValue(frame->rows().valueAt(r, QString::fromUtf8(column)))
+                               .value_or(Money());
+                EXPECT_EQ(PlainNumberText(frame->footer(QString::fromUtf8(column))),
+                          PlainNumberText(sum))
+                    << column;
+            }
         }
     }
 }
