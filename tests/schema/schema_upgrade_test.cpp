@@ -623,6 +623,34 @@ TEST_P(SchemaUpgradeTest, ASetWithStockGetsItsBranchStanding)
         (QStringList{QStringLiteral("1|3|1|1|-3")}));
 }
 
+// A set made before the warehouses' and goods' stock was kept: the tables come, filled from the
+// stock rows: goods 1 (cost 3) holds 2 in warehouse 1 and none in warehouse 2, the disabled
+// goods 2 (cost 1.5) holds 3 in warehouse 1.
+TEST_P(SchemaUpgradeTest, ASetWithStockGetsItsWarehouseAndGoodsStock)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    db->execDirect(QStringLiteral("DROP TABLE 分仓库存汇总"));
+    db->execDirect(QStringLiteral("DROP TABLE 商品库存汇总"));
+    db->exec(QStringLiteral("insert into 仓库资料(仓库编号,仓库名字,shopid) values (2,'分仓',2)"));
+    db->exec(QStringLiteral(
+        "insert into 商品资料(商品编号,品名,平均价,停用) values (1,'螺丝',3,0),(2,'垫片',1.5,1)"));
+    db->exec(QStringLiteral(
+        "insert into 仓库库存(商品编号,仓库编号,数量) values (1,1,2),(1,2,0),(2,1,3)"));
+    SetAccountSetVersion(*db, 43);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(43));
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+    EXPECT_EQ(rows(*db, QStringLiteral("select 仓库编号, 停用, 有货数, 行数, cast(库存量 as "
+                                       "integer), cast(库存金额*10 as integer) from 分仓库存汇总 "
+                                       "order by 仓库编号, 停用")),
+              (QStringList{QStringLiteral("1|0|1|1|2|60"), QStringLiteral("1|1|1|1|3|45"),
+                           QStringLiteral("2|0|0|1|0|0")}));
+    EXPECT_EQ(rows(*db, QStringLiteral("select 商品编号, 停用, 有货数, 行数, cast(库存量 as "
+                                       "integer), cast(库存金额*10 as integer) from 商品库存汇总 "
+                                       "order by 商品编号")),
+              (QStringList{QStringLiteral("1|0|1|2|2|60"), QStringLiteral("2|1|1|1|3|45")}));
+}
+
 // A set made with the cash journal's duplicate index by account loses it; the journal's index by
 // account, status and entry date stays.
 TEST_P(SchemaUpgradeTest, ASetWithTheDuplicateCashFlowAccountIndexLosesIt)
