@@ -139,6 +139,35 @@ TEST_P(SettlementWindowRulesTest, AReceiptIsComposedSavedAndDeleted)
               Money());
 }
 
+// The parties owing in the branch: companies first, then by name (names whose order both engines'
+// collations agree on), then by number; a disabled party with items too; a page at a time.
+TEST_P(SettlementWindowRulesTest, PartiesAreListedCompaniesFirstByNameAPageAtATime)
+{
+    business->exec(QStringLiteral(
+        "insert into Zorvik_客户资料(编号,名称,公私,停用) values (21,'东B店',0,0),"
+        "(22,'东A店',0,0),(23,'甲公司',0,0),(24,'郑记',1,0),(25,'1号店',0,0),(26,'东C店',0,1),"
+        "(27,'东D店',0,0),(28,'东E店',0,0)"));
+    business->exec(QStringLiteral("insert into 供货商资料(编号,名称) values (30,'东方')"));
+    business->exec(QStringLiteral(
+        "insert into 财_借贷表(单号,类别,单位编号,单位编号1,借款,贷款,结算,shopid) values "
+        "('X21','借',21,-1,1,0,0,1),('X22','借',22,-1,1,0,0,1),('X23','借',23,-1,1,0,0,1),"
+        "('X24','借',24,-1,1,0,0,1),('X25','借',25,-1,1,0,0,1),('X26','借',26,-1,1,0,0,1),"
+        "('X27','借',27,-1,1,0,1,1),('T28','退',28,-1,0,1,0,1),('J30','贷',-1,30,0,1,0,1)"));
+    const auto ids = [](const QList<SettlementWindowRules::Party> &parties) {
+        QList<int> list;
+        for (const SettlementWindowRules::Party &party : parties)
+            list << party.id;
+        return list;
+    };
+    const SettlementWindowRules receipts = rules(SettlementKind::Receipt);
+    EXPECT_EQ(ids(receipts.Parties(0)), (QList<int>{24, 25, 22, 21, 26, 7, 23}));
+    EXPECT_EQ(ids(receipts.Parties(1, 3)), (QList<int>{21, 26, 7}));
+    EXPECT_EQ(ids(receipts.Parties(2, 3)), (QList<int>{23}));
+    EXPECT_EQ(receipts.Parties(0, 1).value(0).name, QStringLiteral("郑记"));
+    EXPECT_EQ(ids(rules(SettlementKind::CustomerRefund).Parties(0)), (QList<int>{28, 7}));
+    EXPECT_EQ(ids(rules(SettlementKind::Payment).Parties(0)), (QList<int>{30, 9}));
+}
+
 TEST_P(SettlementWindowRulesTest, APartyWithoutItemsIsTold)
 {
     SettlementWindowRules refunds = rules(SettlementKind::SupplierRefund);
