@@ -182,26 +182,43 @@ TEST_P(SettlementWindowRulesTest, APartyWithoutItemsIsTold)
     EXPECT_EQ(messages.shown.takeLast(), QStringLiteral("本客户在本机构 [总店] 没有退货款项！"));
 }
 
+// Found: the receipts of the operator's branch whose field holds the text literally, in entry
+// order; another branch's and the payments are not. Texts of three characters or more are
+// looked up in the customers' search index first where the engine has one.
 TEST_P(SettlementWindowRulesTest, SearchesFindTypedTextLiterally)
 {
+    business->exec(QStringLiteral("insert into Zorvik_客户资料(编号,名称) values (31,'ÄBC公司')"));
     business->exec(QStringLiteral(
-        "insert into 财_结账主表(单号,单位,收付,shopid) values ('S1',8,0,1),('S2',7,0,1)"));
+        "insert into 财_结账主表(单号,单位,收付,shopid) values ('S2',7,0,1),('S1',8,0,1),"
+        "('S3',7,0,2),('FS4',7,1,1),('S5',31,0,1)"));
+    business->exec(QStringLiteral("insert into 财_结算明细(单号,单据号) values ('S1','X1'),"
+                                  "('S3','X1'),('FS4','X1'),('S2','X2')"));
     SettlementWindowRules r = rules(SettlementKind::Receipt);
+    using Field = SettlementWindowRules::SearchField;
     const struct {
-        SettlementWindowRules::SearchField field;
+        Field field;
         const char *text;
-        int found;
+        QStringList found;
     } cases[] = {
-        {SettlementWindowRules::SearchField::PartyName, "O'Neil", 1},
-        {SettlementWindowRules::SearchField::PartyName, "100%", 1},
-        {SettlementWindowRules::SearchField::PartyName, "_", 0},
-        {SettlementWindowRules::SearchField::Number, "S", 2},
-        {SettlementWindowRules::SearchField::Number, "%", 0},
+        {Field::PartyName, "O'Neil", {"S1"}},
+        {Field::PartyName, "100%", {"S1"}},
+        {Field::PartyName, "_", {}},
+        {Field::PartyName, "公司", {"S2", "S5"}},
+        {Field::PartyName, "甲公司", {"S2"}},
+        {Field::PartyName, "ÄBC", {"S5"}},
+        {Field::PartyName, "äbc", {}}, // the search index ignores the case, the name test not
+        {Field::Number, "S", {"S2", "S1", "S5"}},
+        {Field::Number, "%", {}},
+        {Field::DocumentNumber, "X", {"S2", "S1"}},
+        {Field::DocumentNumber, "1", {"S1"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_TRUE(r.Search(c.field, QString::fromUtf8(c.text)));
-        EXPECT_EQ(r.headers().size(), c.found);
+        QStringList numbers;
+        for (const SettlementWindowRules::Header &header : r.headers())
+            numbers << header.number;
+        EXPECT_EQ(numbers, c.found);
     }
 }
 
