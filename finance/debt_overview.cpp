@@ -88,25 +88,13 @@ void DebtOverview::Search()
     run(true);
 }
 
-// The parties whose name holds the typed text are found first, through the customers' search
-// index where the set has one (the trigram index on PostgreSQL serves the like itself), then
-// their items by the party's index: a keystroke never walks every item.
+// The parties whose name holds the typed text are found first, then their items by the party's
+// index: a keystroke never walks every item.
 QString DebtOverview::partyNameCondition(SqlParams &params)
 {
-    const QString like = QStringLiteral("p.名称 like :text") + Dialect::likeEscape();
-    if (!customers())
-        return QStringLiteral(" and b.单位编号1 in (select p.编号 from 供货商资料 p where %1)")
-            .arg(like);
-    const QString indexed =
-        m_dm.HasSearchIndex(QStringLiteral("客户搜索"))
-            ? m_dm.Connection1()->dialect().indexedContainsFilter(
-                  QStringLiteral("客户搜索"), QStringLiteral("p.编号"), filter.text)
-            : QString();
-    if (!indexed.isEmpty())
-        params.insert(QStringLiteral("indexed"),
-                      QStringLiteral("{名称} : ") + Dialect::indexedContainsValue(filter.text));
-    return QStringLiteral(" and b.单位编号 in (select p.编号 from Zorvik_客户资料 p where %1%2)")
-        .arg(indexed.isEmpty() ? QString() : indexed + QStringLiteral(" and "), like);
+    return QStringLiteral(" and %1 in (%2)")
+        .arg(customers() ? QStringLiteral("b.单位编号") : QStringLiteral("b.单位编号1"),
+             m_dm.PartiesNamedSelect(customers(), filter.text, params));
 }
 
 void DebtOverview::run(bool searching)
@@ -131,15 +119,16 @@ void DebtOverview::run(bool searching)
         params.insert(Dialect::dayRangeParams(filter.from, filter.to));
     }
     if (searching && !filter.text.isEmpty()) {
-        params.insert(QStringLiteral("text"), Dialect::likeContains(filter.text));
-        if (filter.field == DebtOverviewFilter::Field::Party)
+        if (filter.field == DebtOverviewFilter::Field::Party) {
             where += partyNameCondition(params);
-        else
+        } else {
+            params.insert(QStringLiteral("text"), Dialect::likeContains(filter.text));
             where += QStringLiteral(" and %1 like :text%2")
                          .arg(filter.field == DebtOverviewFilter::Field::Number
                                   ? QStringLiteral("b.单号")
                                   : QStringLiteral("b.备注"),
                               Dialect::likeEscape());
+        }
     }
     const QString inner = QStringLiteral("(%1%2) r").arg(kItems, where);
     // The first page and the totals from one state of the database, so that they agree.

@@ -506,23 +506,30 @@ bool SettlementWindowRules::Search(SearchField field, const QString &text)
         MsgInProgress(m_messages);
         return false;
     }
+    const QString typed = text.trimmed();
     const QString like = QStringLiteral(" like :t") + Dialect::likeEscape();
+    SqlParams params{{"s", m_session.CurrentBranchId}, {"t", Dialect::likeContains(typed)}};
     QString condition;
     switch (field) {
     case SearchField::Number:
-        condition = QStringLiteral(" and h.单号") + like;
+        // Tested in the index by kind and branch, which carries the number: only the documents
+        // found are read.
+        condition = QStringLiteral(" and h.流水号 in (select 流水号 from 财_结账主表 where "
+                                   "收付=:k and shopid=:s and 单号") +
+                    like + u')';
         break;
     case SearchField::DocumentNumber:
         condition = QStringLiteral(" and h.单号 in (select 单号 from 财_结算明细 where 单据号") +
                     like + u')';
         break;
     case SearchField::PartyName:
-        condition =
-            QStringLiteral(" and h.单位 in (select 编号 from %1 where 名称").arg(partyTable()) +
-            like + u')';
+        // The named parties' documents of the kind come from the index by party, whatever the
+        // branch: SQLite would otherwise walk all of the branch's documents in entry order.
+        condition = QStringLiteral(" and h.流水号 in (select 流水号 from 财_结账主表 where 单位 in "
+                                   "(%1) and 收付=:k)")
+                        .arg(m_dm.PartiesNamedSelect(m_kind.customerSide, typed, params));
         break;
     }
-    load(QStringLiteral(" and h.shopid=:s") + condition,
-         {{"s", m_session.CurrentBranchId}, {"t", Dialect::likeContains(text.trimmed())}});
+    load(QStringLiteral(" and h.shopid=:s") + condition, params);
     return true;
 }

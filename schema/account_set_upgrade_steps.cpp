@@ -514,6 +514,8 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {44, QStringLiteral("建立分仓和商品库存汇总"), false, addHeldStock},
         {45, QStringLiteral("商品流通日汇总的商品索引包含数量和金额"), true,
          carryFlowDaySumsInGoodsIndex},
+        {46, QStringLiteral("建立结算往来单位列表和单号查询索引"), true,
+         indexSettlementPartiesAndNumbers},
     };
     return steps;
 }

@@ -152,3 +152,15 @@ void orderGoodsCategoryIndexByKey(Database &db)
     const QStringList names = {QStringLiteral("ix_goods_category")};
     replaceIndexes(db, {QStringLiteral("masterdata.sql")}, names, names);
 }
+
+// Sets made before the settlement windows read their parties and searched numbers from indexes:
+// the customers' and suppliers' indexes in the party list's order, and the documents' index by
+// kind and branch made again carrying the number.
+void indexSettlementPartiesAndNumbers(Database &db)
+{
+    replaceIndexes(db, {QStringLiteral("masterdata.sql"), QStringLiteral("finance.sql")},
+                   {QStringLiteral("ix_settlement_side_branch")},
+                   {QStringLiteral("ix_customer_party_list"),
+                    QStringLiteral("ix_supplier_party_list"),
+                    QStringLiteral("ix_settlement_side_branch")});
+}

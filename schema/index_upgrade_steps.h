@@ -19,3 +19,4 @@ void carryFlowDaySumsInGoodsIndex(Database &db);
 void carrySaleLineAmountsInIndex(Database &db);
 void carrySaleAmountsInDateIndexes(Database &db);
 void orderGoodsCategoryIndexByKey(Database &db);
+void indexSettlementPartiesAndNumbers(Database &db);

@@ -157,6 +157,11 @@ public:
     // The customer pick list: the enabled customers the customer register's first search kind
     // finds for the text (CustomerTextSearch), in the register's order, read page by page.
     void OpenCustomerList(Dataset &list, const QString &text);
+    // The numbers of the customers (else the suppliers) whose 名称 holds `text` literally, as a
+    // select for an "in (…)" condition, its values added to `params` (:partyName, :indexed).
+    // Customers are looked up in their search index first where the set has one (the trigram
+    // index on PostgreSQL serves the like itself); the name test decides.
+    QString PartiesNamedSelect(bool customers, const QString &text, SqlParams &params);
     // Opens a list read page by page: `select` (a select up to its where clause) in the order of
     // `keys` (expressions, the last one unique; all descending when `descending`), whose values
     // are the row's `orderFields`. The first `heldKeys` keys name a row of the table the select

@@ -453,6 +453,24 @@ void DataModule::OpenCustomerList(Dataset &list, const QString &text)
                   search.order);
 }
 
+QString DataModule::PartiesNamedSelect(bool customers, const QString &text, SqlParams &params)
+{
+    params.insert(QStringLiteral("partyName"), Dialect::likeContains(text));
+    const QString like = QStringLiteral("p.名称 like :partyName") + Dialect::likeEscape();
+    if (!customers)
+        return QStringLiteral("select p.编号 from 供货商资料 p where ") + like;
+    const QString searchIndex = QStringLiteral("客户搜索");
+    const QString indexed = HasSearchIndex(searchIndex)
+                                ? m_business->dialect().indexedContainsFilter(
+                                      searchIndex, QStringLiteral("p.编号"), text)
+                                : QString();
+    if (!indexed.isEmpty())
+        params.insert(QStringLiteral("indexed"),
+                      QStringLiteral("{名称} : ") + Dialect::indexedContainsValue(text));
+    return QStringLiteral("select p.编号 from Zorvik_客户资料 p where %1%2")
+        .arg(indexed.isEmpty() ? QString() : indexed + QStringLiteral(" and "), like);
+}
+
 DataModule::TextPairs DataModule::pairsToWalk(const QString &text)
 {
     if (text.isEmpty() || !hasShortGramIndex())

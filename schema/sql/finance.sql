@@ -146,8 +146,9 @@ CREATE INDEX ix_settlement_partner ON 财_结账主表 (单位, 收付);
 
 CREATE INDEX ix_settlement_account ON 财_结账主表 (账户);
 
--- The latest documents of one kind in one branch, as the settlement windows open on them.
-CREATE INDEX ix_settlement_side_branch ON 财_结账主表 (收付, shopid, 流水号);
+-- The latest documents of one kind in one branch, as the settlement windows open on them; the
+-- number it carries answers their search by number from the index alone.
+CREATE INDEX ix_settlement_side_branch ON 财_结账主表 (收付, shopid, 流水号, 单号);
 
 -- The settlement reports' date range per side.
 CREATE INDEX ix_settlement_side_day ON 财_结账主表 (收付, 日期);

@@ -155,6 +155,10 @@ CREATE INDEX ix_customer_salesman ON Zorvik_客户资料 (所属业务员);
 -- The customer search reads its list page by page in this order.
 CREATE INDEX ix_customer_list ON Zorvik_客户资料 (类别, 公私, 编号);
 
+-- The settlement windows list the customers owing in this order, a page at a time: walking it
+-- reads the first page without sorting every name under the server's collation.
+CREATE INDEX ix_customer_party_list ON Zorvik_客户资料 (公私 DESC, 名称, 编号);
+
 -- Members' birthdays: one row per member (编号 = the member's Zorvik_客户资料.编号).
 CREATE TABLE 会员资料 (
     编号 INTEGER NOT NULL PRIMARY KEY,
@@ -185,6 +189,9 @@ CREATE TABLE 供货商资料 (
     删除 INTEGER NOT NULL DEFAULT 1,
     shopid INTEGER NOT NULL DEFAULT 1
 );
+
+-- The settlement windows' list of the suppliers owed, by name (see ix_customer_party_list).
+CREATE INDEX ix_supplier_party_list ON 供货商资料 (名称, 编号);
 
 CREATE TABLE 联系记录 (
     编号 @IDENTITY@,

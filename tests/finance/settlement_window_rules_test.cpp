@@ -139,6 +139,35 @@ TEST_P(SettlementWindowRulesTest, AReceiptIsComposedSavedAndDeleted)
               Money());
 }
 
+// The parties owing in the branch: companies first, then by name (names whose order both engines'
+// collations agree on), then by number; a disabled party with items too; a page at a time.
+TEST_P(SettlementWindowRulesTest, PartiesAreListedCompaniesFirstByNameAPageAtATime)
+{
+    business->exec(QStringLiteral(
+        "insert into Zorvik_客户资料(编号,名称,公私,停用) values (21,'东B店',0,0),"
+        "(22,'东A店',0,0),(23,'甲公司',0,0),(24,'郑记',1,0),(25,'1号店',0,0),(26,'东C店',0,1),"
+        "(27,'东D店',0,0),(28,'东E店',0,0)"));
+    business->exec(QStringLiteral("insert into 供货商资料(编号,名称) values (30,'东方')"));
+    business->exec(QStringLiteral(
+        "insert into 财_借贷表(单号,类别,单位编号,单位编号1,借款,贷款,结算,shopid) values "
+        "('X21','借',21,-1,1,0,0,1),('X22','借',22,-1,1,0,0,1),('X23','借',23,-1,1,0,0,1),"
+        "('X24','借',24,-1,1,0,0,1),('X25','借',25,-1,1,0,0,1),('X26','借',26,-1,1,0,0,1),"
+        "('X27','借',27,-1,1,0,1,1),('T28','退',28,-1,0,1,0,1),('J30','贷',-1,30,0,1,0,1)"));
+    const auto ids = [](const QList<SettlementWindowRules::Party> &parties) {
+        QList<int> list;
+        for (const SettlementWindowRules::Party &party : parties)
+            list << party.id;
+        return list;
+    };
+    const SettlementWindowRules receipts = rules(SettlementKind::Receipt);
+    EXPECT_EQ(ids(receipts.Parties(0)), (QList<int>{24, 25, 22, 21, 26, 7, 23}));
+    EXPECT_EQ(ids(receipts.Parties(1, 3)), (QList<int>{21, 26, 7}));
+    EXPECT_EQ(ids(receipts.Parties(2, 3)), (QList<int>{23}));
+    EXPECT_EQ(receipts.Parties(0, 1).value(0).name, QStringLiteral("郑记"));
+    EXPECT_EQ(ids(rules(SettlementKind::CustomerRefund).Parties(0)), (QList<int>{28, 7}));
+    EXPECT_EQ(ids(rules(SettlementKind::Payment).Parties(0)), (QList<int>{30, 9}));
+}
+
 TEST_P(SettlementWindowRulesTest, APartyWithoutItemsIsTold)
 {
     SettlementWindowRules refunds = rules(SettlementKind::SupplierRefund);
@@ -153,26 +182,43 @@ TEST_P(SettlementWindowRulesTest, APartyWithoutItemsIsTold)
     EXPECT_EQ(messages.shown.takeLast(), QStringLiteral("本客户在本机构 [总店] 没有退货款项！"));
 }
 
+// Found: the receipts of the operator's branch whose field holds the text literally, in entry
+// order; another branch's and the payments are not. Texts of three characters or more are
+// looked up in the customers' search index first where the engine has one.
 TEST_P(SettlementWindowRulesTest, SearchesFindTypedTextLiterally)
 {
+    business->exec(QStringLiteral("insert into Zorvik_客户资料(编号,名称) values (31,'ÄBC公司')"));
     business->exec(QStringLiteral(
-        "insert into 财_结账主表(单号,单位,收付,shopid) values ('S1',8,0,1),('S2',7,0,1)"));
+        "insert into 财_结账主表(单号,单位,收付,shopid) values ('S2',7,0,1),('S1',8,0,1),"
+        "('S3',7,0,2),('FS4',7,1,1),('S5',31,0,1)"));
+    business->exec(QStringLiteral("insert into 财_结算明细(单号,单据号) values ('S1','X1'),"
+                                  "('S3','X1'),('FS4','X1'),('S2','X2')"));
     SettlementWindowRules r = rules(SettlementKind::Receipt);
+    using Field = SettlementWindowRules::SearchField;
     const struct {
-        SettlementWindowRules::SearchField field;
+        Field field;
         const char *text;
-        int found;
+        QStringList found;
     } cases[] = {
-        {SettlementWindowRules::SearchField::PartyName, "O'Neil", 1},
-        {SettlementWindowRules::SearchField::PartyName, "100%", 1},
-        {SettlementWindowRules::SearchField::PartyName, "_", 0},
-        {SettlementWindowRules::SearchField::Number, "S", 2},
-        {SettlementWindowRules::SearchField::Number, "%", 0},
+        {Field::PartyName, "O'Neil", {"S1"}},
+        {Field::PartyName, "100%", {"S1"}},
+        {Field::PartyName, "_", {}},
+        {Field::PartyName, "公司", {"S2", "S5"}},
+        {Field::PartyName, "甲公司", {"S2"}},
+        {Field::PartyName, "ÄBC", {"S5"}},
+        {Field::PartyName, "äbc", {}}, // the search index ignores the case, the name test not
+        {Field::Number, "S", {"S2", "S1", "S5"}},
+        {Field::Number, "%", {}},
+        {Field::DocumentNumber, "X", {"S2", "S1"}},
+        {Field::DocumentNumber, "1", {"S1"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_TRUE(r.Search(c.field, QString::fromUtf8(c.text)));
-        EXPECT_EQ(r.headers().size(), c.found);
+        QStringList numbers;
+        for (const SettlementWindowRules::Header &header : r.headers())
+            numbers << header.number;
+        EXPECT_EQ(numbers, c.found);
     }
 }
 

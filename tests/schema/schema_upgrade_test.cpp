@@ -1020,6 +1020,30 @@ TEST_P(SchemaUpgradeTest, ASetWithTillTotalsPerBranchGetsTheQuantity)
                      QStringLiteral("2|1|2500|25000")}));
 }
 
+// A set without the settlement windows' party list indexes, whose documents' index by kind and
+// branch lacks the number: both made as for a new set.
+TEST_P(SchemaUpgradeTest, ASetGetsTheSettlementPartyListAndNumberIndexes)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList names = {QStringLiteral("ix_customer_party_list"),
+                               QStringLiteral("ix_supplier_party_list"),
+                               QStringLiteral("ix_settlement_side_branch")};
+    QStringList newDefinitions;
+    for (const QString &name : names)
+        newDefinitions << indexDefinition(*db, name);
+    for (const QString &name : names)
+        db->execDirect(QStringLiteral("DROP INDEX ") + name);
+    db->execDirect(QStringLiteral(
+        "CREATE INDEX ix_settlement_side_branch ON 财_结账主表 (收付, shopid, 流水号)"));
+    SetAccountSetVersion(*db, 45);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(45));
+    QStringList definitions;
+    for (const QString &name : names)
+        definitions << indexDefinition(*db, name);
+    EXPECT_EQ(definitions, newDefinitions);
+    EXPECT_TRUE(definitions.last().contains(QStringLiteral("单号")));
+}
+
 TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)
 {
     DatabasePtr db = openTestAccountSet(GetParam());
