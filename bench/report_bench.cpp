@@ -328,7 +328,8 @@ void BM_ReportTemplatePrint(benchmark::State &state, Engine engine)
 }
 
 // A report's spreadsheet export: every row of the query read on, then written. range(0) rows of
-// the goods flow.
+// the goods flow. The counters "read_ms" and "write_ms" split the time between reading the rows
+// and writing the file.
 void BM_ReportExport(benchmark::State &state, Engine engine)
 {
     if (!benchEngineAvailable(state, engine))
@@ -338,19 +339,28 @@ void BM_ReportExport(benchmark::State &state, Engine engine)
     RecordedMessages messages;
     const long before = residentKilobytes();
     int exported = 0;
+    double readMs = 0;
+    double writeMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const auto frame = goodsFlowOf(set, messages, int(state.range(0)));
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         frame->ReadAll();
+        const auto read = std::chrono::steady_clock::now();
         DatasetModel model(&frame->rows());
         const ExportOutcome outcome =
             ExportModelToFile(model, ExportColumnsOf(model), ExportKind::Spreadsheet,
                               dir.filePath(QStringLiteral("flow.xlsx")));
         if (outcome.status != ExportStatus::Done)
             state.SkipWithError(outcome.error.toStdString().c_str());
+        const auto written = std::chrono::steady_clock::now();
+        readMs += std::chrono::duration<double, std::milli>(read - start).count();
+        writeMs += std::chrono::duration<double, std::milli>(written - read).count();
         exported = frame->rows().recordCount();
     }
+    state.counters["read_ms"] = readMs / double(state.iterations());
+    state.counters["write_ms"] = writeMs / double(state.iterations());
     state.counters["rows"] = exported;
     state.counters["rss_growth_kb"] = double(residentKilobytes() - before);
 }

@@ -63,6 +63,17 @@ void useClientTimeZone(Database &db)
     }
 }
 
+// PostgreSQL compiles (JIT) a statement it costs high before its first row, in every parallel
+// worker again: reading 100,000 goods-flow rows whole took 0.5-0.8 s so, 0.3-0.4 s without.
+// Servers before version 11 have no such setting and compile nothing.
+void compileNoStatements(Database &db)
+{
+    try {
+        db.execDirect(QStringLiteral("SET jit = off"));
+    } catch (const DbError &) {
+    }
+}
+
 // Readies a SQLite file before SQLite touches it. A new file is made owner-only (it holds
 // password hashes and business data, whatever the umask); SQLite gives the -wal, -shm and
 // journal files it creates later the mode of the database file. A new file starts without the
@@ -220,6 +231,7 @@ std::shared_ptr<Database> Database::open(const ConnectionSpec &target)
         result->execDirect(QStringLiteral("PRAGMA cache_size=-%1").arg(SqliteCacheKiB));
     } else {
         useClientTimeZone(*result);
+        compileNoStatements(*result);
     }
     return result;
 }

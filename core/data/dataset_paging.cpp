@@ -139,14 +139,36 @@ bool Dataset::canFetchMore() const
     return m_morePages && m_state == State::Browse && !m_readingRest;
 }
 
+namespace {
+
+// Whether `value` is the same text as `before`, null or not alike.
+bool SameText(const QVariant &value, const QVariant &before)
+{
+    const QMetaType text = QMetaType::fromType<QString>();
+    if (value.metaType() != text || before.metaType() != text)
+        return false;
+    const auto &a = *static_cast<const QString *>(value.constData());
+    const auto &b = *static_cast<const QString *>(before.constData());
+    return a.isNull() == b.isNull() && a == b;
+}
+
+} // namespace
+
 std::vector<std::unique_ptr<Dataset::Row>> Dataset::readRows(QSqlQuery &query, int limit) const
 {
     std::vector<std::unique_ptr<Row>> rows;
     const int count = d->columns.size();
+    const Row *before = nullptr;
     while (int(rows.size()) < limit && query.next()) {
         auto row = std::make_unique<Row>(count);
-        for (int i = 0; i < count; ++i)
-            (*row)[i] = query.value(i);
+        for (int i = 0; i < count; ++i) {
+            QVariant value = query.value(i);
+            // A text the row before holds in the same column is shared with it rather than kept
+            // again: a list in its order repeats a document's number, date and kind row after
+            // row, and a long list read whole would otherwise hold each of them once per row.
+            (*row)[i] = before && SameText(value, (*before)[i]) ? (*before)[i] : std::move(value);
+        }
+        before = row.get();
         rows.push_back(std::move(row));
     }
     return rows;

@@ -12,6 +12,8 @@
 
 #include <xlsxwriter.h>
 
+#include <dlfcn.h>
+
 namespace {
 
 constexpr qsizetype MaxCellCharacters = 32767;
@@ -182,4 +184,30 @@ QString XlsxSheetWriter::close()
     if (result != LXW_NO_ERROR)
         return QString::fromUtf8(lxw_strerror(result));
     return d->error;
+}
+
+// The spreadsheet library compresses each part of the file at close with the zip library's
+// default level, and has no setting for it; its sheet of a long list is tens of megabytes of
+// XML, and the default level took about twice as long as the fastest over it (for files about a
+// quarter larger). The library opens every part through this zip routine, which the program
+// defines itself: it passes the call on to the zip library unchanged but for the level. The
+// arguments are those of the zip library's routine, whose interface has not changed since it
+// gained zip64.
+extern "C" int zipOpenNewFileInZip4_64(
+    void *file, const char *name, const void *info, const void *localExtra, unsigned localExtraSize,
+    const void *globalExtra, unsigned globalExtraSize, const char *comment, int method, int level,
+    int raw, int windowBits, int memLevel, int strategy, const char *password,
+    unsigned long crcForCrypting, unsigned long versionMadeBy, unsigned long flagBase, int zip64)
+{
+    using Open = decltype(&zipOpenNewFileInZip4_64);
+    static const auto zipLibrary =
+        reinterpret_cast<Open>(dlsym(RTLD_NEXT, "zipOpenNewFileInZip4_64"));
+    constexpr int ZipInternalError = -104; // the zip library's ZIP_INTERNALERROR
+    constexpr int Deflated = 8;            // Z_DEFLATED
+    constexpr int FastestLevel = 1;        // Z_BEST_SPEED
+    if (!zipLibrary)
+        return ZipInternalError;
+    return zipLibrary(file, name, info, localExtra, localExtraSize, globalExtra, globalExtraSize,
+                      comment, method, method == Deflated ? FastestLevel : level, raw, windowBits,
+                      memLevel, strategy, password, crcForCrypting, versionMadeBy, flagBase, zip64);
 }

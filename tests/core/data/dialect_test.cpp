@@ -98,6 +98,16 @@ TEST_P(DialectTest, DatePartsAndDayArithmetic)
               1);
 }
 
+// A statement PostgreSQL costs high is not compiled before its first row: the compiling took
+// longer than reading a long list whole.
+TEST_P(DialectTest, PostgreSqlCompilesNoStatement)
+{
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "SQLite compiles nothing";
+    EXPECT_EQ(column(QStringLiteral("select current_setting('jit')")),
+              QStringList{QStringLiteral("off")});
+}
+
 TEST_P(DialectTest, AnIntegerSetIsOneParameterOfAnyLength)
 {
     db->execDirect(QStringLiteral("CREATE TABLE 商品 (编号 INTEGER PRIMARY KEY)"));

@@ -93,6 +93,21 @@ TEST_F(GridExportTest, SpreadsheetHoldsEveryRowWithNumbersAsNumbers)
     EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"0.00\"")));
 }
 
+// A long list's sheet is tens of megabytes of XML: its parts are compressed at the fastest level,
+// in about half the time of the default, and read back as written (above).
+TEST_F(GridExportTest, SpreadsheetPartsAreCompressedAtTheFastestLevel)
+{
+    const QString target = dir.filePath(QStringLiteral("out.xlsx"));
+    ASSERT_EQ(
+        ExportModelToFile(*model, ExportColumnsOf(*model), ExportKind::Spreadsheet, target).status,
+        ExportStatus::Done);
+    const QString listing = ZipListing(target);
+    const QStringList sheet =
+        listing.split(u'\n').filter(QStringLiteral("xl/worksheets/sheet1.xml"));
+    ASSERT_EQ(sheet.size(), 1) << listing.toStdString();
+    EXPECT_TRUE(sheet[0].contains(QStringLiteral("Defl:S"))) << sheet[0].toStdString();
+}
+
 TEST_F(GridExportTest, CancelledOrFailedExportLeavesNoFile)
 {
     const QString target = dir.filePath(QStringLiteral("out.xlsx"));
