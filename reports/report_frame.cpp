@@ -377,11 +377,15 @@ void ReportFrame::run(const ReportQuery &query)
             figures << figureOf(column.footer, column.field);
     // A list whose first read holds every row (a capped list, a short or grouped one) is summed
     // from those rows: the aggregate would run its statement once more for the same figures.
-    const QString source =
-        !query.totals.isEmpty() ? QStringLiteral("(%1) r").arg(query.totals) : inner;
-    const QList<Money> sums = !m_rows.canFetchMore() ? loadedFigures(m_rows, figures)
-                                                     : ReadListFigures(*m_dm.Connection1(), source,
-                                                                       query.params, figures);
+    const bool kept = !query.totals.isEmpty();
+    const QString source = kept ? QStringLiteral("(%1) r").arg(query.totals) : inner;
+    QList<ListFigure> read = figures;
+    if (kept && query.totalsCountRows)
+        for (ListFigure &figure : read)
+            figure.kind = ListFigure::Kind::Sum;
+    const QList<Money> sums =
+        !m_rows.canFetchMore() ? loadedFigures(m_rows, figures)
+                               : ReadListFigures(*m_dm.Connection1(), source, query.params, read);
     m_footers.clear();
     for (int i = 0; i < figures.size(); ++i)
         m_footers.insert(figures[i].column, sums[i]);

@@ -94,6 +94,9 @@ struct ReportQuery {
     // empty: the rows. Only for sums, or counts where it gives a row per listed row (a row
     // whose counted field is null, such as one row of sums, counts nothing); never with a cap.
     QString totals;
+    // The totals select's counted fields hold numbers of listed rows to add up (the line counts
+    // kept with daily totals) instead of a row per listed row.
+    bool totalsCountRows = false;
 };
 
 // What a member's statement is built from: the filter, the window's own branch and the
