@@ -135,13 +135,23 @@ const ReportMember &CustomerSalesSumReport()
         m.exportTitle = QStringLiteral("商品销售汇总分析");
         m.print = {QStringLiteral("客户销售汇总报表"), QStringLiteral("客户销售汇总")};
         m.statement = [](ReportRequest &r) {
-            return salesQuery(r,
-                              QStringLiteral("select 客户编号,客户名称,") + kBillSums +
-                                  QStringLiteral(" from 销售主表视图 where 1=1") +
-                                  r.dates(QStringLiteral("销售日期"), true) +
-                                  billFilters(r, QString()) +
-                                  QStringLiteral(" group by 客户编号,客户名称"),
-                              {QStringLiteral("销售总额"), QStringLiteral("客户编号")}, true);
+            // The bills are summed by customer key alone and the names joined to the sums: the
+            // list's order needs no name, so a page looks up its own customers' names only
+            // (through the header view every bill of the range looked up its customer, warehouse
+            // and salesman). The footers count and add up the sums without the names.
+            const QString sums = QStringLiteral(" from 销售主表 h where 1=1") +
+                                 r.dates(QStringLiteral("h.销售日期"), true) +
+                                 billKeyFilters(r, QStringLiteral("h.")) +
+                                 QStringLiteral(" group by h.客户编号");
+            ReportQuery query = salesQuery(
+                r,
+                QStringLiteral("select s.*,coalesce(c.名称,'') as 客户名称 from (select "
+                               "h.客户编号,") +
+                    kBillSums + sums +
+                    QStringLiteral(") s left join Zorvik_客户资料 c on c.编号=s.客户编号"),
+                {QStringLiteral("销售总额"), QStringLiteral("客户编号")}, true);
+            query.totals = QStringLiteral("select 1 as 客户名称,") + kBillSums + sums;
+            return query;
         };
         m.printVariables = [](const ReportFrame &frame) {
             QList<QPair<QString, QVariant>> vars =
