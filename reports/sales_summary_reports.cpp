@@ -135,10 +135,11 @@ const ReportMember &CustomerSalesSumReport()
         m.exportTitle = QStringLiteral("商品销售汇总分析");
         m.print = {QStringLiteral("客户销售汇总报表"), QStringLiteral("客户销售汇总")};
         m.statement = [](ReportRequest &r) {
-            // The bills are summed by customer key alone and the names joined to the sums: the
-            // list's order needs no name, so a page looks up its own customers' names only
-            // (through the header view every bill of the range looked up its customer, warehouse
-            // and salesman). The footers count and add up the sums without the names.
+            // The bills are summed by customer key alone and the customer's name joined to the
+            // sums, a row per customer: through the header view every bill of the range looked
+            // up its customer, warehouse and salesman before it was grouped. The filters name
+            // the bills' keys (billKeyFilters). The footers count and add up the same sums
+            // without the names.
             const QString sums = QStringLiteral(" from 销售主表 h where 1=1") +
                                  r.dates(QStringLiteral("h.销售日期"), true) +
                                  billKeyFilters(r, QStringLiteral("h.")) +
