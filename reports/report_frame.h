@@ -95,7 +95,8 @@ struct ReportQuery {
     // empty: the rows. Only for sums, or counts where it gives a row per listed row (a row
     // whose counted field is null, such as one row of sums, counts nothing); never with a cap.
     QString totals;
-    // The totals' rows carry counts (kept per warehouse): a count footer sums its field.
+    // The totals' rows carry counts of listed rows (the holdings kept per warehouse, the lines
+    // kept with daily totals): a count footer adds its field up.
     bool totalsCounted = false;
     // The group fields the totals' rows carry: a group row of them is summed from the totals.
     QStringList totalsGroups;

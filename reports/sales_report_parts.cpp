@@ -55,6 +55,30 @@ QString billFilters(ReportRequest &r, const QString &alias)
            r.branch(alias + QStringLiteral("shopid"));
 }
 
+QString billKeyFilters(ReportRequest &r, const QString &alias)
+{
+    // A name a text must hold or equal is never the empty name the view shows for a bill whose
+    // customer or salesman is gone, so those bills are left out here as there.
+    QString where;
+    if (r.filter.choice(0) == 0) {
+        if (const QString named = r.contains(QStringLiteral("c.名称"), r.filter.text(0));
+            !named.isEmpty())
+            where += QStringLiteral(" and %1客户编号 in (select c.编号 from Zorvik_客户资料 c "
+                                    "where 1=1%2)")
+                         .arg(alias, named);
+    } else if (const QString named = r.equals(QStringLiteral("e.名字"), r.filter.text(0));
+               !named.isEmpty()) {
+        where += QStringLiteral(" and %1销售员 in (select e.编号 from 雇员资料 e where 1=1%2)")
+                     .arg(alias, named);
+    }
+    if (const QString named = r.equals(QStringLiteral("w.仓库名字"), r.filter.text(1));
+        !named.isEmpty())
+        where += QStringLiteral(" and %1销售仓库 in (select w.仓库编号 from 仓库资料 w where "
+                                "1=1%2)")
+                     .arg(alias, named);
+    return where + r.branch(alias + QStringLiteral("shopid"));
+}
+
 QString salesLinesInRange(ReportRequest &r)
 {
     return r.dates(QStringLiteral("n.销售日期"), true) + r.branch(QStringLiteral("n.shopid"));

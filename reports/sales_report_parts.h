@@ -20,6 +20,9 @@ QList<QPair<QString, QVariant>> boxNumbers(const ReportFrame &frame, QStringList
 // The bill filters of the header view (alias with its dot, or empty): customer by part or
 // salesman exactly, and the warehouse exactly.
 QString billFilters(ReportRequest &r, const QString &alias);
+// The same filters on a sales bill's own keys (销售主表, alias with its dot): the customers,
+// salesmen and warehouses the texts name, so that the bills are read without their names.
+QString billKeyFilters(ReportRequest &r, const QString &alias);
 // " and <the range> and <the branch>" of a list of sales lines (bill m, line view n) read in
 // the lines' date order: on the line view's own bill columns, so that the first page is read in
 // date order from the bills' date index instead of sorting every line of the range.

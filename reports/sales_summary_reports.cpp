@@ -135,13 +135,24 @@ const ReportMember &CustomerSalesSumReport()
         m.exportTitle = QStringLiteral("商品销售汇总分析");
         m.print = {QStringLiteral("客户销售汇总报表"), QStringLiteral("客户销售汇总")};
         m.statement = [](ReportRequest &r) {
-            return salesQuery(r,
-                              QStringLiteral("select 客户编号,客户名称,") + kBillSums +
-                                  QStringLiteral(" from 销售主表视图 where 1=1") +
-                                  r.dates(QStringLiteral("销售日期"), true) +
-                                  billFilters(r, QString()) +
-                                  QStringLiteral(" group by 客户编号,客户名称"),
-                              {QStringLiteral("销售总额"), QStringLiteral("客户编号")}, true);
+            // The bills are summed by customer key alone: through the header view every bill of
+            // the range looked up its customer, warehouse and salesman before it was grouped.
+            // The customer's name is looked up per listed row, not joined: the list's order needs
+            // no name, so both engines look up the names of a page's rows only, after the sort
+            // (PostgreSQL merge-joined every customer to the sums). The filters name the bills'
+            // keys (billKeyFilters). The footers count and add up the same sums without names.
+            const QString sums = QStringLiteral(" from 销售主表 h where 1=1") +
+                                 r.dates(QStringLiteral("h.销售日期"), true) +
+                                 billKeyFilters(r, QStringLiteral("h.")) +
+                                 QStringLiteral(" group by h.客户编号");
+            ReportQuery query = salesQuery(
+                r,
+                QStringLiteral("select s.*,coalesce((select c.名称 from Zorvik_客户资料 c where "
+                               "c.编号=s.客户编号),'') as 客户名称 from (select h.客户编号,") +
+                    kBillSums + sums + QStringLiteral(") s"),
+                {QStringLiteral("销售总额"), QStringLiteral("客户编号")}, true);
+            query.totals = QStringLiteral("select 1 as 客户名称,") + kBillSums + sums;
+            return query;
         };
         m.printVariables = [](const ReportFrame &frame) {
             QList<QPair<QString, QVariant>> vars =

@@ -96,18 +96,22 @@ const ReportMember &TillGoodsSumReport()
                            QStringLiteral(" as 总销售金额,") +
                            sum(QStringLiteral("sum(d.销售金额)-sum(d.进货金额)")) +
                            QStringLiteral(" as 销售利润") + listed;
-            // Over every branch with no goods typed, the footers count the listed goods along
-            // the goods' daily totals (a probe per goods) and take the sums from the branches'
-            // daily totals (销售pos店日汇总, a row per day and branch) as one row without a name:
-            // grouping a year of the goods' daily totals by goods cost several times the count.
-            // Every goods sold is listed, since goods with till lines have flow rows and cannot
-            // be deleted. For one branch, or a typed goods, the footers sum the listed goods'
-            // daily totals, a row per goods, through the day index (ix_till_day_totals_day):
-            // one branch's share of the range costs less than a probe per goods.
+            // Over every branch with no goods typed, the footers count the listed goods from the
+            // range's daily totals read through the day index (ix_till_day_totals_day), the goods
+            // found by key in key order, and take the sums from the branches' daily totals
+            // (销售pos店日汇总, a row per day and branch) as one row without a name: grouping a
+            // year of the goods' daily totals by goods cost several times the count, and a probe
+            // per goods along the goods' daily totals read most of their key for a month. Every
+            // goods sold is listed, since goods with till lines have flow rows and cannot be
+            // deleted. For one branch, or a typed goods, the footers sum the listed goods' daily
+            // totals, a row per goods, through the day index: one branch's share of the range
+            // costs less than a probe per goods.
             if (r.filter.text(0).isEmpty() && r.branchId == 0)
                 query.totals = QStringLiteral("select t.品名,null as 销售总量,null as 总进价,null "
-                                              "as 总销售金额,null as 销售利润") +
-                               listed +
+                                              "as 总销售金额,null as 销售利润 from 商品资料 t "
+                                              "where t.商品编号 in (select d.商品编号 from "
+                                              "销售pos日汇总 d where 1=1") +
+                               days + u')' + goods +
                                QStringLiteral(" union all select null,sum(d.数量),sum(d.进货金额),"
                                               "sum(d.销售金额),sum(d.销售金额)-sum(d.进货金额) "
                                               "from 销售pos店日汇总 d where 1=1") +
@@ -274,18 +278,19 @@ const ReportMember &TillLinesReport()
                                                         : QStringLiteral("商品名字"),
                                 r.filter.text(1));
             query.select = QStringLiteral("select * from 销售POS明细视图 where 1=1") + where;
-            // Unfiltered by name, the footers sum the lines of the range without the view's
-            // name look-ups, which cost a year's footers ten times the sums; 销售利润 is the
-            // view's, per line in cents, and every line has a 商品名字 to count.
-            if (text.isEmpty() && r.filter.text(1).isEmpty())
+            // Unfiltered by name, the footers read the range's daily totals per branch
+            // (销售pos店日汇总, a row per day and branch) instead of every line of the range:
+            // their line count counts the listed lines (each has a 商品名字, '' for goods gone),
+            // and 销售金额 − 进货金额 is the sum of the view's 销售利润, the lines' amounts being
+            // whole cents. A text filters by a line's or its sale's names: the listed rows then.
+            if (text.isEmpty() && r.filter.text(1).isEmpty()) {
                 query.totals =
-                    QStringLiteral(
-                        "select '' as 商品名字,l.数量,l.销售金额,l.进货金额,cast((cast(round("
-                        "l.销售金额*100) as bigint)-cast(round(l.进货金额*100) as bigint))/100.0 "
-                        "as numeric(19,4)) as 销售利润 from 销售pos明细 l join 销售pos主表 h on "
-                        "h.销售单号=l.单号 where 1=1") +
-                    r.dates(QStringLiteral("h.销售日期"), true) +
-                    r.branch(QStringLiteral("h.shopid"));
+                    QStringLiteral("select d.行数 as 商品名字,d.数量,d.销售金额,d.进货金额,"
+                                   "d.销售金额-d.进货金额 as 销售利润 from "
+                                   "销售pos店日汇总 d where 1=1") +
+                    r.dates(QStringLiteral("d.日期"), true) + r.branch(QStringLiteral("d.shopid"));
+                query.totalsCounted = true;
+            }
             query.params = r.params;
             query.order = {QStringLiteral("销售日期"), QStringLiteral("单号"),
                            QStringLiteral("自动编号")};

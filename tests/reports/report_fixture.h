@@ -42,6 +42,14 @@ protected:
               QString::fromUtf8(type)}});
     }
 
+    // Inserts the rows, each a parenthesised list of values of the columns.
+    void insertRows(const char *table, const char *columns, const QStringList &rows)
+    {
+        business->exec(QStringLiteral("insert into %1(%2) values ")
+                           .arg(QString::fromUtf8(table), QString::fromUtf8(columns)) +
+                       rows.join(u','));
+    }
+
     std::unique_ptr<ReportFrame> open(const ReportMember &member)
     {
         auto frame = std::make_unique<ReportFrame>(session, *dm, messages, member);

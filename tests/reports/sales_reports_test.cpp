@@ -168,6 +168,80 @@ TEST_P(SalesReportsTest, BillSumsPerCustomerSalesmanAndWarehouse)
     EXPECT_EQ(warehouses->footerText(QStringLiteral("仓库")), QStringLiteral("仓库合共= 2 项"));
 }
 
+// More customers than a page, some gone from the customer list: the customer sums list the
+// bills of the range grouped by customer as the header view groups them, filtered by the view's
+// names (customer by part, salesman and warehouse exactly) and the branch, in the same order;
+// and the footers, read from their own statement, add up the listed rows.
+TEST_P(SalesReportsTest, CustomerSumsOfManyPagesAreTheViewsGroupsWithTheirFooters)
+{
+    QStringList customers, bills;
+    for (int c = 1000; c < 1301; ++c)
+        if (c % 40)
+            customers << QStringLiteral("(%1,'%2某%1',0)")
+                             .arg(c)
+                             .arg(c % 2 ? QStringLiteral("王") : QStringLiteral("李"));
+    for (int n = 0; n < 600; ++n)
+        bills << QStringLiteral("('B%1',%2,%3,%4,'2024-%5',%6.%7,%8,%9.5,%10,%11.25,%12)")
+                     .arg(n)
+                     .arg(1000 + n % 301)
+                     .arg(n % 3 ? 601 : 0)
+                     .arg(n % 4 ? 1 : 2)
+                     .arg(n % 11 ? QStringLiteral("06-%1").arg(n % 9 + 1, 2, 10, QLatin1Char('0'))
+                                 : QStringLiteral("05-31"))
+                     .arg(n % 97 + 10)
+                     .arg(n % 100, 2, 10, QLatin1Char('0'))
+                     .arg(n % 5)
+                     .arg(n % 3)
+                     .arg(n % 89 + 20)
+                     .arg(n % 13)
+                     .arg(n % 2 + 1);
+    insertRows("Zorvik_客户资料", "编号,名称,公私", customers);
+    insertRows("销售主表",
+               "销售单号,客户编号,销售员,销售仓库,销售日期,销售总额,折扣金额,应交税金,"
+               "实收金额,销售成本,shopid",
+               bills);
+    auto frame = open(CustomerSalesSumReport());
+    const struct {
+        int branch;
+        int choice; // 0 customer, 1 salesman
+        const char *text, *warehouse, *viewCondition;
+    } cases[] = {{0, 0, "", "", ""},
+                 {2, 0, "", "", " and shopid=2"},
+                 {0, 0, "王", "", " and 客户名称 like '%王%'"},
+                 {0, 1, "张三", "", " and 销售人员='张三'"},
+                 {1, 0, "", "总仓", " and 销售仓='总仓' and shopid=1"},
+                 {0, 0, "", "分仓'%_", " and 销售仓='分仓''%_'"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.viewCondition);
+        frame->setBranch({c.branch, {}});
+        query(*frame, {QString::fromUtf8(c.text), QString::fromUtf8(c.warehouse)}, {c.choice});
+        ASSERT_TRUE(frame->rows().canFetchMore());
+        expectFootersOfTheListedRows(*frame);
+        QSqlQuery grouped = business->exec(
+            QStringLiteral(
+                "select 客户编号,客户名称,sum(销售总额),sum(实收金额)-sum(销售成本) from "
+                "销售主表视图 where 销售日期>='2024-06-01' and 销售日期<'2024-06-12'") +
+            QString::fromUtf8(c.viewCondition) +
+            QStringLiteral(
+                " group by 客户编号,客户名称 order by sum(销售总额) desc,客户编号 desc"));
+        QStringList expected, listed;
+        while (grouped.next())
+            expected << QStringLiteral("%1 %2 %3 %4")
+                            .arg(grouped.value(0).toString(), grouped.value(1).toString(),
+                                 PlainNumberText(*Money::fromValue(grouped.value(2))),
+                                 PlainNumberText(*Money::fromValue(grouped.value(3))));
+        for (int row = 0; row < frame->rows().recordCount(); ++row)
+            listed << QStringLiteral("%1 %2 %3 %4")
+                          .arg(frame->rows().valueAt(row, QStringLiteral("客户编号")).toString(),
+                               frame->rows().valueAt(row, QStringLiteral("客户名称")).toString(),
+                               PlainNumberText(*Money::fromValue(
+                                   frame->rows().valueAt(row, QStringLiteral("销售总额")))),
+                               PlainNumberText(*Money::fromValue(
+                                   frame->rows().valueAt(row, QStringLiteral("利润小计")))));
+        EXPECT_EQ(listed, expected);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SalesReportsTest, ::testing::ValuesIn(testEngines()),
                          EngineParamName());
 

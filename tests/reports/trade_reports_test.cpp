@@ -57,13 +57,6 @@ protected:
         // Written directly here: the postings would have kept the lines' daily totals.
         RebuildLineDaySummaries(*business);
     }
-    // Inserts the rows, each a parenthesised list of values of the columns.
-    void insertRows(const char *table, const char *columns, const QStringList &rows)
-    {
-        business->exec(QStringLiteral("insert into %1(%2) values ")
-                           .arg(QString::fromUtf8(table), QString::fromUtf8(columns)) +
-                       rows.join(u','));
-    }
     // Runs the member's statement with the texts, choices and option given.
     void query(ReportFrame &frame, QStringList texts, QList<int> choices = {}, int option = 0,
                QList<bool> ticks = {})
@@ -396,6 +389,59 @@ TEST_P(TradeReportsTest, TillLinesHideCostUnlessAskedAndFindCardsAsNumbers)
         SCOPED_TRACE(row.text);
         query(*frame, {QString::fromUtf8(row.text), ""}, {row.choice});
         EXPECT_EQ(values(*frame, "单号"), row.found);
+    }
+}
+
+// More lines than a page: the footers come from their own statement and still add up the listed
+// lines. Unfiltered, all branches or one, they read the till's daily totals per branch (a goods
+// gone from the goods list still counts, as its line is listed with an empty name); filtered by
+// a goods category or a customer, the listed lines themselves.
+TEST_P(TradeReportsTest, TillLinesFootersOfManyPagesAddUpTheListedLines)
+{
+    QStringList sales, lines;
+    for (int n = 0; n < 600; ++n) {
+        const QString day = n % 3
+                                ? QStringLiteral("2024-06-0%1 1%2:00:00").arg(n % 9 + 1).arg(n % 10)
+                                : QStringLiteral("2024-05-31 23:59:59");
+        sales << QStringLiteral("('M%1','%2',%3,1001,%4)")
+                     .arg(n)
+                     .arg(day)
+                     .arg(n % 4 ? 701 : 702)
+                     .arg(n % 2 + 1);
+        for (int line = 0; line < 1 + n % 2; ++line)
+            lines << QStringLiteral("('M%1',%2,%3.%4,%5.25,%6.5,%7.%8,%9.%10)")
+                         .arg(n)
+                         .arg(n % 5 == 0  ? 9999
+                              : n / 2 % 2 ? 1
+                                          : 3)
+                         .arg(n % 7 + 1)
+                         .arg(line * 5)
+                         .arg(n % 11 + 3)
+                         .arg(n % 6 + 1)
+                         .arg(n * 3 + 17)
+                         .arg(n % 100, 2, 10, QLatin1Char('0'))
+                         .arg(n * 2 + 9)
+                         .arg((n * 7) % 100, 2, 10, QLatin1Char('0'));
+    }
+    insertRows("销售pos主表", "销售单号,销售日期,客户编号,收款员,shopid", sales);
+    insertRows("销售pos明细", "单号,商品编号,数量,商品价格,进价,销售金额,进货金额", lines);
+    RebuildLineDaySummaries(*business);
+    auto frame = open(TillLinesReport());
+    frame->filter.from = QDate(2024, 6, 1);
+    const struct {
+        int branch;
+        int customerChoice; // 0 card, 1 name, 2 cashier
+        const char *customer;
+        const char *category;
+    } cases[] = {{0, 0, "", ""},     {2, 0, "", ""},   {1, 0, "", ""},     {0, 0, "", "五金"},
+                 {2, 0, "", "杂项"}, {0, 1, "王", ""}, {1, 0, "8801", ""}, {0, 2, "收银", "五金"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.branch) + c.customer + c.category);
+        frame->setBranch({c.branch, {}});
+        query(*frame, {QString::fromUtf8(c.customer), QString::fromUtf8(c.category)},
+              {c.customerChoice});
+        ASSERT_TRUE(frame->rows().canFetchMore());
+        expectFootersOfTheListedRows(*frame);
     }
 }
 
