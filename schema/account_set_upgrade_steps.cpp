@@ -500,6 +500,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {41, QStringLiteral("建立销售、POS和销售退货的机构日汇总"), false, addBranchDaySummaries},
         {42, QStringLiteral("商品类别索引包含商品编号"), true, orderGoodsCategoryIndexByKey},
         {43, QStringLiteral("POS机构日汇总保存销售数量"), false, addTillBranchDayQuantity},
+        {44, QStringLiteral("建立经营分析和财务汇总的机构和日期索引"), true, addMoneyReportIndexes},
     };
     return steps;
 }

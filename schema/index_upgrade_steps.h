@@ -18,3 +18,4 @@ void addGoodsFlowIndexes(Database &db);
 void carrySaleLineAmountsInIndex(Database &db);
 void carrySaleAmountsInDateIndexes(Database &db);
 void orderGoodsCategoryIndexByKey(Database &db);
+void addMoneyReportIndexes(Database &db);

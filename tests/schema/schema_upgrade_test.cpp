@@ -992,6 +992,27 @@ TEST_P(SchemaUpgradeTest, ASetWithTillTotalsPerBranchGetsTheQuantity)
                      QStringLiteral("2|1|2500|25000")}));
 }
 
+// The branch counts' indexes are PostgreSQL's alone.
+TEST_P(SchemaUpgradeTest, ASetWithTillQuantitiesPerBranchGetsTheMoneyReportIndexes)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    QStringList made = {"ix_income_expense_day", "ix_settlement_day", "ix_credit_day"};
+    const QStringList branches = {"ix_goods_branch", "ix_customer_branch", "ix_supplier_branch"};
+    if (GetParam() == Engine::PostgreSQL)
+        made << branches;
+    for (const QString &index : branches)
+        EXPECT_EQ(newSetObjects.contains(index), GetParam() == Engine::PostgreSQL)
+            << index.toStdString();
+    for (const QString &index : made) {
+        EXPECT_TRUE(newSetObjects.contains(index)) << index.toStdString();
+        db->execDirect(QStringLiteral("DROP INDEX ") + index);
+    }
+    SetAccountSetVersion(*db, 43);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(43));
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+}
+
 TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)
 {
     DatabasePtr db = openTestAccountSet(GetParam());
