@@ -45,9 +45,13 @@ const QList<FinanceTotalSum> &FinanceTotalSums()
         {21, false, "库存金额汇总", "库存金额", nullptr, ""}, // as the postings keep it
         {22, false, "财_账户", "金额", nullptr, ""},
         // The rows of 供应商结算视图 and 客户结算视图 (the open items of suppliers and of
-        // customers) in one pass over their table's unsettled amounts.
-        {25, true, "财_借贷表", "(贷款)-(结算金额)", nullptr, " and 单位编号1<>-1", " and 结算=0"},
-        {24, false, "财_借贷表", "(借款)-(结算金额)", nullptr, " and 单位编号<>-1", " and 结算=0"},
+        // customers) in one pass over their table's unsettled amounts, per branch as the decision
+        // centre reads them: so SQLite walks the index of those amounts (a plain sum took the
+        // narrower unsettled index and read every row from the table).
+        {25, true, "财_借贷表", "(贷款)-(结算金额)", nullptr, " and 单位编号1<>-1",
+         " and 结算=0 group by shopid"},
+        {24, false, "财_借贷表", "(借款)-(结算金额)", nullptr, " and 单位编号<>-1",
+         " and 结算=0 group by shopid"},
         {26, false, "财_结账主表", "金额", "日期", " and 单号 like '%S%'"},
         {27, true, "财_结账主表", "金额", "日期", " and 单号 like '%F%'"},
         {28, false, "财_客户挂账", "借出金额", "业务日期", ""},
@@ -113,13 +117,14 @@ QList<FinanceTotalRow> ComputeFinanceTotal(Database &db, const QDate &from, cons
             sql += QStringLiteral(" and ") + Dialect::dayRange(QString::fromUtf8(first.dateColumn));
         sql += QString::fromUtf8(first.scope);
         QSqlQuery figures = db.exec(sql, first.dateColumn ? days : SqlParams());
-        const bool read = figures.next();
-        for (int i = 0; i < pass.size(); ++i) {
-            const Money amount = read ? Money::fromUnits(figures.value(i).toLongLong()) : Money();
+        QList<Money> amounts(pass.size());
+        while (figures.next())
+            for (int i = 0; i < pass.size(); ++i)
+                amounts[i] += Money::fromUnits(figures.value(i).toLongLong());
+        for (int i = 0; i < pass.size(); ++i)
             for (FinanceTotalRow &row : rows)
                 if (row.row == pass[i]->row)
-                    (pass[i]->credit ? row.credit : row.debit) = amount;
-        }
+                    (pass[i]->credit ? row.credit : row.debit) = amounts[i];
     }
     return rows;
 }

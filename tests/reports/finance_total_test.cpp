@@ -268,7 +268,8 @@ TEST_P(FinanceTotalTest, SalesAndTillProfitsAreTheLinesProfitsToTheCent)
 // The sums of one source are read in one pass, each picking its own rows: every such row must
 // be its own statement's sum over the rows. Receipt and payment numbers with S, F, both and
 // neither; income, expense and others; open items of customers, suppliers, both and none,
-// settled or not; loans and repairs, on the range's first and last moments and just outside.
+// settled or not, in two branches and none; loans and repairs, on the range's first and last
+// moments and just outside.
 TEST_P(FinanceTotalTest, SumsReadTogetherAreEachTheirOwnRowsSum)
 {
     std::mt19937 dice(20261216);
@@ -288,7 +289,7 @@ TEST_P(FinanceTotalTest, SumsReadTogetherAreEachTheirOwnRowsSum)
             QStringLiteral("insert into 财_收支主表(单号,日期,收支,金额) values (:n,:d,:k,:a)"),
             {{"n", number}, {"d", moment.date()}, {"k", int(dice() % 3)}, {"a", amount()}});
         business->exec(QStringLiteral("insert into 财_借贷表(单号,单位编号,单位编号1,借款,贷款,"
-                                      "结算金额,结算) values (:n,:c,:s,:b,:l,:p,:x)"),
+                                      "结算金额,结算,shopid) values (:n,:c,:s,:b,:l,:p,:x,:h)"),
                        {{"n", number},
                         {"c", i % 3 == 0 ? -1 : i},
                         {"s", i % 3 == 1   ? -1
@@ -297,7 +298,8 @@ TEST_P(FinanceTotalTest, SumsReadTogetherAreEachTheirOwnRowsSum)
                         {"b", amount()},
                         {"l", amount()},
                         {"p", amount()},
-                        {"x", i % 4 == 0 ? 1 : 0}});
+                        {"x", i % 4 == 0 ? 1 : 0},
+                        {"h", i % 7 == 0 ? QVariant() : QVariant(1 + i % 2)}});
         business->exec(QStringLiteral("insert into 财_借贷业务(单号,业务日期,借出金额,借入金额,"
                                       "结算金额) values (:n,:d,:a,:b,:p)"),
                        {{"n", number},
