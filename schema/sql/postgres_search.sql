@@ -79,7 +79,7 @@ CREATE INDEX ix_cashflow_account_day ON 财_现金流量表 (账户, 输入日�
 ALTER TABLE 财_现金流量表 SET (fillfactor = 50);
 -- The decision centre counts each branch's goods, customers and suppliers from these alone
 -- instead of reading the tables' rows. PostgreSQL only: SQLite files carry no statistics, and
--- with them an index of five values would look selective enough to take the plans of the
+-- without them an index of five values would look selective enough to take the plans of the
 -- branch-filtered lists and searches.
 CREATE INDEX ix_goods_branch ON 商品资料 (shopid);
 CREATE INDEX ix_customer_branch ON Zorvik_客户资料 (shopid);
