@@ -8,8 +8,11 @@
 #include "core/data/dialect.h"
 #include "core/data/read_snapshot.h"
 #include "core/report/report_source.h"
+#include "schema/stock_value.h"
 
 #include <QSqlQuery>
+
+#include <algorithm>
 
 const QList<FinanceTotalSum> &FinanceTotalSums()
 {
@@ -41,8 +44,14 @@ const QList<FinanceTotalSum> &FinanceTotalSums()
         {20, true, "生产管理主表", "成本总计", "生产日期", ""},
         {21, false, "库存金额汇总", "库存金额", nullptr, ""}, // as the postings keep it
         {22, false, "财_账户", "金额", nullptr, ""},
-        {25, true, "供应商结算视图", "(贷款)-(结算金额)", nullptr, " and 结算=0"},
-        {24, false, "客户结算视图", "(借款)-(结算金额)", nullptr, " and 结算=0"},
+        // The rows of 供应商结算视图 and 客户结算视图 (the open items of suppliers and of
+        // customers) in one pass over their table's unsettled amounts, per branch as the decision
+        // centre reads them: so SQLite walks the index of those amounts (a plain sum took the
+        // narrower unsettled index and read every row from the table).
+        {25, true, "财_借贷表", "(贷款)-(结算金额)", nullptr, " and 单位编号1<>-1",
+         " and 结算=0 group by shopid"},
+        {24, false, "财_借贷表", "(借款)-(结算金额)", nullptr, " and 单位编号<>-1",
+         " and 结算=0 group by shopid"},
         {26, false, "财_结账主表", "金额", "日期", " and 单号 like '%S%'"},
         {27, true, "财_结账主表", "金额", "日期", " and 单号 like '%F%'"},
         {28, false, "财_客户挂账", "借出金额", "业务日期", ""},
@@ -75,23 +84,47 @@ QList<FinanceTotalRow> ComputeFinanceTotal(Database &db, const QDate &from, cons
                         Money(), Money()});
     const QSet<QString> existing = ExistingSources(db);
     const SqlParams days = Dialect::dayRangeParams(from, to);
+    // The sums read together: of one source, date column and scope, in the order of their first.
+    QList<QList<const FinanceTotalSum *>> passes;
+    const auto together = [](const FinanceTotalSum &a, const FinanceTotalSum &b) {
+        return qstrcmp(a.source, b.source) == 0 && qstrcmp(a.dateColumn, b.dateColumn) == 0 &&
+               qstrcmp(a.scope, b.scope) == 0;
+    };
     for (const FinanceTotalSum &sum : FinanceTotalSums()) {
-        const QString source = QString::fromUtf8(sum.source);
-        if (!existing.contains(source.toLower()))
+        if (!existing.contains(QString::fromUtf8(sum.source).toLower()))
             continue;
+        auto pass = std::find_if(passes.begin(), passes.end(),
+                                 [&](const auto &sums) { return together(*sums.first(), sum); });
+        if (pass == passes.end())
+            passes.push_back({&sum});
+        else
+            pass->push_back(&sum);
+    }
+    for (const QList<const FinanceTotalSum *> &pass : passes) {
+        const FinanceTotalSum &first = *pass.first();
         // In 1/10000 units, so that SQLite's floating decimals add up exactly.
-        QString sql =
-            QStringLiteral("select cast(sum(cast(round((%1)*10000) as bigint)) as bigint) "
-                           "from %2 where 1=1")
-                .arg(QString::fromUtf8(sum.amount), source);
-        if (sum.dateColumn)
-            sql += QStringLiteral(" and ") + Dialect::dayRange(QString::fromUtf8(sum.dateColumn));
-        sql += QString::fromUtf8(sum.condition);
-        const Money amount =
-            Money::fromUnits(db.scalar(sql, sum.dateColumn ? days : SqlParams()).toLongLong());
-        for (FinanceTotalRow &row : rows)
-            if (row.row == sum.row)
-                (sum.credit ? row.credit : row.debit) = amount;
+        QStringList sums;
+        for (const FinanceTotalSum *sum : pass) {
+            QString amount = QStringLiteral("(%1)").arg(QString::fromUtf8(sum->amount));
+            if (*sum->condition)
+                amount = QStringLiteral("case when 1=1%1 then %2 else 0 end")
+                             .arg(QString::fromUtf8(sum->condition), amount);
+            sums << SqlSumInUnits(amount);
+        }
+        QString sql = QStringLiteral("select %1 from %2 where 1=1")
+                          .arg(sums.join(u','), QString::fromUtf8(first.source));
+        if (first.dateColumn)
+            sql += QStringLiteral(" and ") + Dialect::dayRange(QString::fromUtf8(first.dateColumn));
+        sql += QString::fromUtf8(first.scope);
+        QSqlQuery figures = db.exec(sql, first.dateColumn ? days : SqlParams());
+        QList<Money> amounts(pass.size());
+        while (figures.next())
+            for (int i = 0; i < pass.size(); ++i)
+                amounts[i] += Money::fromUnits(figures.value(i).toLongLong());
+        for (int i = 0; i < pass.size(); ++i)
+            for (FinanceTotalRow &row : rows)
+                if (row.row == pass[i]->row)
+                    (pass[i]->credit ? row.credit : row.debit) = amounts[i];
     }
     return rows;
 }

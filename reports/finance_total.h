@@ -17,7 +17,10 @@ struct Session;
 
 // One sum of the finance total: the row it fills, on which side, over which source. A dated sum
 // counts the rows of whole days from the first through the last day picked; a source that does
-// not exist yet (its subsystem is not built) counts 0.
+// not exist yet (its subsystem is not built) counts 0. The sums of one source with the same date
+// column and scope are read in one pass: the scope is the condition of them all, read by the
+// statement's where (and may group the rows, whose sums are then added up), and each sum's own
+// condition picks its rows among those.
 struct FinanceTotalSum {
     int row;
     bool credit; // 贷方金额; otherwise 借方金额
@@ -25,6 +28,7 @@ struct FinanceTotalSum {
     const char *amount;     // the summed expression
     const char *dateColumn; // nullptr: undated, the same for any dates
     const char *condition;  // " and …" or ""
+    const char *scope = ""; // " and …", " group by …" or ""
 };
 
 // The thirty computed rows; rows 6, 10 and 23 have no sum and stay 0. No sum is limited to a

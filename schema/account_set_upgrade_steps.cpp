@@ -516,6 +516,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
          carryFlowDaySumsInGoodsIndex},
         {46, QStringLiteral("建立结算往来单位列表和单号查询索引"), true,
          indexSettlementPartiesAndNumbers},
+        {47, QStringLiteral("建立经营分析和财务汇总的机构和日期索引"), true, addMoneyReportIndexes},
     };
     return steps;
 }

@@ -164,3 +164,18 @@ void indexSettlementPartiesAndNumbers(Database &db)
                     QStringLiteral("ix_supplier_party_list"),
                     QStringLiteral("ix_settlement_side_branch")});
 }
+
+// Sets made before the money reports read their figures from indexes: the income and expense,
+// receipts and payments and credit of a range of days, and on PostgreSQL the branches' counts of
+// goods, customers and suppliers (from the search file).
+void addMoneyReportIndexes(Database &db)
+{
+    addIndexes(db, QStringLiteral("finance.sql"),
+               {QStringLiteral("ix_income_expense_day"), QStringLiteral("ix_settlement_day"),
+                QStringLiteral("ix_credit_day")});
+    static const QRegularExpression branches(
+        QStringLiteral("^CREATE INDEX ix_(?:goods|customer|supplier)_branch "));
+    SchemaBuilder::createMissing(db,
+                                 SchemaBuilder::searchIndexStatements(db.engine()).filter(branches),
+                                 SchemaBuilder::Refused::Fails);
+}

@@ -20,3 +20,4 @@ void carrySaleLineAmountsInIndex(Database &db);
 void carrySaleAmountsInDateIndexes(Database &db);
 void orderGoodsCategoryIndexByKey(Database &db);
 void indexSettlementPartiesAndNumbers(Database &db);
+void addMoneyReportIndexes(Database &db);

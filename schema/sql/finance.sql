@@ -153,6 +153,10 @@ CREATE INDEX ix_settlement_side_branch ON 财_结账主表 (收付, shopid, 流�
 -- The settlement reports' date range per side.
 CREATE INDEX ix_settlement_side_day ON 财_结账主表 (收付, 日期);
 
+-- A range of days' amounts by number (the finance total's receipts "S" and payments "F"), from
+-- the index alone.
+CREATE INDEX ix_settlement_day ON 财_结账主表 (日期, 单号, 金额);
+
 -- Customer credit documents (number "4"): money lent to a customer on credit, with its open
 -- item in 财_借贷表 (项目 90202); receipts raise 结算金额 and set 结算.
 CREATE TABLE 财_客户挂账 (
@@ -182,6 +186,9 @@ CREATE INDEX ix_credit_employee ON 财_客户挂账 (经手人员);
 CREATE INDEX ix_credit_account ON 财_客户挂账 (业务账户);
 
 CREATE INDEX ix_credit_subject ON 财_客户挂账 (业务类别);
+
+-- A range of days' amounts lent (the finance total), from the index alone.
+CREATE INDEX ix_credit_day ON 财_客户挂账 (业务日期, 借出金额);
 
 -- Customer prepayments (> 0), their refunds and the deductions of receipts (< 0, 类别 1). The
 -- customer's balance is kept in Zorvik_客户资料.预付款.
@@ -394,6 +401,10 @@ CREATE INDEX ix_income_expense_kind ON 财_收支主表 (收支, 流水号);
 CREATE INDEX ix_income_expense_account ON 财_收支主表 (来源);
 
 CREATE INDEX ix_income_expense_employee ON 财_收支主表 (经手人);
+
+-- A range of days' income and expense per branch (the finance total, the decision centre), from
+-- the index alone.
+CREATE INDEX ix_income_expense_day ON 财_收支主表 (日期, 收支, shopid, 金额);
 
 -- 类别 is an item of the chart (508… expense, 502… income), 部门 a department.
 CREATE TABLE 财_收支明细 (

@@ -77,3 +77,10 @@ INSERT INTO 日常短词 (词, 种, 序编号) SELECT g, t.k, c.自动编号 FRO
 -- by account alone.
 CREATE INDEX ix_cashflow_account_day ON 财_现金流量表 (账户, 输入日期);
 ALTER TABLE 财_现金流量表 SET (fillfactor = 50);
+-- The decision centre counts each branch's goods, customers and suppliers from these alone
+-- instead of reading the tables' rows. PostgreSQL only: SQLite files carry no statistics, and
+-- without them an index of five values would look selective enough to take the plans of the
+-- branch-filtered lists and searches.
+CREATE INDEX ix_goods_branch ON 商品资料 (shopid);
+CREATE INDEX ix_customer_branch ON Zorvik_客户资料 (shopid);
+CREATE INDEX ix_supplier_branch ON 供货商资料 (shopid);

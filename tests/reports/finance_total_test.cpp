@@ -265,6 +265,107 @@ TEST_P(FinanceTotalTest, SalesAndTillProfitsAreTheLinesProfitsToTheCent)
     }
 }
 
+// The sums of one source are read in one pass, each picking its own rows: every such row must
+// be its own statement's sum over the rows. Receipt and payment numbers with S, F, both and
+// neither; income, expense and others; open items of customers, suppliers, both and none,
+// settled or not, in two branches and none; loans and repairs, on the range's first and last
+// moments and just outside.
+TEST_P(FinanceTotalTest, SumsReadTogetherAreEachTheirOwnRowsSum)
+{
+    std::mt19937 dice(20261216);
+    const auto amount = [&] { return Money::fromUnits(1 + int(dice() % 9999999)).toSqlText(); };
+    const QDateTime moments[] = {
+        QDateTime(QDate(2024, 5, 31), QTime(23, 59, 59)), QDateTime(QDate(2024, 6, 1), QTime()),
+        QDateTime(QDate(2024, 6, 5), QTime(12, 30)),
+        QDateTime(QDate(2024, 6, 11), QTime(23, 59, 59)), QDateTime(QDate(2024, 6, 12), QTime())};
+    const char *const letters[] = {"S", "F", "SF", "X"};
+    for (int i = 0; i < 60; ++i) {
+        const QDateTime moment = moments[dice() % 5];
+        const QString number =
+            QStringLiteral("R%1%2").arg(QString::fromUtf8(letters[i % 4])).arg(i);
+        business->exec(QStringLiteral("insert into 财_结账主表(单号,日期,金额) values (:n,:d,:a)"),
+                       {{"n", number}, {"d", moment.date()}, {"a", amount()}});
+        business->exec(
+            QStringLiteral("insert into 财_收支主表(单号,日期,收支,金额) values (:n,:d,:k,:a)"),
+            {{"n", number}, {"d", moment.date()}, {"k", int(dice() % 3)}, {"a", amount()}});
+        business->exec(QStringLiteral("insert into 财_借贷表(单号,单位编号,单位编号1,借款,贷款,"
+                                      "结算金额,结算,shopid) values (:n,:c,:s,:b,:l,:p,:x,:h)"),
+                       {{"n", number},
+                        {"c", i % 3 == 0 ? -1 : i},
+                        {"s", i % 3 == 1   ? -1
+                              : i % 5 == 0 ? -1
+                                           : i},
+                        {"b", amount()},
+                        {"l", amount()},
+                        {"p", amount()},
+                        {"x", i % 4 == 0 ? 1 : 0},
+                        {"h", i % 7 == 0 ? QVariant() : QVariant(1 + i % 2)}});
+        business->exec(QStringLiteral("insert into 财_借贷业务(单号,业务日期,借出金额,借入金额,"
+                                      "结算金额) values (:n,:d,:a,:b,:p)"),
+                       {{"n", number},
+                        {"d", moment.date()},
+                        {"a", amount()},
+                        {"b", amount()},
+                        {"p", amount()}});
+        business->exec(QStringLiteral("insert into Zorvik_维护资料(报障单号,完成日期,人工收费,"
+                                      "配件收费,上门服务费,利润) values (:n,:d,:a,:b,:c,:p)"),
+                       {{"n", number},
+                        {"d", moment},
+                        {"a", amount()},
+                        {"b", amount()},
+                        {"c", amount()},
+                        {"p", amount()}});
+    }
+    struct Case {
+        int row;
+        bool credit;
+        const char *sum; // over the range's whole days, :dayFrom to :dayTo
+    };
+    const Case cases[] = {
+        {15, false,
+         "(人工收费+配件收费+上门服务费) from Zorvik_维护资料 where 完成日期>=:dayFrom "
+         "and 完成日期<:dayTo"},
+        {16, false, "利润 from Zorvik_维护资料 where 完成日期>=:dayFrom and 完成日期<:dayTo"},
+        {17, false, "金额 from 财_收支主表 where 收支=1 and 日期>=:dayFrom and 日期<:dayTo"},
+        {18, true, "金额 from 财_收支主表 where 收支=0 and 日期>=:dayFrom and 日期<:dayTo"},
+        {24, false, "借款-结算金额 from 客户结算视图 where 结算=0"},
+        {25, true, "贷款-结算金额 from 供应商结算视图 where 结算=0"},
+        {26, false,
+         "金额 from 财_结账主表 where 单号 like '%S%' and 日期>=:dayFrom and "
+         "日期<:dayTo"},
+        {27, true,
+         "金额 from 财_结账主表 where 单号 like '%F%' and 日期>=:dayFrom and "
+         "日期<:dayTo"},
+        {29, false, "借出金额 from 财_借贷业务 where 业务日期>=:dayFrom and 业务日期<:dayTo"},
+        {30, false, "借出金额-结算金额 from 财_借贷业务"},
+        {31, true, "借入金额 from 财_借贷业务 where 业务日期>=:dayFrom and 业务日期<:dayTo"},
+        {32, true, "借入金额-结算金额 from 财_借贷业务"},
+    };
+    for (const auto &[from, to] : {qMakePair(QDate(2024, 6, 1), QDate(2024, 6, 11)),
+                                   qMakePair(QDate(2024, 5, 31), QDate(2024, 6, 12))}) {
+        const QList<FinanceTotalRow> rows = ComputeFinanceTotal(*business, from, to);
+        for (const Case &c : cases) {
+            const QString sum = QString::fromUtf8(c.sum);
+            const QString amount = sum.left(sum.indexOf(QStringLiteral(" from "))),
+                          rest = sum.mid(amount.size());
+            const Money expected = Money::fromUnits(
+                business
+                    ->scalar(QStringLiteral("select cast(sum(cast(round((%1)*10000) as bigint)) "
+                                            "as bigint)%2")
+                                 .arg(amount, rest),
+                             rest.contains(u':') ? Dialect::dayRangeParams(from, to) : SqlParams())
+                    .toLongLong());
+            const auto row = std::find_if(rows.begin(), rows.end(),
+                                          [&](const FinanceTotalRow &r) { return r.row == c.row; });
+            ASSERT_NE(row, rows.end());
+            EXPECT_FALSE(expected.isZero()) << c.row;
+            EXPECT_EQ(PlainNumberText(c.credit ? row->credit : row->debit),
+                      PlainNumberText(expected))
+                << c.row << ' ' << from.toString(Qt::ISODate).toStdString();
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, FinanceTotalTest, ::testing::ValuesIn(testEngines()),
                          EngineParamName());
 
