@@ -1042,121 +1042,122 @@ TEST_P(SchemaUpgradeTest, ASetGetsTheSettlementPartyListAndNumberIndexes)
         definitions << indexDefinition(*db, name);
     EXPECT_EQ(definitions, newDefinitions);
     EXPECT_TRUE(definitions.last().contains(QStringLiteral("单号")));
-    // The branch counts' indexes are PostgreSQL's alone.
-    TEST_P(SchemaUpgradeTest, ASetWithTillQuantitiesPerBranchGetsTheMoneyReportIndexes)
-    {
-        DatabasePtr db = openTestAccountSet(GetParam());
-        const QStringList newSetObjects = objectNames(*db);
-        QStringList made = {"ix_income_expense_day", "ix_settlement_day", "ix_credit_day"};
-        const QStringList branches = {"ix_goods_branch", "ix_customer_branch",
-                                      "ix_supplier_branch"};
-        if (GetParam() == Engine::PostgreSQL)
-            made << branches;
-        for (const QString &index : branches)
-            EXPECT_EQ(newSetObjects.contains(index), GetParam() == Engine::PostgreSQL)
-                << index.toStdString();
-        for (const QString &index : made) {
-            EXPECT_TRUE(newSetObjects.contains(index)) << index.toStdString();
-            db->execDirect(QStringLiteral("DROP INDEX ") + index);
-        }
-        SetAccountSetVersion(*db, 46);
-        EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(46));
-        EXPECT_EQ(objectNames(*db), newSetObjects);
-    }
+}
 
-    TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)
-    {
-        DatabasePtr db = openTestAccountSet(GetParam());
-        const QStringList newSetObjects = objectNames(*db);
-        addGoodsAndCustomers(*db, 1, 10);
-        MakeLikeAnOlderAccountSet(*db);
-        const QStringList olderObjects = objectNames(*db);
-        const SchemaUpgradeStep searchObjects = AccountSetUpgradeSteps().front();
-        // What the first step alone makes of such a set.
-        DatabasePtr searched = openTestAccountSet(GetParam());
-        MakeLikeAnOlderAccountSet(*searched);
-        UpgradeAccountSet(*searched, {searchObjects});
-        const QStringList searchedObjects = objectNames(*searched);
-        const auto failAfter = [](const std::function<void(Database &)> &work) {
-            return [work](Database &set) {
-                work(set);
-                throw DbError(QStringLiteral("磁盘已满"));
-            };
+// The branch counts' indexes are PostgreSQL's alone.
+TEST_P(SchemaUpgradeTest, ASetWithTillQuantitiesPerBranchGetsTheMoneyReportIndexes)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    QStringList made = {"ix_income_expense_day", "ix_settlement_day", "ix_credit_day"};
+    const QStringList branches = {"ix_goods_branch", "ix_customer_branch", "ix_supplier_branch"};
+    if (GetParam() == Engine::PostgreSQL)
+        made << branches;
+    for (const QString &index : branches)
+        EXPECT_EQ(newSetObjects.contains(index), GetParam() == Engine::PostgreSQL)
+            << index.toStdString();
+    for (const QString &index : made) {
+        EXPECT_TRUE(newSetObjects.contains(index)) << index.toStdString();
+        db->execDirect(QStringLiteral("DROP INDEX ") + index);
+    }
+    SetAccountSetVersion(*db, 46);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(46));
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+}
+
+TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    addGoodsAndCustomers(*db, 1, 10);
+    MakeLikeAnOlderAccountSet(*db);
+    const QStringList olderObjects = objectNames(*db);
+    const SchemaUpgradeStep searchObjects = AccountSetUpgradeSteps().front();
+    // What the first step alone makes of such a set.
+    DatabasePtr searched = openTestAccountSet(GetParam());
+    MakeLikeAnOlderAccountSet(*searched);
+    UpgradeAccountSet(*searched, {searchObjects});
+    const QStringList searchedObjects = objectNames(*searched);
+    const auto failAfter = [](const std::function<void(Database &)> &work) {
+        return [work](Database &set) {
+            work(set);
+            throw DbError(QStringLiteral("磁盘已满"));
         };
-        const struct {
-            SchemaUpgradeSteps steps;
-            int versionAfter;
-            bool setUsable;
-            const QStringList &objectsAfter;
-        } cases[] = {
-            // The one step fails after it made everything: nothing of it stays.
-            {{{1, QStringLiteral("建立查找索引"), true, failAfter(searchObjects.run)}},
-             0,
-             true,
-             olderObjects},
-            // The first step stays; the set lacks one it cannot do without.
-            {{searchObjects, {2, QStringLiteral("加表"), false, failAfter([](Database &set) {
-                                  set.execDirect(QStringLiteral(
-                                      "CREATE TABLE 新表 (编号 INTEGER PRIMARY KEY)"));
-                              })}},
-             1,
-             false,
-             searchedObjects},
-        };
-        for (const auto &[steps, versionAfter, setUsable, objectsAfter] : cases) {
-            try {
-                UpgradeAccountSet(*db, steps);
-                ADD_FAILURE() << "the failing step was not reported";
-            } catch (const SchemaUpgradeError &error) {
-                EXPECT_EQ(error.step().version, versionAfter + 1);
-                EXPECT_EQ(error.versionBefore(), versionAfter);
-                EXPECT_EQ(error.setUsable(), setUsable);
-                EXPECT_EQ(error.engineText(), QStringLiteral("磁盘已满"));
-            }
-            EXPECT_EQ(AccountSetVersion(*db), versionAfter);
-            EXPECT_EQ(objectNames(*db), objectsAfter);
+    };
+    const struct {
+        SchemaUpgradeSteps steps;
+        int versionAfter;
+        bool setUsable;
+        const QStringList &objectsAfter;
+    } cases[] = {
+        // The one step fails after it made everything: nothing of it stays.
+        {{{1, QStringLiteral("建立查找索引"), true, failAfter(searchObjects.run)}},
+         0,
+         true,
+         olderObjects},
+        // The first step stays; the set lacks one it cannot do without.
+        {{searchObjects, {2, QStringLiteral("加表"), false, failAfter([](Database &set) {
+                              set.execDirect(
+                                  QStringLiteral("CREATE TABLE 新表 (编号 INTEGER PRIMARY KEY)"));
+                          })}},
+         1,
+         false,
+         searchedObjects},
+    };
+    for (const auto &[steps, versionAfter, setUsable, objectsAfter] : cases) {
+        try {
+            UpgradeAccountSet(*db, steps);
+            ADD_FAILURE() << "the failing step was not reported";
+        } catch (const SchemaUpgradeError &error) {
+            EXPECT_EQ(error.step().version, versionAfter + 1);
+            EXPECT_EQ(error.versionBefore(), versionAfter);
+            EXPECT_EQ(error.setUsable(), setUsable);
+            EXPECT_EQ(error.engineText(), QStringLiteral("磁盘已满"));
         }
+        EXPECT_EQ(AccountSetVersion(*db), versionAfter);
+        EXPECT_EQ(objectNames(*db), objectsAfter);
     }
+}
 
-    TEST_P(SchemaUpgradeTest, ClientsOpeningAnOlderSetAtOnceRunEachStepOnce)
+TEST_P(SchemaUpgradeTest, ClientsOpeningAnOlderSetAtOnceRunEachStepOnce)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    DatabasePtr shared = openEmptySharedDatabase(GetParam(), folder.path());
+    std::atomic<int> runs{0};
+    const SchemaUpgradeSteps steps = {
+        {1, QStringLiteral("加表"), false, [&runs](Database &db) {
+             ++runs;
+             db.execDirect(QStringLiteral("CREATE TABLE 新表 (编号 INTEGER PRIMARY KEY)"));
+             // Long enough for the other clients to ask while it runs.
+             std::this_thread::sleep_for(std::chrono::milliseconds(300));
+         }}};
+    constexpr int clients = 3;
+    Rendezvous opening(clients);
+    std::atomic<int> ran{0};
+    std::vector<std::string> errors(clients);
     {
-        QTemporaryDir folder;
-        ASSERT_TRUE(folder.isValid());
-        DatabasePtr shared = openEmptySharedDatabase(GetParam(), folder.path());
-        std::atomic<int> runs{0};
-        const SchemaUpgradeSteps steps = {
-            {1, QStringLiteral("加表"), false, [&runs](Database &db) {
-                 ++runs;
-                 db.execDirect(QStringLiteral("CREATE TABLE 新表 (编号 INTEGER PRIMARY KEY)"));
-                 // Long enough for the other clients to ask while it runs.
-                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
-             }}};
-        constexpr int clients = 3;
-        Rendezvous opening(clients);
-        std::atomic<int> ran{0};
-        std::vector<std::string> errors(clients);
-        {
-            std::vector<std::jthread> threads;
-            for (int client = 0; client < clients; ++client) {
-                threads.emplace_back([&, client] {
-                    try {
-                        DatabasePtr db = Database::open(shared->target());
-                        opening.arriveAndWait();
-                        ran += UpgradeAccountSet(*db, steps);
-                    } catch (const std::exception &error) {
-                        errors[client] = error.what();
-                    }
-                });
-            }
+        std::vector<std::jthread> threads;
+        for (int client = 0; client < clients; ++client) {
+            threads.emplace_back([&, client] {
+                try {
+                    DatabasePtr db = Database::open(shared->target());
+                    opening.arriveAndWait();
+                    ran += UpgradeAccountSet(*db, steps);
+                } catch (const std::exception &error) {
+                    errors[client] = error.what();
+                }
+            });
         }
-        EXPECT_EQ(errors, std::vector<std::string>(clients));
-        EXPECT_EQ(ran, 1);
-        EXPECT_EQ(runs, 1);
-        EXPECT_EQ(AccountSetVersion(*shared), 1);
     }
+    EXPECT_EQ(errors, std::vector<std::string>(clients));
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(AccountSetVersion(*shared), 1);
+}
 
-    INSTANTIATE_TEST_SUITE_P(Engines, SchemaUpgradeTest, ::testing::ValuesIn(testEngines()),
-                             EngineParamName());
-    GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SchemaUpgradeTest);
+INSTANTIATE_TEST_SUITE_P(Engines, SchemaUpgradeTest, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SchemaUpgradeTest);
 
 } // namespace
