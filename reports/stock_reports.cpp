@@ -30,14 +30,12 @@ QString flowSelect(const QString &where)
 // goods move.
 QString flowTotalsSelect(const QString &where, bool perGoods)
 {
-    return QStringLiteral(
-               "select m.进数量-m.出数量 as 变动数量,m.变动金额,m.出数量,m.进数量,"
-               "m.出金额 as 出总金额,m.进金额 as 进总金额 from %1 m %2join 仓库资料 t on "
-               "t.仓库编号=m.进出仓 where 1=1")
+    // The goods are chosen by key (goodsNamed): no goods row is read.
+    return QStringLiteral("select m.进数量-m.出数量 as 变动数量,m.变动金额,m.出数量,m.进数量,"
+                          "m.出金额 as 出总金额,m.进金额 as 进总金额 from %1 m join 仓库资料 t on "
+                          "t.仓库编号=m.进出仓 where 1=1")
                .arg(perGoods ? QStringLiteral("商品流通日汇总")
-                             : QStringLiteral("商品流通仓日汇总"),
-                    perGoods ? QStringLiteral("join 商品资料 n on n.商品编号=m.商品编号 ")
-                             : QString()) +
+                             : QStringLiteral("商品流通仓日汇总")) +
            where;
 }
 
