@@ -44,7 +44,7 @@ QString ReportRequest::contains(const QString &column, const QString &text, bool
         .arg(column, bind(Dialect::likeContains(text)), Dialect::likeEscape());
 }
 
-QString ReportRequest::goodsNamed(const QString &key, const QString &text)
+QString ReportRequest::goodsNamed(const QString &key, const QString &text, bool rowTest)
 {
     if (text.isEmpty())
         return {};
@@ -59,8 +59,13 @@ QString ReportRequest::goodsNamed(const QString &key, const QString &text)
                              bind(it.value()));
         narrowed += QStringLiteral(" and ");
     }
-    return QStringLiteral(" and %1 in (select 商品编号 from 商品资料 where %2品名 like %3%4)")
-        .arg(key, narrowed, bind(Dialect::likeContains(text)), Dialect::likeEscape());
+    const QString in =
+        QStringLiteral("%1 in (select 商品编号 from 商品资料 where %2品名 like %3%4)")
+            .arg(key, narrowed, bind(Dialect::likeContains(text)), Dialect::likeEscape());
+    // Inside an expression the list is neither joined nor an index's: SQLite tests each row
+    // against it made once, PostgreSQL against it hashed.
+    return rowTest ? QStringLiteral(" and case when %1 then 1 else 0 end=1").arg(in)
+                   : QStringLiteral(" and ") + in;
 }
 
 bool ReportRequest::namesManyGoods(const QString &text)

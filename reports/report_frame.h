@@ -121,9 +121,9 @@ public:
     // fragment out unless `keepEmpty`, where it still excludes nulls.
     QString contains(const QString &column, const QString &text, bool keepEmpty = false);
     // " and <key> in (the goods whose 品名 holds the text)": the goods are found first (through
-    // the goods search's index where the set has one), their rows then by key. Empty text: no
-    // fragment.
-    QString goodsNamed(const QString &key, const QString &text);
+    // the goods search's index where the set has one), their rows then by key; with `rowTest`,
+    // each row of another walk is tested against them. Empty text: no fragment.
+    QString goodsNamed(const QString &key, const QString &text, bool rowTest = false);
     // Whether the goods search finds ManyNamedGoods goods or more for the text: so many that
     // their rows are found sooner along a date range than goods by goods.
     bool namesManyGoods(const QString &text);

@@ -247,18 +247,16 @@ const ReportMember &GoodsFlowReport()
             where += r.contains(QStringLiteral("m.类型"), r.filter.text(2), true);
             // A typed name finds its goods first, then their daily totals by goods. Their rows
             // come by goods too, unless the name finds many goods: then a page is found sooner
-            // walking the range newest first (the rows lie in date order), the goods a test
-            // that takes no index.
+            // walking the range newest first (the rows lie in date order), each row tested
+            // against the goods.
             const QString goods = r.filter.text(0);
             if (goods.isEmpty()) {
                 query.select =
                     flowSelect(where + r.contains(QStringLiteral("n.品名"), goods, true));
                 query.totals = flowTotalsSelect(where, false);
             } else {
-                query.select = flowSelect(where + r.goodsNamed(r.namesManyGoods(goods)
-                                                                   ? QStringLiteral("+m.商品编号")
-                                                                   : QStringLiteral("m.商品编号"),
-                                                               goods));
+                query.select = flowSelect(where + r.goodsNamed(QStringLiteral("m.商品编号"), goods,
+                                                               r.namesManyGoods(goods)));
                 query.totals = flowTotalsSelect(
                     where + r.goodsNamed(QStringLiteral("m.商品编号"), goods), true);
             }
