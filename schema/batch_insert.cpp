@@ -16,14 +16,17 @@ void InsertRows(Database &db, const QString &table, const QStringList &columns,
     // SQLite has no round trips to save, and parsing a statement of many rows costs more than
     // running one prepared row statement for each.
     if (db.engine() == Engine::SQLite) {
-        QStringList placeholders;
-        for (int c = 0; c < columns.size(); ++c)
-            placeholders << QStringLiteral(":c%1").arg(c);
+        QStringList keys, placeholders;
+        for (int c = 0; c < columns.size(); ++c) {
+            keys << QStringLiteral("c%1").arg(c);
+            placeholders << u':' + keys.last();
+        }
         QList<SqlParams> paramSets;
+        paramSets.reserve(rows.size());
         for (const QVariantList &row : rows) {
             SqlParams params;
             for (int c = 0; c < row.size(); ++c)
-                params.insert(QStringLiteral("c%1").arg(c), row.at(c));
+                params.insert(keys.at(c), row.at(c));
             paramSets.append(params);
         }
         db.execEach(head + u'(' + placeholders.join(u',') + u')' + tail, paramSets);

@@ -41,19 +41,20 @@ void WriteApprovalRow(Database &db, const ApprovalRow &row)
                            {"d", SqlText(row.text).left(50)},
                            {"e", row.amount.toSqlText()},
                            {"f", row.operatorId}};
-    if (db.scalar(QStringLiteral("select 1 from 财_审核 where 单号=:a"), {{"a", row.number}})
-            .isValid()) {
-        db.exec(
-            QStringLiteral("update 财_审核 set 业务编号=:b,业务时间=:c,说明=:d,金额=:e,操作员=:f "
-                           "where 单号=:a"),
-            values);
-        return;
-    }
+    // A new number's row in one statement; a number that has one already inserts nothing and
+    // has it rewritten.
     SqlParams insert = values;
     insert.insert(QStringLiteral("i"), row.branchId);
-    db.exec(QStringLiteral("insert into 财_审核(单号,业务编号,业务时间,说明,金额,操作员,shopid) "
-                           "values (:a,:b,:c,:d,:e,:f,:i)"),
-            insert);
+    if (db.exec(
+              QStringLiteral("insert into 财_审核(单号,业务编号,业务时间,说明,金额,操作员,shopid) "
+                             "select :a,:b,:c,:d,:e,:f,:i where not exists (select 1 from "
+                             "财_审核 where 单号=:a)"),
+              insert)
+            .numRowsAffected() > 0)
+        return;
+    db.exec(QStringLiteral("update 财_审核 set 业务编号=:b,业务时间=:c,说明=:d,金额=:e,操作员=:f "
+                           "where 单号=:a"),
+            values);
 }
 
 void MoveAccountBalance(Database &db, int account, Money change)

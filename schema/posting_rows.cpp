@@ -24,15 +24,18 @@ void updateRows(Database &db, const QString &table, const QString &key, const QS
                 const QList<QVariantList> &rows)
 {
     if (db.engine() == Engine::SQLite) {
-        QStringList assignments;
-        for (qsizetype c = 0; c < columns.size(); ++c)
+        QStringList assignments, keys;
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            keys << QStringLiteral("c%1").arg(c);
             assignments
-                << QStringLiteral("%1=cast(:c%2 as numeric)").arg(SqlName(columns[c])).arg(c);
+                << QStringLiteral("%1=cast(:%2 as numeric)").arg(SqlName(columns[c]), keys.last());
+        }
         QList<SqlParams> paramSets;
+        paramSets.reserve(rows.size());
         for (const QVariantList &row : rows) {
             SqlParams params{{QStringLiteral("key"), row[0]}};
             for (qsizetype c = 1; c < row.size(); ++c)
-                params.insert(QStringLiteral("c%1").arg(c - 1), row[c]);
+                params.insert(keys.at(c - 1), row[c]);
             paramSets.append(params);
         }
         db.execEach(QStringLiteral("update %1 set %2 where %3=:key")

@@ -114,7 +114,21 @@ void WriteCashFlowRow(Database &db, const QDate &entryDate, const CashFlowEntry 
                            {"k", entry.paidOut.toSqlText()},
                            {"l", entry.account},
                            {"m", rewritable ? 1 : 0}};
+    const QString columns = QStringLiteral("单号,类别编号,款项类别,款项说明,机号,输入日期,业务日期,"
+                                           "操作员编号,操作员,收入金额,支出金额,账户,覆写");
+    const QString bound = QStringLiteral(":a,:b,:c,:d,:e,:f,:g,:h,:i,:j,:k,:l,:m");
     if (rewritable) {
+        // A number's first rewritable row in one statement; a number that has one inserts
+        // nothing and has it rewritten.
+        if (db.exec(QStringLiteral("insert into 财_现金流量表(%1) select %2 where not exists "
+                                   "(select 1 from 财_现金流量表 where 单号=:a and 覆写=1)")
+                        .arg(columns, bound),
+                    values)
+                .numRowsAffected() > 0) {
+            MoveAccountBalance(db, entry.account, entry.received - entry.paidOut);
+            transaction.commit();
+            return;
+        }
         QSqlQuery old = db.exec(QStringLiteral("select 账户,收入金额,支出金额 from 财_现金流量表 "
                                                "where 单号=:a and 覆写=1"),
                                 {{"a", entry.number}});
@@ -130,11 +144,8 @@ void WriteCashFlowRow(Database &db, const QDate &entryDate, const CashFlowEntry 
             return;
         }
     }
-    db.exec(
-        QStringLiteral("insert into 财_现金流量表(单号,类别编号,款项类别,款项说明,机号,输入日期,"
-                       "业务日期,操作员编号,操作员,收入金额,支出金额,账户,覆写) values "
-                       "(:a,:b,:c,:d,:e,:f,:g,:h,:i,:j,:k,:l,:m)"),
-        values);
+    db.exec(QStringLiteral("insert into 财_现金流量表(%1) values (%2)").arg(columns, bound),
+            values);
     MoveAccountBalance(db, entry.account, entry.received - entry.paidOut);
     transaction.commit();
 }

@@ -90,27 +90,22 @@ qlonglong counterSerial(Database &db, const Series &series)
 }
 
 // Inside the saving transaction: moves the series' counter on to one past its last serial, or
-// to `floor` where that is more, and returns the serial given. The update locks the counter
-// row until the transaction ends, so every other saver of the series waits there for this
-// one's commit; it is the only statement that holds the lock before the commit.
+// to `floor` where that is more, and returns the serial given; the series' first number makes
+// its row, at `floor` (never below the first serial). The upsert locks the counter row until
+// the transaction ends, so every other saver of the series waits there for this one's commit
+// (one making the row at the same time waits for this transaction and then moves this one's
+// row); it is the only statement that holds the lock before the commit.
 qlonglong moveCounter(Database &db, const Series &series, qlonglong floor)
 {
     SqlParams params = series.key();
     params.insert(QStringLiteral("f"), floor);
-    const QString update =
-        QStringLiteral("update 编号计数 set 流水号=case when 流水号>=:f then 流水号+1 else :f end "
-                       "where ") +
-        CounterKey + QStringLiteral(" returning 流水号");
-    QVariant serial = db.scalar(update, params);
-    if (!serial.isValid()) {
-        // The series' first number makes its row. A saver making it at the same time waits
-        // for this transaction, makes nothing, and its update then finds this one's row.
-        db.exec(QStringLiteral("insert into 编号计数(表名,字段名,编号前缀,流水号) values "
-                               "(:t,:c,:s,0) on conflict (表名,字段名,编号前缀) do nothing"),
-                series.key());
-        serial = db.scalar(update, params);
-    }
-    return serial.toLongLong();
+    return db
+        .scalar(QStringLiteral("insert into 编号计数(表名,字段名,编号前缀,流水号) values "
+                               "(:t,:c,:s,:f) on conflict (表名,字段名,编号前缀) do update set "
+                               "流水号=case when 编号计数.流水号>=:f then 编号计数.流水号+1 else "
+                               ":f end returning 流水号"),
+                params)
+        .toLongLong();
 }
 
 // The least serial the series may give next: past any number stored without the counter

@@ -126,6 +126,15 @@ bool bindAndRun(QSqlQuery &query, const SqlParams &params)
     return query.exec();
 }
 
+// The same with the placeholders (":name") of the parameters' names, in their order, at hand.
+bool bindAndRun(QSqlQuery &query, const SqlParams &params, const QStringList &placeholders)
+{
+    auto placeholder = placeholders.cbegin();
+    for (auto it = params.constBegin(); it != params.constEnd(); ++it, ++placeholder)
+        query.bindValue(*placeholder, toSqlValue(it.value()));
+    return query.exec();
+}
+
 // What a write that ran on a kept statement did, for its caller: the kept statement runs again
 // for the next one.
 class WriteOutcome final : public QSqlResult {
@@ -277,10 +286,27 @@ QSqlQuery Database::exec(const QString &sql, const SqlParams &params)
 
 void Database::execEach(const QString &sql, const QList<SqlParams> &paramSets)
 {
+    // The statement is looked up once; the rows after the first that bring the same names run
+    // on it directly, bound through placeholders made once.
+    StatementCache::Statement *kept = nullptr;
+    QStringList placeholders;
     for (const SqlParams &params : paramSets) {
+        if (kept && kept->takes(params)) {
+            if (!bindAndRun(kept->query, params, placeholders))
+                throw failure(m_statements.take(sql), sql);
+            kept->query.finish();
+            continue;
+        }
         std::optional<QSqlQuery> unkept;
-        if (QSqlQuery *kept = run(sql, params, false, unkept))
-            kept->finish();
+        QSqlQuery *ran = run(sql, params, false, unkept);
+        kept = nullptr;
+        if (!ran)
+            continue;
+        ran->finish();
+        kept = m_statements.find(sql);
+        placeholders.clear();
+        for (const QString &name : kept->names)
+            placeholders << u':' + name;
     }
 }
 

@@ -3,6 +3,8 @@
 #include "core/data/db_error.h"
 #include "core/data/value_types.h"
 
+#include <iterator>
+
 namespace {
 
 int64_t pow10(int n)
@@ -113,11 +115,22 @@ QString Money::toString(int decimals) const
     const int64_t step = pow10(4 - decimals);
     const int64_t value = *divideRounded(m_units, step);
     const uint64_t magnitude = value < 0 ? -static_cast<uint64_t>(value) : value;
-    const uint64_t unit = pow10(decimals);
-    QString text = QString::number(magnitude / unit);
+    // Written backwards into one buffer: amounts go out by the thousand in a save.
+    char16_t text[32];
+    qsizetype start = std::size(text);
+    uint64_t rest = magnitude;
+    for (int digit = 0; digit < decimals; ++digit, rest /= 10)
+        text[--start] = char16_t(u'0' + rest % 10);
     if (decimals > 0)
-        text += u'.' + QString::number(magnitude % unit).rightJustified(decimals, u'0');
-    return value < 0 ? u'-' + text : text;
+        text[--start] = u'.';
+    do {
+        text[--start] = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    if (value < 0)
+        text[--start] = u'-';
+    return QString(reinterpret_cast<const QChar *>(text + start),
+                   qsizetype(std::size(text)) - start);
 }
 
 Money Money::times(Money factor) const

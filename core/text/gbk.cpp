@@ -36,10 +36,15 @@ private:
     iconv_t m_cd;
 };
 
+// What GbkCode(character).size() gives, a character GBK has no code for counted as two bytes,
+// without asking the converter: GBK writes ASCII and the euro sign in one byte and every other
+// character it knows in two. Opening the converter costs a process its first log row a
+// millisecond or more (it loads the code page), and widths are all a log text needs.
 int byteWidth(QStringView character)
 {
-    const qsizetype size = GbkCode(character).size();
-    return size == 0 ? 2 : static_cast<int>(size);
+    constexpr char16_t euro = 0x20AC;
+    const char16_t unit = character.front().unicode();
+    return character.size() == 1 && (unit < 0x80 || unit == euro) ? 1 : 2;
 }
 
 } // namespace

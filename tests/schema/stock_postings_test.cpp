@@ -4,6 +4,9 @@
 #include "schema/stock_postings.h"
 #include "tests/support/test_databases.h"
 
+#include <QMap>
+#include <QSqlRecord>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -190,6 +193,120 @@ TEST_P(StockPostingsTest, AMissingWarehouseOrAnUnknownTypeRefusesTheSaveWhole)
         EXPECT_EQ(flows(), QStringList());
         EXPECT_EQ(stock(), QStringList{QStringLiteral("总0 均5.00")});
         EXPECT_EQ(approval(QStringLiteral("S1")), QString());
+    }
+}
+
+// A document of many lines, goods repeated among them, posts every line: a flow row a line and
+// leg, and its goods' daily totals, warehouse totals and stock move by the lines' sums.
+TEST_P(StockPostingsTest, ADocumentOfManyLinesOfRepeatedGoodsPostsEveryLine)
+{
+    for (int goods = 2; goods <= 3; ++goods)
+        db->exec(QStringLiteral("insert into 商品资料(商品编号,品名,单位,平均价) values "
+                                "(:g,'垫片','个',5)"),
+                 {{"g", goods}});
+    const struct {
+        StockDocument document;
+        QStringList legs; // each leg's flow type and warehouse
+    } cases[] = {
+        {{StockTransferPosting(), "调出仓,调入仓", "1,2"}, {"仓库调出 1", "仓库调入 2"}},
+        {{StockLossPosting(), "损溢类型,所属仓库", "'报溢',2"}, {"产品报溢 2"}},
+        {{MaterialRequisitionPosting(), "领料仓", "1"}, {"仓库领料 1"}},
+    };
+    constexpr int kLines = 45;
+    // Rows of a statement, its amount columns (from `firstAmount` on) written to four decimals.
+    const auto rows = [this](const QString &sql, int firstAmount) {
+        QSqlQuery query = db->exec(sql);
+        QStringList result;
+        while (query.next()) {
+            QStringList values;
+            for (int c = 0; c < query.record().count(); ++c)
+                values << (c >= firstAmount ? Money::fromSql(query.value(c)).toString(4)
+                                            : query.value(c).toString());
+            result << values.join(u' ');
+        }
+        result.sort();
+        return result;
+    };
+    for (const auto &[document, legs] : cases) {
+        SCOPED_TRACE(document.kind.headerTable.toStdString());
+        Transaction transaction(*db);
+        db->exec(QStringLiteral("insert into %1(单号,%2,shopid,%3) values ('L1',:d,1,%4)")
+                     .arg(document.kind.headerTable, document.kind.dateColumn,
+                          QString::fromUtf8(document.columns), QString::fromUtf8(document.values)),
+                 {{"d", QDate(2024, 6, 11)}});
+        // Line i: goods 1, 2 and 3 in turn, i + 0.5 pieces.
+        QMap<int, Money> sums;
+        for (int line = 0; line < kLines; ++line) {
+            const int goods = 1 + line % 3;
+            const Money quantity = Money::fromInt(line) + Money::fromUnits(5000);
+            sums[goods] += quantity;
+            db->exec(QStringLiteral("insert into %1(单号,商品编号,数量,单位编号,商品价格) values "
+                                    "('L1',:g,:q,0,5)")
+                         .arg(document.kind.lineTable),
+                     {{"g", goods}, {"q", quantity.toSqlText()}});
+        }
+        PostingService(*db).post(document.kind, QStringLiteral("L1"), 1000);
+        transaction.commit();
+
+        QStringList flowRows, dayTotals, warehouseDays, stockRows;
+        for (const QString &leg : legs) {
+            const QString type = leg.section(u' ', 0, 0);
+            const QString warehouse = leg.section(u' ', 1, 1);
+            const bool in = FindFlowType(type)->direction == StockDirection::In;
+            Money all;
+            for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
+                for (int line = it.key() - 1; line < kLines; line += 3) {
+                    const Money quantity = Money::fromInt(line) + Money::fromUnits(5000);
+                    flowRows << QStringLiteral("%1 %2 %3 %4 %5")
+                                    .arg(it.key())
+                                    .arg(warehouse, type, (in ? quantity : Money()).toString(4),
+                                         (in ? Money() : quantity).toString(4));
+                }
+                const Money moved = in ? it.value() : Money();
+                const Money out = in ? Money() : it.value();
+                dayTotals << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                                 .arg(it.key())
+                                 .arg(warehouse, type)
+                                 .arg(kLines / 3)
+                                 .arg(moved.toString(4), out.toString(4));
+                stockRows << QStringLiteral("%1 %2 %3")
+                                 .arg(it.key())
+                                 .arg(warehouse, (moved - out).toString(4));
+                all += it.value();
+            }
+            warehouseDays << QStringLiteral("%1 %2 %3 %4 %5")
+                                 .arg(warehouse, type)
+                                 .arg(kLines)
+                                 .arg((in ? all : Money()).toString(4),
+                                      (in ? Money() : all).toString(4));
+        }
+        for (QStringList *expected : {&flowRows, &dayTotals, &warehouseDays, &stockRows})
+            expected->sort();
+        EXPECT_EQ(
+            rows(QStringLiteral("select 商品编号,进出仓,类型,进数量,出数量 from 商品流通表"), 3),
+            flowRows);
+        EXPECT_EQ(rows(QStringLiteral("select 商品编号,进出仓,类型,行数,进数量,出数量 from "
+                                      "商品流通日汇总"),
+                       4),
+                  dayTotals);
+        EXPECT_EQ(
+            rows(QStringLiteral("select 进出仓,类型,行数,进数量,出数量 from 商品流通仓日汇总"), 3),
+            warehouseDays);
+        EXPECT_EQ(
+            rows(QStringLiteral("select 商品编号,仓库编号,数量 from 仓库库存 where 数量<>0"), 2),
+            stockRows);
+
+        // Deleted: every row it posted goes, every total it moved is back.
+        remove(document.kind, QStringLiteral("L1"));
+        for (const char *table : {"商品流通表", "商品流通日汇总", "商品流通仓日汇总"})
+            EXPECT_EQ(
+                db->scalar(QStringLiteral("select count(*) from %1").arg(QString::fromUtf8(table)))
+                    .toInt(),
+                0)
+                << table;
+        EXPECT_EQ(
+            rows(QStringLiteral("select 商品编号,仓库编号,数量 from 仓库库存 where 数量<>0"), 2),
+            QStringList());
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <functional>
 
 namespace {
@@ -41,6 +43,32 @@ TEST(Money, RoundsHalfAwayFromZeroToTwoDecimals)
     for (const auto &[in, out] : cases)
         EXPECT_EQ(Money::parse(QString::fromUtf8(in))->toString(2), QString::fromUtf8(out)) << in;
     EXPECT_EQ(Money::parse(QStringLiteral("12.345"))->rounded(2).units(), 123500);
+}
+
+TEST(Money, WritesEveryDecimalsCountAndTheExtremes)
+{
+    struct Case {
+        qint64 units;
+        int decimals;
+        const char *text;
+    };
+    const Case cases[] = {
+        {0, 4, "0.0000"},
+        {0, 0, "0"},
+        {5, 4, "0.0005"},
+        {-5, 4, "-0.0005"},
+        {-5, 3, "-0.001"},
+        {-4, 3, "0.000"},
+        {123456, 1, "12.3"},
+        {-123456, 0, "-12"},
+        {100000, 2, "10.00"},
+        {std::numeric_limits<qint64>::max(), 4, "922337203685477.5807"},
+        {std::numeric_limits<qint64>::min(), 4, "-922337203685477.5808"},
+        {std::numeric_limits<qint64>::min(), 0, "-922337203685478"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Money::fromUnits(c.units).toString(c.decimals), QString::fromUtf8(c.text))
+            << c.units << " / " << c.decimals;
 }
 
 TEST(Money, ReadsEveryShapeADatabaseHandsBack)

@@ -68,6 +68,29 @@ TEST_P(StatementReuseTest, AWriteRunAgainWritesEachNewValueAndTellsItsOwnOutcome
     }
 }
 
+// A list of rows runs on the statement found for its first row; each row is bound with its own
+// values, a row with other names prepares the statement anew, and a failing row stops the list.
+TEST_P(StatementReuseTest, ARowListBindsEveryRowByItselfAndStopsAtTheFirstFailure)
+{
+    db->execDirect(QStringLiteral("CREATE UNIQUE INDEX 货_号 ON 货 (号)"));
+    db->execEach(Insert, {{{"n", 1}, {"name", QStringLiteral("甲")}},
+                          {{"n", 2}, {"name", QStringLiteral("乙")}},
+                          {{"name", QStringLiteral("丙")}, {"n", 3}}});
+    try {
+        db->execEach(Insert, {{{"n", 4}, {"name", QStringLiteral("丁")}}, {{"n", 5}}});
+    } catch (const DbError &) {
+        // A parameter left out is refused or bound as NULL, never given row 4's name.
+    }
+    EXPECT_EQ(QueryRows(*db, QStringLiteral("SELECT 名称 FROM 货 WHERE 号=5")).value(0), "");
+    EXPECT_THROW(db->execEach(Insert, {{{"n", 6}, {"name", QStringLiteral("戊")}},
+                                       {{"n", 1}, {"name", QStringLiteral("重")}},
+                                       {{"n", 7}, {"name", QStringLiteral("己")}}}),
+                 DbError);
+    EXPECT_EQ(add(8, QStringLiteral("庚")), 1);
+    EXPECT_EQ(QueryRows(*db, QStringLiteral("SELECT * FROM 货 WHERE 号<>5 ORDER BY 号")),
+              QStringList({"1|甲", "2|乙", "3|丙", "4|丁", "6|戊", "8|庚"}));
+}
+
 TEST_P(StatementReuseTest, AParameterLeftOutNeverKeepsTheValueOfAnEarlierRun)
 {
     add(1, QStringLiteral("甲"));

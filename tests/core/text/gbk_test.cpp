@@ -40,6 +40,23 @@ TEST(Gbk, CountsBytes)
         EXPECT_EQ(GbkByteLength(u8(text)), bytes) << text;
 }
 
+TEST(Gbk, CountsEveryCharacterAsItsCode)
+{
+    // The byte count never asks the converter; it must agree with it on every character.
+    const auto counted = [](const QString &character) {
+        const qsizetype size = GbkCode(character).size();
+        return size == 0 ? 2 : int(size);
+    };
+    for (char32_t code = 1; code < 0x10000; ++code) {
+        const QString character{QChar(char16_t(code))};
+        ASSERT_EQ(GbkByteLength(character), counted(character)) << int(code);
+    }
+    for (char32_t code = 0x10000; code < 0x110000; code += 0x101) {
+        const QString character = QString::fromUcs4(&code, 1);
+        ASSERT_EQ(GbkByteLength(character), counted(character)) << int(code);
+    }
+}
+
 struct CutCase {
     const char *text;
     int maxBytes;
