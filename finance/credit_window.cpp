@@ -5,7 +5,7 @@
 #include "core/data/field_format.h"
 #include "core/data/result_columns.h"
 #include "core/grid/column_validator.h"
-#include "core/ui/command_dispatch.h"
+#include "core/ui/menu_commands.h"
 #include "finance/money_list_page.h"
 
 #include <QButtonGroup>

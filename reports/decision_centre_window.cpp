@@ -6,8 +6,8 @@
 #include "core/data/display_mask.h"
 #include "core/frame/lookup_dialogs.h"
 #include "core/frame/named_button.h"
-#include "core/ui/command_dispatch.h"
 #include "core/ui/form_helpers.h"
+#include "core/ui/menu_commands.h"
 #include "core/ui/window_registry.h"
 #include "core/ui/wrapping_row.h"
 

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-class CommandDispatch;
+class MenuCommands;
 class QChart;
 class QChartView;
 class QDateEdit;
@@ -42,7 +42,7 @@ private:
     Session &m_session;
     DataModule &m_dm;
     Messages &m_messages;
-    CommandDispatch &m_commands;
+    MenuCommands &m_commands;
     DecisionCentre m_logic;
     QDateEdit *t1 = nullptr, *t2 = nullptr;
     QToolButton *b7 = nullptr;

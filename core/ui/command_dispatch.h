@@ -2,12 +2,12 @@
 
 #include "core/admin/backup_command.h"
 #include "core/ui/command_table.h"
+#include "core/ui/menu_commands.h"
 
 #include <QString>
 #include <QUrl>
 
 #include <functional>
-#include <optional>
 
 class DataModule;
 class Messages;
@@ -46,42 +46,23 @@ struct CommandPlaces {
     QString helpSite;      // the maker's help pages (http or https; empty: none set)
 };
 
-// A step of a navigation or guidance page: a FormMode handed over first, the command, and a
-// method of the window the command opened that continues the step ("b10Click").
-struct CommandStep {
-    QString command;
-    std::optional<int> formMode;
-    QString thenInvoke;
-};
-
 // The one dispatch of every menu item, tool-bar button, navigation tile and guidance step:
 // mode, right check (or administrator only), bring an open window of the class to the front
 // or make one, show it as its kind, then the help page; and the main window's own commands.
-class CommandDispatch {
+class CommandDispatch : public MenuCommands {
 public:
     CommandDispatch(Session &session, DataModule &dm, Messages &messages, CommandHost &host,
                     CommandPlaces places);
 
-    void run(const QString &name);
-    void run(const CommandStep &step);
-    // Whether the command can run: its window class is registered, or it is one of the main
-    // window's own commands that exist already. Others are shown disabled.
-    bool isAvailable(const QString &name) const;
+    void run(const QString &name) override;
+    void run(const CommandStep &step) override;
+    bool isAvailable(const QString &name) const override;
     // The window class the command opens in the edition in use; empty for other commands.
     QString windowClassOf(const Command &command) const;
-    // Opens a window class as the first command that opens it in the edition in use does
-    // (its modes, rights, bring to front or make); `prepare` runs once a new window exists,
-    // after the command's own mode, before it is shown. False when no available command
-    // opens the class or its right check refused.
-    bool openWindowClass(const QString &windowClass, const std::function<void()> &prepare = {});
-    // The stock anomaly window listing a branch, for the menu (the operator's branch) and the
-    // decision centre (a row's): right 11, the branch set, the window brought up or made (an
-    // open one lists again when the branch is another), then stock rows of no warehouse
-    // removed. False when the right check refused.
-    bool openStockAnomaly(int shopid);
-    // A page under the help site in the browser (the site itself for an empty name); the
-    // operator is told when no help site is set.
-    void openHelpPage(const QString &pageName);
+    bool openWindowClass(const QString &windowClass,
+                         const std::function<void()> &prepare = {}) override;
+    bool openStockAnomaly(int shopid) override;
+    void openHelpPage(const QString &pageName) override;
 
 private:
     bool mayRun(const Command &command);

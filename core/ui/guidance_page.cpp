@@ -31,7 +31,7 @@ TQTJGFRM::TQTJGFRM(const WindowContext &context)
     setWindowTitle(QStringLiteral("企业如何做好自己的电子化管理"));
     setWindowState(Qt::WindowMaximized);
     LoadBackgroundPicture(this, context.session.ImagesFolder);
-    CommandDispatch &commands = m_context.commands;
+    MenuCommands &commands = m_context.commands;
 
     auto *panel = new QWidget;
     auto *layout = new QVBoxLayout(panel);

@@ -76,7 +76,7 @@ QWidget *NavigationPageWindow::buildContent()
     top->addLayout(figures, 1);
     layout->addLayout(top);
 
-    CommandDispatch &commands = m_context.commands;
+    MenuCommands &commands = m_context.commands;
     auto *tiles = new QGridLayout;
     for (int i = 0; i < m_spec.tiles.size(); ++i) {
         const NavigationTile &tile = m_spec.tiles[i];

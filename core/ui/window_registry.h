@@ -8,9 +8,9 @@
 
 #include <functional>
 
-class CommandDispatch;
 class DataModule;
 class DocumentWindows;
+class MenuCommands;
 class Messages;
 class QWidget;
 class Report;
@@ -26,7 +26,7 @@ struct WindowContext {
     DataModule &dm;
     Messages &messages;
     Report &report;
-    CommandDispatch &commands;
+    MenuCommands &commands;
     DocumentWindows &documents;
     Installation installation;
     ProgramSettings program;

@@ -14,8 +14,8 @@
 #include "core/grid/grid_delegate.h"
 #include "core/login/rights.h"
 #include "core/report/report.h"
-#include "core/ui/command_dispatch.h"
 #include "core/ui/form_helpers.h"
+#include "core/ui/menu_commands.h"
 #include "core/ui/window_registry.h"
 
 #include <QCheckBox>

@@ -19,7 +19,7 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QToolButton;
-class CommandDispatch;
+class MenuCommands;
 class DocumentWindows;
 class Report;
 struct WindowContext;
@@ -71,9 +71,9 @@ private:
     DataModule &m_dm;
     Messages &m_messages;
     GoodsRegister m_logic;
-    Report *m_report = nullptr;            // none: the print menu offers only the export
-    ProgramSettings m_program;             // the online goods library's connection
-    CommandDispatch *m_commands = nullptr; // none: the drill-downs are disabled
+    Report *m_report = nullptr;         // none: the print menu offers only the export
+    ProgramSettings m_program;          // the online goods library's connection
+    MenuCommands *m_commands = nullptr; // none: the drill-downs are disabled
     DocumentWindows *m_documents = nullptr;
     GoodsHistory m_history;
     QWidget *p6;

@@ -1,6 +1,6 @@
 #include "masterdata/goods/goods_windows.h"
 
-#include "core/ui/command_dispatch.h"
+#include "core/ui/menu_commands.h"
 #include "core/ui/window_registry.h"
 #include "masterdata/goods/goods_lookup_window.h"
 #include "masterdata/goods/goods_picture_catalogue_window.h"

@@ -6,8 +6,8 @@
 #include "core/frame/named_button.h"
 #include "core/grid/data_grid.h"
 #include "core/login/rights.h"
-#include "core/ui/command_dispatch.h"
 #include "core/ui/form_helpers.h"
+#include "core/ui/menu_commands.h"
 
 #include <QBrush>
 #include <QCheckBox>

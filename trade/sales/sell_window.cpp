@@ -11,8 +11,8 @@
 #include "core/grid/control_binder.h"
 #include "core/grid/data_grid.h"
 #include "core/grid/grid_column.h"
-#include "core/ui/command_dispatch.h"
 #include "core/ui/form_helpers.h"
+#include "core/ui/menu_commands.h"
 #include "core/ui/window_registry.h"
 
 #include <QCheckBox>
