@@ -1,7 +1,7 @@
 // qoln-install: makes a stand-alone installation in $QOLN_HOME (or the program's folder).
-#include "core/app/installation.h"
-#include "core/app/program_start.h"
-#include "core/app/standalone_installation.h"
+#include "common/routines/installation.h"
+#include "common/routines/program_start.h"
+#include "common/routines/standalone_installation.h"
 #include "core/data/db_error.h"
 
 #include <QCoreApplication>

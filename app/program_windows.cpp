@@ -1,7 +1,7 @@
 #include "app/program_windows.h"
 
-#include "core/ui/core_windows.h"
-#include "core/ui/window_registry.h"
+#include "app/main_window/core_windows.h"
+#include "common/ui/window_registry.h"
 #include "finance/settlement_windows.h"
 #include "masterdata/goods/goods_windows.h"
 #include "masterdata/organisation/organisation_windows.h"

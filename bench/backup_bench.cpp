@@ -1,9 +1,9 @@
 #include "bench/bench_databases.h"
 #include "bench/goods_data.h"
 #include "bench/process_memory.h"
-#include "core/app/account_set_backup.h"
-#include "core/app/postgres_account_sets.h"
-#include "core/app/sqlite_account_sets.h"
+#include "common/routines/account_set_backup.h"
+#include "common/routines/postgres_account_sets.h"
+#include "common/routines/sqlite_account_sets.h"
 #include "schema/schema_builder.h"
 #include "tests/support/test_databases.h"
 

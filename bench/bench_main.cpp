@@ -1,5 +1,5 @@
 #include "bench/bench_databases.h"
-#include "core/app/program_start.h"
+#include "common/routines/program_start.h"
 
 #include <QApplication>
 

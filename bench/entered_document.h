@@ -2,8 +2,8 @@
 
 #include "bench/bare_postings.h"
 
+#include "common/frame/document_frame.h"
 #include "core/data/db_error.h"
-#include "core/frame/document_frame.h"
 #include "tests/support/recorded_messages.h"
 
 #include <benchmark/benchmark.h>

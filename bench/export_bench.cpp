@@ -1,4 +1,4 @@
-#include "core/grid/grid_export.h"
+#include "common/grid/grid_export.h"
 
 #include <QAbstractTableModel>
 #include <QDir>

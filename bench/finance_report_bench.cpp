@@ -1,7 +1,7 @@
 #include "bench/bench_databases.h"
 #include "bench/finance_data.h"
 
-#include "core/app/local_settings.h"
+#include "common/routines/local_settings.h"
 #include "finance/customer_reconciliation.h"
 #include "finance/debt_overview.h"
 #include "reports/debt_reports.h"

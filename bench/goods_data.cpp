@@ -4,7 +4,7 @@
 #include "core/text/pinyin.h"
 
 #include "bench/bench_databases.h"
-#include "core/app/local_settings.h"
+#include "common/routines/local_settings.h"
 #include "core/data/db_error.h"
 #include "core/data/transaction.h"
 #include "schema/flow_day_summary.h"

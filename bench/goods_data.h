@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/app/data_module.h"
-#include "core/app/session.h"
+#include "common/routines/data_module.h"
+#include "common/routines/session.h"
 #include "core/data/database.h"
 
 #include <QDate>

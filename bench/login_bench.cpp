@@ -2,9 +2,9 @@
 #include "bench/goods_data.h"
 #include "bench/process_memory.h"
 
-#include "core/app/passwords.h"
+#include "common/routines/passwords.h"
 #include "core/data/db_error.h"
-#include "tests/core/login/login_fixture.h"
+#include "tests/common/login/login_fixture.h"
 
 #include <benchmark/benchmark.h>
 

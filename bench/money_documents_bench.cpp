@@ -1,7 +1,7 @@
 #include "bench/bench_databases.h"
 #include "bench/goods_data.h"
 
-#include "core/app/session.h"
+#include "common/routines/session.h"
 #include "core/data/transaction.h"
 #include "finance/cash_journal.h"
 #include "finance/cash_journal_rules.h"

@@ -2,10 +2,10 @@
 #include "bench/bench_databases.h"
 #include "bench/goods_data.h"
 
-#include "core/app/numbering.h"
+#include "common/frame/document_frame.h"
+#include "common/routines/numbering.h"
 #include "core/data/db_error.h"
 #include "core/data/transaction.h"
-#include "core/frame/document_frame.h"
 #include "schema/batch_insert.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_documents.h"

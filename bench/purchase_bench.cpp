@@ -1,7 +1,7 @@
 #include "bench/bench_databases.h"
 #include "bench/goods_data.h"
 
-#include "core/app/numbering.h"
+#include "common/routines/numbering.h"
 #include "core/data/db_error.h"
 #include "schema/batch_insert.h"
 #include "schema/posting_service.h"
@@ -9,7 +9,6 @@
 #include "trade/purchase/purchase_receipt.h"
 
 #include <benchmark/benchmark.h>
-
 
 // A busy chain's purchasing: 200,000 goods, 3 million goods-flow rows, 100,000 orders and 2
 // million receipt lines (QOLN_BENCH_PURCHASE_DIVISOR=n: all of them divided by n, since filling

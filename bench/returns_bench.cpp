@@ -2,8 +2,8 @@
 #include "bench/entered_document.h"
 #include "bench/goods_data.h"
 
-#include "core/app/local_settings.h"
-#include "core/app/numbering.h"
+#include "common/routines/local_settings.h"
+#include "common/routines/numbering.h"
 #include "core/data/db_error.h"
 #include "core/data/transaction.h"
 #include "schema/batch_insert.h"

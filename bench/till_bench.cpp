@@ -2,7 +2,7 @@
 #include "bench/bench_databases.h"
 #include "bench/goods_data.h"
 
-#include "core/app/numbering.h"
+#include "common/routines/numbering.h"
 #include "core/data/db_error.h"
 #include "core/data/transaction.h"
 #include "schema/batch_insert.h"

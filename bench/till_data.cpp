@@ -1,7 +1,7 @@
 #include "bench/bench_databases.h"
 #include "bench/goods_data.h"
 
-#include "core/app/local_settings.h"
+#include "common/routines/local_settings.h"
 
 #include <QDate>
 #include <QDateTime>

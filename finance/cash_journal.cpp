@@ -1,7 +1,7 @@
 #include "finance/cash_journal.h"
 
-#include "core/app/numbering.h"
-#include "core/app/session.h"
+#include "common/routines/numbering.h"
+#include "common/routines/session.h"
 #include "core/data/dialect.h"
 #include "core/data/transaction.h"
 #include "finance/settlement.h"

@@ -1,11 +1,11 @@
 #include "finance/cash_journal_rules.h"
 
-#include "core/app/data_module.h"
-#include "core/app/messages.h"
-#include "core/app/session.h"
-#include "core/app/standard_messages.h"
+#include "common/login/rights.h"
+#include "common/routines/data_module.h"
+#include "common/routines/messages.h"
+#include "common/routines/session.h"
+#include "common/routines/standard_messages.h"
 #include "core/data/field_format.h"
-#include "core/login/rights.h"
 #include "finance/money_window_rules.h"
 #include "finance/settlement.h"
 

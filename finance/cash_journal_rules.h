@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/report/print_document.h"
 #include "core/data/dataset.h"
-#include "core/report/print_document.h"
 #include "finance/cash_journal.h"
 
 #include <QStringList>

@@ -1,11 +1,11 @@
 #include "finance/cash_journal_window.h"
 
-#include "core/app/data_module.h"
-#include "core/app/session.h"
+#include "common/frame/open_by_number.h"
+#include "common/grid/data_grid.h"
+#include "common/routines/data_module.h"
+#include "common/routines/session.h"
 #include "core/data/dataset_model.h"
 #include "core/data/field_format.h"
-#include "core/frame/open_by_number.h"
-#include "core/grid/data_grid.h"
 #include "finance/money_list_page.h"
 #include "finance/money_window.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/window_registry.h"
+#include "common/ui/window_registry.h"
 #include "finance/cash_journal_rules.h"
 
 #include <QWidget>

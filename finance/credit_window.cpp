@@ -1,11 +1,11 @@
 #include "finance/credit_window.h"
 
-#include "core/app/data_module.h"
-#include "core/app/session.h"
+#include "common/grid/column_validator.h"
+#include "common/routines/data_module.h"
+#include "common/routines/session.h"
+#include "common/ui/menu_commands.h"
 #include "core/data/field_format.h"
 #include "core/data/result_columns.h"
-#include "core/grid/column_validator.h"
-#include "core/ui/menu_commands.h"
 #include "finance/money_list_page.h"
 
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
 #include "finance/credit_window_rules.h"
 
-#include "core/app/data_module.h"
-#include "core/app/session.h"
+#include "common/routines/data_module.h"
+#include "common/routines/session.h"
 #include "core/data/dialect.h"
 #include "core/data/field_format.h"
 

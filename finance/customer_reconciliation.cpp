@@ -1,13 +1,13 @@
 #include "finance/customer_reconciliation.h"
 
-#include "core/app/data_module.h"
-#include "core/app/messages.h"
-#include "core/app/session.h"
-#include "core/app/standard_messages.h"
+#include "common/report/report_source.h"
+#include "common/routines/data_module.h"
+#include "common/routines/messages.h"
+#include "common/routines/session.h"
+#include "common/routines/standard_messages.h"
 #include "core/data/dialect.h"
 #include "core/data/display_mask.h"
 #include "core/data/transaction.h"
-#include "core/report/report_source.h"
 
 #include <QSqlQuery>
 

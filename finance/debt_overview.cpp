@@ -1,13 +1,13 @@
 #include "finance/debt_overview.h"
 
-#include "core/app/data_module.h"
-#include "core/app/session.h"
-#include "core/app/standard_messages.h"
+#include "common/report/report_source.h"
+#include "common/routines/data_module.h"
+#include "common/routines/session.h"
+#include "common/routines/standard_messages.h"
 #include "core/data/dialect.h"
 #include "core/data/display_mask.h"
 #include "core/data/list_figures.h"
 #include "core/data/read_snapshot.h"
-#include "core/report/report_source.h"
 
 namespace {
 

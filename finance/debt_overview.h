@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/report/print_document.h"
 #include "core/data/dataset.h"
 #include "core/data/money.h"
-#include "core/report/print_document.h"
 
 #include <QDate>
 #include <QHash>

@@ -1,12 +1,12 @@
 #include "finance/income_expense_window.h"
 
-#include "core/admin/common_data_settings_window.h"
-#include "core/app/data_module.h"
-#include "core/app/messages.h"
-#include "core/app/session.h"
+#include "admin/common_data_settings_window.h"
+#include "common/grid/column_validator.h"
+#include "common/routines/data_module.h"
+#include "common/routines/messages.h"
+#include "common/routines/session.h"
 #include "core/data/field_format.h"
 #include "core/data/result_columns.h"
-#include "core/grid/column_validator.h"
 
 #include <QCheckBox>
 #include <QComboBox>

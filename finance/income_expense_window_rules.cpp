@@ -1,9 +1,9 @@
 #include "finance/income_expense_window_rules.h"
 
-#include "core/app/data_module.h"
-#include "core/app/messages.h"
-#include "core/app/session.h"
-#include "core/app/standard_messages.h"
+#include "common/routines/data_module.h"
+#include "common/routines/messages.h"
+#include "common/routines/session.h"
+#include "common/routines/standard_messages.h"
 #include "core/data/dialect.h"
 
 IncomeExpenseWindowRules::IncomeExpenseWindowRules(Session &session, DataModule &dm,

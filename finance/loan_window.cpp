@@ -1,12 +1,12 @@
 #include "finance/loan_window.h"
 
-#include "core/app/data_module.h"
-#include "core/app/session.h"
+#include "common/grid/column_validator.h"
+#include "common/grid/data_grid.h"
+#include "common/routines/data_module.h"
+#include "common/routines/session.h"
+#include "common/ui/form_helpers.h"
 #include "core/data/field_format.h"
 #include "core/data/result_columns.h"
-#include "core/grid/column_validator.h"
-#include "core/grid/data_grid.h"
-#include "core/ui/form_helpers.h"
 #include "finance/money_list_page.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/quick_settlement.h"
+#include "common/routines/quick_settlement.h"
 #include "core/data/dataset.h"
 #include "finance/loans.h"
 #include "finance/money_window_rules.h"

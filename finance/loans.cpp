@@ -1,6 +1,6 @@
 #include "finance/loans.h"
 
-#include "core/app/session.h"
+#include "common/routines/session.h"
 #include "core/data/sql_name.h"
 #include "schema/money_postings.h"
 

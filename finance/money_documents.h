@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/document_guards.h"
+#include "common/routines/document_guards.h"
 #include "core/data/database.h"
 #include "schema/posting_kind.h"
 

@@ -1,15 +1,15 @@
 #include "finance/money_list_page.h"
 
-#include "core/app/data_module.h"
-#include "core/app/messages.h"
-#include "core/app/session.h"
-#include "core/app/standard_messages.h"
+#include "common/frame/named_button.h"
+#include "common/grid/data_grid.h"
+#include "common/login/rights.h"
+#include "common/report/grid_print_widget.h"
+#include "common/routines/data_module.h"
+#include "common/routines/messages.h"
+#include "common/routines/session.h"
+#include "common/routines/standard_messages.h"
+#include "common/ui/form_helpers.h"
 #include "core/data/dataset_model.h"
-#include "core/frame/named_button.h"
-#include "core/grid/data_grid.h"
-#include "core/login/rights.h"
-#include "core/report/grid_print_widget.h"
-#include "core/ui/form_helpers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,11 +45,10 @@ MoneyListPage::MoneyListPage(const WindowContext &context, Dataset &rows, Setup 
                         },
                         job());
                 }));
-    connect(m_menu->addAction(QStringLiteral("打印页面报表")), &QAction::triggered, this,
-            [this] {
-                QWidget *form = OwnForm(this);
-                PreviewForm(form, form->windowTitle());
-            });
+    connect(m_menu->addAction(QStringLiteral("打印页面报表")), &QAction::triggered, this, [this] {
+        QWidget *form = OwnForm(this);
+        PreviewForm(form, form->windowTitle());
+    });
     const ExportKind kinds[] = {ExportKind::Spreadsheet, ExportKind::WebPage};
     for (int i = 0; i < 2; ++i)
         connect(m_menu->addAction(m_setup.exportCaptions.value(i)), &QAction::triggered, this,

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/grid/grid_export.h"
-#include "core/report/print_document.h"
-#include "core/ui/window_registry.h"
+#include "common/grid/grid_export.h"
+#include "common/report/print_document.h"
+#include "common/ui/window_registry.h"
 
 #include <QStringList>
 #include <QWidget>

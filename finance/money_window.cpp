@@ -1,14 +1,14 @@
 #include "finance/money_window.h"
 
-#include "core/app/data_module.h"
-#include "core/app/session.h"
-#include "core/app/standard_messages.h"
+#include "common/frame/finder.h"
+#include "common/frame/lookup_dialogs.h"
+#include "common/frame/openable_window.h"
+#include "common/login/rights.h"
+#include "common/routines/data_module.h"
+#include "common/routines/session.h"
+#include "common/routines/standard_messages.h"
+#include "common/ui/form_helpers.h"
 #include "core/data/dataset_model.h"
-#include "core/frame/finder.h"
-#include "core/frame/lookup_dialogs.h"
-#include "core/frame/openable_window.h"
-#include "core/login/rights.h"
-#include "core/ui/form_helpers.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,13 +1,13 @@
 #include "finance/money_window_rules.h"
 
-#include "core/app/data_module.h"
-#include "core/app/document_guards.h"
-#include "core/app/messages.h"
-#include "core/app/session.h"
-#include "core/app/standard_messages.h"
+#include "common/login/rights.h"
+#include "common/routines/data_module.h"
+#include "common/routines/document_guards.h"
+#include "common/routines/messages.h"
+#include "common/routines/session.h"
+#include "common/routines/standard_messages.h"
 #include "core/data/sql_name.h"
 #include "core/data/transaction.h"
-#include "core/login/rights.h"
 #include "finance/settlement.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/frame/document_frame.h"
+#include "common/report/print_document.h"
 #include "core/data/dataset.h"
-#include "core/frame/document_frame.h"
-#include "core/report/print_document.h"
 #include "finance/money_documents.h"
 
 #include <QString>

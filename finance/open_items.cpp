@@ -1,6 +1,6 @@
 #include "finance/open_items.h"
 
-#include "core/app/quick_settlement.h"
+#include "common/routines/quick_settlement.h"
 #include "core/data/sql_name.h"
 #include "finance/settlement.h"
 

@@ -1,10 +1,10 @@
 #include "finance/prepayment_window.h"
 
-#include "core/app/data_module.h"
-#include "core/app/session.h"
+#include "common/grid/column_validator.h"
+#include "common/routines/data_module.h"
+#include "common/routines/session.h"
 #include "core/data/field_format.h"
 #include "core/data/result_columns.h"
-#include "core/grid/column_validator.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,6 +1,6 @@
 #include "finance/prepayments.h"
 
-#include "core/app/session.h"
+#include "common/routines/session.h"
 #include "core/data/sql_name.h"
 #include "finance/finance_codes.h"
 #include "finance/settlement.h"

@@ -1,8 +1,8 @@
 #include "finance/quick_settlement.h"
 
-#include "core/app/data_module.h"
-#include "core/app/messages.h"
-#include "core/app/session.h"
+#include "common/routines/data_module.h"
+#include "common/routines/messages.h"
+#include "common/routines/session.h"
 #include "core/data/sql_name.h"
 
 #include <stdexcept>

@@ -1,8 +1,8 @@
 #include "finance/quick_settlement_window.h"
 #include "finance/amount_box.h"
 
-#include "core/app/messages.h"
-#include "core/grid/column_validator.h"
+#include "common/grid/column_validator.h"
+#include "common/routines/messages.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "finance/receipts.h"
 
-#include "core/app/document_guards.h"
-#include "core/app/numbering.h"
-#include "core/app/session.h"
+#include "common/routines/document_guards.h"
+#include "common/routines/numbering.h"
+#include "common/routines/session.h"
 #include "core/data/sql_name.h"
 #include "core/data/transaction.h"
 #include "finance/settlement.h"

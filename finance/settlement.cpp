@@ -1,7 +1,7 @@
 #include "finance/settlement.h"
 
-#include "core/app/numbering.h"
-#include "core/app/session.h"
+#include "common/routines/numbering.h"
+#include "common/routines/session.h"
 #include "core/data/database.h"
 #include "core/data/sql_name.h"
 #include "finance/loan_settlements.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/quick_settlement.h"
+#include "common/routines/quick_settlement.h"
 #include "finance/finance_codes.h"
 
 #include <stdexcept>

@@ -1,17 +1,17 @@
 #include "finance/settlement_page.h"
 
-#include "core/app/data_module.h"
-#include "core/app/messages.h"
-#include "core/app/session.h"
+#include "common/frame/lookup_dialogs.h"
+#include "common/frame/open_by_number.h"
+#include "common/grid/column_validator.h"
+#include "common/login/rights.h"
+#include "common/report/document_marks.h"
+#include "common/report/grid_print_widget.h"
+#include "common/routines/data_module.h"
+#include "common/routines/messages.h"
+#include "common/routines/session.h"
+#include "common/ui/form_helpers.h"
+#include "common/ui/window_registry.h"
 #include "core/data/result_columns.h"
-#include "core/frame/lookup_dialogs.h"
-#include "core/frame/open_by_number.h"
-#include "core/grid/column_validator.h"
-#include "core/login/rights.h"
-#include "core/report/document_marks.h"
-#include "core/report/grid_print_widget.h"
-#include "core/ui/form_helpers.h"
-#include "core/ui/window_registry.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 #include "finance/settlement_window_rules.h"
 
-#include "core/app/data_module.h"
-#include "core/app/messages.h"
-#include "core/app/session.h"
-#include "core/app/standard_messages.h"
+#include "common/login/rights.h"
+#include "common/report/report_source.h"
+#include "common/routines/data_module.h"
+#include "common/routines/messages.h"
+#include "common/routines/session.h"
+#include "common/routines/standard_messages.h"
 #include "core/data/dialect.h"
-#include "core/login/rights.h"
-#include "core/report/report_source.h"
 #include "finance/receipts.h"
 #include "finance/settlement.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/window_registry.h"
+#include "common/ui/window_registry.h"
 #include "finance/settlement_page.h"
 
 #include <QDialog>

@@ -1,9 +1,9 @@
 #include "finance/transfer_window.h"
 
-#include "core/app/data_module.h"
+#include "common/grid/column_validator.h"
+#include "common/routines/data_module.h"
 #include "core/data/field_format.h"
 #include "core/data/result_columns.h"
-#include "core/grid/column_validator.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "payroll/payroll_windows.h"
 
-#include "core/ui/window_registry.h"
+#include "common/ui/window_registry.h"
 #include "payroll/entry/entry_window.h"
 #include "payroll/items/job_type_window.h"
 #include "payroll/items/wage_items_window.h"

@@ -1,9 +1,9 @@
 #include "reports/debt_reports.h"
 #include "reports/member_parts.h"
 
-#include "core/app/session.h"
+#include "common/report/report_source.h"
+#include "common/routines/session.h"
 #include "core/data/database.h"
-#include "core/report/report_source.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

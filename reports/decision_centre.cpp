@@ -1,9 +1,9 @@
 #include "reports/decision_centre.h"
 #include "reports/report_frame.h"
 
-#include "core/app/data_module.h"
-#include "core/app/messages.h"
-#include "core/app/session.h"
+#include "common/routines/data_module.h"
+#include "common/routines/messages.h"
+#include "common/routines/session.h"
 #include "core/data/display_mask.h"
 
 #include <algorithm>

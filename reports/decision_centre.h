@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/frame/branch_picker.h"
+#include "common/frame/branch_picker.h"
 #include "schema/business_overview.h"
 
 #include <QDate>

@@ -1,15 +1,15 @@
 #include "reports/decision_centre_window.h"
 #include "reports/report_frame.h"
 
-#include "core/app/data_module.h"
-#include "core/app/session.h"
+#include "common/frame/lookup_dialogs.h"
+#include "common/frame/named_button.h"
+#include "common/routines/data_module.h"
+#include "common/routines/session.h"
+#include "common/ui/form_helpers.h"
+#include "common/ui/menu_commands.h"
+#include "common/ui/window_registry.h"
+#include "common/ui/wrapping_row.h"
 #include "core/data/display_mask.h"
-#include "core/frame/lookup_dialogs.h"
-#include "core/frame/named_button.h"
-#include "core/ui/form_helpers.h"
-#include "core/ui/menu_commands.h"
-#include "core/ui/window_registry.h"
-#include "core/ui/wrapping_row.h"
 
 #include <QApplication>
 #include <QBarCategoryAxis>

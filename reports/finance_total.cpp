@@ -1,13 +1,13 @@
 #include "reports/finance_total.h"
 #include "reports/member_parts.h"
 
-#include "core/app/data_module.h"
-#include "core/app/messages.h"
-#include "core/app/session.h"
+#include "common/report/report_source.h"
+#include "common/routines/data_module.h"
+#include "common/routines/messages.h"
+#include "common/routines/session.h"
 #include "core/data/database.h"
 #include "core/data/dialect.h"
 #include "core/data/read_snapshot.h"
-#include "core/report/report_source.h"
 #include "schema/stock_value.h"
 
 #include <QSqlQuery>

@@ -1,18 +1,18 @@
 #include "reports/finance_total_window.h"
 #include "reports/member_parts.h"
 
-#include "core/app/data_module.h"
-#include "core/app/session.h"
+#include "common/frame/named_button.h"
+#include "common/grid/data_grid.h"
+#include "common/grid/grid_export.h"
+#include "common/login/rights.h"
+#include "common/report/grid_print_widget.h"
+#include "common/routines/data_module.h"
+#include "common/routines/session.h"
+#include "common/ui/form_helpers.h"
+#include "common/ui/window_registry.h"
+#include "common/ui/wrapping_row.h"
 #include "core/data/dataset_model.h"
 #include "core/data/display_mask.h"
-#include "core/frame/named_button.h"
-#include "core/grid/data_grid.h"
-#include "core/grid/grid_export.h"
-#include "core/login/rights.h"
-#include "core/report/grid_print_widget.h"
-#include "core/ui/form_helpers.h"
-#include "core/ui/window_registry.h"
-#include "core/ui/wrapping_row.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>

@@ -1,9 +1,9 @@
 #include "reports/income_expense_report_windows.h"
 #include "reports/income_expense_reports.h"
 
-#include "core/app/data_module.h"
-#include "core/grid/data_grid.h"
-#include "core/ui/form_helpers.h"
+#include "common/grid/data_grid.h"
+#include "common/routines/data_module.h"
+#include "common/ui/form_helpers.h"
 
 #include <QComboBox>
 

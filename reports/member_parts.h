@@ -2,7 +2,7 @@
 
 #include "reports/report_frame.h"
 
-#include "core/app/session.h"
+#include "common/routines/session.h"
 
 // The pieces member rows are written with: columns, total boxes, dates as the labels show them.
 

@@ -1,7 +1,7 @@
 #include "reports/purchase_reports.h"
 #include "reports/member_parts.h"
 
-#include "core/app/session.h"
+#include "common/routines/session.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 #include "reports/report_frame.h"
 #include "reports/report_layout.h"
 
-#include "core/app/data_module.h"
-#include "core/app/messages.h"
-#include "core/app/session.h"
-#include "core/app/standard_messages.h"
+#include "common/login/rights.h"
+#include "common/report/report_source.h"
+#include "common/routines/data_module.h"
+#include "common/routines/messages.h"
+#include "common/routines/session.h"
+#include "common/routines/standard_messages.h"
 #include "core/data/dialect.h"
 #include "core/data/display_mask.h"
 #include "core/data/list_figures.h"
 #include "core/data/read_snapshot.h"
 #include "core/data/sql_name.h"
-#include "core/login/rights.h"
-#include "core/report/report_source.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "common/frame/branch_picker.h"
+#include "common/report/print_document.h"
+#include "common/report/report_template.h"
 #include "core/data/dataset.h"
 #include "core/data/field_type.h"
 #include "core/data/list_figures.h"
 #include "core/data/money.h"
-#include "core/frame/branch_picker.h"
-#include "core/report/print_document.h"
-#include "core/report/report_template.h"
 
 #include <QDate>
 #include <QHash>

@@ -2,7 +2,7 @@
 
 #include "reports/report_frame.h"
 
-#include "core/report/grid_print.h"
+#include "common/report/grid_print.h"
 
 #include <QWidget>
 

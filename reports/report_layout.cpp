@@ -1,9 +1,9 @@
 #include "reports/report_layout.h"
 #include "reports/report_frame.h"
 
-#include "core/report/grid_print.h"
-#include "core/report/report.h"
-#include "core/report/report_source.h"
+#include "common/report/grid_print.h"
+#include "common/report/report.h"
+#include "common/report/report_source.h"
 
 #include <QFile>
 

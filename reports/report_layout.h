@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/report/report_template.h"
+#include "common/report/report_template.h"
 
 struct ReportMember;
 

@@ -8,7 +8,7 @@
 #include "reports/stock_report_windows.h"
 #include "reports/trade_report_windows.h"
 
-#include "core/ui/window_registry.h"
+#include "common/ui/window_registry.h"
 
 void RegisterReportWindows(WindowRegistry &windows)
 {

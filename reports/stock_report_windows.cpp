@@ -1,8 +1,8 @@
 #include "reports/stock_report_windows.h"
 #include "reports/stock_reports.h"
 
-#include "core/ui/form_helpers.h"
-#include "core/ui/window_registry.h"
+#include "common/ui/form_helpers.h"
+#include "common/ui/window_registry.h"
 
 #include <QComboBox>
 

@@ -1,8 +1,8 @@
 #include "reports/stock_reports.h"
 #include "reports/member_parts.h"
 
-#include "core/app/data_module.h"
-#include "core/app/session.h"
+#include "common/routines/data_module.h"
+#include "common/routines/session.h"
 #include "schema/posting_kind.h"
 
 namespace {

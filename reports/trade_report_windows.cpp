@@ -3,8 +3,8 @@
 #include "reports/till_reports.h"
 #include "reports/trade_analysis_reports.h"
 
-#include "core/app/data_module.h"
-#include "core/login/rights.h"
+#include "common/login/rights.h"
+#include "common/routines/data_module.h"
 
 #include <QCheckBox>
 #include <QLabel>

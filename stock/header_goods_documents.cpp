@@ -1,7 +1,7 @@
 #include "stock/header_goods_documents.h"
 
-#include "core/app/data_module.h"
-#include "core/app/messages.h"
+#include "common/routines/data_module.h"
+#include "common/routines/messages.h"
 #include "core/data/dataset.h"
 #include "core/data/field_format.h"
 

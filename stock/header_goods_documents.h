@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/frame/finder.h"
+#include "common/frame/finder.h"
 #include "stock/stock_documents.h"
 
 // The header of a split or an assembly: the goods split or made, its quantity and cost, and the

@@ -1,7 +1,7 @@
 #include "stock/material_documents.h"
 
-#include "core/app/messages.h"
-#include "core/app/session.h"
+#include "common/routines/messages.h"
+#include "common/routines/session.h"
 
 const MaterialSide &RequisitionSide()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/frame/finder.h"
+#include "common/frame/finder.h"
 #include "stock/stock_documents.h"
 
 // The header of a requisition or a material return: its columns, the controls that show them

@@ -1,14 +1,14 @@
 #include "stock/production_windows.h"
 
-#include "core/app/data_module.h"
-#include "core/app/messages.h"
+#include "common/frame/document_frame_widget.h"
+#include "common/frame/named_button.h"
+#include "common/grid/column_validator.h"
+#include "common/grid/control_binder.h"
+#include "common/routines/data_module.h"
+#include "common/routines/messages.h"
+#include "common/ui/form_helpers.h"
 #include "core/data/field_format.h"
 #include "core/data/result_columns.h"
-#include "core/frame/document_frame_widget.h"
-#include "core/frame/named_button.h"
-#include "core/grid/column_validator.h"
-#include "core/grid/control_binder.h"
-#include "core/ui/form_helpers.h"
 
 #include <QComboBox>
 #include <QDateEdit>

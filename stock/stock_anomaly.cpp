@@ -1,8 +1,8 @@
 #include "stock/stock_anomaly.h"
 
-#include "core/app/data_module.h"
-#include "core/app/session.h"
-#include "core/app/standard_messages.h"
+#include "common/routines/data_module.h"
+#include "common/routines/session.h"
+#include "common/routines/standard_messages.h"
 #include "core/data/dialect.h"
 
 StockAnomalyList::StockAnomalyList(Session &session, DataModule &dm)

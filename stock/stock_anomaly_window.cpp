@@ -1,17 +1,17 @@
 #include "stock/stock_anomaly_window.h"
 
-#include "core/app/connection_rules.h"
-#include "core/app/messages.h"
-#include "core/app/session.h"
+#include "common/frame/named_button.h"
+#include "common/frame/open_by_number.h"
+#include "common/grid/data_grid.h"
+#include "common/grid/group_panel.h"
+#include "common/grid/group_rows_model.h"
+#include "common/routines/connection_rules.h"
+#include "common/routines/messages.h"
+#include "common/routines/session.h"
+#include "common/ui/form_helpers.h"
+#include "common/ui/wrapping_row.h"
 #include "core/data/dataset_model.h"
 #include "core/data/field_format.h"
-#include "core/frame/named_button.h"
-#include "core/frame/open_by_number.h"
-#include "core/grid/data_grid.h"
-#include "core/grid/group_panel.h"
-#include "core/grid/group_rows_model.h"
-#include "core/ui/form_helpers.h"
-#include "core/ui/wrapping_row.h"
 
 #include <QAbstractTableModel>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "stock/stock_documents.h"
 
-#include "core/app/data_module.h"
-#include "core/app/session.h"
+#include "common/routines/data_module.h"
+#include "common/routines/session.h"
 #include "core/data/field_format.h"
 #include "schema/stock_postings.h"
 
@@ -238,8 +238,8 @@ const DocumentDescriptor &AssemblyKind()
 
 QList<const DocumentDescriptor *> StockDocumentKinds()
 {
-    return {&StockTransferKind(),  &StockLossKind(), &MaterialRequisitionKind(),
-            &MaterialReturnKind(), &StockInKind(),   &SplitKind(),
+    return {&StockTransferKind(),  &StockLossKind(),  &MaterialRequisitionKind(),
+            &MaterialReturnKind(), &StockInKind(),    &SplitKind(),
             &AssemblyKind(),       &StocktakingKind()};
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/frame/document_frame.h"
-#include "core/frame/status_notes.h"
+#include "common/frame/document_frame.h"
+#include "common/frame/status_notes.h"
 
 #include <memory>
 

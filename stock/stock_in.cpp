@@ -1,6 +1,6 @@
 #include "stock/stock_in.h"
 
-#include "core/app/messages.h"
+#include "common/routines/messages.h"
 #include "core/data/dataset.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/frame/finder.h"
-#include "core/frame/pack_entry.h"
+#include "common/frame/finder.h"
+#include "common/frame/pack_entry.h"
 #include "stock/stock_documents.h"
 
 // The rules of the stock-in window TInWarefrm ("产品进仓管理"): goods a department delivers into

@@ -1,7 +1,7 @@
 #include "stock/stock_loss.h"
 
-#include "core/app/messages.h"
-#include "core/app/session.h"
+#include "common/routines/messages.h"
+#include "common/routines/session.h"
 #include "core/data/dataset.h"
 #include "core/data/db_error.h"
 

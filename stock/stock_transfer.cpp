@@ -1,6 +1,6 @@
 #include "stock/stock_transfer.h"
 
-#include "core/app/session.h"
+#include "common/routines/session.h"
 #include "core/data/dataset.h"
 
 StockTransferRules::StockTransferRules(Session &session, DataModule &dm, Messages &messages,

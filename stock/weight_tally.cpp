@@ -1,7 +1,7 @@
 #include "stock/weight_tally.h"
 
-#include "core/app/messages.h"
-#include "core/report/report_source.h"
+#include "common/report/report_source.h"
+#include "common/routines/messages.h"
 
 WeightTally::WeightTally(DatabasePtr local)
     : m_local(local)

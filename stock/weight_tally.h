@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/report/print_document.h"
 #include "core/data/database.h"
 #include "core/data/dataset.h"
 #include "core/data/money.h"
-#include "core/report/print_document.h"
 
 #include <optional>
 

@@ -1,12 +1,12 @@
 #include "stock/weight_tally_dialog.h"
 
-#include "core/app/data_module.h"
-#include "core/app/messages.h"
+#include "common/grid/column_validator.h"
+#include "common/grid/data_grid.h"
+#include "common/login/rights.h"
+#include "common/routines/data_module.h"
+#include "common/routines/messages.h"
 #include "core/data/dataset_model.h"
 #include "core/data/result_columns.h"
-#include "core/grid/column_validator.h"
-#include "core/grid/data_grid.h"
-#include "core/login/rights.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

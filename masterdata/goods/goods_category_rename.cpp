@@ -1,7 +1,7 @@
 #include "masterdata/goods/goods_category_rename.h"
 
-#include "core/app/data_module.h"
-#include "core/app/numbering.h"
+#include "common/routines/data_module.h"
+#include "common/routines/numbering.h"
 #include "core/data/transaction.h"
 
 GoodsCategoryRename::GoodsCategoryRename(Session &session, DataModule &dm, Messages &messages)

@@ -1,8 +1,8 @@
 #include "masterdata/goods/goods_category_rename_window.h"
 
+#include "common/grid/data_grid.h"
+#include "common/ui/form_helpers.h"
 #include "core/data/dataset_model.h"
-#include "core/grid/data_grid.h"
-#include "core/ui/form_helpers.h"
 #include "masterdata/goods/goods_entry_form.h"
 
 #include <QFormLayout>

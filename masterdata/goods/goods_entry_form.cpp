@@ -1,10 +1,10 @@
 #include "masterdata/goods/goods_entry_form.h"
 
+#include "common/grid/control_binder.h"
+#include "common/grid/data_grid.h"
+#include "common/ui/form_helpers.h"
 #include "core/data/dataset.h"
 #include "core/data/dataset_model.h"
-#include "core/grid/control_binder.h"
-#include "core/grid/data_grid.h"
-#include "core/ui/form_helpers.h"
 
 #include <QCheckBox>
 #include <QCompleter>

@@ -1,8 +1,8 @@
 #include "masterdata/goods/goods_entry_rules.h"
 
-#include "core/app/data_module.h"
-#include "core/app/standard_messages.h"
-#include "core/frame/finder.h"
+#include "common/frame/finder.h"
+#include "common/routines/data_module.h"
+#include "common/routines/standard_messages.h"
 #include "core/text/pinyin.h"
 
 GoodsEntryRules::GoodsEntryRules(Session &session, DataModule &dm, Messages &messages)

@@ -1,8 +1,8 @@
 #include "masterdata/goods/goods_history.h"
 
-#include "core/app/data_module.h"
-#include "core/frame/open_by_number.h"
-#include "core/login/rights.h"
+#include "common/frame/open_by_number.h"
+#include "common/login/rights.h"
+#include "common/routines/data_module.h"
 
 GoodsHistory::GoodsHistory(Session &session, DataModule &dm, Messages &messages)
     : purchases(dm.Connection1())

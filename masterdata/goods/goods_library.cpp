@@ -1,8 +1,8 @@
 #include "masterdata/goods/goods_library.h"
 
-#include "core/app/data_module.h"
-#include "core/app/numbering.h"
-#include "core/app/session.h"
+#include "common/routines/data_module.h"
+#include "common/routines/numbering.h"
+#include "common/routines/session.h"
 #include "core/data/dialect.h"
 #include "core/data/transaction.h"
 #include "masterdata/goods/goods_rules.h"

@@ -1,9 +1,9 @@
 #include "masterdata/goods/goods_lookup.h"
 
-#include "core/app/data_module.h"
-#include "core/app/session.h"
+#include "common/login/rights.h"
+#include "common/routines/data_module.h"
+#include "common/routines/session.h"
 #include "core/data/dialect.h"
-#include "core/login/rights.h"
 #include "masterdata/goods/goods_rules.h"
 
 GoodsLookup::GoodsLookup(Session &session, DataModule &dm, Messages &messages)

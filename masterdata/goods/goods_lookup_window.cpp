@@ -1,9 +1,9 @@
 #include "masterdata/goods/goods_lookup_window.h"
 
-#include "core/app/session.h"
+#include "common/grid/data_grid.h"
+#include "common/routines/session.h"
+#include "common/ui/form_helpers.h"
 #include "core/data/dataset_model.h"
-#include "core/grid/data_grid.h"
-#include "core/ui/form_helpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "masterdata/goods/goods_picker.h"
 
-#include "core/app/data_module.h"
-#include "core/app/session.h"
+#include "common/login/rights.h"
+#include "common/routines/data_module.h"
+#include "common/routines/session.h"
 #include "core/data/dialect.h"
-#include "core/login/rights.h"
 
 namespace {
 

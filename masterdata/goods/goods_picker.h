@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/frame/document_kind.h"
+#include "common/frame/finder.h"
 #include "core/data/dataset.h"
-#include "core/frame/document_kind.h"
-#include "core/frame/finder.h"
 
 #include <QStringList>
 

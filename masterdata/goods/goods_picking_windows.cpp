@@ -1,10 +1,10 @@
 #include "masterdata/goods/goods_picking_windows.h"
 
-#include "core/app/data_module.h"
+#include "common/frame/lookup_dialogs.h"
+#include "common/grid/data_grid.h"
+#include "common/routines/data_module.h"
+#include "common/ui/form_helpers.h"
 #include "core/data/dataset_model.h"
-#include "core/frame/lookup_dialogs.h"
-#include "core/grid/data_grid.h"
-#include "core/ui/form_helpers.h"
 #include "masterdata/goods/goods_entry_form.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/frame/document_kind.h"
+#include "common/frame/document_kind.h"
 #include "masterdata/goods/goods_picker.h"
 #include "masterdata/goods/quick_goods_editor.h"
 

@@ -1,8 +1,8 @@
 #include "masterdata/goods/goods_picture.h"
 
-#include "core/app/data_module.h"
+#include "common/routines/data_module.h"
+#include "common/ui/stored_pictures.h"
 #include "core/data/transaction.h"
-#include "core/ui/stored_pictures.h"
 
 namespace {
 

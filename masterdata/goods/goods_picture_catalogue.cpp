@@ -1,7 +1,7 @@
 #include "masterdata/goods/goods_picture_catalogue.h"
 
-#include "core/app/data_module.h"
-#include "core/app/session.h"
+#include "common/routines/data_module.h"
+#include "common/routines/session.h"
 #include "core/data/dialect.h"
 #include "core/text/jpeg.h"
 #include "masterdata/goods/goods_picture.h"

@@ -1,8 +1,8 @@
 #include "masterdata/goods/goods_printing.h"
 
-#include "core/app/data_module.h"
+#include "common/login/rights.h"
+#include "common/routines/data_module.h"
 #include "core/data/dataset.h"
-#include "core/login/rights.h"
 #include "core/text/jpeg.h"
 #include "masterdata/goods/goods_picture.h"
 

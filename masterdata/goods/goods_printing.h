@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/report/print_document.h"
-#include "core/report/report_source.h"
+#include "common/report/print_document.h"
+#include "common/report/report_source.h"
 
 class DataModule;
 class Dataset;

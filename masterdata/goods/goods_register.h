@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/app/messages.h"
+#include "common/frame/document_kind.h"
+#include "common/report/print_document.h"
+#include "common/routines/messages.h"
 #include "core/data/dataset.h"
-#include "core/frame/document_kind.h"
-#include "core/report/print_document.h"
 #include "masterdata/goods/goods_entry_rules.h"
 
 #include <QStringList>

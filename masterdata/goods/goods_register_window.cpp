@@ -6,17 +6,17 @@
 #include "masterdata/goods/goods_picking_windows.h"
 #include "masterdata/goods/goods_picture.h"
 
-#include "core/app/data_module.h"
+#include "common/frame/finder.h"
+#include "common/frame/lookup_dialogs.h"
+#include "common/grid/data_grid.h"
+#include "common/grid/grid_delegate.h"
+#include "common/login/rights.h"
+#include "common/report/report.h"
+#include "common/routines/data_module.h"
+#include "common/ui/form_helpers.h"
+#include "common/ui/menu_commands.h"
+#include "common/ui/window_registry.h"
 #include "core/data/dataset_model.h"
-#include "core/frame/finder.h"
-#include "core/frame/lookup_dialogs.h"
-#include "core/grid/data_grid.h"
-#include "core/grid/grid_delegate.h"
-#include "core/login/rights.h"
-#include "core/report/report.h"
-#include "core/ui/form_helpers.h"
-#include "core/ui/menu_commands.h"
-#include "core/ui/window_registry.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/program_settings.h"
+#include "common/routines/program_settings.h"
 #include "masterdata/goods/goods_history.h"
 #include "masterdata/goods/goods_register.h"
 

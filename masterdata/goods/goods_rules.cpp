@@ -1,8 +1,8 @@
 #include "masterdata/goods/goods_rules.h"
 
-#include "core/app/data_module.h"
-#include "core/app/messages.h"
-#include "core/app/standard_messages.h"
+#include "common/routines/data_module.h"
+#include "common/routines/messages.h"
+#include "common/routines/standard_messages.h"
 #include "core/data/transaction.h"
 
 namespace {

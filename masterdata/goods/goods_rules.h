@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/frame/document_kind.h"
 #include "core/data/database.h"
 #include "core/data/money.h"
-#include "core/frame/document_kind.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "masterdata/goods/goods_windows.h"
 
-#include "core/ui/menu_commands.h"
-#include "core/ui/window_registry.h"
+#include "common/ui/menu_commands.h"
+#include "common/ui/window_registry.h"
 #include "masterdata/goods/goods_lookup_window.h"
 #include "masterdata/goods/goods_picture_catalogue_window.h"
 #include "masterdata/goods/goods_register_window.h"

@@ -1,11 +1,11 @@
 #include "masterdata/goods/quick_goods_editor.h"
 
-#include "core/app/data_module.h"
-#include "core/app/numbering.h"
-#include "core/app/session.h"
-#include "core/app/standard_messages.h"
+#include "common/frame/finder.h"
+#include "common/routines/data_module.h"
+#include "common/routines/numbering.h"
+#include "common/routines/session.h"
+#include "common/routines/standard_messages.h"
 #include "core/data/transaction.h"
-#include "core/frame/finder.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/frame/document_kind.h"
 #include "core/data/dataset.h"
-#include "core/frame/document_kind.h"
 #include "masterdata/goods/goods_entry_rules.h"
 
 #include <optional>

@@ -1,9 +1,9 @@
 #include "masterdata/organisation/account_window.h"
 
+#include "common/frame/named_button.h"
+#include "common/grid/control_binder.h"
+#include "common/grid/data_grid.h"
 #include "core/data/dataset_model.h"
-#include "core/frame/named_button.h"
-#include "core/grid/control_binder.h"
-#include "core/grid/data_grid.h"
 
 #include <QBoxLayout>
 #include <QChart>

@@ -1,7 +1,7 @@
 #include "masterdata/organisation/accounts.h"
 
-#include "core/app/data_module.h"
-#include "core/app/numbering.h"
+#include "common/routines/data_module.h"
+#include "common/routines/numbering.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "masterdata/organisation/contact_window.h"
 
-#include "core/grid/data_grid.h"
+#include "common/grid/data_grid.h"
 
 TPhofrm::TPhofrm(Session &session, DataModule &dm, Messages &messages, Report &report,
                  QWidget *parent)

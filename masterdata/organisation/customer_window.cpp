@@ -1,11 +1,11 @@
 #include "masterdata/organisation/customer_window.h"
 
-#include "core/app/data_module.h"
+#include "common/frame/named_button.h"
+#include "common/grid/control_binder.h"
+#include "common/grid/data_grid.h"
+#include "common/routines/data_module.h"
+#include "common/ui/form_helpers.h"
 #include "core/data/dataset_model.h"
-#include "core/frame/named_button.h"
-#include "core/grid/control_binder.h"
-#include "core/grid/data_grid.h"
-#include "core/ui/form_helpers.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

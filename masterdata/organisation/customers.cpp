@@ -1,7 +1,7 @@
 #include "masterdata/organisation/customers.h"
 
-#include "core/app/data_module.h"
-#include "core/app/standard_messages.h"
+#include "common/routines/data_module.h"
+#include "common/routines/standard_messages.h"
 #include "core/data/transaction.h"
 
 namespace {

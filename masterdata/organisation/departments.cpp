@@ -1,8 +1,8 @@
 #include "masterdata/organisation/departments.h"
 
-#include "core/app/data_module.h"
-#include "core/app/numbering.h"
-#include "core/app/standard_messages.h"
+#include "common/routines/data_module.h"
+#include "common/routines/numbering.h"
+#include "common/routines/standard_messages.h"
 #include "core/data/transaction.h"
 
 namespace {

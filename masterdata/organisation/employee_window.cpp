@@ -1,9 +1,9 @@
 #include "masterdata/organisation/employee_window.h"
 
-#include "core/app/data_module.h"
-#include "core/frame/named_button.h"
-#include "core/grid/control_binder.h"
-#include "core/grid/data_grid.h"
+#include "common/frame/named_button.h"
+#include "common/grid/control_binder.h"
+#include "common/grid/data_grid.h"
+#include "common/routines/data_module.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

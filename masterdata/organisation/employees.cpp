@@ -1,8 +1,8 @@
 #include "masterdata/organisation/employees.h"
 
-#include "core/app/data_module.h"
-#include "core/app/numbering.h"
-#include "core/login/rights.h"
+#include "common/login/rights.h"
+#include "common/routines/data_module.h"
+#include "common/routines/numbering.h"
 #include "schema/payroll_entry_names.h"
 
 namespace {

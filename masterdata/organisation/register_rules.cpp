@@ -1,14 +1,14 @@
 #include "masterdata/organisation/register_rules.h"
 
-#include "core/app/data_module.h"
-#include "core/app/numbering.h"
-#include "core/app/standard_messages.h"
+#include "common/login/rights.h"
+#include "common/routines/data_module.h"
+#include "common/routines/numbering.h"
+#include "common/routines/standard_messages.h"
+#include "common/ui/stored_pictures.h"
 #include "core/data/dialect.h"
 #include "core/data/sql_name.h"
 #include "core/data/transaction.h"
-#include "core/login/rights.h"
 #include "core/text/pinyin.h"
-#include "core/ui/stored_pictures.h"
 
 #include <QSet>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/app/data_module.h"
-#include "core/app/messages.h"
-#include "core/app/session.h"
+#include "common/report/print_document.h"
+#include "common/routines/data_module.h"
+#include "common/routines/messages.h"
+#include "common/routines/session.h"
 #include "core/data/dataset.h"
-#include "core/report/print_document.h"
 #include "masterdata/organisation/usage_table.h"
 
 #include <QList>

@@ -1,14 +1,14 @@
 #include "masterdata/organisation/register_window.h"
 
+#include "common/frame/named_button.h"
+#include "common/grid/choice_box.h"
+#include "common/grid/control_binder.h"
+#include "common/grid/data_grid.h"
+#include "common/grid/drop_down_box.h"
+#include "common/grid/grid_export.h"
+#include "common/report/print_document.h"
+#include "common/ui/form_helpers.h"
 #include "core/data/dataset_model.h"
-#include "core/frame/named_button.h"
-#include "core/grid/choice_box.h"
-#include "core/grid/control_binder.h"
-#include "core/grid/data_grid.h"
-#include "core/grid/drop_down_box.h"
-#include "core/grid/grid_export.h"
-#include "core/report/print_document.h"
-#include "core/ui/form_helpers.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

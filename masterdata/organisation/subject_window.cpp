@@ -1,8 +1,8 @@
 #include "masterdata/organisation/subject_window.h"
 
-#include "core/app/data_module.h"
-#include "core/frame/named_button.h"
-#include "core/grid/control_binder.h"
+#include "common/frame/named_button.h"
+#include "common/grid/control_binder.h"
+#include "common/routines/data_module.h"
 #include "masterdata/organisation/register_window.h"
 
 #include <QComboBox>

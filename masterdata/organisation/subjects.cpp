@@ -1,8 +1,8 @@
 #include "masterdata/organisation/subjects.h"
 
-#include "core/app/data_module.h"
-#include "core/app/standard_messages.h"
-#include "core/app/subject_codes.h"
+#include "common/routines/data_module.h"
+#include "common/routines/standard_messages.h"
+#include "common/routines/subject_codes.h"
 
 namespace {
 

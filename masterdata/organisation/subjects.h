@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/subject_codes.h"
+#include "common/routines/subject_codes.h"
 #include "masterdata/organisation/register_rules.h"
 
 // A page of the chart of accounts: the items of one class (对应类别).
@@ -13,7 +13,7 @@ struct SubjectClass {
 const QList<SubjectClass> &SubjectClasses();
 
 // One page of "会计科目管理" (TMSubjectfrm) and its code editor (TGSubchangefrm): new sibling,
-// new child and modify of the items of one class. Codes come from core/app/subject_codes; an
+// new child and modify of the items of one class. Codes come from common/routines/subject_codes; an
 // item never goes under itself or one of its descendants. The business items (class 9) are
 // read-only here: the finance documents take their codes.
 class SubjectRules : public RegisterRules {

@@ -1,9 +1,9 @@
 #include "masterdata/organisation/supplier_window.h"
 
-#include "core/app/data_module.h"
+#include "common/frame/named_button.h"
+#include "common/grid/data_grid.h"
+#include "common/routines/data_module.h"
 #include "core/data/field_format.h"
-#include "core/frame/named_button.h"
-#include "core/grid/data_grid.h"
 
 #include <QLayout>
 #include <QToolButton>

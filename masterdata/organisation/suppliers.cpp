@@ -1,8 +1,8 @@
 #include "masterdata/organisation/suppliers.h"
 
-#include "core/app/data_module.h"
-#include "core/app/standard_messages.h"
-#include "core/login/rights.h"
+#include "common/login/rights.h"
+#include "common/routines/data_module.h"
+#include "common/routines/standard_messages.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "masterdata/organisation/warehouse_window.h"
 
+#include "common/frame/named_button.h"
+#include "common/grid/data_grid.h"
 #include "core/data/dataset_model.h"
-#include "core/frame/named_button.h"
-#include "core/grid/data_grid.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>

@@ -1,7 +1,7 @@
 #include "masterdata/organisation/warehouses.h"
 
-#include "core/app/data_module.h"
-#include "core/app/standard_messages.h"
+#include "common/routines/data_module.h"
+#include "common/routines/standard_messages.h"
 #include "schema/stock_value.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "payroll/entry/entry_lists.h"
 
-#include "core/app/numbering.h"
-#include "core/app/standard_messages.h"
+#include "common/routines/numbering.h"
+#include "common/routines/standard_messages.h"
 #include "core/data/dialect_planner.h"
 #include "core/data/transaction.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/session.h"
+#include "common/routines/session.h"
 #include "core/data/database.h"
 #include "core/data/money.h"
 

@@ -1,8 +1,8 @@
 #include "payroll/entry/entry_saver.h"
 
-#include "core/app/numbering.h"
+#include "common/login/rights.h"
+#include "common/routines/numbering.h"
 #include "core/data/column_rule.h"
-#include "core/login/rights.h"
 
 EntrySaver::EntrySaver(const Session &session, Database &db, Messages &messages)
     : m_session(session)

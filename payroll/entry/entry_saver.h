@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/app/messages.h"
-#include "core/app/session.h"
+#include "common/routines/messages.h"
+#include "common/routines/session.h"
 #include "payroll/entry/entry_pages.h"
 
 // The one save routine of the four entry pages: right 132 and the page's checks in the page's

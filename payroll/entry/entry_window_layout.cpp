@@ -1,12 +1,12 @@
 #include "payroll/entry/entry_window.h"
 
+#include "common/frame/named_button.h"
+#include "common/grid/column_validator.h"
+#include "common/grid/data_grid.h"
+#include "common/ui/department_tree.h"
+#include "common/ui/form_helpers.h"
 #include "core/data/dataset_model.h"
 #include "core/data/result_columns.h"
-#include "core/frame/named_button.h"
-#include "core/grid/column_validator.h"
-#include "core/grid/data_grid.h"
-#include "core/ui/department_tree.h"
-#include "core/ui/form_helpers.h"
 #include "payroll/entry/entry_window_parts.h"
 #include "payroll/entry/pick_panel.h"
 

@@ -1,9 +1,9 @@
 #include "payroll/entry/pick_panel.h"
 
-#include "core/app/data_module.h"
+#include "common/grid/data_grid.h"
+#include "common/routines/data_module.h"
+#include "common/ui/form_helpers.h"
 #include "core/data/dataset_model.h"
-#include "core/grid/data_grid.h"
-#include "core/ui/form_helpers.h"
 
 #include <QBoxLayout>
 

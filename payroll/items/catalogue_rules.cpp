@@ -1,7 +1,7 @@
 #include "payroll/items/catalogue_rules.h"
 
-#include "core/app/numbering.h"
-#include "core/app/standard_messages.h"
+#include "common/routines/numbering.h"
+#include "common/routines/standard_messages.h"
 #include "core/data/transaction.h"
 
 namespace {

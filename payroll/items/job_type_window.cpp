@@ -1,10 +1,10 @@
 #include "payroll/items/job_type_window.h"
 
-#include "core/app/data_module.h"
+#include "common/grid/control_binder.h"
+#include "common/grid/data_grid.h"
+#include "common/routines/data_module.h"
+#include "common/ui/form_helpers.h"
 #include "core/data/dataset_model.h"
-#include "core/grid/control_binder.h"
-#include "core/grid/data_grid.h"
-#include "core/ui/form_helpers.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>

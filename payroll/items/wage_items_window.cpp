@@ -1,15 +1,15 @@
 #include "payroll/items/wage_items_window.h"
 
-#include "core/app/data_module.h"
-#include "core/app/standard_messages.h"
+#include "common/frame/named_button.h"
+#include "common/grid/control_binder.h"
+#include "common/grid/data_grid.h"
+#include "common/report/print_document.h"
+#include "common/report/report_source.h"
+#include "common/routines/data_module.h"
+#include "common/routines/standard_messages.h"
+#include "common/ui/form_helpers.h"
 #include "core/data/dataset_model.h"
 #include "core/data/dialect.h"
-#include "core/frame/named_button.h"
-#include "core/grid/control_binder.h"
-#include "core/grid/data_grid.h"
-#include "core/report/print_document.h"
-#include "core/report/report_source.h"
-#include "core/ui/form_helpers.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

@@ -1,13 +1,13 @@
 #include "payroll/office/daily_notes_window.h"
 
+#include "common/frame/named_button.h"
+#include "common/grid/choice_box.h"
+#include "common/grid/control_binder.h"
+#include "common/grid/data_grid.h"
+#include "common/login/rights.h"
+#include "common/ui/form_helpers.h"
+#include "common/ui/gbk_limit.h"
 #include "core/data/dataset_model.h"
-#include "core/frame/named_button.h"
-#include "core/grid/choice_box.h"
-#include "core/grid/control_binder.h"
-#include "core/grid/data_grid.h"
-#include "core/login/rights.h"
-#include "core/ui/form_helpers.h"
-#include "core/ui/gbk_limit.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

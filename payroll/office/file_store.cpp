@@ -1,13 +1,13 @@
 #include "payroll/office/file_store.h"
 
-#include "core/app/numbering.h"
-#include "core/app/standard_messages.h"
+#include "common/login/rights.h"
+#include "common/routines/numbering.h"
+#include "common/routines/standard_messages.h"
+#include "common/ui/form_helpers.h"
 #include "core/data/dialect.h"
 #include "core/data/transaction.h"
-#include "core/login/rights.h"
 #include "core/text/gbk.h"
 #include "core/text/jpeg.h"
-#include "core/ui/form_helpers.h"
 
 #include <QFile>
 #include <QFileInfo>

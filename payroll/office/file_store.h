@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/app/data_module.h"
-#include "core/app/messages.h"
-#include "core/app/session.h"
+#include "common/routines/data_module.h"
+#include "common/routines/messages.h"
+#include "common/routines/session.h"
 #include "core/data/dataset.h"
 
 #include <QByteArray>

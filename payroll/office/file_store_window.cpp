@@ -1,14 +1,14 @@
 #include "payroll/office/file_store_window.h"
 
-#include "core/app/save_folder.h"
+#include "common/frame/named_button.h"
+#include "common/grid/data_grid.h"
+#include "common/grid/grid_filter_model.h"
+#include "common/grid/group_panel.h"
+#include "common/grid/group_rows_model.h"
+#include "common/routines/save_folder.h"
+#include "common/ui/form_helpers.h"
+#include "common/ui/gbk_limit.h"
 #include "core/data/dataset_model.h"
-#include "core/frame/named_button.h"
-#include "core/grid/data_grid.h"
-#include "core/grid/grid_filter_model.h"
-#include "core/grid/group_panel.h"
-#include "core/grid/group_rows_model.h"
-#include "core/ui/form_helpers.h"
-#include "core/ui/gbk_limit.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

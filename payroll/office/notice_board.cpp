@@ -1,8 +1,8 @@
 #include "payroll/office/notice_board.h"
 
+#include "common/login/rights.h"
 #include "core/data/db_error.h"
 #include "core/data/dialect.h"
-#include "core/login/rights.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "payroll/office/office_windows.h"
 
-#include "core/ui/window_registry.h"
+#include "common/ui/window_registry.h"
 #include "payroll/office/daily_notes_window.h"
 #include "payroll/office/file_store_window.h"
 #include "payroll/office/notice_board_window.h"

@@ -1,9 +1,9 @@
 #include "payroll/office/suggestion_windows.h"
 
+#include "common/grid/data_grid.h"
+#include "common/ui/form_helpers.h"
+#include "common/ui/gbk_limit.h"
 #include "core/data/dataset_model.h"
-#include "core/grid/data_grid.h"
-#include "core/ui/form_helpers.h"
-#include "core/ui/gbk_limit.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/messages.h"
+#include "common/routines/messages.h"
 #include "core/data/dataset.h"
 
 #include <functional>

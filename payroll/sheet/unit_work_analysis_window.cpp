@@ -1,17 +1,17 @@
 #include "payroll/sheet/unit_work_analysis_window.h"
 
-#include "core/app/data_module.h"
-#include "core/app/session.h"
+#include "common/frame/named_button.h"
+#include "common/grid/data_grid.h"
+#include "common/grid/grid_export.h"
+#include "common/grid/group_panel.h"
+#include "common/grid/group_rows_model.h"
+#include "common/report/grid_print_widget.h"
+#include "common/routines/data_module.h"
+#include "common/routines/session.h"
+#include "common/ui/department_tree.h"
+#include "common/ui/form_helpers.h"
 #include "core/data/dataset_model.h"
 #include "core/data/display_mask.h"
-#include "core/frame/named_button.h"
-#include "core/grid/data_grid.h"
-#include "core/grid/grid_export.h"
-#include "core/grid/group_panel.h"
-#include "core/grid/group_rows_model.h"
-#include "core/report/grid_print_widget.h"
-#include "core/ui/department_tree.h"
-#include "core/ui/form_helpers.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

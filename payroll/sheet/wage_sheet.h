@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/app/messages.h"
-#include "core/app/session.h"
+#include "common/routines/messages.h"
+#include "common/routines/session.h"
 #include "core/data/dataset.h"
 
 #include <optional>

@@ -1,8 +1,8 @@
 #include "service/followups/confirm_follow_up.h"
 
-#include "core/app/messages.h"
-#include "core/app/numbering.h"
-#include "core/app/session.h"
+#include "common/routines/messages.h"
+#include "common/routines/numbering.h"
+#include "common/routines/session.h"
 #include "core/data/database.h"
 #include "core/data/transaction.h"
 

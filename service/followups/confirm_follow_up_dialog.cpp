@@ -1,9 +1,9 @@
 #include "service/followups/confirm_follow_up_dialog.h"
 
-#include "core/app/data_module.h"
-#include "core/frame/named_button.h"
-#include "core/ui/form_helpers.h"
-#include "core/ui/window_registry.h"
+#include "common/frame/named_button.h"
+#include "common/routines/data_module.h"
+#include "common/ui/form_helpers.h"
+#include "common/ui/window_registry.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

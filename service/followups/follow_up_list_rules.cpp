@@ -1,9 +1,9 @@
 #include "service/followups/follow_up_list_rules.h"
 
-#include "core/app/data_module.h"
-#include "core/app/session.h"
-#include "core/app/standard_messages.h"
-#include "core/report/report_source.h"
+#include "common/report/report_source.h"
+#include "common/routines/data_module.h"
+#include "common/routines/session.h"
+#include "common/routines/standard_messages.h"
 
 FollowUpListRules::FollowUpListRules(Session &session, DataModule &dm, Messages &messages)
     : m_session(session)

@@ -1,12 +1,12 @@
 #include "service/followups/follow_up_window.h"
 
-#include "core/app/data_module.h"
-#include "core/app/session.h"
+#include "common/frame/named_button.h"
+#include "common/grid/data_grid.h"
+#include "common/login/rights.h"
+#include "common/routines/data_module.h"
+#include "common/routines/session.h"
+#include "common/ui/form_helpers.h"
 #include "core/data/dataset_model.h"
-#include "core/frame/named_button.h"
-#include "core/grid/data_grid.h"
-#include "core/login/rights.h"
-#include "core/ui/form_helpers.h"
 #include "service/followups/confirm_follow_up_dialog.h"
 
 #include <QButtonGroup>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/window_registry.h"
+#include "common/ui/window_registry.h"
 #include "service/followups/follow_up_list_rules.h"
 
 #include <QWidget>

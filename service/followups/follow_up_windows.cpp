@@ -1,6 +1,6 @@
 #include "service/followups/follow_up_windows.h"
 
-#include "core/ui/window_registry.h"
+#include "common/ui/window_registry.h"
 #include "service/followups/follow_up_window.h"
 
 void RegisterServiceFollowUpWindows(WindowRegistry &windows)

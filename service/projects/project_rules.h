@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/frame/record_rules.h"
+#include "common/frame/record_rules.h"
 
 #include <QDate>
 

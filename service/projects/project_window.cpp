@@ -1,14 +1,14 @@
 #include "service/projects/project_window.h"
 
-#include "core/app/data_module.h"
-#include "core/app/messages.h"
-#include "core/app/session.h"
+#include "common/frame/named_button.h"
+#include "common/grid/control_binder.h"
+#include "common/grid/data_grid.h"
+#include "common/grid/drop_down_box.h"
+#include "common/routines/data_module.h"
+#include "common/routines/messages.h"
+#include "common/routines/session.h"
+#include "common/ui/form_helpers.h"
 #include "core/data/dataset_model.h"
-#include "core/frame/named_button.h"
-#include "core/grid/control_binder.h"
-#include "core/grid/data_grid.h"
-#include "core/grid/drop_down_box.h"
-#include "core/ui/form_helpers.h"
 #include "service/projects/project_rules.h"
 
 #include <QButtonGroup>

@@ -1,6 +1,6 @@
 #include "service/projects/project_windows.h"
 
-#include "core/ui/window_registry.h"
+#include "common/ui/window_registry.h"
 #include "service/projects/project_window.h"
 #include "service/projects/web_contract_window.h"
 

@@ -1,9 +1,9 @@
 #include "service/projects/web_contract_window.h"
 
-#include "core/app/data_module.h"
+#include "common/frame/named_button.h"
+#include "common/grid/data_grid.h"
+#include "common/routines/data_module.h"
 #include "core/data/dataset_model.h"
-#include "core/frame/named_button.h"
-#include "core/grid/data_grid.h"
 #include "service/projects/web_contract_rules.h"
 
 #include <QButtonGroup>

@@ -1,13 +1,13 @@
 #include "service/quotes/quote_window.h"
 
-#include "core/app/data_module.h"
-#include "core/app/session.h"
+#include "common/frame/named_button.h"
+#include "common/grid/choice_box.h"
+#include "common/grid/control_binder.h"
+#include "common/grid/data_grid.h"
+#include "common/routines/data_module.h"
+#include "common/routines/session.h"
+#include "common/ui/form_helpers.h"
 #include "core/data/dataset_model.h"
-#include "core/frame/named_button.h"
-#include "core/grid/choice_box.h"
-#include "core/grid/control_binder.h"
-#include "core/grid/data_grid.h"
-#include "core/ui/form_helpers.h"
 #include "service/quotes/quote_rules.h"
 
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "service/register/brand_computer_rules.h"
 
-#include "core/app/data_module.h"
-#include "core/app/session.h"
-#include "core/app/standard_messages.h"
+#include "common/routines/data_module.h"
+#include "common/routines/session.h"
+#include "common/routines/standard_messages.h"
+#include "common/ui/stored_pictures.h"
 #include "core/data/dialect.h"
-#include "core/ui/stored_pictures.h"
 
 #include <QImage>
 

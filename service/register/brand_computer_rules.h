@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/frame/record_rules.h"
+#include "common/frame/record_rules.h"
 
 // The search kinds of the brand-computer register, in the order of its pick list.
 enum class BrandComputerSearch { CustomerOrAddress, ReceiptOrSerial, GoodsName, Latest500 };

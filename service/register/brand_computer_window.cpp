@@ -1,8 +1,8 @@
 #include "service/register/brand_computer_window.h"
 
-#include "core/app/data_module.h"
-#include "core/frame/named_button.h"
-#include "core/ui/form_helpers.h"
+#include "common/frame/named_button.h"
+#include "common/routines/data_module.h"
+#include "common/ui/form_helpers.h"
 #include "service/register/brand_computer_rules.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "service/repairs/repair_rules.h"
 
-#include "core/app/data_module.h"
-#include "core/app/session.h"
+#include "common/routines/data_module.h"
+#include "common/routines/session.h"
 #include "core/data/dialect.h"
 
 namespace {

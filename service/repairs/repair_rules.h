@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/frame/record_rules.h"
+#include "common/frame/record_rules.h"
 
 // What the search bar of the returns for repair asks: the status radio buttons and the field of
 // the pick list.

@@ -1,7 +1,7 @@
 #include "service/repairs/repair_window.h"
 
-#include "core/app/data_module.h"
-#include "core/frame/named_button.h"
+#include "common/frame/named_button.h"
+#include "common/routines/data_module.h"
 #include "service/repairs/repair_rules.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/frame/record_window.h"
-#include "core/ui/window_registry.h"
+#include "common/frame/record_window.h"
+#include "common/ui/window_registry.h"
 
 class QComboBox;
 class QLineEdit;

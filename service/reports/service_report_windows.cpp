@@ -1,6 +1,6 @@
 #include "service/reports/service_report_windows.h"
 
-#include "core/ui/window_registry.h"
+#include "common/ui/window_registry.h"
 #include "service/reports/service_statistics_window.h"
 
 void RegisterServiceReportWindows(WindowRegistry &windows)

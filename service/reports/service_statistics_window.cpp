@@ -1,6 +1,6 @@
 #include "service/reports/service_statistics_window.h"
 
-#include "core/ui/form_helpers.h"
+#include "common/ui/form_helpers.h"
 #include "service/reports/service_statistics.h"
 
 TZWhzlcsfrm::TZWhzlcsfrm(const WindowContext &context, QWidget *parent)

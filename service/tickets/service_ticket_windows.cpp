@@ -1,6 +1,6 @@
 #include "service/tickets/service_ticket_windows.h"
 
-#include "core/ui/window_registry.h"
+#include "common/ui/window_registry.h"
 #include "service/tickets/ticket_list_window.h"
 
 void RegisterServiceTicketWindows(WindowRegistry &windows)

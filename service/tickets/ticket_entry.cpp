@@ -1,9 +1,9 @@
 #include "service/tickets/ticket_entry.h"
 
-#include "core/app/data_module.h"
-#include "core/app/messages.h"
-#include "core/app/numbering.h"
-#include "core/app/session.h"
+#include "common/routines/data_module.h"
+#include "common/routines/messages.h"
+#include "common/routines/numbering.h"
+#include "common/routines/session.h"
 #include "core/data/dialect.h"
 #include "core/data/result_columns.h"
 #include "service/tickets/ticket_store.h"

@@ -1,8 +1,8 @@
 #include "service/tickets/ticket_entry_window.h"
 
-#include "core/app/messages.h"
-#include "core/grid/column_validator.h"
-#include "core/ui/form_helpers.h"
+#include "common/grid/column_validator.h"
+#include "common/routines/messages.h"
+#include "common/ui/form_helpers.h"
 #include "service/tickets/ticket_parts_panel.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/window_registry.h"
+#include "common/ui/window_registry.h"
 #include "service/tickets/ticket_entry.h"
 #include "service/tickets/ticket_print.h"
 

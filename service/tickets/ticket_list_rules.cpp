@@ -1,11 +1,11 @@
 #include "service/tickets/ticket_list_rules.h"
 
-#include "core/app/data_module.h"
-#include "core/app/document_guards.h"
-#include "core/app/messages.h"
-#include "core/app/quick_settlement.h"
-#include "core/app/session.h"
-#include "core/login/rights.h"
+#include "common/login/rights.h"
+#include "common/routines/data_module.h"
+#include "common/routines/document_guards.h"
+#include "common/routines/messages.h"
+#include "common/routines/quick_settlement.h"
+#include "common/routines/session.h"
 #include "service/tickets/ticket_actions.h"
 
 namespace {

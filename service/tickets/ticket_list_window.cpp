@@ -1,14 +1,14 @@
 #include "service/tickets/ticket_list_window.h"
 
-#include "core/app/data_module.h"
-#include "core/app/session.h"
-#include "core/app/standard_messages.h"
+#include "common/frame/named_button.h"
+#include "common/frame/openable_window.h"
+#include "common/grid/data_grid.h"
+#include "common/login/rights.h"
+#include "common/routines/data_module.h"
+#include "common/routines/session.h"
+#include "common/routines/standard_messages.h"
+#include "common/ui/form_helpers.h"
 #include "core/data/dataset_model.h"
-#include "core/frame/named_button.h"
-#include "core/frame/openable_window.h"
-#include "core/grid/data_grid.h"
-#include "core/login/rights.h"
-#include "core/ui/form_helpers.h"
 #include "service/tickets/ticket_entry_window.h"
 
 #include <QBrush>

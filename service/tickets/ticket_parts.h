@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/frame/document_frame.h"
+#include "common/frame/document_frame.h"
 #include "schema/service_posting.h"
 #include "service/tickets/ticket.h"
 

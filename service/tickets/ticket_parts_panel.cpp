@@ -1,17 +1,17 @@
 #include "service/tickets/ticket_parts_panel.h"
 
-#include "core/app/data_module.h"
-#include "core/app/messages.h"
+#include "common/frame/document_frame_widget.h"
+#include "common/grid/column_validator.h"
+#include "common/grid/data_grid.h"
+#include "common/grid/drop_down_box.h"
+#include "common/routines/data_module.h"
+#include "common/routines/messages.h"
+#include "common/ui/form_helpers.h"
+#include "common/ui/window_registry.h"
+#include "common/ui/wrapping_row.h"
 #include "core/data/database.h"
 #include "core/data/dataset_model.h"
 #include "core/data/result_columns.h"
-#include "core/frame/document_frame_widget.h"
-#include "core/grid/column_validator.h"
-#include "core/grid/data_grid.h"
-#include "core/grid/drop_down_box.h"
-#include "core/ui/form_helpers.h"
-#include "core/ui/window_registry.h"
-#include "core/ui/wrapping_row.h"
 
 #include <QAction>
 #include <QCheckBox>

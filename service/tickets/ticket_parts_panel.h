@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/frame/frame_member_widget.h"
+#include "common/frame/frame_member_widget.h"
 #include "service/tickets/ticket_parts.h"
 
 class DataGrid;

@@ -1,8 +1,8 @@
 #include "service/tickets/ticket_print.h"
 
-#include "core/app/messages.h"
-#include "core/app/session.h"
-#include "core/report/report_source.h"
+#include "common/report/report_source.h"
+#include "common/routines/messages.h"
+#include "common/routines/session.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "service/tickets/ticket_store.h"
 
-#include "core/app/numbering.h"
-#include "core/app/session.h"
+#include "common/routines/numbering.h"
+#include "common/routines/session.h"
 #include "core/data/database.h"
 #include "schema/service_posting.h"
 

@@ -1,11 +1,11 @@
 #include "stock/production/production_document.h"
 
-#include "core/app/data_module.h"
-#include "core/app/messages.h"
-#include "core/app/standard_messages.h"
+#include "common/routines/data_module.h"
+#include "common/routines/messages.h"
+#include "common/routines/standard_messages.h"
+#include "common/ui/stored_pictures.h"
 #include "core/data/field_format.h"
 #include "core/data/sql_name.h"
-#include "core/ui/stored_pictures.h"
 
 ProductionDocument::ProductionDocument(Session &session, DataModule &dm, Messages &messages,
                                        const DocumentDescriptor &kind, QObject *frameParent)

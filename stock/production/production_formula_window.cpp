@@ -1,14 +1,14 @@
 #include "stock/production/production_formula_window.h"
 
-#include "core/app/data_module.h"
-#include "core/frame/finder.h"
-#include "core/frame/lookup_dialogs.h"
-#include "core/frame/named_button.h"
-#include "core/grid/column_validator.h"
-#include "core/grid/control_binder.h"
-#include "core/grid/data_grid.h"
-#include "core/report/print_document.h"
-#include "core/ui/form_helpers.h"
+#include "common/frame/finder.h"
+#include "common/frame/lookup_dialogs.h"
+#include "common/frame/named_button.h"
+#include "common/grid/column_validator.h"
+#include "common/grid/control_binder.h"
+#include "common/grid/data_grid.h"
+#include "common/report/print_document.h"
+#include "common/routines/data_module.h"
+#include "common/ui/form_helpers.h"
 #include "stock/production/production_window_parts.h"
 
 #include <QCheckBox>

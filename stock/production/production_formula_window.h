@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/frame/frame_member_widget.h"
-#include "core/ui/window_registry.h"
+#include "common/frame/frame_member_widget.h"
+#include "common/ui/window_registry.h"
 #include "stock/production/production_formula.h"
 
 class ControlBinder;

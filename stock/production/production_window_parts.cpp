@@ -1,13 +1,13 @@
 #include "stock/production/production_window_parts.h"
 
+#include "common/frame/document_frame.h"
+#include "common/frame/document_frame_widget.h"
+#include "common/frame/named_button.h"
+#include "common/grid/column_validator.h"
+#include "common/grid/data_grid.h"
+#include "common/ui/form_helpers.h"
+#include "common/ui/wrapping_row.h"
 #include "core/data/dataset_model.h"
-#include "core/frame/document_frame.h"
-#include "core/frame/document_frame_widget.h"
-#include "core/frame/named_button.h"
-#include "core/grid/column_validator.h"
-#include "core/grid/data_grid.h"
-#include "core/ui/form_helpers.h"
-#include "core/ui/wrapping_row.h"
 #include "stock/production/production_document.h"
 
 #include <QAction>

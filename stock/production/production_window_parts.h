@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/grid/grid_column.h"
+#include "common/grid/grid_column.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "stock/production/production_windows.h"
 
-#include "core/ui/window_registry.h"
+#include "common/ui/window_registry.h"
 #include "stock/production/material_budget_window.h"
 #include "stock/production/production_formula_window.h"
 #include "stock/production/production_order_window.h"

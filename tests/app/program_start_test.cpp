@@ -1,4 +1,4 @@
-#include "core/app/program_start.h"
+#include "common/routines/program_start.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/program_windows.h"
-#include "core/app/local_settings.h"
-#include "core/login/rights.h"
-#include "tests/core/frame/account_set_fixture.h"
+#include "common/login/rights.h"
+#include "common/routines/local_settings.h"
+#include "tests/common/frame/account_set_fixture.h"
 #include "tests/support/window_fit.h"
 
 // The main window on a 1024 × 768 screen with every window class registered as the program

@@ -1,4 +1,4 @@
-#include "core/ui/command_table.h"
+#include "app/main_window/command_table.h"
 #include "tests/app/program_windows_fixture.h"
 
 #include <QAbstractButton>

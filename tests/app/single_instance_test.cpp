@@ -1,4 +1,4 @@
-#include "core/app/single_instance.h"
+#include "common/routines/single_instance.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "core/ui/form_helpers.h"
+#include "common/ui/form_helpers.h"
 #include "tests/app/program_windows_fixture.h"
 
 #include <QAccessible>

@@ -1,7 +1,7 @@
-#include "core/app/local_settings.h"
-#include "core/app/session.h"
+#include "common/routines/local_settings.h"
+#include "common/routines/session.h"
 #include "finance/customer_reconciliation.h"
-#include "tests/core/frame/account_set_fixture.h"
+#include "tests/common/frame/account_set_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "finance/debt_overview.h"
 
-#include "core/app/data_module.h"
-#include "core/app/session.h"
+#include "common/routines/data_module.h"
+#include "common/routines/session.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_databases.h"
 

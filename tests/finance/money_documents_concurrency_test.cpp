@@ -1,4 +1,4 @@
-#include "core/app/numbering.h"
+#include "common/routines/numbering.h"
 #include "finance/cash_journal.h"
 #include "finance/loan_settlements.h"
 #include "finance/receipts.h"

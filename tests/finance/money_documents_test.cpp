@@ -1,4 +1,4 @@
-#include "core/app/numbering.h"
+#include "common/routines/numbering.h"
 #include "finance/receipts.h"
 #include "finance/settlement.h"
 #include "tests/finance/money_documents_fixture.h"

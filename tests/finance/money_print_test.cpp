@@ -1,5 +1,5 @@
-#include "core/report/report_source.h"
-#include "core/report/report_template.h"
+#include "common/report/report_source.h"
+#include "common/report/report_template.h"
 #include "finance/cash_journal_rules.h"
 #include "finance/credit_window_rules.h"
 #include "finance/customer_credit.h"

@@ -1,7 +1,7 @@
 #include "core/data/transaction.h"
 #include "finance/receipts.h"
 #include "finance/settlement.h"
-#include "tests/core/frame/test_document_kind.h"
+#include "tests/common/frame/test_document_kind.h"
 #include "tests/support/while_another_holds_it.h"
 
 #include <gtest/gtest.h>

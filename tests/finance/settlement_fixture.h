@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/app/quick_settlement.h"
-#include "tests/core/frame/account_set_fixture.h"
+#include "common/routines/quick_settlement.h"
+#include "tests/common/frame/account_set_fixture.h"
 
 // An account set with a customer (7) and a supplier (9), the seeded accounts 1 现金 and 2
 // 银行存款 of branch 1, and one saved document per settle mode with its open item, logged in

@@ -1,5 +1,5 @@
-#include "core/grid/column_validator.h"
-#include "core/ui/main_window.h"
+#include "app/main_window/main_window.h"
+#include "common/grid/column_validator.h"
 #include "finance/settlement_page.h"
 #include "finance/settlement_windows.h"
 #include "tests/finance/settlement_fixture.h"

@@ -1,4 +1,4 @@
-#include "core/report/document_marks.h"
+#include "common/report/document_marks.h"
 #include "finance/settlement.h"
 #include "tests/finance/settlement_fixture.h"
 #include "tests/support/rendezvous.h"

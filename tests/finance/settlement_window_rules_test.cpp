@@ -1,4 +1,4 @@
-#include "core/frame/branch_picker.h"
+#include "common/frame/branch_picker.h"
 #include "finance/receipts.h"
 #include "finance/settlement.h"
 #include "finance/settlement_window_rules.h"

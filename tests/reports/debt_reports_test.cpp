@@ -1,7 +1,7 @@
 #include "reports/debt_reports.h"
 #include "tests/reports/report_fixture.h"
 
-#include "core/report/report_source.h"
+#include "common/report/report_source.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/app/data_module.h"
-#include "core/app/session.h"
+#include "common/routines/data_module.h"
+#include "common/routines/session.h"
 #include "core/data/display_mask.h"
 #include "reports/report_frame.h"
 #include "schema/posting_service.h"

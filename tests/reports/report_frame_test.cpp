@@ -1,10 +1,10 @@
 #include "reports/report_frame.h"
 #include "tests/reports/report_fixture.h"
 
+#include "common/frame/branch_picker.h"
+#include "common/login/rights.h"
+#include "common/report/report_source.h"
 #include "core/data/dialect.h"
-#include "core/frame/branch_picker.h"
-#include "core/login/rights.h"
-#include "core/report/report_source.h"
 
 namespace {
 

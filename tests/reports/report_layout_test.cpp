@@ -6,8 +6,8 @@
 #include "reports/till_reports.h"
 #include "reports/trade_report_members.h"
 
-#include "core/report/report.h"
-#include "core/report/report_files.h"
+#include "common/report/report.h"
+#include "common/report/report_files.h"
 
 #include <QTemporaryDir>
 

@@ -1,4 +1,4 @@
-#include "core/app/numbering.h"
+#include "common/routines/numbering.h"
 #include "core/data/transaction.h"
 #include "schema/line_day_summary.h"
 #include "schema/posting_service.h"

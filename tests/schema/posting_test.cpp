@@ -1,4 +1,4 @@
-#include "core/app/numbering.h"
+#include "common/routines/numbering.h"
 #include "core/data/db_error.h"
 #include "core/data/transaction.h"
 #include "schema/flow_day_summary.h"

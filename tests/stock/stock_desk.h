@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/app/data_module.h"
-#include "core/app/local_settings.h"
-#include "core/frame/document_frame.h"
+#include "common/frame/document_frame.h"
+#include "common/routines/data_module.h"
+#include "common/routines/local_settings.h"
 #include "stock/stock_documents.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/rendezvous.h"

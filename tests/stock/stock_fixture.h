@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/local_settings.h"
+#include "common/routines/local_settings.h"
 #include "stock/stock_documents.h"
 #include "tests/trade/purchase/purchase_fixture.h"
 

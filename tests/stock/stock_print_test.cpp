@@ -1,8 +1,8 @@
-#include "core/report/print_document.h"
-#include "core/report/report_files.h"
+#include "common/report/print_document.h"
+#include "common/report/report_files.h"
 #include "stock/stock_transfer.h"
 #include "stock/weight_tally.h"
-#include "tests/core/report/pdf_text.h"
+#include "tests/common/report/pdf_text.h"
 #include "tests/stock/stock_fixture.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "core/app/data_module.h"
+#include "common/report/report_source.h"
+#include "common/routines/data_module.h"
 #include "core/data/transaction.h"
-#include "core/report/report_source.h"
 #include "schema/batch_insert.h"
 #include "schema/flow_day_summary.h"
 #include "schema/posting_service.h"

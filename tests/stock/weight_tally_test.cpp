@@ -1,4 +1,4 @@
-#include "core/app/local_settings.h"
+#include "common/routines/local_settings.h"
 #include "stock/weight_tally.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_databases.h"

@@ -1,4 +1,4 @@
-#include "core/app/passwords.h"
+#include "common/routines/passwords.h"
 #include "tests/support/test_databases.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/report/report.h"
-#include "core/ui/main_window.h"
-#include "core/ui/window_registry.h"
+#include "app/main_window/main_window.h"
+#include "common/report/report.h"
+#include "common/ui/window_registry.h"
 
 #include <QCoreApplication>
 #include <QLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/local_settings.h"
+#include "common/routines/local_settings.h"
 #include "tests/support/recorded_messages.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "tools/common/tool_settings.h"
 
-#include "core/app/local_settings.h"
+#include "common/routines/local_settings.h"
 
 DatabasePtr OpenToolSettings(const Installation &installation, Messages &messages)
 {

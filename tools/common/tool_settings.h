@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/app/installation.h"
-#include "core/app/messages.h"
+#include "common/routines/installation.h"
+#include "common/routines/messages.h"
 #include "core/data/database.h"
 
 // The caption of the set-up tools' information boxes (questions keep "操作提示").

@@ -1,9 +1,9 @@
 #include "tools/common/tool_start.h"
 
-#include "core/app/program_start.h"
-#include "core/ui/form_helpers.h"
-#include "core/ui/guarded_application.h"
-#include "core/ui/qt_messages.h"
+#include "common/routines/program_start.h"
+#include "common/ui/form_helpers.h"
+#include "common/ui/guarded_application.h"
+#include "common/ui/qt_messages.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/app/installation.h"
-#include "core/app/messages.h"
+#include "common/routines/installation.h"
+#include "common/routines/messages.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/app/editions.h"
-#include "core/app/installation.h"
-#include "core/app/messages.h"
+#include "common/routines/editions.h"
+#include "common/routines/installation.h"
+#include "common/routines/messages.h"
 #include "core/data/database.h"
 
 // Ferrix's rules: the industry edition (一般数据表.bbid) that QOLN applies at its next start.

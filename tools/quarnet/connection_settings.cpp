@@ -1,8 +1,8 @@
 #include "tools/quarnet/connection_settings.h"
 
-#include "core/app/connection_rules.h"
-#include "core/app/editions.h"
-#include "core/app/program_settings.h"
+#include "common/routines/connection_rules.h"
+#include "common/routines/editions.h"
+#include "common/routines/program_settings.h"
 #include "core/data/db_error.h"
 #include "tools/common/tool_settings.h"
 

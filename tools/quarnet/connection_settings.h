@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/app/installation.h"
-#include "core/app/local_settings.h"
-#include "core/app/messages.h"
+#include "common/routines/installation.h"
+#include "common/routines/local_settings.h"
+#include "common/routines/messages.h"
 
 #include <QStringList>
 
@@ -10,8 +10,9 @@
 
 // The boxes of the connection dialog and the columns of 一般数据表 row 1 they hold.
 struct ConnectionFields {
-    QString edition;  // c3: the name of one of Editions() (core/app/editions.h), else bbid kept
-    QString type;     // c1: type
+    QString
+        edition;  // c3: the name of one of Editions() (common/routines/editions.h), else bbid kept
+    QString type; // c1: type
     QString server;   // e1: web1, the PostgreSQL host[:port]
     QString password; // e3: web3, never shown: typed again at every save
     QString login;    // e2: web2

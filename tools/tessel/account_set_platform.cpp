@@ -1,9 +1,9 @@
 #include "tools/tessel/account_set_platform.h"
 
-#include "core/app/account_set_backup.h"
-#include "core/app/connection_rules.h"
-#include "core/app/local_settings.h"
-#include "core/app/standalone_installation.h"
+#include "common/routines/account_set_backup.h"
+#include "common/routines/connection_rules.h"
+#include "common/routines/local_settings.h"
+#include "common/routines/standalone_installation.h"
 #include "core/data/db_error.h"
 #include "core/data/transaction.h"
 #include "tools/common/tool_settings.h"

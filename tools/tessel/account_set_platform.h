@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/app/account_sets.h"
-#include "core/app/installation.h"
-#include "core/app/messages.h"
+#include "common/routines/account_sets.h"
+#include "common/routines/installation.h"
+#include "common/routines/messages.h"
 
 #include <QDateTime>
 

@@ -1,8 +1,8 @@
 #include "tools/tessel/account_set_platform_window.h"
 
-#include "core/app/program_settings.h"
-#include "core/app/save_folder.h"
-#include "core/ui/form_helpers.h"
+#include "common/routines/program_settings.h"
+#include "common/routines/save_folder.h"
+#include "common/ui/form_helpers.h"
 #include "tools/common/tool_start.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "tools/velmor/reseller_details.h"
 
-#include "core/app/owner_only.h"
-#include "core/app/whole_file.h"
+#include "common/routines/owner_only.h"
+#include "common/routines/whole_file.h"
 #include "core/data/db_error.h"
 #include "core/data/transaction.h"
 #include "tools/common/tool_settings.h"

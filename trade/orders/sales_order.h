@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/frame/document_frame.h"
+#include "common/frame/document_frame.h"
 
 class DataModule;
 class Messages;

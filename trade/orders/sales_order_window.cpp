@@ -1,13 +1,13 @@
 #include "trade/orders/sales_order_window.h"
 
-#include "core/app/data_module.h"
+#include "common/frame/document_frame_widget.h"
+#include "common/frame/named_button.h"
+#include "common/grid/control_binder.h"
+#include "common/grid/data_grid.h"
+#include "common/grid/grid_column.h"
+#include "common/routines/data_module.h"
 #include "core/data/dataset_model.h"
 #include "core/data/field_format.h"
-#include "core/frame/document_frame_widget.h"
-#include "core/frame/named_button.h"
-#include "core/grid/control_binder.h"
-#include "core/grid/data_grid.h"
-#include "core/grid/grid_column.h"
 #include "trade/sales/sales_controls.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "trade/orders/sales_order_windows.h"
 
-#include "core/ui/window_registry.h"
+#include "common/ui/window_registry.h"
 #include "trade/orders/sales_order_window.h"
 
 void RegisterSalesOrderWindows(WindowRegistry &windows)

@@ -1,11 +1,11 @@
 #include "trade/purchase/purchase_order_window.h"
 
-#include "core/app/data_module.h"
+#include "common/frame/document_frame_widget.h"
+#include "common/frame/named_button.h"
+#include "common/grid/choice_box.h"
+#include "common/grid/control_binder.h"
+#include "common/routines/data_module.h"
 #include "core/data/field_format.h"
-#include "core/frame/document_frame_widget.h"
-#include "core/frame/named_button.h"
-#include "core/grid/choice_box.h"
-#include "core/grid/control_binder.h"
 
 #include <QCheckBox>
 #include <QComboBox>

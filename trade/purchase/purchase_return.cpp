@@ -1,7 +1,7 @@
 #include "trade/purchase/purchase_return.h"
 
-#include "core/app/data_module.h"
-#include "core/app/session.h"
+#include "common/routines/data_module.h"
+#include "common/routines/session.h"
 #include "core/data/field_format.h"
 #include "schema/purchase_postings.h"
 #include "trade/purchase/purchase_order.h"

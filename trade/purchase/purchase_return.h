@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/frame/document_frame.h"
+#include "common/frame/document_frame.h"
 #include "trade/purchase/purchase_order.h"
 
 class DataModule;

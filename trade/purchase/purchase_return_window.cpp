@@ -1,11 +1,11 @@
 #include "trade/purchase/purchase_return_window.h"
 
-#include "core/app/data_module.h"
-#include "core/frame/document_frame_widget.h"
-#include "core/frame/named_button.h"
-#include "core/grid/control_binder.h"
-#include "core/grid/data_grid.h"
-#include "core/ui/form_helpers.h"
+#include "common/frame/document_frame_widget.h"
+#include "common/frame/named_button.h"
+#include "common/grid/control_binder.h"
+#include "common/grid/data_grid.h"
+#include "common/routines/data_module.h"
+#include "common/ui/form_helpers.h"
 #include "trade/sales/sales_controls.h"
 
 #include <QAbstractItemView>

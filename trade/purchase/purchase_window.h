@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/frame/finder.h"
-#include "core/ui/window_registry.h"
+#include "common/frame/finder.h"
+#include "common/ui/window_registry.h"
 #include "trade/purchase/purchase_order.h"
 #include "trade/sales/serial_numbers.h"
 

@@ -1,6 +1,6 @@
 #include "trade/purchase/purchase_windows.h"
 
-#include "core/ui/window_registry.h"
+#include "common/ui/window_registry.h"
 #include "trade/purchase/purchase_order_window.h"
 #include "trade/purchase/purchase_receipt_window.h"
 #include "trade/purchase/purchase_return_window.h"

@@ -1,13 +1,13 @@
 #include "trade/quotes/parts_sale_windows.h"
 
-#include "core/app/data_module.h"
-#include "core/app/session.h"
+#include "common/frame/named_button.h"
+#include "common/grid/data_grid.h"
+#include "common/login/rights.h"
+#include "common/routines/data_module.h"
+#include "common/routines/session.h"
+#include "common/ui/form_helpers.h"
+#include "common/ui/menu_commands.h"
 #include "core/data/dataset_model.h"
-#include "core/frame/named_button.h"
-#include "core/grid/data_grid.h"
-#include "core/login/rights.h"
-#include "core/ui/form_helpers.h"
-#include "core/ui/menu_commands.h"
 
 #include <QBrush>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/window_registry.h"
+#include "common/ui/window_registry.h"
 #include "trade/quotes/parts_sales.h"
 
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "trade/quotes/quotes_windows.h"
 
-#include "core/ui/window_registry.h"
+#include "common/ui/window_registry.h"
 #include "trade/quotes/parts_sale_windows.h"
 #include "trade/quotes/quotation_window.h"
 

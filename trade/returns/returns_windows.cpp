@@ -1,6 +1,6 @@
 #include "trade/returns/returns_windows.h"
 
-#include "core/ui/window_registry.h"
+#include "common/ui/window_registry.h"
 #include "trade/returns/sales_return_window.h"
 
 void RegisterReturnWindows(WindowRegistry &windows)

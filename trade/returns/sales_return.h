@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/frame/document_frame.h"
+#include "common/frame/document_frame.h"
 #include "trade/sales/serial_numbers.h"
 
 #include <QHash>

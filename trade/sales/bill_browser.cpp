@@ -2,11 +2,11 @@
 #include "trade/sales/line_amounts.h"
 #include "trade/sales/sales_history.h"
 
-#include "core/app/data_module.h"
-#include "core/app/messages.h"
-#include "core/app/session.h"
+#include "common/login/rights.h"
+#include "common/routines/data_module.h"
+#include "common/routines/messages.h"
+#include "common/routines/session.h"
 #include "core/data/sql_name.h"
-#include "core/login/rights.h"
 #include "core/text/round_money.h"
 
 #include <QSqlQuery>

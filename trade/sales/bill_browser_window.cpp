@@ -2,16 +2,16 @@
 #include "trade/sales/line_amounts.h"
 #include "trade/sales/sales_controls.h"
 
-#include "core/app/data_module.h"
-#include "core/app/session.h"
+#include "common/frame/finder.h"
+#include "common/frame/lookup_dialogs.h"
+#include "common/frame/named_button.h"
+#include "common/frame/open_by_number.h"
+#include "common/grid/data_grid.h"
+#include "common/routines/data_module.h"
+#include "common/routines/session.h"
+#include "common/ui/form_helpers.h"
+#include "common/ui/window_registry.h"
 #include "core/data/dataset_model.h"
-#include "core/frame/finder.h"
-#include "core/frame/lookup_dialogs.h"
-#include "core/frame/named_button.h"
-#include "core/frame/open_by_number.h"
-#include "core/grid/data_grid.h"
-#include "core/ui/form_helpers.h"
-#include "core/ui/window_registry.h"
 
 #include <QCheckBox>
 #include <QComboBox>

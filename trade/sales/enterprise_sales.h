@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/frame/pack_entry.h"
+#include "common/frame/pack_entry.h"
 #include "trade/sales/sales_bill.h"
 
 // The pack boxes of the enterprise bill's entry panel with its order reference; a goods picked

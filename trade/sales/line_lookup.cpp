@@ -1,9 +1,9 @@
 #include "trade/sales/line_lookup.h"
 #include "trade/sales/line_amounts.h"
 
-#include "core/app/data_module.h"
-#include "core/app/messages.h"
-#include "core/app/session.h"
+#include "common/routines/data_module.h"
+#include "common/routines/messages.h"
+#include "common/routines/session.h"
 
 LineLookup::LineLookup(Session &session, DataModule &dm, Messages &messages)
     : m_session(session)

@@ -1,10 +1,10 @@
 #include "trade/sales/line_lookup_window.h"
 
+#include "common/frame/named_button.h"
+#include "common/grid/data_grid.h"
+#include "common/ui/form_helpers.h"
+#include "common/ui/window_registry.h"
 #include "core/data/dataset_model.h"
-#include "core/frame/named_button.h"
-#include "core/grid/data_grid.h"
-#include "core/ui/form_helpers.h"
-#include "core/ui/window_registry.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

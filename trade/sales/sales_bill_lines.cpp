@@ -1,10 +1,10 @@
 #include "trade/sales/line_amounts.h"
 #include "trade/sales/sales_bill.h"
 
-#include "core/app/data_module.h"
-#include "core/app/messages.h"
-#include "core/app/session.h"
-#include "core/app/standard_messages.h"
+#include "common/routines/data_module.h"
+#include "common/routines/messages.h"
+#include "common/routines/session.h"
+#include "common/routines/standard_messages.h"
 #include "core/data/db_error.h"
 
 // The sales bill's line rules: which goods a line takes, stock checks, duplicates, units and

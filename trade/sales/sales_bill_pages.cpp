@@ -2,11 +2,11 @@
 #include "trade/sales/line_amounts.h"
 #include "trade/sales/sales_controls.h"
 
-#include "core/app/session.h"
-#include "core/frame/document_frame.h"
-#include "core/frame/named_button.h"
-#include "core/grid/data_grid.h"
-#include "core/ui/form_helpers.h"
+#include "common/frame/document_frame.h"
+#include "common/frame/named_button.h"
+#include "common/grid/data_grid.h"
+#include "common/routines/session.h"
+#include "common/ui/form_helpers.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

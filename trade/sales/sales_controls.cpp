@@ -1,13 +1,13 @@
 #include "trade/sales/sales_controls.h"
 
-#include "core/app/data_module.h"
+#include "common/frame/document_frame.h"
+#include "common/frame/finder.h"
+#include "common/frame/lookup_dialogs.h"
+#include "common/grid/control_binder.h"
+#include "common/grid/data_grid.h"
+#include "common/grid/drop_down_box.h"
+#include "common/routines/data_module.h"
 #include "core/data/dataset_model.h"
-#include "core/frame/document_frame.h"
-#include "core/frame/finder.h"
-#include "core/frame/lookup_dialogs.h"
-#include "core/grid/control_binder.h"
-#include "core/grid/data_grid.h"
-#include "core/grid/drop_down_box.h"
 
 #include <QColor>
 #include <QComboBox>

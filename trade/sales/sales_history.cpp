@@ -1,7 +1,7 @@
 #include "trade/sales/sales_history.h"
 #include "trade/sales/line_amounts.h"
 
-#include "core/app/data_module.h"
+#include "common/routines/data_module.h"
 #include "core/data/field_format.h"
 
 SalesHistory::SalesHistory(DataModule &dm)

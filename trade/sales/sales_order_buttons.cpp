@@ -1,13 +1,13 @@
 #include "trade/sales/sales_order_buttons.h"
 
-#include "core/app/data_module.h"
+#include "common/frame/document_frame.h"
+#include "common/frame/lookup_dialogs.h"
+#include "common/frame/named_button.h"
+#include "common/grid/data_grid.h"
+#include "common/grid/grid_filter_model.h"
+#include "common/routines/data_module.h"
+#include "common/ui/form_helpers.h"
 #include "core/data/dataset_model.h"
-#include "core/frame/document_frame.h"
-#include "core/frame/lookup_dialogs.h"
-#include "core/frame/named_button.h"
-#include "core/grid/data_grid.h"
-#include "core/grid/grid_filter_model.h"
-#include "core/ui/form_helpers.h"
 #include "trade/sales/sales_order_pick.h"
 
 #include <QDialog>

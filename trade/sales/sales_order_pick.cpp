@@ -1,7 +1,7 @@
 #include "trade/sales/sales_order_pick.h"
 
-#include "core/app/data_module.h"
-#include "core/app/messages.h"
+#include "common/routines/data_module.h"
+#include "common/routines/messages.h"
 #include "schema/posting_service.h"
 #include "schema/sales_posting.h"
 

@@ -1,6 +1,6 @@
 #include "trade/sales/sales_windows.h"
 
-#include "core/ui/window_registry.h"
+#include "common/ui/window_registry.h"
 #include "trade/sales/bill_browser_window.h"
 #include "trade/sales/enterprise_sales_window.h"
 #include "trade/sales/line_lookup_window.h"

@@ -3,17 +3,17 @@
 #include "trade/sales/sales_order_buttons.h"
 #include "trade/sales/serial_window.h"
 
-#include "core/app/data_module.h"
-#include "core/app/session.h"
+#include "common/frame/document_frame_widget.h"
+#include "common/frame/named_button.h"
+#include "common/grid/control_binder.h"
+#include "common/grid/data_grid.h"
+#include "common/grid/grid_column.h"
+#include "common/routines/data_module.h"
+#include "common/routines/session.h"
+#include "common/ui/form_helpers.h"
+#include "common/ui/menu_commands.h"
+#include "common/ui/window_registry.h"
 #include "core/data/dataset_model.h"
-#include "core/frame/document_frame_widget.h"
-#include "core/frame/named_button.h"
-#include "core/grid/control_binder.h"
-#include "core/grid/data_grid.h"
-#include "core/grid/grid_column.h"
-#include "core/ui/form_helpers.h"
-#include "core/ui/menu_commands.h"
-#include "core/ui/window_registry.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

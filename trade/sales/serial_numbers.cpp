@@ -1,13 +1,13 @@
 #include "trade/sales/serial_numbers.h"
 
-#include "core/app/data_module.h"
-#include "core/app/messages.h"
-#include "core/app/session.h"
-#include "core/app/standard_messages.h"
+#include "common/frame/document_frame.h"
+#include "common/routines/data_module.h"
+#include "common/routines/messages.h"
+#include "common/routines/session.h"
+#include "common/routines/standard_messages.h"
 #include "core/data/db_error.h"
 #include "core/data/sql_name.h"
 #include "core/data/transaction.h"
-#include "core/frame/document_frame.h"
 
 namespace {
 

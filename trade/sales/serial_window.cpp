@@ -1,11 +1,11 @@
 #include "trade/sales/serial_window.h"
 
-#include "core/app/session.h"
+#include "common/frame/named_button.h"
+#include "common/grid/data_grid.h"
+#include "common/routines/session.h"
+#include "common/ui/form_helpers.h"
+#include "common/ui/window_registry.h"
 #include "core/data/dataset_model.h"
-#include "core/frame/named_button.h"
-#include "core/grid/data_grid.h"
-#include "core/ui/form_helpers.h"
-#include "core/ui/window_registry.h"
 
 #include <QComboBox>
 #include <QFormLayout>

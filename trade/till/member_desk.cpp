@@ -1,7 +1,7 @@
 #include "trade/till/member_desk.h"
 
-#include "core/app/data_module.h"
-#include "core/app/numbering.h"
+#include "common/routines/data_module.h"
+#include "common/routines/numbering.h"
 #include "core/data/transaction.h"
 #include "schema/member_points.h"
 #include "schema/posting_service.h"

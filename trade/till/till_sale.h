@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/app/messages.h"
-#include "core/app/session.h"
+#include "common/report/print_document.h"
+#include "common/routines/messages.h"
+#include "common/routines/session.h"
 #include "core/data/column_rule.h"
 #include "core/data/money.h"
-#include "core/report/print_document.h"
 
 #include <QList>
 #include <QString>

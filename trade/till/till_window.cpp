@@ -1,13 +1,13 @@
 #include "trade/till/till_window.h"
 
-#include "core/app/data_module.h"
-#include "core/frame/lookup_dialogs.h"
-#include "core/grid/column_validator.h"
-#include "core/login/rights.h"
-#include "core/report/report.h"
-#include "core/ui/form_helpers.h"
-#include "core/ui/menu_commands.h"
-#include "core/ui/window_registry.h"
+#include "common/frame/lookup_dialogs.h"
+#include "common/grid/column_validator.h"
+#include "common/login/rights.h"
+#include "common/report/report.h"
+#include "common/routines/data_module.h"
+#include "common/ui/form_helpers.h"
+#include "common/ui/menu_commands.h"
+#include "common/ui/window_registry.h"
 #include "masterdata/goods/goods_picture.h"
 
 #include <QCheckBox>

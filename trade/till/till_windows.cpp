@@ -1,6 +1,6 @@
 #include "trade/till/till_windows.h"
 
-#include "core/ui/window_registry.h"
+#include "common/ui/window_registry.h"
 #include "trade/till/member_windows.h"
 #include "trade/till/till_window.h"
 

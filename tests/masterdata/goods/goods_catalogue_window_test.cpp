@@ -1,4 +1,4 @@
-#include "core/grid/data_grid.h"
+#include "common/grid/data_grid.h"
 #include "masterdata/goods/goods_picture_catalogue_window.h"
 #include "tests/masterdata/goods/goods_fixture.h"
 #include "tests/support/test_pictures.h"

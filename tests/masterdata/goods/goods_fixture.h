@@ -1,7 +1,7 @@
 #pragma once
 
 #include "masterdata/goods/goods_rules.h"
-#include "tests/core/frame/account_set_fixture.h"
+#include "tests/common/frame/account_set_fixture.h"
 
 #include <initializer_list>
 #include <utility>

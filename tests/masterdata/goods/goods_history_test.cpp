@@ -1,4 +1,4 @@
-#include "core/frame/open_by_number.h"
+#include "common/frame/open_by_number.h"
 #include "masterdata/goods/goods_history.h"
 #include "tests/masterdata/goods/goods_fixture.h"
 

@@ -1,7 +1,7 @@
-#include "core/report/report.h"
-#include "core/report/report_files.h"
+#include "common/report/report.h"
+#include "common/report/report_files.h"
 #include "masterdata/goods/goods_register.h"
-#include "tests/core/report/pdf_text.h"
+#include "tests/common/report/pdf_text.h"
 #include "tests/masterdata/goods/goods_fixture.h"
 
 #include <QTemporaryDir>

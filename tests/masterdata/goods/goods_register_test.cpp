@@ -1,6 +1,6 @@
+#include "common/frame/finder.h"
 #include "core/data/db_error.h"
 #include "core/data/dialect.h"
-#include "core/frame/finder.h"
 #include "masterdata/goods/goods_register.h"
 #include "schema/posting_service.h"
 #include "tests/masterdata/goods/goods_fixture.h"

@@ -1,5 +1,5 @@
-#include "core/grid/column_validator.h"
-#include "core/grid/data_grid.h"
+#include "common/grid/column_validator.h"
+#include "common/grid/data_grid.h"
 #include "masterdata/goods/goods_picking_windows.h"
 #include "masterdata/goods/goods_register_window.h"
 #include "tests/masterdata/goods/goods_fixture.h"

@@ -1,12 +1,12 @@
-#include "core/app/data_module.h"
-#include "core/grid/data_grid.h"
-#include "core/report/report.h"
+#include "common/grid/data_grid.h"
+#include "common/report/report.h"
+#include "common/routines/data_module.h"
 #include "masterdata/organisation/account_window.h"
 #include "masterdata/organisation/customer_window.h"
 #include "masterdata/organisation/employee_window.h"
 #include "masterdata/organisation/supplier_window.h"
 #include "masterdata/organisation/warehouse_window.h"
-#include "tests/core/frame/account_set_fixture.h"
+#include "tests/common/frame/account_set_fixture.h"
 
 #include <QBarSeries>
 #include <QBarSet>

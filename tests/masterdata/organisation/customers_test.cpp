@@ -1,7 +1,7 @@
-#include "core/app/data_module.h"
+#include "common/routines/data_module.h"
 #include "core/data/dialect.h"
 #include "masterdata/organisation/customers.h"
-#include "tests/core/frame/account_set_fixture.h"
+#include "tests/common/frame/account_set_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "masterdata/organisation/departments.h"
 #include "masterdata/organisation/employees.h"
-#include "tests/core/frame/account_set_fixture.h"
+#include "tests/common/frame/account_set_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "core/data/transaction.h"
 #include "masterdata/organisation/contacts.h"
 #include "masterdata/organisation/suppliers.h"
-#include "tests/core/frame/account_set_fixture.h"
+#include "tests/common/frame/account_set_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "core/report/report.h"
-#include "core/report/report_files.h"
+#include "common/report/report.h"
+#include "common/report/report_files.h"
 #include "masterdata/organisation/customers.h"
 #include "masterdata/organisation/employees.h"
 #include "masterdata/organisation/suppliers.h"
-#include "tests/core/frame/account_set_fixture.h"
-#include "tests/core/report/pdf_text.h"
+#include "tests/common/frame/account_set_fixture.h"
+#include "tests/common/report/pdf_text.h"
 #include "tests/support/test_pictures.h"
 
 #include <QTemporaryDir>

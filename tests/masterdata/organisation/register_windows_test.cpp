@@ -1,16 +1,16 @@
-#include "core/app/data_module.h"
+#include "common/grid/choice_box.h"
+#include "common/grid/data_grid.h"
+#include "common/report/report.h"
+#include "common/routines/data_module.h"
 #include "core/data/dataset.h"
 #include "core/data/dataset_model.h"
-#include "core/grid/choice_box.h"
-#include "core/grid/data_grid.h"
-#include "core/report/report.h"
 #include "masterdata/organisation/account_window.h"
 #include "masterdata/organisation/contact_window.h"
 #include "masterdata/organisation/customer_window.h"
 #include "masterdata/organisation/employee_window.h"
 #include "masterdata/organisation/supplier_window.h"
 #include "masterdata/organisation/warehouse_window.h"
-#include "tests/core/frame/account_set_fixture.h"
+#include "tests/common/frame/account_set_fixture.h"
 
 #include <QBarSeries>
 #include <QBarSet>

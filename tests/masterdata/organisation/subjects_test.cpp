@@ -1,5 +1,5 @@
 #include "masterdata/organisation/subjects.h"
-#include "tests/core/frame/account_set_fixture.h"
+#include "tests/common/frame/account_set_fixture.h"
 
 #include <gtest/gtest.h>
 

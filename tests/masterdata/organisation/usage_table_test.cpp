@@ -1,6 +1,6 @@
 #include "core/data/transaction.h"
 #include "masterdata/organisation/usage_table.h"
-#include "tests/core/frame/account_set_fixture.h"
+#include "tests/common/frame/account_set_fixture.h"
 
 #include <gtest/gtest.h>
 

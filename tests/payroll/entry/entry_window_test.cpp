@@ -1,6 +1,6 @@
+#include "common/grid/data_grid.h"
+#include "common/report/report.h"
 #include "core/data/column_rule.h"
-#include "core/grid/data_grid.h"
-#include "core/report/report.h"
 #include "payroll/entry/entry_window.h"
 #include "payroll/entry/pick_panel.h"
 #include "tests/payroll/entry/payroll_fixture.h"

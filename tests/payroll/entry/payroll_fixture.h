@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/core/frame/account_set_fixture.h"
+#include "tests/common/frame/account_set_fixture.h"
 
 // A money value or quantity from its text.
 inline Money M(const char *text)

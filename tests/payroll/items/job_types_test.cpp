@@ -1,4 +1,4 @@
-#include "core/app/data_module.h"
+#include "common/routines/data_module.h"
 #include "payroll/items/job_types.h"
 #include "tests/payroll/entry/payroll_fixture.h"
 

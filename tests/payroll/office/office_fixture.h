@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/core/frame/account_set_fixture.h"
+#include "tests/common/frame/account_set_fixture.h"
 #include "tests/support/query_rows.h"
 
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "core/grid/data_grid.h"
+#include "common/grid/data_grid.h"
 #include "payroll/office/notice_board_window.h"
 #include "payroll/office/office_windows.h"
 #include "payroll/office/suggestion_windows.h"

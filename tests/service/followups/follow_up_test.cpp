@@ -1,9 +1,9 @@
-#include "core/app/data_module.h"
-#include "core/report/report_source.h"
+#include "common/report/report_source.h"
+#include "common/routines/data_module.h"
 #include "service/followups/confirm_follow_up.h"
 #include "service/followups/follow_up_list.h"
 #include "service/followups/follow_up_list_rules.h"
-#include "tests/core/frame/account_set_fixture.h"
+#include "tests/common/frame/account_set_fixture.h"
 #include "tests/support/query_rows.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "core/app/numbering.h"
+#include "common/routines/numbering.h"
 #include "service/projects/project_rules.h"
 #include "service/projects/web_contract_rules.h"
 #include "service/repairs/repair_rules.h"

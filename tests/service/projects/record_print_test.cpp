@@ -1,5 +1,5 @@
-#include "core/report/report_source.h"
-#include "core/report/report_template.h"
+#include "common/report/report_source.h"
+#include "common/report/report_template.h"
 #include "service/projects/project_rules.h"
 #include "service/projects/web_contract_rules.h"
 #include "service/quotes/quote_rules.h"

@@ -1,4 +1,4 @@
-#include "core/app/standard_messages.h"
+#include "common/routines/standard_messages.h"
 #include "service/register/brand_computer_rules.h"
 #include "tests/service/service_record_fixture.h"
 #include "tests/support/query_rows.h"

@@ -1,4 +1,4 @@
-#include "core/app/numbering.h"
+#include "common/routines/numbering.h"
 #include "service/repairs/repair_rules.h"
 #include "tests/service/service_record_fixture.h"
 #include "tests/support/query_rows.h"

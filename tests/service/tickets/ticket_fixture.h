@@ -2,7 +2,7 @@
 
 #include "core/data/transaction.h"
 #include "service/tickets/ticket.h"
-#include "tests/core/frame/account_set_fixture.h"
+#include "tests/common/frame/account_set_fixture.h"
 #include "tests/support/query_rows.h"
 
 // An account set with customer 7, department 3 (服务部) and its technicians 11 李工 and 12 王工,

@@ -1,4 +1,4 @@
-#include "core/app/data_module.h"
+#include "common/routines/data_module.h"
 #include "service/tickets/ticket_list.h"
 #include "tests/service/tickets/ticket_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "core/app/local_settings.h"
+#include "common/routines/local_settings.h"
 #include "finance/settlement.h"
 #include "schema/service_posting.h"
 #include "service/tickets/ticket_parts.h"

@@ -1,5 +1,5 @@
-#include "core/grid/data_grid.h"
-#include "core/ui/main_window.h"
+#include "app/main_window/main_window.h"
+#include "common/grid/data_grid.h"
 #include "service/followups/confirm_follow_up_dialog.h"
 #include "service/followups/follow_up_window.h"
 #include "service/projects/project_rules.h"
@@ -8,7 +8,7 @@
 #include "service/quotes/quote_rules.h"
 #include "service/quotes/quote_window.h"
 #include "service/reports/service_statistics_window.h"
-#include "tests/core/ui/ui_fixture.h"
+#include "tests/app/main_window/ui_fixture.h"
 #include "tests/support/window_fit.h"
 
 #include <QFrame>

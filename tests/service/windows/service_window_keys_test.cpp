@@ -1,6 +1,6 @@
+#include "app/main_window/main_window.h"
+#include "common/grid/column_validator.h"
 #include "core/data/result_columns.h"
-#include "core/grid/column_validator.h"
-#include "core/ui/main_window.h"
 #include "service/followups/confirm_follow_up_dialog.h"
 #include "service/followups/follow_up_windows.h"
 #include "service/projects/project_windows.h"
@@ -10,7 +10,7 @@
 #include "service/reports/service_report_windows.h"
 #include "service/tickets/service_ticket_windows.h"
 #include "service/tickets/ticket_entry_window.h"
-#include "tests/core/ui/ui_fixture.h"
+#include "tests/app/main_window/ui_fixture.h"
 #include "tests/support/window_fit.h"
 
 #include <QDialog>

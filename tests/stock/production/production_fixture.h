@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/app/data_module.h"
-#include "core/app/local_settings.h"
+#include "common/routines/data_module.h"
+#include "common/routines/local_settings.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_databases.h"
 

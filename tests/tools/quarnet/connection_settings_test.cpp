@@ -1,5 +1,5 @@
-#include "core/app/connection_rules.h"
-#include "core/app/editions.h"
+#include "common/routines/connection_rules.h"
+#include "common/routines/editions.h"
 #include "tests/support/test_databases.h"
 #include "tests/tools/tool_settings_fixture.h"
 #include "tools/quarnet/connection_settings.h"

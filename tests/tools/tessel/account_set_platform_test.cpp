@@ -1,5 +1,5 @@
-#include "core/app/account_set_backup.h"
-#include "core/app/standalone_installation.h"
+#include "common/routines/account_set_backup.h"
+#include "common/routines/standalone_installation.h"
 #include "tests/tools/tessel/platform_fixture.h"
 
 #include <QFile>

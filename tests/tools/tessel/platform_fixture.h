@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/app/connection_rules.h"
-#include "core/app/local_settings.h"
-#include "tests/core/app/account_set_servers.h"
+#include "common/routines/connection_rules.h"
+#include "common/routines/local_settings.h"
+#include "tests/common/routines/account_set_servers.h"
 #include "tests/support/recorded_messages.h"
 #include "tools/tessel/account_set_platform.h"
 

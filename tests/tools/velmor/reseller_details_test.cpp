@@ -1,4 +1,4 @@
-#include "core/app/connection_rules.h"
+#include "common/routines/connection_rules.h"
 #include "tests/tools/tool_settings_fixture.h"
 #include "tools/velmor/reseller_details.h"
 

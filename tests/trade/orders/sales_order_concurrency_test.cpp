@@ -1,4 +1,4 @@
-#include "core/app/numbering.h"
+#include "common/routines/numbering.h"
 #include "schema/sales_order_posting.h"
 #include "schema/sales_posting.h"
 #include "tests/support/rendezvous.h"

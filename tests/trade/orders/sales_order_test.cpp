@@ -1,5 +1,5 @@
-#include "core/app/standard_messages.h"
-#include "core/report/report_template.h"
+#include "common/report/report_template.h"
+#include "common/routines/standard_messages.h"
 #include "schema/posting_service.h"
 #include "schema/sales_order_posting.h"
 #include "schema/sales_posting.h"

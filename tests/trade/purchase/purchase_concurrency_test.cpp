@@ -1,4 +1,4 @@
-#include "core/app/numbering.h"
+#include "common/routines/numbering.h"
 #include "schema/posting_service.h"
 #include "schema/purchase_postings.h"
 #include "schema/sales_posting.h"

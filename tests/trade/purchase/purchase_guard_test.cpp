@@ -1,4 +1,4 @@
-#include "core/app/standard_messages.h"
+#include "common/routines/standard_messages.h"
 #include "tests/trade/purchase/purchase_fixture.h"
 #include "trade/purchase/purchase_receipt.h"
 #include "trade/purchase/purchase_return.h"

@@ -1,4 +1,4 @@
-#include "core/app/standard_messages.h"
+#include "common/routines/standard_messages.h"
 #include "core/data/db_error.h"
 #include "schema/posting_service.h"
 #include "schema/purchase_postings.h"

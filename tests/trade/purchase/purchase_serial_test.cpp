@@ -1,4 +1,4 @@
-#include "core/report/report_template.h"
+#include "common/report/report_template.h"
 #include "tests/trade/purchase/purchase_fixture.h"
 #include "tests/trade/sales/serial_rows.h"
 #include "trade/purchase/purchase_receipt.h"

@@ -1,6 +1,6 @@
-#include "core/report/report.h"
-#include "core/report/report_files.h"
-#include "tests/core/report/pdf_text.h"
+#include "common/report/report.h"
+#include "common/report/report_files.h"
+#include "tests/common/report/pdf_text.h"
 #include "tests/trade/sales/enterprise_desk.h"
 
 namespace {

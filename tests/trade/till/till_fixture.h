@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/app/local_settings.h"
-#include "tests/core/frame/account_set_fixture.h"
+#include "common/routines/local_settings.h"
+#include "tests/common/frame/account_set_fixture.h"
 #include "trade/till/till_sale.h"
 
 // A till of branch 1 selling from warehouse 1 into account 1, with a walk-in customer, and

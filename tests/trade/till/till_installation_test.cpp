@@ -1,5 +1,5 @@
-#include "core/admin/common_data_settings.h"
-#include "tests/core/login/new_installation_fixture.h"
+#include "admin/common_data_settings.h"
+#include "tests/common/login/new_installation_fixture.h"
 #include "trade/till/till_sale.h"
 
 #include <QSqlQuery>

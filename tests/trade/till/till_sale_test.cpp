@@ -1,7 +1,7 @@
 #include "tests/trade/till/till_fixture.h"
 
+#include "common/report/report_source.h"
 #include "core/data/column_rule.h"
-#include "core/report/report_source.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "tests/trade/till/till_fixture.h"
 
-#include "core/report/report.h"
+#include "common/report/report.h"
 #include "trade/till/till_window.h"
 
 #include <QTemporaryDir>

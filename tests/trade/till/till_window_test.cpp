@@ -1,5 +1,5 @@
-#include "core/ui/main_window.h"
-#include "core/ui/window_registry.h"
+#include "app/main_window/main_window.h"
+#include "common/ui/window_registry.h"
 #include "tests/support/window_fit.h"
 #include "tests/trade/till/till_fixture.h"
 #include "trade/till/member_windows.h"

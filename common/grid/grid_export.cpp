@@ -1,0 +1,371 @@
+#include "common/grid/grid_export.h"
+
+#include "common/routines/whole_file.h"
+
+#include "common/grid/grid_values.h"
+#include "common/grid/xlsx_sheet_writer.h"
+#include "common/routines/messages.h"
+#include "common/routines/save_folder.h"
+#include "common/routines/standard_messages.h"
+#include "core/data/dataset.h"
+#include "core/data/dataset_model.h"
+#include "core/data/db_error.h"
+#include "core/data/field_format.h"
+#include "core/data/value_types.h"
+
+#include <QAbstractProxyModel>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QTextStream>
+
+namespace {
+
+constexpr int ProgressStep = 500;
+
+const DatasetModel *DatasetModelBehind(const QAbstractItemModel *model)
+{
+    // Sorting and filtering proxies keep the columns of the model they show.
+    while (const auto *proxy = qobject_cast<const QAbstractProxyModel *>(model))
+        model = proxy->sourceModel();
+    return qobject_cast<const DatasetModel *>(model);
+}
+
+bool ReportProgress(const ExportProgress &progress, qint64 done, qint64 total)
+{
+    return !progress || progress(done, total);
+}
+
+// Reads the exported cells. A grid shown straight from its dataset is read from the dataset by
+// field number, and a column of the dataset's own type and no display format shows the text of
+// its value, as the grid does; other models are read through their roles.
+class CellReader {
+public:
+    CellReader(const QAbstractItemModel &model, const QList<ExportColumn> &columns)
+        : m_model(model)
+        , m_columns(columns)
+    {
+        const auto *datasetModel = qobject_cast<const DatasetModel *>(&model);
+        m_dataset = datasetModel ? datasetModel->dataset() : nullptr;
+        for (const ExportColumn &column : columns) {
+            const QString field =
+                m_dataset ? datasetModel->columnField(column.modelColumn) : QString();
+            const int index = m_dataset ? m_dataset->fieldIndex(field) : -1;
+            m_fields << index;
+            m_ownText << (index >= 0 && column.displayFormat.isEmpty() &&
+                          column.type == m_dataset->fieldType(index));
+        }
+    }
+
+    QVariant value(int row, int c) const
+    {
+        if (m_fields[c] < 0)
+            return m_model.index(row, m_columns[c].modelColumn).data(Qt::EditRole);
+        // As the grid's model: a value that cannot be had reads as the mark.
+        try {
+            return m_dataset->valueAt(row, m_fields[c]);
+        } catch (const std::exception &) {
+            return UnreadableMark();
+        }
+    }
+
+    // What the grid shows for the cell of `value`; none when a value in a column that is not
+    // text cannot be read as its type.
+    std::optional<QString> text(int row, int c, const QVariant &value) const
+    {
+        const ExportColumn &column = m_columns[c];
+        std::optional<QString> own;
+        if (column.type.kind != FieldType::Kind::Text) {
+            own = FieldValueText(value, column.type);
+            if (!own)
+                return std::nullopt;
+        }
+        if (m_ownText[c])
+            return own ? *own : FormatFieldValue(value, column.type);
+        return GridCellText(m_model.index(row, column.modelColumn), column.type,
+                            column.displayFormat);
+    }
+
+private:
+    const QAbstractItemModel &m_model;
+    const QList<ExportColumn> &m_columns;
+    const Dataset *m_dataset = nullptr;
+    QList<int> m_fields;   // in the dataset; -1 read through the model
+    QList<bool> m_ownText; // the text of the value by the column's type
+};
+
+ExportOutcome Unreadable(int row, const ExportColumn &column, const QVariant &value)
+{
+    return {ExportStatus::Failed, UnreadableValueText(row + 1, column.caption, value)};
+}
+
+// The spreadsheet's number format of a number column: a display format that is a number format,
+// else two decimals for money and the scale for quantities; integers and ratios as they are.
+QString SpreadsheetNumberFormat(const ExportColumn &column)
+{
+    if (IsNumberFormat(column.displayFormat))
+        return column.displayFormat;
+    if (column.type.kind == FieldType::Kind::Money)
+        return QStringLiteral("0.00");
+    if (column.type.kind != FieldType::Kind::Quantity)
+        return QString();
+    return column.type.scale > 0 ? QStringLiteral("0.") + QString(column.type.scale, u'0')
+                                 : QStringLiteral("0");
+}
+
+// A number column's value: integers as they are, anything else exactly through Money; none
+// when it cannot be read as a number (integer columns take whole numbers beyond Money's range).
+std::optional<double> SpreadsheetNumber(const QVariant &value, FieldType type)
+{
+    const bool integer = IsIntegerType(value.typeId());
+    if (integer &&
+        (type.kind == FieldType::Kind::Integer || type.kind == FieldType::Kind::AutoIncrement))
+        return double(value.toLongLong());
+    const std::optional<Money> number = Money::fromValue(value);
+    if (!number)
+        return std::nullopt;
+    return integer ? double(value.toLongLong()) : double(number->units()) / double(Money::Scale);
+}
+
+ExportOutcome WriteSpreadsheet(const QAbstractItemModel &model, const QList<ExportColumn> &columns,
+                               const QString &path, const ExportProgress &progress)
+{
+    const int rows = model.rowCount();
+    if (rows + 1 > XlsxSheetWriter::maxRows())
+        return {ExportStatus::Failed, QStringLiteral("表格行数超出电子表格的上限")};
+    XlsxSheetWriter book(path);
+    if (!book.isOpen())
+        return {ExportStatus::Failed, QStringLiteral("无法创建文件 %1").arg(path)};
+    const int header = book.boldFormat();
+    QList<int> numberFormats;
+    for (const ExportColumn &column : columns)
+        numberFormats << book.numberFormat(SpreadsheetNumberFormat(column));
+    for (int c = 0; c < columns.size(); ++c)
+        book.text(0, c, columns[c].caption, header);
+    const CellReader cells(model, columns);
+    for (int row = 0; row < rows; ++row) {
+        if (row % ProgressStep == 0) {
+            book.handOver();
+            if (!ReportProgress(progress, row, rows))
+                return {ExportStatus::Cancelled, {}};
+        }
+        for (int c = 0; c < columns.size(); ++c) {
+            const ExportColumn &column = columns[c];
+            const QVariant value = cells.value(row, c);
+            if (column.type.isNumber()) {
+                if (IsEmptyFieldValue(value))
+                    continue;
+                const std::optional<double> number = SpreadsheetNumber(value, column.type);
+                if (!number)
+                    return Unreadable(row, column, value);
+                book.number(row + 1, c, *number, numberFormats[c]);
+                continue;
+            }
+            const std::optional<QString> text = cells.text(row, c, value);
+            if (!text)
+                return Unreadable(row, column, value);
+            if (!text->isEmpty())
+                book.text(row + 1, c, *text);
+        }
+    }
+    if (!ReportProgress(progress, rows, rows))
+        return {ExportStatus::Cancelled, {}};
+    if (const QString error = book.close(); !error.isEmpty())
+        return {ExportStatus::Failed, error};
+    return {};
+}
+
+ExportOutcome WriteWebPage(const QAbstractItemModel &model, const QList<ExportColumn> &columns,
+                           const QString &path, const QString &title,
+                           const ExportProgress &progress)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return {ExportStatus::Failed, file.errorString()};
+    QTextStream out(&file);
+    out.setEncoding(QStringConverter::Utf8);
+    out << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
+        << "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n<title>"
+        << title.toHtmlEscaped() << "</title>\n</head>\n<body>\n<table border=\"1\">\n<tr>";
+    for (const ExportColumn &column : columns)
+        out << "<th>" << column.caption.toHtmlEscaped() << "</th>";
+    out << "</tr>\n";
+    const int rows = model.rowCount();
+    const CellReader cells(model, columns);
+    for (int row = 0; row < rows; ++row) {
+        if (row % ProgressStep == 0 && !ReportProgress(progress, row, rows))
+            return {ExportStatus::Cancelled, {}};
+        out << "<tr>";
+        for (int c = 0; c < columns.size(); ++c) {
+            const ExportColumn &column = columns[c];
+            const QVariant value = cells.value(row, c);
+            const std::optional<QString> text = cells.text(row, c, value);
+            if (!text)
+                return Unreadable(row, column, value);
+            out << (column.type.isNumber() ? "<td align=\"right\">" : "<td>")
+                << text->toHtmlEscaped() << "</td>";
+        }
+        out << "</tr>\n";
+    }
+    out << "</table>\n</body>\n</html>\n";
+    out.flush();
+    if (!ReportProgress(progress, rows, rows))
+        return {ExportStatus::Cancelled, {}};
+    if (file.error() != QFileDevice::NoError)
+        return {ExportStatus::Failed, file.errorString()};
+    return {};
+}
+
+} // namespace
+
+std::optional<ExportTarget> ExportTargetFor(int kind, const QString &baseName,
+                                            const QString &todayText)
+{
+    ExportTarget target;
+    if (kind == int(ExportKind::Spreadsheet)) {
+        target.kind = ExportKind::Spreadsheet;
+        target.defaultExtension = QStringLiteral("xlsx");
+        target.filter = QStringLiteral("Microsoft Excel Workbook (*.xlsx)");
+    } else if (kind == int(ExportKind::WebPage)) {
+        target.kind = ExportKind::WebPage;
+        target.defaultExtension = QStringLiteral("htm");
+        target.filter = QStringLiteral("HTML File (*.htm *.html)");
+    } else {
+        return std::nullopt;
+    }
+    target.proposedFileName = baseName + todayText + QLatin1Char('.') + target.defaultExtension;
+    return target;
+}
+
+QString WithDefaultExtension(const QString &fileName, const QString &extension)
+{
+    if (fileName.isEmpty() || !QFileInfo(fileName).suffix().isEmpty())
+        return fileName;
+    return fileName + QLatin1Char('.') + extension;
+}
+
+QList<ExportColumn> ExportColumnsOf(const QAbstractItemModel &model)
+{
+    const DatasetModel *datasetModel = DatasetModelBehind(&model);
+    const Dataset *dataset = datasetModel ? datasetModel->dataset() : nullptr;
+    QList<ExportColumn> columns;
+    for (int c = 0; c < model.columnCount(); ++c) {
+        ExportColumn column;
+        column.modelColumn = c;
+        column.caption = model.headerData(c, Qt::Horizontal).toString();
+        if (dataset)
+            column.type = dataset->fieldType(datasetModel->columnField(c));
+        else if (model.rowCount() > 0)
+            column.type = FieldTypeOfValues(model.index(0, c).data(Qt::EditRole).metaType());
+        columns << column;
+    }
+    return columns;
+}
+
+ExportOutcome ExportModelToFile(const QAbstractItemModel &model, const QList<ExportColumn> &columns,
+                                ExportKind kind, const QString &path,
+                                const ExportProgress &progress)
+{
+    // A list read page by page is exported whole: the pages not read yet come first.
+    if (const DatasetModel *datasetModel = DatasetModelBehind(&model);
+        datasetModel && datasetModel->dataset()) {
+        try {
+            if (!datasetModel->dataset()->fetchAll(
+                    [&progress](int rows) { return ReportProgress(progress, rows, 0); }))
+                return {ExportStatus::Cancelled, {}};
+        } catch (const DbError &error) {
+            return {ExportStatus::Failed, QStringLiteral("读取数据失败：") + error.engineText()};
+        }
+    }
+    ExportOutcome outcome;
+    QString error;
+    const bool written = WriteWholeFile(
+        path,
+        [&](const QString &temporaryPath, QString *) {
+            outcome = kind == ExportKind::Spreadsheet
+                          ? WriteSpreadsheet(model, columns, temporaryPath, progress)
+                          : WriteWebPage(model, columns, temporaryPath,
+                                         QFileInfo(path).completeBaseName(), progress);
+            return outcome.status == ExportStatus::Done;
+        },
+        &error);
+    if (!written && outcome.status == ExportStatus::Done) // the file could not be put in place
+        outcome = {ExportStatus::Failed, error};
+    return outcome;
+}
+
+ExportInteraction InteractiveExport(QWidget *parent, Messages *messages)
+{
+    ExportInteraction interaction;
+    interaction.messages = messages;
+    interaction.askFileName = [parent](const ExportTarget &target) {
+        QFileDialog dialog(parent);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter(target.filter);
+        dialog.setDefaultSuffix(target.defaultExtension);
+        dialog.setDirectory(SaveDialogFolder());
+        dialog.selectFile(target.proposedFileName);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        const QString chosen = dialog.selectedFiles().constFirst();
+        RememberSaveFolder(chosen);
+        return chosen;
+    };
+    interaction.startProgress = [parent](qint64 total) -> ExportProgress {
+        auto dialog =
+            std::make_shared<QProgressDialog>(QStringLiteral("正在导出..."), QStringLiteral("取消"),
+                                              0, int(std::min<qint64>(total, INT_MAX)), parent);
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->setMinimumDuration(500);
+        return [dialog](qint64 done, qint64 total) {
+            const int maximum = int(std::min<qint64>(total, INT_MAX));
+            if (dialog->maximum() != maximum)
+                dialog->setRange(0, maximum);
+            // While rows are still being read (a total of 0) the bar is busy; a value there
+            // would end the dialog at once.
+            if (maximum == 0)
+                QCoreApplication::processEvents();
+            else
+                dialog->setValue(int(std::min<qint64>(done, maximum)));
+            return !dialog->wasCanceled();
+        };
+    };
+    return interaction;
+}
+
+QString RunSaveDialog(const QString &defaultExtension, const QString &filter, ExportKind exporter,
+                      const QAbstractItemModel &model, const QList<ExportColumn> &columns,
+                      const QString &defaultFileName, const ExportInteraction &interaction)
+{
+    ExportTarget target;
+    target.kind = exporter;
+    target.defaultExtension = defaultExtension;
+    target.filter = filter;
+    target.proposedFileName = defaultFileName;
+    const QString chosen = interaction.askFileName ? interaction.askFileName(target) : QString();
+    const QString path = WithDefaultExtension(chosen, defaultExtension);
+    if (path.isEmpty())
+        return QString();
+    const ExportProgress progress =
+        interaction.startProgress ? interaction.startProgress(model.rowCount()) : ExportProgress();
+    const ExportOutcome outcome = ExportModelToFile(model, columns, exporter, path, progress);
+    if (outcome.status == ExportStatus::Failed && interaction.messages)
+        interaction.messages->ShowInfo(QStringLiteral("导出失败：%1").arg(outcome.error));
+    if (outcome.status == ExportStatus::Done && interaction.messages)
+        MsgFileSaved(*interaction.messages, path);
+    return outcome.status == ExportStatus::Done ? path : QString();
+}
+
+QString ExportGrid(const QAbstractItemModel &model, const QList<ExportColumn> &columns, int kind,
+                   const QString &baseName, const QString &todayText,
+                   const ExportInteraction &interaction)
+{
+    const std::optional<ExportTarget> target = ExportTargetFor(kind, baseName, todayText);
+    if (!target)
+        return QString();
+    return RunSaveDialog(target->defaultExtension, target->filter, target->kind, model, columns,
+                         target->proposedFileName, interaction);
+}

@@ -1,0 +1,34 @@
+#include "common/login/rights.h"
+
+#include <QSqlQuery>
+
+bool HasGrantedRight(Database &db, int operatorId, int right)
+{
+    QSqlQuery row = db.exec(QStringLiteral("select 1 from gyqxmx where gyno=:a and qxno=:b"),
+                            {{QStringLiteral("a"), operatorId}, {QStringLiteral("b"), right}});
+    return row.next();
+}
+
+bool CheckRight(const Session &session, Database &db, Messages &messages, int right)
+{
+    if (session.CurrentOperatorId == SystemOperatorId)
+        return true;
+    if (HasGrantedRight(db, session.CurrentOperatorId, right))
+        return true;
+
+    QString action, group, number = QString::number(right), order;
+    QSqlQuery row = db.exec(
+        QStringLiteral("select 明细,组别名称,编号,排列 from 操作权限明细视图 where 编号=:a"),
+        {{QStringLiteral("a"), right}});
+    if (row.next()) {
+        action = row.value(0).toString().trimmed();
+        group = row.value(1).toString().trimmed();
+        number = row.value(2).toString().trimmed();
+        order = row.value(3).toString().trimmed();
+    }
+    messages.ShowInfo(QStringLiteral("需增加权限：【组别：") + group +
+                      QStringLiteral("】-【明细：") + action + QStringLiteral("】【权限编号：") +
+                      number + QStringLiteral("】") + QStringLiteral("【排列序号：") + order +
+                      QStringLiteral("】,操作取消, 请与管理员联系获取相应权限~!"));
+    return false;
+}

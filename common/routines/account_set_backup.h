@@ -1,0 +1,32 @@
+#pragma once
+
+#include "common/routines/account_sets.h"
+
+#include <QDateTime>
+
+// Backup and restore of whole account sets, shared by Tessel, the main window's backup command
+// and the system initialisation. No widgets: the caller chooses the file and shows `progress`
+// (which may cancel); a failure throws AccountSetError (or DbError) with the reason,
+// cancelling throws OperationCancelled, and either way nothing is left half done.
+
+// The file name a backup dialog proposes: the set's name and the day as yyyy-MM-dd, whatever
+// the locale ("总店2026-12-12.bak"). Characters that would make the name a path become "_".
+QString ProposedBackupName(const QString &accountSetName, const QDate &day);
+
+// The main window's backup command: the account set that `accountSet` (the business
+// connection's target) is open on, into `file`.
+void BackUpCurrentAccountSet(const Installation &installation, const ConnectionSpec &accountSet,
+                             const QString &code, const QString &file,
+                             const BackupProgress &progress = {});
+
+// The file a safety copy of `code` taken at `now` goes to, in `folder`: a name no file has yet.
+QString SafetyCopyFile(const QString &folder, const QString &code, const QDateTime &now);
+
+// Replaces the account set by the backup in `file`. Refused at once while the set is in use.
+// A safety copy of the current set is written into `safetyFolder` first; the backup is then
+// loaded beside the set, checked (a damaged file, or one holding no account set, is refused)
+// and put in the set's place in one step. Returns the safety copy's path (empty when the set
+// had no database yet, as when attaching a set from a backup).
+QString RestoreAccountSet(AccountSetServer &server, const QString &code, const QString &file,
+                          const QString &safetyFolder, const QDateTime &now,
+                          const BackupProgress &progress = {});

@@ -1,0 +1,103 @@
+#include "common/routines/database_file.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// What works for a stand-alone installation until the set-up tools exist: qoln-install makes
+// whatever part of an installation is missing, the local settings file last, and keeps every
+// account set it finds.
+const QString InstallerRuns = QStringLiteral("运行 qoln-install（scripts/run 启动时会自动运行它）");
+
+QString withEngineText(const QString &message, const QString &engineText)
+{
+    return engineText.isEmpty() ? message : message + u'\n' + engineText;
+}
+
+} // namespace
+
+DatabaseFile::DatabaseFile(QString what, QString path, QString missingAdvice, QString damagedAdvice)
+    : m_what(std::move(what))
+    , m_path(std::move(path))
+    , m_missingAdvice(std::move(missingAdvice))
+    , m_damagedAdvice(std::move(damagedAdvice))
+{
+}
+
+DatabaseFile DatabaseFile::localSettings(const Installation &installation)
+{
+    const QString keeps = QStringLiteral("，建立新的本机设置；已有的账套不受影响。");
+    return DatabaseFile(QStringLiteral("本机设置文件"), installation.localSettingsFile(),
+                        QStringLiteral("单机使用时请") + InstallerRuns + keeps,
+                        QStringLiteral("单机使用时可把它移到别处，再") + InstallerRuns + keeps);
+}
+
+DatabaseFile DatabaseFile::catalog(const Installation &installation)
+{
+    const QString settings = installation.localSettingsFile();
+    const QString keeps =
+        QStringLiteral("，建立新的本机设置和账套目录；Data 文件夹中的账套不受影响。");
+    return DatabaseFile(
+        QStringLiteral("账套目录"), installation.catalogFile(),
+        QStringLiteral("单机使用时可把本机设置文件 %1 移到别处，再").arg(settings) + InstallerRuns +
+            keeps,
+        QStringLiteral("单机使用时可把它和本机设置文件 %1 一起移到别处，再").arg(settings) +
+            InstallerRuns + keeps);
+}
+
+DatabaseFile DatabaseFile::accountSet(const Installation &installation, const QString &code)
+{
+    // A missing account set is never replaced by an empty one: its data exist only in the file.
+    return DatabaseFile(
+        QStringLiteral("账套“%1”的数据库").arg(code), installation.accountSetFile(code),
+        QStringLiteral(
+            "程序不会建立空账套来代替它：请把该文件放回原处（例如从备份恢复）后重新启动。"),
+        QStringLiteral("请把完好的副本（例如备份）放回原处后重新启动。"));
+}
+
+QString DatabaseFile::whyUnusable() const
+{
+    const QFileInfo file(m_path);
+    if (!file.exists())
+        return QStringLiteral("找不到%1 %2。").arg(m_what, m_path) + m_missingAdvice;
+    const QFileInfo folder(file.absolutePath());
+    if (!file.isReadable() || !file.isWritable() || !folder.isWritable())
+        return outOfReach({});
+    return {};
+}
+
+void DatabaseFile::requireUsable() const
+{
+    if (const QString why = whyUnusable(); !why.isEmpty())
+        throw DatabaseFileError(why);
+}
+
+QString DatabaseFile::problem(const DbError &error) const
+{
+    switch (error.kind()) {
+    case DbError::Kind::Damaged:
+        return withEngineText(
+            QStringLiteral("%1 %2 已损坏或不是数据库文件，不能使用；程序没有改动它。")
+                    .arg(m_what, m_path) +
+                m_damagedAdvice,
+            error.engineText());
+    case DbError::Kind::NoAccess:
+        return outOfReach(error.engineText());
+    default:
+        return withEngineText(QStringLiteral("不能打开%1 %2。").arg(m_what, m_path),
+                              error.engineText());
+    }
+}
+
+QString DatabaseFile::outOfReach(const QString &engineText) const
+{
+    return withEngineText(QStringLiteral("不能读写%1 %2，请检查该文件及其所在文件夹的权限："
+                                         "运行本程序的用户要能读写它们。")
+                              .arg(m_what, m_path),
+                          engineText);
+}
+
+QString DatabaseFile::wrongContent(const QString &sentence) const
+{
+    return sentence + m_damagedAdvice;
+}

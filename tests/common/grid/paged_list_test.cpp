@@ -1,0 +1,241 @@
+#include "common/grid/data_grid.h"
+#include "common/grid/grid_export.h"
+#include "common/grid/group_rows_model.h"
+#include "common/report/grid_print_widget.h"
+#include "common/report/report.h"
+#include "core/data/dataset.h"
+#include "core/data/dataset_model.h"
+#include "tests/support/recorded_messages.h"
+#include "tests/support/test_databases.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int Figures = 2600; // rows with a quantity
+constexpr int Empty = 26;     // rows without one
+constexpr int Rows = Figures + Empty;
+constexpr int PageSize = 100;
+
+// A list of 2,626 rows read 100 at a time by key, as the goods, customer and bill lists are. The
+// quantities are 0..2599 in a shuffled order (7919 is prime to 2600); the last rows have none.
+class PagedListTest : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override
+    {
+        db = openEmptyDatabase(GetParam());
+        db->execDirect(QStringLiteral(
+            "CREATE TABLE 清单 (编号 INTEGER PRIMARY KEY, 名称 VARCHAR(20), 数量 INTEGER)"));
+        db->execDirect(
+            QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<%1) "
+                "INSERT INTO 清单 SELECT i, 'N'||i, CASE WHEN i>%2 THEN NULL "
+                "ELSE (i*7919) % %2 END FROM n")
+                .arg(Rows)
+                .arg(Figures));
+        list = std::make_unique<Dataset>(db);
+        openList();
+        model = std::make_unique<DatasetModel>(list.get());
+        grid = new DataGrid(&window);
+        grid->setModel(model.get());
+        window.resize(600, 300);
+        grid->resize(600, 300);
+    }
+
+    void openList()
+    {
+        list->close();
+        list->setPaging(
+            PageSize, {QStringLiteral("编号")}, [this](const QVariantList &after, int limit) {
+                ++statements;
+                Dataset::Page page;
+                page.sql =
+                    QStringLiteral("SELECT 编号, 名称, 数量 FROM 清单%1 ORDER BY 编号 LIMIT %2")
+                        .arg(after.isEmpty() ? QString() : QStringLiteral(" WHERE 编号>:after0"))
+                        .arg(limit);
+                if (!after.isEmpty())
+                    page.params.insert(QStringLiteral("after0"), after[0]);
+                return page;
+            });
+        list->open();
+    }
+
+    // The quantities of every row, read to the end, in the list's current order.
+    QList<QVariant> quantities()
+    {
+        list->fetchAll();
+        QList<QVariant> values;
+        for (int row = 0; row < list->recordCount(); ++row)
+            values << list->valueAt(row, QStringLiteral("数量"));
+        return values;
+    }
+
+    DatabasePtr db;
+    int statements = 0; // the page statements the list asked for
+    std::unique_ptr<Dataset> list;
+    std::unique_ptr<DatasetModel> model;
+    QWidget window;
+    DataGrid *grid = nullptr;
+    QTemporaryDir dir;
+};
+
+TEST_P(PagedListTest, AnExportWritesEveryRowOfTheListNotOnlyThePagesRead)
+{
+    ASSERT_EQ(grid->model()->rowCount(), PageSize);
+    const QString path = dir.filePath(QStringLiteral("清单.htm"));
+    bool readWithoutTotal = false;
+    const ExportOutcome outcome =
+        ExportModelToFile(*grid->model(), grid->exportColumns(), ExportKind::WebPage, path,
+                          [&readWithoutTotal](qint64, qint64 total) {
+                              readWithoutTotal = readWithoutTotal || total == 0;
+                              return true;
+                          });
+    ASSERT_EQ(outcome.status, ExportStatus::Done) << outcome.error.toStdString();
+    EXPECT_TRUE(readWithoutTotal) << "the rows read show on the progress";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(file.readAll());
+    EXPECT_EQ(page.count(QStringLiteral("<tr>")), Rows + 1);
+    EXPECT_TRUE(page.contains(QStringLiteral("<td>N%1</td>").arg(Rows)));
+}
+
+TEST_P(PagedListTest, AnExportCancelledWhileTheRowsAreReadWritesNothing)
+{
+    const QString path = dir.filePath(QStringLiteral("清单.htm"));
+    const ExportOutcome outcome =
+        ExportModelToFile(*grid->model(), grid->exportColumns(), ExportKind::WebPage, path,
+                          [](qint64 done, qint64) { return done < 3 * PageSize; });
+    EXPECT_EQ(outcome.status, ExportStatus::Cancelled);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+// Reading the rest of a list (to print or export it) runs one statement, not one per page; a
+// read stopped part way goes on after the last row it read.
+TEST_P(PagedListTest, TheRestOfTheListComesFromOneStatementAndAStoppedReadGoesOn)
+{
+    ASSERT_EQ(statements, 1);
+    QList<int> told;
+    EXPECT_FALSE(list->fetchAll([&told](int rowsRead) {
+        told << rowsRead;
+        return rowsRead < 3 * PageSize;
+    }));
+    EXPECT_EQ(told, (QList<int>{2 * PageSize, 3 * PageSize})) << "a page's worth at a time";
+    EXPECT_EQ(list->recordCount(), 3 * PageSize);
+    EXPECT_EQ(statements, 2);
+    EXPECT_TRUE(list->canFetchMore());
+
+    EXPECT_TRUE(list->fetchAll([](int) { return true; }));
+    EXPECT_EQ(statements, 3);
+    EXPECT_FALSE(list->canFetchMore());
+    ASSERT_EQ(list->recordCount(), Rows);
+    for (int row = 0; row < Rows; ++row)
+        ASSERT_EQ(list->valueAt(row, QStringLiteral("编号")).toInt(), row + 1) << row;
+}
+
+TEST_P(PagedListTest, GridAndTemplatePrintsHoldEveryRow)
+{
+    RecordedMessages messages;
+    Report report(messages);
+    PrepareGridReport(report, grid->model(), GridViewOptions(grid, QStringLiteral("清单"), {}));
+    const ReportLayout layout = report.layout();
+    ASSERT_TRUE(layout.problem.isEmpty()) << layout.problem.toStdString();
+    QSet<QString> texts;
+    for (const QList<PlacedElement> &page : layout.pages)
+        for (const PlacedElement &element : page)
+            texts.insert(element.text);
+    EXPECT_TRUE(texts.contains(QStringLiteral("N%1").arg(Rows)));
+    EXPECT_TRUE(texts.contains(QString::number(Rows))) << "the row count of the summary";
+
+    openList();
+    ASSERT_EQ(list->recordCount(), PageSize);
+    report.reset();
+    ReportTemplate plain;
+    plain.bands = {{BandKind::Detail, 5, {}, {}, false, {}}};
+    report.setTemplate(plain);
+    report.setData(QStringLiteral("清单"), list.get());
+    EXPECT_TRUE(report.layout().problem.isEmpty());
+    EXPECT_EQ(list->recordCount(), Rows);
+}
+
+TEST_P(PagedListTest, TheOptionsMenuPrintsAGroupedListWholeWithEveryGroupOpen)
+{
+    grid->setGroupFields({QStringLiteral("名称")});
+    ASSERT_EQ(list->recordCount(), PageSize);
+    grid->groupRows()->toggle(0);
+    int printedRows = 0;
+    grid->setPrintHook([this, &printedRows](QAbstractItemModel *, const QString &) {
+        printedRows = grid->model()->rowCount();
+    });
+    grid->OptionsMenuPrint();
+    EXPECT_EQ(list->recordCount(), Rows);
+    // One group row per name, each over its one row, all shown when the print starts.
+    EXPECT_EQ(printedRows, 2 * Rows);
+}
+
+TEST_P(PagedListTest, ATitleClickOrdersTheWholeListFromTheDatabase)
+{
+    const int column = grid->modelColumnOf(QStringLiteral("数量"));
+    grid->sortByColumn(column, Qt::DescendingOrder);
+    EXPECT_EQ(list->recordCount(), PageSize) << "read again a page at a time";
+    EXPECT_EQ(list->valueAt(0, QStringLiteral("数量")).toInt(), Figures - 1);
+    const QList<QVariant> descending = quantities();
+    ASSERT_EQ(descending.size(), Rows);
+    QSet<int> keys;
+    for (int row = 0; row < list->recordCount(); ++row)
+        keys.insert(list->valueAt(row, QStringLiteral("编号")).toInt());
+    EXPECT_EQ(keys.size(), Rows) << "no row read twice or left out";
+    // Figures from the top down, the empty ones last.
+    for (int row = 0; row < Rows; ++row) {
+        if (row < Figures) {
+            ASSERT_FALSE(descending[row].isNull()) << row;
+            EXPECT_EQ(descending[row].toInt(), Figures - 1 - row);
+        } else {
+            EXPECT_TRUE(descending[row].isNull()) << row;
+        }
+    }
+    // The grid shows the rows as the database ordered them.
+    EXPECT_EQ(grid->model()->index(0, column).data(Qt::EditRole).toInt(), Figures - 1);
+
+    grid->sortByColumn(column, Qt::AscendingOrder);
+    const QList<QVariant> ascending = quantities();
+    EXPECT_TRUE(ascending.first().isNull()) << "the empty ones first";
+    EXPECT_EQ(ascending[Empty].toInt(), 0);
+    EXPECT_EQ(ascending.last().toInt(), Figures - 1);
+
+    // A new list comes in its own order, without a title's mark.
+    openList();
+    EXPECT_EQ(grid->horizontalHeader()->sortIndicatorSection(), -1);
+    EXPECT_EQ(list->valueAt(0, QStringLiteral("编号")).toInt(), 1);
+}
+
+// Grouped by the field its order begins with, the list keeps the rows it read: they come group
+// by group already. Another grouping reads it sorted anew, and so does going back from it.
+TEST_P(PagedListTest, GroupingByTheLeadingOrderFieldReadsNothingAgain)
+{
+    const struct {
+        const char *grouping;
+        int statementsSince; // page statements since the list was opened
+    } steps[] = {{"编号", 0}, {"", 0}, {"名称", 1}, {"编号", 2}};
+    const int opened = statements;
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.grouping);
+        const QString field = QString::fromUtf8(step.grouping);
+        grid->setGroupFields(field.isEmpty() ? QStringList() : QStringList{field});
+        EXPECT_EQ(statements - opened, step.statementsSince);
+        EXPECT_EQ(list->recordCount(), PageSize);
+        EXPECT_EQ(list->valueAt(0, QStringLiteral("编号")).toInt(), 1);
+    }
+    list->fetchMore();
+    EXPECT_EQ(list->valueAt(PageSize, QStringLiteral("编号")).toInt(), PageSize + 1);
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PagedListTest);
+INSTANTIATE_TEST_SUITE_P(Engines, PagedListTest, ::testing::ValuesIn(testEngines()),
+                         EngineParamName());
+
+} // namespace

@@ -1,0 +1,143 @@
+#include "common/login/login_logic.h"
+#include "common/routines/standalone_installation.h"
+#include "common/routines/startup.h"
+#include "tests/support/recorded_messages.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A missing, damaged or unreadable database file of a stand-alone installation ends the start
+// (or, for the catalog, the login) with one message that names the file, what it is and the
+// likely cause; the file is left exactly as it was, and a missing one is not made anew.
+TEST(DatabaseFiles, MissingOrDamagedAreNamedWithTheirCauseAndLeftAsTheyWere)
+{
+    enum class Damage { Missing, Empty, Garbage, Truncated, Unreadable };
+    const struct {
+        const char *what;
+        std::function<QString(const Installation &)> file;
+    } files[] = {
+        {"本机设置文件", [](const Installation &i) { return i.localSettingsFile(); }},
+        {"账套目录", [](const Installation &i) { return i.catalogFile(); }},
+        {"账套“QOLN”的数据库",
+         [](const Installation &i) { return i.accountSetFile(MainAccountSetCode); }},
+    };
+    const struct {
+        Damage damage;
+        const char *name;
+        const char *cause;
+    } damages[] = {{Damage::Missing, "missing", "找不到"},
+                   {Damage::Empty, "empty", "已损坏"},
+                   {Damage::Garbage, "garbage", "已损坏"},
+                   {Damage::Truncated, "truncated", "已损坏"},
+                   {Damage::Unreadable, "unreadable", "权限"}};
+    for (const auto &f : files) {
+        for (const auto &d : damages) {
+            if (d.damage == Damage::Unreadable && ::geteuid() == 0)
+                continue; // root reads and writes every file whatever its mode
+            const std::string name = std::string(f.what) + ", " + d.name + ": ";
+            QTemporaryDir dir;
+            const Installation installation(dir.path());
+            ASSERT_TRUE(CreateStandaloneInstallation(installation));
+            const QString path = f.file(installation);
+            {
+                QFile file(path);
+                const qint64 size = file.size();
+                switch (d.damage) {
+                case Damage::Missing:
+                    file.remove();
+                    break;
+                case Damage::Empty:
+                    file.resize(0);
+                    break;
+                case Damage::Garbage:
+                    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                    file.write("this is no database, only a few words");
+                    break;
+                case Damage::Truncated:
+                    file.resize(size / 2);
+                    break;
+                case Damage::Unreadable:
+                    break;
+                }
+            }
+            const QByteArray before = contentsOf(path);
+            if (d.damage == Damage::Unreadable)
+                QFile::setPermissions(path, {});
+            const QFile::Permissions permissionsBefore = QFile::permissions(path);
+
+            Session session;
+            RecordedMessages messages;
+            StartUp startUp(installation, session, messages);
+            if (startUp.run()) {
+                DataModule dm(session, startUp.businessConnection(), startUp.localConnection());
+                LoginLogic login(installation, session, dm, messages,
+                                 LoginSettings::read(installation), LoginEnvironment::system());
+                login.show();
+            }
+
+            ASSERT_EQ(messages.shown.size(), 1) << name << messages.shown.join(u'\n').toStdString();
+            const QString shown = messages.shown.first();
+            EXPECT_TRUE(shown.contains(path)) << name << shown.toStdString();
+            EXPECT_TRUE(shown.contains(QString::fromUtf8(f.what))) << name << shown.toStdString();
+            EXPECT_TRUE(shown.contains(QString::fromUtf8(d.cause))) << name << shown.toStdString();
+            EXPECT_EQ(QFile::exists(path), d.damage != Damage::Missing) << name;
+            EXPECT_EQ(QFile::permissions(path), permissionsBefore) << name;
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+            EXPECT_EQ(contentsOf(path), before) << name;
+        }
+    }
+}
+
+// What the messages advise for a stand-alone installation works: with the damaged settings file
+// (and the damaged catalog) moved away, qoln-install makes fresh ones, the account set keeps its
+// data and the login lists it.
+TEST(DatabaseFiles, MovingTheDamagedFilesAwayGivesFreshOnesAndKeepsTheAccountSet)
+{
+    for (const bool catalogDamaged : {false, true}) {
+        QTemporaryDir dir;
+        const Installation installation(dir.path());
+        ASSERT_TRUE(CreateStandaloneInstallation(installation));
+        {
+            ConnectionSpec accountSet;
+            accountSet.sqlitePath = installation.accountSetFile(MainAccountSetCode);
+            Database::open(accountSet)->exec(QStringLiteral("update 基本资料 set 公司='老店'"));
+        }
+        QStringList damaged = {installation.localSettingsFile()};
+        if (catalogDamaged)
+            damaged << installation.catalogFile();
+        for (const QString &path : damaged) {
+            QFile file(path);
+            file.resize(0);
+            ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".damaged")));
+        }
+
+        ASSERT_TRUE(CreateStandaloneInstallation(installation));
+        Session session;
+        RecordedMessages messages;
+        StartUp startUp(installation, session, messages);
+        ASSERT_TRUE(startUp.run()) << messages.shown.join(u'\n').toStdString();
+        DataModule dm(session, startUp.businessConnection(), startUp.localConnection());
+        LoginLogic login(installation, session, dm, messages, LoginSettings::read(installation),
+                         LoginEnvironment::system());
+        login.show();
+        EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'\n').toStdString();
+        ASSERT_EQ(login.accountSets().size(), 1);
+        EXPECT_EQ(login.accountSets().first().code, MainAccountSetCode);
+        EXPECT_EQ(startUp.businessConnection()->scalar(QStringLiteral("select 公司 from 基本资料")),
+                  QStringLiteral("老店"));
+    }
+}
+
+} // namespace

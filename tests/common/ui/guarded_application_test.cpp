@@ -1,0 +1,67 @@
+#include "common/ui/guarded_application.h"
+#include "core/data/db_error.h"
+#include "tests/support/recorded_messages.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+GuardedApplication *application()
+{
+    return static_cast<GuardedApplication *>(QCoreApplication::instance());
+}
+
+const QString Refused = QStringLiteral("金额超出范围，无法计算和保存，请核对数量和价格!");
+
+} // namespace
+
+TEST(GuardedApplication, AFailureInAButtonsSlotIsShownAndTheWindowStays)
+{
+    RecordedMessages messages;
+    application()->setMessages(&messages);
+    QPushButton button(QStringLiteral("录入"));
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&clicks] {
+        ++clicks;
+        throw DbError(Refused);
+    });
+    button.show();
+
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QTest::mouseClick(&button, Qt::LeftButton);
+
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(messages.shown, QStringList({Refused, Refused}));
+    EXPECT_TRUE(button.isVisible());
+    application()->setMessages(nullptr);
+}
+
+TEST(GuardedApplication, AFailureInATimerOrAQueuedCallIsShown)
+{
+    RecordedMessages messages;
+    application()->setMessages(&messages);
+    QTimer::singleShot(0, [] { throw std::runtime_error("timer"); });
+    QMetaObject::invokeMethod(
+        application(), [] { throw 42; }, Qt::QueuedConnection);
+
+    QTest::qWait(20);
+
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_EQ(messages.shown[0], QStringLiteral("timer"));
+    EXPECT_FALSE(messages.shown[1].isEmpty());
+    application()->setMessages(nullptr);
+}
+
+// Its own main: the guard is the application object itself.
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    GuardedApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
