@@ -12,7 +12,7 @@
 #include "common/ui/guarded_application.h"
 #include "common/ui/qt_messages.h"
 #include "common/ui/window_registry.h"
-#include "finance/quick_settlement_window.h"
+#include "finance/settlement/quick_settlement_window.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

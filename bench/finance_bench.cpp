@@ -3,9 +3,9 @@
 
 #include "core/data/db_error.h"
 #include "core/data/transaction.h"
-#include "finance/quick_settlement.h"
-#include "finance/receipts.h"
-#include "finance/settlement_window_rules.h"
+#include "finance/settlement/quick_settlement.h"
+#include "finance/settlement/receipts.h"
+#include "finance/settlement/settlement_window_rules.h"
 #include "tests/support/recorded_messages.h"
 
 #include <benchmark/benchmark.h>

@@ -2,8 +2,8 @@
 #include "bench/finance_data.h"
 
 #include "common/routines/local_settings.h"
-#include "finance/customer_reconciliation.h"
-#include "finance/debt_overview.h"
+#include "finance/journal/customer_reconciliation.h"
+#include "finance/journal/debt_overview.h"
 #include "reports/debt_reports.h"
 #include "reports/report_frame.h"
 #include "tests/support/recorded_messages.h"

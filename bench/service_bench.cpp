@@ -7,7 +7,7 @@
 #include "core/data/db_error.h"
 #include "core/data/dialect.h"
 #include "core/data/transaction.h"
-#include "finance/settlement.h"
+#include "finance/settlement/settlement.h"
 #include "schema/batch_insert.h"
 #include "schema/service_posting.h"
 #include "service/tickets/ticket_list_rules.h"

@@ -1,6 +1,6 @@
 #include "finance/settlement_windows.h"
-#include "finance/customer_reconciliation_window.h"
-#include "finance/debt_overview_window.h"
+#include "finance/journal/customer_reconciliation_window.h"
+#include "finance/journal/debt_overview_window.h"
 
 #include "common/frame/lookup_dialogs.h"
 #include "common/frame/openable_window.h"
@@ -9,12 +9,12 @@
 #include "common/routines/session.h"
 #include "common/routines/standard_messages.h"
 #include "common/ui/form_helpers.h"
-#include "finance/cash_journal_window.h"
-#include "finance/credit_window.h"
-#include "finance/income_expense_window.h"
-#include "finance/loan_window.h"
-#include "finance/prepayment_window.h"
-#include "finance/transfer_window.h"
+#include "finance/journal/cash_journal_window.h"
+#include "finance/loans/loan_window.h"
+#include "finance/money/credit_window.h"
+#include "finance/money/income_expense_window.h"
+#include "finance/money/prepayment_window.h"
+#include "finance/money/transfer_window.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

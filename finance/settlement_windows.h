@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/ui/window_registry.h"
-#include "finance/settlement_page.h"
+#include "finance/settlement/settlement_page.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "core/data/transaction.h"
-#include "finance/cash_journal.h"
-#include "finance/settlement.h"
+#include "finance/journal/cash_journal.h"
+#include "finance/settlement/settlement.h"
 #include "tests/finance/settlement_fixture.h"
 
 namespace {

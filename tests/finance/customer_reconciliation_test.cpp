@@ -1,6 +1,6 @@
 #include "common/routines/local_settings.h"
 #include "common/routines/session.h"
-#include "finance/customer_reconciliation.h"
+#include "finance/journal/customer_reconciliation.h"
 #include "tests/common/frame/account_set_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "finance/debt_overview.h"
+#include "finance/journal/debt_overview.h"
 
 #include "common/routines/data_module.h"
 #include "common/routines/session.h"

@@ -1,5 +1,5 @@
-#include "finance/finance_codes.h"
-#include "finance/settlement.h"
+#include "finance/settlement/finance_codes.h"
+#include "finance/settlement/settlement.h"
 
 #include <gtest/gtest.h>
 

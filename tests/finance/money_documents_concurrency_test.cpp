@@ -1,8 +1,8 @@
 #include "common/routines/numbering.h"
-#include "finance/cash_journal.h"
-#include "finance/loan_settlements.h"
-#include "finance/receipts.h"
-#include "finance/settlement.h"
+#include "finance/journal/cash_journal.h"
+#include "finance/settlement/loan_settlements.h"
+#include "finance/settlement/receipts.h"
+#include "finance/settlement/settlement.h"
 #include "tests/finance/at_once.h"
 #include "tests/finance/money_documents_fixture.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "finance/customer_credit.h"
-#include "finance/income_expense.h"
-#include "finance/loans.h"
-#include "finance/prepayments.h"
-#include "finance/transfers.h"
+#include "finance/loans/loans.h"
+#include "finance/money/customer_credit.h"
+#include "finance/money/income_expense.h"
+#include "finance/money/prepayments.h"
+#include "finance/money/transfers.h"
 #include "tests/finance/settlement_fixture.h"
 
 #include <QSqlRecord>

@@ -1,6 +1,6 @@
 #include "common/routines/numbering.h"
-#include "finance/receipts.h"
-#include "finance/settlement.h"
+#include "finance/settlement/receipts.h"
+#include "finance/settlement/settlement.h"
 #include "tests/finance/money_documents_fixture.h"
 
 #include <QRegularExpression>

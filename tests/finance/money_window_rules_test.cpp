@@ -1,9 +1,9 @@
-#include "finance/cash_journal_rules.h"
-#include "finance/credit_window_rules.h"
-#include "finance/income_expense_window_rules.h"
-#include "finance/loan_settlements.h"
-#include "finance/loan_window_rules.h"
-#include "finance/prepayment_window_rules.h"
+#include "finance/journal/cash_journal_rules.h"
+#include "finance/loans/loan_window_rules.h"
+#include "finance/money/credit_window_rules.h"
+#include "finance/money/income_expense_window_rules.h"
+#include "finance/money/prepayment_window_rules.h"
+#include "finance/settlement/loan_settlements.h"
 #include "tests/finance/money_documents_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "finance/quick_settlement.h"
+#include "finance/settlement/quick_settlement.h"
 #include "tests/finance/settlement_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "finance/quick_settlement_window.h"
+#include "finance/settlement/quick_settlement_window.h"
 #include "tests/finance/settlement_fixture.h"
 
 #include <QComboBox>

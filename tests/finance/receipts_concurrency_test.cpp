@@ -1,8 +1,8 @@
 #include "core/data/read_snapshot.h"
 #include "core/data/transaction.h"
-#include "finance/debt_overview.h"
-#include "finance/receipts.h"
-#include "finance/settlement.h"
+#include "finance/journal/debt_overview.h"
+#include "finance/settlement/receipts.h"
+#include "finance/settlement/settlement.h"
 #include "tests/finance/at_once.h"
 #include "tests/finance/settlement_fixture.h"
 

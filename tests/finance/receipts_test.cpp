@@ -1,6 +1,6 @@
 #include "core/data/transaction.h"
-#include "finance/receipts.h"
-#include "finance/settlement.h"
+#include "finance/settlement/receipts.h"
+#include "finance/settlement/settlement.h"
 #include "tests/finance/settlement_fixture.h"
 
 #include <QSqlRecord>

@@ -1,6 +1,6 @@
 #include "core/data/transaction.h"
-#include "finance/receipts.h"
-#include "finance/settlement.h"
+#include "finance/settlement/receipts.h"
+#include "finance/settlement/settlement.h"
 #include "tests/common/frame/test_document_kind.h"
 #include "tests/support/while_another_holds_it.h"
 

@@ -1,6 +1,6 @@
 #include "app/main_window/main_window.h"
 #include "common/grid/column_validator.h"
-#include "finance/settlement_page.h"
+#include "finance/settlement/settlement_page.h"
 #include "finance/settlement_windows.h"
 #include "tests/finance/settlement_fixture.h"
 #include "tests/support/window_fit.h"

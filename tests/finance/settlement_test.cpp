@@ -1,5 +1,5 @@
 #include "common/report/document_marks.h"
-#include "finance/settlement.h"
+#include "finance/settlement/settlement.h"
 #include "tests/finance/settlement_fixture.h"
 #include "tests/support/rendezvous.h"
 

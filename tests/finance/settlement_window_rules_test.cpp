@@ -1,7 +1,7 @@
 #include "common/frame/branch_picker.h"
-#include "finance/receipts.h"
-#include "finance/settlement.h"
-#include "finance/settlement_window_rules.h"
+#include "finance/settlement/receipts.h"
+#include "finance/settlement/settlement.h"
+#include "finance/settlement/settlement_window_rules.h"
 #include "tests/finance/settlement_fixture.h"
 
 namespace {

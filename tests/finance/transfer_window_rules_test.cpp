@@ -1,4 +1,4 @@
-#include "finance/transfer_window_rules.h"
+#include "finance/money/transfer_window_rules.h"
 #include "tests/finance/money_documents_fixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "common/routines/local_settings.h"
-#include "finance/settlement.h"
+#include "finance/settlement/settlement.h"
 #include "schema/service_posting.h"
 #include "service/tickets/ticket_parts.h"
 #include "service/tickets/ticket_store.h"

@@ -1,4 +1,4 @@
-#include "finance/settlement.h"
+#include "finance/settlement/settlement.h"
 #include "service/tickets/ticket_actions.h"
 #include "service/tickets/ticket_store.h"
 #include "tests/service/tickets/ticket_fixture.h"

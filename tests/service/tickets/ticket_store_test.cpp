@@ -1,4 +1,4 @@
-#include "finance/open_items.h"
+#include "finance/settlement/open_items.h"
 #include "schema/service_posting.h"
 #include "service/tickets/ticket_store.h"
 #include "tests/service/tickets/ticket_fixture.h"

@@ -3,7 +3,7 @@
 #include "common/frame/open_by_number.h"
 #include "common/grid/data_grid.h"
 #include "common/routines/local_settings.h"
-#include "finance/quick_settlement_window.h"
+#include "finance/settlement/quick_settlement_window.h"
 #include "service/tickets/ticket_entry_window.h"
 #include "service/tickets/ticket_list_window.h"
 #include "service/tickets/ticket_parts_panel.h"

@@ -2,7 +2,7 @@
 #include "common/routines/data_module.h"
 #include "common/routines/local_settings.h"
 #include "common/routines/numbering.h"
-#include "finance/settlement.h"
+#include "finance/settlement/settlement.h"
 #include "schema/posting_service.h"
 #include "schema/sales_return_posting.h"
 #include "tests/common/report/pdf_text.h"

@@ -1,6 +1,6 @@
-#include "finance/money_documents.h"
-#include "finance/prepayments.h"
-#include "finance/receipts.h"
+#include "finance/money/money_documents.h"
+#include "finance/money/prepayments.h"
+#include "finance/settlement/receipts.h"
 #include "tests/support/while_another_holds_it.h"
 #include "tests/trade/till/till_fixture.h"
 
