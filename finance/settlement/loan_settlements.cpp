@@ -12,8 +12,8 @@
 
 namespace {
 
-const QString SettlementTable = QStringLiteral("财_借贷结算表");
-const QString SettlementNumber = QStringLiteral("结算单号");
+const QString LoanSettlementTable = QStringLiteral("财_借贷结算表");
+const QString LoanSettlementNumber = QStringLiteral("结算单号");
 
 // The loans as a settle target: what is due is 借出金额 of a lent loan and 借入金额 of a
 // borrowed one; a line is a 财_借贷结算表 row into or out of `account` by the operator.
@@ -55,8 +55,8 @@ const FinanceCode &LoanSettlementCode(bool lent)
 
 QString NewLoanSettlementNumber(Database &db, const Session &session)
 {
-    return NewBillNo(db, session, LoanSettlementCode(true).prefix, SettlementTable,
-                     SettlementNumber);
+    return NewBillNo(db, session, LoanSettlementCode(true).prefix, LoanSettlementTable,
+                     LoanSettlementNumber);
 }
 
 LoanSettlement SettleLoan(Database &db, const Session &session, const QString &loan, Money amount,
@@ -79,9 +79,9 @@ LoanSettlement SettleLoan(Database &db, const Session &session, const QString &l
         const FinanceCode &code = LoanSettlementCode(lent);
         result.number =
             proposedNumber.isEmpty()
-                ? TakeBillNo(db, session, code.prefix, SettlementTable, SettlementNumber)
-                : ConfirmBillNo(db, session, proposedNumber, code.prefix, SettlementTable,
-                                SettlementNumber);
+                ? TakeBillNo(db, session, code.prefix, LoanSettlementTable, LoanSettlementNumber)
+                : ConfirmBillNo(db, session, proposedNumber, code.prefix, LoanSettlementTable,
+                                LoanSettlementNumber);
         const QList<SettleLine> lines =
             SettleItems(db, LoanTarget(session, account, lent), result.number, {{loan, amount}});
         result.full = lines.front().closes;

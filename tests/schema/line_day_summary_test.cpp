@@ -21,7 +21,7 @@
 
 namespace {
 
-struct Line {
+struct SoldLine {
     int goods;
     int unit; // 0 or the goods' box, 100 + goods
     Money quantity;
@@ -40,7 +40,7 @@ public:
     }
 
     void save(const PostingKind &kind, const QString &number, const QDateTime &moment, int branch,
-              const QList<Line> &lines, Money discount = Money())
+              const QList<SoldLine> &lines, Money discount = Money())
     {
         Transaction transaction(m_db);
         const QString day = kind.lineDaySummaries.front().dayColumn;
@@ -58,7 +58,7 @@ public:
         m_postings.post(kind, number, 1000);
         transaction.commit();
     }
-    void rewrite(const PostingKind &kind, const QString &number, const QList<Line> &lines,
+    void rewrite(const PostingKind &kind, const QString &number, const QList<SoldLine> &lines,
                  Money discount)
     {
         Transaction transaction(m_db);
@@ -86,10 +86,10 @@ private:
     // Sales bills and till sales have a discount; returns none.
     static bool discounted(const PostingKind &kind) { return kind.headerTable != u"销售退货主表"; }
 
-    void insertLines(const PostingKind &kind, const QString &number, const QList<Line> &lines)
+    void insertLines(const PostingKind &kind, const QString &number, const QList<SoldLine> &lines)
     {
         const bool till = tillSale(kind);
-        for (const Line &line : lines)
+        for (const SoldLine &line : lines)
             m_db.exec(
                 QStringLiteral("insert into %1(单号,商品编号,单位编号,数量,商品价格,进价%2) values "
                                "(:n,:g,:u,:q,:p,:c%3)")
@@ -195,7 +195,7 @@ TEST_P(LineDaySummaryTest, TotalsFollowTheLinesAfterRandomSavesRewritesAndDelete
     std::map<QString, const PostingKind *> saved;
     int serial = 0;
     for (int step = 0; step < 60; ++step) {
-        QList<Line> lines;
+        QList<SoldLine> lines;
         for (int i = 0, n = 1 + roll(4); i < n; ++i) {
             const int goods = 1 + roll(4);
             lines.append({goods, roll(3) == 0 ? 100 + goods : 0,
@@ -263,12 +263,13 @@ TEST_P(LineDaySummaryTest, TwoTillsSellingTheSameGoodsBothCount)
             for (int i = 0; i < perTill; ++i) {
                 if (i == 0)
                     bothSelling.arriveAndWait();
-                const Line one{1, 0, Money::fromInt(1), Money::fromInt(5)},
+                const SoldLine one{1, 0, Money::fromInt(1), Money::fromInt(5)},
                     two{2, 0, Money::fromInt(2), Money::fromInt(7)};
                 RunNumberedSave(*db, [&] {
                     documents.save(till, prefix + QString::number(i),
                                    QDateTime(QDate(2024, 6, 11), QTime(9, 0)), 1,
-                                   prefix == u"A" ? QList<Line>{one, two} : QList<Line>{two, one});
+                                   prefix == u"A" ? QList<SoldLine>{one, two}
+                                                  : QList<SoldLine>{two, one});
                 });
             }
             RunNumberedSave(*db, [&] { documents.remove(till, prefix + u'0'); });
