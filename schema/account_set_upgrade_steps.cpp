@@ -517,6 +517,8 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {46, QStringLiteral("建立结算往来单位列表和单号查询索引"), true,
          indexSettlementPartiesAndNumbers},
         {47, QStringLiteral("建立经营分析和财务汇总的机构和日期索引"), true, addMoneyReportIndexes},
+        {48, QStringLiteral("商品单位、客户类别、进货订单和进货单据索引包含机构和金额"), true,
+         carryBranchAndAmountsInMoneyReportIndexes},
     };
     return steps;
 }

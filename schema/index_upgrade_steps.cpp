@@ -179,3 +179,15 @@ void addMoneyReportIndexes(Database &db)
                                  SchemaBuilder::searchIndexStatements(db.engine()).filter(branches),
                                  SchemaBuilder::Refused::Fails);
 }
+
+// Sets whose decision centre and finance total read tables a first request finds cold: the goods'
+// unit and the customers' type indexes carrying the branch (SQLite counts from them), the
+// purchase orders' and receipts' date indexes carrying the amounts summed over a range of days.
+void carryBranchAndAmountsInMoneyReportIndexes(Database &db)
+{
+    const QStringList names = {QStringLiteral("ix_goods_unit"), QStringLiteral("ix_customer_type"),
+                               QStringLiteral("ix_purchase_order_written"),
+                               QStringLiteral("ix_receipt_date")};
+    replaceIndexes(db, {QStringLiteral("masterdata.sql"), QStringLiteral("trade.sql")}, names,
+                   names);
+}

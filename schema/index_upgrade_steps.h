@@ -21,3 +21,4 @@ void carrySaleAmountsInDateIndexes(Database &db);
 void orderGoodsCategoryIndexByKey(Database &db);
 void indexSettlementPartiesAndNumbers(Database &db);
 void addMoneyReportIndexes(Database &db);
+void carryBranchAndAmountsInMoneyReportIndexes(Database &db);

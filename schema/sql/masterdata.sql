@@ -56,8 +56,10 @@ CREATE INDEX ix_goods_link ON 商品资料 (关联商品);
 -- The register's duplicate-name question and the batch mnemonics find goods by name.
 CREATE INDEX ix_goods_name ON 商品资料 (品名);
 
--- The goods windows' drop-down lists read the distinct units and notes in use from these.
-CREATE INDEX ix_goods_unit ON 商品资料 (单位);
+-- The goods windows' drop-down lists read the distinct units and notes in use from these. The
+-- unit index carries the branch too: SQLite counts each branch's goods from it alone, and an
+-- index led by the branch would take the plans of the branch-filtered lists there.
+CREATE INDEX ix_goods_unit ON 商品资料 (单位, shopid);
 
 CREATE INDEX ix_goods_loose_unit ON 商品资料 (散单位);
 
@@ -147,8 +149,9 @@ CREATE TABLE Zorvik_客户资料 (
 -- use the index.
 CREATE UNIQUE INDEX ix_customer_card ON Zorvik_客户资料 (卡号) WHERE 卡号<>0;
 
--- Columns the delete checks of the usage table probe.
-CREATE INDEX ix_customer_type ON Zorvik_客户资料 (类别);
+-- Columns the delete checks of the usage table probe. The type index carries the branch, from
+-- which SQLite counts each branch's customers (see ix_goods_unit).
+CREATE INDEX ix_customer_type ON Zorvik_客户资料 (类别, shopid);
 
 CREATE INDEX ix_customer_salesman ON Zorvik_客户资料 (所属业务员);
 

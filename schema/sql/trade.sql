@@ -28,8 +28,9 @@ CREATE INDEX ix_purchase_order_open ON 进货订单主表 (shopid, 完成, 终�
 
 CREATE INDEX ix_purchase_order_supplier ON 进货订单主表 (客户);
 
--- The order reports' date ranges: by order date or by delivery date.
-CREATE INDEX ix_purchase_order_written ON 进货订单主表 (开单日期);
+-- The order reports' date ranges: by order date or by delivery date. The order date's index
+-- carries the amount the finance total sums over a range of days.
+CREATE INDEX ix_purchase_order_written ON 进货订单主表 (开单日期, 订单金额);
 
 CREATE INDEX ix_purchase_order_due ON 进货订单主表 (交货日期);
 
@@ -72,8 +73,9 @@ CREATE TABLE 进货主表 (
 
 CREATE INDEX ix_receipt_numbering ON 进货主表 (输入日期, 进货单号);
 
--- The bill browser's list, newest first, read page by page, of all branches or of one.
-CREATE INDEX ix_receipt_date ON 进货主表 (进货日期, 进货单号);
+-- The bill browser's list, newest first, read page by page, of all branches or of one; the
+-- amount after the key is what the finance total sums over a range of days.
+CREATE INDEX ix_receipt_date ON 进货主表 (进货日期, 进货单号, 应付金额);
 
 CREATE INDEX ix_receipt_branch_date ON 进货主表 (shopid, 进货日期, 进货单号);
 
