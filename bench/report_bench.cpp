@@ -2,6 +2,7 @@
 #include "bench/goods_data.h"
 #include "bench/process_memory.h"
 #include "bench/report_bench_parts.h"
+#include "common/grid/data_grid.h"
 #include "common/grid/grid_export.h"
 #include "common/report/grid_print.h"
 #include "common/report/print_document.h"
@@ -327,9 +328,9 @@ void BM_ReportTemplatePrint(benchmark::State &state, Engine engine)
         state.counters["pages"] = firstPage.pageCount;
 }
 
-// A report's spreadsheet export: every row of the query read on, then written. range(0) rows of
-// the goods flow. The counters "read_ms" and "write_ms" split the time between reading the rows
-// and writing the file.
+// A report's spreadsheet export as its export menu runs it: range(0) rows of the goods flow, the
+// first page read as the window opened, the rest read while the sheet is written, through the
+// grid's model and columns.
 void BM_ReportExport(benchmark::State &state, Engine engine)
 {
     if (!benchEngineAvailable(state, engine))
@@ -339,28 +340,20 @@ void BM_ReportExport(benchmark::State &state, Engine engine)
     RecordedMessages messages;
     const long before = residentKilobytes();
     int exported = 0;
-    double readMs = 0;
-    double writeMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const auto frame = goodsFlowOf(set, messages, int(state.range(0)));
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        frame->ReadAll();
-        const auto read = std::chrono::steady_clock::now();
         DatasetModel model(&frame->rows());
+        DataGrid grid;
+        grid.setModel(&model);
+        state.ResumeTiming();
         const ExportOutcome outcome =
-            ExportModelToFile(model, ExportColumnsOf(model), ExportKind::Spreadsheet,
+            ExportModelToFile(*grid.model(), grid.exportColumns(), ExportKind::Spreadsheet,
                               dir.filePath(QStringLiteral("flow.xlsx")));
         if (outcome.status != ExportStatus::Done)
             state.SkipWithError(outcome.error.toStdString().c_str());
-        const auto written = std::chrono::steady_clock::now();
-        readMs += std::chrono::duration<double, std::milli>(read - start).count();
-        writeMs += std::chrono::duration<double, std::milli>(written - read).count();
         exported = frame->rows().recordCount();
     }
-    state.counters["read_ms"] = readMs / double(state.iterations());
-    state.counters["write_ms"] = writeMs / double(state.iterations());
     state.counters["rows"] = exported;
     state.counters["rss_growth_kb"] = double(residentKilobytes() - before);
 }

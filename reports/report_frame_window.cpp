@@ -319,8 +319,7 @@ QToolButton *ReportFrameWindow::printButton()
         PrepareGridReport(m_report, g1->model(), pagePrintOptions());
         m_report.preview();
     });
-    print.addExports([this] { return g1; }, [this] { return m_logic.exportTitle(); },
-                     [this] { m_logic.ReadAll(); });
+    print.addExports([this] { return g1; }, [this] { return m_logic.exportTitle(); });
     return print.button("RzToolButton1");
 }
 

@@ -49,20 +49,18 @@ QAction *ListPrintMenu::addTemplatePrint(const QString &caption,
 }
 
 void ListPrintMenu::addExports(std::function<DataGrid *()> grid, std::function<QString()> title,
-                               std::function<void()> readAll, const QString &webCaption)
+                               const QString &webCaption)
 {
     const QList<QPair<QString, ExportKind>> exports{
         {QStringLiteral("导出Excel数据"), ExportKind::Spreadsheet},
         {webCaption, ExportKind::WebPage}};
     for (const auto &[caption, kind] : exports)
-        add(caption, [window = m_window, &session = m_session, &messages = m_messages, grid, title,
-                      readAll, kind] {
-            if (readAll)
-                readAll();
-            const DataGrid *shown = grid();
-            ExportGrid(*shown->model(), shown->exportColumns(), int(kind), title(),
-                       session.TodayText, InteractiveExport(window, &messages));
-        });
+        add(caption,
+            [window = m_window, &session = m_session, &messages = m_messages, grid, title, kind] {
+                const DataGrid *shown = grid();
+                ExportGrid(*shown->model(), shown->exportColumns(), int(kind), title(),
+                           session.TodayText, InteractiveExport(window, &messages));
+            });
 }
 
 QToolButton *ListPrintMenu::button(const char *name, const QString &caption) const

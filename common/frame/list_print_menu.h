@@ -29,10 +29,10 @@ public:
     QAction *add(const QString &caption, std::function<void()> action);
     // A template print; a job of none prints nothing (the rules refused it and said why).
     QAction *addTemplatePrint(const QString &caption, std::function<std::optional<PrintJob>()> job);
-    // "导出Excel数据" and the web export (its caption as the window words it): each reads the
-    // whole list first, then writes the shown columns of the grid under the title and today.
+    // "导出Excel数据" and the web export (its caption as the window words it): each writes every
+    // row of the list, the pages not read yet read as it writes, in the shown columns of the
+    // grid under the title and today.
     void addExports(std::function<DataGrid *()> grid, std::function<QString()> title,
-                    std::function<void()> readAll = {},
                     const QString &webCaption = QStringLiteral("导出WEB页面"));
     // The tool button that opens the menu.
     QToolButton *button(const char *name, const QString &caption = QStringLiteral("打印")) const;

@@ -2,6 +2,7 @@
 
 #include "common/routines/whole_file.h"
 
+#include "common/grid/grid_filter_model.h"
 #include "common/grid/grid_values.h"
 #include "common/grid/xlsx_sheet_writer.h"
 #include "common/routines/messages.h"
@@ -34,21 +35,85 @@ const DatasetModel *DatasetModelBehind(const QAbstractItemModel *model)
     return qobject_cast<const DatasetModel *>(model);
 }
 
+// The dataset model whose rows `model` shows one for one, in their order: the model itself, or a
+// grid's filter proxy over it that neither filters nor sorts.
+const DatasetModel *DatasetRowsOf(const QAbstractItemModel &model)
+{
+    if (const auto *datasetModel = qobject_cast<const DatasetModel *>(&model))
+        return datasetModel;
+    const auto *filter = qobject_cast<const GridFilterModel *>(&model);
+    if (!filter || !filter->keepsSourceRows())
+        return nullptr;
+    return qobject_cast<const DatasetModel *>(filter->sourceModel());
+}
+
 bool ReportProgress(const ExportProgress &progress, qint64 done, qint64 total)
 {
     return !progress || progress(done, total);
 }
 
-// Reads the exported cells. A grid shown straight from its dataset is read from the dataset by
-// field number, and a column of the dataset's own type and no display format shows the text of
-// its value, as the grid does; other models are read through their roles.
+// Writes one row; none when it was written, else why the export stops.
+using RowWriter = std::function<std::optional<ExportOutcome>(int row)>;
+
+// Hands every row of the model to `writeRow`, in order, with the progress every ProgressStep rows
+// (and `atStep` there). A list read page by page has the pages not read yet read here: when the
+// model shows the dataset's rows one for one, each page is written as soon as it is read, so that
+// the file is written while the next page is read; through any other model (filtered, sorted,
+// grouped) every row is read first, as the model's order needs them all.
+ExportOutcome WriteRows(const QAbstractItemModel &model, const ExportProgress &progress,
+                        const std::function<void()> &atStep, const RowWriter &writeRow)
+{
+    const DatasetModel *behind = DatasetModelBehind(&model);
+    Dataset *dataset = behind ? behind->dataset() : nullptr;
+    const bool writeAsRead = dataset && DatasetRowsOf(model) == behind;
+    int next = 0;
+    std::optional<ExportOutcome> stopped;
+    const auto writeUpTo = [&](int end, qint64 total) {
+        for (; next < end; ++next) {
+            if (next % ProgressStep == 0) {
+                if (atStep)
+                    atStep();
+                if (!ReportProgress(progress, next, total)) {
+                    stopped = ExportOutcome{ExportStatus::Cancelled, {}};
+                    return false;
+                }
+            }
+            if ((stopped = writeRow(next)))
+                return false;
+        }
+        return true;
+    };
+    if (dataset) {
+        try {
+            // While rows are still being read the total is not known: the progress hears 0.
+            const bool read = dataset->fetchAll([&](int rowsRead) {
+                return writeAsRead ? writeUpTo(model.rowCount(), 0)
+                                   : ReportProgress(progress, rowsRead, 0);
+            });
+            if (!read)
+                return stopped.value_or(ExportOutcome{ExportStatus::Cancelled, {}});
+        } catch (const DbError &error) {
+            return {ExportStatus::Failed, QStringLiteral("读取数据失败：") + error.engineText()};
+        }
+    }
+    const int rows = model.rowCount();
+    if (!writeUpTo(rows, rows))
+        return *stopped;
+    if (!ReportProgress(progress, rows, rows))
+        return {ExportStatus::Cancelled, {}};
+    return {};
+}
+
+// Reads the exported cells. A grid that shows its dataset's rows one for one is read from the
+// dataset by field number, and a column of the dataset's own type and no display format shows the
+// text of its value, as the grid does; other models are read through their roles.
 class CellReader {
 public:
     CellReader(const QAbstractItemModel &model, const QList<ExportColumn> &columns)
         : m_model(model)
         , m_columns(columns)
     {
-        const auto *datasetModel = qobject_cast<const DatasetModel *>(&model);
+        const DatasetModel *datasetModel = DatasetRowsOf(model);
         m_dataset = datasetModel ? datasetModel->dataset() : nullptr;
         for (const ExportColumn &column : columns) {
             const QString field =
@@ -133,9 +198,6 @@ std::optional<double> SpreadsheetNumber(const QVariant &value, FieldType type)
 ExportOutcome WriteSpreadsheet(const QAbstractItemModel &model, const QList<ExportColumn> &columns,
                                const QString &path, const ExportProgress &progress)
 {
-    const int rows = model.rowCount();
-    if (rows + 1 > XlsxSheetWriter::maxRows())
-        return {ExportStatus::Failed, QStringLiteral("表格行数超出电子表格的上限")};
     XlsxSheetWriter book(path);
     if (!book.isOpen())
         return {ExportStatus::Failed, QStringLiteral("无法创建文件 %1").arg(path)};
@@ -146,33 +208,35 @@ ExportOutcome WriteSpreadsheet(const QAbstractItemModel &model, const QList<Expo
     for (int c = 0; c < columns.size(); ++c)
         book.text(0, c, columns[c].caption, header);
     const CellReader cells(model, columns);
-    for (int row = 0; row < rows; ++row) {
-        if (row % ProgressStep == 0) {
-            book.handOver();
-            if (!ReportProgress(progress, row, rows))
-                return {ExportStatus::Cancelled, {}};
-        }
-        for (int c = 0; c < columns.size(); ++c) {
-            const ExportColumn &column = columns[c];
-            const QVariant value = cells.value(row, c);
-            if (column.type.isNumber()) {
-                if (IsEmptyFieldValue(value))
+    const ExportOutcome written = WriteRows(
+        model, progress, [&book] { book.handOver(); },
+        [&](int row) -> std::optional<ExportOutcome> {
+            // Row 0 of the sheet is the header.
+            if (row + 2 > XlsxSheetWriter::maxRows())
+                return ExportOutcome{ExportStatus::Failed,
+                                     QStringLiteral("表格行数超出电子表格的上限")};
+            for (int c = 0; c < columns.size(); ++c) {
+                const ExportColumn &column = columns[c];
+                const QVariant value = cells.value(row, c);
+                if (column.type.isNumber()) {
+                    if (IsEmptyFieldValue(value))
+                        continue;
+                    const std::optional<double> number = SpreadsheetNumber(value, column.type);
+                    if (!number)
+                        return Unreadable(row, column, value);
+                    book.number(row + 1, c, *number, numberFormats[c]);
                     continue;
-                const std::optional<double> number = SpreadsheetNumber(value, column.type);
-                if (!number)
+                }
+                const std::optional<QString> text = cells.text(row, c, value);
+                if (!text)
                     return Unreadable(row, column, value);
-                book.number(row + 1, c, *number, numberFormats[c]);
-                continue;
+                if (!text->isEmpty())
+                    book.text(row + 1, c, *text);
             }
-            const std::optional<QString> text = cells.text(row, c, value);
-            if (!text)
-                return Unreadable(row, column, value);
-            if (!text->isEmpty())
-                book.text(row + 1, c, *text);
-        }
-    }
-    if (!ReportProgress(progress, rows, rows))
-        return {ExportStatus::Cancelled, {}};
+            return std::nullopt;
+        });
+    if (written.status != ExportStatus::Done)
+        return written;
     if (const QString error = book.close(); !error.isEmpty())
         return {ExportStatus::Failed, error};
     return {};
@@ -193,27 +257,26 @@ ExportOutcome WriteWebPage(const QAbstractItemModel &model, const QList<ExportCo
     for (const ExportColumn &column : columns)
         out << "<th>" << column.caption.toHtmlEscaped() << "</th>";
     out << "</tr>\n";
-    const int rows = model.rowCount();
     const CellReader cells(model, columns);
-    for (int row = 0; row < rows; ++row) {
-        if (row % ProgressStep == 0 && !ReportProgress(progress, row, rows))
-            return {ExportStatus::Cancelled, {}};
-        out << "<tr>";
-        for (int c = 0; c < columns.size(); ++c) {
-            const ExportColumn &column = columns[c];
-            const QVariant value = cells.value(row, c);
-            const std::optional<QString> text = cells.text(row, c, value);
-            if (!text)
-                return Unreadable(row, column, value);
-            out << (column.type.isNumber() ? "<td align=\"right\">" : "<td>")
-                << text->toHtmlEscaped() << "</td>";
-        }
-        out << "</tr>\n";
-    }
+    const ExportOutcome written =
+        WriteRows(model, progress, {}, [&](int row) -> std::optional<ExportOutcome> {
+            out << "<tr>";
+            for (int c = 0; c < columns.size(); ++c) {
+                const ExportColumn &column = columns[c];
+                const QVariant value = cells.value(row, c);
+                const std::optional<QString> text = cells.text(row, c, value);
+                if (!text)
+                    return Unreadable(row, column, value);
+                out << (column.type.isNumber() ? "<td align=\"right\">" : "<td>")
+                    << text->toHtmlEscaped() << "</td>";
+            }
+            out << "</tr>\n";
+            return std::nullopt;
+        });
+    if (written.status != ExportStatus::Done)
+        return written;
     out << "</table>\n</body>\n</html>\n";
     out.flush();
-    if (!ReportProgress(progress, rows, rows))
-        return {ExportStatus::Cancelled, {}};
     if (file.error() != QFileDevice::NoError)
         return {ExportStatus::Failed, file.errorString()};
     return {};
@@ -269,17 +332,6 @@ ExportOutcome ExportModelToFile(const QAbstractItemModel &model, const QList<Exp
                                 ExportKind kind, const QString &path,
                                 const ExportProgress &progress)
 {
-    // A list read page by page is exported whole: the pages not read yet come first.
-    if (const DatasetModel *datasetModel = DatasetModelBehind(&model);
-        datasetModel && datasetModel->dataset()) {
-        try {
-            if (!datasetModel->dataset()->fetchAll(
-                    [&progress](int rows) { return ReportProgress(progress, rows, 0); }))
-                return {ExportStatus::Cancelled, {}};
-        } catch (const DbError &error) {
-            return {ExportStatus::Failed, QStringLiteral("读取数据失败：") + error.engineText()};
-        }
-    }
     ExportOutcome outcome;
     QString error;
     const bool written = WriteWholeFile(

@@ -49,8 +49,9 @@ struct ExportOutcome {
     QString error;
 };
 
-// Writes the file, every row: a list read page by page reads its remaining pages first (the
-// progress hears them with a total of 0). Everything goes to a temporary file in the same folder
+// Writes the file, every row: a list read page by page reads its remaining pages here, written
+// as they come when the model shows the dataset's rows one for one (the progress hears a total
+// of 0 while rows are read). Everything goes to a temporary file in the same folder
 // that replaces the target only when complete, so a cancelled or failed export leaves no half file
 // behind and an older file of that name stays as it was. A value that cannot be read as its
 // column's type fails the export, naming its row and column.

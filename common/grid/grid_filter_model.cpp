@@ -59,6 +59,11 @@ Qt::ItemFlags GridFilterModel::flags(const QModelIndex &index) const
     return result;
 }
 
+bool GridFilterModel::keepsSourceRows() const
+{
+    return m_filters.isEmpty() && sortColumn() < 0;
+}
+
 void GridFilterModel::sort(int column, Qt::SortOrder order)
 {
     // Columns are the model's own, so a column here is the dataset model's column.

@@ -25,6 +25,8 @@ public:
     // A dataset read page by page is ordered by the database (DatasetModel::orderRows); the
     // rows then keep the order they come in.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // Shows its source's rows one for one, in their order: no filter text and no sort of its own.
+    bool keepsSourceRows() const;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;

@@ -166,12 +166,15 @@ void XlsxSheetWriter::handOver()
         return;
     if (!d->thread.joinable())
         d->thread = std::thread([state = d.get()] { state->run(); });
+    const size_t cells = d->filling.size();
     {
         std::unique_lock lock(d->mutex);
         d->changed.wait(lock, [this] { return d->waiting.size() < MaxWaitingBatches; });
         d->waiting.push_back(std::move(d->filling));
     }
     d->filling = Batch();
+    // The next batch is about as long: made once, not grown cell by cell.
+    d->filling.reserve(cells);
     d->changed.notify_all();
 }
 

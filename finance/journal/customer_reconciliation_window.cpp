@@ -161,7 +161,7 @@ QToolButton *TKfdzfrm::printButton()
         PreviewGrid(&selected, band->text(), m_session.TodayText, this);
     });
     print.addExports([this] { return shownGrid(); }, [] { return QStringLiteral("客户对账明细"); },
-                     {}, QStringLiteral("导出WEB报表"));
+                     QStringLiteral("导出WEB报表"));
     return print.button("b2");
 }
 

@@ -139,8 +139,7 @@ QWidget *TMLoanfrm::toolbar()
         m_logic.ReadAll();
         PreviewGrid(g1, m_logic.detailCaption(), m_session.TodayText);
     });
-    print.addExports([this] { return g1; }, [this] { return m_logic.exportTitle(); },
-                     [this] { m_logic.ReadAll(); });
+    print.addExports([this] { return g1; }, [this] { return m_logic.exportTitle(); });
     auto *sides = new QButtonGroup(this);
     k1 = radio("k1", "客户未收款", sides);
     k2 = radio("k2", "供应商未付款", sides);

@@ -1,5 +1,6 @@
 #include "common/grid/data_grid.h"
 #include "common/grid/grid_export.h"
+#include "common/grid/grid_filter_model.h"
 #include "common/grid/group_rows_model.h"
 #include "common/report/grid_print_widget.h"
 #include "common/report/report.h"
@@ -10,6 +11,7 @@
 
 #include <QFile>
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -102,6 +104,52 @@ TEST_P(PagedListTest, AnExportWritesEveryRowOfTheListNotOnlyThePagesRead)
     const QString page = QString::fromUtf8(file.readAll());
     EXPECT_EQ(page.count(QStringLiteral("<tr>")), Rows + 1);
     EXPECT_TRUE(page.contains(QStringLiteral("<td>N%1</td>").arg(Rows)));
+}
+
+// The names of the rows a web page export holds, in its order.
+QStringList ExportedNames(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList names;
+    static const QRegularExpression name(QStringLiteral("<td>(N\\d+)</td>"));
+    for (const QRegularExpressionMatch &match : name.globalMatch(QString::fromUtf8(file.readAll())))
+        names << match.captured(1);
+    return names;
+}
+
+// A grid that shows the list's rows one for one writes each page as it is read, so every row is
+// written by the time the total is known; a filtered grid needs every row read before its own
+// rows are known, writes them after the read, and only the rows it shows.
+TEST_P(PagedListTest, AnExportWritesThePagesAsTheyAreReadUnlessTheGridFiltersThem)
+{
+    const QString path = dir.filePath(QStringLiteral("清单.htm"));
+    // Whether rows were left to write once the read was done and the total known.
+    const auto writesAfterTheRead = [&] {
+        bool after = false;
+        const ExportOutcome outcome =
+            ExportModelToFile(*grid->model(), grid->exportColumns(), ExportKind::WebPage, path,
+                              [&](qint64 done, qint64 total) {
+                                  after = after || (total > 0 && done < total);
+                                  return true;
+                              });
+        EXPECT_EQ(outcome.status, ExportStatus::Done) << outcome.error.toStdString();
+        return after;
+    };
+    QStringList all;
+    for (int row = 1; row <= Rows; ++row)
+        all << QStringLiteral("N%1").arg(row);
+
+    EXPECT_FALSE(writesAfterTheRead());
+    EXPECT_EQ(ExportedNames(path), all);
+
+    openList();
+    auto *shown = qobject_cast<GridFilterModel *>(grid->model());
+    ASSERT_NE(shown, nullptr);
+    shown->setFilterText(1, QStringLiteral("26"));
+    EXPECT_TRUE(writesAfterTheRead());
+    EXPECT_EQ(ExportedNames(path), all.filter(QStringLiteral("26")));
 }
 
 TEST_P(PagedListTest, AnExportCancelledWhileTheRowsAreReadWritesNothing)
