@@ -26,6 +26,12 @@ constexpr int SqliteBusyTimeoutMs = 5000;
 // headers, stock rows) then read their pages from the operating system again each time. The
 // cache grows only as pages are read.
 constexpr int SqliteCacheKiB = 65536;
+// Pages the write-ahead log takes before a commit copies them into the file (SQLite's own 1000).
+// A 20-line stock document dirties some 160 pages, so at 1000 every sixth save or so paid a
+// copy-back and its two syncs; at 10,000 (a log of about 40 MB) the pages saved again and again
+// (counters, totals, index pages of busy goods) are copied once per many saves, and the syncs
+// are a tenth as frequent.
+constexpr int SqliteCheckpointPages = 10000;
 
 // How many prepared statements a connection keeps: the statements of the largest saves (a
 // document, its postings, its log) and the look-ups around them, without holding a server's
@@ -237,6 +243,8 @@ std::shared_ptr<Database> Database::open(const ConnectionSpec &target)
     if (target.engine == Engine::SQLite) {
         result->execDirect(QStringLiteral("PRAGMA journal_mode=WAL"));
         result->execDirect(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        result->execDirect(
+            QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(SqliteCheckpointPages));
         result->execDirect(QStringLiteral("PRAGMA cache_size=-%1").arg(SqliteCacheKiB));
     } else {
         useClientTimeZone(*result);
