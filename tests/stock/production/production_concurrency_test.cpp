@@ -5,6 +5,8 @@
 #include "tests/stock/production/production_fixture.h"
 #include "tests/support/rendezvous.h"
 
+#include <QScopeGuard>
+
 #include <atomic>
 #include <thread>
 
@@ -233,20 +235,27 @@ TEST_P(ProductionConcurrencyTest, TwoModificationsOfOneFormulaLeaveOneSetOfLines
 // keeps the need per unit at 2.5 on each of its two lines, so a mix of two versions shows.
 TEST_P(ProductionConcurrencyTest, ACalculationSeesOneWholeVersionOfTheFormula)
 {
+    const auto saveVersion = [](Database &db, int version) {
+        Transaction transaction(db);
+        db.exec(QStringLiteral("update 成品配方 set 配制数量=:b where 配方编号='PF1'"),
+                {{"b", 10 * version}});
+        db.exec(QStringLiteral("delete from 成品配方明细 where 配方编号='PF1'"));
+        db.exec(QStringLiteral("insert into 成品配方明细(配方编号,商品编号,数量,实际数量) "
+                               "values ('PF1',2,:q,:q),('PF1',3,:q,:q)"),
+                {{"q", 25 * version}});
+        transaction.commit();
+    };
+    // The first version stands before the writer starts: a calculation never sees the
+    // fixture's one-line formula, however late the writer's first commit comes.
+    saveVersion(*business, 1);
     std::atomic<bool> calculating = true;
     std::jthread writer([&] {
         const DatabasePtr other = Database::open(business->target());
-        for (int version = 1; calculating; version = version % 7 + 1) {
-            Transaction transaction(*other);
-            other->exec(QStringLiteral("update 成品配方 set 配制数量=:b where 配方编号='PF1'"),
-                        {{"b", 10 * version}});
-            other->exec(QStringLiteral("delete from 成品配方明细 where 配方编号='PF1'"));
-            other->exec(QStringLiteral("insert into 成品配方明细(配方编号,商品编号,数量,实际数量) "
-                                       "values ('PF1',2,:q,:q),('PF1',3,:q,:q)"),
-                        {{"q", 25 * version}});
-            transaction.commit();
-        }
+        for (int version = 2; calculating; version = version % 7 + 1)
+            saveVersion(*other, version);
     });
+    // The writer stops however this test ends: a failed assertion returns early.
+    const auto stopWriter = qScopeGuard([&calculating] { calculating = false; });
     ProductionDesk desk(business, 1);
     MaterialBudgetRules rules(desk.session, *desk.dm, desk.messages);
     ASSERT_TRUE(desk.begin(rules, "2"));
@@ -260,7 +269,6 @@ TEST_P(ProductionConcurrencyTest, ACalculationSeesOneWholeVersionOfTheFormula)
             EXPECT_EQ(Money::fromSql(lines.valueAt(row, QStringLiteral("数量"))), m("5")) << round;
         }
     }
-    calculating = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ProductionConcurrencyTest, ::testing::ValuesIn(testEngines()),
