@@ -401,9 +401,12 @@ QString RunSaveDialog(const QString &defaultExtension, const QString &filter, Ex
     const QString path = WithDefaultExtension(chosen, defaultExtension);
     if (path.isEmpty())
         return QString();
-    const ExportProgress progress =
+    ExportProgress progress =
         interaction.startProgress ? interaction.startProgress(model.rowCount()) : ExportProgress();
     const ExportOutcome outcome = ExportModelToFile(model, columns, exporter, path, progress);
+    // The progress window goes before the outcome is told: one that never reached its end (an
+    // empty list's) would otherwise come up over the message and take its keys.
+    progress = {};
     if (outcome.status == ExportStatus::Failed && interaction.messages)
         interaction.messages->ShowInfo(QStringLiteral("导出失败：%1").arg(outcome.error));
     if (outcome.status == ExportStatus::Done && interaction.messages)

@@ -95,6 +95,41 @@ TEST_F(GridExportTest, SpreadsheetHoldsEveryRowWithNumbersAsNumbers)
 
 // A long list's sheet is tens of megabytes of XML: its parts are compressed at the fastest level,
 // in about half the time of the default, and read back as written (above).
+// The operator is told the outcome (saved or failed) only after the progress window is gone,
+// an empty list's included, whose progress never reaches an end.
+TEST_F(GridExportTest, TheProgressWindowIsGoneBeforeTheOutcomeIsTold)
+{
+    struct Watching : RecordedMessages {
+        std::weak_ptr<int> progressWindow;
+        QList<bool> progressShown;
+        void Inform(const QString &text, const QString &caption) override
+        {
+            progressShown << !progressWindow.expired();
+            RecordedMessages::Inform(text, caption);
+        }
+    } messages;
+    ExportInteraction interaction;
+    interaction.messages = &messages;
+    interaction.startProgress = [&messages](qint64) -> ExportProgress {
+        auto window = std::make_shared<int>();
+        messages.progressWindow = window;
+        return [window](qint64, qint64) { return true; };
+    };
+    const auto exportTo = [&](const QString &name) {
+        interaction.askFileName = [&](const ExportTarget &) { return dir.filePath(name); };
+        ExportGrid(*model, ExportColumnsOf(*model), 1, QStringLiteral("x"), QString(), interaction);
+    };
+    exportTo(QStringLiteral("all.xlsx"));
+    db->execDirect(QStringLiteral("DELETE FROM 货品"));
+    dataset->close();
+    dataset->open();
+    exportTo(QStringLiteral("empty.xlsx"));
+    exportTo(QStringLiteral("missing/folder/out.xlsx"));
+    ASSERT_EQ(messages.shown.size(), 3);
+    EXPECT_TRUE(messages.shown[2].startsWith(QStringLiteral("导出失败")));
+    EXPECT_EQ(messages.progressShown, QList<bool>({false, false, false}));
+}
+
 TEST_F(GridExportTest, SpreadsheetPartsAreCompressedAtTheFastestLevel)
 {
     const QString target = dir.filePath(QStringLiteral("out.xlsx"));
