@@ -48,24 +48,25 @@ QString ReportRequest::goodsNamed(const QString &key, const QString &text, bool 
 {
     if (text.isEmpty())
         return {};
-    // The search's condition finds a superset (barcodes, mnemonics, any letter case); the name
-    // test that follows keeps what "like" finds. Its values are bound under this request's names.
-    QString narrowed;
-    if (dm) {
-        SqlParams found;
-        narrowed = dm->GoodsTextCondition(text, found);
-        for (auto it = found.cbegin(); it != found.cend(); ++it)
-            narrowed.replace(QRegularExpression(QStringLiteral(":%1\\b").arg(it.key())),
-                             bind(it.value()));
-        narrowed += QStringLiteral(" and ");
-    }
-    const QString in =
-        QStringLiteral("%1 in (select 商品编号 from 商品资料 where %2品名 like %3%4)")
-            .arg(key, narrowed, bind(Dialect::likeContains(text)), Dialect::likeEscape());
+    const QString in = QStringLiteral("%1 in (%2)").arg(key, namedGoods(text));
     // Inside an expression the list is neither joined nor an index's: SQLite tests each row
     // against it made once, PostgreSQL against it hashed.
     return rowTest ? QStringLiteral(" and case when %1 then 1 else 0 end=1").arg(in)
                    : QStringLiteral(" and ") + in;
+}
+
+QString ReportRequest::namedGoods(const QString &text)
+{
+    if (!dm)
+        return QStringLiteral("select 商品编号 from 商品资料 where 品名 like %1%2")
+            .arg(bind(Dialect::likeContains(text)), Dialect::likeEscape());
+    // The search's values are bound under this request's names.
+    SqlParams found;
+    QString select = dm->GoodsNamedSelect(text, found);
+    for (auto it = found.cbegin(); it != found.cend(); ++it)
+        select.replace(QRegularExpression(QStringLiteral(":%1\\b").arg(it.key())),
+                       bind(it.value()));
+    return select;
 }
 
 bool ReportRequest::namesManyGoods(const QString &text)
@@ -73,11 +74,10 @@ bool ReportRequest::namesManyGoods(const QString &text)
     if (!dm || text.isEmpty())
         return false;
     SqlParams found;
-    const QString narrowed = dm->GoodsTextCondition(text, found);
+    const QString named = dm->GoodsNamedSelect(text, found);
     return dm->Connection1()
-               ->scalar(QStringLiteral("select count(*) from (select 1 from 商品资料 where %1 "
-                                       "limit %2) s")
-                            .arg(narrowed)
+               ->scalar(QStringLiteral("select count(*) from (%1 limit %2) s")
+                            .arg(named)
                             .arg(ManyNamedGoods),
                         found)
                .toInt() >= ManyNamedGoods;

@@ -124,8 +124,8 @@ public:
     // the goods search's index where the set has one), their rows then by key; with `rowTest`,
     // each row of another walk is tested against them. Empty text: no fragment.
     QString goodsNamed(const QString &key, const QString &text, bool rowTest = false);
-    // Whether the goods search finds ManyNamedGoods goods or more for the text: so many that
-    // their rows are found sooner along a date range than goods by goods.
+    // Whether ManyNamedGoods goods or more have the text in their name: so many that their rows
+    // are found sooner along a short date range than goods by goods.
     bool namesManyGoods(const QString &text);
     static constexpr int ManyNamedGoods = 500;
     // " and <column>=:pN": the text bound as it is, or as a number for a number column (a
@@ -139,6 +139,8 @@ public:
     QString dayRange(const QString &column);
 
 private:
+    // The select of the numbers of the goods goodsNamed means, its values bound here.
+    QString namedGoods(const QString &text);
     QString bind(const QVariant &value);
 };
 

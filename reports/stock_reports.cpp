@@ -39,6 +39,10 @@ QString flowTotalsSelect(const QString &where, bool perGoods)
            where;
 }
 
+// A range of at most this many days is short: its daily totals of every goods are read whole
+// rather than sought goods by goods.
+constexpr int ShortRangeDays = 31;
+
 // Newest first, each document's rows together under its moment: the order the member's groups
 // (日期, 单号) come in, so that a grouped list is read page by page along the date index.
 const QStringList kFlowOrder{QStringLiteral("日期"), QStringLiteral("单号"),
@@ -248,17 +252,22 @@ const ReportMember &GoodsFlowReport()
             // A typed name finds its goods first, then their daily totals by goods. Their rows
             // come by goods too, unless the name finds many goods: then a page is found sooner
             // walking the range newest first (the rows lie in date order), each row tested
-            // against the goods.
+            // against the goods. So are the daily totals of a range of a month or less: a
+            // month of every goods' totals lies together and costs less than a seek per goods.
             const QString goods = r.filter.text(0);
             if (goods.isEmpty()) {
                 query.select =
                     flowSelect(where + r.contains(QStringLiteral("n.品名"), goods, true));
                 query.totals = flowTotalsSelect(where, false);
             } else {
-                query.select = flowSelect(where + r.goodsNamed(QStringLiteral("m.商品编号"), goods,
-                                                               r.namesManyGoods(goods)));
-                query.totals = flowTotalsSelect(
-                    where + r.goodsNamed(QStringLiteral("m.商品编号"), goods), true);
+                const bool manyGoods = r.namesManyGoods(goods);
+                const bool shortRange = r.filter.from.daysTo(r.filter.to) < ShortRangeDays;
+                query.select = flowSelect(
+                    where + r.goodsNamed(QStringLiteral("m.商品编号"), goods, manyGoods));
+                query.totals =
+                    flowTotalsSelect(where + r.goodsNamed(QStringLiteral("m.商品编号"), goods,
+                                                          manyGoods && shortRange),
+                                     true);
             }
             query.params = r.params;
             query.order = kFlowOrder;

@@ -153,14 +153,17 @@ void RebuildFlowDaySummary(Database &db)
 {
     Transaction transaction(db);
     db.exec(QStringLiteral("delete from 商品流通日汇总"));
-    // The date no days after the flow's moment: its day, the time dropped.
+    // The date no days after the flow's moment: its day, the time dropped. The rows go in
+    // day after day, as the postings add them over time, so that a range of days lies on few
+    // pages (PostgreSQL keeps a table's rows in the order they came).
     const QString day = db.dialect().addDays(QStringLiteral("日期"), QStringLiteral("0"));
     db.exec(QStringLiteral(
                 "insert into 商品流通日汇总(日期,进出仓,商品编号,类型,进数量,出数量,进金额,出金额,"
                 "变动金额,行数) select %1,进出仓,商品编号,类型,round(sum(进数量),4),"
                 "round(sum(出数量),4),round(sum(round(进数量*价格,4)),4),"
                 "round(sum(round(出数量*价格,4)),4),round(sum(round((进数量-出数量)*价格,4)),4),"
-                "count(*) from 商品流通表 where 日期 is not null group by %1,进出仓,商品编号,类型")
+                "count(*) from 商品流通表 where 日期 is not null group by %1,进出仓,商品编号,类型 "
+                "order by %1,进出仓,商品编号,类型")
                 .arg(day));
     // A set upgraded through the daily totals' step gets the warehouse totals' table later.
     if (db.handle().tables().contains(QStringLiteral("商品流通仓日汇总"), Qt::CaseInsensitive))
@@ -177,6 +180,6 @@ void RebuildFlowWarehouseDays(Database &db)
                        "变动金额,行数) select 日期,进出仓,类型,round(sum(进数量),4),"
                        "round(sum(出数量),4),round(sum(进金额),4),round(sum(出金额),4),"
                        "round(sum(变动金额),4),sum(行数) from 商品流通日汇总 group by 日期,"
-                       "进出仓,类型"));
+                       "进出仓,类型 order by 日期,进出仓,类型"));
     transaction.commit();
 }

@@ -133,6 +133,10 @@ public:
     // That test as a condition on 商品资料 for other goods lists, its values added to `params`:
     // every box that finds goods by typed text matches the same goods.
     QString GoodsTextCondition(const QString &text, SqlParams &params);
+    // The numbers of the goods whose 品名 holds `text` as "like" finds it, as a select for an
+    // "in (…)" condition, its values added to `params`: the goods text test narrows them first.
+    // A short text's grams carry their goods' names, so no goods row is read for it.
+    QString GoodsNamedSelect(const QString &text, SqlParams &params);
 
     // Rows of every goods list (and of other long searched lists) come page by page, so a
     // keystroke costs one page whatever the number of matches.

@@ -84,6 +84,22 @@ QString DataModule::GoodsTextCondition(const QString &text, SqlParams &params)
     return QStringLiteral("(%1 or %2)").arg(barcode, contains);
 }
 
+QString DataModule::GoodsNamedSelect(const QString &text, SqlParams &params)
+{
+    params.insert(QStringLiteral("goodsName"), Dialect::likeContains(text));
+    const QString like = QStringLiteral(" like :goodsName") + Dialect::likeEscape();
+    if (ShortGramIndex::serves(text) && hasShortGramIndex()) {
+        // Any goods whose name holds the text has that text among its name's grams, so the
+        // barcode grams' exact test adds nothing, and leaving it out lets PostgreSQL answer
+        // from the grams' key alone.
+        params.insert(QStringLiteral("gram"), text);
+        return QStringLiteral("select 序编号 from 商品短词 where %1 and 序品名%2")
+            .arg(GoodsGrams.match(), like);
+    }
+    return QStringLiteral("select 商品编号 from 商品资料 where %1 and 品名%2")
+        .arg(GoodsTextCondition(text, params), like);
+}
+
 namespace {
 
 // One select of a goods list page: rows of `from` meeting `condition`, in the order of `keys`

@@ -62,6 +62,7 @@ TEST_P(StockReportsTest, GoodsFlowFiltersFindWhatWasTyped)
         {"'", "", "", 0, QDate(2024, 6, 11), {}},
         {"螺", "", "", 1, QDate(2024, 6, 11), {"J1", "J5"}},
         {"螺母", "", "", 0, QDate(2024, 6, 1), {"J3"}},
+        {"螺", "", "", 0, QDate(2024, 1, 1), {"J1", "J2", "J3", "J5"}},
         {"", "", "", 0, QDate(2024, 6, 2), {"J1", "J2", "J5", "X4"}},
     };
     // Then with as many more goods named 螺… as make a typed name walk the date range.
