@@ -97,12 +97,12 @@ const ReportMember &TillGoodsSumReport()
                            sum(QStringLiteral("sum(d.销售金额)-sum(d.进货金额)")) +
                            QStringLiteral(" as 销售利润") + listed;
             // Over every branch with no goods typed, the footers count the listed goods from the
-            // range's daily totals read through the day index (ix_till_day_totals_day), the goods
-            // found by key in key order, and take the sums from the branches' daily totals
-            // (销售pos店日汇总, a row per day and branch) as one row without a name: grouping a
-            // year of the goods' daily totals by goods cost several times the count, and a probe
-            // per goods along the goods' daily totals read most of their key for a month. Every
-            // goods sold is listed, since goods with till lines have flow rows and cannot be
+            // range's daily totals read from the day index alone (ix_till_day_totals_day carries
+            // the goods), the goods found by key in key order, and take the sums from the branches'
+            // daily totals (销售pos店日汇总, a row per day and branch) as one row without a name:
+            // grouping a year of the goods' daily totals by goods cost several times the count, and
+            // a probe per goods along the goods' daily totals read most of their key for a month.
+            // Every goods sold is listed, since goods with till lines have flow rows and cannot be
             // deleted. For one branch, or a typed goods, the footers sum the listed goods' daily
             // totals, a row per goods, through the day index: one branch's share of the range
             // costs less than a probe per goods.

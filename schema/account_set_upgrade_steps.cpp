@@ -519,6 +519,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {47, QStringLiteral("建立经营分析和财务汇总的机构和日期索引"), true, addMoneyReportIndexes},
         {48, QStringLiteral("商品单位、客户类别、进货订单和进货单据索引包含机构和金额"), true,
          carryBranchAndAmountsInMoneyReportIndexes},
+        {49, QStringLiteral("POS商品日汇总日期索引包含商品编号"), true, carryGoodsInTillDayIndex},
     };
     return steps;
 }

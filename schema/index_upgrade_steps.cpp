@@ -191,3 +191,11 @@ void carryBranchAndAmountsInMoneyReportIndexes(Database &db)
     replaceIndexes(db, {QStringLiteral("masterdata.sql"), QStringLiteral("trade.sql")}, names,
                    names);
 }
+
+// Sets whose till goods sum counts its goods by reading a year of the till's daily totals: their
+// index by day carries the goods.
+void carryGoodsInTillDayIndex(Database &db)
+{
+    const QStringList names = {QStringLiteral("ix_till_day_totals_day")};
+    replaceIndexes(db, {QStringLiteral("trade.sql")}, names, names);
+}

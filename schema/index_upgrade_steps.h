@@ -22,3 +22,4 @@ void orderGoodsCategoryIndexByKey(Database &db);
 void indexSettlementPartiesAndNumbers(Database &db);
 void addMoneyReportIndexes(Database &db);
 void carryBranchAndAmountsInMoneyReportIndexes(Database &db);
+void carryGoodsInTillDayIndex(Database &db);

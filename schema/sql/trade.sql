@@ -657,9 +657,9 @@ CREATE TABLE 销售pos日汇总 (
 );
 
 -- A range of days of every goods (the finance total's till profit, the decision centre's till
--- cost, the till goods sum's footers): the keys alone, which the postings' relative upserts
--- never change.
-CREATE INDEX ix_till_day_totals_day ON 销售pos日汇总 (日期, shopid);
+-- cost, the till goods sum's footers, which count the goods from it alone): the keys alone,
+-- which the postings' relative upserts never change.
+CREATE INDEX ix_till_day_totals_day ON 销售pos日汇总 (日期, shopid, 商品编号);
 
 -- Daily totals of the till lines per branch, kept by the till sale's posting after those by
 -- goods: per day of 销售日期 and branch, the sums of 销售金额, 进货金额 and 数量 and the number

@@ -1065,31 +1065,43 @@ TEST_P(SchemaUpgradeTest, ASetWithTillQuantitiesPerBranchGetsTheMoneyReportIndex
     EXPECT_EQ(objectNames(*db), newSetObjects);
 }
 
-// A set whose goods' unit, customers' type, purchase orders' and receipts' date indexes held
-// their keys alone: each made again carrying the branch or the amount, as for a new set.
-TEST_P(SchemaUpgradeTest, ASetGetsTheBranchAndAmountsInTheMoneyReportIndexes)
+// Sets whose report indexes held fewer columns: each made again as for a new set. Before 48 the
+// goods' unit, customers' type, purchase orders' and receipts' date indexes held their keys
+// alone (now the branch or the amounts too); before 49 the till's daily totals by day lacked the
+// goods.
+TEST_P(SchemaUpgradeTest, ASetGetsItsReportIndexesMadeAgainWithTheirNewColumns)
 {
-    DatabasePtr db = openTestAccountSet(GetParam());
-    const QStringList older = {
-        QStringLiteral("CREATE INDEX ix_goods_unit ON 商品资料 (单位)"),
-        QStringLiteral("CREATE INDEX ix_customer_type ON Zorvik_客户资料 (类别)"),
-        QStringLiteral("CREATE INDEX ix_purchase_order_written ON 进货订单主表 (开单日期)"),
-        QStringLiteral("CREATE INDEX ix_receipt_date ON 进货主表 (进货日期, 进货单号)")};
-    QStringList names, newDefinitions;
-    for (const QString &statement : older) {
-        names << statement.section(u' ', 2, 2);
-        newDefinitions << indexDefinition(*db, names.last());
-        db->execDirect(QStringLiteral("DROP INDEX ") + names.last());
-        db->execDirect(statement);
+    const struct {
+        int version;
+        QStringList older;
+    } steps[] = {
+        {47,
+         {QStringLiteral("CREATE INDEX ix_goods_unit ON 商品资料 (单位)"),
+          QStringLiteral("CREATE INDEX ix_customer_type ON Zorvik_客户资料 (类别)"),
+          QStringLiteral("CREATE INDEX ix_purchase_order_written ON 进货订单主表 (开单日期)"),
+          QStringLiteral("CREATE INDEX ix_receipt_date ON 进货主表 (进货日期, 进货单号)")}},
+        {48,
+         {QStringLiteral("CREATE INDEX ix_till_day_totals_day ON 销售pos日汇总 (日期, shopid)")}},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.version);
+        DatabasePtr db = openTestAccountSet(GetParam());
+        QStringList names, newDefinitions, olderDefinitions;
+        for (const QString &statement : step.older) {
+            names << statement.section(u' ', 2, 2);
+            newDefinitions << indexDefinition(*db, names.last());
+            db->execDirect(QStringLiteral("DROP INDEX ") + names.last());
+            db->execDirect(statement);
+            olderDefinitions << indexDefinition(*db, names.last());
+        }
+        ASSERT_NE(olderDefinitions, newDefinitions);
+        SetAccountSetVersion(*db, step.version);
+        EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(step.version));
+        QStringList definitions;
+        for (const QString &name : names)
+            definitions << indexDefinition(*db, name);
+        EXPECT_EQ(definitions, newDefinitions);
     }
-    SetAccountSetVersion(*db, 47);
-    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(47));
-    QStringList definitions;
-    for (const QString &name : names)
-        definitions << indexDefinition(*db, name);
-    EXPECT_EQ(definitions, newDefinitions);
-    EXPECT_TRUE(definitions.first().contains(QStringLiteral("shopid")));
-    EXPECT_TRUE(definitions.last().contains(QStringLiteral("应付金额")));
 }
 
 TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)
