@@ -50,8 +50,10 @@ QString ReportRequest::goodsNamed(const QString &key, const QString &text, bool 
         return {};
     const QString in = QStringLiteral("%1 in (%2)").arg(key, namedGoods(text));
     // Inside an expression the list is neither joined nor an index's: SQLite tests each row
-    // against it made once, PostgreSQL against it hashed.
-    return rowTest ? QStringLiteral(" and case when %1 then 1 else 0 end=1").arg(in)
+    // against it made once, PostgreSQL against it hashed. The test is written "<>0" so that
+    // PostgreSQL takes it to hold for most rows, as for a page's walk it does: read "=1", it
+    // counted on a few rows of one branch's year and scanned every flow row to sort them.
+    return rowTest ? QStringLiteral(" and case when %1 then 1 else 0 end<>0").arg(in)
                    : QStringLiteral(" and ") + in;
 }
 
