@@ -93,16 +93,15 @@ void PostingService::post(const PostingKind &kind, const QString &number, int op
     QList<Line> lines;
     // A kind that posts nothing from its lines may keep them in columns of its own.
     if (!kind.totalColumn.isEmpty() || kind.movesStock() || kind.keepsBuyPrice) {
-        QSqlQuery lineRows =
-            m_db.exec(QStringLiteral(
+        const QList<QVariantList> lineRows =
+            m_db.rows(QStringLiteral(
                           "select l.商品编号,l.数量,l.商品价格,p.比例 from %1 l left join 商品价格 "
                           "p on p.编号=l.单位编号 where l.单号=:n order by l.商品编号")
                           .arg(SqlName(kind.lineTable)),
                       {{"n", number}});
-        while (lineRows.next())
-            lines.append({lineRows.value(0).toInt(), Money::fromSql(lineRows.value(1)),
-                          Money::fromSql(lineRows.value(2)),
-                          kind.convertUnits ? ratioOf(lineRows.value(3)) : Money::fromInt(1)});
+        for (const QVariantList &row : lineRows)
+            lines.append({row.at(0).toInt(), Money::fromSql(row.at(1)), Money::fromSql(row.at(2)),
+                          kind.convertUnits ? ratioOf(row.at(3)) : Money::fromInt(1)});
     }
 
     if (!kind.totalColumn.isEmpty()) {

@@ -55,14 +55,13 @@ QHash<int, PostingService::GoodsState> PostingService::lockGoods(QList<int> good
     // Every saver locks the goods rows it moves in goods order before it touches their stock
     // rows, so two savers of the same goods queue instead of losing an update or deadlocking.
     SqlParams params;
-    QSqlQuery rows = m_db.exec(
+    const QList<QVariantList> rows = m_db.rows(
         QStringLiteral("select 商品编号,现有库存,平均价 from 商品资料 where 商品编号 in ") +
             inList(m_db.dialect(), goods, params) + QStringLiteral(" order by 商品编号") +
             m_db.dialect().forUpdate(),
         params);
-    while (rows.next())
-        states.insert(rows.value(0).toInt(),
-                      {Money::fromSql(rows.value(1)), Money::fromSql(rows.value(2))});
+    for (const QVariantList &row : rows)
+        states.insert(row.at(0).toInt(), {Money::fromSql(row.at(1)), Money::fromSql(row.at(2))});
     return states;
 }
 
@@ -164,14 +163,15 @@ void PostingService::removeFlows(const QString &number)
     };
     QList<Row> flows;
     QList<int> goods;
-    QSqlQuery rows = m_db.exec(QStringLiteral("select 商品编号,进出仓,进数量,出数量,价格,类型,日期 "
-                                              "from 商品流通表 where 单号=:n order by 编号 desc"),
-                               {{"n", number}});
+    const QList<QVariantList> rows =
+        m_db.rows(QStringLiteral("select 商品编号,进出仓,进数量,出数量,价格,类型,日期 "
+                                 "from 商品流通表 where 单号=:n order by 编号 desc"),
+                  {{"n", number}});
     FlowDaySummary summary;
-    while (rows.next()) {
-        flows.append({rows.value(0).toInt(), rows.value(1).toInt(), Money::fromSql(rows.value(2)),
-                      Money::fromSql(rows.value(3)), Money::fromSql(rows.value(4)),
-                      rows.value(5).toString(), rows.value(6).toDateTime().date()});
+    for (const QVariantList &row : rows) {
+        flows.append({row.at(0).toInt(), row.at(1).toInt(), Money::fromSql(row.at(2)),
+                      Money::fromSql(row.at(3)), Money::fromSql(row.at(4)), row.at(5).toString(),
+                      row.at(6).toDateTime().date()});
         goods << flows.last().goods;
         const Row &flow = flows.last();
         summary.add(flow.goods, flow.day, flow.warehouse, flow.type, flow.in, flow.out, flow.price,

@@ -121,38 +121,45 @@ QString measuredRows(const QString &source, const QString &joined)
              negative, source, joined);
 }
 
-StockMeasure measureRows(QSqlQuery rows)
-{
-    StockMeasure measure;
-    QHash<int, QSet<int>> anomalous;
-    QHash<int, Money> averages;
-    while (rows.next()) {
-        const int shopid = rows.value(0).toInt();
-        const int goods = rows.value(1).toInt();
-        const Money value = Money::fromUnits(rows.value(2).toLongLong());
-        const Money quantity = Money::fromUnits(rows.value(3).toLongLong());
-        StockStanding &standing = measure.branches[shopid];
+// Sums the rows of measuredRows(), one at a time; `column(i)` is the row's column i.
+class MeasuredSum {
+public:
+    template <class Column> void add(const Column &column)
+    {
+        const int shopid = column(0).toInt();
+        const int goods = column(1).toInt();
+        const Money value = Money::fromUnits(column(2).toLongLong());
+        const Money quantity = Money::fromUnits(column(3).toLongLong());
+        StockStanding &standing = m_measure.branches[shopid];
         standing.value += value;
         standing.quantity += quantity;
-        if (rows.value(4).toInt() != 0) {
+        if (column(4).toInt() != 0) {
             standing.anomalyValue += value;
-            anomalous[shopid].insert(goods);
+            m_anomalous[shopid].insert(goods);
         }
-        const int held = rows.value(7).toInt();
-        const int disabled = rows.value(6).toInt();
-        measure.warehouses[{rows.value(5).toInt(), disabled}] +=
-            HeldStock{held, 1, quantity, value};
-        GoodsStock &goodsStock = measure.goods[goods];
+        const int held = column(7).toInt();
+        const int disabled = column(6).toInt();
+        m_measure.warehouses[{column(5).toInt(), disabled}] += HeldStock{held, 1, quantity, value};
+        GoodsStock &goodsStock = m_measure.goods[goods];
         goodsStock.disabled = disabled;
         goodsStock.stock += HeldStock{held, 1, quantity, Money()};
-        averages.insert(goods, Money::fromSql(rows.value(8)));
+        m_averages.insert(goods, Money::fromSql(column(8)));
     }
-    for (auto it = anomalous.cbegin(); it != anomalous.cend(); ++it)
-        measure.branches[it.key()].anomalies = int(it.value().size());
-    for (auto it = measure.goods.begin(); it != measure.goods.end(); ++it)
-        it->stock.value = it->stock.quantity.times(averages.value(it.key()));
-    return measure;
-}
+
+    StockMeasure take()
+    {
+        for (auto it = m_anomalous.cbegin(); it != m_anomalous.cend(); ++it)
+            m_measure.branches[it.key()].anomalies = int(it.value().size());
+        for (auto it = m_measure.goods.begin(); it != m_measure.goods.end(); ++it)
+            it->stock.value = it->stock.quantity.times(m_averages.value(it.key()));
+        return std::move(m_measure);
+    }
+
+private:
+    StockMeasure m_measure;
+    QHash<int, QSet<int>> m_anomalous;
+    QHash<int, Money> m_averages;
+};
 
 bool hasTable(Database &db, const QString &table)
 {
@@ -163,7 +170,11 @@ bool hasTable(Database &db, const QString &table)
 void rebuildKept(Database &db, bool branches, bool held)
 {
     Transaction transaction(db);
-    const StockMeasure measure = measureRows(db.exec(measuredRows({}, {})));
+    MeasuredSum sum;
+    QSqlQuery rows = db.exec(measuredRows({}, {}));
+    while (rows.next())
+        sum.add([&rows](int column) { return rows.value(column); });
+    const StockMeasure measure = sum.take();
     if (branches) {
         db.exec(QStringLiteral("delete from 库存金额汇总"));
         for (auto it = measure.branches.cbegin(); it != measure.branches.cend(); ++it)
@@ -232,10 +243,14 @@ StockMeasure MeasureStock(Database &db, const QList<int> &goods)
     // list, the grouping and the distinct count, each with a page cache made and freed again,
     // and a save measures twice. Each row is rounded in SQL as the grouped statement rounds it.
     SqlParams params;
-    StockMeasure measure = measureRows(db.exec(
-        measuredRows(PostingRows::inList(db.dialect(), keys, params) + QStringLiteral(" j join"),
-                     QStringLiteral(" on v.商品编号=j.value")),
-        params));
+    MeasuredSum sum;
+    for (const QVariantList &row :
+         db.rows(measuredRows(PostingRows::inList(db.dialect(), keys, params) +
+                                  QStringLiteral(" j join"),
+                              QStringLiteral(" on v.商品编号=j.value")),
+                 params))
+        sum.add([&row](int column) { return row.at(column); });
+    StockMeasure measure = sum.take();
     for (int id : keys)
         measure.goods[id]; // a goods without stock rows holds nothing
     return measure;

@@ -326,20 +326,32 @@ QVariant Database::scalar(const QString &sql, const SqlParams &params)
 
 QVariantList Database::firstRow(const QString &sql, const SqlParams &params)
 {
+    QList<QVariantList> first = readRows(sql, params, 1);
+    return first.isEmpty() ? QVariantList() : first.takeFirst();
+}
+
+QList<QVariantList> Database::rows(const QString &sql, const SqlParams &params)
+{
+    return readRows(sql, params, -1);
+}
+
+QList<QVariantList> Database::readRows(const QString &sql, const SqlParams &params, qsizetype limit)
+{
     std::optional<QSqlQuery> unkept;
     QSqlQuery *query = run(sql, params, false, unkept);
     if (!query)
         query = &*unkept;
-    QVariantList row;
-    if (query->next()) {
-        const int columns = query->record().count();
+    QList<QVariantList> rows;
+    const int columns = query->record().count();
+    while ((limit < 0 || rows.size() < limit) && query->next()) {
+        QVariantList &row = rows.emplace_back();
         row.reserve(columns);
         for (int i = 0; i < columns; ++i)
             row << query->value(i);
     }
     // A kept statement must not stay inside its rows: SQLite would hold its read snapshot.
     query->finish();
-    return row;
+    return rows;
 }
 
 void Database::execDirect(const QString &sql)

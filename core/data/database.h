@@ -85,6 +85,10 @@ public:
     QVariant scalar(const QString &sql, const SqlParams &params = {});
     // Every column of the first row, or an empty list when there is no row.
     QVariantList firstRow(const QString &sql, const SqlParams &params = {});
+    // Every column of every row, read on a statement kept for its next run: for the few rows a
+    // save reads each time (a document's lines, flows and goods), which exec() would compile
+    // anew for each save. Rows are held in memory: not for a report's or a rebuild's rows.
+    QList<QVariantList> rows(const QString &sql, const SqlParams &params = {});
     // Runs a statement without parameters and without preparing it (DDL, several engines
     // refuse to prepare some of it).
     void execDirect(const QString &sql);
@@ -118,6 +122,8 @@ private:
     // statement after the run, or nullptr with the new one in `unkept`.
     QSqlQuery *run(const QString &sql, const SqlParams &params, bool rowsToCaller,
                    std::optional<QSqlQuery> &unkept);
+    // Up to `limit` rows (every row when negative) of `sql`, on the statement kept for it.
+    QList<QVariantList> readRows(const QString &sql, const SqlParams &params, qsizetype limit);
     QSqlError startTransaction();
     void begin();
     void commit();

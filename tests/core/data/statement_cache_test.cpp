@@ -157,6 +157,12 @@ TEST_P(StatementReuseTest, RowReadsAndInsertsReadingTheirKeyBackAreKeptForTheirN
     EXPECT_EQ(db->firstRow(byNumber, {{"n", 1}}), QVariantList({1, QStringLiteral("甲")}));
     EXPECT_TRUE(db->firstRow(byNumber, {{"n", 9}}).isEmpty());
     EXPECT_EQ(db->keptStatements(), kept);
+    const QString from = QStringLiteral("SELECT 号, 名称 FROM 货 WHERE 号>=:n ORDER BY 号");
+    EXPECT_EQ(db->rows(from, {{"n", 1}}),
+              QList<QVariantList>({{1, QStringLiteral("甲")}, {2, QStringLiteral("乙")}}));
+    EXPECT_EQ(db->rows(from, {{"n", 2}}), QList<QVariantList>({{2, QStringLiteral("乙")}}));
+    EXPECT_TRUE(db->rows(from, {{"n", 3}}).isEmpty());
+    EXPECT_EQ(db->keptStatements(), kept + 1);
 
     db->execDirect(db->dialect().applyTokens(
         QStringLiteral("CREATE TABLE 键 (编号 @IDENTITY@, 名称 VARCHAR(20))")));
