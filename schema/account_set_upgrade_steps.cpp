@@ -520,6 +520,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {48, QStringLiteral("商品单位、客户类别、进货订单和进货单据索引包含机构和金额"), true,
          carryBranchAndAmountsInMoneyReportIndexes},
         {49, QStringLiteral("POS商品日汇总日期索引包含商品编号"), true, carryGoodsInTillDayIndex},
+        {50, QStringLiteral("建立结算窗口往来单位的未结往来索引"), true, addOpenItemPartyIndexes},
     };
     return steps;
 }

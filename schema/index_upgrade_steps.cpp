@@ -199,3 +199,12 @@ void carryGoodsInTillDayIndex(Database &db)
     const QStringList names = {QStringLiteral("ix_till_day_totals_day")};
     replaceIndexes(db, {QStringLiteral("trade.sql")}, names, names);
 }
+
+// Sets made before the unsettled items' indexes by kind and party of the settlement windows' party
+// list.
+void addOpenItemPartyIndexes(Database &db)
+{
+    addIndexes(
+        db, QStringLiteral("finance.sql"),
+        {QStringLiteral("ix_openitem_open_customer"), QStringLiteral("ix_openitem_open_supplier")});
+}

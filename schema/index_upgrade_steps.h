@@ -23,3 +23,4 @@ void indexSettlementPartiesAndNumbers(Database &db);
 void addMoneyReportIndexes(Database &db);
 void carryBranchAndAmountsInMoneyReportIndexes(Database &db);
 void carryGoodsInTillDayIndex(Database &db);
+void addOpenItemPartyIndexes(Database &db);

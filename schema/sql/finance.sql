@@ -28,6 +28,14 @@ CREATE INDEX ix_openitem_customer ON 财_借贷表 (单位编号, 类别, 结算
 
 CREATE INDEX ix_openitem_supplier ON 财_借贷表 (单位编号1, 类别, 结算, shopid);
 
+-- The unsettled items (about a tenth) of one side by kind and party: the settlement windows' party
+-- list tests each party in name order for an open item, and these keys lie on a few pages where
+-- the indexes above spread them over every item's. 结算 is in the key, though always 0 here, so
+-- that SQLite weighs these indexes as matching as many columns as the two above and takes them.
+CREATE INDEX ix_openitem_open_customer ON 财_借贷表 (类别, 单位编号, 结算, shopid) WHERE 结算 = 0;
+
+CREATE INDEX ix_openitem_open_supplier ON 财_借贷表 (类别, 单位编号1, 结算, shopid) WHERE 结算 = 0;
+
 -- The unsettled items (about a tenth) in date order: the receivable and payable reports' first
 -- page walks it and their totals read only these rows.
 CREATE INDEX ix_openitem_unsettled ON 财_借贷表 (业务日期, 自动编号) WHERE 结算 = 0;

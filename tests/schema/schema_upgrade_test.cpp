@@ -475,30 +475,35 @@ TEST_P(SchemaUpgradeTest, ASetWithTheServiceDeskGetsTheServiceRecords)
               *Money::parse(QStringLiteral("12.50")));
 }
 
-TEST_P(SchemaUpgradeTest, ASetWithoutTheUnsettledItemsIndexesGetsThem)
+// Sets made before indexes that later steps add: each gets them as a new set has them. Before 19
+// the unsettled items' index and the settlement windows' index by kind and branch; before 22 the
+// decision centre's indexes of unsettled amounts and till line costs; before 50 the unsettled
+// items' indexes by kind and party of the settlement windows' party list.
+TEST_P(SchemaUpgradeTest, ASetWithoutTheIndexesOfALaterStepGetsThem)
 {
-    DatabasePtr db = openTestAccountSet(GetParam());
-    const QStringList newSetObjects = objectNames(*db);
-    db->execDirect(QStringLiteral("DROP INDEX ix_openitem_unsettled"));
-    db->execDirect(QStringLiteral("DROP INDEX ix_settlement_side_branch"));
-    SetAccountSetVersion(*db, 18);
-    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(18));
-    EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
-    EXPECT_EQ(objectNames(*db), newSetObjects);
-}
-
-// A set made before the decision centre's indexes of unsettled amounts and till line costs
-// gets them.
-TEST_P(SchemaUpgradeTest, ASetWithoutTheBusinessOverviewIndexesGetsThem)
-{
-    DatabasePtr db = openTestAccountSet(GetParam());
-    const QStringList newSetObjects = objectNames(*db);
-    db->execDirect(QStringLiteral("DROP INDEX ix_openitem_unsettled_amounts"));
-    db->execDirect(QStringLiteral("DROP INDEX ix_till_line_cost"));
-    SetAccountSetVersion(*db, 21);
-    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(21));
-    EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
-    EXPECT_EQ(objectNames(*db), newSetObjects);
+    const struct {
+        int version;
+        QStringList indexes;
+    } steps[] = {
+        {18,
+         {QStringLiteral("ix_openitem_unsettled"), QStringLiteral("ix_settlement_side_branch")}},
+        {21,
+         {QStringLiteral("ix_openitem_unsettled_amounts"), QStringLiteral("ix_till_line_cost")}},
+        {49,
+         {QStringLiteral("ix_openitem_open_customer"),
+          QStringLiteral("ix_openitem_open_supplier")}},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.version);
+        DatabasePtr db = openTestAccountSet(GetParam());
+        const QStringList newSetObjects = objectNames(*db);
+        for (const QString &index : step.indexes)
+            db->execDirect(QStringLiteral("DROP INDEX ") + index);
+        SetAccountSetVersion(*db, step.version);
+        EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(step.version));
+        EXPECT_EQ(AccountSetVersion(*db), NewestAccountSetVersion());
+        EXPECT_EQ(objectNames(*db), newSetObjects);
+    }
 }
 
 // A set made before the daily goods-flow totals: the table comes, filled from the flow rows.
