@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -84,24 +85,27 @@ void compileNoStatements(Database &db)
 // password hashes and business data, whatever the umask); SQLite gives the -wal, -shm and
 // journal files it creates later the mode of the database file. A new file starts without the
 // -wal, -shm and journal left by a file of that name that was moved away: SQLite would replay
-// them into it. An existing file that is empty or does not start with SQLite's header is
-// refused as SQLite itself would refuse it, but untouched: SQLite would turn an empty file
-// into a new database at the first write.
+// them into it. An existing empty file is refused as SQLite refuses a file without its header,
+// but untouched: SQLite would turn it into a new database at the first write.
+//
+// An existing file is only looked at here, never opened: closing any handle of a file drops every
+// lock its process holds on it, those of the connections already open on it too. Another
+// program on the file would then take it for unused, fold the write-ahead log into it and delete
+// the log under them. A file without SQLite's header SQLite refuses itself, untouched.
 void prepareSqliteFile(const QString &path)
 {
     if (path.isEmpty() || path == u":memory:")
         return;
     QFile file(path);
+    // Fails without opening anything when the file exists.
     if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                   QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         for (const char *suffix : {"-wal", "-shm", "-journal"})
             QFile::remove(path + QLatin1String(suffix));
         return;
     }
-    if (!file.open(QIODevice::ReadOnly))
-        return; // missing folder or no access: SQLite tells which
-    static const QByteArray header("SQLite format 3", 16); // with its closing NUL
-    if (file.read(header.size()) != header)
+    const QFileInfo existing(path);
+    if (existing.isFile() && existing.size() == 0)
         throw DbError::fromEngine(QStringLiteral("file is not a database"), {},
                                   DbError::Kind::Damaged);
 }

@@ -1,5 +1,6 @@
 #include "core/data/transaction.h"
 
+#include "tests/support/file_locks.h"
 #include "tests/support/rendezvous.h"
 #include "tests/support/test_databases.h"
 
@@ -73,6 +74,21 @@ TEST_P(ConcurrentSaveTest, SqliteSaversOnOneFileWaitForEachOther)
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 2); // it read after the first one's commit
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM 流水")).toInt(), 2);
+}
+
+// Another program on the file (a set-up tool, a second copy of this one) takes it for unused when
+// it finds no lock on it, and then folds the write-ahead log into the file and deletes it under
+// the connections still writing there. Opening one more connection must leave the locks of those
+// open: closing any handle of a file drops every lock its process holds on the file.
+TEST_P(ConcurrentSaveTest, OpeningAnotherConnectionLeavesTheFileLockedForOtherPrograms)
+{
+    if (GetParam() != Engine::SQLite)
+        GTEST_SKIP() << "a PostgreSQL server keeps its own files";
+    saveNext(*db, QStringLiteral("first"));
+    ASSERT_TRUE(OtherProcessesSeeFileLocked(db->target().sqlitePath));
+    DatabasePtr second = Database::open(db->target());
+    saveNext(*second, QStringLiteral("second"));
+    EXPECT_TRUE(OtherProcessesSeeFileLocked(db->target().sqlitePath));
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ConcurrentSaveTest);
