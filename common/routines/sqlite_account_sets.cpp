@@ -113,13 +113,19 @@ void copyDatabase(Database &source, const QString &target, const QString &step,
         throw sqliteFailure(result, nullptr);
 }
 
-// The bytes of `from` into the file `to` (owner-only when new), flushed to the disk.
-void copyFile(const QString &from, const QString &to, const QString &step,
-              const BackupProgress &progress)
+// `file` opened for reading.
+void openToRead(QFile &file)
 {
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
-        throw AccountSetError(QStringLiteral("不能读取文件 %1：%2").arg(from, in.errorString()));
+    if (!file.open(QIODevice::ReadOnly))
+        throw AccountSetError(
+            QStringLiteral("不能读取文件 %1：%2").arg(file.fileName(), file.errorString()));
+}
+
+// The bytes of the file `in` (open for reading) into the file `to` (owner-only when new), flushed
+// to the disk. `in` stays open: the caller closes it.
+void copyFile(QFile &in, const QString &to, const QString &step, const BackupProgress &progress)
+{
+    const QString from = in.fileName();
     QFile out(to);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate, OwnerOnlyFile))
         throw AccountSetError(QStringLiteral("不能建立文件 %1：%2").arg(to, out.errorString()));
@@ -316,7 +322,9 @@ void SqliteAccountSetServer::stage(const QString &code, const QString &file, con
             QStringLiteral("不能用文件 %1 还原账套“%2”：%3").arg(file, code, why));
     };
     // The chosen file is read, never opened as a database: opening would change it (WAL mode).
-    copyFile(file, staged, QStringLiteral("正在读取备份文件"), progress);
+    QFile chosen(file);
+    openToRead(chosen);
+    copyFile(chosen, staged, QStringLiteral("正在读取备份文件"), progress);
     report(progress, QStringLiteral("正在检查备份文件"), -1);
     try {
         const DatabasePtr db = Database::open(sqliteAt(staged));
@@ -340,15 +348,20 @@ void SqliteAccountSetServer::restore(const QString &code, const QString &file,
     removeWithCompanions(staged);
     try {
         std::optional<ExclusiveUse> held;
+        // Read through a handle that stays open until the set is replaced: closing a handle of
+        // the file would drop every lock this process holds on it, the held connection's too,
+        // and other programs could then write to the set being replaced.
+        QFile current(path);
         if (QFileInfo::exists(path)) {
             held.emplace(path, code);
+            openToRead(current);
             // Held, checkpointed file: its bytes are the whole set, even when SQLite can no
             // longer read it (a damaged set is what a restore is for).
             QString error;
             if (!WriteWholeFile(
                     safetyFile,
                     [&](const QString &part, QString *) {
-                        copyFile(path, part, QStringLiteral("正在备份当前账套"), progress);
+                        copyFile(current, part, QStringLiteral("正在备份当前账套"), progress);
                         return true;
                     },
                     &error, OwnerOnlyFile))

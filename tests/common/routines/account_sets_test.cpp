@@ -2,6 +2,7 @@
 #include "common/routines/pg_tools.h"
 #include "core/data/transaction.h"
 #include "tests/common/routines/account_set_servers.h"
+#include "tests/support/file_locks.h"
 
 #include <QDir>
 #include <QFile>
@@ -367,6 +368,17 @@ TEST_P(AccountSetsTest, ARestoreThatFailsAtAnyStepLeavesTheSetAsItWas)
         EXPECT_EQ(goodsOf(code), current) << cancelled.toStdString();
     }
     EXPECT_FALSE(QFile::exists(installation.accountSetFile(code) + QStringLiteral(".restore")));
+
+    if (GetParam() == Engine::SQLite) {
+        // Its safety copy read, the set is still held against other programs until replaced.
+        bool heldAfterCopy = false;
+        restore(code, backup, [&](const QString &step, int) {
+            if (step == QStringLiteral("正在检查备份文件"))
+                heldAfterCopy = OtherProcessesSeeFileLocked(installation.accountSetFile(code));
+            return true;
+        });
+        EXPECT_TRUE(heldAfterCopy);
+    }
 
     if (GetParam() == Engine::PostgreSQL) {
         // A program connects while the backup is loaded: the swap is refused, the set kept.
