@@ -92,9 +92,8 @@ void enterSalesBill(DocumentFrame &frame, SalesBillRules &rules, RecordedMessage
 }
 
 // The rows the save of a bill of customer 7 with `lines` writes, with plain statements in one
-// transaction: header, lines, stock out, daily totals of the lines (by goods and by branch),
-// approval row, receivable
-// and log.
+// transaction: header, lines, stock out, daily totals of the lines (by goods and by branch) and
+// of the bills, approval row, receivable and log.
 void saveSalesBillWithStatements(GoodsAccountSet &set, const QString &number,
                                  const QList<EnteredLine> &lines)
 {
@@ -133,6 +132,9 @@ void saveSalesBillWithStatements(GoodsAccountSet &set, const QString &number,
     AddToKeptRows(db, QStringLiteral("销售店日汇总"), {"日期", "shopid"},
                   {"行数", "销售金额", "销售利润"},
                   {{day, 1, int(lines.size()), total.toSqlText(), profit.toSqlText()}});
+    AddToKeptRows(db, QStringLiteral("销售单据日汇总"), {"日期", "shopid"},
+                  {"行数", "实收金额", "销售成本"},
+                  {{day, 1, 1, total.toSqlText(), cost.rounded(2).toSqlText()}});
     InsertApprovalBare(db, number, 90105, QStringLiteral("销售出仓"), day, total);
     InsertOpenItemBare(
         db, {number, 90105, QStringLiteral("借"), 7, -1, total, Money(), day, day.addDays(30)});

@@ -97,6 +97,8 @@ void collectWithStatements(TillAccountSet &set, const QString &number,
                   {"行数", "数量", "销售金额", "进货金额"},
                   {{session.CurrentDate, 1, int(lines.size()), quantities.toSqlText(),
                     amounts.toSqlText(), costs.toSqlText()}});
+    AddToKeptRows(db, QStringLiteral("销售pos单据日汇总"), {"日期", "shopid"}, {"行数", "实收金额"},
+                  {{session.CurrentDate, 1, 1, total.toSqlText()}});
     db.exec(QStringLiteral("insert into Zorvik_会员积分表(贵宾号,单号,结算单号,金额,结算日期) "
                            "values (88,:n,:n,:t,:d)"),
             {{"n", number}, {"t", total.toSqlText()}, {"d", session.CurrentDate}});

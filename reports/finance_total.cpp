@@ -18,8 +18,9 @@ const QList<FinanceTotalSum> &FinanceTotalSums()
 {
     // In the order the rows are computed; a sales return's profit is its lines' quantity times
     // (price − cost), a stocktaking counts only once it was applied to stock, and the stock's
-    // value is the sum of the branches' as the postings keep them. The sales, till and return
-    // profits are read from the lines' daily totals per branch, one row per day and branch: the
+    // value is the sum of the branches' as the postings keep them. The sales bills' and till
+    // sales' amounts are read from their daily totals per branch, and the sales, till and return
+    // profits from the lines' daily totals per branch, one row per day and branch: the
     // sales and return totals keep the line views' profits; the till's posting writes each
     // line's 销售金额 and 进货金额 in whole cents, so their sums less each other are the lines'
     // profits (销售POS明细视图) to the cent.
@@ -28,9 +29,9 @@ const QList<FinanceTotalSum> &FinanceTotalSums()
         {2, true, "进货主表", "应付金额", "进货日期", ""},
         {3, false, "进货退货主表", "金额", "退货日期", ""},
         {4, true, "销售订单主表", "订单金额", "开单日期", ""},
-        {5, false, "销售主表", "实收金额", "销售日期", ""},
+        {5, false, "销售单据日汇总", "实收金额", "日期", ""},
         {8, true, "销售退货主表", "金额", "退货日期", ""},
-        {7, false, "销售pos主表", "实收金额", "销售日期", ""},
+        {7, false, "销售pos单据日汇总", "实收金额", "日期", ""},
         {9, false, "销售店日汇总", "销售利润", "日期", ""},
         {11, false, "销售pos店日汇总", "(销售金额)-(进货金额)", "日期", ""},
         {12, true, "销售退货店日汇总", "退货利润", "日期", ""},

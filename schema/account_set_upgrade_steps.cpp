@@ -300,15 +300,21 @@ void addFlowDaySummary(Database &db)
     RebuildFlowDaySummary(db);
 }
 
-// Sets made before the sales and till lines' daily totals: the tables, filled from the lines.
-void addTradeDaySummaries(Database &db)
+// The daily totals of trade.sql named: created, and filled from their documents.
+void addTradeDayTotals(Database &db, const QStringList &tables)
 {
-    static const QRegularExpression summaries(
-        QStringLiteral("^CREATE TABLE (销售日汇总|销售pos日汇总) "));
+    const QRegularExpression summaries(
+        QStringLiteral("^CREATE TABLE (%1) ").arg(tables.join(u'|')));
     SchemaBuilder::createMissing(
         db, SchemaBuilder::statementsOf(QStringLiteral("trade.sql")).filter(summaries),
         SchemaBuilder::Refused::Fails);
-    RebuildLineDaySummaries(db, {QStringLiteral("销售日汇总"), QStringLiteral("销售pos日汇总")});
+    RebuildLineDaySummaries(db, tables);
+}
+
+// Sets made before the sales and till lines' daily totals.
+void addTradeDaySummaries(Database &db)
+{
+    addTradeDayTotals(db, {QStringLiteral("销售日汇总"), QStringLiteral("销售pos日汇总")});
 }
 
 // A column of lines' daily totals that the set's table lacks: added, and the table made afresh
@@ -337,19 +343,17 @@ void addTradeDayProfitAndDayIndexes(Database &db)
                           QStringLiteral("NUMERIC(19,4) NOT NULL DEFAULT 0"));
 }
 
-// Sets whose sales, till and sales return lines had no daily totals per branch: the tables,
-// filled from the lines.
+// Sets whose sales, till and sales return lines had no daily totals per branch.
 void addBranchDaySummaries(Database &db)
 {
-    static const QStringList tables{QStringLiteral("销售店日汇总"),
-                                    QStringLiteral("销售pos店日汇总"),
-                                    QStringLiteral("销售退货店日汇总")};
-    static const QRegularExpression summaries(
-        QStringLiteral("^CREATE TABLE (%1) ").arg(tables.join(u'|')));
-    SchemaBuilder::createMissing(
-        db, SchemaBuilder::statementsOf(QStringLiteral("trade.sql")).filter(summaries),
-        SchemaBuilder::Refused::Fails);
-    RebuildLineDaySummaries(db, tables);
+    addTradeDayTotals(db, {QStringLiteral("销售店日汇总"), QStringLiteral("销售pos店日汇总"),
+                           QStringLiteral("销售退货店日汇总")});
+}
+
+// Sets whose sales bills and till sales had no daily totals per branch.
+void addBillDaySummaries(Database &db)
+{
+    addTradeDayTotals(db, {QStringLiteral("销售单据日汇总"), QStringLiteral("销售pos单据日汇总")});
 }
 
 // Sets whose till lines' daily totals per branch had no quantity: the column, filled from the
@@ -521,6 +525,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
          carryBranchAndAmountsInMoneyReportIndexes},
         {49, QStringLiteral("POS商品日汇总日期索引包含商品编号"), true, carryGoodsInTillDayIndex},
         {50, QStringLiteral("建立结算窗口往来单位的未结往来索引"), true, addOpenItemPartyIndexes},
+        {51, QStringLiteral("建立销售和POS单据的机构日汇总"), false, addBillDaySummaries},
     };
     return steps;
 }

@@ -156,17 +156,19 @@ QList<PeriodLine> readLines(OverviewReader &r, const QDate &from, const QDate &t
         return Dialect::dayRange(QString::fromUtf8(column));
     };
     QList<PeriodLine> lines;
-    QList<Money> s = r.sums("销售主表",
-                            QStringLiteral("select %1,%2 from 销售主表 where %3%4")
+    // The sales bills' and till sales' amounts from their daily totals per branch, one row per
+    // day and branch instead of every bill of the range.
+    QList<Money> s = r.sums("销售单据日汇总",
+                            QStringLiteral("select %1,%2 from 销售单据日汇总 where %3%4")
                                 .arg(SqlSumInUnits(QStringLiteral("实收金额")),
-                                     SqlSumInUnits(QStringLiteral("销售成本")), dated("销售日期"),
+                                     SqlSumInUnits(QStringLiteral("销售成本")), dated("日期"),
                                      r.branch("shopid")),
                             days, 2);
     lines.push_back({QStringLiteral("销售出仓"), s[0], Money(), s[1]});
     const QList<Money> till = r.sums(
-        "销售pos主表",
-        QStringLiteral("select %1 from 销售pos主表 where %2%3")
-            .arg(SqlSumInUnits(QStringLiteral("实收金额")), dated("销售日期"), r.branch("shopid")),
+        "销售pos单据日汇总",
+        QStringLiteral("select %1 from 销售pos单据日汇总 where %2%3")
+            .arg(SqlSumInUnits(QStringLiteral("实收金额")), dated("日期"), r.branch("shopid")),
         days, 1);
     // The till lines' cost from their daily totals per branch (kept to four decimals, as the
     // lines are), one row per day and branch instead of every line with its sale.

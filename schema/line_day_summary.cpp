@@ -20,10 +20,10 @@ QString headerDay(Database &db, const LineDaySummary &summary)
                                 QStringLiteral("0"));
 }
 
-// The lines of the kind grouped by the summary's key, with their sums times `sign`: the rows
-// an insert-select adds to the summary. `where` narrows the lines.
+// The lines (or headers) of the kind grouped by the summary's key, with their sums times
+// `sign`: the rows an insert-select adds to the summary, of the document :n or of all.
 QString groupedLines(Database &db, const PostingKind &kind, const LineDaySummary &summary,
-                     const QString &sign, const QString &where, RowOrder order)
+                     const QString &sign, bool ofDocument, RowOrder order)
 {
     const QString day = headerDay(db, summary);
     QStringList lineKeys;
@@ -35,11 +35,18 @@ QString groupedLines(Database &db, const PostingKind &kind, const LineDaySummary
     const QStringList dayAndBranch{day, QStringLiteral("h.") + SqlName(kind.branchColumn)};
     const QString groups = (lineKeys + dayAndBranch).join(u',');
     const QString ordered = order == RowOrder::Keys ? groups : (dayAndBranch + lineKeys).join(u',');
-    return QStringLiteral("select %1,%2*count(*),%3 from %4 l join %5 h on h.%6=l.%7 where %8 "
-                          "and h.%9 is not null group by %1 order by %10")
-        .arg(groups, sign, sums.join(u','), SqlName(kind.lineTable), SqlName(kind.headerTable),
-             SqlName(kind.numberColumn), SqlName(kind.lineNumberColumn), where,
-             SqlName(summary.dayColumn), ordered);
+    const QString header = SqlName(kind.headerTable), number = SqlName(kind.numberColumn);
+    const QString source = summary.ofHeaders ? header + QStringLiteral(" h")
+                                             : QStringLiteral("%1 l join %2 h on h.%3=l.%4")
+                                                   .arg(SqlName(kind.lineTable), header, number,
+                                                        SqlName(kind.lineNumberColumn));
+    const QString where = !ofDocument ? QStringLiteral("1=1")
+                          : summary.ofHeaders
+                              ? QStringLiteral("h.%1=:n").arg(number)
+                              : QStringLiteral("l.%1=:n").arg(SqlName(kind.lineNumberColumn));
+    return QStringLiteral("select %1,%2*count(*),%3 from %4 where %5 and h.%6 is not null "
+                          "group by %1 order by %7")
+        .arg(groups, sign, sums.join(u','), source, where, SqlName(summary.dayColumn), ordered);
 }
 
 QStringList keyColumns(const LineDaySummary &summary)
@@ -84,9 +91,7 @@ void addLines(Database &db, const PostingKind &kind, const LineDaySummary &summa
     const SqlParams params{{"n", number}};
     db.exec(QStringLiteral("insert into %1(%2) %3 on conflict (%4) do update set %5")
                 .arg(table, summaryColumns(summary),
-                     groupedLines(db, kind, summary, QString::number(sign),
-                                  QStringLiteral("l.%1=:n").arg(SqlName(kind.lineNumberColumn)),
-                                  RowOrder::Keys),
+                     groupedLines(db, kind, summary, QString::number(sign), true, RowOrder::Keys),
                      keyColumns(summary).join(u','), updates.join(u',')),
             params);
     if (sign < 0)
@@ -100,8 +105,7 @@ void rebuild(Database &db, const PostingKind &kind, const LineDaySummary &summar
     db.exec(QStringLiteral("delete from ") + SqlName(summary.table));
     db.exec(QStringLiteral("insert into %1(%2) %3")
                 .arg(SqlName(summary.table), summaryColumns(summary),
-                     groupedLines(db, kind, summary, QStringLiteral("1"), QStringLiteral("1=1"),
-                                  RowOrder::Days)));
+                     groupedLines(db, kind, summary, QStringLiteral("1"), false, RowOrder::Days)));
 }
 
 } // namespace

@@ -49,7 +49,15 @@ const PostingKind &SalesBillPosting()
                 QList<QPair<QString, QString>>{{QStringLiteral("数量"), QStringLiteral("l.数量")}} +
                     amountAndProfit},
             LineDaySummary{
-                QStringLiteral("销售店日汇总"), QStringLiteral("销售日期"), {}, amountAndProfit}};
+                QStringLiteral("销售店日汇总"), QStringLiteral("销售日期"), {}, amountAndProfit},
+            // The bills' amounts due and costs by branch: the decision centre's and the finance
+            // total's sales.
+            LineDaySummary{QStringLiteral("销售单据日汇总"),
+                           QStringLiteral("销售日期"),
+                           {},
+                           {{QStringLiteral("实收金额"), QStringLiteral("h.实收金额")},
+                            {QStringLiteral("销售成本"), QStringLiteral("h.销售成本")}},
+                           true}};
         return k;
     }();
     return kind;

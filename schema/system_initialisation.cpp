@@ -37,11 +37,13 @@ const QStringList &BusinessDocumentTables()
         QStringLiteral("销售POS主表"),
         QStringLiteral("销售pos明细"),
         QStringLiteral("pos积分表"),
-        // Daily totals of the sales, till and sales return lines.
+        // Daily totals of the sales, till and sales return lines, and of the sales and till bills.
         QStringLiteral("销售日汇总"),
         QStringLiteral("销售店日汇总"),
         QStringLiteral("销售pos日汇总"),
         QStringLiteral("销售pos店日汇总"),
+        QStringLiteral("销售单据日汇总"),
+        QStringLiteral("销售pos单据日汇总"),
         QStringLiteral("销售退货店日汇总"),
         QStringLiteral("Zorvik_会员积分表"),
         QStringLiteral("POS积分换领表"),

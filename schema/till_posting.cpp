@@ -30,7 +30,14 @@ PostingKind TillSaleKind()
         LineDaySummary{QStringLiteral("销售pos店日汇总"),
                        QStringLiteral("销售日期"),
                        {},
-                       {quantity, amount, cost}}};
+                       {quantity, amount, cost}},
+        // The sales' amounts due by branch: the decision centre's and the finance total's till
+        // sales.
+        LineDaySummary{QStringLiteral("销售pos单据日汇总"),
+                       QStringLiteral("销售日期"),
+                       {},
+                       {{QStringLiteral("实收金额"), QStringLiteral("h.实收金额")}},
+                       true}};
     return kind;
 }
 

@@ -302,6 +302,18 @@ CREATE TABLE 销售店日汇总 (
     PRIMARY KEY (日期, shopid)
 );
 
+-- Daily totals of the sales bills themselves, kept by their posting: per day of 销售日期 and
+-- branch, the bills' 实收金额 and 销售成本 summed and their number (行数). A year of every branch
+-- is a row per day and branch (the decision centre's and the finance total's sales).
+CREATE TABLE 销售单据日汇总 (
+    日期 DATE NOT NULL,
+    shopid INTEGER NOT NULL,
+    行数 INTEGER NOT NULL DEFAULT 0,
+    实收金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    销售成本 NUMERIC(19,4) NOT NULL DEFAULT 0,
+    PRIMARY KEY (日期, shopid)
+);
+
 -- The bill list of the browsers: header with the names of warehouse, salesperson and customer.
 CREATE VIEW 销售主表视图 AS
 SELECT h.*, w.仓库名字 AS 销售仓, COALESCE(e.名字, '') AS 销售人员,
@@ -672,6 +684,17 @@ CREATE TABLE 销售pos店日汇总 (
     销售金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
     进货金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
     数量 NUMERIC(18,4) NOT NULL DEFAULT 0,
+    PRIMARY KEY (日期, shopid)
+);
+
+-- Daily totals of the till sales themselves, kept by the till's posting: per day of 销售日期 and
+-- branch, the sales' 实收金额 summed and their number (行数) (the decision centre's and the
+-- finance total's till sales).
+CREATE TABLE 销售pos单据日汇总 (
+    日期 DATE NOT NULL,
+    shopid INTEGER NOT NULL,
+    行数 INTEGER NOT NULL DEFAULT 0,
+    实收金额 NUMERIC(19,4) NOT NULL DEFAULT 0,
     PRIMARY KEY (日期, shopid)
 );
 

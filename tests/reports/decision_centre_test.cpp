@@ -1,5 +1,6 @@
 #include "reports/debt_reports.h"
 #include "reports/decision_centre.h"
+#include "schema/line_day_summary.h"
 
 #include "tests/reports/report_fixture.h"
 
@@ -11,6 +12,16 @@ protected:
     {
         ReportFixture::SetUp();
         session.setClock(QDateTime(QDate(2024, 6, 10), QTime(9, 0)));
+    }
+
+    // A sales bill of 50 costing 30 on the day, written without its posting: the bills' daily
+    // totals are made afresh from it.
+    void addSale()
+    {
+        business->exec(
+            QStringLiteral("insert into 销售主表(销售单号,销售日期,实收金额,销售成本,shopid) "
+                           "values ('e1','2024-06-10',50,30,1)"));
+        RebuildLineDaySummaries(*business);
     }
 };
 
@@ -76,9 +87,7 @@ TEST_P(DecisionCentreTest, ItsScopeIsItsOwn)
 
 TEST_P(DecisionCentreTest, PieShowsPositiveSurplusLargestFirst)
 {
-    business->exec(
-        QStringLiteral("insert into 销售主表(销售单号,销售日期,实收金额,销售成本,shopid) values "
-                       "('e1','2024-06-10',50,30,1)"));
+    addSale();
     business->exec(QStringLiteral("insert into 财_收支主表(单号,日期,收支,金额,shopid) values "
                                   "('k1','2024-06-09',1,27.5,1),('k2','2024-06-03',0,18,1)"));
     DecisionCentre centre(session, *dm, messages);
@@ -96,9 +105,7 @@ TEST_P(DecisionCentreTest, TheProfitFooterShowsAZeroSumAsAnAmount)
     centre.Open();
     EXPECT_EQ(centre.profitFooter(),
               (QStringList{"企业机构利润汇总", "￥0.00", "￥0.00", "￥0.00", "￥0.00"}));
-    business->exec(
-        QStringLiteral("insert into 销售主表(销售单号,销售日期,实收金额,销售成本,shopid) values "
-                       "('e1','2024-06-10',50,30,1)"));
+    addSale();
     ASSERT_TRUE(centre.Query());
     const QStringList footer = centre.profitFooter();
     EXPECT_EQ(footer.mid(1, 1), QStringList{"￥50"});

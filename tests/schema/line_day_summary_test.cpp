@@ -30,7 +30,7 @@ struct SoldLine {
 
 // Sales bills, till sales and sales returns saved, rewritten and deleted as their windows do:
 // header and lines by plain statements, the postings in the same transaction; a rewrite takes
-// the lines off before it changes the header's discount.
+// the lines off before it changes the header's discount and amounts.
 class TradeDocuments {
 public:
     explicit TradeDocuments(Database &db)
@@ -44,16 +44,14 @@ public:
     {
         Transaction transaction(m_db);
         const QString day = kind.lineDaySummaries.front().dayColumn;
-        m_db.exec(QStringLiteral("insert into %1(%2,%3,输入日期,%4,shopid%5) values "
-                                 "(:n,:d,:day,1,:b%6)")
-                      .arg(kind.headerTable, kind.numberColumn, day, kind.warehouseColumn,
-                           discounted(kind) ? QStringLiteral(",折扣比例") : QString(),
-                           discounted(kind) ? QStringLiteral(",:k") : QString()),
-                  {{"n", number},
-                   {"d", tillSale(kind) ? QVariant(moment) : QVariant(moment.date())},
-                   {"day", moment.date()},
-                   {"b", branch},
-                   {"k", discount.toSqlText()}});
+        m_db.exec(
+            QStringLiteral("insert into %1(%2,%3,输入日期,%4,shopid) values (:n,:d,:day,1,:b)")
+                .arg(kind.headerTable, kind.numberColumn, day, kind.warehouseColumn),
+            {{"n", number},
+             {"d", tillSale(kind) ? QVariant(moment) : QVariant(moment.date())},
+             {"day", moment.date()},
+             {"b", branch}});
+        writeAmounts(kind, number, lines, discount);
         insertLines(kind, number, lines);
         m_postings.post(kind, number, 1000);
         transaction.commit();
@@ -63,10 +61,7 @@ public:
     {
         Transaction transaction(m_db);
         m_postings.removeLines(kind, number);
-        if (discounted(kind))
-            m_db.exec(QStringLiteral("update %1 set 折扣比例=:k where %2=:n")
-                          .arg(kind.headerTable, kind.numberColumn),
-                      {{"k", discount.toSqlText()}, {"n", number}});
+        writeAmounts(kind, number, lines, discount);
         insertLines(kind, number, lines);
         m_postings.post(kind, number, 1000);
         transaction.commit();
@@ -85,6 +80,28 @@ private:
     static bool tillSale(const PostingKind &kind) { return kind.headerTable == u"销售pos主表"; }
     // Sales bills and till sales have a discount; returns none.
     static bool discounted(const PostingKind &kind) { return kind.headerTable != u"销售退货主表"; }
+
+    // The header's discount and its amounts: the sales bill's and till sale's amount due (the
+    // lines' amount less the discount), the sales bill's cost.
+    void writeAmounts(const PostingKind &kind, const QString &number, const QList<SoldLine> &lines,
+                      Money discount)
+    {
+        if (!discounted(kind))
+            return;
+        Money amount, cost;
+        for (const SoldLine &line : lines) {
+            amount += line.quantity.times(line.price).rounded(2);
+            cost += line.quantity.times(line.price.dividedBy(Money::fromInt(2))).rounded(2);
+        }
+        m_db.exec(QStringLiteral("update %1 set 折扣比例=:k,实收金额=:a%2 where %3=:n")
+                      .arg(kind.headerTable,
+                           tillSale(kind) ? QString() : QStringLiteral(",销售成本=:c"),
+                           kind.numberColumn),
+                  {{"k", discount.toSqlText()},
+                   {"a", (amount - discount).toSqlText()},
+                   {"c", cost.toSqlText()},
+                   {"n", number}});
+    }
 
     void insertLines(const PostingKind &kind, const QString &number, const QList<SoldLine> &lines)
     {
@@ -289,6 +306,8 @@ TEST_P(LineDaySummaryTest, TwoTillsSellingTheSameGoodsBothCount)
                            "2|2024-06-11|1|18|36.0000|252.0000|126.0000|126.0000|63.0000"}));
     EXPECT_EQ(summaryRows(*shared, till.lineDaySummaries[1]),
               QStringList{"2024-06-11|1|36|54.0000|342.0000|171.0000"});
+    EXPECT_EQ(summaryRows(*shared, till.lineDaySummaries[2]),
+              QStringList{"2024-06-11|1|18|342.0000"});
     expectSummariesFollowLines(*shared, till);
 }
 

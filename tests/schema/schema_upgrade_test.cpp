@@ -936,22 +936,24 @@ TEST_P(SchemaUpgradeTest, ASetWithSalesDateIndexesGetsThemCarryingTheAmounts)
     }
 }
 
-// A set made before the sales, till and sales return lines' daily totals per branch: the tables
-// come, filled from the lines (two bills of branch 2, one of them discounted by 10%; a till sale
-// at 23:59:59 on its own day; a return of two lines).
+// A set made before the daily totals per branch of the sales, till and sales return lines and
+// of the sales and till bills: the tables come, filled from the lines and bills (two bills of
+// branch 2, one of them discounted by 10%; a till sale at 23:59:59 on its own day; a return of
+// two lines).
 TEST_P(SchemaUpgradeTest, ASetWithTradeLinesGetsTheirDailyTotalsPerBranch)
 {
     DatabasePtr db = openTestAccountSet(GetParam());
     const QStringList newSetObjects = objectNames(*db);
-    for (const char *table : {"销售店日汇总", "销售pos店日汇总", "销售退货店日汇总"})
+    for (const char *table : {"销售店日汇总", "销售pos店日汇总", "销售退货店日汇总",
+                              "销售单据日汇总", "销售pos单据日汇总"})
         db->execDirect(QStringLiteral("DROP TABLE ") + QString::fromUtf8(table));
     for (const char *sql :
-         {"insert into 销售主表(销售单号,销售日期,折扣比例,shopid) values "
-          "('X1','2024-06-01',10,2),('X2','2024-06-01',0,2)",
+         {"insert into 销售主表(销售单号,销售日期,折扣比例,实收金额,销售成本,shopid) values "
+          "('X1','2024-06-01',10,4.6124,1.5666,2),('X2','2024-06-01',0,2,1,2)",
           "insert into 销售明细(单号,商品编号,数量,商品价格,进价) values ('X1',5,3,1.3333,0.5),"
           "('X1',5,2,0.125,0.0333),('X2',7,1,2,1)",
-          "insert into 销售pos主表(销售单号,销售日期,shopid) values ('T1','2024-06-01 23:59:59',1),"
-          "('T2','2024-06-02 00:00:00',1)",
+          "insert into 销售pos主表(销售单号,销售日期,实收金额,shopid) values "
+          "('T1','2024-06-01 23:59:59',40,1),('T2','2024-06-02 00:00:00',10,1)",
           "insert into 销售pos明细(单号,商品编号,数量,商品价格,进价,销售金额,进货金额) values "
           "('T1',6,4,10,8,40,32),('T2',6,1,10,8,10,8)",
           "insert into 销售退货主表(单号,退货日期,shopid) values ('R1','2024-06-01',3)",
@@ -982,6 +984,16 @@ TEST_P(SchemaUpgradeTest, ASetWithTradeLinesGetsTheirDailyTotalsPerBranch)
                        .arg(units("退货金额"), units("退货成本"), units("退货利润")),
                    firstDay),
               QStringList{QStringLiteral("3|2|90000|43000|47000")});
+    EXPECT_EQ(rows(*db,
+                   QStringLiteral("select shopid, 行数, %1, %2 from 销售单据日汇总 where 日期=:d")
+                       .arg(units("实收金额"), units("销售成本")),
+                   firstDay),
+              QStringList{QStringLiteral("2|2|66124|25666")});
+    EXPECT_EQ(rows(*db, QStringLiteral(
+                            "select 日期, shopid, 行数, %1 from 销售pos单据日汇总 order by 日期")
+                            .arg(units("实收金额"))),
+              (QStringList{QStringLiteral("2024-06-01|1|1|400000"),
+                           QStringLiteral("2024-06-02|1|1|100000")}));
 }
 
 TEST_P(SchemaUpgradeTest, ASetWithGoodsByCategoryAndNameGetsTheIndexEndingInTheKey)
