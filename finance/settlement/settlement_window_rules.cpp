@@ -32,25 +32,55 @@ QString SettlementWindowRules::partyTable() const
     return m_kind.customerSide ? QStringLiteral("Zorvik_客户资料") : QStringLiteral("供货商资料");
 }
 
+QString SettlementWindowRules::partyName(int party) const
+{
+    // Empty for a party that is gone.
+    return m_dm.Connection1()
+        ->scalar(QStringLiteral("select 名称 from %1 where 编号=:p").arg(partyTable()),
+                 {{"p", party}})
+        .toString();
+}
+
 void SettlementWindowRules::load(const QString &conditions, const SqlParams &params)
 {
     SqlParams bound = params;
     bound.insert(QStringLiteral("k"), int(m_kind.kind));
     QSqlQuery rows = m_dm.Connection1()->exec(
-        QStringLiteral("select h.单号,h.日期,h.单位,coalesce(p.名称,''),h.方式,h.账户,h.备注,"
-                       "h.经手人,h.开单人,h.金额,h.预付,h.shopid from 财_结账主表 h left join %1 "
-                       "p on p.编号=h.单位 where h.收付=:k%2 order by h.流水号")
-            .arg(partyTable(), conditions),
+        QStringLiteral("select h.单号 from 财_结账主表 h where h.收付=:k%1 order by h.流水号")
+            .arg(conditions),
         bound);
+    QStringList numbers;
+    while (rows.next())
+        numbers << rows.value(0).toString();
+    showFound(numbers);
+}
+
+// Only the numbers are listed: the document shown is read when it is shown. A month's search
+// finds hundreds of documents, of parties scattered over the whole party table; their numbers
+// come from the index by kind and branch alone.
+void SettlementWindowRules::showFound(const QStringList &numbers)
+{
     m_headers.clear();
-    while (rows.next()) {
-        m_headers.append({rows.value(0).toString(), rows.value(1).toDate(), rows.value(2).toInt(),
-                          rows.value(3).toString(), rows.value(4).toInt(), rows.value(5).toInt(),
-                          rows.value(6).toString(), rows.value(7).toInt(), rows.value(8).toString(),
-                          Money::fromSql(rows.value(9)), rows.value(10).toInt() != 0,
-                          rows.value(11).toInt()});
+    for (const QString &number : numbers) {
+        Header header;
+        header.number = number;
+        m_headers.append(header);
     }
     Select(int(m_headers.size()) - 1);
+}
+
+void SettlementWindowRules::readHeader(Header &header) const
+{
+    const QVariantList row = m_dm.Connection1()->firstRow(
+        QStringLiteral("select 日期,单位,方式,账户,备注,经手人,开单人,金额,预付,shopid from "
+                       "财_结账主表 where 单号=:n"),
+        {{"n", header.number}});
+    if (row.isEmpty())
+        return; // deleted meanwhile: its number alone, without lines
+    header = {
+        header.number,     row[0].toDate(),        row[1].toInt(),      partyName(row[1].toInt()),
+        row[2].toInt(),    row[3].toInt(),         row[4].toString(),   row[5].toInt(),
+        row[6].toString(), Money::fromSql(row[7]), row[8].toInt() != 0, row[9].toInt()};
 }
 
 void SettlementWindowRules::OpenLatest()
@@ -62,11 +92,17 @@ void SettlementWindowRules::OpenLatest()
         return;
     }
     const bool allBranches = m_session.AllBranchesFlag != 0;
-    load(QStringLiteral(" and h.流水号 in (select 流水号 from 财_结账主表 where 收付=:k%1 "
-                        "order by 流水号 desc limit %2)")
-             .arg(allBranches ? QString() : QStringLiteral(" and shopid=:s"))
-             .arg(LatestCount),
-         allBranches ? SqlParams() : SqlParams{{"s", m_session.CurrentBranchId}});
+    SqlParams params{{"k", int(m_kind.kind)}, {"l", LatestCount}};
+    if (!allBranches)
+        params.insert(QStringLiteral("s"), m_session.CurrentBranchId);
+    QSqlQuery rows = m_dm.Connection1()->exec(
+        QStringLiteral("select 单号 from 财_结账主表 where 收付=:k%1 order by 流水号 desc limit :l")
+            .arg(allBranches ? QString() : QStringLiteral(" and shopid=:s")),
+        params);
+    QStringList numbers;
+    while (rows.next())
+        numbers.prepend(rows.value(0).toString());
+    showFound(numbers);
 }
 
 void SettlementWindowRules::OpenNumber(const QString &number)
@@ -79,6 +115,8 @@ void SettlementWindowRules::Select(int row)
     if (m_composing)
         return;
     m_current = m_headers.isEmpty() ? -1 : std::clamp(row, 0, int(m_headers.size()) - 1);
+    if (m_current >= 0)
+        readHeader(m_headers[m_current]);
     loadLines();
 }
 
@@ -174,10 +212,7 @@ bool SettlementWindowRules::ChooseParty(int party,
         return false;
     Database &db = *m_dm.Connection1();
     m_draft.party = party;
-    m_draft.partyName =
-        db.scalar(QStringLiteral("select 名称 from %1 where 编号=:p").arg(partyTable()),
-                  {{"p", party}})
-            .toString();
+    m_draft.partyName = partyName(party);
     m_days = days;
     if (m_kind.kind == SettlementKind::Receipt) {
         // The stored balance: the till's debits are in it, the sum of prepayment rows misses them.
@@ -512,11 +547,8 @@ bool SettlementWindowRules::Search(SearchField field, const QString &text)
     QString condition;
     switch (field) {
     case SearchField::Number:
-        // Tested in the index by kind and branch, which carries the number: only the documents
-        // found are read.
-        condition = QStringLiteral(" and h.流水号 in (select 流水号 from 财_结账主表 where "
-                                   "收付=:k and shopid=:s and 单号") +
-                    like + u')';
+        // Tested in the index by kind and branch, which carries the number.
+        condition = QStringLiteral(" and h.单号") + like;
         break;
     case SearchField::DocumentNumber:
         condition = QStringLiteral(" and h.单号 in (select 单号 from 财_结算明细 where 单据号") +

@@ -27,7 +27,7 @@ public:
         QString number;
         QDate date;
         int party = 0;
-        QString partyName; // by join
+        QString partyName;
         int method = 0;
         int account = 0;
         QString remark;
@@ -58,6 +58,8 @@ public:
     // the one document of a number; the cursor on the last.
     void OpenLatest();
     void OpenNumber(const QString &number);
+    // The documents found, in entry order: the one shown is read whole, the others hold their
+    // number until shown.
     const QList<Header> &headers() const { return m_headers; }
     int current() const { return m_current; }
     void Select(int row);
@@ -109,6 +111,10 @@ public:
 
 private:
     QString partyTable() const;
+    QString partyName(int party) const;
+    // The stored header of the number, with its party's name.
+    void readHeader(Header &header) const;
+    void showFound(const QStringList &numbers);
     void load(const QString &conditions, const SqlParams &params);
     void loadLines();
     void reloadComposition();

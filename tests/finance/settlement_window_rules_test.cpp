@@ -220,6 +220,49 @@ TEST_P(SettlementWindowRulesTest, SearchesFindTypedTextLiterally)
             numbers << header.number;
         EXPECT_EQ(numbers, c.found);
     }
+    // The document shown names its party, the last found first; stepping back names the one
+    // before.
+    ASSERT_TRUE(r.Search(Field::Number, QStringLiteral("S")));
+    EXPECT_EQ(r.shown()->partyName, QStringLiteral("ÄBC公司"));
+    r.Prior();
+    EXPECT_EQ(r.shown()->partyName, QStringLiteral("O'Neil 100%"));
+    r.Prior();
+    EXPECT_EQ(r.shown()->partyName, QStringLiteral("甲公司"));
+}
+
+// Opened, the window lists the branch's latest 100 receipts in entry order and shows the last;
+// with every branch allowed, the latest of all branches.
+TEST_P(SettlementWindowRulesTest, OpeningListsTheLatestReceiptsOfTheBranch)
+{
+    QStringList values;
+    for (int i = 1; i <= 102; ++i)
+        values << QStringLiteral("('S%1',7,0,1)").arg(i, 3, 10, QChar(u'0'));
+    values << QStringLiteral("('S103',8,0,2)") << QStringLiteral("('FS104',7,1,1)");
+    business->exec(QStringLiteral("insert into 财_结账主表(单号,单位,收付,shopid) values ") +
+                   values.join(u','));
+    const auto listed = [](const SettlementWindowRules &r) {
+        QStringList numbers;
+        for (const SettlementWindowRules::Header &header : r.headers())
+            numbers << header.number;
+        return numbers;
+    };
+    SettlementWindowRules r = rules(SettlementKind::Receipt);
+    r.OpenLatest();
+    QStringList numbers = listed(r);
+    ASSERT_EQ(numbers.size(), 100);
+    EXPECT_EQ(numbers.first(), QStringLiteral("S003"));
+    EXPECT_EQ(numbers.last(), QStringLiteral("S102"));
+    EXPECT_EQ(r.shown()->number, QStringLiteral("S102"));
+    EXPECT_EQ(r.shown()->partyName, QStringLiteral("甲公司"));
+
+    session.AllBranchesFlag = 1;
+    SettlementWindowRules all = rules(SettlementKind::Receipt);
+    all.OpenLatest();
+    numbers = listed(all);
+    ASSERT_EQ(numbers.size(), 100);
+    EXPECT_EQ(numbers.first(), QStringLiteral("S004"));
+    EXPECT_EQ(numbers.last(), QStringLiteral("S103"));
+    EXPECT_EQ(all.shown()->partyName, QStringLiteral("O'Neil 100%"));
 }
 
 // The supplier payment window's branch picker hands its choice back; the reports' scope stays.
