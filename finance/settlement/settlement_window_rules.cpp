@@ -69,18 +69,19 @@ void SettlementWindowRules::showFound(const QStringList &numbers)
     Select(int(m_headers.size()) - 1);
 }
 
-void SettlementWindowRules::readHeader(Header &header) const
+bool SettlementWindowRules::readHeader(Header &header) const
 {
     const QVariantList row = m_dm.Connection1()->firstRow(
         QStringLiteral("select 日期,单位,方式,账户,备注,经手人,开单人,金额,预付,shopid from "
                        "财_结账主表 where 单号=:n"),
         {{"n", header.number}});
     if (row.isEmpty())
-        return; // deleted meanwhile: its number alone, without lines
+        return false;
     header = {
         header.number,     row[0].toDate(),        row[1].toInt(),      partyName(row[1].toInt()),
         row[2].toInt(),    row[3].toInt(),         row[4].toString(),   row[5].toInt(),
         row[6].toString(), Money::fromSql(row[7]), row[8].toInt() != 0, row[9].toInt()};
+    return true;
 }
 
 void SettlementWindowRules::OpenLatest()
@@ -114,9 +115,16 @@ void SettlementWindowRules::Select(int row)
 {
     if (m_composing)
         return;
-    m_current = m_headers.isEmpty() ? -1 : std::clamp(row, 0, int(m_headers.size()) - 1);
-    if (m_current >= 0)
-        readHeader(m_headers[m_current]);
+    // A document another operator deleted since the list was read leaves the list when reached,
+    // and the next one in the direction of travel is shown instead.
+    const bool back = row < m_current;
+    for (;;) {
+        m_current = m_headers.isEmpty() ? -1 : std::clamp(row, 0, int(m_headers.size()) - 1);
+        if (m_current < 0 || readHeader(m_headers[m_current]))
+            break;
+        m_headers.removeAt(m_current);
+        row = back ? m_current - 1 : m_current;
+    }
     loadLines();
 }
 

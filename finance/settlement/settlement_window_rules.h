@@ -112,8 +112,8 @@ public:
 private:
     QString partyTable() const;
     QString partyName(int party) const;
-    // The stored header of the number, with its party's name.
-    void readHeader(Header &header) const;
+    // The stored header of the number, with its party's name; false when it is gone.
+    bool readHeader(Header &header) const;
     void showFound(const QStringList &numbers);
     void load(const QString &conditions, const SqlParams &params);
     void loadLines();

@@ -254,13 +254,23 @@ TEST_P(SettlementWindowRulesTest, OpeningListsTheLatestReceiptsOfTheBranch)
     EXPECT_EQ(numbers.last(), QStringLiteral("S102"));
     EXPECT_EQ(r.shown()->number, QStringLiteral("S102"));
     EXPECT_EQ(r.shown()->partyName, QStringLiteral("甲公司"));
+    // Documents another operator deleted meanwhile leave the list as they are reached, going
+    // back or forth.
+    business->exec(QStringLiteral("delete from 财_结账主表 where 单号 in ('S100','S101','S098')"));
+    r.Prior();
+    EXPECT_EQ(r.shown()->number, QStringLiteral("S099"));
+    r.Select(0);
+    r.Select(94); // S097
+    r.Next();
+    EXPECT_EQ(r.shown()->number, QStringLiteral("S099"));
+    EXPECT_EQ(listed(r).size(), 97);
 
     session.AllBranchesFlag = 1;
     SettlementWindowRules all = rules(SettlementKind::Receipt);
     all.OpenLatest();
     numbers = listed(all);
-    ASSERT_EQ(numbers.size(), 100);
-    EXPECT_EQ(numbers.first(), QStringLiteral("S004"));
+    ASSERT_EQ(numbers.size(), 100); // every receipt left
+    EXPECT_EQ(numbers.first(), QStringLiteral("S001"));
     EXPECT_EQ(numbers.last(), QStringLiteral("S103"));
     EXPECT_EQ(all.shown()->partyName, QStringLiteral("O'Neil 100%"));
 }
