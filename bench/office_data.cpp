@@ -44,4 +44,8 @@ void fillOfficeData(Database &db, int notes, int files, int notices)
                             return {last.addDays(-(i % 1800)), QStringLiteral("公告第%1号").arg(i),
                                     i % 5 == 0 ? 1 : 0, i % 5 + 1};
                         });
+    // Until autovacuum comes round, fresh rows have no statistics: a word in many notes was
+    // then planned on guesses and searched in 0.6-0.9 s instead of 2 ms, in some runs only.
+    if (db.engine() == Engine::PostgreSQL)
+        db.execDirect(QStringLiteral("ANALYZE 日常记录, 日常短词, filedepot, Zorvik_公告表"));
 }
