@@ -158,17 +158,23 @@ std::vector<std::unique_ptr<Dataset::Row>> Dataset::readRows(QSqlQuery &query, i
 {
     std::vector<std::unique_ptr<Row>> rows;
     const int count = d->columns.size();
+    // While the rest of a list is read whole, a text the row before holds in the same column is
+    // shared with it rather than kept again: a list in its order repeats a document's number,
+    // date and kind row after row, and 100,000 rows would otherwise hold each of them once per
+    // row. A page is read without: the comparisons made a first page of 500 rows 1.3-1.5 times
+    // as slow to read, for memory that a page does not take.
+    const bool shareTexts = m_readingRest;
     const Row *before = nullptr;
     while (int(rows.size()) < limit && query.next()) {
         auto row = std::make_unique<Row>(count);
         for (int i = 0; i < count; ++i) {
-            QVariant value = query.value(i);
-            // A text the row before holds in the same column is shared with it rather than kept
-            // again: a list in its order repeats a document's number, date and kind row after
-            // row, and a long list read whole would otherwise hold each of them once per row.
-            (*row)[i] = before && SameText(value, (*before)[i]) ? (*before)[i] : std::move(value);
+            QVariant &slot = (*row)[i];
+            slot = query.value(i);
+            if (before && SameText(slot, (*before)[i]))
+                slot = (*before)[i];
         }
-        before = row.get();
+        if (shareTexts)
+            before = row.get();
         rows.push_back(std::move(row));
     }
     return rows;

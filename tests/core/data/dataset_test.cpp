@@ -122,34 +122,44 @@ TEST_P(DatasetTest, EmptyResultKnowsItsFieldsAndSitsOnBofAndEof)
     EXPECT_THROW(dataset->remove(), DbError);
 }
 
-// Rows read in order share a text with the row before where it is the same: each still reads as
-// stored (null and empty apart) and changes alone.
+// The rest of a list read whole shares a text with the row before where it is the same: each
+// row still reads as stored (null and empty apart) and changes alone.
 TEST_P(DatasetTest, RepeatedTextsReadAsStoredAndChangeAlone)
 {
     db->execDirect(QStringLiteral("DELETE FROM 货品"));
     const QVariant null(QMetaType::fromType<QString>());
-    const QVariantList stored{QStringLiteral("梨"), QStringLiteral("梨"), null,
-                              QString(""),          QString(""),          null,
-                              QStringLiteral("梨")};
+    const QString pear = QStringLiteral("梨");
+    // Pages of three: the first read as a page, the others by fetchAll().
+    const QVariantList stored{pear, pear, null, pear, pear, null, QString(""), QString(""), pear};
     for (const QVariant &name : stored)
         db->exec(QStringLiteral("INSERT INTO 货品 (名称, shopid) VALUES (:n, 1)"), {{"n", name}});
-    auto dataset = goods();
-    ASSERT_EQ(dataset->recordCount(), stored.size());
+    Dataset dataset(db);
+    dataset.setUpdateTable(QStringLiteral("货品"));
+    dataset.setPaging(3, {QStringLiteral("编号")}, [](const QVariantList &after, int limit) {
+        Dataset::Page page;
+        page.sql = QStringLiteral("SELECT 编号, 名称, shopid FROM 货品%1 ORDER BY 编号 LIMIT %2")
+                       .arg(after.isEmpty() ? QString() : QStringLiteral(" WHERE 编号>:after0"))
+                       .arg(limit);
+        if (!after.isEmpty())
+            page.params.insert(QStringLiteral("after0"), after[0]);
+        return page;
+    });
+    dataset.open();
+    dataset.fetchAll();
+    ASSERT_EQ(dataset.recordCount(), stored.size());
     for (int row = 0; row < stored.size(); ++row) {
-        const QVariant name = dataset->valueAt(row, QStringLiteral("名称"));
+        const QVariant name = dataset.valueAt(row, QStringLiteral("名称"));
         EXPECT_EQ(name.isNull(), stored[row].isNull()) << row;
         EXPECT_EQ(name.toString(), stored[row].toString()) << row;
     }
-    dataset->next();
-    dataset->edit();
-    dataset->setValue(QStringLiteral("名称"), QStringLiteral("桃"));
-    dataset->post();
-    EXPECT_EQ(
-        names(*dataset),
-        QStringList(
-            {QStringLiteral("梨"), QStringLiteral("桃"), {}, {}, {}, {}, QStringLiteral("梨")}));
-    EXPECT_TRUE(dataset->valueAt(2, QStringLiteral("名称")).isNull());
-    EXPECT_FALSE(dataset->valueAt(3, QStringLiteral("名称")).isNull());
+    dataset.setRecNo(4);
+    dataset.edit();
+    dataset.setValue(QStringLiteral("名称"), QStringLiteral("桃"));
+    dataset.post();
+    EXPECT_EQ(names(dataset),
+              QStringList({pear, pear, {}, pear, QStringLiteral("桃"), {}, {}, {}, pear}));
+    EXPECT_TRUE(dataset.valueAt(5, QStringLiteral("名称")).isNull());
+    EXPECT_FALSE(dataset.valueAt(6, QStringLiteral("名称")).isNull());
 }
 
 TEST_P(DatasetTest, NavigatesWithBofAndEof)
