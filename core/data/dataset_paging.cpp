@@ -161,8 +161,8 @@ std::vector<std::unique_ptr<Dataset::Row>> Dataset::readRows(QSqlQuery &query, i
     // While the rest of a list is read whole, a text the row before holds in the same column is
     // shared with it rather than kept again: a list in its order repeats a document's number,
     // date and kind row after row, and 100,000 rows would otherwise hold each of them once per
-    // row. A page is read without: the comparisons made a first page of 500 rows 1.3-1.5 times
-    // as slow to read, for memory that a page does not take.
+    // row. A page is read without: it would pay a comparison and a copy per text for memory
+    // that a page does not take.
     const bool shareTexts = m_readingRest;
     const Row *before = nullptr;
     while (int(rows.size()) < limit && query.next()) {
