@@ -39,6 +39,69 @@ template <typename TotalsByKey> bool mayEmptyKeys(const TotalsByKey &totals)
                        [](const FlowDaySummary::Totals &change) { return change.rows <= 0; });
 }
 
+// Whether a change moves nothing: a rewrite that takes back and posts again the same rows.
+bool movesNothing(const FlowDaySummary::Totals &t)
+{
+    return t.rows == 0 && t.in == Money() && t.out == Money() && t.inAmount == Money() &&
+           t.outAmount == Money() && t.change == Money();
+}
+
+// The per-goods totals of one transaction's flow rows, added when it commits: a rewrite takes
+// its document's rows back and posts them again in one transaction, and the two net out here, so
+// the lines it left as they were write no total at all. The goods are locked for the whole
+// transaction, so holding their rows back to the commit makes no one wait longer.
+class GoodsDayStep : public CommitStep {
+public:
+    using Key = std::tuple<int, QDate, int, QString>; // goods, day, warehouse, type
+
+    int rank() const override { return 0; } // before the warehouse totals
+
+    void add(const Key &key, const FlowDaySummary::Totals &totals) { m_totals[key] += totals; }
+
+    void run(Database &db) override
+    {
+        QList<QVariantList> rows;
+        QList<int> goods;
+        QSet<QDate> days;
+        bool mayEmpty = false;
+        for (auto it = m_totals.cbegin(); it != m_totals.cend(); ++it) {
+            if (movesNothing(it.value()))
+                continue;
+            const auto &[id, day, warehouse, type] = it.key();
+            rows.append(QVariantList{day, warehouse, id, type} + totalsValues(it.value()));
+            if (goods.isEmpty() || goods.last() != id)
+                goods << id;
+            days << day;
+            mayEmpty = mayEmpty || it.value().rows <= 0;
+        }
+        if (rows.isEmpty())
+            return;
+        InsertRows(db, QStringLiteral("商品流通日汇总"),
+                   QStringList{QStringLiteral("日期"), QStringLiteral("进出仓"),
+                               QStringLiteral("商品编号"), QStringLiteral("类型")} +
+                       kSumColumns + QStringList{QStringLiteral("行数")},
+                   rows,
+                   addedOnConflict(QStringLiteral("商品流通日汇总"),
+                                   QStringLiteral("日期,进出仓,商品编号,类型")));
+        if (!mayEmpty)
+            return;
+        SqlParams params;
+        QStringList dayParams;
+        for (const QDate &day : std::as_const(days)) {
+            const QString name = QStringLiteral("d%1").arg(dayParams.size());
+            dayParams << u':' + name;
+            params.insert(name, day);
+        }
+        db.exec(QStringLiteral("delete from 商品流通日汇总 where 行数<=0 and 日期 in (") +
+                    dayParams.join(u',') + QStringLiteral(") and 商品编号 in ") +
+                    PostingRows::inList(db.dialect(), goods, params),
+                params);
+    }
+
+private:
+    QMap<Key, FlowDaySummary::Totals> m_totals;
+};
+
 // The warehouse totals of one transaction's flow rows, added when it commits in key order: the
 // rows are shared by every posting of a warehouse and day, so they are locked last and only for
 // the commit, and two savers take them in the same order.
@@ -56,6 +119,8 @@ public:
         SqlParams params;
         QStringList emptied;
         for (auto it = m_totals.cbegin(); it != m_totals.cend(); ++it) {
+            if (movesNothing(it.value()))
+                continue;
             const auto &[day, warehouse, type] = it.key();
             rows.append(QVariantList{day, warehouse, type} + totalsValues(it.value()));
             const QString n = QString::number(emptied.size());
@@ -115,38 +180,13 @@ void FlowDaySummary::write(Database &db) const
 {
     if (m_totals.isEmpty())
         return;
-    QList<QVariantList> rows;
-    QList<int> goods;
-    QSet<QDate> days;
+    GoodsDayStep &goodsDays = db.commitStep<GoodsDayStep>();
     WarehouseDayStep &warehouseDays = db.commitStep<WarehouseDayStep>();
     for (auto it = m_totals.cbegin(); it != m_totals.cend(); ++it) {
         const auto &[id, day, warehouse, type] = it.key();
-        rows.append(QVariantList{day, warehouse, id, type} + totalsValues(it.value()));
+        goodsDays.add(it.key(), it.value());
         warehouseDays.add({day, warehouse, type}, it.value());
-        if (goods.isEmpty() || goods.last() != id)
-            goods << id;
-        days << day;
     }
-    InsertRows(db, QStringLiteral("商品流通日汇总"),
-               QStringList{QStringLiteral("日期"), QStringLiteral("进出仓"),
-                           QStringLiteral("商品编号"), QStringLiteral("类型")} +
-                   kSumColumns + QStringList{QStringLiteral("行数")},
-               rows,
-               addedOnConflict(QStringLiteral("商品流通日汇总"),
-                               QStringLiteral("日期,进出仓,商品编号,类型")));
-    if (!mayEmptyKeys(m_totals))
-        return;
-    SqlParams params;
-    QStringList dayParams;
-    for (const QDate &day : days) {
-        const QString name = QStringLiteral("d%1").arg(dayParams.size());
-        dayParams << u':' + name;
-        params.insert(name, day);
-    }
-    db.exec(QStringLiteral("delete from 商品流通日汇总 where 行数<=0 and 日期 in (") +
-                dayParams.join(u',') + QStringLiteral(") and 商品编号 in ") +
-                PostingRows::inList(db.dialect(), goods, params),
-            params);
 }
 
 void RebuildFlowDaySummary(Database &db)

@@ -11,9 +11,10 @@
 
 // The daily totals of the goods flow (商品流通日汇总): per day, warehouse, goods and flow type
 // the quantities in and out, the sums of the rows' amounts (each rounded to four decimals as
-// the goods-flow report rounds them) and the number of rows. Only the postings write it, in the
-// transaction that writes or takes back the flow rows, so it always equals the flow rows
-// grouped.
+// the goods-flow report rounds them) and the number of rows. Only the postings write it, when
+// the transaction that writes or takes back the flow rows commits, so it always equals the flow
+// rows grouped. The changes of the whole transaction are netted first: a rewrite takes its rows
+// back and posts them again, and the lines it left as they were write nothing.
 //
 // Beside them the same totals per day, warehouse and flow type, every goods together
 // (商品流通仓日汇总): a year of them is a few rows per warehouse and day however many goods move,
@@ -25,9 +26,9 @@ public:
     // One flow row written (sign 1) or taken back (sign −1).
     void add(int goods, const QDate &day, int warehouse, const QString &type, Money in, Money out,
              Money price, int sign);
-    // Adds the collected changes to the summary rows, relative to what they hold, in goods
-    // order (the goods are locked already), and removes keys left without flow rows; the
-    // warehouse totals follow at the commit.
+    // Hands the collected changes to the transaction. At its commit they are added to the
+    // summary rows, relative to what they hold, in goods order (the goods stay locked until
+    // then), keys left without flow rows are removed, and the warehouse totals follow.
     void write(Database &db) const;
 
     struct Totals {

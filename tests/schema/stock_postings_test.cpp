@@ -1,5 +1,6 @@
 #include "core/data/db_error.h"
 #include "core/data/transaction.h"
+#include "schema/flow_day_summary.h"
 #include "schema/posting_service.h"
 #include "schema/stock_postings.h"
 #include "tests/support/test_databases.h"
@@ -172,6 +173,60 @@ TEST_P(StockPostingsTest, ALossRewrittenAsAnOverflowLeavesOnlyTheOverflow)
     EXPECT_EQ(flows(), (QStringList{QStringLiteral("产品报溢 1 +24 -0 @5.00"),
                                     QStringLiteral("产品报溢 1 +3 -0 @5.00")}));
     EXPECT_EQ(stock(), (QStringList{QStringLiteral("1:27"), QStringLiteral("总27 均5.00")}));
+}
+
+// A rewrite takes the old rows back and posts the new ones in one transaction; the daily totals
+// get the net change at the commit. Whether the lines stay, change or leave a key, the totals
+// are the ones a rebuild makes from the flow rows.
+TEST_P(StockPostingsTest, ARewriteLeavesTheDailyTotalsAsTheFlowRowsGroup)
+{
+    const auto dayTotals = [this] {
+        QStringList result;
+        for (const char *select :
+             {"select 商品编号,进出仓,类型,行数,进数量,出数量,变动金额 from 商品流通日汇总",
+              "select 0,进出仓,类型,行数,进数量,出数量,变动金额 from 商品流通仓日汇总"}) {
+            QSqlQuery rows = db->exec(QString::fromUtf8(select));
+            while (rows.next()) {
+                QStringList row;
+                for (int i = 0; i < 7; ++i)
+                    row << (i < 4 ? rows.value(i).toString()
+                                  : Money::fromSql(rows.value(i)).toString(4));
+                result << row.join(u' ');
+            }
+        }
+        result.sort();
+        return result;
+    };
+    // What a rebuild makes, rolled back again.
+    const auto rebuilt = [&] {
+        Transaction transaction(*db);
+        RebuildFlowDaySummary(*db);
+        return dayTotals();
+    };
+    const auto rewrite = [&](const char *lines, const char *warehouse) {
+        Transaction transaction(*db);
+        PostingService postings(*db);
+        postings.removeLines(StockTransferPosting(), QStringLiteral("H1"));
+        db->exec(QStringLiteral("update 仓库调拨主表 set 调入仓=%1 where 单号='H1'")
+                     .arg(QString::fromUtf8(warehouse)));
+        db->exec(QStringLiteral("insert into 仓库调拨明细(单号,商品编号,数量,单位编号,商品价格) "
+                                "values %1")
+                     .arg(QString::fromUtf8(lines)));
+        postings.post(StockTransferPosting(), QStringLiteral("H1"), 1000);
+        transaction.commit();
+    };
+    db->exec(QStringLiteral("insert into 仓库资料(仓库编号,仓库名字) values (3,'三号仓')"));
+    save({StockTransferPosting(), "调出仓,调入仓,金额", "1,2,135"}, QStringLiteral("H1"));
+    const QStringList saved = dayTotals();
+    ASSERT_EQ(saved, rebuilt());
+
+    rewrite("('H1',1,2,101,60),('H1',1,3,0,5)", "2"); // as it was
+    EXPECT_EQ(dayTotals(), saved);
+    rewrite("('H1',1,1,101,60),('H1',1,3,0,5)", "2"); // one box fewer
+    EXPECT_EQ(dayTotals(), rebuilt());
+    EXPECT_NE(dayTotals(), saved);
+    rewrite("('H1',1,3,0,5)", "3"); // into another warehouse: warehouse 2's keys go
+    EXPECT_EQ(dayTotals(), rebuilt());
 }
 
 TEST_P(StockPostingsTest, AMissingWarehouseOrAnUnknownTypeRefusesTheSaveWhole)
