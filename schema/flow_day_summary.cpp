@@ -32,18 +32,20 @@ QVariantList totalsValues(const FlowDaySummary::Totals &t)
             t.outAmount.toSqlText(), t.change.toSqlText(), t.rows};
 }
 
-// Whether a change may leave a key without rows: one that gained rows holds one at least.
-template <typename TotalsByKey> bool mayEmptyKeys(const TotalsByKey &totals)
-{
-    return std::any_of(totals.cbegin(), totals.cend(),
-                       [](const FlowDaySummary::Totals &change) { return change.rows <= 0; });
-}
-
 // Whether a change moves nothing: a rewrite that takes back and posts again the same rows.
 bool movesNothing(const FlowDaySummary::Totals &t)
 {
     return t.rows == 0 && t.in == Money() && t.out == Money() && t.inAmount == Money() &&
            t.outAmount == Money() && t.change == Money();
+}
+
+// Whether a change written may leave a key without rows: one that gained rows holds one at
+// least, and one that moves nothing is not written.
+template <typename TotalsByKey> bool mayEmptyKeys(const TotalsByKey &totals)
+{
+    return std::any_of(totals.cbegin(), totals.cend(), [](const FlowDaySummary::Totals &change) {
+        return change.rows <= 0 && !movesNothing(change);
+    });
 }
 
 // The per-goods totals of one transaction's flow rows, added when it commits: a rewrite takes
@@ -63,7 +65,6 @@ public:
         QList<QVariantList> rows;
         QList<int> goods;
         QSet<QDate> days;
-        bool mayEmpty = false;
         for (auto it = m_totals.cbegin(); it != m_totals.cend(); ++it) {
             if (movesNothing(it.value()))
                 continue;
@@ -72,7 +73,6 @@ public:
             if (goods.isEmpty() || goods.last() != id)
                 goods << id;
             days << day;
-            mayEmpty = mayEmpty || it.value().rows <= 0;
         }
         if (rows.isEmpty())
             return;
@@ -83,7 +83,7 @@ public:
                    rows,
                    addedOnConflict(QStringLiteral("商品流通日汇总"),
                                    QStringLiteral("日期,进出仓,商品编号,类型")));
-        if (!mayEmpty)
+        if (!mayEmptyKeys(m_totals))
             return;
         SqlParams params;
         QStringList dayParams;
