@@ -28,6 +28,12 @@ QString kindText(DbError::Kind kind)
         return QStringLiteral("数据库文件已损坏或不是本系统的数据文件。");
     case Kind::NoAccess:
         return QStringLiteral("不能读写数据库文件，请检查文件和文件夹的权限。");
+    case Kind::DiskFull:
+        return QStringLiteral("数据库所在磁盘的空间已满，本次操作没有完成，数据没有保存。"
+                              "请清理磁盘空间后再试一次。");
+    case Kind::DiskError:
+        return QStringLiteral("数据库所在的磁盘读写出错，本次操作没有完成，数据没有保存。"
+                              "请检查磁盘后再试一次。");
     case Kind::Other:
         break;
     }

@@ -9,7 +9,8 @@
 // carries the text as it came (the engine's own text for an engine failure: for logs and
 // tests, never for the operator; OperatorText words it); kind() says what went wrong in terms a
 // caller can act on (another saver took the same key, the engine chose this transaction as the
-// loser of a conflict, the database stayed locked, the file is damaged or out of reach).
+// loser of a conflict, the database stayed locked, the file is damaged or out of reach, the
+// disk is full or failing).
 class DbError : public std::runtime_error {
 public:
     enum class Kind {
@@ -24,6 +25,8 @@ public:
         ConnectionLost,       // the server went away or could not be reached
         Damaged,              // a SQLite file that is not a database or is malformed
         NoAccess,             // a SQLite file (or its folder) that cannot be read or written
+        DiskFull,             // the disk the database writes to has no space left
+        DiskError,            // the disk the database is on failed to read or write
     };
 
     // A refusal the program words itself (shown to the operator as it is).

@@ -107,8 +107,9 @@ DbError::Kind Dialect::errorKind(const QString &nativeCode) const
     if (m_engine == Engine::PostgreSQL) {
         // SQLSTATE: unique_violation; string_data_right_truncation; numeric_value_out_of_range;
         // not_null_violation; foreign_key_violation; serialization_failure, deadlock_detected;
-        // lock_not_available; the connection_exception class and the server shutting down.
-        // A failure without one never reached the server: the connection is gone.
+        // lock_not_available; the connection_exception class and the server shutting down;
+        // disk_full; io_error. A failure without one never reached the server: the connection
+        // is gone.
         static const QHash<QString, Kind> kinds = {
             {QStringLiteral("23505"), Kind::UniqueViolation},
             {QStringLiteral("22001"), Kind::ValueTooLong},
@@ -121,6 +122,8 @@ DbError::Kind Dialect::errorKind(const QString &nativeCode) const
             {QStringLiteral("57P01"), Kind::ConnectionLost},
             {QStringLiteral("57P02"), Kind::ConnectionLost},
             {QStringLiteral("57P03"), Kind::ConnectionLost},
+            {QStringLiteral("53100"), Kind::DiskFull},
+            {QStringLiteral("58030"), Kind::DiskError},
         };
         if (nativeCode.isEmpty() || nativeCode.startsWith(QStringLiteral("08")))
             return Kind::ConnectionLost;
@@ -129,7 +132,7 @@ DbError::Kind Dialect::errorKind(const QString &nativeCode) const
     // SQLite's extended result codes: SQLITE_CONSTRAINT_UNIQUE, SQLITE_CONSTRAINT_PRIMARYKEY,
     // SQLITE_CONSTRAINT_NOTNULL, SQLITE_CONSTRAINT_FOREIGNKEY; any SQLITE_BUSY or SQLITE_LOCKED
     // variant (the low byte is the primary code); SQLITE_TOOBIG; SQLITE_CORRUPT, SQLITE_NOTADB;
-    // SQLITE_PERM, SQLITE_READONLY, SQLITE_CANTOPEN.
+    // SQLITE_PERM, SQLITE_READONLY, SQLITE_CANTOPEN; SQLITE_FULL; any SQLITE_IOERR variant.
     bool ok = false;
     const int code = nativeCode.toInt(&ok);
     if (!ok)
@@ -153,6 +156,10 @@ DbError::Kind Dialect::errorKind(const QString &nativeCode) const
     case 8:
     case 14:
         return Kind::NoAccess;
+    case 13:
+        return Kind::DiskFull;
+    case 10:
+        return Kind::DiskError;
     }
     return Kind::Other;
 }

@@ -444,6 +444,36 @@ TEST_P(DocumentFrameTest, FailedSaveLeavesNothingWrittenAndTheInputInPlace)
     EXPECT_EQ(stock(1).toString(0), QStringLiteral("4"));
 }
 
+// The disk fills while a document is saved: the operator is told so in words with what to do,
+// nothing is stored, and the same window saves the document once there is space again.
+TEST_P(DocumentFrameTest, AFullDiskIsToldInWordsAndTheSameSaveSucceedsOnceThereIsSpace)
+{
+    if (GetParam() != Engine::SQLite)
+        GTEST_SKIP() << "a SQLite file's disk is filled by capping its pages";
+    enterNew(150);
+    // The file may not grow: the save's first new page finds the disk full.
+    const int pages = business->scalar(QStringLiteral("PRAGMA page_count")).toInt();
+    business->scalar(QStringLiteral("PRAGMA max_page_count=%1").arg(pages));
+    messages.answers = {Answer::Yes};
+    EXPECT_FALSE(frame->Save());
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].startsWith(
+        QStringLiteral("数据库所在磁盘的空间已满，本次操作没有完成，数据没有保存。"
+                       "请清理磁盘空间后再试一次。")))
+        << messages.shown[0].toStdString();
+    EXPECT_EQ(frame->editState(), EditState::New);
+    EXPECT_EQ(frame->lines().recordCount(), 150);
+    for (const QString table : {kTestHeader, kTestLines, QStringLiteral("商品流通表")})
+        EXPECT_EQ(count(table), 0) << table.toStdString();
+
+    business->scalar(QStringLiteral("PRAGMA max_page_count=%1").arg(pages * 2));
+    messages.answers = {Answer::Yes};
+    EXPECT_TRUE(frame->Save());
+    EXPECT_EQ(count(kTestHeader), 1);
+    EXPECT_EQ(count(kTestLines), 150);
+    EXPECT_EQ(stock(1).toString(0), QStringLiteral("300"));
+}
+
 TEST_P(DocumentFrameTest, ANumberTakenMeanwhileSavesUnderTheNextOne)
 {
     enterNew();

@@ -225,6 +225,29 @@ TEST_P(DialectTest, FailuresSayWhatKindTheyAreAndAreToldWithoutTheirValues)
     EXPECT_FALSE(OperatorText(std::runtime_error("")).isEmpty());
 }
 
+// A full or failing disk is told as the disk's on both engines, whichever variant of the code
+// the engine gives; running out of memory is not the disk.
+TEST(DialectErrorKinds, AFullOrFailingDiskIsTheDisks)
+{
+    using Kind = DbError::Kind;
+    const struct {
+        Engine engine;
+        const char *code;
+        Kind kind;
+    } cases[] = {
+        {Engine::SQLite, "13", Kind::DiskFull},         // SQLITE_FULL
+        {Engine::SQLite, "10", Kind::DiskError},        // SQLITE_IOERR
+        {Engine::SQLite, "778", Kind::DiskError},       // SQLITE_IOERR_WRITE
+        {Engine::SQLite, "266", Kind::DiskError},       // SQLITE_IOERR_READ
+        {Engine::SQLite, "7", Kind::Other},             // SQLITE_NOMEM
+        {Engine::PostgreSQL, "53100", Kind::DiskFull},  // disk_full
+        {Engine::PostgreSQL, "58030", Kind::DiskError}, // io_error
+        {Engine::PostgreSQL, "53200", Kind::Other},     // out_of_memory
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Dialect(c.engine).errorKind(QString::fromLatin1(c.code)), c.kind) << c.code;
+}
+
 // The server drops the connection: the statement that finds out, the ones after it and a new
 // transaction all fail as a lost connection, told in words with what to do.
 TEST_P(DialectTest, EveryFailureAfterTheServerDroppedTheConnectionIsALostConnection)
