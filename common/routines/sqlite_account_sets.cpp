@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlDriver>
 
 #include <filesystem>
@@ -62,11 +63,35 @@ void report(const BackupProgress &progress, const QString &step, int percent)
         throw OperationCancelled();
 }
 
+// The copy only reads the account set: a step fails for the set when one of its pages cannot
+// be read, and for the backup file otherwise (its disk is full, above all).
+bool failedReading(int code)
+{
+    return code == SQLITE_IOERR_READ || code == SQLITE_IOERR_SHORT_READ ||
+           (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB;
+}
+
+// The backup file `file` could not be written: told as the file's failure, since the account
+// set is fine.
+AccountSetError backupFileFailure(const QString &file, int code, sqlite3 *db)
+{
+    const DbError failure = sqliteFailure(code, db);
+    QString why = failure.engineText();
+    if (failure.kind() == DbError::Kind::DiskFull)
+        why = QStringLiteral("备份文件所在磁盘的空间已满。账套没有受到影响；"
+                             "请清理该磁盘的空间或另选位置后再备份。");
+    else if (failure.kind() == DbError::Kind::DiskError)
+        why = QStringLiteral("备份文件所在的磁盘读写出错。账套没有受到影响；"
+                             "请检查该磁盘或另选位置后再备份。");
+    return AccountSetError(QStringLiteral("不能写入备份文件 %1：%2").arg(file, why));
+}
+
 // Copies the database `source` is open on into the empty file `target` with SQLite's online
-// backup, page by page. The copy is one consistent state: a read transaction held on the source
-// for the whole copy keeps its snapshot while other programs go on saving (in WAL mode readers
-// and writers do not wait for each other).
-void copyDatabase(Database &source, const QString &target, const QString &step,
+// backup, page by page; `file` is the backup as the operator named it. The copy is one
+// consistent state: a read transaction held on the source for the whole copy keeps its
+// snapshot while other programs go on saving (in WAL mode readers and writers do not wait for
+// each other).
+void copyDatabase(Database &source, const QString &target, const QString &file, const QString &step,
                   const BackupProgress &progress)
 {
     sqlite3 *rawTarget = nullptr;
@@ -74,7 +99,7 @@ void copyDatabase(Database &source, const QString &target, const QString &step,
                                        SQLITE_OPEN_READWRITE, nullptr);
     const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> targetDb(rawTarget, sqlite3_close);
     if (opened != SQLITE_OK)
-        throw sqliteFailure(opened, rawTarget);
+        throw backupFileFailure(file, opened, rawTarget);
 
     source.execDirect(QStringLiteral("BEGIN"));
     struct EndRead {
@@ -93,7 +118,7 @@ void copyDatabase(Database &source, const QString &target, const QString &step,
     sqlite3_backup *backup =
         sqlite3_backup_init(targetDb.get(), "main", sqliteHandle(source), "main");
     if (!backup)
-        throw sqliteFailure(sqlite3_errcode(targetDb.get()), targetDb.get());
+        throw backupFileFailure(file, sqlite3_errcode(targetDb.get()), targetDb.get());
     int result = SQLITE_OK;
     bool cancelled = false;
     do {
@@ -109,8 +134,10 @@ void copyDatabase(Database &source, const QString &target, const QString &step,
     sqlite3_backup_finish(backup);
     if (cancelled)
         throw OperationCancelled();
-    if (result != SQLITE_DONE)
+    if (result != SQLITE_DONE && failedReading(result))
         throw sqliteFailure(result, nullptr);
+    if (result != SQLITE_DONE)
+        throw backupFileFailure(file, result, nullptr);
 }
 
 // `file` opened for reading.
@@ -301,8 +328,10 @@ void SqliteAccountSetServer::backUp(const QString &code, const QString &file,
     const bool written = WriteWholeFile(
         file,
         [&](const QString &part, QString *) {
+            // SQLite leaves the journal of a copy that failed beside it, under a name of its own.
+            const auto journal = qScopeGuard([&] { removeCompanions(part); });
             try {
-                copyDatabase(*source, part, step, progress);
+                copyDatabase(*source, part, file, step, progress);
             } catch (const DbError &failure) {
                 throw AccountSetError(
                     DatabaseFile::accountSet(m_installation, code).problem(failure));

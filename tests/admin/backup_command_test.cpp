@@ -9,10 +9,16 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
+
 #include <gtest/gtest.h>
+
+#include <sys/mount.h>
 
 namespace {
 
@@ -107,6 +113,45 @@ TEST_P(BackupCommandTest, AFailureIsToldAsAFailureAndLeavesNoFile)
     EXPECT_FALSE(QFileInfo::exists(screen.file));
     EXPECT_EQ(backupLogRows(), 0);
     EXPECT_EQ(screen.ended, 1);
+}
+
+// The chosen folder is on a disk too small for the backup: the operator hears that the backup
+// file could not be written for lack of space, not that the account set failed; the folder is
+// left as it was, an earlier backup of the same name unchanged.
+TEST_P(BackupCommandTest, ABackupOntoAFullDiskBlamesTheDiskAndLeavesTheFolderAsItWas)
+{
+    const QString folder = dir.filePath(QStringLiteral("small disk"));
+    const QByteArray mountPoint = QFile::encodeName(folder);
+    QDir().mkpath(folder);
+    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=16k") != 0)
+        GTEST_SKIP() << "no small disk can be mounted here: " << std::strerror(errno);
+    const auto unmount = qScopeGuard([&] { ::umount2(mountPoint.constData(), MNT_DETACH); });
+    screen.file = folder + QStringLiteral("/总店2024-03-05.bak");
+    const QByteArray earlier = "the morning's backup";
+    {
+        QFile file(screen.file);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+    }
+    const QString told = GetParam() == Engine::SQLite
+                             ? QStringLiteral("数据库备份失败!\n不能写入备份文件 %1：备份文件所在"
+                                              "磁盘的空间已满。账套没有受到影响；请清理该磁盘的"
+                                              "空间或另选位置后再备份。")
+                                   .arg(screen.file)
+                             : QStringLiteral("数据库备份失败!\n");
+
+    EXPECT_FALSE(backUp());
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].startsWith(told)) << messages.shown[0].toStdString();
+    EXPECT_EQ(QDir(folder)
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                  .join(u' ')
+                  .toStdString(),
+              QFileInfo(screen.file).fileName().toStdString());
+    QFile file(screen.file);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), earlier);
+    EXPECT_EQ(backupLogRows(), 0);
 }
 
 TEST_P(BackupCommandTest, CancellingTheDialogOrTheCopyWritesNothingAndSaysNothing)
