@@ -56,10 +56,12 @@ const QList<FinanceTotalSum> &FinanceTotalSums()
         {26, false, "财_结账主表", "金额", "日期", " and 单号 like '%S%'"},
         {27, true, "财_结账主表", "金额", "日期", " and 单号 like '%F%'"},
         {28, false, "财_客户挂账", "借出金额", "业务日期", ""},
-        {29, false, "财_借贷业务", "借出金额", "业务日期", ""},
-        {30, false, "财_借贷业务", "(借出金额)-(结算金额)", nullptr, ""},
-        {31, true, "财_借贷业务", "借入金额", "业务日期", ""},
-        {32, true, "财_借贷业务", "(借入金额)-(结算金额)", nullptr, ""},
+        // Each loan by its own kind (借贷类别 1 lent, 0 borrowed): its 结算金额 is what was
+        // collected or repaid of that loan alone.
+        {29, false, "财_借贷业务", "借出金额", "业务日期", " and 借贷类别<>0"},
+        {30, false, "财_借贷业务", "(借出金额)-(结算金额)", nullptr, " and 借贷类别<>0"},
+        {31, true, "财_借贷业务", "借入金额", "业务日期", " and 借贷类别=0"},
+        {32, true, "财_借贷业务", "(借入金额)-(结算金额)", nullptr, " and 借贷类别=0"},
         {33, false, "Zorvik_业务主表", "金额", "输入日期", ""},
     };
     return sums;
