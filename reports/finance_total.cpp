@@ -7,6 +7,7 @@
 #include "common/routines/session.h"
 #include "core/data/database.h"
 #include "core/data/dialect.h"
+#include "core/data/field_format.h"
 #include "core/data/read_snapshot.h"
 #include "schema/stock_value.h"
 
@@ -246,9 +247,9 @@ PrintJob FinanceTotal::printJob()
         variable("标题", m_session.CompanyName + QString::fromUtf8(titles[int(m_shown)])),
         variable("开始日期", dayText(from)),
         variable("结束日期", dayText(to)),
-        variable("结余总额", PlainNumberText(balance())),
-        variable("借方总额", PlainNumberText(debit())),
-        variable("贷方总额", PlainNumberText(credit())),
+        variable("结余总额", MoneyText(balance())),
+        variable("借方总额", MoneyText(debit())),
+        variable("贷方总额", MoneyText(credit())),
     };
     return job;
 }

@@ -144,6 +144,12 @@ TEST_P(FinanceTotalTest, RadioButtonsChooseTheRowsAndTotals)
         EXPECT_EQ(PlainNumberText(total.credit()), c.credit) << int(c.shown);
         EXPECT_EQ(PlainNumberText(total.balance()), c.balance) << int(c.shown);
     }
+    // Printed, every total is money with its two decimals.
+    QStringList printed;
+    for (const auto &[name, value] : total.printJob().variables)
+        if (name.endsWith(QStringLiteral("总额")))
+            printed << name + u'=' + value.toString();
+    EXPECT_EQ(printed, (QStringList{"结余总额=95.50", "借方总额=277.50", "贷方总额=182.00"}));
     // The grid shows this run's figures; the shared rows stay as they were.
     EXPECT_EQ(business
                   ->scalar(QStringLiteral("select count(*) from 财_业务总结 where 借方金额<>0 "
