@@ -63,9 +63,9 @@ QList<ReportMember::Summary> summaries(const QStringList &masks)
 
 Variables debtVariables(const ReportFrame &frame, const char *title)
 {
-    return titled(frame, title) << variable("欠款总额", PlainNumberText(frame.total(0)))
-                                << variable("已结总额", PlainNumberText(frame.total(1)))
-                                << variable("结算余额", PlainNumberText(frame.total(2)));
+    return titled(frame, title) << variable("欠款总额", frame.totalNumberText(0))
+                                << variable("已结总额", frame.totalNumberText(1))
+                                << variable("结算余额", frame.totalNumberText(2));
 }
 
 // The receipts or payments of a date range whose party's name holds the typed text.
@@ -94,8 +94,8 @@ Variables settlementVariables(const ReportFrame &frame, const char *title, const
     return titled(frame, title) << variable(party, f.text(0))
                                 << variable("开始日期", dayText(f.from))
                                 << variable("结束日期", dayText(f.to))
-                                << variable("业务数量", PlainNumberText(frame.total(0)))
-                                << variable(amount, PlainNumberText(frame.total(1)));
+                                << variable("业务数量", frame.totalNumberText(0))
+                                << variable(amount, frame.totalNumberText(1));
 }
 
 void settlementMember(ReportMember &m, const char *choice)

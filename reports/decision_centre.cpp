@@ -5,6 +5,7 @@
 #include "common/routines/messages.h"
 #include "common/routines/session.h"
 #include "core/data/display_mask.h"
+#include "core/data/field_format.h"
 
 #include <algorithm>
 
@@ -91,10 +92,7 @@ QStringList DecisionCentre::profitFooter() const
         expense += line.expense;
         cost += line.cost;
     }
-    const auto sum = [](Money value) {
-        return FormatMask(value.isZero() ? QStringLiteral("￥0.00") : QStringLiteral("￥#.##"),
-                          value);
-    };
+    const auto sum = [](Money value) { return FormatMask(QStringLiteral("￥0.00"), value); };
     return {QStringLiteral("企业机构利润汇总"), sum(income), sum(expense), sum(cost),
             sum(surplusTotal())};
 }
@@ -114,5 +112,5 @@ QList<PeriodLine> DecisionCentre::pieSlices() const
 QString DecisionCentre::pieTitle(int branchRow) const
 {
     return m_overview.branches.value(branchRow).name + QStringLiteral("利润汇总：￥") +
-           PlainNumberText(surplusTotal());
+           MoneyText(surplusTotal());
 }

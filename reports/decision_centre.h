@@ -50,8 +50,8 @@ public:
     const BusinessOverview &overview() const { return m_overview; }
     // Σ 盈余 over the period's lines.
     Money surplusTotal() const;
-    // g1's footer row: its caption, then Σ 收入, 支出, 成本 and 盈余 ("￥#.##"; a zero sum, as
-    // on an empty period, shows "￥0.00" like the other money footers rather than a bare "￥").
+    // g1's footer row: its caption, then Σ 收入, 支出, 成本 and 盈余, each with two decimals
+    // like every money footer ("￥580.00", "￥0.00").
     QStringList profitFooter() const;
     // The pie's slices: lines whose 盈余 is above 0, largest first.
     QList<PeriodLine> pieSlices() const;

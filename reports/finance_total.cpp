@@ -7,6 +7,7 @@
 #include "common/routines/session.h"
 #include "core/data/database.h"
 #include "core/data/dialect.h"
+#include "core/data/field_format.h"
 #include "core/data/read_snapshot.h"
 #include "schema/stock_value.h"
 
@@ -56,10 +57,12 @@ const QList<FinanceTotalSum> &FinanceTotalSums()
         {26, false, "财_结账主表", "金额", "日期", " and 单号 like '%S%'"},
         {27, true, "财_结账主表", "金额", "日期", " and 单号 like '%F%'"},
         {28, false, "财_客户挂账", "借出金额", "业务日期", ""},
-        {29, false, "财_借贷业务", "借出金额", "业务日期", ""},
-        {30, false, "财_借贷业务", "(借出金额)-(结算金额)", nullptr, ""},
-        {31, true, "财_借贷业务", "借入金额", "业务日期", ""},
-        {32, true, "财_借贷业务", "(借入金额)-(结算金额)", nullptr, ""},
+        // Each loan by its own kind (借贷类别 1 lent, 0 borrowed): its 结算金额 is what was
+        // collected or repaid of that loan alone.
+        {29, false, "财_借贷业务", "借出金额", "业务日期", " and 借贷类别<>0"},
+        {30, false, "财_借贷业务", "(借出金额)-(结算金额)", nullptr, " and 借贷类别<>0"},
+        {31, true, "财_借贷业务", "借入金额", "业务日期", " and 借贷类别=0"},
+        {32, true, "财_借贷业务", "(借入金额)-(结算金额)", nullptr, " and 借贷类别=0"},
         {33, false, "Zorvik_业务主表", "金额", "输入日期", ""},
     };
     return sums;
@@ -244,9 +247,9 @@ PrintJob FinanceTotal::printJob()
         variable("标题", m_session.CompanyName + QString::fromUtf8(titles[int(m_shown)])),
         variable("开始日期", dayText(from)),
         variable("结束日期", dayText(to)),
-        variable("结余总额", PlainNumberText(balance())),
-        variable("借方总额", PlainNumberText(debit())),
-        variable("贷方总额", PlainNumberText(credit())),
+        variable("结余总额", MoneyText(balance())),
+        variable("借方总额", MoneyText(debit())),
+        variable("贷方总额", MoneyText(credit())),
     };
     return job;
 }

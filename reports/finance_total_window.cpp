@@ -13,6 +13,7 @@
 #include "common/ui/wrapping_row.h"
 #include "core/data/dataset_model.h"
 #include "core/data/display_mask.h"
+#include "core/data/field_format.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>
@@ -144,9 +145,9 @@ void TYywzjfrm::showRows()
     g1->setColumns(columns);
     // Fitted to each new list: the window opens empty, and 查询 brings the long names.
     g1->fitColumnsToContents();
-    m1->setText(PlainNumberText(m_logic.debit()));
-    m2->setText(PlainNumberText(m_logic.credit()));
-    m3->setText(PlainNumberText(m_logic.balance()));
+    m1->setText(MoneyText(m_logic.debit()));
+    m2->setText(MoneyText(m_logic.credit()));
+    m3->setText(MoneyText(m_logic.balance()));
 }
 
 QWidget *TYywzjfrm::printButton()

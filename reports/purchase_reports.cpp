@@ -356,8 +356,8 @@ const ReportMember &PurchaseOrderLinesReport()
         };
         m.printVariables = [](const ReportFrame &frame) {
             QList<QPair<QString, QVariant>> vars = titled(frame, "采购订单明细报表");
-            vars << variable("订单金额", PlainNumberText(frame.total(0)))
-                 << variable("未完成金额", PlainNumberText(frame.total(1)));
+            vars << variable("订单金额", frame.totalNumberText(0))
+                 << variable("未完成金额", frame.totalNumberText(1));
             return vars;
         };
         return m;

@@ -9,6 +9,7 @@
 #include "common/routines/standard_messages.h"
 #include "core/data/dialect.h"
 #include "core/data/display_mask.h"
+#include "core/data/field_format.h"
 #include "core/data/list_figures.h"
 #include "core/data/read_snapshot.h"
 #include "core/data/sql_name.h"
@@ -371,6 +372,28 @@ QList<Money> loadedFigures(const Dataset &rows, const QList<ListFigure> &figures
     return sums;
 }
 
+// Whether a figure is a sum of money, shown with its two decimals whatever a member's mask
+// leaves out.
+bool isMoneySum(const Dataset &rows, const QString &field, ReportFooter kind)
+{
+    return kind == ReportFooter::Sum && rows.isMoneyField(field);
+}
+
+QString maskedFigure(const Dataset &rows, const QString &mask, const QString &field,
+                     ReportFooter kind, Money value)
+{
+    return FormatMask(isMoneySum(rows, field, kind) ? MoneyMask(mask) : mask, value);
+}
+
+// The footer of the member's column that a total box shows.
+ReportFooter footerKind(const ReportMember &member, const QString &column)
+{
+    for (const ReportColumn &c : member.columns)
+        if (c.field == column)
+            return c.footer;
+    return ReportFooter::None;
+}
+
 } // namespace
 
 void ReportFrame::run(const ReportQuery &query)
@@ -434,7 +457,7 @@ QString ReportFrame::footerText(const QString &column) const
 {
     for (const ReportColumn &c : m_member.columns)
         if (c.field == column)
-            return FormatMask(c.footerMask, footer(column));
+            return maskedFigure(m_rows, c.footerMask, column, c.footer, footer(column));
     return {};
 }
 
@@ -445,7 +468,16 @@ Money ReportFrame::total(int box) const
 
 QString ReportFrame::totalText(int box) const
 {
-    return FormatMask(m_member.totals.value(box).mask, total(box));
+    const ReportTotal shown = m_member.totals.value(box);
+    return maskedFigure(m_rows, shown.mask, shown.column, footerKind(m_member, shown.column),
+                        total(box));
+}
+
+QString ReportFrame::totalNumberText(int box) const
+{
+    const QString column = m_member.totals.value(box).column;
+    return isMoneySum(m_rows, column, footerKind(m_member, column)) ? MoneyText(total(box))
+                                                                    : PlainNumberText(total(box));
 }
 
 QString ReportFrame::totalsSource() const
@@ -478,7 +510,8 @@ QString ReportFrame::groupSummary(const QStringList &fields, const QVariantList 
                               m_query.params, figures, fields, values);
     QStringList texts;
     for (int i = 0; i < sums.size(); ++i)
-        texts << FormatMask(m_member.summaries[i].mask, sums[i]);
+        texts << maskedFigure(m_rows, m_member.summaries[i].mask, m_member.summaries[i].column,
+                              m_member.summaries[i].kind, sums[i]);
     return texts.join(QStringLiteral(", "));
 }
 

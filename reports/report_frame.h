@@ -236,7 +236,7 @@ struct ReportMember {
     std::function<QStringList(const ReportFilter &)> hiddenColumns;
     // The query label; none: "【<choice>=<text>】" per selector.
     std::function<QString(const ReportFrame &)> label;
-    // The template print's own variables; amounts as PlainNumberText or the boxes' texts.
+    // The template print's own variables; the boxes' figures as totalNumberText or texts.
     std::function<QList<QPair<QString, QVariant>>(const ReportFrame &)> printVariables;
 };
 
@@ -292,6 +292,9 @@ public:
     // A total box's shown text and figure.
     QString totalText(int box) const;
     Money total(int box) const;
+    // A total box's figure as a template takes it: a sum of money with two decimals
+    // ("976.60"), any other figure as PlainNumberText.
+    QString totalNumberText(int box) const;
     // A group row's summary over the group's rows (`values` of the grouped fields), read over
     // the whole query.
     QString groupSummary(const QStringList &fields, const QVariantList &values);

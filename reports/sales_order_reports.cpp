@@ -178,8 +178,8 @@ const ReportMember &SalesOrderLinesReport()
                 variable("开始日期", dayText(f.from)),
                 variable("结束日期", dayText(f.to)),
                 variable("筛选类型", kinds.value(f.option)),
-                variable("订单金额", PlainNumberText(frame.total(0))),
-                variable("未完成金额", PlainNumberText(frame.total(1)))};
+                variable("订单金额", frame.totalNumberText(0)),
+                variable("未完成金额", frame.totalNumberText(1))};
         };
         return m;
     }();

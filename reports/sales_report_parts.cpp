@@ -42,7 +42,7 @@ QList<QPair<QString, QVariant>> boxNumbers(const ReportFrame &frame, QStringList
 {
     QList<QPair<QString, QVariant>> vars;
     for (int box = 0; box < names.size(); ++box)
-        vars << qMakePair(names[box], QVariant(PlainNumberText(frame.total(box))));
+        vars << qMakePair(names[box], QVariant(frame.totalNumberText(box)));
     return vars;
 }
 

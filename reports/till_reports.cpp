@@ -209,9 +209,9 @@ const ReportMember &TillReceiptsReport()
         };
         m.printVariables = [](const ReportFrame &frame) {
             QList<QPair<QString, QVariant>> vars = titled(frame, "POS销售数据流水报表");
-            vars << variable("销售总额", PlainNumberText(frame.total(0)))
-                 << variable("扣折金额", PlainNumberText(frame.total(1)))
-                 << variable("实收金额", PlainNumberText(frame.total(2)));
+            vars << variable("销售总额", frame.totalNumberText(0))
+                 << variable("扣折金额", frame.totalNumberText(1))
+                 << variable("实收金额", frame.totalNumberText(2));
             return vars;
         };
         return m;

@@ -340,7 +340,7 @@ const ReportMember &SalesAndReturnsReport()
             QList<QPair<QString, QVariant>> vars;
             for (int box = 0; box < frame.member().totals.size(); ++box)
                 vars << qMakePair(frame.member().totals[box].caption.chopped(1),
-                                  QVariant(PlainNumberText(frame.total(box))));
+                                  QVariant(frame.totalNumberText(box)));
             return salesVariables(frame, "商品销售退货明细", vars);
         };
         return m;

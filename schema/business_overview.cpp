@@ -118,10 +118,15 @@ void readStandings(OverviewReader &r, QList<BranchStanding> &branches)
             b.receivable = unitsOf(q, 1);
             b.payable = -unitsOf(q, 2);
         });
+    // Each loan by its own kind: 结算金额 is what was collected of a lent loan or repaid of a
+    // borrowed one, never to be taken off the other kind's amount.
     r.grouped("财_借贷业务",
               QStringLiteral("select shopid,%1,%2 from 财_借贷业务 where 1=1%3 group by shopid")
-                  .arg(SqlSumInUnits(QStringLiteral("借出金额-结算金额")),
-                       SqlSumInUnits(QStringLiteral("借入金额-结算金额")), r.branch("shopid")),
+                  .arg(SqlSumInUnits(QStringLiteral(
+                           "case when 借贷类别<>0 then 借出金额-结算金额 else 0 end")),
+                       SqlSumInUnits(QStringLiteral(
+                           "case when 借贷类别=0 then 借入金额-结算金额 else 0 end")),
+                       r.branch("shopid")),
               {}, [](BranchStanding &b, const QSqlQuery &q) {
                   b.lent = unitsOf(q, 1);
                   b.borrowed = -unitsOf(q, 2);

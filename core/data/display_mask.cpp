@@ -1,5 +1,7 @@
 #include "core/data/display_mask.h"
 
+#include <utility>
+
 namespace {
 
 bool isPatternChar(QChar c)
@@ -29,18 +31,35 @@ QString grouped(const QString &digits)
     return out;
 }
 
-} // namespace
-
-QString FormatMask(const QString &mask, Money value)
+// Where the mask's number pattern starts and ends; start == mask.size() when it has none.
+std::pair<int, int> patternSpan(const QString &mask)
 {
     int start = 0;
     while (start < mask.size() && mask[start] != u'0' && mask[start] != u'#')
         ++start;
-    if (start == mask.size())
-        return mask;
     int end = start;
     while (end < mask.size() && isPatternChar(mask[end]))
         ++end;
+    return {start, end};
+}
+
+} // namespace
+
+QString MoneyMask(const QString &mask)
+{
+    const auto [start, end] = patternSpan(mask);
+    if (start == mask.size())
+        return mask;
+    const QString pattern = mask.mid(start, end - start);
+    return mask.left(start) + pattern.left(pattern.indexOf(u'.')) + QStringLiteral(".00") +
+           mask.mid(end);
+}
+
+QString FormatMask(const QString &mask, Money value)
+{
+    const auto [start, end] = patternSpan(mask);
+    if (start == mask.size())
+        return mask;
     const QString pattern = mask.mid(start, end - start);
     const QString prefix = mask.left(start);
     const QString suffix = mask.mid(end);

@@ -14,3 +14,8 @@
 // shows the value times 100. Rounded half away from zero; a negative value gets its sign before
 // the number. A mask without a pattern is shown as it is.
 QString FormatMask(const QString &mask, Money value);
+
+// The mask as a money figure is shown with it: exactly two decimals, always shown ("￥#.##"
+// becomes "￥#.00", "0.##" and "0" become "0.00"), so that a money footer never drops a cent
+// digit; a mask without a pattern stays as it is.
+QString MoneyMask(const QString &mask);

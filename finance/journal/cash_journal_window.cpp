@@ -52,6 +52,7 @@ TMCashfrm::TMCashfrm(const WindowContext &context)
           {QStringLiteral("结算报表打印"), report(CashJournalRules::Report::Closing)},
           {QStringLiteral("账户点算打印"), report(CashJournalRules::Report::Count)}},
          {QStringLiteral("将数据导出EXCEL表格"), QStringLiteral("将数据导出WEB页面")}});
+    m_page->setFlagFields({QStringLiteral("结算")});
     auto *close = new QPushButton(QStringLiteral("结算"));
     close->setObjectName(QStringLiteral("b1"));
     m_page->tools()->insertWidget(0, close);

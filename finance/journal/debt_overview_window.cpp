@@ -69,6 +69,7 @@ TMLoanfrm::TMLoanfrm(const WindowContext &context, QWidget *parent)
     });
     g1->setModel(model);
     g1->setReadOnly(true);
+    g1->setFillField(QStringLiteral("备注"));
     GridSettings settings = g1->settings();
     settings.FooterRowCount = 1;
     g1->setSettings(settings);
@@ -124,7 +125,6 @@ TMLoanfrm::TMLoanfrm(const WindowContext &context, QWidget *parent)
     m_settled[1]->setChecked(true);
     m_fields[1]->setChecked(true);
     showRows();
-    g1->fitColumnsToContents();
 }
 
 QWidget *TMLoanfrm::toolbar()
@@ -253,6 +253,9 @@ void TMLoanfrm::showRows()
     h2->setText(FormatMask(mask, m_logic.unpaid()));
     h3->setText(FormatMask(mask, m_logic.difference()));
     g1->setColumns(columns);
+    // Each side and search brings a new list: the other side's numbers ("J…", "X…") and
+    // parties need their own widths.
+    g1->fitColumnsToContents();
 }
 
 void TMLoanfrm::openDocument()

@@ -110,6 +110,7 @@ QWidget *TKfgzfrm::statisticsPage()
           QStringLiteral("开单人员")},
          QStringLiteral("客户挂账欠款"),
          {{QStringLiteral("打印统计报表"), [this] { return m_statistics.printJob(); }}}});
+    m_statisticsPage->setFlagFields({QStringLiteral("结算")});
     QHBoxLayout *row = m_statisticsPage->tools();
     auto *states = new QButtonGroup(this);
     const char *captions[] = {"已结算", "未结算", "全部选取"};

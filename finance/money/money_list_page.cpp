@@ -65,10 +65,10 @@ MoneyListPage::MoneyListPage(const WindowContext &context, Dataset &rows, Setup 
 
     m_grid = new DataGrid;
     m_grid->setObjectName(QStringLiteral("g1"));
-    auto *model = new DatasetModel(&m_rows, this);
-    model->setColumnFields(m_setup.columns);
-    model->setReadOnly(true);
-    m_grid->setModel(model);
+    m_model = new DatasetModel(&m_rows, this);
+    m_model->setColumnFields(m_setup.columns);
+    m_model->setReadOnly(true);
+    m_grid->setModel(m_model);
     m_grid->setReadOnly(true);
     QList<GridColumn> columns;
     for (const QString &field : m_setup.columns) {
@@ -87,6 +87,11 @@ MoneyListPage::MoneyListPage(const WindowContext &context, Dataset &rows, Setup 
 void MoneyListPage::setTotals(const QString &text)
 {
     m_totals->setText(text);
+}
+
+void MoneyListPage::setFlagFields(const QStringList &fields)
+{
+    m_model->setFlagFields(fields);
 }
 
 QString MoneyListPage::exportRows(ExportKind kind, const ExportInteraction &interaction)

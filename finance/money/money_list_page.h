@@ -11,6 +11,7 @@
 
 class Dataset;
 class DataGrid;
+class DatasetModel;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
@@ -39,6 +40,8 @@ public:
     // The print menu, for a window's own further commands.
     QMenu *menu() const { return m_menu; }
     void setTotals(const QString &text);
+    // The page's 0/1 columns (结算), shown as tick boxes.
+    void setFlagFields(const QStringList &fields);
     // After the rows were read again.
     void showRows();
     // The export commands: the whole list under the page's title (a list read page by page
@@ -51,6 +54,7 @@ private:
     Setup m_setup;
     QHBoxLayout *m_tools;
     DataGrid *m_grid;
+    DatasetModel *m_model;
     QLabel *m_totals;
     QMenu *m_menu;
 };

@@ -136,7 +136,6 @@ MoneyWindow::MoneyWindow(const WindowContext &context, std::unique_ptr<MoneyWind
 {
     setWindowTitle(title);
     ApplyWindowConventions(this);
-    resize(900, 600);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_pages = new QTabWidget;
@@ -255,6 +254,8 @@ void MoneyWindow::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     m_rules->Open();
+    // Fitted once the list is read, before the work area sizes the window to show it whole.
+    m_grid->resizeColumnsToContents();
     setEditing(false);
     showCurrent();
 }

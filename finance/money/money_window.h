@@ -36,6 +36,9 @@ public:
 
     // Closing is refused (told) while the document is being edited.
     bool refusesToClose() const;
+    // The size a window of its own opens in; in the work area the window widens to show its
+    // list's columns whole.
+    QSize sizeHint() const override { return {900, 600}; }
 
 protected:
     MoneyWindowRules &rules() const { return *m_rules; }

@@ -25,7 +25,7 @@ const SettleMode *FindSettleMode(int mode)
         {4, W::QuickPurchase, QStringLiteral("进货付款-"), false},
         {6, W::QuickSalesReturn, QStringLiteral("销售商品退货付款-"), false},
         {7, W::QuickPurchaseReturn, QStringLiteral("进货商品退货收款-"), false},
-        {8, W::LoanCollection, QStringLiteral("借出收款-"), true, true},
+        {8, W::LoanCollection, QStringLiteral("借贷借出收款-"), true, true},
         {9, W::LoanRepayment, QStringLiteral("借入还款-"), true, true},
     };
     for (const SettleMode &row : modes) {

@@ -149,6 +149,24 @@ TEST_P(DebtOverviewWindowTest, ReconcilingShowsTheStatementOnce)
               QStringLiteral("￥-60.00"));
 }
 
+// Each side brings its own numbers: the suppliers' long receipt numbers are shown whole after
+// the customer side was shown first, not cut to the customers' widths.
+TEST_P(DebtOverviewWindowTest, TheOtherSideShowsItsNumbersWhole)
+{
+    business->exec(QStringLiteral("update 财_借贷表 set 单号='J0120240610001' where 单号='J1'"));
+    bool fits = false;
+    auto *window = open<TMLoanfrm>(CommandStep{QStringLiteral("k4_6"), 1, {}}, &fits);
+    ASSERT_NE(window, nullptr);
+    window->findChild<QRadioButton *>(QStringLiteral("k2"))->click();
+    QCoreApplication::processEvents();
+    auto *grid = window->findChild<DataGrid *>();
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    const int number = grid->modelColumnOf(QStringLiteral("单号"));
+    ASSERT_GE(number, 0);
+    EXPECT_GE(grid->columnWidth(number),
+              grid->fontMetrics().horizontalAdvance(QStringLiteral("J0120240610001")) + 6);
+}
+
 // The overview shows whether an item is settled as a tick box, which it only shows.
 TEST_P(DebtOverviewWindowTest, TheSettledFlagIsAReadOnlyTickBox)
 {

@@ -29,7 +29,7 @@ TEST(FinanceCodesTest, EachWriterKeepsItsCodesAndSigns)
         {W::PrepaymentDeduction, 113, "抵扣预付款", false, "", -1, 90506, -1},
         {W::CustomerCredit, 0, "", false, "4", -1, 90202, 1},
         {W::Loan, 0, "", true, "", -1, 90301, 1},
-        {W::LoanCollection, 10904, "借出收款", true, "V", -1, 90303, 1},
+        {W::LoanCollection, 10904, "借贷借出收款", true, "V", -1, 90303, 1},
         {W::LoanRepayment, 20303, "借入还款", false, "V", -1, 90304, 1},
     };
     for (const auto &c : cases) {

@@ -41,10 +41,10 @@ TEST_P(LoanSettlementsTest, CollectionsRaiseTheLoanAndNeverPassItsAmount)
     const QString second = settle("200");
     EXPECT_EQ(loanState(), QStringLiteral("500.00|1"));
     EXPECT_EQ(snapshot().filter(QStringLiteral("V0120240611")),
-              (QStringList{first + "|90303|借出收款-" + number + "|300.00|1|0",
-                           second + "|90303|借出收款-" + number + "|200.00|1|0",
-                           first + "|10904|借出收款|丙公司|300.00|0.00|1|2024-06-01",
-                           second + "|10904|借出收款|丙公司|200.00|0.00|1|2024-06-01"}));
+              (QStringList{first + "|90303|借贷借出收款-" + number + "|300.00|1|0",
+                           second + "|90303|借贷借出收款-" + number + "|200.00|1|0",
+                           first + "|10904|借贷借出收款|丙公司|300.00|0.00|1|2024-06-01",
+                           second + "|10904|借贷借出收款|丙公司|200.00|0.00|1|2024-06-01"}));
     // A settled loan is neither changed nor deleted.
     EXPECT_THROW(DeleteLoan(*business, session, number, true), SettlementRefused);
 

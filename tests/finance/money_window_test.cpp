@@ -1,5 +1,6 @@
 #include "app/main_window/main_window.h"
 #include "common/frame/open_by_number.h"
+#include "common/grid/data_grid.h"
 #include "common/report/report.h"
 #include "common/routines/local_settings.h"
 #include "common/ui/form_helpers.h"
@@ -24,7 +25,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -286,6 +289,47 @@ TEST_P(MoneyWindowTest, TheWindowsShownOnTheirOwnFitA1024PixelScreen)
             }
         }
         closeWindow(window);
+    }
+}
+
+// The credit window opens as tall as the work area and wide enough to show its list whole,
+// 结算金额 included, instead of a fixed size that hid the last columns behind a scroll bar.
+TEST_P(MoneyWindowTest, TheCreditWindowOpensShowingItsListsColumns)
+{
+    SaveCredit(*business, session, credit());
+    QMdiSubWindow *child = OpenThroughCommand(*main, "MenuItem89", "TKfgzfrm");
+    ASSERT_NE(child, nullptr);
+    EXPECT_TRUE(OpensShowingItsColumns(*main, child));
+    int shown = 0;
+    for (QTableView *list : child->widget()->findChildren<QTableView *>())
+        if (list->isVisible()) {
+            ++shown;
+            EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+        }
+    EXPECT_EQ(shown, 1);
+}
+
+// The settled flag 结算 is a tick box in the credit window's statistics and in the cash
+// journal, never a "0".
+TEST_P(MoneyWindowTest, TheSettledFlagIsATickBoxInTheMoneyLists)
+{
+    SaveCredit(*business, session, credit());
+    business->exec(QStringLiteral("insert into 财_现金流量表(单号,款项类别,账户,输入日期,收入金额,"
+                                  "结算) values ('P1','费用开支',1,'2024-06-11',1,0)"));
+    const WindowContext shared = context();
+    TKfgzfrm credits(shared);
+    TMCashfrm journal(shared);
+    auto *journalPage = journal.findChild<MoneyListPage *>();
+    for (QAction *action : journalPage->menu()->actions())
+        if (action->text() == QStringLiteral("显示所有未结算款项"))
+            action->trigger();
+    for (MoneyListPage *page : {credits.findChild<MoneyListPage *>(), journalPage}) {
+        const QAbstractItemModel *model = page->grid()->model();
+        ASSERT_GT(model->rowCount(), 0);
+        const QModelIndex settled =
+            model->index(0, page->grid()->modelColumnOf(QStringLiteral("结算")));
+        EXPECT_EQ(settled.data(Qt::CheckStateRole), QVariant(int(Qt::Unchecked)));
+        EXPECT_FALSE(settled.flags() & Qt::ItemIsEditable);
     }
 }
 

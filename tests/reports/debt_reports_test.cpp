@@ -68,14 +68,14 @@ TEST_P(DebtReportsTest, SignedFieldsTotalsAndRedRowsOfBothSides)
          {"2.5", "null", "-30", "70"},
          {"A3", "A2"},
          {"￥60.00", "￥17.50", "￥42.50"},
-         {"测试公司客户欠款未付明细报表", "【客户名称=】", "60", "17.5", "42.5"}},
+         {"测试公司客户欠款未付明细报表", "【客户名称=】", "60.00", "17.50", "42.50"}},
         {SupplierDebtReport(),
          {"P1", "P2"},
          {"50", "-5"},
          {"150", "-15"},
          {"P2"},
          {"￥180.00", "￥45.00", "￥135.00"},
-         {"测试公司供应商未付款明细报表", "【供应商名称=】", "180", "45", "135"}},
+         {"测试公司供应商未付款明细报表", "【供应商名称=】", "180.00", "45.00", "135.00"}},
     };
     for (const auto &side : sides) {
         SCOPED_TRACE(side.member.windowClass.toStdString());
@@ -236,7 +236,7 @@ TEST_P(DebtReportsTest, PaymentsPrintWithTheirLinesAndThePurchasesDate)
     ASSERT_EQ(lines.rowCount(), 1);
     const int day = int(lines.fieldNames().indexOf(QStringLiteral("业务日期")));
     EXPECT_EQ(lines.value(0, day).toDate(), QDate(2024, 6, 1));
-    EXPECT_EQ(job.variables.value(6).second.toString(), QStringLiteral("80"));
+    EXPECT_EQ(job.variables.value(6).second.toString(), QStringLiteral("80.00"));
     EXPECT_EQ(frame->list(0), QStringList{"丙"});
 }
 

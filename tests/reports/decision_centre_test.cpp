@@ -96,10 +96,11 @@ TEST_P(DecisionCentreTest, PieShowsPositiveSurplusLargestFirst)
     for (const PeriodLine &line : centre.pieSlices())
         slices << line.text;
     EXPECT_EQ(slices, (QStringList{"其它收入", "销售出仓"}));
-    EXPECT_EQ(centre.pieTitle(0), QStringLiteral("企业总部利润汇总：￥29.5"));
+    EXPECT_EQ(centre.pieTitle(0), QStringLiteral("企业总部利润汇总：￥29.50"));
 }
 
-TEST_P(DecisionCentreTest, TheProfitFooterShowsAZeroSumAsAnAmount)
+// Every sum of the footer is money with two decimals, a zero sum and a whole one alike.
+TEST_P(DecisionCentreTest, TheProfitFooterShowsEverySumWithTwoDecimals)
 {
     DecisionCentre centre(session, *dm, messages);
     centre.Open();
@@ -108,8 +109,8 @@ TEST_P(DecisionCentreTest, TheProfitFooterShowsAZeroSumAsAnAmount)
     addSale();
     ASSERT_TRUE(centre.Query());
     const QStringList footer = centre.profitFooter();
-    EXPECT_EQ(footer.mid(1, 1), QStringList{"￥50"});
-    EXPECT_EQ(footer.last(), QStringLiteral("￥20"));
+    EXPECT_EQ(footer.mid(1, 1), QStringList{"￥50.00"});
+    EXPECT_EQ(footer.last(), QStringLiteral("￥20.00"));
 }
 
 TEST_P(DecisionCentreTest, ADrillDownListsTheRowsBranchOnly)

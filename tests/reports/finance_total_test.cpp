@@ -61,9 +61,9 @@ protected:
             "('F1','2024-06-11',27),('S2','2024-06-12',100)",
             "insert into 财_客户挂账(单号,业务日期,借出金额) values ('o1','2024-06-11',28),"
             "('o2','2024-06-12',100)",
-            "insert into 财_借贷业务(单号,业务日期,借出金额,借入金额,结算金额) values "
-            "('p1','2024-06-11',29,0,9),('p2','2024-06-12',1,0,0),('p3','2024-06-11',0,31,1),"
-            "('p4','2024-06-12',0,2,0)",
+            "insert into 财_借贷业务(单号,借贷类别,业务日期,借出金额,借入金额,结算金额) values "
+            "('p1',1,'2024-06-11',29,0,9),('p2',1,'2024-06-12',1,0,0),"
+            "('p3',0,'2024-06-11',0,31,1),('p4',0,'2024-06-12',0,2,0)",
         };
         for (const char *sql : rows)
             business->exec(QString::fromUtf8(sql));
@@ -94,7 +94,7 @@ TEST_P(FinanceTotalTest, EveryRowOverWholeDays)
         {17, {"17", "0"}}, {18, {"0", "18"}}, {19, {"19", "0"}},  {20, {"0", "20"}},
         {21, {"21", "0"}}, {22, {"22", "0"}}, {23, {"0", "0"}},   {24, {"24", "0"}},
         {25, {"0", "25"}}, {26, {"26", "0"}}, {27, {"0", "27"}},  {28, {"28", "0"}},
-        {29, {"29", "0"}}, {30, {"20", "0"}}, {31, {"0", "31"}},  {32, {"0", "23"}},
+        {29, {"29", "0"}}, {30, {"21", "0"}}, {31, {"0", "31"}},  {32, {"0", "32"}},
         {33, {"0", "0"}},
     };
     for (auto it = expected.begin(); it != expected.end(); ++it)
@@ -134,8 +134,8 @@ TEST_P(FinanceTotalTest, RadioButtonsChooseTheRowsAndTotals)
         // Profit: 9, 11, 16, 17, 19 less 12 and 18.
         {FinanceTotal::Shown::Profit, 8, "61.5", "20", "41.5"},
         // Assets less debts: 21, 22, 24, 30 less 25 and 32.
-        {FinanceTotal::Shown::Assets, 7, "87", "48", "39"},
-        {FinanceTotal::Shown::All, 33, "276.5", "173", "103.5"},
+        {FinanceTotal::Shown::Assets, 7, "88", "57", "31"},
+        {FinanceTotal::Shown::All, 33, "277.5", "182", "95.5"},
     };
     for (const Case &c : cases) {
         total.Show(c.shown);
@@ -144,6 +144,12 @@ TEST_P(FinanceTotalTest, RadioButtonsChooseTheRowsAndTotals)
         EXPECT_EQ(PlainNumberText(total.credit()), c.credit) << int(c.shown);
         EXPECT_EQ(PlainNumberText(total.balance()), c.balance) << int(c.shown);
     }
+    // Printed, every total is money with its two decimals.
+    QStringList printed;
+    for (const auto &[name, value] : total.printJob().variables)
+        if (name.endsWith(QStringLiteral("总额")))
+            printed << name + u'=' + value.toString();
+    EXPECT_EQ(printed, (QStringList{"结余总额=95.50", "借方总额=277.50", "贷方总额=182.00"}));
     // The grid shows this run's figures; the shared rows stay as they were.
     EXPECT_EQ(business
                   ->scalar(QStringLiteral("select count(*) from 财_业务总结 where 借方金额<>0 "
@@ -162,7 +168,7 @@ TEST_P(FinanceTotalTest, TwoWindowsEachShowTheirOwnRun)
     ASSERT_TRUE(june.Query());
     ASSERT_TRUE(later.Query());
     june.Show(FinanceTotal::Shown::All);
-    EXPECT_EQ(PlainNumberText(june.debit()), QStringLiteral("276.5"));
+    EXPECT_EQ(PlainNumberText(june.debit()), QStringLiteral("277.5"));
     june.Show(FinanceTotal::Shown::Business);
     later.Show(FinanceTotal::Shown::Business);
     EXPECT_EQ(PlainNumberText(june.debit()), QStringLiteral("128"));
@@ -300,9 +306,10 @@ TEST_P(FinanceTotalTest, SumsReadTogetherAreEachTheirOwnRowsSum)
                         {"p", amount()},
                         {"x", i % 4 == 0 ? 1 : 0},
                         {"h", i % 7 == 0 ? QVariant() : QVariant(1 + i % 2)}});
-        business->exec(QStringLiteral("insert into 财_借贷业务(单号,业务日期,借出金额,借入金额,"
-                                      "结算金额) values (:n,:d,:a,:b,:p)"),
+        business->exec(QStringLiteral("insert into 财_借贷业务(单号,借贷类别,业务日期,借出金额,"
+                                      "借入金额,结算金额) values (:n,:k,:d,:a,:b,:p)"),
                        {{"n", number},
+                        {"k", i % 2},
                         {"d", moment.date()},
                         {"a", amount()},
                         {"b", amount()},
@@ -336,10 +343,14 @@ TEST_P(FinanceTotalTest, SumsReadTogetherAreEachTheirOwnRowsSum)
         {27, true,
          "金额 from 财_结账主表 where 单号 like '%F%' and 日期>=:dayFrom and "
          "日期<:dayTo"},
-        {29, false, "借出金额 from 财_借贷业务 where 业务日期>=:dayFrom and 业务日期<:dayTo"},
-        {30, false, "借出金额-结算金额 from 财_借贷业务"},
-        {31, true, "借入金额 from 财_借贷业务 where 业务日期>=:dayFrom and 业务日期<:dayTo"},
-        {32, true, "借入金额-结算金额 from 财_借贷业务"},
+        {29, false,
+         "借出金额 from 财_借贷业务 where 借贷类别=1 and 业务日期>=:dayFrom and "
+         "业务日期<:dayTo"},
+        {30, false, "借出金额-结算金额 from 财_借贷业务 where 借贷类别=1"},
+        {31, true,
+         "借入金额 from 财_借贷业务 where 借贷类别=0 and 业务日期>=:dayFrom and "
+         "业务日期<:dayTo"},
+        {32, true, "借入金额-结算金额 from 财_借贷业务 where 借贷类别=0"},
     };
     for (const auto &[from, to] : {qMakePair(QDate(2024, 6, 1), QDate(2024, 6, 11)),
                                    qMakePair(QDate(2024, 5, 31), QDate(2024, 6, 12))}) {

@@ -33,7 +33,8 @@ TEST_P(IncomeExpenseReportsTest, StartOnExpensesWhateverFormModeAnotherWindowLef
         auto frame = open(*member);
         EXPECT_EQ(frame->filter.choice(0), 0);
         EXPECT_EQ(frame->filter.from, QDate(2024, 6, 1));
-        EXPECT_EQ(frame->totalText(1), QStringLiteral("35")) << member->windowClass.toStdString();
+        EXPECT_EQ(frame->totalText(1), QStringLiteral("35.00"))
+            << member->windowClass.toStdString();
     }
 }
 

@@ -48,8 +48,7 @@ ReportMember TestMember()
             true};
     };
     m.printVariables = [](const ReportFrame &frame) {
-        return QList<QPair<QString, QVariant>>{
-            {QStringLiteral("金额"), PlainNumberText(frame.total(0))}};
+        return QList<QPair<QString, QVariant>>{{QStringLiteral("金额"), frame.totalNumberText(0)}};
     };
     return m;
 }
@@ -153,7 +152,7 @@ TEST_P(ReportFrameTest, FootersAndTotalsCoverRowsNotReadYet)
     ASSERT_EQ(job.data.size(), 1);
     job.data[0].source->readAll([](int) { return true; });
     EXPECT_EQ(job.data[0].source->rowCount(), 253);
-    EXPECT_EQ(job.variables.value(0).second.toString(), QStringLiteral("260"));
+    EXPECT_EQ(job.variables.value(0).second.toString(), QStringLiteral("260.00"));
 }
 
 // Grouped, the rows come from the database group after group, page by page; a group's
@@ -167,9 +166,9 @@ TEST_P(ReportFrameTest, GroupsAreReadInOrderAndSummariseWholeGroupsWhilePaged)
     EXPECT_LT(frame->rows().recordCount(), 253);
     EXPECT_EQ(frame->rows().valueAt(0, QStringLiteral("单号")).toString(), QStringLiteral("A1"));
     EXPECT_EQ(frame->groupSummary({QStringLiteral("单号")}, {QStringLiteral("D")}),
-              QStringLiteral("业务= 250 项, （小计金额）：￥250"));
+              QStringLiteral("业务= 250 项, （小计金额）：￥250.00"));
     EXPECT_EQ(frame->groupSummary({QStringLiteral("单号")}, {QVariant()}),
-              QStringLiteral("业务= 0 项, （小计金额）：￥0"));
+              QStringLiteral("业务= 0 项, （小计金额）：￥0.00"));
     QStringList order = numbers();
     order.removeDuplicates();
     EXPECT_EQ(order, (QStringList{"A1", "B%_", "C'1", "D"}));

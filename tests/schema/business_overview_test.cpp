@@ -34,8 +34,8 @@ void fill(Database &db)
         "insert into 财_借贷表(单号,单位编号,单位编号1,借款,贷款,结算金额,结算,shopid) values "
         "('n1',1,-1,30,0,6,0,1),('n2',-1,1,0,40,15,0,1),('n3',1,-1,999,0,0,1,1)",
         // Lent 29 from branch 1, borrowed 31 by branch 2.
-        "insert into 财_借贷业务(单号,借出金额,借入金额,结算金额,shopid) values "
-        "('p1',29,0,0,1),('p2',0,31,0,2)",
+        "insert into 财_借贷业务(单号,借贷类别,借出金额,借入金额,结算金额,shopid) values "
+        "('p1',1,29,0,0,1),('p2',0,0,31,0,2)",
         "insert into 雇员资料(编号,名字,离职,shopid) values (1,'甲',0,1),(2,'乙',1,1),(3,'丙',0,2)",
         "insert into Zorvik_客户资料(编号,名称,shopid) values (1,'客户',1)",
         "insert into 供货商资料(编号,名称,shopid) values (1,'供应商',2)",
@@ -116,6 +116,33 @@ TEST_P(BusinessOverviewTest, BranchFiguresWithDebtsNegative)
     };
     EXPECT_EQ(counts(head), (QList<int>{1, 1, 0, 1, 1, 2, 2, 1}));
     EXPECT_EQ(counts(shop), (QList<int>{1, 0, 1, 1, 1, 1, 1, 0}));
+}
+
+// What was collected of a lent loan lowers the lending alone, what was repaid of a borrowed
+// one the borrowing alone; the funds total counts the accounts' collected money once.
+TEST_P(BusinessOverviewTest, EachLoanIsSettledAgainstItsOwnKind)
+{
+    struct Case {
+        const char *loans; // (单号, 借贷类别, 借出金额, 借入金额, 结算金额)
+        const char *lent, *borrowed, *funds;
+    };
+    const Case cases[] = {
+        {"('q1',1,1000,0,350),('q2',0,0,2500,800)", "650", "-1700", "-933"},
+        {"('q1',1,1000,0,350)", "650", "0", "767"},
+    };
+    for (const Case &c : cases) {
+        db->exec(QStringLiteral("delete from 财_借贷业务"));
+        db->exec(QStringLiteral("insert into 财_借贷业务(单号,借贷类别,借出金额,借入金额,"
+                                "结算金额,shopid) values %1")
+                     .arg(QString::fromUtf8(c.loans).replace(QStringLiteral(")"),
+                                                             QStringLiteral(",1)"))));
+        const BranchStanding head =
+            RequestBusinessOverview(*db, QDate(2024, 6, 1), QDate(2024, 6, 11), 1, {})
+                .branches.value(0);
+        EXPECT_EQ(text(head.lent), QString::fromUtf8(c.lent)) << c.loans;
+        EXPECT_EQ(text(head.borrowed), QString::fromUtf8(c.borrowed)) << c.loans;
+        EXPECT_EQ(text(head.fundsTotal()), QString::fromUtf8(c.funds)) << c.loans;
+    }
 }
 
 TEST_P(BusinessOverviewTest, PeriodLinesOverWholeDaysWithTheSignRule)

@@ -39,3 +39,30 @@ TEST(DisplayMask, WritesTheNumberBetweenItsLiteralTexts)
             row.shown);
     }
 }
+
+// A money figure keeps its two decimals whatever decimals the mask gives it.
+TEST(DisplayMask, AMoneyMaskShowsTwoDecimals)
+{
+    const struct {
+        const char *mask;
+        const char *money;
+        const char *value;
+        const char *shown;
+    } rows[] = {
+        {"￥#.##", "￥#.00", "580", "￥580.00"},
+        {"￥#.##", "￥#.00", "0", "￥0.00"},
+        {"0.##", "0.00", "976.6", "976.60"},
+        {"（小计金额）：￥0.##", "（小计金额）：￥0.00", "8.1", "（小计金额）：￥8.10"},
+        {"#", "#.00", "3", "3.00"},
+        {"#,##0.0000", "#,##0.00", "1234.5678", "1,234.57"},
+        {"￥0.00", "￥0.00", "1.5", "￥1.50"},
+        {"no pattern", "no pattern", "5", "no pattern"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.mask);
+        const QString money = MoneyMask(QString::fromUtf8(row.mask));
+        EXPECT_EQ(money.toStdString(), row.money);
+        EXPECT_EQ(FormatMask(money, Money::fromSql(QString::fromLatin1(row.value))).toStdString(),
+                  row.shown);
+    }
+}
