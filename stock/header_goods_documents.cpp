@@ -150,9 +150,11 @@ std::optional<Refusal> HeaderGoodsRules::validate(const Dataset &header, const D
     };
     for (int i = 0; i < 7; ++i) {
         const QVariant value = header.value(checks[i].column);
-        // The quantity and the cost are refused at 0 as written, whatever the fraction.
-        const bool empty =
-            i >= 5 ? Money::fromSql(value).isZero() : missing(header, checks[i].column);
+        // The quantity and the cost are refused at 0 as written, whatever the fraction; a
+        // quantity below zero would move the goods the other way.
+        const bool empty = i == 5   ? Money::fromSql(value) <= Money()
+                           : i == 6 ? Money::fromSql(value).isZero()
+                                    : missing(header, checks[i].column);
         if (empty)
             return Refusal{QString::fromUtf8(m_side.checks[i]),
                            QString::fromLatin1(checks[i].focus)};

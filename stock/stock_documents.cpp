@@ -28,6 +28,8 @@ DocumentDescriptor stockDocument(const char *windowClass, const PostingKind &pos
     kind.matchColumns = {{QStringLiteral("平均价"), QStringLiteral("平均价")},
                          {QStringLiteral("条形码"), QStringLiteral("条形码")}};
     kind.unitPriceGoodsColumn = QStringLiteral("平均价");
+    // The other direction is a document of its own (overflow, return, a transfer back).
+    kind.positiveQuantities = true;
     return kind;
 }
 

@@ -73,6 +73,7 @@ const DocumentDescriptor &StocktakingKind()
         count.priceColumn = QStringLiteral("平均价");
         count.sameGoods = SameGoods::Summed;
         count.zeroQuantityAllowed = true;
+        count.positiveQuantities = true; // nothing is counted below zero
         count.quickEditorMode = 8;
         count.newFocus = QStringLiteral("a1");
         count.matchPriceColumn = QStringLiteral("现有库存");

@@ -124,7 +124,9 @@ QWidget *NavigationPageWindow::buildContent()
         QToolButton *site = tileButton(QStringLiteral("访问网站"), panel);
         site->setObjectName(QStringLiteral("di3"));
         LoadImageGlyph(site, m_context.session.ImagesFolder, QStringLiteral("di3.bmp"));
-        connect(site, &QToolButton::clicked, this, [&commands] { commands.openHelpPage({}); });
+        // The website the contact command opens (the tool bar's 访问我们), not the help site.
+        connect(site, &QToolButton::clicked, this,
+                [&commands] { commands.run(QStringLiteral("MenuItem27")); });
         bottom->addWidget(site);
     }
     layout->addLayout(bottom);

@@ -85,6 +85,9 @@ public:
     // Whether the line columns cannot keep this quantity and price, or money columns their
     // amount; the operator is told and focus() names the box to correct.
     bool RefusesEntryValues(Money quantity, Money price);
+    // Whether a line may not hold this quantity: 0 unless the kind allows it, below zero where
+    // the kind's quantities are positive (the caller tells the kind's noQuantity).
+    bool QuantityRefused(Money quantity) const;
     bool DeleteLine();
     // Enter in the line grid: a line changed in place is written, unless its checks refuse
     // (the operator was told); false when nothing was written.
@@ -168,6 +171,9 @@ private:
     // The line that has the goods and unit of the line panel already; −1 when none.
     int sameGoodsLine() const;
     bool addLine();
+    // A kind of positive quantities: the first line that holds a refused one is made current
+    // and the operator is told; false when every line holds a valid one.
+    bool linesRefuseQuantity();
     bool save();
     // The entry date and operator of a new or changed document.
     void stampEntry();

@@ -263,6 +263,26 @@ bool DocumentFrame::RefusesEntryValues(Money quantity, Money price)
     return false;
 }
 
+bool DocumentFrame::QuantityRefused(Money quantity) const
+{
+    return (quantity.isZero() && !m_kind.zeroQuantityAllowed) ||
+           (quantity < Money() && m_kind.positiveQuantities);
+}
+
+bool DocumentFrame::linesRefuseQuantity()
+{
+    if (!m_kind.positiveQuantities)
+        return false;
+    for (int row = 0; row < m_lines->recordCount(); ++row) {
+        if (QuantityRefused(Money::fromSql(m_lines->valueAt(row, QStringLiteral("数量"))))) {
+            m_lines->setRecNo(row);
+            m_messages.ShowInfo(m_kind.texts.noQuantity);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool DocumentFrame::addLine()
 {
     if (!editing() || !m_lines->isOpen())
@@ -272,7 +292,7 @@ bool DocumentFrame::addLine()
     if (m_entry.name.isEmpty())
         m_focus = DocumentFrameBoxes::GoodsBox; // the unit check below refuses
     const Money quantity = Money::parse(m_entry.quantity).value_or(Money()).rounded(2);
-    if (quantity.isZero() && !m_kind.zeroQuantityAllowed) {
+    if (QuantityRefused(quantity)) {
         m_messages.ShowInfo(m_kind.texts.noQuantity);
         m_focus = DocumentFrameBoxes::QuantityBox;
         return false;
@@ -351,7 +371,17 @@ bool DocumentFrame::PostLineEdit()
 {
     if (!m_lines->isEditing())
         return false;
-    return changeLines([this] { m_lines->post(); });
+    // The line stays being changed until its quantity is one the kind takes.
+    bool refused = false;
+    const bool posted = changeLines([this, &refused] {
+        refused =
+            m_kind.positiveQuantities && QuantityRefused(m_lines->asMoney(QStringLiteral("数量")));
+        if (!refused)
+            m_lines->post();
+    });
+    if (refused)
+        m_messages.ShowInfo(m_kind.texts.noQuantity);
+    return posted && !refused;
 }
 
 bool DocumentFrame::DeleteLine()

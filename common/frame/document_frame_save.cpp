@@ -75,7 +75,7 @@ bool DocumentFrame::save()
         m_focus = refusal->focus;
         return false;
     }
-    if (m_kind.linesCheckedLast && noLines())
+    if ((m_kind.linesCheckedLast && noLines()) || linesRefuseQuantity())
         return false;
     const bool creating = m_state == EditState::New;
     const std::optional<bool> own = m_hooks.askToSave(m_messages, *m_header, creating);

@@ -335,6 +335,11 @@ struct DocumentDescriptor {
     bool internetEmptyList = true;
     SameGoods sameGoods = SameGoods::Allowed;
     bool zeroQuantityAllowed = false; // a line of quantity 0 is valid (a count found none)
+    // Every line's quantity lies above zero (or is 0 where allowed): a document that has its
+    // own document for the other direction (the stock and production documents) refuses a
+    // quantity below zero as the line is entered, when its cell is changed and at save, with
+    // noQuantity. Off, only the entry refuses a 0 (a trade line below zero takes goods back).
+    bool positiveQuantities = false;
     // A unit chosen in the line panel is priced at this goods column × the unit's 比例; empty:
     // at the unit's own 销售价.
     QString unitPriceGoodsColumn;

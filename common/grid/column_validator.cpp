@@ -2,8 +2,46 @@
 
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QToolTip>
 
 namespace {
+
+// The number a typed or pasted text writes, without what does not change it: spaces of any
+// width (" 1 5 "), full-width digits, signs and points, and the commas of a number grouped by
+// thousands ("1,234.50"). The cursor keeps its place among the characters kept.
+QString PlainNumberText(const QString &input, int &position)
+{
+    static const QRegularExpression grouped(
+        QStringLiteral("^[-+]?\\d{1,3}(?:,\\d{3})+(?:\\.\\d*)?$"));
+    QString plain;
+    int cursor = -1;
+    for (int i = 0; i < input.size(); ++i) {
+        if (i == position)
+            cursor = plain.size();
+        if (!input.at(i).isSpace())
+            plain += QString(input.at(i)).normalized(QString::NormalizationForm_KC);
+    }
+    if (cursor < 0)
+        cursor = plain.size();
+    if (grouped.match(plain).hasMatch()) {
+        cursor -= plain.left(cursor).count(u',');
+        plain.remove(u',');
+    }
+    position = cursor;
+    return plain;
+}
+
+// What a number box tells when it refuses what was typed or pasted.
+QString NumberRefusalText(const ColumnRule &rule)
+{
+    if (rule.kind == ColumnRule::Kind::Integer)
+        return QStringLiteral("此处只能输入整数。");
+    if (rule.scale == 0)
+        return QStringLiteral("此处只能输入整数，最多%1位。").arg(rule.wholeDigits());
+    return QStringLiteral("此处只能输入数字，整数最多%1位，小数最多%2位。")
+        .arg(rule.wholeDigits())
+        .arg(rule.scale);
+}
 
 QValidator::State ValidateNumber(const QString &input, const ColumnRule &rule)
 {
@@ -55,8 +93,16 @@ QValidator::State ColumnValidator::validate(QString &input, int &position) const
         return Acceptable;
     }
     case ColumnRule::Kind::Integer:
-    case ColumnRule::Kind::Decimal:
-        return ValidateNumber(input, m_rule);
+    case ColumnRule::Kind::Decimal: {
+        int plainPosition = position;
+        const QString plain = PlainNumberText(input, plainPosition);
+        const State state = ValidateNumber(plain, m_rule);
+        if (state != Invalid && plain != input) {
+            input = plain;
+            position = plainPosition;
+        }
+        return state;
+    }
     }
     return Acceptable;
 }
@@ -73,7 +119,14 @@ void LimitToColumn(QLineEdit *edit, const ColumnRule &rule)
             edit->setValidator(nullptr);
         return;
     }
-    edit->setValidator(new ColumnValidator(rule, edit));
+    auto *validator = new ColumnValidator(rule, edit);
+    edit->setValidator(validator);
     if (ours)
         delete current;
+    // A key or a paste the box refuses is told, not dropped without a word.
+    if (rule.isNumber())
+        QObject::connect(edit, &QLineEdit::inputRejected, validator, [edit, rule] {
+            QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())),
+                               NumberRefusalText(rule), edit);
+        });
 }

@@ -46,6 +46,10 @@ QVariant GridFilterModel::headerData(int section, Qt::Orientation orientation, i
         if (caption != m_captions.constEnd())
             return *caption;
     }
+    // Screen readers name every column of the model by this, hidden ones too: a column the
+    // grid lists by its caption, one it never shows (a key such as shopid) not by its field.
+    if (orientation == Qt::Horizontal && role == Qt::AccessibleTextRole && !m_captions.isEmpty())
+        return m_captions.value(section, QStringLiteral("隐藏列"));
     if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter); // titles are always centred
     return QSortFilterProxyModel::headerData(section, orientation, role);

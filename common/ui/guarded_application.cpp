@@ -3,6 +3,7 @@
 #include "common/ui/qt_messages.h"
 #include "core/data/dataset.h"
 
+#include <QIcon>
 #include <QtDebug>
 
 #include <exception>
@@ -12,6 +13,9 @@ GuardedApplication::GuardedApplication(int &argc, char **argv)
     , m_ownMessages(new QtMessages)
 {
     m_messages = m_ownMessages;
+    // Every window without an icon of its own, the work area's children too, shows this one
+    // rather than the toolkit's.
+    setWindowIcon(QIcon(QStringLiteral(":/ui/program_icon.png")));
 }
 
 GuardedApplication::~GuardedApplication()

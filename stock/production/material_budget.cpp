@@ -260,7 +260,7 @@ std::optional<Refusal> MaterialBudgetRules::validate(const Dataset &header, cons
     const QString noFormula = QStringLiteral("请输入你的产品配方!");
     if (FormulaName().isEmpty() || header.asString(QStringLiteral("配方编号")).isEmpty())
         return Refusal{noFormula, QStringLiteral("a2")};
-    if (header.asMoney(QStringLiteral("生产数量")).isZero())
+    if (header.asMoney(QStringLiteral("生产数量")) <= Money())
         return Refusal{QStringLiteral("请输入你需要生产的产品数量!"), QStringLiteral("a5")};
     if (!m_computed)
         return Refusal{QStringLiteral("请重新计算产品所需成本和用料!"), QStringLiteral("b12")};

@@ -111,8 +111,8 @@ bool MaterialDocument::AddMaterial()
         m_focus = QStringLiteral("E_tm");
         return false;
     }
-    if (quantity.isZero()) {
-        m_messages.ShowInfo(QStringLiteral("请选择物料数量!"));
+    if (frame.QuantityRefused(quantity)) {
+        m_messages.ShowInfo(frame.kind().texts.noQuantity);
         m_focus = QStringLiteral("e2");
         return false;
     }

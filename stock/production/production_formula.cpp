@@ -20,6 +20,7 @@ const DocumentDescriptor &ProductionFormulaRules::Descriptor()
         formula.priceColumn = QStringLiteral("最新进价");
         formula.unitColumn.clear(); // the goods' main unit is shown
         formula.linesCheckedLast = true;
+        formula.positiveQuantities = true; // materials are used, never given back
         formula.rights = {201, 201, 201, 201};
         DocumentTexts &texts = formula.texts;
         texts.caption = QStringLiteral("配方管理");
@@ -96,7 +97,7 @@ std::optional<Refusal> ProductionFormulaRules::validate(const Dataset &header, c
         return Refusal{QStringLiteral("请描述你的配方说明!"), QStringLiteral("a13")};
     if (header.asInt(QStringLiteral("商品编号")) == 0)
         return Refusal{QStringLiteral("请选择配的产品名称!"), QStringLiteral("a6")};
-    if (header.asMoney(QStringLiteral("配制数量")).isZero())
+    if (header.asMoney(QStringLiteral("配制数量")) <= Money())
         return Refusal{QStringLiteral("配制产品的数量不能为空!"), QStringLiteral("a3")};
     // A negative total passes.
     if (batch().total.isZero())

@@ -24,6 +24,7 @@ const DocumentDescriptor &ProductionOrderRules::Descriptor()
         order.operatorColumn = QStringLiteral("录入人员");
         order.operatorById = true;
         order.linesCheckedLast = true;
+        order.positiveQuantities = true; // materials are used, never given back
         order.rights = {208, 208, 208, 208};
         DocumentTexts &texts = order.texts;
         texts.caption = QStringLiteral("生产管理");
@@ -141,7 +142,7 @@ std::optional<Refusal> ProductionOrderRules::validate(const Dataset &header, con
                       {{"w", header.asInt(QStringLiteral("生产仓"))}})
              .isValid())
         return Refusal{QStringLiteral("请选择生产仓库!"), QStringLiteral("w19")};
-    if (header.asMoney(QStringLiteral("生产数量")).isZero())
+    if (header.asMoney(QStringLiteral("生产数量")) <= Money())
         return Refusal{QStringLiteral("产出数量不能为零!"), QStringLiteral("w6")};
     if (batch().total.isZero())
         return Refusal{QStringLiteral("成本金额不能为零!"), QStringLiteral("w14")};

@@ -257,6 +257,23 @@ TEST_P(NavigationTest, EveryTileRunsItsMenuCommandWithItsRights)
     }
 }
 
+// A page's 访问网站 opens the website the tool bar's 访问我们 opens, not the help site.
+TEST_P(NavigationTest, TheWebsiteTileOpensTheContactPage)
+{
+    WindowRegistry windows;
+    RegisterCoreWindows(windows);
+    local->exec(
+        QStringLiteral("update dlzl set 交流园地='https://reseller.example/' where 编号=2"));
+    for (const NavigationPageSpec &pageEntry : NavigationPages()) {
+        if (!pageEntry.makerSiteTile)
+            continue;
+        std::unique_ptr<QWidget> page(windows.create(pageEntry.windowClass, context()));
+        host.urls.clear();
+        page->findChild<QToolButton *>(QStringLiteral("di3"))->click();
+        EXPECT_EQ(host.urls, QList<QUrl>{QUrl(QStringLiteral("https://reseller.example/"))});
+    }
+}
+
 // Each guidance step opens its command's window the way the menu does; a second click brings
 // it to the front.
 // The menu's designer opens templates from the installation's report folder.

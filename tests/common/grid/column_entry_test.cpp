@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -38,14 +39,23 @@ TEST(ColumnValidator, TakesOnlyWhatTheColumnHolds)
         {&whole, "2147483648", State::Invalid, ""},
         {&whole, "1.5", State::Invalid, ""},
         {&note, "abcdef", State::Acceptable, "abcd"},
+        // A number pasted with spaces, full-width or grouped by thousands: its digits.
+        {&quantity, " 1 5 ", State::Acceptable, "15"},
+        {&quantity, "\u3000１２．５\u00a0", State::Acceptable, "12.5"},
+        {&quantity, "－１，２３４.50", State::Acceptable, "-1234.50"},
+        {&whole, "2 147 483 647", State::Acceptable, "2147483647"},
+        {&quantity, "1,5", State::Invalid, ""},
+        {&quantity, "1 5 元", State::Invalid, ""},
     };
     for (const auto &c : cases) {
         ColumnValidator validator(*c.rule, nullptr);
-        QString text = QString::fromLatin1(c.typed);
+        QString text = QString::fromUtf8(c.typed);
         int position = text.size();
         EXPECT_EQ(validator.validate(text, position), c.state) << c.typed;
-        if (c.state != State::Invalid)
-            EXPECT_EQ(text, QString::fromLatin1(c.kept)) << c.typed;
+        if (c.state != State::Invalid) {
+            EXPECT_EQ(text, QString::fromUtf8(c.kept)) << c.typed;
+            EXPECT_EQ(position, text.size()) << c.typed;
+        }
     }
     // Pasted NUL characters and lone surrogates are taken out.
     ColumnValidator validator(note, nullptr);
@@ -54,6 +64,20 @@ TEST(ColumnValidator, TakesOnlyWhatTheColumnHolds)
     EXPECT_EQ(validator.validate(pasted, position), State::Acceptable);
     EXPECT_EQ(pasted, QStringLiteral("ab"));
     EXPECT_EQ(position, 2);
+}
+
+// A paste the box cannot take as a number is refused with a word beside the box.
+TEST(ColumnValidator, ABoxTakesAPastedNumbersDigitsOrSaysWhyNot)
+{
+    QLineEdit box;
+    LimitToColumn(&box, ColumnRule::decimal(8, 2));
+    box.insert(QStringLiteral(" 1 5 "));
+    EXPECT_EQ(box.text(), QStringLiteral("15"));
+    EXPECT_TRUE(QToolTip::text().isEmpty());
+    box.clear();
+    box.insert(QStringLiteral("十五"));
+    EXPECT_EQ(box.text(), QString());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("此处只能输入数字，整数最多6位，小数最多2位。"));
 }
 
 class ColumnEntryTest : public ::testing::TestWithParam<Engine> {

@@ -7,6 +7,7 @@
 #include "core/data/dataset_model.h"
 #include "tests/support/test_databases.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMenu>
@@ -241,6 +242,25 @@ TEST_F(DataGridTest, AColumnShownAgainGetsItsWidthBackAlsoThroughSaveAndRestore)
     EXPECT_TRUE(header->isSectionHidden(1));
     choose(true);
     EXPECT_EQ(header->sectionSize(1), 133);
+}
+
+// A screen reader names a column by its caption, one the operator hid too; a column the grid
+// never shows is not named by its field.
+TEST_F(DataGridTest, ScreenReadersNameColumnsByTheirCaptionsNeverByAHiddenField)
+{
+    dataset->open();
+    GridColumn hidden = LineColumn("价格", "单价", 80, true);
+    hidden.visible = false;
+    grid->setColumns({LineColumn("名称", "品名", 120, true), hidden});
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid);
+    ASSERT_NE(table, nullptr);
+    QStringList named;
+    for (int child = 0; child < table->childCount(); ++child) {
+        const QAccessibleInterface *cell = table->child(child);
+        if (cell && cell->role() == QAccessible::ColumnHeader)
+            named << cell->text(QAccessible::Name);
+    }
+    EXPECT_EQ(named, QStringList({"隐藏列", "品名", "单价"}));
 }
 
 TEST_F(DataGridTest, FilterRowTogglesAndTitleClickSortsNumbersAsNumbers)

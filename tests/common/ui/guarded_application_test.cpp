@@ -2,6 +2,9 @@
 #include "core/data/db_error.h"
 #include "tests/support/recorded_messages.h"
 
+#include <QIcon>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -54,6 +57,19 @@ TEST(GuardedApplication, AFailureInATimerOrAQueuedCallIsShown)
     EXPECT_EQ(messages.shown[0], QStringLiteral("timer"));
     EXPECT_FALSE(messages.shown[1].isEmpty());
     application()->setMessages(nullptr);
+}
+
+// Windows of every kind, the work area's children too, show the program's icon.
+TEST(GuardedApplication, EveryWindowCarriesTheProgramsIcon)
+{
+    const QImage icon = QIcon(QStringLiteral(":/ui/program_icon.png")).pixmap(32).toImage();
+    ASSERT_FALSE(icon.isNull());
+    QWidget window;
+    QMdiArea area;
+    QMdiSubWindow *child = area.addSubWindow(new QWidget);
+    for (const QWidget *shown :
+         std::initializer_list<const QWidget *>{&window, child, child->widget()})
+        EXPECT_EQ(shown->windowIcon().pixmap(32).toImage(), icon);
 }
 
 // Its own main: the guard is the application object itself.

@@ -144,6 +144,7 @@ TEST_P(MaterialBudgetTest, TheSaveChecksComeInOrderAndAChangeNeedsANewCalculatio
         {"", "4", false, "请输入你的产品配方!", "a2"},
         {"PF9", "4", false, "请输入你的产品配方!", "a2"},
         {"PF1", "0", false, "请输入你需要生产的产品数量!", "a5"},
+        {"PF1", "-4", false, "请输入你需要生产的产品数量!", "a5"},
         {"PF1", "4", false, "请重新计算产品所需成本和用料!", "b12"},
     };
     for (const auto &c : cases) {

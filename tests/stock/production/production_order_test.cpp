@@ -134,6 +134,7 @@ TEST_P(ProductionOrderTest, TheSaveChecksComeInTheirOrder)
         {"一号", 5, 0, 1, "4", true, "请选择产出产品!", "w5"},
         {"一号", 5, 1, 99, "4", true, "请选择生产仓库!", "w19"},
         {"一号", 5, 1, 1, "0", true, "产出数量不能为零!", "w6"},
+        {"一号", 5, 1, 1, "-4", true, "产出数量不能为零!", "w6"},
         {"一号", 5, 1, 1, "4", false, "成本金额不能为零!", "w14"},
     };
     for (const auto &c : cases) {
@@ -164,6 +165,27 @@ TEST_P(ProductionOrderTest, TheSaveChecksComeInTheirOrder)
     ASSERT_TRUE(frame().New());
     EXPECT_FALSE(rules->AddMaterial());
     EXPECT_EQ(messages.shown.last(), QStringLiteral("请选择生产原料!"));
+}
+
+// Materials are used, never given back: a quantity below zero is refused in the panel and,
+// where a line holds one all the same, at save.
+TEST_P(ProductionOrderTest, AMaterialBelowZeroIsRefusedAsEnteredAndAtSave)
+{
+    ASSERT_TRUE(frame().New());
+    enterHeader();
+    EXPECT_FALSE(addMaterial("GB", "-2"));
+    EXPECT_EQ(messages.shown.last(), QStringLiteral("请选择物料数量!"));
+    EXPECT_EQ(rules->focus(), QStringLiteral("e2"));
+    EXPECT_TRUE(frame().lines().isEmpty());
+    ASSERT_TRUE(addMaterial("GB", "2"));
+    Dataset &lines = frame().lines();
+    lines.edit();
+    lines.setValue(QStringLiteral("数量"), QVariant::fromValue(Money::fromInt(-2)));
+    lines.post();
+    messages.shown.clear();
+    EXPECT_FALSE(frame().Save());
+    EXPECT_EQ(messages.shown, QStringList{QStringLiteral("请选择物料数量!")});
+    EXPECT_EQ(value(QStringLiteral("select count(*) from 生产管理主表")).toInt(), 0);
 }
 
 TEST_P(ProductionOrderTest, ModifyAndDeleteAreGuardedByBranchRightAndApproval)
