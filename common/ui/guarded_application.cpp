@@ -1,5 +1,6 @@
 #include "common/ui/guarded_application.h"
 
+#include "common/ui/keyboard_rules.h"
 #include "common/ui/qt_messages.h"
 #include "core/data/dataset.h"
 
@@ -16,6 +17,7 @@ GuardedApplication::GuardedApplication(int &argc, char **argv)
     // Every window without an icon of its own, the work area's children too, shows this one
     // rather than the toolkit's.
     setWindowIcon(QIcon(QStringLiteral(":/ui/program_icon.png")));
+    InstallKeyboardRules(*this);
 }
 
 GuardedApplication::~GuardedApplication()
