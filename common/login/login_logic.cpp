@@ -222,8 +222,12 @@ ConnectionSpec LoginLogic::businessSpec(const QString &code) const
 DatabasePtr LoginLogic::connectTo(const ConnectionSpec &target)
 {
     const DatabasePtr current = m_dm.Connection1();
-    if (current && sameTarget(current->target(), target))
+    if (current && sameTarget(current->target(), target)) {
+        // The windows hold this connection: one the server dropped is opened again in place,
+        // so that they work again too, and a server still away is told as this login's failure.
+        current->reopenIfClosed();
         return current;
+    }
     return m_env.connect(target);
 }
 

@@ -241,25 +241,42 @@ std::shared_ptr<Database> Database::open(const ConnectionSpec &target)
             db.setConnectOptions(
                 QStringLiteral("connect_timeout=%1").arg(target.connectTimeoutSeconds));
         }
-        if (!db.open())
-            throw result->failure(db.lastError());
+        result->m_driver = db.driver();
     }
-    if (target.engine == Engine::SQLite) {
-        result->execDirect(QStringLiteral("PRAGMA journal_mode=WAL"));
-        result->execDirect(QStringLiteral("PRAGMA synchronous=NORMAL"));
-        result->execDirect(
-            QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(SqliteCheckpointPages));
-        result->execDirect(QStringLiteral("PRAGMA cache_size=-%1").arg(SqliteCacheKiB));
-    } else {
-        useClientTimeZone(*result);
-        compileNoStatements(*result);
-    }
+    result->connect();
     return result;
+}
+
+void Database::connect()
+{
+    {
+        QSqlDatabase db = handle();
+        if (!db.open())
+            throw failure(db.lastError());
+    }
+    if (engine() == Engine::SQLite) {
+        execDirect(QStringLiteral("PRAGMA journal_mode=WAL"));
+        execDirect(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        execDirect(QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(SqliteCheckpointPages));
+        execDirect(QStringLiteral("PRAGMA cache_size=-%1").arg(SqliteCacheKiB));
+    } else {
+        useClientTimeZone(*this);
+        compileNoStatements(*this);
+    }
+}
+
+void Database::reopenIfClosed()
+{
+    if (m_depth > 0 || m_driver->isOpen())
+        return;
+    m_statements.clear();
+    connect();
 }
 
 QSqlQuery *Database::run(const QString &sql, const SqlParams &params, bool rowsToCaller,
                          std::optional<QSqlQuery> &unkept)
 {
+    reopenIfClosed();
     if (StatementCache::Statement *kept = m_statements.find(sql);
         kept && kept->takes(params) && !(rowsToCaller && kept->returnsRows)) {
         if (!bindAndRun(kept->query, params))
@@ -360,6 +377,7 @@ QList<QVariantList> Database::readRows(const QString &sql, const SqlParams &para
 
 void Database::execDirect(const QString &sql)
 {
+    reopenIfClosed();
     QSqlQuery query(handle());
     if (!query.exec(sql))
         throw failure(query.lastError(), sql);
@@ -371,10 +389,16 @@ DbError Database::failure(const QSqlError &error, const QString &sql) const
 {
     // Once the server has dropped it, the driver closes the connection and later statements
     // fail with whatever code it has at hand (or none): they failed for the lost connection.
-    const DbError::Kind kind = engine() == Engine::PostgreSQL && !handle().isOpen()
-                                   ? DbError::Kind::ConnectionLost
-                                   : m_dialect.errorKind(error.nativeErrorCode());
-    return DbError::fromEngine(errorText(error), sql, kind);
+    const bool lost = engine() == Engine::PostgreSQL && !handle().isOpen();
+    const QString text = errorText(error);
+    // A statement on the closed connection (the rest of a transaction that lost it) fails in
+    // the driver, without a text of its own: it is told as the lost connection it is.
+    if (lost && text.isEmpty())
+        return DbError(OperatorText(DbError::fromEngine({}, {}, DbError::Kind::ConnectionLost)),
+                       sql, DbError::Kind::ConnectionLost);
+    return DbError::fromEngine(text, sql,
+                               lost ? DbError::Kind::ConnectionLost
+                                    : m_dialect.errorKind(error.nativeErrorCode()));
 }
 
 DbError Database::failure(QSqlQuery &&query, const QString &sql)
@@ -446,6 +470,7 @@ void Database::endTransaction(bool committed)
 
 void Database::begin()
 {
+    reopenIfClosed();
     if (m_depth++ > 0)
         return;
     m_rollbackOnly = false;

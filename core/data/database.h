@@ -94,6 +94,14 @@ public:
     void execDirect(const QString &sql);
     // How many prepared statements the connection keeps for their next run.
     int keptStatements() const { return m_statements.size(); }
+    // Outside a transaction, connects again when the driver closed the connection after the
+    // server dropped it (a restarted server, a broken network), with the settings open() makes;
+    // the statements kept for the old connection went with it. Every statement and every
+    // outermost transaction asks first, so whoever holds this connection (the windows, the data
+    // module) works again once the server is back. Inside a transaction nothing is reopened: its
+    // work went with the old connection, and only its rollback may follow. Throws as open() does
+    // while the server is still away.
+    void reopenIfClosed();
 
     // Transactions are counted so that nested helpers join the outermost one (see Transaction).
     int transactionDepth() const { return m_depth; }
@@ -112,6 +120,8 @@ public:
 private:
     friend class Transaction;
     Database(const ConnectionSpec &target, QString name);
+    // Opens the registered connection and makes the engine's settings of this program.
+    void connect();
     DbError failure(const QSqlError &error, const QString &sql = {}) const;
     // The failure of a prepared statement. A PostgreSQL statement that failed inside a
     // transaction is kept until the transaction ends: releasing it (DEALLOCATE) in the doomed
@@ -133,6 +143,7 @@ private:
     ConnectionSpec m_spec;
     Dialect m_dialect;
     QString m_name;
+    QSqlDriver *m_driver = nullptr; // the connection's own, kept through a reopen
     int m_depth = 0;
     quint64 m_commits = 0;
     bool m_rollbackOnly = false;

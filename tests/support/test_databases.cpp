@@ -120,6 +120,20 @@ ConnectionSpec testPgSpec(const QString &database)
     return target;
 }
 
+void takeServerAway(Database &db)
+{
+    const QVariant pid = db.scalar(QStringLiteral("select pg_backend_pid()"));
+    pgAdmin()->execDirect(
+        QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS false").arg(db.target().database));
+    pgAdmin()->scalar(QStringLiteral("select pg_terminate_backend(:p)"), {{"p", pid}});
+}
+
+void bringServerBack(const Database &db)
+{
+    pgAdmin()->execDirect(
+        QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS true").arg(db.target().database));
+}
+
 DatabasePtr openEmptyDatabase(Engine engine)
 {
     if (engine == Engine::SQLite) {

@@ -28,6 +28,12 @@ void dropTestDatabases();
 // Connection to the test PostgreSQL cluster (QOLN_TEST_PG_HOST/_PORT/_USER) for a database.
 ConnectionSpec testPgSpec(const QString &database);
 
+// The test cluster ends the server connection of `db` (PostgreSQL) and refuses new ones to its
+// database, as a restarted server that is not back yet or a broken network would, until
+// bringServerBack(db).
+void takeServerAway(Database &db);
+void bringServerBack(const Database &db);
+
 // A fresh, empty database: SQLite in memory, or a new PostgreSQL database.
 DatabasePtr openEmptyDatabase(Engine engine);
 

@@ -97,29 +97,44 @@ TEST_P(DocumentFrameWidgetTest, ShowsTheFrameAndPassesTheOperatorsActions)
 }
 
 // The server drops the connection while a document is being entered: the save is refused with
-// what happened and what to do, and so is every later step that needs the server; cancelling
-// still leaves the window browsing and usable, and no message is empty.
-TEST_P(DocumentFrameWidgetTest, ALostServerConnectionIsToldInWordsAndCancelLeavesTheWindowUsable)
+// what happened and what to do as long as the server is away, and the window saves the same
+// document once it is back. Cancelling while the server is away leaves the window browsing and
+// tells why in words.
+TEST_P(DocumentFrameWidgetTest, AfterALostServerConnectionTheSameWindowSavesOnceTheServerIsBack)
 {
     if (GetParam() != Engine::PostgreSQL)
         GTEST_SKIP() << "only a server connection can be lost";
+    const QString lost = OperatorText(DbError::fromEngine({}, {}, DbError::Kind::ConnectionLost));
+    const auto stored = [&] {
+        return business->scalar(QStringLiteral("select count(*) from ") + kTestHeader).toInt();
+    };
     startDocumentWithOneLine();
     ASSERT_EQ(frame->lines().recordCount(), 1);
-    const QVariant pid = business->scalar(QStringLiteral("select pg_backend_pid()"));
-    Database::open(business->target())
-        ->scalar(QStringLiteral("select pg_terminate_backend(:p)"), {{"p", pid}});
-
-    const QString lost = OperatorText(DbError::fromEngine({}, {}, DbError::Kind::ConnectionLost));
-    messages.answers = {Messages::Answer::Yes};
+    takeServerAway(*business);
     messages.shown.clear();
     button("b3")->click();
     EXPECT_TRUE(frame->editing());
-    button("b4")->click();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown.first().startsWith(lost)) << messages.shown.first().toStdString();
+
+    bringServerBack(*business);
+    button("b3")->click();
     EXPECT_FALSE(frame->editing());
-    button("b3")->click(); // a new document needs the server too
-    ASSERT_FALSE(messages.shown.isEmpty());
-    for (const QString &shown : messages.shown)
-        EXPECT_TRUE(shown.startsWith(lost)) << shown.toStdString();
+    EXPECT_EQ(stored(), 1);
+
+    startDocumentWithOneLine();
+    takeServerAway(*business);
+    button("b3")->click(); // the save finds the connection lost
+    try {
+        frame->Cancel();
+        ADD_FAILURE() << "the lines of the document shown came without the server";
+    } catch (const DbError &error) {
+        EXPECT_FALSE(QString::fromUtf8(error.what()).trimmed().isEmpty());
+        EXPECT_TRUE(OperatorText(error).startsWith(lost)) << OperatorText(error).toStdString();
+    }
+    EXPECT_FALSE(frame->editing());
+    bringServerBack(*business);
+    EXPECT_EQ(stored(), 1);
 }
 
 // A quantity typed into a line's cell counts in the line and the totals as soon as its editor

@@ -311,6 +311,38 @@ TEST_P(LoginLogicTest, AccountSetThatCannotOpenItsListsLeavesSessionAndConnectio
     EXPECT_EQ(f->logic().caption(), LoginCaption);
 }
 
+// The server dropped the business connection while a clerk worked, and a window's statement
+// found out. Logging in again while the server is away is refused with the reason in words;
+// once it is back the login connects again, and the connection the windows hold saves.
+TEST_P(LoginLogicTest, LoggingInAgainAfterALostServerConnectionConnectsAgain)
+{
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "only a server connection can be lost";
+    const QString clerk = QStringLiteral("clerk"), password = QStringLiteral("pw");
+    f->session.DeploymentType = Lan;
+    f->session.ServerName = QStringLiteral("db-server");
+    ASSERT_EQ(showAndLogIn(clerk, password), Result::LoggedIn);
+    const DatabasePtr business = f->dm->Connection1();
+    takeServerAway(*business);
+    EXPECT_THROW(business->scalar(QStringLiteral("select 1")), DbError);
+
+    f->messages.shown.clear();
+    EXPECT_EQ(showAndLogIn(clerk, password), Result::Refused);
+    ASSERT_EQ(f->messages.shown.size(), 1);
+    const QString refused = QStringLiteral("不能连接账套数据库：");
+    EXPECT_TRUE(f->messages.shown.first().startsWith(refused));
+    EXPECT_FALSE(f->messages.shown.first().mid(refused.size()).trimmed().isEmpty());
+
+    bringServerBack(*business);
+    f->messages.shown.clear();
+    ASSERT_EQ(showAndLogIn(clerk, password), Result::LoggedIn);
+    EXPECT_TRUE(f->messages.shown.isEmpty());
+    EXPECT_EQ(f->dm->Connection1(), business);
+    f->dm->ExecInTransaction(QStringLiteral("update 操作员 set 代码='779' where 操作员='clerk'"));
+    EXPECT_EQ(business->scalar(QStringLiteral("select 代码 from 操作员 where 操作员='clerk'")),
+              QStringLiteral("779"));
+}
+
 TEST_P(LoginLogicTest, AnOlderAccountSetIsBroughtUpToDateBeforeTheLoginUsesIt)
 {
     MakeLikeAnOlderAccountSet(*f->sets["qoln"]);

@@ -248,30 +248,48 @@ TEST(DialectErrorKinds, AFullOrFailingDiskIsTheDisks)
         EXPECT_EQ(Dialect(c.engine).errorKind(QString::fromLatin1(c.code)), c.kind) << c.code;
 }
 
-// The server drops the connection: the statement that finds out, the ones after it and a new
-// transaction all fail as a lost connection, told in words with what to do.
-TEST_P(DialectTest, EveryFailureAfterTheServerDroppedTheConnectionIsALostConnection)
+// The server drops the connection: the statement that finds out fails as a lost connection told
+// in words, and so does the rest of the transaction that lost it (its work went with the old
+// connection). Outside a transaction the next statement or transaction connects again, with the
+// program's settings, once the server takes connections; while it is away each one is told so.
+TEST_P(DialectTest, ALostConnectionIsToldInWordsAndTheNextStepOutsideATransactionConnectsAgain)
 {
     if (GetParam() != Engine::PostgreSQL)
         GTEST_SKIP() << "only a server connection can be lost";
-    const QVariant pid = db->scalar(QStringLiteral("select pg_backend_pid()"));
-    Database::open(db->target())
-        ->scalar(QStringLiteral("select pg_terminate_backend(:p)"), {{"p", pid}});
+    db->execDirect(QStringLiteral("CREATE TABLE 记录 (编号 INTEGER)"));
+    const QString insert = QStringLiteral("insert into 记录(编号) values(:a)");
+    const QString zone =
+        db->scalar(QStringLiteral("select current_setting('TimeZone')")).toString();
     const QString lost = OperatorText(DbError::fromEngine({}, {}, DbError::Kind::ConnectionLost));
-    const std::function<void()> steps[] = {
-        [&] { db->scalar(QStringLiteral("select 1")); },
-        [&] { db->scalar(QStringLiteral("select 2")); },
-        [&] { Transaction transaction(*db); },
-    };
-    for (const auto &step : steps) {
+    const auto failsAsLost = [&](const char *step, const std::function<void()> &run) {
         try {
-            step();
-            ADD_FAILURE() << "the step ran without its server";
+            run();
+            ADD_FAILURE() << step << ": ran without its server";
         } catch (const DbError &error) {
-            EXPECT_EQ(error.kind(), DbError::Kind::ConnectionLost) << error.what();
+            EXPECT_EQ(error.kind(), DbError::Kind::ConnectionLost) << step << ": " << error.what();
+            EXPECT_FALSE(QString::fromUtf8(error.what()).trimmed().isEmpty()) << step;
             EXPECT_TRUE(OperatorText(error).startsWith(lost)) << OperatorText(error).toStdString();
         }
+    };
+    {
+        Transaction transaction(*db);
+        db->exec(insert, {{"a", 1}});
+        takeServerAway(*db);
+        failsAsLost("the statement that finds out", [&] { db->exec(insert, {{"a", 2}}); });
+        failsAsLost("the rest of its transaction", [&] { db->scalar(QStringLiteral("select 3")); });
     }
+    failsAsLost("a statement while the server is away",
+                [&] { db->scalar(QStringLiteral("select 4")); });
+    failsAsLost("a transaction while the server is away", [&] { Transaction transaction(*db); });
+
+    bringServerBack(*db);
+    {
+        Transaction transaction(*db);
+        db->exec(insert, {{"a", 5}});
+        transaction.commit();
+    }
+    EXPECT_EQ(column(QStringLiteral("select 编号 from 记录")), QStringList{QStringLiteral("5")});
+    EXPECT_EQ(db->scalar(QStringLiteral("select current_setting('TimeZone')")).toString(), zone);
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DialectTest);
