@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFocusEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -97,8 +98,11 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusIn &&
-            static_cast<QFocusEvent *>(event)->reason() == Qt::OtherFocusReason)
+        if (event->type() == QEvent::WindowDeactivate && watched->isWidgetType())
+            noteFocusOnLeaving(static_cast<QWidget *>(watched));
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType() &&
+            movedByProgram(static_cast<QWidget *>(watched),
+                           static_cast<QFocusEvent *>(event)->reason()))
             SelectWholeText(watched);
         if ((event->type() == QEvent::Hide || event->type() == QEvent::WindowActivate) &&
             watched->isWidgetType() && leavesKeyboardNowhere(static_cast<QWidget *>(watched)))
@@ -110,6 +114,30 @@ protected:
     }
 
 private:
+    void noteFocusOnLeaving(QWidget *window)
+    {
+        if (window->isWindow())
+            m_focusOnLeaving.insert(window, window->focusWidget());
+    }
+
+    // Focus given while the window was active comes as OtherFocusReason. Focus the program gave
+    // while a message box had the keyboard (a refused quantity sends the keyboard back to its
+    // box) arrives only when the window is active again, as ActiveWindowFocusReason: it was
+    // moved by the program when another control than the one left had it.
+    bool movedByProgram(QWidget *box, Qt::FocusReason reason)
+    {
+        if (reason == Qt::OtherFocusReason)
+            return true;
+        if (reason != Qt::ActiveWindowFocusReason)
+            return false;
+        const QPointer<QWidget> left = m_focusOnLeaving.take(box->window());
+        return left && left != box;
+    }
+
+    // The control each window had when it lost the keyboard to another window, until it has
+    // the keyboard again.
+    QHash<QWidget *, QPointer<QWidget>> m_focusOnLeaving;
+
     // A window closing with the keyboard, or one made active when it is closed already (its
     // activation came late, after its own close).
     static bool leavesKeyboardNowhere(const QWidget *window)

@@ -77,6 +77,32 @@ TEST(KeyboardRules, ABoxTheProgramFocusesHasItsWholeTextSelected)
     EXPECT_EQ(line->text(), QStringLiteral("13"));
 }
 
+// A box the program focuses while a message box has the keyboard (a refused quantity sends the
+// keyboard back to it) has its text selected once its window is active again; a box that had
+// the keyboard before keeps its cursor, so a clerk coming back goes on typing where he was.
+TEST(KeyboardRules, ABoxFocusedWhileItsWindowWaitsHasItsTextSelectedOnReturn)
+{
+    QWidget window;
+    auto *quantity = new QLineEdit(QStringLiteral("-5"));
+    auto *price = new QLineEdit(QStringLiteral("0.00"));
+    Stack(window, {quantity, price});
+    QWidget other;
+    for (const bool moved : {true, false}) {
+        SCOPED_TRACE(moved);
+        Activate(window);
+        price->setFocus();
+        price->deselect();
+        Activate(other);
+        if (moved)
+            quantity->setFocus();
+        Activate(window);
+        QLineEdit *box = moved ? quantity : price;
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        QTest::keyClicks(box, QStringLiteral("7"));
+        EXPECT_EQ(box->text(), moved ? QStringLiteral("7") : QStringLiteral("0.007"));
+    }
+}
+
 // Enter on a list's current row takes it as a double click does, Space too on a tree node; an
 // open cell editor keeps its Enter.
 TEST(KeyboardRules, EnterTakesWhatADoubleClickTakesAndSpaceTooOnATree)
