@@ -249,6 +249,8 @@ TZservicechangefrm::TZservicechangefrm(const WindowContext &context,
     // to a button of the dialog.
     KeepEnterInBoxes(this);
     ApplyWindowConventions(this);
+    // The parts panel, made first, would otherwise take the keyboard into its read-only number.
+    m_focus.value(m_rules.firstField())->setFocus();
 }
 
 bool TZservicechangefrm::eventFilter(QObject *watched, QEvent *event)
