@@ -10,8 +10,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDataWidgetMapper>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
@@ -24,6 +26,27 @@ QDate ShownDate(const QDateTimeEdit *edit)
     const QDate date = edit->date();
     return date == edit->minimumDate() && !edit->specialValueText().isEmpty() ? QDate() : date;
 }
+
+// Tab and Shift+Tab leave a date control that shows a missing date. Qt's date box walks its
+// parts with them, and while its special value text is shown it finds no part to leave from:
+// the keyboard stayed in it for good. The key goes to the box's parent then, which moves the
+// keyboard on from the box as it does from a plain box.
+class MissingDateLeavesOnTab : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *edit = static_cast<QDateTimeEdit *>(watched);
+        if (event->type() != QEvent::KeyPress || ShownDate(edit).isValid() || !edit->parentWidget())
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Tab && key != Qt::Key_Backtab)
+            return false;
+        return QCoreApplication::sendEvent(edit->parentWidget(), event);
+    }
+};
 
 bool FlagSet(const QVariant &value)
 {
@@ -209,6 +232,7 @@ void ControlBinder::bind(QDateEdit *edit, const QString &field)
     // A missing date shows as an empty box, not as the control's earliest date.
     if (edit->specialValueText().isEmpty())
         edit->setSpecialValueText(QStringLiteral(" "));
+    edit->installEventFilter(new MissingDateLeavesOnTab(edit));
     // A date edit tells no user change apart from a set date; refresh() sets them guarded.
     connect(edit, &QDateEdit::dateChanged, this, [this, edit] { commit(edit); });
     refresh();
