@@ -96,6 +96,7 @@ TZNotefrm::TZNotefrm(Session &session, DataModule &dm, Messages &messages, Repor
     done = new QCheckBox(QStringLiteral("已经完成"));
     task = new QPlainTextEdit;
     task->setObjectName(QStringLiteral("task"));
+    task->setTabChangesFocus(true); // a tab has no place in the note; Tab moves on
     LimitGbkBytes(task, 500);
     auto *binder = new ControlBinder(&list, this);
     binder->bind(day, QStringLiteral("日期"));
