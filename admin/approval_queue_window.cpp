@@ -5,6 +5,7 @@
 #include "common/grid/data_grid.h"
 #include "common/grid/grid_filter_model.h"
 #include "common/ui/form_helpers.h"
+#include "common/ui/keyboard_rules.h"
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
@@ -188,7 +189,7 @@ TMskfrm::TMskfrm(Session &session, DataModule &dm, Messages &messages, DocumentW
             if (on)
                 fillSearchWords();
         });
-    connect(g1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+    OnPick(g1, this, [this](const QModelIndex &index) {
         RunGuarded(m_messages, [&] {
             m_logic.OpenDocument(g1->filterModel()->mapToSource(index).row(), m_documents);
         });

@@ -5,6 +5,7 @@
 #include "admin/pass_code_window.h"
 #include "common/grid/data_grid.h"
 #include "common/ui/form_helpers.h"
+#include "common/ui/keyboard_rules.h"
 #include "core/data/dataset_model.h"
 #include "core/data/db_error.h"
 
@@ -176,10 +177,8 @@ Tuserqxfrm::Tuserqxfrm(Session &session, DataModule &dm, Messages &messages, QSt
     runOnClick(a4, &OperatorRights::RevokeGroup);
     runOnClick(RzToolButton2, &OperatorRights::GrantAll);
     runOnClick(RzToolButton1, &OperatorRights::RevokeAll);
-    connect(DBGridEh3, &QTableView::doubleClicked, this,
-            [this] { guarded([this] { m_logic.AddRight(); }); });
-    connect(DBGridEh2, &QTableView::doubleClicked, this,
-            [this] { guarded([this] { m_logic.RemoveGrantedRight(); }); });
+    OnPick(DBGridEh3, this, [this] { guarded([this] { m_logic.AddRight(); }); });
+    OnPick(DBGridEh2, this, [this] { guarded([this] { m_logic.RemoveGrantedRight(); }); });
     connect(e1, &QComboBox::textActivated, this,
             [this](const QString &name) { guarded([this, name] { m_logic.ChooseBranch(name); }); });
     connect(C1, &QCheckBox::toggled, this, [this](bool checked) {

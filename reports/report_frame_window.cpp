@@ -15,6 +15,7 @@
 #include "common/routines/data_module.h"
 #include "common/routines/session.h"
 #include "common/ui/form_helpers.h"
+#include "common/ui/keyboard_rules.h"
 #include "common/ui/window_registry.h"
 #include "common/ui/wrapping_row.h"
 #include "core/data/dataset_model.h"
@@ -160,7 +161,7 @@ ReportFrameWindow::ReportFrameWindow(const WindowContext &context, const ReportM
     layout->addWidget(g1, 1);
     layout->addWidget(totals);
 
-    connect(g1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+    OnPick(g1, this, [this](const QModelIndex &index) {
         // A double click on a group row opens and closes the group only.
         if (!g1->groupLevel(index.row()))
             openDocument();

@@ -9,6 +9,7 @@
 #include "common/routines/messages.h"
 #include "common/routines/session.h"
 #include "common/ui/form_helpers.h"
+#include "common/ui/keyboard_rules.h"
 #include "common/ui/wrapping_row.h"
 #include "core/data/dataset_model.h"
 #include "core/data/field_format.h"
@@ -194,8 +195,8 @@ TZQykffrm::TZQykffrm(const WindowContext &context)
 
     connect(b2, &QToolButton::clicked, this, &TZQykffrm::search);
     connect(b3, &QToolButton::clicked, this, &TZQykffrm::trace);
-    connect(g1, &QAbstractItemView::doubleClicked, this, &TZQykffrm::trace);
-    connect(g2, &QAbstractItemView::doubleClicked, this, &TZQykffrm::openTracedBill);
+    OnPick(g1, this, &TZQykffrm::trace);
+    OnPick(g2, this, &TZQykffrm::openTracedBill);
     connect(f1, &QComboBox::editTextChanged, this, [this](const QString &text) {
         if (!text.isEmpty() && m_context.session.DeploymentType != Internet)
             search();

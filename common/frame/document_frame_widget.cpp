@@ -10,6 +10,7 @@
 #include "common/routines/data_module.h"
 #include "common/routines/session.h"
 #include "common/ui/form_helpers.h"
+#include "common/ui/keyboard_rules.h"
 #include "common/ui/wrapping_row.h"
 #include "core/data/dataset_model.h"
 #include "core/data/field_format.h"
@@ -41,21 +42,12 @@ QLineEdit *panelBox(const char *name, int width, bool readOnly = false)
 
 } // namespace
 
-bool GoodsBoxKey(DocumentFrame &frame, QObject *watched, int key, QWidget *goodsBox,
-                 QWidget *matches, const std::function<void()> &picked)
+bool GoodsBoxKey(QObject *watched, int key, QWidget *goodsBox, QAbstractItemView *matches)
 {
-    if (watched == goodsBox && key == Qt::Key_Down && matches->isVisible() &&
-        !frame.matches().isEmpty()) {
-        matches->setFocus();
-        return true;
-    }
+    if (watched == goodsBox && key == Qt::Key_Down)
+        return EnterList(matches);
     if (watched == matches && key == Qt::Key_Left) {
         goodsBox->setFocus();
-        return true;
-    }
-    if (watched == matches && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        frame.PickMatch();
-        picked();
         return true;
     }
     return false;
@@ -272,10 +264,10 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
     E_tm->installEventFilter(this);
     matches->installEventFilter(this);
     grid->installEventFilter(this);
-    connect(matches, &QAbstractItemView::doubleClicked, this, guarded([this] {
-                m_frame.PickMatch();
-                focusControl();
-            }));
+    OnPick(matches, this, guarded([this] {
+               m_frame.PickMatch();
+               focusControl();
+           }));
 
     connect(&frame, &DocumentFrame::stateChanged, this, guarded([this] { showState(); }));
     connect(&frame, &DocumentFrame::entryChanged, this, &DocumentFrameWidget::showEntry);
@@ -474,7 +466,7 @@ bool DocumentFrameWidget::takesEvent(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return false;
     const int key = static_cast<QKeyEvent *>(event)->key();
-    if (GoodsBoxKey(m_frame, watched, key, E_tm, matches, [this] { focusControl(); }))
+    if (GoodsBoxKey(watched, key, E_tm, matches))
         return true;
     // Enter in the line grid (no cell being edited) writes the line changed in place.
     return watched == grid && (key == Qt::Key_Return || key == Qt::Key_Enter) &&

@@ -7,6 +7,7 @@
 #include <functional>
 
 class ControlBinder;
+class QAbstractItemView;
 class QAction;
 class QCheckBox;
 class DataGrid;
@@ -24,10 +25,9 @@ struct Session;
 // holds and passes the operator's actions to it; the document adds its header controls to
 // headerArea() and binds them through binder().
 // The keys of a line panel's goods box and its goods matches: Down from the box into the
-// matches (when there are some), Left back, Enter in the matches picks the current row and
-// runs `picked`. True when the key was taken.
-bool GoodsBoxKey(DocumentFrame &frame, QObject *watched, int key, QWidget *goodsBox,
-                 QWidget *matches, const std::function<void()> &picked);
+// matches (when there are some), Left back; Enter in the matches picks as a double click does
+// (OnPick). True when the key was taken.
+bool GoodsBoxKey(QObject *watched, int key, QWidget *goodsBox, QAbstractItemView *matches);
 
 class DocumentFrameWidget : public QWidget {
     Q_OBJECT

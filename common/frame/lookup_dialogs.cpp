@@ -3,6 +3,7 @@
 #include "common/frame/branch_picker.h"
 #include "common/frame/named_button.h"
 #include "common/grid/data_grid.h"
+#include "common/ui/keyboard_rules.h"
 #include "core/data/dataset_model.h"
 
 #include <QCheckBox>
@@ -23,7 +24,6 @@ FinderDialog::FinderDialog(Finder &finder, QWidget *parent)
     E_found = new QLineEdit;
     E_found->setObjectName(QStringLiteral("E_found"));
     E_found->setPlaceholderText(QStringLiteral("输入查询内容，按 Enter 键执行查询"));
-    E_found->installEventFilter(this);
     di2 = NamedToolButton("di2", QStringLiteral("查询"));
     C_all = new QCheckBox(QStringLiteral("过滤停用"));
     C_all->setObjectName(QStringLiteral("C_all"));
@@ -38,7 +38,6 @@ FinderDialog::FinderDialog(Finder &finder, QWidget *parent)
 
     G_found = new DataGrid;
     G_found->setObjectName(QStringLiteral("G_found"));
-    G_found->installEventFilter(this);
     m_model = new DatasetModel(&finder.results(), this);
     m_model->setReadOnly(true);
     G_found->setReadOnly(true);
@@ -69,7 +68,8 @@ FinderDialog::FinderDialog(Finder &finder, QWidget *parent)
             m_runCommand(command);
     });
     connect(BtnOK, &QToolButton::clicked, this, [this] { take(m_finder.Pick()); });
-    connect(G_found, &QAbstractItemView::doubleClicked, this, [this] { take(m_finder.Pick()); });
+    OnPick(G_found, this, [this] { take(m_finder.Pick()); });
+    DownEntersList(E_found, G_found);
     connect(BtnPost, &QToolButton::clicked, this, &QDialog::reject);
 }
 
@@ -126,22 +126,6 @@ void FinderDialog::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         return;
     QDialog::keyPressEvent(event);
-}
-
-bool FinderDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (watched == E_found && key == Qt::Key_Down) {
-            G_found->setFocus();
-            return true;
-        }
-        if (watched == G_found && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-            take(m_finder.Pick());
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 BranchPickerDialog::BranchPickerDialog(Session &session, DataModule &dm, Messages &messages,

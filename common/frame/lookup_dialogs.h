@@ -42,7 +42,6 @@ public:
     std::optional<FinderPick> picked() const { return m_pick; }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

@@ -159,6 +159,7 @@ DataGrid::DataGrid(QWidget *parent)
     m_corner->setObjectName(QStringLiteral("CornerButton"));
     m_corner->setAutoRaise(true);
     m_corner->installEventFilter(this);
+    m_corner->setFocusPolicy(Qt::NoFocus); // a click opens the options menu; Tab passes it
     horizontalHeader()->viewport()->installEventFilter(this);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     buildMenu();
@@ -427,6 +428,40 @@ QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
 {
     const QModelIndex target = QTableView::moveCursor(action, modifiers);
     return mayEnter(target) ? target : currentIndex();
+}
+
+bool DataGrid::tabStaysInCells(bool next)
+{
+    const QModelIndex current = currentIndex();
+    if (isReadOnly() || editTriggers() == NoEditTriggers || !current.isValid())
+        return false;
+    // Past the last cell the table view starts over at the first (and the other way round).
+    const QModelIndex target = QTableView::moveCursor(next ? MoveNext : MovePrevious, {});
+    if (!target.isValid() || target == current)
+        return false;
+    const QHeaderView *header = horizontalHeader();
+    const auto place = [header](const QModelIndex &index) {
+        return std::pair(index.row(), header->visualIndex(index.column()));
+    };
+    return next ? place(current) < place(target) : place(target) < place(current);
+}
+
+bool DataGrid::focusNextPrevChild(bool next)
+{
+    if (tabStaysInCells(next))
+        return QTableView::focusNextPrevChild(next);
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+void DataGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool moves = hint == QAbstractItemDelegate::EditNextItem ||
+                       hint == QAbstractItemDelegate::EditPreviousItem;
+    const bool next = hint == QAbstractItemDelegate::EditNextItem;
+    if (!moves || tabStaysInCells(next))
+        return QTableView::closeEditor(editor, hint);
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    QAbstractScrollArea::focusNextPrevChild(next);
 }
 
 QString DataGrid::footerText(int modelColumn) const

@@ -193,6 +193,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    // Tab and Shift+Tab pass a list that edits nothing as they pass a box; a grid that edits its
+    // cells moves through them and is left past its last cell (Shift+Tab: its first), an open
+    // editor included, instead of starting over at the other end.
+    bool focusNextPrevChild(bool next) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     class FilterBar;
@@ -204,6 +209,8 @@ private:
     void applyColumns();
     // False for a cell of another row while the current row may not be left.
     bool mayEnter(const QModelIndex &index) const;
+    // Whether Tab (next) or Shift+Tab moves to another cell rather than out of the grid.
+    bool tabStaysInCells(bool next);
     void refreshFooters();
     void refreshCurrencySettings();
     void clearStaleSortMark();

@@ -2,6 +2,7 @@
 
 #include "common/routines/data_module.h"
 #include "common/ui/form_helpers.h"
+#include "common/ui/keyboard_rules.h"
 
 DepartmentTree::DepartmentTree(DataModule &dm, Messages &messages, QWidget *parent)
     : QTreeWidget(parent)
@@ -12,9 +13,10 @@ DepartmentTree::DepartmentTree(DataModule &dm, Messages &messages, QWidget *pare
     setHeaderHidden(true);
     setColumnCount(1);
     hide();
-    connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
+    OnPick(this, this, [this](const QModelIndex &at) {
         hide();
-        emit picked(item->data(0, Qt::UserRole).toInt(), item->text(0));
+        emit picked(at.siblingAtColumn(0).data(Qt::UserRole).toInt(),
+                    at.siblingAtColumn(0).data().toString());
     });
 }
 

@@ -1,5 +1,6 @@
 #include "common/ui/guarded_application.h"
 
+#include "common/ui/keyboard_rules.h"
 #include "common/ui/qt_messages.h"
 #include "core/data/dataset.h"
 
@@ -12,6 +13,7 @@ GuardedApplication::GuardedApplication(int &argc, char **argv)
     , m_ownMessages(new QtMessages)
 {
     m_messages = m_ownMessages;
+    InstallKeyboardRules(*this);
 }
 
 GuardedApplication::~GuardedApplication()

@@ -6,7 +6,8 @@ class Messages;
 
 // The programs' application object. An exception that leaves a slot, an event handler or a
 // timer would end the program with every open window and its unsaved work; here it ends the
-// event instead, its text is shown through the message service and the windows stay.
+// event instead, its text is shown through the message service and the windows stay. It keeps
+// the keyboard rules every window shares (InstallKeyboardRules).
 class GuardedApplication : public QApplication {
 public:
     GuardedApplication(int &argc, char **argv);

@@ -4,6 +4,7 @@
 #include "common/grid/data_grid.h"
 #include "common/routines/data_module.h"
 #include "common/routines/session.h"
+#include "common/ui/keyboard_rules.h"
 #include "core/data/dataset_model.h"
 #include "core/data/field_format.h"
 #include "finance/money/money_list_page.h"
@@ -77,7 +78,7 @@ TMCashfrm::TMCashfrm(const WindowContext &context)
         m_rules.Close();
         showRows();
     });
-    connect(m_page->grid(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &at) {
+    OnPick(m_page->grid(), this, [this](const QModelIndex &at) {
         if (m_rules.rows().isEmpty())
             return;
         m_rules.rows().setRecNo(at.row());

@@ -11,6 +11,7 @@
 #include "common/routines/data_module.h"
 #include "common/routines/session.h"
 #include "common/ui/form_helpers.h"
+#include "common/ui/keyboard_rules.h"
 #include "common/ui/window_registry.h"
 #include "common/ui/wrapping_row.h"
 #include "core/data/dataset_model.h"
@@ -119,7 +120,7 @@ TMLoanfrm::TMLoanfrm(const WindowContext &context, QWidget *parent)
     m_typing->setSingleShot(true);
     m_typing->setInterval(300);
     connect(m_typing, &QTimer::timeout, this, &TMLoanfrm::search);
-    connect(g1, &QAbstractItemView::doubleClicked, this, &TMLoanfrm::openDocument);
+    OnPick(g1, this, &TMLoanfrm::openDocument);
     (m_logic.customers() ? k1 : k2)->setChecked(true);
     m_settled[1]->setChecked(true);
     m_fields[1]->setChecked(true);

@@ -10,6 +10,7 @@
 #include "common/routines/messages.h"
 #include "common/routines/session.h"
 #include "common/ui/form_helpers.h"
+#include "common/ui/keyboard_rules.h"
 #include "common/ui/window_registry.h"
 #include "core/data/result_columns.h"
 
@@ -275,7 +276,8 @@ SettlementPage::SettlementPage(const WindowContext &context, SettlementKind kind
         this->refresh();
     });
     // A settled document opens in its own window.
-    connect(m_lines, &QTableWidget::cellDoubleClicked, this, [this](int row) {
+    OnPick(m_lines, this, [this](const QModelIndex &at) {
+        const int row = at.row();
         if (m_rules.editState() != EditState::Browse || row < 0 || row >= m_rules.lines().size())
             return;
         OpenBillByNumber(m_context.dm, m_context.messages, m_context.documents,

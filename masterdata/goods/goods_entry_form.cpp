@@ -3,6 +3,7 @@
 #include "common/grid/control_binder.h"
 #include "common/grid/data_grid.h"
 #include "common/ui/form_helpers.h"
+#include "common/ui/keyboard_rules.h"
 #include "core/data/dataset.h"
 #include "core/data/dataset_model.h"
 
@@ -123,7 +124,7 @@ GoodsEntryForm::GoodsEntryForm(Dataset &entry, Dataset &similar, const char *con
     const auto linkEdited = [this] { emit linkBoxesEdited(e30->text(), e29->text()); };
     connect(e30, &QLineEdit::textEdited, this, linkEdited);
     connect(e29, &QLineEdit::textEdited, this, linkEdited);
-    connect(g5, &QTableView::doubleClicked, this, [this, name] {
+    OnPick(g5, this, [this, name] {
         emit similarChosen();
         name->setFocus();
     });

@@ -4,6 +4,7 @@
 #include "common/grid/data_grid.h"
 #include "common/routines/data_module.h"
 #include "common/ui/form_helpers.h"
+#include "common/ui/keyboard_rules.h"
 #include "core/data/dataset_model.h"
 #include "masterdata/goods/goods_entry_form.h"
 
@@ -165,7 +166,7 @@ Tggfoundprofrm::Tggfoundprofrm(Session &session, DataModule &dm, Messages &messa
         if (!m_logic.categories.isEmpty())
             m_logic.ChooseCategory(m_logic.categories.asString(QStringLiteral("类别")));
     });
-    connect(g4, &QTableView::doubleClicked, this, &Tggfoundprofrm::pick);
+    OnPick(g4, this, &Tggfoundprofrm::pick);
     connect(c1, &QCheckBox::toggled, this, [this](bool on) {
         if (!m_logic.ShowCost(on)) {
             const QSignalBlocker blocker(c1);

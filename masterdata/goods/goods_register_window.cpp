@@ -14,6 +14,7 @@
 #include "common/report/report.h"
 #include "common/routines/data_module.h"
 #include "common/ui/form_helpers.h"
+#include "common/ui/keyboard_rules.h"
 #include "common/ui/menu_commands.h"
 #include "common/ui/window_registry.h"
 #include "core/data/dataset_model.h"
@@ -173,7 +174,7 @@ Tproglfrm::Tproglfrm(Session &session, DataModule &dm, Messages &messages, QWidg
     });
     connect(&m_logic.Qpro, &Dataset::afterScroll, this, &Tproglfrm::showPicture);
     connect(c_2, &QToolButton::clicked, this, &Tproglfrm::toggleCostColumns);
-    connect(g1, &QTableView::doubleClicked, this, [this] {
+    OnPick(g1, this, [this] {
         if (p4->isHidden())
             toggleDetail();
     });
@@ -214,12 +215,12 @@ QWidget *Tproglfrm::buildHistoryPanel()
     p6->hide();
     connect(b8, &QToolButton::clicked, this, &Tproglfrm::toggleHistory);
     connect(&m_logic.Qpro, &Dataset::afterScroll, this, &Tproglfrm::followHistory);
-    connect(g2, &QTableView::doubleClicked, this, [this] {
+    OnPick(g2, this, [this] {
         // The receipt window opens through the dispatch, once it is registered.
         if (m_documents && m_commands && m_commands->isAvailable(QStringLiteral("k3_10")))
             guarded([this] { m_history.OpenPurchase(*m_documents, m_session.EditionName); });
     });
-    connect(g3, &QTableView::doubleClicked, this, [this] {
+    OnPick(g3, this, [this] {
         if (m_history.stock.isOpen() && !m_history.stock.isEmpty())
             trackStock(m_history.stock.asInt(QStringLiteral("仓库编号")));
     });

@@ -3,6 +3,7 @@
 #include "common/frame/named_button.h"
 #include "common/grid/data_grid.h"
 #include "common/routines/data_module.h"
+#include "common/ui/keyboard_rules.h"
 #include "core/data/field_format.h"
 
 #include <QLayout>
@@ -49,7 +50,7 @@ TProVfrm::TProVfrm(Session &session, DataModule &dm, Messages &messages, Report 
     layout()->addWidget(RzToolButton1);
     layout()->addWidget(history);
     connect(RzToolButton1, &QToolButton::clicked, this, [this] { toggleHistory(); });
-    connect(history, &QTreeWidget::itemDoubleClicked, history, &QWidget::hide);
+    OnPick(history, history, &QWidget::hide);
 }
 
 void TProVfrm::toggleHistory()

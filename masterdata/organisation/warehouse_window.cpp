@@ -2,6 +2,7 @@
 
 #include "common/frame/named_button.h"
 #include "common/grid/data_grid.h"
+#include "common/ui/keyboard_rules.h"
 #include "core/data/dataset_model.h"
 
 #include <QBarCategoryAxis>
@@ -55,7 +56,7 @@ TWarefrm::TWarefrm(Session &session, DataModule &dm, Messages &messages, QWidget
         }
     };
     connect(b5, &QToolButton::clicked, this, byWarehouse);
-    connect(grid, &QAbstractItemView::doubleClicked, this, byWarehouse);
+    OnPick(grid, this, byWarehouse);
     try {
         m_rules.LoadBranchCategories();
     } catch (const std::exception &error) {

@@ -5,6 +5,7 @@
 #include "common/grid/data_grid.h"
 #include "common/ui/department_tree.h"
 #include "common/ui/form_helpers.h"
+#include "common/ui/keyboard_rules.h"
 #include "core/data/dataset_model.h"
 #include "core/data/result_columns.h"
 #include "payroll/entry/entry_window_parts.h"
@@ -220,6 +221,7 @@ TJjsjfrm::Page TJjsjfrm::buildPage(EntryPage page)
         w.picks = new PickPanel(
             m_dm, m_messages, QStringLiteral("G_2"),
             {{"编号", "工序号"}, {"工序名称", "工序名称"}, {"计件价格", "计件价格"}}, false);
+        DownEntersList(w.operationSearch, w.picks->grid);
         connect(w.operationSearch, &QLineEdit::textEdited, this, [this](const QString &text) {
             if (!text.isEmpty())
                 RunGuarded(m_messages, [this] { loadOperations(); });

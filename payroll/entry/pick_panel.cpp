@@ -3,6 +3,7 @@
 #include "common/grid/data_grid.h"
 #include "common/routines/data_module.h"
 #include "common/ui/form_helpers.h"
+#include "common/ui/keyboard_rules.h"
 #include "core/data/dataset_model.h"
 
 #include <QBoxLayout>
@@ -47,7 +48,7 @@ PickPanel::PickPanel(DataModule &dm, Messages &messages, const QString &gridName
     if (takesOnClick)
         connect(grid, &QAbstractItemView::clicked, this, take);
     else
-        connect(grid, &QAbstractItemView::doubleClicked, this, take);
+        OnPick(grid, this, take);
 }
 
 bool PickPanel::Load(const QString &sql, const SqlParams &params)

@@ -7,6 +7,7 @@
 #include "common/login/rights.h"
 #include "common/ui/form_helpers.h"
 #include "common/ui/gbk_limit.h"
+#include "common/ui/keyboard_rules.h"
 #include "core/data/dataset_model.h"
 
 #include <QBoxLayout>
@@ -134,7 +135,7 @@ TZNotefrm::TZNotefrm(Session &session, DataModule &dm, Messages &messages, Repor
     g2->setReadOnly(true);
     g2->setMinimumHeight(140);
     g2->hide();
-    connect(g2, &QAbstractItemView::doubleClicked, this, &TZNotefrm::g2DblClick);
+    OnPick(g2, this, &TZNotefrm::g2DblClick);
     form->addRow(g2);
     form->addRow(QStringLiteral("类别"), category);
     form->addRow(QStringLiteral("联系方式"), contact);

@@ -8,6 +8,7 @@
 #include "common/routines/save_folder.h"
 #include "common/ui/form_helpers.h"
 #include "common/ui/gbk_limit.h"
+#include "common/ui/keyboard_rules.h"
 #include "core/data/dataset_model.h"
 
 #include <QBoxLayout>
@@ -112,7 +113,7 @@ TComIdfrm::TComIdfrm(Session &session, DataModule &dm, Messages &messages, QWidg
                            g1->viewport());
     emptyHint->setStyleSheet(QStringLiteral("color: red"));
     emptyHint->setWordWrap(true);
-    connect(g1, &QAbstractItemView::doubleClicked, this, &TComIdfrm::g1DblClick);
+    OnPick(g1, this, &TComIdfrm::g1DblClick);
     connect(g1, &QAbstractItemView::clicked, this, &TComIdfrm::g1Click);
     connect(&list, &Dataset::afterScroll, this, &TComIdfrm::showState);
     connect(&list, &Dataset::afterOpen, this, &TComIdfrm::showState);

@@ -6,6 +6,7 @@
 #include "common/routines/data_module.h"
 #include "common/routines/session.h"
 #include "common/ui/form_helpers.h"
+#include "common/ui/keyboard_rules.h"
 #include "core/data/dataset_model.h"
 #include "service/followups/confirm_follow_up_dialog.h"
 
@@ -119,7 +120,7 @@ TZVisitfrm::TZVisitfrm(const WindowContext &context, QWidget *parent)
     connect(find, &QToolButton::clicked, this, &TZVisitfrm::search);
     connect(e_1, &QLineEdit::returnPressed, this, &TZVisitfrm::search);
     connect(visit, &QToolButton::clicked, this, &TZVisitfrm::confirmCurrent);
-    connect(g1, &QAbstractItemView::doubleClicked, this, &TZVisitfrm::confirmCurrent);
+    OnPick(g1, this, &TZVisitfrm::confirmCurrent);
 
     search();
     ApplyWindowConventions(this);

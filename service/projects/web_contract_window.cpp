@@ -3,6 +3,7 @@
 #include "common/frame/named_button.h"
 #include "common/grid/data_grid.h"
 #include "common/routines/data_module.h"
+#include "common/ui/keyboard_rules.h"
 #include "core/data/dataset_model.h"
 #include "service/projects/web_contract_rules.h"
 
@@ -114,7 +115,7 @@ Tzkjhlfrm::Tzkjhlfrm(const WindowContext &context, QWidget *parent)
         RunGuarded(messages(), [&] { contracts.Suggest(text); });
         g3->setVisible(contracts.suggestions().isOpen() && !contracts.suggestions().isEmpty());
     });
-    connect(g3, &QAbstractItemView::doubleClicked, this, [this, &contracts] {
+    OnPick(g3, this, [this, &contracts] {
         RunGuarded(messages(), [&] { contracts.TakeSuggestion(); });
         g3->hide();
     });

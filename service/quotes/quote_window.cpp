@@ -7,6 +7,7 @@
 #include "common/routines/data_module.h"
 #include "common/routines/session.h"
 #include "common/ui/form_helpers.h"
+#include "common/ui/keyboard_rules.h"
 #include "core/data/dataset_model.h"
 #include "service/quotes/quote_rules.h"
 
@@ -268,7 +269,7 @@ QFrame *TZComputerfrm::buildGoodsList()
     connect(e_1, &QLineEdit::returnPressed, this, searchGoods);
     connect(xp1, &QToolButton::clicked, this, searchGoods);
     connect(close, &QToolButton::clicked, panel, &QWidget::hide);
-    connect(l2, &QAbstractItemView::doubleClicked, this, &TZComputerfrm::pickGoods);
+    OnPick(l2, this, &TZComputerfrm::pickGoods);
     panel->hide();
     return panel;
 }

@@ -3,6 +3,7 @@
 #include "common/grid/column_validator.h"
 #include "common/routines/messages.h"
 #include "common/ui/form_helpers.h"
+#include "common/ui/keyboard_rules.h"
 #include "service/tickets/ticket_parts_panel.h"
 
 #include <QCheckBox>
@@ -10,7 +11,6 @@
 #include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -211,18 +211,18 @@ TZservicechangefrm::TZservicechangefrm(const WindowContext &context,
         });
         departmentTree->show();
     });
-    connect(departmentTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
+    OnPick(departmentTree, this, [this](const QModelIndex &at) {
         readBoxes();
         Ticket &t = m_rules.ticket();
-        t.departmentId = item->data(0, Qt::UserRole).toInt();
-        t.departmentName = item->text(0);
+        t.departmentId = at.siblingAtColumn(0).data(Qt::UserRole).toInt();
+        t.departmentName = at.siblingAtColumn(0).data().toString();
         t.technicianId = 0;
         t.technician.clear();
         departmentTree->hide();
         showTicket();
     });
     connect(customerName, &QLineEdit::textEdited, this, &TZservicechangefrm::searchCustomers);
-    customerName->installEventFilter(this);
+    DownEntersList(customerName, customerList);
     // Enter or a double click in the list picks the row.
     connect(customerList, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
         readBoxes();
@@ -251,20 +251,6 @@ TZservicechangefrm::TZservicechangefrm(const WindowContext &context,
     ApplyWindowConventions(this);
     // The parts panel, made first, would otherwise take the keyboard into its read-only number.
     m_focus.value(m_rules.firstField())->setFocus();
-}
-
-bool TZservicechangefrm::eventFilter(QObject *watched, QEvent *event)
-{
-    // Down in 客户名称 moves into the customers found.
-    if (watched == customerName && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && customerList->isVisible() &&
-        customerList->count() > 0) {
-        if (customerList->currentRow() < 0)
-            customerList->setCurrentRow(0);
-        customerList->setFocus();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 TicketNumberTexts TZservicechangefrm::numberTexts() const

@@ -28,9 +28,6 @@ signals:
     // After each store, with the stored ticket's number.
     void stored(const QString &reportNo);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void showTicket();
     TicketNumberTexts numberTexts() const;

@@ -8,6 +8,7 @@
 #include "common/routines/session.h"
 #include "common/routines/standard_messages.h"
 #include "common/ui/form_helpers.h"
+#include "common/ui/keyboard_rules.h"
 #include "core/data/dataset_model.h"
 #include "service/tickets/ticket_entry_window.h"
 
@@ -144,8 +145,7 @@ TZServicefrm::TZServicefrm(const WindowContext &context, QWidget *parent)
             [this] { openEntry(TicketEntryMode::Receive, true); });
     connect(modify, &QToolButton::clicked, this,
             [this] { openEntry(TicketEntryMode::Edit, false); });
-    connect(grid, &QAbstractItemView::doubleClicked, this,
-            [this] { openEntry(TicketEntryMode::Edit, false); });
+    OnPick(grid, this, [this] { openEntry(TicketEntryMode::Edit, false); });
     connect(complete, &QToolButton::clicked, this,
             [this] { openEntry(TicketEntryMode::Complete, false); });
     connect(remove, &QToolButton::clicked, this, [this] {

@@ -7,6 +7,7 @@
 #include "common/routines/data_module.h"
 #include "common/routines/messages.h"
 #include "common/ui/form_helpers.h"
+#include "common/ui/keyboard_rules.h"
 #include "common/ui/window_registry.h"
 #include "common/ui/wrapping_row.h"
 #include "core/data/database.h"
@@ -191,7 +192,7 @@ TicketPartsPanel::TicketPartsPanel(const WindowContext &context, QWidget *parent
         readEntry();
         run([this] { return m_rules.frame().AddLine(); }, false);
     });
-    connect(g3, &QAbstractItemView::doubleClicked, this, [this] {
+    OnPick(g3, this, [this] {
         RunGuarded(m_messages, [this] { m_rules.frame().PickMatch(); });
         focusControl(m_rules.frame().focus());
     });
@@ -298,11 +299,8 @@ void TicketPartsPanel::readEntry()
 
 bool TicketPartsPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    bool taken = false;
-    if (event->type() == QEvent::KeyPress)
-        RunGuarded(m_messages, [&] {
-            taken = GoodsBoxKey(m_rules.frame(), watched, static_cast<QKeyEvent *>(event)->key(),
-                                E_tm, g3, [this] { focusControl(m_rules.frame().focus()); });
-        });
-    return taken || QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress &&
+        GoodsBoxKey(watched, static_cast<QKeyEvent *>(event)->key(), E_tm, g3))
+        return true;
+    return QWidget::eventFilter(watched, event);
 }

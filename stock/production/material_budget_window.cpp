@@ -9,6 +9,7 @@
 #include "common/report/print_document.h"
 #include "common/routines/data_module.h"
 #include "common/ui/form_helpers.h"
+#include "common/ui/keyboard_rules.h"
 #include "core/data/result_columns.h"
 #include "stock/production/production_window_parts.h"
 
@@ -87,7 +88,7 @@ Tscpljsfrm::Tscpljsfrm(const WindowContext &context, QWidget *parent)
         RunGuarded(m_context.messages, [this] { m_rules.Calculate(); });
         m1->setText(m_rules.total().toString(2));
     });
-    connect(g3, &QAbstractItemView::doubleClicked, this, [this] {
+    OnPick(g3, this, [this] {
         RunGuarded(m_context.messages, [this] {
             if (m_rules.TakeOrderLine())
                 focusControl(m_rules.focus());

@@ -6,6 +6,7 @@
 #include "common/grid/column_validator.h"
 #include "common/grid/data_grid.h"
 #include "common/ui/form_helpers.h"
+#include "common/ui/keyboard_rules.h"
 #include "common/ui/wrapping_row.h"
 #include "core/data/dataset_model.h"
 #include "stock/production/production_document.h"
@@ -233,7 +234,7 @@ MaterialLinePanel::MaterialLinePanel(MaterialDocument &rules, Messages &messages
         showEntry();
         emit focusWanted(m_rules.focus());
     });
-    connect(g3, &QAbstractItemView::doubleClicked, this, [this, picked] {
+    OnPick(g3, this, [this, picked] {
         m_rules.frame().PickMatch();
         picked();
     });
@@ -272,8 +273,7 @@ void MaterialLinePanel::showEntry()
 bool MaterialLinePanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress &&
-        GoodsBoxKey(m_rules.frame(), watched, static_cast<QKeyEvent *>(event)->key(), E_tm, g3,
-                    [this] { emit focusWanted(m_rules.frame().focus()); }))
+        GoodsBoxKey(watched, static_cast<QKeyEvent *>(event)->key(), E_tm, g3))
         return true;
     return QWidget::eventFilter(watched, event);
 }

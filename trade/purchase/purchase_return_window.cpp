@@ -6,6 +6,7 @@
 #include "common/grid/data_grid.h"
 #include "common/routines/data_module.h"
 #include "common/ui/form_helpers.h"
+#include "common/ui/keyboard_rules.h"
 #include "trade/sales/sales_controls.h"
 
 #include <QAbstractItemView>
@@ -84,7 +85,7 @@ Tinprobackfrm::Tinprobackfrm(const WindowContext &context)
             emit m_rules.frame().entryChanged();
     });
     connect(b_history, &QToolButton::clicked, this, &Tinprobackfrm::toggleHistory);
-    connect(g2, &QAbstractItemView::doubleClicked, this, [this] {
+    OnPick(g2, this, [this] {
         m_rules.PickHistory();
         g2->hide();
         emit m_rules.frame().entryChanged();

@@ -11,6 +11,7 @@
 #include "common/routines/data_module.h"
 #include "common/routines/session.h"
 #include "common/ui/form_helpers.h"
+#include "common/ui/keyboard_rules.h"
 #include "common/ui/wrapping_row.h"
 #include "core/data/dataset_model.h"
 #include "masterdata/goods/goods_picking_windows.h"
@@ -413,7 +414,7 @@ QWidget *TZhcbjfrm::makeItemPanel()
     });
     E_tm->installEventFilter(this);
     g3->installEventFilter(this);
-    connect(g3, &QAbstractItemView::doubleClicked, this, [this] {
+    OnPick(g3, this, [this] {
         m_rules.frame().PickMatch();
         focusControl(m_rules.frame().focus());
     });
@@ -499,8 +500,7 @@ bool TZhcbjfrm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
-    if (GoodsBoxKey(m_rules.frame(), watched, static_cast<QKeyEvent *>(event)->key(), E_tm, g3,
-                    [this] { focusControl(m_rules.frame().focus()); }))
+    if (GoodsBoxKey(watched, static_cast<QKeyEvent *>(event)->key(), E_tm, g3))
         return true;
     return QWidget::eventFilter(watched, event);
 }

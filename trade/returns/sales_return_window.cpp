@@ -7,6 +7,7 @@
 #include "common/routines/data_module.h"
 #include "common/routines/session.h"
 #include "common/ui/form_helpers.h"
+#include "common/ui/keyboard_rules.h"
 #include "common/ui/window_registry.h"
 #include "trade/purchase/purchase_order.h"
 #include "trade/sales/sales_controls.h"
@@ -147,12 +148,12 @@ TSellbackfrm::TSellbackfrm(const WindowContext &context, QWidget *parent)
     connect(b10, &QToolButton::clicked, this, &TSellbackfrm::openSerials);
     if (auto *lines = m_view->findChild<DataGrid *>(QStringLiteral("g1")))
         connect(lines, &QAbstractItemView::doubleClicked, this, &TSellbackfrm::openSerials);
-    connect(g2, &QAbstractItemView::doubleClicked, this, [this] {
+    OnPick(g2, this, [this] {
         RunGuarded(m_messages, [this] { m_rules.PickSale(); });
         if (auto *price = m_view->findChild<QLineEdit *>(QStringLiteral("e_price")))
             price->setFocus();
     });
-    connect(g4, &QAbstractItemView::doubleClicked, this, [this] { g4->hide(); });
+    OnPick(g4, this, [this] { g4->hide(); });
     // Enter in the sale's price adds the line, as in the price box.
     if (auto *Bpos = m_view->findChild<QToolButton *>(QStringLiteral("Bpos")))
         connect(k1, &QLineEdit::returnPressed, Bpos, &QToolButton::click);

@@ -10,6 +10,7 @@
 #include "common/routines/data_module.h"
 #include "common/routines/session.h"
 #include "common/ui/form_helpers.h"
+#include "common/ui/keyboard_rules.h"
 #include "common/ui/window_registry.h"
 #include "core/data/dataset_model.h"
 
@@ -146,7 +147,7 @@ BillBrowserWindow::BillBrowserWindow(const WindowContext &context, const BillBro
     connect(di2, &QToolButton::clicked, this, [this] {
         OpenBranchPicker(m_session, m_dm, m_messages, m_logic.kind().branchPickerMode, jglable);
     });
-    connect(g1, &QAbstractItemView::doubleClicked, this, &BillBrowserWindow::openBill);
+    OnPick(g1, this, &BillBrowserWindow::openBill);
     connect(&m_logic.lines(), &Dataset::afterOpen, this, &BillBrowserWindow::showAmounts);
     ShowBranchScope(m_session, jglable);
     t1->setDate(m_logic.from);

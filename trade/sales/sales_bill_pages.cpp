@@ -7,6 +7,7 @@
 #include "common/grid/data_grid.h"
 #include "common/routines/session.h"
 #include "common/ui/form_helpers.h"
+#include "common/ui/keyboard_rules.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -51,8 +52,7 @@ SalesBillPages::SalesBillPages(QWidget *window, Session &session, DataModule &dm
     recordPage = FullWindowPanel("p2", recordGrid, recordTotal);
     profitPage = FullWindowPanel("p1", profitGrid, profitTotal);
     for (DataGrid *grid : {recordGrid, profitGrid})
-        QObject::connect(grid, &QAbstractItemView::doubleClicked, window,
-                         [this] { pages->setCurrentIndex(0); });
+        OnPick(grid, window, [this] { pages->setCurrentIndex(0); });
     QObject::connect(b7, &QToolButton::clicked, window, [this] { showRecord(); });
     QObject::connect(b8, &QToolButton::clicked, window, [this] { showProfit(); });
 }

@@ -7,6 +7,7 @@
 #include "common/grid/grid_filter_model.h"
 #include "common/routines/data_module.h"
 #include "common/ui/form_helpers.h"
+#include "common/ui/keyboard_rules.h"
 #include "core/data/dataset_model.h"
 #include "trade/sales/sales_order_pick.h"
 
@@ -70,7 +71,7 @@ std::optional<QString> PickOpenOrderLine(DataModule &dm, int customer, int goods
     layout->addWidget(grid);
     list.resize(640, 260);
     std::optional<QString> chosen;
-    QObject::connect(grid, &QAbstractItemView::doubleClicked, &list, [&](const QModelIndex &at) {
+    OnPick(grid, &list, [&](const QModelIndex &at) {
         const int row = grid->filterModel()->mapToSource(at).row();
         chosen = rows.valueAt(row, QStringLiteral("客户订单号")).toString();
         list.accept();

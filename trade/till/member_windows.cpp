@@ -9,6 +9,7 @@
 #include "common/report/report_source.h"
 #include "common/routines/data_module.h"
 #include "common/ui/form_helpers.h"
+#include "common/ui/keyboard_rules.h"
 #include "common/ui/window_registry.h"
 #include "trade/till/till_window.h"
 
@@ -484,10 +485,10 @@ TYhyzfcsfrm::TYhyzfcsfrm(const WindowContext &context)
     connect(branch, &QPushButton::clicked, this,
             [this] { OpenBranchPicker(m_session, m_dm, m_messages, 100, di2, this); });
     connect(members, &QTableWidget::currentCellChanged, this, &TYhyzfcsfrm::showMovements);
-    connect(movements, &QTableWidget::cellDoubleClicked, this, [this](int row) {
+    OnPick(movements, this, [this](const QModelIndex &at) {
         if (movements->rowCount() > 0)
             OpenBillByNumber(m_dm, m_messages, m_documents, m_session.EditionName,
-                             movements->item(row, 1)->text());
+                             movements->item(at.row(), 1)->text());
     });
     menu->addAction(QStringLiteral("打印会员积分明细报表"), this, &TYhyzfcsfrm::printMovements);
     menu->addAction(QStringLiteral("打印会员积分记录页面"), this, [this] {

@@ -6,6 +6,7 @@
 #include "common/report/report.h"
 #include "common/routines/data_module.h"
 #include "common/ui/form_helpers.h"
+#include "common/ui/keyboard_rules.h"
 #include "common/ui/menu_commands.h"
 #include "common/ui/window_registry.h"
 #include "masterdata/goods/goods_picture.h"
@@ -296,7 +297,8 @@ void TPossellfrm::build()
     connect(a2, &QLineEdit::returnPressed, this, &TPossellfrm::quantityEntered);
     connect(a4, &QLineEdit::returnPressed, this, &TPossellfrm::priceEntered);
     connect(k1, &QLineEdit::returnPressed, this, &TPossellfrm::memberEntered);
-    connect(g3, &QTableWidget::cellDoubleClicked, this, &TPossellfrm::takeMnemonicRow);
+    OnPick(g3, this, &TPossellfrm::takeMnemonicRow);
+    DownEntersList(a1, g3);
     a1->installEventFilter(this);
     g3->installEventFilter(this);
     for (QAbstractButton *box : std::initializer_list<QAbstractButton *>{c1, c2, c6, c8, c9})
@@ -424,15 +426,6 @@ bool TPossellfrm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int pressed = static_cast<QKeyEvent *>(event)->key();
-        if (watched == a1 && pressed == Qt::Key_Down && g3->isVisible() && g3->rowCount() > 0) {
-            g3->setFocus();
-            g3->selectRow(0);
-            return true;
-        }
-        if (watched == g3 && (pressed == Qt::Key_Return || pressed == Qt::Key_Enter)) {
-            takeMnemonicRow();
-            return true;
-        }
         if (watched == g3 && pressed == Qt::Key_Left) {
             a1->setFocus();
             return true;

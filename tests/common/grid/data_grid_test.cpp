@@ -7,14 +7,18 @@
 #include "core/data/dataset_model.h"
 #include "tests/support/test_databases.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -263,6 +267,63 @@ TEST_F(DataGridTest, RowsStayVisibleUnderTheFilterRowAndBesideTheirTitles)
     EXPECT_GT(rows.height(), 3 * grid->rowHeight(0));
     EXPECT_EQ(grid->verticalHeader()->geometry().top(), rows.top());
     EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(2, 0))));
+}
+
+// Tab and Shift+Tab pass a list that edits nothing as they pass a box. A grid that edits its
+// cells moves through them and is left past its last cell (Shift+Tab: its first), an open
+// editor included, instead of starting over.
+TEST(DataGridTab, LeavesAListAtOnceAndAnEditableGridPastItsLastCell)
+{
+    QStandardItemModel rows(2, 2);
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 2; ++column)
+            rows.setItem(row, column,
+                         new QStandardItem(QStringLiteral("%1").arg(row * 2 + column)));
+    QWidget window;
+    auto *before = new QLineEdit;
+    auto *grid = new DataGrid;
+    auto *after = new QLineEdit;
+    auto *layout = new QVBoxLayout(&window);
+    for (QWidget *widget : std::initializer_list<QWidget *>{before, grid, after})
+        layout->addWidget(widget);
+    grid->setModel(&rows);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+    const auto at = [&](int row, int column) { return grid->model()->index(row, column); };
+    const auto tab = [](QWidget *from, bool back) {
+        QTest::keyClick(from, back ? Qt::Key_Backtab : Qt::Key_Tab);
+        return QApplication::focusWidget();
+    };
+
+    const struct {
+        bool readOnly;
+        int row, column;
+        bool back, editing;
+        QWidget *reached; // nullptr: the next cell of the grid
+    } cases[] = {
+        {true, 0, 0, false, false, after},    {true, 1, 1, true, false, before},
+        {false, 0, 0, false, false, nullptr}, {false, 1, 1, false, false, after},
+        {false, 1, 0, true, false, nullptr},  {false, 0, 0, true, false, before},
+        {false, 0, 1, false, true, nullptr},  {false, 1, 1, false, true, after},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.readOnly << c.row << c.column << c.back << c.editing);
+        grid->setReadOnly(c.readOnly);
+        grid->setFocus();
+        grid->setCurrentIndex(at(c.row, c.column));
+        if (c.editing)
+            grid->edit(at(c.row, c.column));
+        QWidget *reached = tab(QApplication::focusWidget(), c.back);
+        if (c.reached) {
+            EXPECT_EQ(reached, c.reached);
+            EXPECT_EQ(grid->indexWidget(at(c.row, c.column)), nullptr);
+        } else {
+            EXPECT_TRUE(grid->isAncestorOf(reached) || reached == grid);
+            EXPECT_NE(grid->currentIndex(), at(c.row, c.column));
+        }
+        grid->finishEditing();
+    }
 }
 
 } // namespace

@@ -179,6 +179,25 @@ TEST_P(EntryWindowTest, PiecesAndQuantityPerPieceAreTypedKeyByKey)
     EXPECT_EQ(money("select 单件工价 from 计件数据表"), M("2.5"));
 }
 
+// The operation is picked by keyboard alone: Down from 工序查询 enters the operations found and
+// Enter takes the current one, moving on to 件单位.
+TEST_P(EntryWindowTest, DownAndEnterPickThePieceWorkOperation)
+{
+    business->exec(QStringLiteral("update 工序价格 set 助记码='HJZB' where 编号=1"));
+    show(EntryPage::PieceWork);
+    pickEmployee();
+    TJjsjfrm::Page &piece = page(EntryPage::PieceWork);
+    piece.picks->hide();
+    type(piece.operationSearch, "HJZB");
+    ASSERT_TRUE(piece.picks->isVisible());
+    QTest::keyClick(piece.operationSearch, Qt::Key_Down);
+    ASSERT_TRUE(piece.picks->grid->hasFocus());
+    QTest::keyClick(piece.picks->grid, Qt::Key_Return);
+    EXPECT_EQ(piece.operation->text(), QStringLiteral("缝纫"));
+    EXPECT_FALSE(piece.picks->isVisible());
+    EXPECT_TRUE(piece.pieces->hasFocus());
+}
+
 // A click in the item list of the bonus or penalty page takes the clicked item, also when
 // another was taken before, and 录入 stores it.
 TEST_P(EntryWindowTest, AClickInTheItemListTakesTheClickedItem)

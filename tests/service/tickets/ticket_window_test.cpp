@@ -3,6 +3,7 @@
 #include "common/frame/open_by_number.h"
 #include "common/grid/data_grid.h"
 #include "common/routines/local_settings.h"
+#include "common/ui/keyboard_rules.h"
 #include "finance/settlement/quick_settlement_window.h"
 #include "service/tickets/ticket_entry_window.h"
 #include "service/tickets/ticket_list_window.h"
@@ -116,8 +117,8 @@ TEST_P(TicketWindowTest, ACompletionNumberOpensTheListOnItsTicket)
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
-// The department button shows the branch's departments under their parents; a double click
-// takes one and offers its technicians.
+// The department button shows the branch's departments under their parents; a double click,
+// Enter or Space on one takes it and offers its technicians.
 TEST_P(TicketWindowTest, TheDepartmentTreeTakesADepartmentAndOffersItsTechnicians)
 {
     const int branch = session.CurrentBranchId;
@@ -139,13 +140,25 @@ TEST_P(TicketWindowTest, TheDepartmentTreeTakesADepartmentAndOffersItsTechnician
     EXPECT_EQ(found[0]->parent()->text(0), QStringLiteral("服务部"));
     EXPECT_TRUE(tree->findItems(QStringLiteral("外店"), Qt::MatchRecursive).isEmpty());
 
-    emit tree->itemDoubleClicked(found[0], 0);
-    EXPECT_FALSE(tree->isVisibleTo(&entry));
-    EXPECT_EQ(entry.findChild<QLineEdit *>(QStringLiteral("department"))->text(),
-              QStringLiteral("上门组"));
-    auto *technician = entry.findChild<QComboBox *>(QStringLiteral("technician"));
-    ASSERT_EQ(technician->count(), 2);
-    EXPECT_EQ(technician->itemText(1), QStringLiteral("张工"));
+    for (const Qt::Key key : {Qt::Key_unknown, Qt::Key_Return, Qt::Key_Space}) {
+        SCOPED_TRACE(key);
+        entry.findChild<QLineEdit *>(QStringLiteral("department"))->clear();
+        if (!tree->isVisibleTo(&entry))
+            entry.findChild<QToolButton *>(QStringLiteral("departmentButton"))->click();
+        const QTreeWidgetItem *department =
+            tree->findItems(QStringLiteral("上门组"), Qt::MatchExactly | Qt::MatchRecursive)[0];
+        tree->setCurrentItem(const_cast<QTreeWidgetItem *>(department));
+        if (key == Qt::Key_unknown)
+            emit tree->doubleClicked(tree->currentIndex());
+        else
+            QTest::keyClick(tree, key);
+        EXPECT_FALSE(tree->isVisibleTo(&entry));
+        EXPECT_EQ(entry.findChild<QLineEdit *>(QStringLiteral("department"))->text(),
+                  QStringLiteral("上门组"));
+        auto *technician = entry.findChild<QComboBox *>(QStringLiteral("technician"));
+        ASSERT_EQ(technician->count(), 2);
+        EXPECT_EQ(technician->itemText(1), QStringLiteral("张工"));
+    }
 }
 
 // The entry dialog with its parts panel fits a 1024×768 screen, while parts lines are entered
@@ -294,6 +307,31 @@ TEST_P(TicketPartsKeysTest, EnterInThePartsStripNeverPressesAButton)
     EXPECT_TRUE(child(entry.get(), "e_proname")->text().isEmpty());
     EXPECT_TRUE(child(entry.get(), "e_type")->text().isEmpty());
     EXPECT_EQ(count(QStringLiteral("select count(*) from Zorvik_销售主表")), 0);
+}
+
+// Under the program's keyboard rules the quantity a pick offers is selected when the keyboard
+// moves to it: a 3 typed next makes the line 3 pieces, not 13.
+TEST_P(TicketPartsKeysTest, ADigitTypedAfterAPickReplacesTheOfferedQuantity)
+{
+    const std::unique_ptr<QObject> rules(InstallKeyboardRules(*qApp));
+    auto entry = openTicket("B1");
+    entry->show();
+    QApplication::setActiveWindow(entry.get());
+    QTest::mouseClick(child<QPushButton>(entry.get(), "partsNew"), Qt::LeftButton);
+    QLineEdit *code = child(entry.get(), "E_tm");
+    QTest::keyClicks(code, QStringLiteral("690"));
+    QTest::keyClick(code, Qt::Key_Return);
+    QLineEdit *quantity = child(entry.get(), "e_quantity");
+    ASSERT_EQ(QApplication::focusWidget(), quantity);
+    EXPECT_EQ(quantity->text(), QStringLiteral("1"));
+    QTest::keyClicks(quantity, QStringLiteral("3"));
+    EXPECT_EQ(quantity->text(), QStringLiteral("3"));
+    QTest::keyClick(quantity, Qt::Key_Return);
+    QTest::keyClick(child(entry.get(), "e_price"), Qt::Key_Return);
+    QTest::keyClick(child<QComboBox>(entry.get(), "e_bz"), Qt::Key_Return);
+    Dataset &lines = entry->findChild<TicketPartsPanel *>()->rules().frame().lines();
+    ASSERT_EQ(lines.recordCount(), 1);
+    EXPECT_EQ(lines.asMoney(QStringLiteral("数量")), *Money::parse(QStringLiteral("3")));
 }
 
 // Down in 客户名称 moves into the customers it found, Enter there picks the row; no button of

@@ -1,0 +1,170 @@
+#include "common/ui/keyboard_rules.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The widgets one under another in the window.
+void Stack(QWidget &window, std::initializer_list<QWidget *> widgets)
+{
+    auto *layout = new QVBoxLayout(&window);
+    for (QWidget *widget : widgets)
+        layout->addWidget(widget);
+}
+
+// A window of its own, shown and holding the keyboard.
+void Activate(QWidget &window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+// A box the program moves the keyboard into (a pick moving on to its quantity) has its text
+// selected, so a digit typed next replaces the 1 offered; a click still places the cursor.
+TEST(KeyboardRules, ABoxTheProgramFocusesHasItsWholeTextSelected)
+{
+    QWidget window;
+    auto *start = new QLineEdit;
+    auto *line = new QLineEdit(QStringLiteral("1"));
+    auto *spin = new QSpinBox;
+    spin->setValue(1);
+    auto *number = new QDoubleSpinBox;
+    number->setValue(1);
+    auto *combo = new QComboBox;
+    combo->setEditable(true);
+    combo->setEditText(QStringLiteral("1"));
+    Stack(window, {start, line, spin, number, combo});
+    Activate(window);
+    const struct {
+        QWidget *box;
+        std::function<QString()> text;
+        const char *typed;
+    } boxes[] = {
+        {line, [line] { return line->text(); }, "3"},
+        {spin, [spin] { return spin->text(); }, "3"},
+        {number, [number] { return number->text(); }, "3.5"},
+        {combo, [combo] { return combo->currentText(); }, "3"},
+    };
+    for (const auto &b : boxes) {
+        SCOPED_TRACE(b.box->metaObject()->className());
+        start->setFocus();
+        b.box->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(b.typed));
+        EXPECT_EQ(b.text(), QString::fromLatin1(b.typed));
+    }
+
+    line->setText(QStringLiteral("1"));
+    start->setFocus();
+    QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(line->width() - 4, line->height() / 2));
+    QTest::keyClicks(line, QStringLiteral("3"));
+    EXPECT_EQ(line->text(), QStringLiteral("13"));
+}
+
+// Enter on a list's current row takes it as a double click does, Space too on a tree node; an
+// open cell editor keeps its Enter.
+TEST(KeyboardRules, EnterTakesWhatADoubleClickTakesAndSpaceTooOnATree)
+{
+    QWidget window;
+    auto *tree = new QTreeWidget;
+    tree->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("服务部")}));
+    tree->topLevelItem(0)->addChild(new QTreeWidgetItem(QStringList{QStringLiteral("上门组")}));
+    tree->expandAll();
+    auto *table = new QTableWidget(2, 1);
+    table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("A")));
+    table->setItem(1, 0, new QTableWidgetItem(QStringLiteral("B")));
+    Stack(window, {tree, table});
+    QStringList taken;
+    const auto take = [&taken](const QModelIndex &at) { taken << at.data().toString(); };
+    OnPick(tree, &window, take);
+    OnPick(table, &window, take);
+    Activate(window);
+
+    tree->setFocus();
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    QTest::keyClick(tree, Qt::Key_Return);
+    tree->setCurrentItem(tree->topLevelItem(0));
+    QTest::keyClick(tree, Qt::Key_Space);
+    table->setFocus();
+    table->setCurrentCell(1, 0);
+    QTest::keyClick(table, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(taken, QStringList({QStringLiteral("上门组"), QStringLiteral("服务部"),
+                                  QStringLiteral("B")}));
+
+    table->editItem(table->item(0, 0));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("C"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(taken.size(), 3);
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("C"));
+}
+
+// Down in a search box enters the list of what it found, on its first row, while the list
+// shows rows; without rows it stays in the box.
+TEST(KeyboardRules, DownFromASearchBoxEntersItsList)
+{
+    QWidget window;
+    auto *search = new QLineEdit;
+    auto *found = new QListWidget;
+    Stack(window, {search, found});
+    DownEntersList(search, found);
+    Activate(window);
+
+    search->setFocus();
+    QTest::keyClick(search, Qt::Key_Down);
+    EXPECT_TRUE(search->hasFocus());
+    found->addItems({QStringLiteral("缝纫"), QStringLiteral("包装")});
+    QTest::keyClick(search, Qt::Key_Down);
+    EXPECT_TRUE(found->hasFocus());
+    EXPECT_EQ(found->currentRow(), 0);
+}
+
+// When a dialog closes, also right after a message box of its own ("是否退出…？" → 是), the
+// window that opened it has the keyboard again, in the box that had it.
+TEST(KeyboardRules, AClosingDialogGivesTheKeyboardBackToItsOpener)
+{
+    QWidget opener;
+    auto *first = new QLineEdit;
+    auto *second = new QLineEdit;
+    Stack(opener, {first, second});
+    Activate(opener);
+    second->setFocus();
+
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked);
+        QDialog dialog(&opener);
+        auto *box = new QLineEdit(&dialog);
+        QTimer::singleShot(0, &dialog, [&dialog, box, asked] {
+            box->setFocus();
+            if (asked) {
+                QMessageBox question(QMessageBox::Question, QString(), QStringLiteral("是否退出？"),
+                                     QMessageBox::Yes | QMessageBox::No, &dialog);
+                QTimer::singleShot(0, &question, [&question] { question.done(QMessageBox::Yes); });
+                question.exec();
+            }
+            dialog.reject();
+        });
+        dialog.exec();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(QApplication::activeWindow(), &opener);
+        EXPECT_EQ(QApplication::focusWidget(), second);
+    }
+}
