@@ -3,6 +3,7 @@
 #include "common/grid/choice_box.h"
 #include "common/grid/column_validator.h"
 #include "common/grid/currency_cell.h"
+#include "common/ui/empty_date_box.h"
 #include "core/data/dataset.h"
 #include "core/data/dataset_filter.h"
 #include "core/data/dataset_model.h"
@@ -10,10 +11,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDataWidgetMapper>
 #include <QDateEdit>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
@@ -26,27 +25,6 @@ QDate ShownDate(const QDateTimeEdit *edit)
     const QDate date = edit->date();
     return date == edit->minimumDate() && !edit->specialValueText().isEmpty() ? QDate() : date;
 }
-
-// Tab and Shift+Tab leave a date control that shows a missing date. Qt's date box walks its
-// parts with them, and while its special value text is shown it finds no part to leave from:
-// the keyboard stayed in it for good. The key goes to the box's parent then, which moves the
-// keyboard on from the box as it does from a plain box.
-class MissingDateLeavesOnTab : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *edit = static_cast<QDateTimeEdit *>(watched);
-        if (event->type() != QEvent::KeyPress || ShownDate(edit).isValid() || !edit->parentWidget())
-            return false;
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key != Qt::Key_Tab && key != Qt::Key_Backtab)
-            return false;
-        return QCoreApplication::sendEvent(edit->parentWidget(), event);
-    }
-};
 
 bool FlagSet(const QVariant &value)
 {
@@ -230,9 +208,7 @@ void ControlBinder::bind(QDateEdit *edit, const QString &field)
 {
     add(edit, field);
     // A missing date shows as an empty box, not as the control's earliest date.
-    if (edit->specialValueText().isEmpty())
-        edit->setSpecialValueText(QStringLiteral(" "));
-    edit->installEventFilter(new MissingDateLeavesOnTab(edit));
+    ShowMissingDateAsEmpty(edit);
     // A date edit tells no user change apart from a set date; refresh() sets them guarded.
     connect(edit, &QDateEdit::dateChanged, this, [this, edit] { commit(edit); });
     refresh();

@@ -2,6 +2,7 @@
 
 #include "common/grid/column_validator.h"
 #include "common/routines/messages.h"
+#include "common/ui/empty_date_box.h"
 #include "common/ui/form_helpers.h"
 #include "common/ui/keyboard_rules.h"
 #include "service/tickets/ticket_parts_panel.h"
@@ -65,7 +66,7 @@ TZservicechangefrm::TZservicechangefrm(const WindowContext &context,
     reportedAt = momentBox("reportedAt");
     dueAt = momentBox("dueAt");
     completedAt = momentBox("completedAt");
-    completedAt->setSpecialValueText(QStringLiteral(" ")); // not completed yet
+    ShowMissingDateAsEmpty(completedAt); // not completed yet
     model = box("model", 40);
     machineNo = box("machineNo", 6);
     receiptNo = box("receiptNo", 20);
