@@ -1,4 +1,5 @@
 #include "common/ui/form_helpers.h"
+#include "tests/app/keyboard_walk.h"
 #include "tests/app/program_windows_fixture.h"
 
 #include <QApplication>
@@ -60,7 +61,8 @@ protected:
 };
 
 // The ticket dialog opens with the keyboard where the clerk starts: a reception in 客户名称, a
-// completion in 故障原因, never in the parts sale's read-only number.
+// completion in 故障原因, never in the parts sale's read-only number; its lists that a double
+// click takes take Enter.
 TEST_P(KeyboardPathsTest, TheTicketDialogStartsWithTheCustomerOrTheFault)
 {
     business->exec(QStringLiteral(
@@ -76,9 +78,16 @@ TEST_P(KeyboardPathsTest, TheTicketDialogStartsWithTheCustomerOrTheFault)
         SCOPED_TRACE(path.button);
         std::string started;
         ASSERT_TRUE(inModalDialog(list->findChild<QToolButton *>(QString::fromLatin1(path.button)),
-                                  [&](QWidget *) {
+                                  [&](QWidget *dialog) {
                                       if (QWidget *focused = QApplication::focusWidget())
                                           started = focused->objectName().toStdString();
+                                      // Its department tree and customers found take Enter.
+                                      for (QAbstractItemView *view :
+                                           dialog->findChildren<QAbstractItemView *>()) {
+                                          if (TakesADoubleClick(view))
+                                              EXPECT_TRUE(TakesEnter(view))
+                                                  << ControlName(view) << " takes no Enter";
+                                      }
                                   }))
             << messages.shown.join(u'|').toStdString();
         EXPECT_EQ(started, path.startBox);

@@ -10,7 +10,6 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QListWidget>
-#include <QMetaMethod>
 #include <QSet>
 #include <QShortcut>
 #include <QTableWidget>
@@ -145,40 +144,43 @@ inline bool EscapeHasAMeaningOfItsOwn(QWidget *focused)
     return false;
 }
 
-// Whether a signal of `object` is connected anywhere. The member is protected; a pointer to it
-// taken through a derived class may be called on any object.
-inline bool SignalConnected(const QObject *object, const QMetaMethod &signal)
+// How many connections a signal has. The member is protected; a pointer to it taken through a
+// derived class may be called on any object.
+struct SignalPeek : QObject {
+    static auto receiverCount() { return &SignalPeek::receivers; }
+};
+
+// Whether a list's signal, or a list of items' item signal, is listened to (beyond the one
+// connection a list of items makes itself to raise its item signal).
+inline bool Listened(const QAbstractItemView *view, const char *signal, const char *itemSignal)
 {
-    struct Peek : QObject {
-        static auto connected() { return &Peek::isSignalConnected; }
-    };
-    return (object->*Peek::connected())(signal);
+    const bool ofItems = qobject_cast<const QTreeWidget *>(view) ||
+                         qobject_cast<const QListWidget *>(view) ||
+                         qobject_cast<const QTableWidget *>(view);
+    return (view->*SignalPeek::receiverCount())(signal) > int(ofItems) ||
+           (ofItems && (view->*SignalPeek::receiverCount())(itemSignal) > 0);
 }
 
-// Whether a double click on a row of the list takes something: its own signal, or the item
-// signal of a list of items (whose own double click the list itself always listens to).
+// Whether a double click on a row of the list takes something.
 inline bool TakesADoubleClick(const QAbstractItemView *view)
 {
-    if (const auto *tree = qobject_cast<const QTreeWidget *>(view))
-        return SignalConnected(tree, QMetaMethod::fromSignal(&QTreeWidget::itemDoubleClicked));
-    if (const auto *list = qobject_cast<const QListWidget *>(view))
-        return SignalConnected(list, QMetaMethod::fromSignal(&QListWidget::itemDoubleClicked));
-    if (const auto *table = qobject_cast<const QTableWidget *>(view))
-        return SignalConnected(table, QMetaMethod::fromSignal(&QTableWidget::itemDoubleClicked));
-    return SignalConnected(view, QMetaMethod::fromSignal(&QAbstractItemView::doubleClicked));
+    return Listened(view, SIGNAL(doubleClicked(QModelIndex)),
+                    qobject_cast<const QListWidget *>(view)
+                        ? SIGNAL(itemDoubleClicked(QListWidgetItem *))
+                    : qobject_cast<const QTableWidget *>(view)
+                        ? SIGNAL(itemDoubleClicked(QTableWidgetItem *))
+                        : SIGNAL(itemDoubleClicked(QTreeWidgetItem *, int)));
 }
 
 // Whether Enter on the list takes its row: the shared pick keys, or its activation (which Enter
 // raises) listened to.
 inline bool TakesEnter(QAbstractItemView *view)
 {
-    if (view->findChild<PickKeys *>(QString(), Qt::FindDirectChildrenOnly))
-        return true;
-    if (const auto *list = qobject_cast<const QListWidget *>(view);
-        list && SignalConnected(list, QMetaMethod::fromSignal(&QListWidget::itemActivated)))
-        return true;
-    if (const auto *tree = qobject_cast<const QTreeWidget *>(view);
-        tree && SignalConnected(tree, QMetaMethod::fromSignal(&QTreeWidget::itemActivated)))
-        return true;
-    return SignalConnected(view, QMetaMethod::fromSignal(&QAbstractItemView::activated));
+    return view->findChild<PickKeys *>(QString(), Qt::FindDirectChildrenOnly) ||
+           Listened(view, SIGNAL(activated(QModelIndex)),
+                    qobject_cast<const QListWidget *>(view)
+                        ? SIGNAL(itemActivated(QListWidgetItem *))
+                    : qobject_cast<const QTableWidget *>(view)
+                        ? SIGNAL(itemActivated(QTableWidgetItem *))
+                        : SIGNAL(itemActivated(QTreeWidgetItem *, int)));
 }
