@@ -45,10 +45,12 @@ PickPanel::PickPanel(DataModule &dm, Messages &messages, const QString &gridName
             emit taken();
         });
     };
-    if (takesOnClick)
+    if (takesOnClick) {
         connect(grid, &QAbstractItemView::clicked, this, take);
-    else
+        connect(PickKeys::of(grid), &PickKeys::picked, this, take);
+    } else {
         OnPick(grid, this, take);
+    }
 }
 
 bool PickPanel::Load(const QString &sql, const SqlParams &params)

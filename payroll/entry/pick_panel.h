@@ -10,7 +10,8 @@ class Messages;
 
 // A list that drops down under a box of an entry page (hidden at start): the operations of the
 // piece-work page, the items of the penalty and bonus pages. The page fills it; a double click
-// or a click, as the page asks, makes the clicked row current, takes it and hides the list.
+// or a click, as the page asks, makes the clicked row current, takes it and hides the list;
+// Enter takes the current row.
 class PickPanel : public QWidget {
     Q_OBJECT
 public:

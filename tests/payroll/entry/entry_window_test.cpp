@@ -199,7 +199,7 @@ TEST_P(EntryWindowTest, DownAndEnterPickThePieceWorkOperation)
 }
 
 // A click in the item list of the bonus or penalty page takes the clicked item, also when
-// another was taken before, and 录入 stores it.
+// another was taken before, and so does Enter on the current item; 录入 stores it.
 TEST_P(EntryWindowTest, AClickInTheItemListTakesTheClickedItem)
 {
     const struct {
@@ -234,6 +234,13 @@ TEST_P(EntryWindowTest, AClickInTheItemListTakesTheClickedItem)
         w.pickButton->click();
         clickRow(w.picks, 1);
         EXPECT_EQ(w.item->text(), QString::fromUtf8(c.second));
+        // Enter takes the current item as a click does.
+        w.pickButton->click();
+        w.picks->grid->setCurrentIndex(w.picks->grid->model()->index(0, 0));
+        QTest::keyClick(w.picks->grid, Qt::Key_Return);
+        EXPECT_EQ(w.item->text(), QString::fromUtf8(c.first));
+        w.pickButton->click();
+        clickRow(w.picks, 1);
         type(w.quantity, "1");
         w.save->click();
         EXPECT_EQ(
