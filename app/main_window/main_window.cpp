@@ -285,6 +285,8 @@ void MainWindow::openWindow(const QString &windowClass, WindowKind kind,
     if (!window)
         return;
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // Every window keeps the conventions, whether or not its own class remembered them.
+    ApplyWindowConventions(window);
     switch (kind) {
     case WindowKind::Child: {
         const bool maximized = window->windowState().testFlag(Qt::WindowMaximized);

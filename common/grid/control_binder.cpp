@@ -3,6 +3,7 @@
 #include "common/grid/choice_box.h"
 #include "common/grid/column_validator.h"
 #include "common/grid/currency_cell.h"
+#include "common/ui/empty_date_box.h"
 #include "core/data/dataset.h"
 #include "core/data/dataset_filter.h"
 #include "core/data/dataset_model.h"
@@ -207,8 +208,7 @@ void ControlBinder::bind(QDateEdit *edit, const QString &field)
 {
     add(edit, field);
     // A missing date shows as an empty box, not as the control's earliest date.
-    if (edit->specialValueText().isEmpty())
-        edit->setSpecialValueText(QStringLiteral(" "));
+    ShowMissingDateAsEmpty(edit);
     // A date edit tells no user change apart from a set date; refresh() sets them guarded.
     connect(edit, &QDateEdit::dateChanged, this, [this, edit] { commit(edit); });
     refresh();

@@ -41,7 +41,12 @@ namespace {
 // its controls took (an open list, an edited cell and the like keep theirs).
 class EscapeCloses : public QObject {
 public:
-    using QObject::QObject;
+    explicit EscapeCloses(QWidget *window)
+        : QObject(window)
+    {
+        setObjectName(QLatin1String(Name));
+    }
+    static constexpr char Name[] = "escapeCloses";
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -498,7 +503,10 @@ void RunGuarded(Messages &messages, const std::function<void()> &action)
 void ApplyWindowConventions(QWidget *window)
 {
     window->setAccessibleName(window->windowTitle());
-    if (!qobject_cast<QDialog *>(window))
+    // The main window applies this to every window it opens, many of which applied it already.
+    if (!qobject_cast<QDialog *>(window) &&
+        !window->findChild<QObject *>(QLatin1String(EscapeCloses::Name),
+                                      Qt::FindDirectChildrenOnly))
         window->installEventFilter(new EscapeCloses(window));
 }
 

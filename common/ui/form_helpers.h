@@ -139,7 +139,8 @@ void RunGuarded(Messages &messages, const std::function<void()> &action);
 
 // What every window the operator opens keeps to: its caption is its accessible name, and an
 // Escape that none of its controls took closes it as its quit button does (CloseOwnWindow; a
-// dialog rejects on Escape by itself). Call once the caption is set.
+// dialog rejects on Escape by itself). Call once the caption is set; the main window calls it
+// again on every window it opens, which changes nothing more.
 void ApplyWindowConventions(QWidget *window);
 // An Enter typed into a box of the dialog stays the box's: no push button of the dialog is
 // pressed by it, none being the default button nor becoming it when it has the focus. Call

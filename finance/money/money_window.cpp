@@ -7,6 +7,7 @@
 #include "common/routines/data_module.h"
 #include "common/routines/session.h"
 #include "common/routines/standard_messages.h"
+#include "common/ui/empty_date_box.h"
 #include "common/ui/form_helpers.h"
 #include "core/data/dataset_model.h"
 
@@ -42,7 +43,7 @@ QDateEdit *DateField(const char *name)
     box->setCalendarPopup(true);
     box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     // The earliest date stands for none: a form without a document shows no date.
-    box->setSpecialValueText(QStringLiteral(" "));
+    ShowMissingDateAsEmpty(box);
     ShowDate(box, {});
     return box;
 }

@@ -4,6 +4,7 @@
 #include "common/grid/column_validator.h"
 #include "common/grid/data_grid.h"
 #include "common/ui/department_tree.h"
+#include "common/ui/empty_date_box.h"
 #include "common/ui/form_helpers.h"
 #include "common/ui/keyboard_rules.h"
 #include "core/data/dataset_model.h"
@@ -43,7 +44,7 @@ QDateEdit *DateBox(const QString &name, const QDate &day)
     box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     // The earliest date shows empty: a page whose date was cleared asks for one.
     box->setMinimumDate(QDate(1900, 1, 1));
-    box->setSpecialValueText(QStringLiteral(" "));
+    ShowMissingDateAsEmpty(box);
     return box;
 }
 

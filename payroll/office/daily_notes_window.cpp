@@ -5,6 +5,7 @@
 #include "common/grid/control_binder.h"
 #include "common/grid/data_grid.h"
 #include "common/login/rights.h"
+#include "common/ui/empty_date_box.h"
 #include "common/ui/form_helpers.h"
 #include "common/ui/gbk_limit.h"
 #include "common/ui/keyboard_rules.h"
@@ -82,7 +83,7 @@ TZNotefrm::TZNotefrm(Session &session, DataModule &dm, Messages &messages, Repor
     for (QDateEdit *edit : {day, doneDay}) {
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        edit->setSpecialValueText(QStringLiteral(" "));
+        ShowMissingDateAsEmpty(edit);
     }
     handler = new QLineEdit;
     handler->setReadOnly(true);
@@ -97,6 +98,7 @@ TZNotefrm::TZNotefrm(Session &session, DataModule &dm, Messages &messages, Repor
     done = new QCheckBox(QStringLiteral("已经完成"));
     task = new QPlainTextEdit;
     task->setObjectName(QStringLiteral("task"));
+    task->setTabChangesFocus(true); // a tab has no place in the note; Tab moves on
     LimitGbkBytes(task, 500);
     auto *binder = new ControlBinder(&list, this);
     binder->bind(day, QStringLiteral("日期"));

@@ -20,6 +20,7 @@ TYJfrm::TYJfrm(Session &session, DataModule &dm, Messages &messages, QWidget *pa
     setWindowTitle(QStringLiteral("欢迎给我们的主管提出宝贵建议或意见"));
     content = new QPlainTextEdit;
     content->setObjectName(QStringLiteral("content"));
+    content->setTabChangesFocus(true); // a tab has no place in the text; Tab moves on
     LimitGbkBytes(content, SuggestionRules::TextBytes);
     poster = new QLineEdit(session.OperatorName);
     poster->setObjectName(QStringLiteral("poster"));

@@ -68,6 +68,7 @@ ConfirmFollowUpDialog::ConfirmFollowUpDialog(const WindowContext &context,
     e11->setCurrentIndex(-1);
     e12 = new QPlainTextEdit(panel.opinion);
     e12->setObjectName(QStringLiteral("e12"));
+    e12->setTabChangesFocus(true); // a tab has no place in the opinion; Tab moves on
     e12->setFixedHeight(70);
     details->addRow(QStringLiteral("回访顾客态度："), e11);
     details->addRow(QStringLiteral("顾客意见："), e12);

@@ -91,6 +91,11 @@ QString TicketEntryRules::banner() const
                : QStringLiteral("维护完成，请录入各项维护数据，打印结算资料给客户。");
 }
 
+TicketField TicketEntryRules::firstField() const
+{
+    return m_mode == TicketEntryMode::Receive ? TicketField::CustomerName : TicketField::FaultCause;
+}
+
 ColumnRule TicketEntryRules::numberRule(TicketField box) const
 {
     for (const auto &[field, rule] : m_numberRules)

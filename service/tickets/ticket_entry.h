@@ -29,6 +29,9 @@ public:
     TicketEntryMode mode() const { return m_mode; }
     bool collectionLocked() const { return m_collectionLocked; }
     QString banner() const;
+    // Where the clerk starts: a reception with the customer (客户名称), a completion or an
+    // edit, which shows the completion's banner, with the fault (故障原因).
+    TicketField firstField() const;
 
     // The rule a number box takes as it is typed (VipNo, CallOutFee, LabourFee): its column's,
     // the fees with no more than the two decimals the dialog shows.

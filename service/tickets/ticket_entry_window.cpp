@@ -2,6 +2,7 @@
 
 #include "common/grid/column_validator.h"
 #include "common/routines/messages.h"
+#include "common/ui/empty_date_box.h"
 #include "common/ui/form_helpers.h"
 #include "common/ui/keyboard_rules.h"
 #include "service/tickets/ticket_parts_panel.h"
@@ -65,7 +66,7 @@ TZservicechangefrm::TZservicechangefrm(const WindowContext &context,
     reportedAt = momentBox("reportedAt");
     dueAt = momentBox("dueAt");
     completedAt = momentBox("completedAt");
-    completedAt->setSpecialValueText(QStringLiteral(" ")); // not completed yet
+    ShowMissingDateAsEmpty(completedAt); // not completed yet
     model = box("model", 40);
     machineNo = box("machineNo", 6);
     receiptNo = box("receiptNo", 20);
@@ -249,6 +250,8 @@ TZservicechangefrm::TZservicechangefrm(const WindowContext &context,
     // to a button of the dialog.
     KeepEnterInBoxes(this);
     ApplyWindowConventions(this);
+    // The parts panel, made first, would otherwise take the keyboard into its read-only number.
+    m_focus.value(m_rules.firstField())->setFocus();
 }
 
 TicketNumberTexts TZservicechangefrm::numberTexts() const

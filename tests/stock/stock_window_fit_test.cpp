@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
@@ -89,6 +90,35 @@ TEST_P(StockWindowFitTest, EachWindowOpensWithRoomForTheGoodsNameOfItsLines)
             child->close();
             QCoreApplication::processEvents();
         }
+    }
+}
+
+// Escape closes each window as its quit button does; while a bill is entered the window
+// refuses, as it refuses its quit button, and stays.
+TEST_P(StockWindowFitTest, EscapeClosesEachWindowUnlessABillIsBeingEntered)
+{
+    const auto pressEscape = [](QWidget *window) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &escape);
+        QCoreApplication::processEvents();
+    };
+    for (const auto &command : kStockCommands) {
+        SCOPED_TRACE(command.windowClass);
+        const QPointer<QMdiSubWindow> child =
+            OpenThroughCommand(*main, command.command, command.windowClass);
+        ASSERT_NE(child, nullptr);
+        QWidget *window = child->widget();
+        window->findChild<QToolButton *>(QStringLiteral("b3"))->click();
+        messages.shown.clear();
+        pressEscape(window);
+        ASSERT_FALSE(child.isNull());
+        EXPECT_TRUE(child->isVisible());
+        EXPECT_EQ(messages.shown.size(), 1);
+        EXPECT_TRUE(messages.shown.value(0).startsWith(QStringLiteral("业务正在进行")))
+            << messages.shown.value(0).toStdString();
+        window->findChild<QToolButton *>(QStringLiteral("b4"))->click();
+        pressEscape(window);
+        EXPECT_TRUE(child.isNull() || !child->isVisible());
     }
 }
 

@@ -8,6 +8,7 @@
 #include "tests/support/test_databases.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -130,6 +131,22 @@ TEST_P(ControlBinderTest, AMissingDateShowsEmptyAndStaysNull)
     staff.post();
     EXPECT_EQ(stored("姓名").toString(), QStringLiteral("张三x"));
     EXPECT_TRUE(stored("入职").isNull());
+}
+
+// Tab and Shift+Tab leave a date box that shows a missing date, as they leave one with a date.
+TEST_P(ControlBinderTest, TabLeavesADateBoxThatShowsAMissingDate)
+{
+    db->execDirect(QStringLiteral("UPDATE 职员 SET 入职 = NULL WHERE 编号 = 1"));
+    staff.refresh();
+    QApplication::setActiveWindow(&window);
+    for (const auto &[key, modifiers, next] :
+         {std::tuple{Qt::Key_Tab, Qt::NoModifier, static_cast<QWidget *>(name)},
+          {Qt::Key_Backtab, Qt::ShiftModifier, static_cast<QWidget *>(disabled)}}) {
+        hired->setFocus();
+        ASSERT_TRUE(hired->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        EXPECT_EQ(QApplication::focusWidget(), next) << key;
+    }
 }
 
 TEST_P(ControlBinderTest, EachControlKindTakesTheOperatorsEditToTheDatabase)
