@@ -6,10 +6,13 @@
 #include <QDateTimeEdit>
 #include <QFocusEvent>
 #include <QHash>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTableView>
 #include <QTreeView>
+#include <QValidator>
 
 namespace {
 
@@ -91,6 +94,121 @@ void GiveKeyboardBack(const QList<QPointer<QWidget>> &openers)
     }
 }
 
+// What a view knows of its own Tab. Its members are protected; a pointer to one taken through
+// a derived class may be called on any view (and reaches its override).
+struct ViewPeek : QAbstractItemView {
+    // The cell the view's own Tab (next) or Shift+Tab goes to.
+    static QModelIndex tabTarget(QAbstractItemView *view, bool next)
+    {
+        return (view->*&ViewPeek::moveCursor)(next ? MoveNext : MovePrevious, {});
+    }
+    // Whether a cell editor is open, not one of the widgets the view always shows.
+    static bool editing(const QAbstractItemView *view)
+    {
+        return (view->*&ViewPeek::state)() == EditingState;
+    }
+};
+
+// Whether Tab (next) or Shift+Tab moves to another cell of `table` rather than out of it: a
+// table that edits nothing is one stop, and past its last cell a table view would start over
+// at its first (and the other way round).
+bool TabStaysInCells(QTableView *table, bool next)
+{
+    const QModelIndex current = table->currentIndex();
+    if (table->editTriggers() == QAbstractItemView::NoEditTriggers || !current.isValid())
+        return false;
+    const QModelIndex target = ViewPeek::tabTarget(table, next);
+    if (!target.isValid() || target == current)
+        return false;
+    const QHeaderView *header = table->horizontalHeader();
+    const auto place = [header](const QModelIndex &index) {
+        return std::pair(index.row(), header->visualIndex(index.column()));
+    };
+    return next ? place(current) < place(target) : place(target) < place(current);
+}
+
+// Whether the cell editor's delegate would let Tab take its text: a line whose text its
+// validator refuses keeps the keyboard unless the validator's fixup mends the text.
+bool EditorLetsGo(QWidget *editor)
+{
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    if (!line || line->hasAcceptableInput())
+        return true;
+    if (const QValidator *validator = line->validator()) {
+        QString text = line->text();
+        validator->fixup(text);
+        line->setText(text);
+    }
+    return line->hasAcceptableInput();
+}
+
+// Tab and Shift+Tab leave a table past its last cell (before its first), a table that edits
+// nothing at once, instead of a round of its cells without end; from an open cell editor too,
+// whose text is written first. A DataGrid keeps this rule itself.
+class TableTab {
+public:
+    // Answers whether the key was dealt with here.
+    bool leave(QObject *watched, QKeyEvent *key)
+    {
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (m_resending || !tab || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ||
+            !watched->isWidgetType())
+            return false;
+        const bool next = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+        auto *widget = static_cast<QWidget *>(watched);
+        if (auto *table = qobject_cast<QTableView *>(widget)) {
+            if (!table->tabKeyNavigation() || isDataGrid(table) || TabStaysInCells(table, next))
+                return false;
+            resendWithoutCells(table, key);
+            return true;
+        }
+        QTableView *table = tableEditing(widget);
+        if (!table || TabStaysInCells(table, next))
+            return false;
+        if (EditorLetsGo(widget)) {
+            QAbstractItemDelegate *delegate = table->itemDelegateForIndex(table->currentIndex());
+            emit delegate->commitData(widget);
+            emit delegate->closeEditor(widget, QAbstractItemDelegate::NoHint);
+            resendWithoutCells(table, key);
+        }
+        return true;
+    }
+
+private:
+    static bool isDataGrid(const QTableView *table) { return table->inherits("DataGrid"); }
+
+    // The table whose open cell editor `widget` is (not a widget the table always shows).
+    static QTableView *tableEditing(QWidget *widget)
+    {
+        for (QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
+            auto *table = qobject_cast<QTableView *>(up);
+            if (!table)
+                continue;
+            const bool editor = ViewPeek::editing(table) &&
+                                table->indexWidget(table->currentIndex()) == widget &&
+                                !isDataGrid(table);
+            return editor ? table : nullptr;
+        }
+        return nullptr;
+    }
+
+    // The key again at the table, whose Tab now moves the keyboard on as a box's does.
+    void resendWithoutCells(QTableView *table, const QKeyEvent *key)
+    {
+        const bool cells = table->tabKeyNavigation();
+        table->setTabKeyNavigation(false);
+        QKeyEvent again(key->type(), key->key(), key->modifiers(), key->text());
+        const QPointer<QTableView> alive(table); // the control reached may close its window
+        m_resending = true;
+        QApplication::sendEvent(table, &again);
+        m_resending = false;
+        if (alive)
+            alive->setTabKeyNavigation(cells);
+    }
+
+    bool m_resending = false;
+};
+
 class KeyboardRules : public QObject {
 public:
     using QObject::QObject;
@@ -98,6 +216,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::KeyPress &&
+            m_tableTab.leave(watched, static_cast<QKeyEvent *>(event)))
+            return true;
         if (event->type() == QEvent::WindowDeactivate && watched->isWidgetType())
             noteFocusOnLeaving(static_cast<QWidget *>(watched));
         if (event->type() == QEvent::FocusIn && watched->isWidgetType() &&
@@ -147,6 +268,8 @@ private:
         const QWidget *active = QApplication::activeWindow();
         return !active || !active->isVisible() || active == window;
     }
+
+    TableTab m_tableTab;
 };
 
 } // namespace

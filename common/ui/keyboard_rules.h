@@ -44,6 +44,8 @@ void DownEntersList(QWidget *searchBox, QAbstractItemView *list);
 // - a box the program moves the keyboard into has its whole text selected, as a box reached by
 //   Tab has, so what is typed next replaces it (a click still places the cursor);
 // - when a dialog or a window of its own closes, the window that opened it gets the keyboard
-//   back, with the control that had it.
+//   back, with the control that had it;
+// - Tab and Shift+Tab pass a table that edits nothing as they pass a box, and leave a table that
+//   edits its cells past its last cell (Shift+Tab: its first), from an open cell editor too.
 // Answers the rules' object: deleting it lifts them (a test of one window).
 QObject *InstallKeyboardRules(QApplication &application);

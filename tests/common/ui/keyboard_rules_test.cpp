@@ -194,3 +194,78 @@ TEST(KeyboardRules, AClosingDialogGivesTheKeyboardBackToItsOpener)
         EXPECT_EQ(QApplication::focusWidget(), second);
     }
 }
+
+// Tab and Shift+Tab pass a table that edits nothing as they pass a box. A table that edits its
+// cells moves through them and is left past its last cell (Shift+Tab: its first), from an open
+// cell editor too, whose text is written; Qt's tables would start over at the other end.
+TEST(KeyboardRules, TabLeavesATableAtOnceOrPastItsLastCell)
+{
+    QWidget window;
+    auto *before = new QLineEdit;
+    auto *table = new QTableWidget(2, 2);
+    auto *after = new QLineEdit;
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 2; ++column)
+            table->setItem(row, column, new QTableWidgetItem(QString::number(row * 2 + column)));
+    Stack(window, {before, table, after});
+    Activate(window);
+
+    struct Cell {
+        int row, column;
+    };
+    const struct {
+        bool editable;
+        QWidget *from; // nullptr: the cell `at` of the table
+        Cell at;
+        bool back, editing;
+        QWidget *reached; // nullptr: the cell `next` of the table
+        Cell next;
+    } cases[] = {
+        {false, before, {0, 0}, false, false, table, {}},
+        {false, nullptr, {0, 0}, false, false, after, {}},
+        {false, after, {1, 1}, true, false, table, {}},
+        {false, nullptr, {1, 1}, true, false, before, {}},
+        {true, nullptr, {0, 0}, false, false, nullptr, {0, 1}},
+        {true, nullptr, {1, 1}, false, false, after, {}},
+        {true, nullptr, {1, 0}, true, false, nullptr, {0, 1}},
+        {true, nullptr, {0, 0}, true, false, before, {}},
+        {true, nullptr, {0, 1}, false, true, nullptr, {1, 0}},
+        {true, nullptr, {1, 1}, false, true, after, {}},
+        {true, nullptr, {0, 0}, true, true, before, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.editable << c.at.row << c.at.column << c.back << c.editing);
+        table->setEditTriggers(c.editable ? QAbstractItemView::DoubleClicked
+                                          : QAbstractItemView::NoEditTriggers);
+        table->setCurrentCell(c.at.row, c.at.column);
+        QTableWidgetItem *edited = table->item(c.at.row, c.at.column);
+        const QString text = edited->text();
+        if (c.from) {
+            c.from->setFocus();
+        } else {
+            table->setFocus();
+            if (c.editing) {
+                table->editItem(edited);
+                qobject_cast<QLineEdit *>(QApplication::focusWidget())
+                    ->setText(QStringLiteral("改"));
+            }
+        }
+        QTest::keyClick(QApplication::focusWidget(), c.back ? Qt::Key_Backtab : Qt::Key_Tab);
+        QWidget *reached = QApplication::focusWidget();
+        if (c.reached) {
+            EXPECT_EQ(reached, c.reached);
+        } else {
+            EXPECT_TRUE(reached == table || table->isAncestorOf(reached));
+            EXPECT_EQ(table->currentRow(), c.next.row);
+            EXPECT_EQ(table->currentColumn(), c.next.column);
+        }
+        if (c.editing) {
+            EXPECT_EQ(edited->text(), QStringLiteral("改"));
+            edited->setText(text);
+        }
+        EXPECT_EQ(table->indexWidget(table->currentIndex()) != nullptr, !c.reached && c.editing);
+        before->setFocus();
+        QCoreApplication::processEvents();
+    }
+}
