@@ -211,6 +211,7 @@ TZservicechangefrm::TZservicechangefrm(const WindowContext &context,
                                 QStringLiteral("所属部门"), {QStringLiteral("部门名称")});
         });
         departmentTree->show();
+        EnterList(departmentTree); // the clerk picks with the arrows and Enter
     });
     OnPick(departmentTree, this, [this](const QModelIndex &at) {
         readBoxes();
@@ -221,6 +222,7 @@ TZservicechangefrm::TZservicechangefrm(const WindowContext &context,
         t.technician.clear();
         departmentTree->hide();
         showTicket();
+        technician->setFocus(); // the department's technicians come next
     });
     connect(customerName, &QLineEdit::textEdited, this, &TZservicechangefrm::searchCustomers);
     DownEntersList(customerName, customerList);

@@ -9,19 +9,21 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 // Windows whose Tab round is not held yet, and why; their other checks run.
 const QHash<QString, const char *> TabRoundNotHeldYet = {
-    {QStringLiteral("ReportDesigner"), "its field table, a plain item table, keeps Tab"},
-    {QStringLiteral("TZHhglfrm"), "its figure tables, plain item tables, keep Tab"},
-    {QStringLiteral("TM_inoutfrm"), "its lines, a plain item table, keep Tab"},
     {QStringLiteral("TKfyfkfrm"), "Tab stays in 预收金额 while no document is edited"},
     {QStringLiteral("TMTurnbankfrm"), "Tab stays in 转账备注 while no document is edited"},
 };
 
 class KeyboardWalkTest : public ProgramWindowsFixture {
 protected:
+    // The program's application object keeps these rules for every window; so does the walk.
+    const std::unique_ptr<QObject> keyboardRules{InstallKeyboardRules(*qApp)};
+
     static void settle()
     {
         QCoreApplication::processEvents();

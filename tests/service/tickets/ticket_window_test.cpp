@@ -159,6 +159,18 @@ TEST_P(TicketWindowTest, TheDepartmentTreeTakesADepartmentAndOffersItsTechnician
         ASSERT_EQ(technician->count(), 2);
         EXPECT_EQ(technician->itemText(1), QStringLiteral("张工"));
     }
+
+    // By keys alone: "..." puts the keyboard into the tree, Enter takes the department and the
+    // keyboard goes on to its technicians.
+    entry.show();
+    QApplication::setActiveWindow(&entry);
+    auto *button = entry.findChild<QToolButton *>(QStringLiteral("departmentButton"));
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+    ASSERT_TRUE(tree->hasFocus());
+    QTest::keyClick(tree, Qt::Key_Return);
+    EXPECT_FALSE(tree->isVisibleTo(&entry));
+    EXPECT_TRUE(entry.findChild<QComboBox *>(QStringLiteral("technician"))->hasFocus());
 }
 
 // The entry dialog with its parts panel fits a 1024×768 screen, while parts lines are entered
