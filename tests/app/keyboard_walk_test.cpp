@@ -16,8 +16,6 @@ const QHash<QString, const char *> TabRoundNotHeldYet = {
     {QStringLiteral("ReportDesigner"), "its field table, a plain item table, keeps Tab"},
     {QStringLiteral("TZHhglfrm"), "its figure tables, plain item tables, keep Tab"},
     {QStringLiteral("TM_inoutfrm"), "its lines, a plain item table, keep Tab"},
-    {QStringLiteral("TKfyfkfrm"), "Tab stays in 预收金额 while no document is edited"},
-    {QStringLiteral("TMTurnbankfrm"), "Tab stays in 转账备注 while no document is edited"},
 };
 
 class KeyboardWalkTest : public ProgramWindowsFixture {
