@@ -26,10 +26,10 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // The keyboard rules on an open window: Tab from where it opens with the keyboard (its
-    // first control when it gives none) reaches every control and comes back, Shift+Tab
-    // likewise, no grid keeping the keyboard for good; every list that a double click takes
-    // takes Enter; Escape then closes it.
+    // The keyboard rules on an open window: it opens with the keyboard in one of its controls;
+    // Tab from there (from its first control when it fails that) reaches every control and
+    // comes back, Shift+Tab likewise, no grid keeping the keyboard for good; every list that a
+    // double click takes takes Enter; Escape then closes it.
     void checkWindow(const QPointer<QWidget> &window)
     {
         // The window comes to the front as the desktop brings a window it maps: activated
@@ -42,7 +42,7 @@ protected:
         const QSet<QWidget *> stops = TabStops(window);
         QWidget *start = KeyControl(QApplication::focusWidget(), window);
         if (!start || !window->isAncestorOf(start)) {
-            withoutFirstFocus << windowClass;
+            ADD_FAILURE() << "it opens with the keyboard in " << ControlName(start);
             start = window->nextInFocusChain();
             while (start != window && !stops.contains(start))
                 start = start->nextInFocusChain();
@@ -91,7 +91,6 @@ protected:
         settle();
     }
 
-    QStringList withoutFirstFocus; // windows that open with the keyboard nowhere
     QStringList tabRoundSkipped;
     QStringList ownEscape; // windows whose Escape does something else
 };
@@ -139,9 +138,6 @@ TEST_P(KeyboardWalkTest, EveryWindowIsWalkedByTabAndClosedByEscape)
         checkWindow(window);
     }
     EXPECT_GT(walked.size(), 100);
-    if (!withoutFirstFocus.isEmpty())
-        RecordProperty("windows_opening_without_the_keyboard",
-                       withoutFirstFocus.join(u' ').toStdString());
     if (!tabRoundSkipped.isEmpty())
         RecordProperty("windows_whose_tab_round_is_not_held_yet",
                        tabRoundSkipped.join(u' ').toStdString());
