@@ -32,6 +32,9 @@ SettlementPage *AddPage(QWidget *window, const WindowContext &context, Settlemen
 {
     auto *page = new SettlementPage(context, kind, window);
     window->layout()->addWidget(page);
+    // A page added as its window shows is shown now, not later by the layout: the window's
+    // activation gives the keyboard to its first control, and finds none while it is hidden.
+    page->show();
     return page;
 }
 

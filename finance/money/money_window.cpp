@@ -141,6 +141,12 @@ MoneyWindow::MoneyWindow(const WindowContext &context, std::unique_ptr<MoneyWind
     outer->setContentsMargins(0, 0, 0, 0);
     m_pages = new QTabWidget;
     m_pages->setTabBarAutoHide(true);
+    // The tab bar takes Tab itself while it is shown. Through the pages, the first stop of the
+    // window, the keyboard would be handed to the hidden bar of a window of one page: the
+    // window would open with the keyboard nowhere and Tab would never wrap back to the top.
+    // (Unhooked first: a focus policy given through the proxy would reach the bar too.)
+    m_pages->setFocusProxy(nullptr);
+    m_pages->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(m_pages);
     auto *own = new QWidget;
     m_pages->addTab(own, title);

@@ -5,19 +5,12 @@
 #include "tests/app/program_windows_fixture.h"
 
 #include <QDialog>
-#include <QHash>
 #include <QPointer>
 #include <QTimer>
 
 #include <memory>
 
 namespace {
-
-// Windows whose Tab round is not held yet, and why; their other checks run.
-const QHash<QString, const char *> TabRoundNotHeldYet = {
-    {QStringLiteral("TKfyfkfrm"), "Tab stays in 预收金额 while no document is edited"},
-    {QStringLiteral("TMTurnbankfrm"), "Tab stays in 转账备注 while no document is edited"},
-};
 
 class KeyboardWalkTest : public ProgramWindowsFixture {
 protected:
@@ -30,10 +23,10 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // The keyboard rules on an open window: Tab from where it opens with the keyboard (its
-    // first control when it gives none) reaches every control and comes back, Shift+Tab
-    // likewise, no grid keeping the keyboard for good; every list that a double click takes
-    // takes Enter; Escape then closes it.
+    // The keyboard rules on an open window: it opens with the keyboard in one of its controls;
+    // Tab from there (from its first control when it fails that) reaches every control and
+    // comes back, Shift+Tab likewise, no grid keeping the keyboard for good; every list that a
+    // double click takes takes Enter; Escape then closes it.
     void checkWindow(const QPointer<QWidget> &window)
     {
         // The window comes to the front as the desktop brings a window it maps: activated
@@ -46,16 +39,13 @@ protected:
         const QSet<QWidget *> stops = TabStops(window);
         QWidget *start = KeyControl(QApplication::focusWidget(), window);
         if (!start || !window->isAncestorOf(start)) {
-            withoutFirstFocus << windowClass;
+            ADD_FAILURE() << "it opens with the keyboard in " << ControlName(start);
             start = window->nextInFocusChain();
             while (start != window && !stops.contains(start))
                 start = start->nextInFocusChain();
             start->setFocus(Qt::TabFocusReason);
         }
-        if (TabRoundNotHeldYet.contains(windowClass)) {
-            tabRoundSkipped << QStringLiteral("%1(%2)").arg(
-                windowClass, QString::fromUtf8(TabRoundNotHeldYet.value(windowClass)));
-        } else if (stops.size() > 1) {
+        if (stops.size() > 1) {
             for (const bool forward : {true, false}) {
                 SCOPED_TRACE(forward ? "Tab" : "Shift+Tab");
                 const FocusWalk walk = WalkFocus(window, start, forward, RoundOfPresses(stops));
@@ -95,8 +85,6 @@ protected:
         settle();
     }
 
-    QStringList withoutFirstFocus; // windows that open with the keyboard nowhere
-    QStringList tabRoundSkipped;
     QStringList ownEscape; // windows whose Escape does something else
 };
 
@@ -143,12 +131,6 @@ TEST_P(KeyboardWalkTest, EveryWindowIsWalkedByTabAndClosedByEscape)
         checkWindow(window);
     }
     EXPECT_GT(walked.size(), 100);
-    if (!withoutFirstFocus.isEmpty())
-        RecordProperty("windows_opening_without_the_keyboard",
-                       withoutFirstFocus.join(u' ').toStdString());
-    if (!tabRoundSkipped.isEmpty())
-        RecordProperty("windows_whose_tab_round_is_not_held_yet",
-                       tabRoundSkipped.join(u' ').toStdString());
     if (!ownEscape.isEmpty())
         RecordProperty("windows_with_an_escape_of_their_own", ownEscape.join(u' ').toStdString());
 }
