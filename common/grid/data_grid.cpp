@@ -6,6 +6,7 @@
 #include "common/grid/grid_layout.h"
 #include "common/grid/grid_values.h"
 #include "common/grid/group_rows_model.h"
+#include "common/ui/keyboard_rules.h"
 #include "core/data/dataset.h"
 #include "core/data/dataset_model.h"
 #include "core/data/field_format.h"
@@ -432,18 +433,7 @@ QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
 
 bool DataGrid::tabStaysInCells(bool next)
 {
-    const QModelIndex current = currentIndex();
-    if (isReadOnly() || editTriggers() == NoEditTriggers || !current.isValid())
-        return false;
-    // Past the last cell the table view starts over at the first (and the other way round).
-    const QModelIndex target = QTableView::moveCursor(next ? MoveNext : MovePrevious, {});
-    if (!target.isValid() || target == current)
-        return false;
-    const QHeaderView *header = horizontalHeader();
-    const auto place = [header](const QModelIndex &index) {
-        return std::pair(index.row(), header->visualIndex(index.column()));
-    };
-    return next ? place(current) < place(target) : place(target) < place(current);
+    return !isReadOnly() && TabStaysInCells(this, next);
 }
 
 bool DataGrid::focusNextPrevChild(bool next)

@@ -109,24 +109,6 @@ struct ViewPeek : QAbstractItemView {
     }
 };
 
-// Whether Tab (next) or Shift+Tab moves to another cell of `table` rather than out of it: a
-// table that edits nothing is one stop, and past its last cell a table view would start over
-// at its first (and the other way round).
-bool TabStaysInCells(QTableView *table, bool next)
-{
-    const QModelIndex current = table->currentIndex();
-    if (table->editTriggers() == QAbstractItemView::NoEditTriggers || !current.isValid())
-        return false;
-    const QModelIndex target = ViewPeek::tabTarget(table, next);
-    if (!target.isValid() || target == current)
-        return false;
-    const QHeaderView *header = table->horizontalHeader();
-    const auto place = [header](const QModelIndex &index) {
-        return std::pair(index.row(), header->visualIndex(index.column()));
-    };
-    return next ? place(current) < place(target) : place(target) < place(current);
-}
-
 // Whether the cell editor's delegate would let Tab take its text: a line whose text its
 // validator refuses keeps the keyboard unless the validator's fixup mends the text.
 bool EditorLetsGo(QWidget *editor)
@@ -273,6 +255,21 @@ private:
 };
 
 } // namespace
+
+bool TabStaysInCells(QTableView *table, bool next)
+{
+    const QModelIndex current = table->currentIndex();
+    if (table->editTriggers() == QAbstractItemView::NoEditTriggers || !current.isValid())
+        return false;
+    const QModelIndex target = ViewPeek::tabTarget(table, next);
+    if (!target.isValid() || target == current)
+        return false;
+    const QHeaderView *header = table->horizontalHeader();
+    const auto place = [header](const QModelIndex &index) {
+        return std::pair(index.row(), header->visualIndex(index.column()));
+    };
+    return next ? place(current) < place(target) : place(target) < place(current);
+}
 
 PickKeys::PickKeys(QAbstractItemView *view)
     : QObject(view)

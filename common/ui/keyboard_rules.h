@@ -4,6 +4,7 @@
 #include <QObject>
 
 class QApplication;
+class QTableView;
 
 // The keys of a list that a double click takes: Enter on its current row (and Space on a tree
 // node) takes that row as the double click does. Made once per list, at the first call.
@@ -39,6 +40,11 @@ bool EnterList(QAbstractItemView *list);
 // Down in a search box moves the keyboard into the list of what it found while that list shows
 // rows; the first row becomes current when none is.
 void DownEntersList(QWidget *searchBox, QAbstractItemView *list);
+
+// Whether Tab (next) or Shift+Tab moves to another cell of `table` rather than out of it: a
+// table that edits nothing is one stop, and past its last cell a table view would start over
+// at its first (and the other way round), so there it is left.
+bool TabStaysInCells(QTableView *table, bool next);
 
 // The rules every window of the program keeps to, installed on the application object:
 // - a box the program moves the keyboard into has its whole text selected, as a box reached by
