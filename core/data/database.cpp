@@ -424,9 +424,19 @@ QSqlError Database::startTransaction()
     // SQLite's plain BEGIN takes the write lock only at the first write; a saver that read
     // first and then finds another writer ahead fails at once ("database is locked"), without
     // waiting. IMMEDIATE takes the lock at the start, so savers queue under the busy timeout.
-    // COMMIT and ROLLBACK stay the driver's: they are the same statements.
     QSqlQuery query(handle());
     return query.exec(QStringLiteral("BEGIN IMMEDIATE")) ? QSqlError() : query.lastError();
+}
+
+QSqlError Database::commitTransaction()
+{
+    if (engine() == Engine::PostgreSQL)
+        return handle().commit() ? QSqlError() : handle().lastError();
+    // The driver's own COMMIT keeps SQLite's words but drops its code, and COMMIT is where a
+    // full disk is met (the write-ahead log is written then): without the code it would be
+    // told as an unexplained failure.
+    QSqlQuery query(handle());
+    return query.exec(QStringLiteral("COMMIT")) ? QSqlError() : query.lastError();
 }
 
 void Database::enlist(TransactionParticipant *participant)
@@ -500,8 +510,8 @@ void Database::commit()
         endTransaction(false);
         throw;
     }
-    if (!handle().commit()) {
-        const DbError error = failure(handle().lastError());
+    if (const QSqlError failed = commitTransaction(); failed.isValid()) {
+        const DbError error = failure(failed);
         handle().rollback();
         endTransaction(false);
         throw error;

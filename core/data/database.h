@@ -135,6 +135,7 @@ private:
     // Up to `limit` rows (every row when negative) of `sql`, on the statement kept for it.
     QList<QVariantList> readRows(const QString &sql, const SqlParams &params, qsizetype limit);
     QSqlError startTransaction();
+    QSqlError commitTransaction();
     void begin();
     void commit();
     void rollback();

@@ -3,9 +3,17 @@
 #include "core/data/db_error.h"
 #include "tests/support/test_databases.h"
 
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
+
+#include <sys/mount.h>
 
 namespace {
 
@@ -198,3 +206,38 @@ INSTANTIATE_TEST_SUITE_P(Engines, TransactionTest, ::testing::ValuesIn(testEngin
                          EngineParamName());
 
 } // namespace
+
+// A disk that fills up while a save writes: the write-ahead log is written at COMMIT, and the
+// failure there is told as a full disk, nothing is kept, and the same save commits once there
+// is room again.
+TEST(SqliteFullDisk, ACommitOnAFullDiskIsToldAsAFullDiskAndTheSameSaveSucceedsLater)
+{
+    QTemporaryDir dir;
+    const QByteArray mountPoint = QFile::encodeName(dir.path());
+    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=512k") != 0)
+        GTEST_SKIP() << "no small disk can be mounted here: " << std::strerror(errno);
+    const auto unmount = qScopeGuard([&] { ::umount2(mountPoint.constData(), MNT_DETACH); });
+    DatabasePtr db = openEmptySharedDatabase(Engine::SQLite, dir.path());
+    db->execDirect(QStringLiteral("CREATE TABLE 流水 (名称 TEXT)"));
+    QFile filler(dir.filePath(QStringLiteral("filler")));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    const auto save = [&db] {
+        Transaction transaction(*db);
+        db->exec(QStringLiteral("INSERT INTO 流水 (名称) VALUES (:n)"),
+                 {{"n", QString(20000, QLatin1Char('a'))}});
+        transaction.commit();
+    };
+    try {
+        save();
+        ADD_FAILURE() << "the save went through on a full disk";
+    } catch (const DbError &error) {
+        EXPECT_EQ(error.kind(), DbError::Kind::DiskFull) << error.engineText().toStdString();
+    }
+    filler.close();
+    filler.remove();
+    save();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM 流水")).toInt(), 1);
+}
