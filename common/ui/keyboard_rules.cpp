@@ -1,5 +1,7 @@
 #include "common/ui/keyboard_rules.h"
 
+#include "common/ui/form_helpers.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -203,6 +205,9 @@ protected:
             return true;
         if (event->type() == QEvent::WindowDeactivate && watched->isWidgetType())
             noteFocusOnLeaving(static_cast<QWidget *>(watched));
+        if (event->type() == QEvent::FocusOut && watched->isWidgetType())
+            keepKeyboardInForm(static_cast<QWidget *>(watched),
+                               static_cast<QFocusEvent *>(event)->reason());
         if (event->type() == QEvent::FocusIn && watched->isWidgetType() &&
             movedByProgram(static_cast<QWidget *>(watched),
                            static_cast<QFocusEvent *>(event)->reason()))
@@ -217,6 +222,25 @@ protected:
     }
 
 private:
+    // A control that loses the keyboard by being disabled or hidden with its panel (a record's
+    // boxes when its entry is cancelled) leaves it with no control at all, and the keys typed
+    // next reach no window: not even Escape closes it. The form it was in keeps the keyboard,
+    // so Tab goes on from there and Escape closes it.
+    void keepKeyboardInForm(QWidget *control, Qt::FocusReason reason)
+    {
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+            control->isWindow())
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [form = QPointer<QWidget>(OwnForm(control))] {
+                if (form && !QApplication::focusWidget() && form->isVisible() &&
+                    form->isEnabled() && form->isActiveWindow())
+                    form->setFocus(Qt::OtherFocusReason);
+            },
+            Qt::QueuedConnection);
+    }
+
     void noteFocusOnLeaving(QWidget *window)
     {
         if (window->isWindow())

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -17,6 +18,9 @@ namespace {
 // entry, in the main window as the program opens them.
 class KeyboardPathsTest : public ProgramWindowsFixture {
 protected:
+    // The program's application object keeps these rules for every window.
+    const std::unique_ptr<QObject> keyboardRules{InstallKeyboardRules(*qApp)};
+
     static void settle()
     {
         QCoreApplication::processEvents();
@@ -92,6 +96,25 @@ TEST_P(KeyboardPathsTest, TheTicketDialogStartsWithTheCustomerOrTheFault)
             << messages.shown.join(u'|').toStdString();
         EXPECT_EQ(started, path.startBox);
     }
+}
+
+// A record entered and cancelled with the mouse (新增, then 取消) leaves the keyboard in the
+// window: Escape closes it.
+TEST_P(KeyboardPathsTest, EscapeClosesAWindowWhoseEntryWasCancelledWithTheMouse)
+{
+    main->commands().run(QStringLiteral("MenuItem73"));
+    QPointer<QWidget> notes = activeWindow("TZNotefrm");
+    ASSERT_NE(notes, nullptr) << messages.shown.join(u'|').toStdString();
+    for (const char *button : {"b2", "b3"}) {
+        auto *pressed = notes->findChild<QToolButton *>(QString::fromLatin1(button));
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        settle();
+    }
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused && (focused == notes || notes->isAncestorOf(focused)));
+    QTest::keyClick(focused, Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(notes.isNull() || !notes->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, KeyboardPathsTest, ::testing::ValuesIn(testEngines()),
