@@ -1,6 +1,6 @@
 #include "common/ui/form_helpers.h"
+#include "tests/app/keyboard_fixture.h"
 #include "tests/app/keyboard_walk.h"
-#include "tests/app/program_windows_fixture.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -10,22 +10,13 @@
 #include <QToolButton>
 
 #include <functional>
-#include <memory>
 
 namespace {
 
 // The paths a clerk takes by keyboard through the dialogs of the service desk and the payroll
 // entry, in the main window as the program opens them.
-class KeyboardPathsTest : public ProgramWindowsFixture {
+class KeyboardPathsTest : public KeyboardFixture {
 protected:
-    // The program's application object keeps these rules for every window.
-    const std::unique_ptr<QObject> keyboardRules{InstallKeyboardRules(*qApp)};
-
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     // The open window of the class, made active.
     QWidget *activeWindow(const char *windowClass)
     {

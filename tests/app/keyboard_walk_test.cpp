@@ -1,28 +1,17 @@
 #include "app/main_window/command_table.h"
 #include "common/frame/document_frame_widget.h"
 #include "common/ui/form_helpers.h"
+#include "tests/app/keyboard_fixture.h"
 #include "tests/app/keyboard_walk.h"
-#include "tests/app/program_windows_fixture.h"
 
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
 
-#include <memory>
-
 namespace {
 
-class KeyboardWalkTest : public ProgramWindowsFixture {
+class KeyboardWalkTest : public KeyboardFixture {
 protected:
-    // The program's application object keeps these rules for every window; so does the walk.
-    const std::unique_ptr<QObject> keyboardRules{InstallKeyboardRules(*qApp)};
-
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
     // The keyboard rules on an open window: it opens with the keyboard in one of its controls;
     // Tab from there (from its first control when it fails that) reaches every control and
     // comes back, Shift+Tab likewise, no grid keeping the keyboard for good; every list that a
