@@ -4,13 +4,43 @@
 #include "core/data/transaction.h"
 #include "schema/schema_builder.h"
 
+#include <QSet>
+
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 const QString VersionTable = QStringLiteral("账套版本");
 // The advisory lock every client takes before it reads the version to run a step.
 constexpr qint64 UpgradeLockKey = 0x514f4c4e0001;
+
+// Every (table, table) and (table, index) pair of the set.
+QSet<std::pair<QString, QString>> tablesAndIndexes(Database &db)
+{
+    QSet<std::pair<QString, QString>> pairs;
+    QSqlQuery rows = db.exec(db.dialect().tablesAndIndexes());
+    while (rows.next())
+        pairs.insert({rows.value(0).toString(), rows.value(1).toString()});
+    return pairs;
+}
+
+// The planner's statistics of the tables the steps made or gave an index, gathered as each
+// engine advises after such a change: their plans would otherwise rest on guesses (SQLite) or on
+// an empty table's figures (PostgreSQL, until autovacuum comes round). Statistics only steer
+// plans, so a failure here leaves the upgraded set as it is.
+void analyseChangedTables(Database &db, const QSet<std::pair<QString, QString>> &before)
+{
+    try {
+        QStringList changed;
+        for (const auto &[table, object] : tablesAndIndexes(db))
+            if (!before.contains({table, object}) && !changed.contains(table))
+                changed << table;
+        changed.sort();
+        db.analyse(changed);
+    } catch (const DbError &) {
+    }
+}
 
 } // namespace
 
@@ -56,6 +86,7 @@ int UpgradeAccountSet(Database &db, const SchemaUpgradeSteps &steps,
 {
     if (!AccountSetUpgradePending(db, steps))
         return 0;
+    const QSet<std::pair<QString, QString>> objectsBefore = tablesAndIndexes(db);
     int ran = 0;
     for (const SchemaUpgradeStep &step : steps) {
         int version = 0;
@@ -81,5 +112,7 @@ int UpgradeAccountSet(Database &db, const SchemaUpgradeSteps &steps,
         }
         ++ran;
     }
+    if (ran > 0)
+        analyseChangedTables(db, objectsBefore);
     return ran;
 }

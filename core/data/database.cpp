@@ -110,6 +110,23 @@ void prepareSqliteFile(const QString &path)
                                   DbError::Kind::Damaged);
 }
 
+// Each index's statistics come from a sample of this many rows, as SQLite advises for a
+// connection that gathers them as it goes: a set of millions of rows is analysed in moments.
+const QString SqliteAnalysisLimit = QStringLiteral("PRAGMA analysis_limit=400");
+
+// SQLite plans by guesses where it has no statistics. As SQLite advises, a connection gathers
+// them when it closes, for the tables its statements read that lack them or have grown far since
+// (mostly nothing). It waits for no other writer: a file busy, read-only or full only keeps the
+// statistics it had.
+void refreshSqliteStatisticsAtClose(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    for (const QString &sql :
+         {QStringLiteral("PRAGMA busy_timeout=0"), SqliteAnalysisLimit, QStringLiteral("PRAGMA optimize")})
+        if (!query.exec(sql))
+            return;
+}
+
 // Statements after which no prepared statement may run again unchanged: they change tables (a
 // PostgreSQL statement whose result columns changed is refused, not prepared anew) or the
 // statistics that plans come from.
@@ -214,6 +231,8 @@ Database::~Database()
                 db.rollback();
             m_failedStatements.clear();
             m_statements.clear();
+            if (engine() == Engine::SQLite)
+                refreshSqliteStatisticsAtClose(db);
             db.close();
         }
     }
@@ -373,6 +392,22 @@ QList<QVariantList> Database::readRows(const QString &sql, const SqlParams &para
     // A kept statement must not stay inside its rows: SQLite would hold its read snapshot.
     query->finish();
     return rows;
+}
+
+void Database::analyse(const QStringList &tables)
+{
+    if (tables.isEmpty())
+        return;
+    if (engine() == Engine::PostgreSQL) {
+        QStringList quoted;
+        for (const QString &table : tables)
+            quoted << Dialect::quotedName(table);
+        execDirect(QStringLiteral("ANALYZE ") + quoted.join(QLatin1Char(',')));
+        return;
+    }
+    execDirect(SqliteAnalysisLimit);
+    for (const QString &table : tables)
+        execDirect(QStringLiteral("ANALYZE ") + Dialect::quotedName(table));
 }
 
 void Database::execDirect(const QString &sql)

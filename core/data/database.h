@@ -92,6 +92,10 @@ public:
     // Runs a statement without parameters and without preparing it (DDL, several engines
     // refuse to prepare some of it).
     void execDirect(const QString &sql);
+    // Gathers the planner's statistics of `tables` (names as the catalogue spells them) the way
+    // the engine advises after their indexes or rows changed in bulk: PostgreSQL samples them,
+    // SQLite samples each index.
+    void analyse(const QStringList &tables);
     // How many prepared statements the connection keeps for their next run.
     int keptStatements() const { return m_statements.size(); }
     // Outside a transaction, connects again when the driver closed the connection after the

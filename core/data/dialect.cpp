@@ -101,6 +101,13 @@ QString Dialect::databaseName(const QString &code) const
     return m_engine == Engine::PostgreSQL ? code.toLower() : code;
 }
 
+QString Dialect::quotedName(const QString &name)
+{
+    QString doubled = name;
+    doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + doubled + QLatin1Char('"');
+}
+
 DbError::Kind Dialect::errorKind(const QString &nativeCode) const
 {
     using Kind = DbError::Kind;
@@ -235,13 +242,25 @@ QString Dialect::transactionLock(qint64 key) const
 QString Dialect::schemaObjectNames() const
 {
     if (m_engine == Engine::SQLite)
-        return QStringLiteral("select name from sqlite_master");
+        return QStringLiteral("select name from sqlite_master where name not like 'sqlite\\_%' "
+                              "escape '\\'");
     return QStringLiteral(
         "select relname from pg_class where relnamespace = current_schema()::regnamespace "
         "union all select tgname from pg_trigger join pg_class on pg_class.oid = tgrelid "
         "where not tgisinternal and relnamespace = current_schema()::regnamespace "
         "union all select proname from pg_proc where pronamespace = "
         "current_schema()::regnamespace");
+}
+
+QString Dialect::tablesAndIndexes() const
+{
+    if (m_engine == Engine::SQLite)
+        return QStringLiteral("select tbl_name,name from sqlite_master where type in "
+                              "('table','index') and tbl_name not like 'sqlite\\_%' escape '\\' and "
+                              "coalesce(sql,'') not like 'CREATE VIRTUAL%'");
+    return QStringLiteral("select tablename,tablename from pg_tables where schemaname = "
+                          "current_schema() union all select tablename,indexname from pg_indexes "
+                          "where schemaname = current_schema()");
 }
 
 QString Dialect::beginReadSnapshot() const

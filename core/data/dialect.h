@@ -48,6 +48,10 @@ public:
     // The name a database is created and opened under (PostgreSQL folds unquoted names).
     QString databaseName(const QString &code) const;
 
+    // A table or index name as the catalogue spells it, quoted so that neither engine folds or
+    // misreads it.
+    static QString quotedName(const QString &name);
+
     // What a failure was, from the engine's own code (QSqlError::nativeErrorCode()).
     DbError::Kind errorKind(const QString &nativeCode) const;
 
@@ -93,8 +97,11 @@ public:
     QString beginReadSnapshot() const;
 
     // A select of the name of every table (virtual ones too), index, trigger and function of
-    // the database's own schema, one per row.
+    // the database's own schema, one per row; the engine's own (its statistics) left out.
     QString schemaObjectNames() const;
+    // A select of every ordinary table of the database's own schema and each of its indexes:
+    // rows (table, table) and (table, index), the engine's own tables left out.
+    QString tablesAndIndexes() const;
 
 private:
     Engine m_engine;

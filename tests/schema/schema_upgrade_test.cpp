@@ -1212,6 +1212,41 @@ TEST_P(SchemaUpgradeTest, ClientsOpeningAnOlderSetAtOnceRunEachStepOnce)
     EXPECT_EQ(AccountSetVersion(*shared), 1);
 }
 
+// Steps that give a filled table an index or make and fill a new one leave the planner's
+// statistics of those tables behind them; a table no step changed keeps none.
+TEST_P(SchemaUpgradeTest, TheTablesAStepIndexesOrMakesAreAnalysedAfterTheUpgrade)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QString fill = QStringLiteral("insert into %1 (号, 类) select 号, 号 % 7 from 统计源");
+    db->execDirect(QStringLiteral("create table 统计源 (号 integer primary key)"));
+    for (int number = 1; number <= 300; ++number)
+        db->exec(QStringLiteral("insert into 统计源 (号) values (:n)"), {{"n", number}});
+    for (const char *table : {"加了索引", "没有变"}) {
+        db->execDirect(QStringLiteral("create table %1 (号 integer primary key, 类 integer)")
+                           .arg(QString::fromUtf8(table)));
+        db->execDirect(fill.arg(QString::fromUtf8(table)));
+    }
+    const SchemaUpgradeSteps steps{
+        {NewestAccountSetVersion() + 1, QStringLiteral("加索引"), true,
+         [](Database &set) {
+             set.execDirect(QStringLiteral("create index ix_加了索引 on 加了索引 (类)"));
+         }},
+        {NewestAccountSetVersion() + 2, QStringLiteral("建新表"), false, [fill](Database &set) {
+             set.execDirect(QStringLiteral("create table 新表 (号 integer primary key, 类 integer)"));
+             set.execDirect(fill.arg(QStringLiteral("新表")));
+         }}};
+    ASSERT_EQ(UpgradeAccountSet(*db, steps), 2);
+    const QString statisticsOf =
+        GetParam() == Engine::SQLite
+            ? QStringLiteral("select count(*) from sqlite_stat1 where tbl=:t")
+            : QStringLiteral("select count(*) from pg_stats where tablename=:t");
+    for (const char *table : {"加了索引", "新表", "没有变"}) {
+        SCOPED_TRACE(table);
+        const bool changed = QByteArray(table) != "没有变";
+        EXPECT_EQ(db->scalar(statisticsOf, {{"t", QString::fromUtf8(table)}}).toInt() > 0, changed);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SchemaUpgradeTest, ::testing::ValuesIn(testEngines()),
                          EngineParamName());
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SchemaUpgradeTest);
