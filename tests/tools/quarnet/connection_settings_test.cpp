@@ -158,12 +158,15 @@ TEST_F(ConnectionSettingsTest, AServerThatDoesNotConnectIsStoredOnlyAfterAQuesti
     // No server listens in an empty folder: the attempt fails at once, on this computer.
     const QString noServer = dir.filePath(QStringLiteral("nosocket")) + QStringLiteral(":5999");
     QDir().mkpath(dir.filePath(QStringLiteral("nosocket")));
+    // A password no temporary folder's name can hold, so that finding it in the message means
+    // the message gives it away.
+    const QString password = QStringLiteral("口令#7");
     ConnectionSettings settings(installation, messages);
     ASSERT_TRUE(settings.Show());
     const ConnectionFields fields{{},
                                   Lan,
                                   noServer,
-                                  QStringLiteral("pw"),
+                                  password,
                                   QStringLiteral("shop"),
                                   QStringLiteral("QOSX"),
                                   QStringLiteral("星河")};
@@ -174,7 +177,7 @@ TEST_F(ConnectionSettingsTest, AServerThatDoesNotConnectIsStoredOnlyAfterAQuesti
     EXPECT_TRUE(messages.asked[0].startsWith(
         QStringLiteral("用输入的连接资料连不上服务器“%1”，QOLN将不能启动。").arg(noServer)));
     EXPECT_TRUE(messages.asked[0].endsWith(QStringLiteral("是否仍然保存这些连接资料？")));
-    EXPECT_FALSE(messages.asked[0].contains(QStringLiteral("pw")));
+    EXPECT_FALSE(messages.asked[0].contains(password));
     EXPECT_EQ(focus, ConnectionField::Server);
     EXPECT_EQ(LocalSettingsFile::read(*local).web1, QStringLiteral("db-server:5433"));
 
