@@ -230,6 +230,47 @@ TEST_P(SettlementWindowRulesTest, SearchesFindTypedTextLiterally)
     EXPECT_EQ(r.shown()->partyName, QStringLiteral("甲公司"));
 }
 
+// A number's start finds what a search for any part of it finds: the branch's receipts holding
+// the text, in entry order, across the ends of days, months and years, where the last digit
+// typed is a 9 too.
+TEST_P(SettlementWindowRulesTest, ANumbersStartFindsWhatAnyPartFinds)
+{
+    business->exec(QStringLiteral(
+        "insert into 财_结账主表(单号,单位,收付,shopid) values ('S01202605311002',7,0,1),"
+        "('S01202605011001',7,0,1),('S01202606011001',7,0,1),('S01202605021001',7,0,2),"
+        "('S01202605031001',9,2,1),('F01202605041001',7,3,1),('S01202512311001',7,0,1),"
+        "('S01202601011001',7,0,1),('S01209912311001',7,0,1),('S02202605011001',7,0,1)"));
+    SettlementWindowRules r = rules(SettlementKind::Receipt);
+    const struct {
+        const char *text;
+        QStringList found;
+    } cases[] = {
+        {"S01202605", {"S01202605311002", "S01202605011001"}},
+        {"S0120260", {"S01202605311002", "S01202605011001", "S01202606011001", "S01202601011001"}},
+        {"S012025", {"S01202512311001"}},
+        {"S0120259", {}},
+        {"S01202512319", {}},
+        {"S012025123", {"S01202512311001"}},
+        {"S0120991231", {"S01209912311001"}},
+        {"S01209", {"S01209912311001"}},
+        {"S01",
+         {"S01202605311002", "S01202605011001", "S01202606011001", "S01202512311001",
+          "S01202601011001", "S01209912311001"}},
+        {"S9", {}},
+        {"202605", {"S01202605311002", "S01202605011001", "S02202605011001"}},
+        {"F01202605", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_TRUE(
+            r.Search(SettlementWindowRules::SearchField::Number, QString::fromUtf8(c.text)));
+        QStringList numbers;
+        for (const SettlementWindowRules::Header &header : r.headers())
+            numbers << header.number;
+        EXPECT_EQ(numbers, c.found);
+    }
+}
+
 // Opened, the window lists the branch's latest 100 receipts in entry order and shows the last;
 // with every branch allowed, the latest of all branches.
 TEST_P(SettlementWindowRulesTest, OpeningListsTheLatestReceiptsOfTheBranch)
