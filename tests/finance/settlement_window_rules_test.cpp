@@ -187,10 +187,11 @@ TEST_P(SettlementWindowRulesTest, APartyWithoutItemsIsTold)
 // looked up in the customers' search index first where the engine has one.
 TEST_P(SettlementWindowRulesTest, SearchesFindTypedTextLiterally)
 {
-    business->exec(QStringLiteral("insert into Zorvik_客户资料(编号,名称) values (31,'ÄBC公司')"));
+    business->exec(QStringLiteral(
+        "insert into Zorvik_客户资料(编号,名称) values (31,'ÄBC公司'),(32,'丙公司')"));
     business->exec(QStringLiteral(
         "insert into 财_结账主表(单号,单位,收付,shopid) values ('S2',7,0,1),('S1',8,0,1),"
-        "('S3',7,0,2),('FS4',7,1,1),('S5',31,0,1)"));
+        "('S3',7,0,2),('FS4',7,1,1),('S5',31,0,1),('S6',32,0,2)"));
     business->exec(QStringLiteral("insert into 财_结算明细(单号,单据号) values ('S1','X1'),"
                                   "('S3','X1'),('FS4','X1'),('S2','X2')"));
     SettlementWindowRules r = rules(SettlementKind::Receipt);
@@ -205,6 +206,7 @@ TEST_P(SettlementWindowRulesTest, SearchesFindTypedTextLiterally)
         {Field::PartyName, "_", {}},
         {Field::PartyName, "公司", {"S2", "S5"}},
         {Field::PartyName, "甲公司", {"S2"}},
+        {Field::PartyName, "丙公司", {}}, // its receipt is another branch's
         {Field::PartyName, "ÄBC", {"S5"}},
         {Field::PartyName, "äbc", {}}, // the search index ignores the case, the name test not
         {Field::Number, "S", {"S2", "S1", "S5"}},
