@@ -526,6 +526,8 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {49, QStringLiteral("POS商品日汇总日期索引包含商品编号"), true, carryGoodsInTillDayIndex},
         {50, QStringLiteral("建立结算窗口往来单位的未结往来索引"), true, addOpenItemPartyIndexes},
         {51, QStringLiteral("建立销售和POS单据的机构日汇总"), false, addBillDaySummaries},
+        {53, QStringLiteral("建立结算窗口按机构查询单据和列出往来单位的索引"), true,
+         indexSettlementSearchesAndOpenItemsByBranch},
     };
     return steps;
 }

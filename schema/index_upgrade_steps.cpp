@@ -208,3 +208,15 @@ void addOpenItemPartyIndexes(Database &db)
         db, QStringLiteral("finance.sql"),
         {QStringLiteral("ix_openitem_open_customer"), QStringLiteral("ix_openitem_open_supplier")});
 }
+
+// Sets made before the settlement windows searched a number's start in the documents' index by
+// kind, branch and number and a party's documents in its index carrying the branch, and before
+// their party list's unsettled items were keyed by branch before party.
+void indexSettlementSearchesAndOpenItemsByBranch(Database &db)
+{
+    const QStringList remade = {QStringLiteral("ix_openitem_open_customer"),
+                                QStringLiteral("ix_openitem_open_supplier"),
+                                QStringLiteral("ix_settlement_partner")};
+    replaceIndexes(db, {QStringLiteral("finance.sql")}, remade,
+                   remade + QStringList{QStringLiteral("ix_settlement_side_number")});
+}

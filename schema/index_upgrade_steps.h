@@ -24,3 +24,4 @@ void addMoneyReportIndexes(Database &db);
 void carryBranchAndAmountsInMoneyReportIndexes(Database &db);
 void carryGoodsInTillDayIndex(Database &db);
 void addOpenItemPartyIndexes(Database &db);
+void indexSettlementSearchesAndOpenItemsByBranch(Database &db);

@@ -7,13 +7,38 @@
 #include "common/routines/session.h"
 #include "common/routines/standard_messages.h"
 #include "core/data/dialect.h"
+#include "finance/settlement/finance_codes.h"
 #include "finance/settlement/receipts.h"
 #include "finance/settlement/settlement.h"
+
+#include <algorithm>
 
 namespace {
 
 const QString WrongAmountText = QStringLiteral("输入款项金额有误,请重新输入!");
 constexpr int LatestCount = 100;
+
+// The numbers that begin with `typed`, as a range [from, before), when `typed` is the start of a
+// number of the kind's series: its prefix letter, then digits. The kind's numbers are all made
+// by the numbering (the window shows the number, never takes one): the letter, then the machine,
+// the day and the serial in digits, so such a text is found in a number only at its start. The
+// bound raises the last digit below 9 and drops what follows, so that the range holds in the
+// server's collation too, where letters and digits sort as in a binary comparison.
+std::optional<std::pair<QString, QString>> NumberPrefixRange(const QString &prefix,
+                                                             const QString &typed)
+{
+    if (prefix.isEmpty() || !typed.startsWith(prefix))
+        return std::nullopt;
+    const QString digits = typed.mid(prefix.size());
+    if (!std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    qsizetype raised = digits.size() - 1;
+    while (raised >= 0 && digits[raised] == u'9')
+        --raised;
+    if (raised < 0)
+        return std::nullopt;
+    return std::pair{typed, prefix + digits.left(raised) + QChar(digits[raised].unicode() + 1)};
+}
 
 } // namespace
 
@@ -45,8 +70,10 @@ void SettlementWindowRules::load(const QString &conditions, const SqlParams &par
 {
     SqlParams bound = params;
     bound.insert(QStringLiteral("k"), int(m_kind.kind));
+    // The documents found are sorted (流水号+0): taking the order from the index by kind and
+    // branch, SQLite would walk all of the branch's documents instead of the searched ones.
     QSqlQuery rows = m_dm.Connection1()->exec(
-        QStringLiteral("select h.单号 from 财_结账主表 h where h.收付=:k%1 order by h.流水号")
+        QStringLiteral("select h.单号 from 财_结账主表 h where h.收付=:k%1 order by h.流水号+0")
             .arg(conditions),
         bound);
     QStringList numbers;
@@ -555,18 +582,25 @@ bool SettlementWindowRules::Search(SearchField field, const QString &text)
     QString condition;
     switch (field) {
     case SearchField::Number:
-        // Tested in the index by kind and branch, which carries the number.
+        // Tested in the index by kind and branch, which carries the number. A number's start
+        // reads only its range in the index by kind, branch and number.
         condition = QStringLiteral(" and h.单号") + like;
+        if (const auto range = NumberPrefixRange(FinanceCodeOf(m_kind.writer).prefix, typed)) {
+            condition += QStringLiteral(" and h.单号>=:from and h.单号<:before");
+            params.insert(QStringLiteral("from"), range->first);
+            params.insert(QStringLiteral("before"), range->second);
+        }
         break;
     case SearchField::DocumentNumber:
         condition = QStringLiteral(" and h.单号 in (select 单号 from 财_结算明细 where 单据号") +
                     like + u')';
         break;
     case SearchField::PartyName:
-        // The named parties' documents of the kind come from the index by party, whatever the
-        // branch: SQLite would otherwise walk all of the branch's documents in entry order.
+        // The named parties' documents of the kind in the branch come from the index by party,
+        // which carries the branch: SQLite would otherwise walk all of the branch's documents in
+        // entry order.
         condition = QStringLiteral(" and h.流水号 in (select 流水号 from 财_结账主表 where 单位 in "
-                                   "(%1) and 收付=:k)")
+                                   "(%1) and 收付=:k and shopid=:s)")
                         .arg(m_dm.PartiesNamedSelect(m_kind.customerSide, typed, params));
         break;
     }

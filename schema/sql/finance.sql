@@ -28,13 +28,14 @@ CREATE INDEX ix_openitem_customer ON 财_借贷表 (单位编号, 类别, 结算
 
 CREATE INDEX ix_openitem_supplier ON 财_借贷表 (单位编号1, 类别, 结算, shopid);
 
--- The unsettled items (about a tenth) of one side by kind and party: the settlement windows' party
--- list tests each party in name order for an open item, and these keys lie on a few pages where
--- the indexes above spread them over every item's. 结算 is in the key, though always 0 here, so
--- that SQLite weighs these indexes as matching as many columns as the two above and takes them.
-CREATE INDEX ix_openitem_open_customer ON 财_借贷表 (类别, 单位编号, 结算, shopid) WHERE 结算 = 0;
+-- The unsettled items (about a tenth) of one side by kind, branch and party: the settlement
+-- windows' party list tests each party in name order for an open item in the branch, and one
+-- kind's keys of one branch lie on a few pages where the indexes above spread them over every
+-- item's. 结算 is in the key, though always 0 here, so that SQLite weighs these indexes as
+-- matching as many columns as the two above and takes them.
+CREATE INDEX ix_openitem_open_customer ON 财_借贷表 (类别, shopid, 单位编号, 结算) WHERE 结算 = 0;
 
-CREATE INDEX ix_openitem_open_supplier ON 财_借贷表 (类别, 单位编号1, 结算, shopid) WHERE 结算 = 0;
+CREATE INDEX ix_openitem_open_supplier ON 财_借贷表 (类别, shopid, 单位编号1, 结算) WHERE 结算 = 0;
 
 -- The unsettled items (about a tenth) in date order: the receivable and payable reports' first
 -- page walks it and their totals read only these rows.
@@ -150,13 +151,19 @@ CREATE TABLE 财_结账主表 (
 
 CREATE INDEX ix_settlement_numbering ON 财_结账主表 (输入日期, 单号);
 
-CREATE INDEX ix_settlement_partner ON 财_结账主表 (单位, 收付);
+-- A party's documents of one kind; the branch and the entry number it carries hand the settlement
+-- windows' search by party name the branch's documents from the index alone.
+CREATE INDEX ix_settlement_partner ON 财_结账主表 (单位, 收付, shopid, 流水号);
 
 CREATE INDEX ix_settlement_account ON 财_结账主表 (账户);
 
 -- The latest documents of one kind in one branch, as the settlement windows open on them; the
 -- number it carries answers their search by number from the index alone.
 CREATE INDEX ix_settlement_side_branch ON 财_结账主表 (收付, shopid, 流水号, 单号);
+
+-- The documents of one kind in one branch by number: a search by a number's start reads its
+-- range alone (a month's numbers of the branch, not all of its documents).
+CREATE INDEX ix_settlement_side_number ON 财_结账主表 (收付, shopid, 单号, 流水号);
 
 -- The settlement reports' date range per side.
 CREATE INDEX ix_settlement_side_day ON 财_结账主表 (收付, 日期);

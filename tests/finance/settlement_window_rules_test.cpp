@@ -187,10 +187,11 @@ TEST_P(SettlementWindowRulesTest, APartyWithoutItemsIsTold)
 // looked up in the customers' search index first where the engine has one.
 TEST_P(SettlementWindowRulesTest, SearchesFindTypedTextLiterally)
 {
-    business->exec(QStringLiteral("insert into Zorvik_客户资料(编号,名称) values (31,'ÄBC公司')"));
+    business->exec(QStringLiteral(
+        "insert into Zorvik_客户资料(编号,名称) values (31,'ÄBC公司'),(32,'丙公司')"));
     business->exec(QStringLiteral(
         "insert into 财_结账主表(单号,单位,收付,shopid) values ('S2',7,0,1),('S1',8,0,1),"
-        "('S3',7,0,2),('FS4',7,1,1),('S5',31,0,1)"));
+        "('S3',7,0,2),('FS4',7,1,1),('S5',31,0,1),('S6',32,0,2)"));
     business->exec(QStringLiteral("insert into 财_结算明细(单号,单据号) values ('S1','X1'),"
                                   "('S3','X1'),('FS4','X1'),('S2','X2')"));
     SettlementWindowRules r = rules(SettlementKind::Receipt);
@@ -205,6 +206,7 @@ TEST_P(SettlementWindowRulesTest, SearchesFindTypedTextLiterally)
         {Field::PartyName, "_", {}},
         {Field::PartyName, "公司", {"S2", "S5"}},
         {Field::PartyName, "甲公司", {"S2"}},
+        {Field::PartyName, "丙公司", {}}, // its receipt is another branch's
         {Field::PartyName, "ÄBC", {"S5"}},
         {Field::PartyName, "äbc", {}}, // the search index ignores the case, the name test not
         {Field::Number, "S", {"S2", "S1", "S5"}},
@@ -228,6 +230,47 @@ TEST_P(SettlementWindowRulesTest, SearchesFindTypedTextLiterally)
     EXPECT_EQ(r.shown()->partyName, QStringLiteral("O'Neil 100%"));
     r.Prior();
     EXPECT_EQ(r.shown()->partyName, QStringLiteral("甲公司"));
+}
+
+// A number's start finds what a search for any part of it finds: the branch's receipts holding
+// the text, in entry order, across the ends of days, months and years, where the last digit
+// typed is a 9 too.
+TEST_P(SettlementWindowRulesTest, ANumbersStartFindsWhatAnyPartFinds)
+{
+    business->exec(QStringLiteral(
+        "insert into 财_结账主表(单号,单位,收付,shopid) values ('S01202605311002',7,0,1),"
+        "('S01202605011001',7,0,1),('S01202606011001',7,0,1),('S01202605021001',7,0,2),"
+        "('S01202605031001',9,2,1),('F01202605041001',7,3,1),('S01202512311001',7,0,1),"
+        "('S01202601011001',7,0,1),('S01209912311001',7,0,1),('S02202605011001',7,0,1)"));
+    SettlementWindowRules r = rules(SettlementKind::Receipt);
+    const struct {
+        const char *text;
+        QStringList found;
+    } cases[] = {
+        {"S01202605", {"S01202605311002", "S01202605011001"}},
+        {"S0120260", {"S01202605311002", "S01202605011001", "S01202606011001", "S01202601011001"}},
+        {"S012025", {"S01202512311001"}},
+        {"S0120259", {}},
+        {"S01202512319", {}},
+        {"S012025123", {"S01202512311001"}},
+        {"S0120991231", {"S01209912311001"}},
+        {"S01209", {"S01209912311001"}},
+        {"S01",
+         {"S01202605311002", "S01202605011001", "S01202606011001", "S01202512311001",
+          "S01202601011001", "S01209912311001"}},
+        {"S9", {}},
+        {"202605", {"S01202605311002", "S01202605011001", "S02202605011001"}},
+        {"F01202605", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_TRUE(
+            r.Search(SettlementWindowRules::SearchField::Number, QString::fromUtf8(c.text)));
+        QStringList numbers;
+        for (const SettlementWindowRules::Header &header : r.headers())
+            numbers << header.number;
+        EXPECT_EQ(numbers, c.found);
+    }
 }
 
 // Opened, the window lists the branch's latest 100 receipts in entry order and shows the last;

@@ -478,7 +478,8 @@ TEST_P(SchemaUpgradeTest, ASetWithTheServiceDeskGetsTheServiceRecords)
 // Sets made before indexes that later steps add: each gets them as a new set has them. Before 19
 // the unsettled items' index and the settlement windows' index by kind and branch; before 22 the
 // decision centre's indexes of unsettled amounts and till line costs; before 50 the unsettled
-// items' indexes by kind and party of the settlement windows' party list.
+// items' indexes by kind and party of the settlement windows' party list; before 53 the
+// documents' index by kind, branch and number.
 TEST_P(SchemaUpgradeTest, ASetWithoutTheIndexesOfALaterStepGetsThem)
 {
     const struct {
@@ -492,6 +493,7 @@ TEST_P(SchemaUpgradeTest, ASetWithoutTheIndexesOfALaterStepGetsThem)
         {49,
          {QStringLiteral("ix_openitem_open_customer"),
           QStringLiteral("ix_openitem_open_supplier")}},
+        {51, {QStringLiteral("ix_settlement_side_number")}},
     };
     for (const auto &step : steps) {
         SCOPED_TRACE(step.version);
