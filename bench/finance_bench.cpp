@@ -76,7 +76,69 @@ void BM_DeleteReceiptOf20Items(benchmark::State &state, Engine engine)
     }
 }
 
-// The statements the receipt's save issues, bare: the yardstick of the two above.
+// The statements the receipt's save issues, bare: the yardstick of the two above. Kept out of
+// line, so that callgrind can count its instructions (--toggle-collect) as it counts the save's.
+[[gnu::noinline]] void SaveBareReceipt(Database &db, const QString &number,
+                                       const QStringList &items)
+{
+    Transaction transaction(db);
+    db.exec(QStringLiteral("insert into 财_结账主表(单号,日期,输入日期,单位,金额,方式,账户,"
+                           "经手人,收付,shopid) values (:a,'2026-06-30','2026-06-30',1,"
+                           "200,5001,1,1000,0,1)"),
+            {{"a", number}});
+    // The items locked and read in one statement, the lines in one, the items' and the
+    // two follower tables' settled totals in one each, as the settle routine does.
+    SqlParams locked, lines, moved;
+    QStringList lockedNames, tuples, changes;
+    for (int i = 0; i < items.size(); ++i) {
+        const QString n = QStringLiteral("n%1").arg(i);
+        locked.insert(n, items[i]);
+        lockedNames << u':' + n;
+        lines.insert(QStringLiteral("b%1").arg(i), items[i]);
+        tuples << QStringLiteral("(:a,:b%1,10,0,10)").arg(i);
+        moved.insert(QStringLiteral("d%1").arg(i), items[i]);
+        moved.insert(n, items[i]);
+        changes << QStringLiteral(" when :d%1 then cast('10' as numeric)").arg(i);
+    }
+    lines.insert(QStringLiteral("a"), number);
+    db.exec(QStringLiteral("select 单号,借款,结算金额,结算 from 财_借贷表 where 单号 in (%1) "
+                           "order by 单号")
+                    .arg(lockedNames.join(u',')) +
+                db.dialect().forUpdate(),
+            locked);
+    db.exec(QStringLiteral("insert into 财_结算明细(单号,单据号,总金额,结算金额,本次款项) "
+                           "values %1")
+                .arg(tuples.join(u',')),
+            lines);
+    for (const char *followed : {"财_借贷表|单号|结算金额|结算", "财_客户挂账|单号|结算金额|结算",
+                                 "Zorvik_维护资料|维护单号|收款金额|收款"}) {
+        const QStringList f = QString::fromUtf8(followed).split(u'|');
+        db.exec(QStringLiteral("update %1 set %3=%3+case %2%5 end,%4=1 where %2 in (%6) and "
+                               "%2<>'-'")
+                    .arg(f[0], f[1], f[2], f[3], changes.join(QString()), lockedNames.join(u',')),
+                moved);
+    }
+    for (const int code : {90502, 90506})
+        db.exec(QStringLiteral("insert into 财_审核(单号,业务编号,金额,shopid) values "
+                               "(:a,:b,200,1)"),
+                {{"a", number}, {"b", code}});
+    for (const int code : {10901, 113}) {
+        db.exec(QStringLiteral("insert into 财_现金流量表(单号,类别编号,收入金额,账户) "
+                               "values (:a,:b,200,1)"),
+                {{"a", number}, {"b", code}});
+        db.exec(QStringLiteral("update 财_账户 set 金额=金额+200 where 账户编号=1"));
+    }
+    db.exec(QStringLiteral("update Zorvik_客户资料 set 预付款=预付款-200 where 编号=1 and "
+                           "预付款>=200"));
+    db.exec(QStringLiteral("insert into 财_客户预收(单号,客户编号,预收金额,类别,shopid) "
+                           "values (:a,1,-200,1,1)"),
+            {{"a", number}});
+    db.exec(QStringLiteral("insert into 财_客户对账表(单号,客户编号,业务编号,借出金额,shopid) "
+                           "values (:a,1,90506,200,1)"),
+            {{"a", number}});
+    transaction.commit();
+}
+
 void BM_SaveReceiptBareStatements(benchmark::State &state, Engine engine)
 {
     if (!benchEngineAvailable(state, engine))
@@ -92,65 +154,7 @@ void BM_SaveReceiptBareStatements(benchmark::State &state, Engine engine)
         rows.finish();
         const QString number = QStringLiteral("S01209912311001");
         for (auto _ : state) {
-            Transaction transaction(db);
-            db.exec(QStringLiteral("insert into 财_结账主表(单号,日期,输入日期,单位,金额,方式,账户,"
-                                   "经手人,收付,shopid) values (:a,'2026-06-30','2026-06-30',1,"
-                                   "200,5001,1,1000,0,1)"),
-                    {{"a", number}});
-            // The items locked and read in one statement, the lines in one, the items' and the
-            // two follower tables' settled totals in one each, as the settle routine does.
-            SqlParams locked, lines, moved;
-            QStringList lockedNames, tuples, changes;
-            for (int i = 0; i < items.size(); ++i) {
-                const QString n = QStringLiteral("n%1").arg(i);
-                locked.insert(n, items[i]);
-                lockedNames << u':' + n;
-                lines.insert(QStringLiteral("b%1").arg(i), items[i]);
-                tuples << QStringLiteral("(:a,:b%1,10,0,10)").arg(i);
-                moved.insert(QStringLiteral("d%1").arg(i), items[i]);
-                moved.insert(n, items[i]);
-                changes << QStringLiteral(" when :d%1 then cast('10' as numeric)").arg(i);
-            }
-            lines.insert(QStringLiteral("a"), number);
-            db.exec(
-                QStringLiteral("select 单号,借款,结算金额,结算 from 财_借贷表 where 单号 in (%1) "
-                               "order by 单号")
-                        .arg(lockedNames.join(u',')) +
-                    db.dialect().forUpdate(),
-                locked);
-            db.exec(QStringLiteral("insert into 财_结算明细(单号,单据号,总金额,结算金额,本次款项) "
-                                   "values %1")
-                        .arg(tuples.join(u',')),
-                    lines);
-            for (const char *followed :
-                 {"财_借贷表|单号|结算金额|结算", "财_客户挂账|单号|结算金额|结算",
-                  "Zorvik_维护资料|维护单号|收款金额|收款"}) {
-                const QStringList f = QString::fromUtf8(followed).split(u'|');
-                db.exec(QStringLiteral("update %1 set %3=%3+case %2%5 end,%4=1 where %2 in (%6)")
-                            .arg(f[0], f[1], f[2], f[3], changes.join(QString()),
-                                 lockedNames.join(u',')),
-                        moved);
-            }
-            for (const int code : {90502, 90506})
-                db.exec(QStringLiteral("insert into 财_审核(单号,业务编号,金额,shopid) values "
-                                       "(:a,:b,200,1)"),
-                        {{"a", number}, {"b", code}});
-            for (const int code : {10901, 113}) {
-                db.exec(QStringLiteral("insert into 财_现金流量表(单号,类别编号,收入金额,账户) "
-                                       "values (:a,:b,200,1)"),
-                        {{"a", number}, {"b", code}});
-                db.exec(QStringLiteral("update 财_账户 set 金额=金额+200 where 账户编号=1"));
-            }
-            db.exec(QStringLiteral("update Zorvik_客户资料 set 预付款=预付款-200 where 编号=1 and "
-                                   "预付款>=200"));
-            db.exec(QStringLiteral("insert into 财_客户预收(单号,客户编号,预收金额,类别,shopid) "
-                                   "values (:a,1,-200,1,1)"),
-                    {{"a", number}});
-            db.exec(
-                QStringLiteral("insert into 财_客户对账表(单号,客户编号,业务编号,借出金额,shopid) "
-                               "values (:a,1,90506,200,1)"),
-                {{"a", number}});
-            transaction.commit();
+            SaveBareReceipt(db, number, items);
             state.PauseTiming();
             for (const char *table : {"财_结账主表", "财_结算明细", "财_审核", "财_现金流量表",
                                       "财_客户预收", "财_客户对账表"})

@@ -219,12 +219,12 @@ void PostingService::removeLines(const PostingKind &kind, const QString &number)
     const QStringList orders = kind.orderMatch ? ordersNamed(kind, number) : QStringList();
     QList<int> goods;
     if (kind.keepsBuyPrice) {
-        QSqlQuery rows =
-            m_db.exec(QStringLiteral("select distinct 商品编号 from %1 where %2=:n")
+        const QList<QVariantList> rows =
+            m_db.rows(QStringLiteral("select distinct 商品编号 from %1 where %2=:n")
                           .arg(SqlName(kind.lineTable), SqlName(kind.lineNumberColumn)),
                       {{"n", number}});
-        while (rows.next())
-            goods << rows.value(0).toInt();
+        for (const QVariantList &row : rows)
+            goods << row[0].toInt();
     }
     if (kind.movesStock())
         removeFlows(number);
@@ -254,12 +254,13 @@ void PostingService::removeDocument(const PostingKind &kind, const QString &numb
 QStringList PostingService::ordersNamed(const PostingKind &kind, const QString &number)
 {
     QStringList orders;
-    QSqlQuery rows =
-        m_db.exec(QStringLiteral("select distinct %1 from %2 where 单号=:n")
+    // On a kept statement: every save of the kind asks it.
+    const QList<QVariantList> rows =
+        m_db.rows(QStringLiteral("select distinct %1 from %2 where 单号=:n")
                       .arg(SqlName(kind.orderMatch->lineOrderColumn), SqlName(kind.lineTable)),
                   {{"n", number}});
-    while (rows.next()) {
-        const QString order = rows.value(0).toString().trimmed();
+    for (const QVariantList &row : rows) {
+        const QString order = row[0].toString().trimmed();
         // Windows write "-" for a line that names no order.
         if (!order.isEmpty() && order != u"-")
             orders << order;

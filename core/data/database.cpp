@@ -146,14 +146,16 @@ bool changesSchema(const QString &sql)
     });
 }
 
-bool bindAndRun(QSqlQuery &query, const SqlParams &params)
+QStringList placeholdersOf(const SqlParams &params)
 {
-    for (auto it = params.constBegin(); it != params.constEnd(); ++it)
-        query.bindValue(u':' + it.key(), toSqlValue(it.value()));
-    return query.exec();
+    QStringList placeholders;
+    placeholders.reserve(params.size());
+    for (auto it = params.keyBegin(); it != params.keyEnd(); ++it)
+        placeholders << u':' + *it;
+    return placeholders;
 }
 
-// The same with the placeholders (":name") of the parameters' names, in their order, at hand.
+// Binds the parameters by the placeholders (":name") of their names, in their order, and runs.
 bool bindAndRun(QSqlQuery &query, const SqlParams &params, const QStringList &placeholders)
 {
     auto placeholder = placeholders.cbegin();
@@ -298,7 +300,7 @@ QSqlQuery *Database::run(const QString &sql, const SqlParams &params, bool rowsT
     reopenIfClosed();
     if (StatementCache::Statement *kept = m_statements.find(sql);
         kept && kept->takes(params) && !(rowsToCaller && kept->returnsRows)) {
-        if (!bindAndRun(kept->query, params))
+        if (!bindAndRun(kept->query, params, kept->placeholders))
             throw failure(m_statements.take(sql), sql);
         return &kept->query;
     }
@@ -306,7 +308,8 @@ QSqlQuery *Database::run(const QString &sql, const SqlParams &params, bool rowsT
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     // Results are read once, front to back: a forward-only query keeps no copy of its rows.
     query.setForwardOnly(true);
-    if (!query.prepare(sql) || !bindAndRun(query, params))
+    QStringList placeholders = placeholdersOf(params);
+    if (!query.prepare(sql) || !bindAndRun(query, params, placeholders))
         throw failure(std::move(query), sql);
     if (changesSchema(sql)) {
         m_statements.clear();
@@ -318,7 +321,9 @@ QSqlQuery *Database::run(const QString &sql, const SqlParams &params, bool rowsT
         unkept = std::move(query);
         return nullptr;
     }
-    return &m_statements.keep(sql, {std::move(query), params.keys(), returnsRows}).query;
+    return &m_statements
+                .keep(sql, {std::move(query), params.keys(), returnsRows, std::move(placeholders)})
+                .query;
 }
 
 QSqlQuery Database::exec(const QString &sql, const SqlParams &params)
@@ -335,12 +340,11 @@ QSqlQuery Database::exec(const QString &sql, const SqlParams &params)
 void Database::execEach(const QString &sql, const QList<SqlParams> &paramSets)
 {
     // The statement is looked up once; the rows after the first that bring the same names run
-    // on it directly, bound through placeholders made once.
+    // on it directly.
     StatementCache::Statement *kept = nullptr;
-    QStringList placeholders;
     for (const SqlParams &params : paramSets) {
         if (kept && kept->takes(params)) {
-            if (!bindAndRun(kept->query, params, placeholders))
+            if (!bindAndRun(kept->query, params, kept->placeholders))
                 throw failure(m_statements.take(sql), sql);
             kept->query.finish();
             continue;
@@ -352,9 +356,6 @@ void Database::execEach(const QString &sql, const QList<SqlParams> &paramSets)
             continue;
         ran->finish();
         kept = m_statements.find(sql);
-        placeholders.clear();
-        for (const QString &name : kept->names)
-            placeholders << u':' + name;
     }
 }
 

@@ -23,6 +23,8 @@ public:
         // Whether it returns rows: such a statement runs again only for the data layer's own
         // reads, never when its rows go to a caller.
         bool returnsRows = false;
+        // ":name" of each name, made once: a run binds by them without making them again.
+        QStringList placeholders;
 
         bool takes(const QVariantMap &params) const;
     };

@@ -45,49 +45,67 @@ QString boundList(const QString &prefix, const QStringList &documents, SqlParams
     return names.join(u',');
 }
 
-// Moves the settled total and flag of each document's rows in `table`, a few hundred documents
-// per statement: `amountColumn` grows by the change, `flagColumn` is 1 where the move pays the
-// rest and 0 elsewhere.
-void MoveSettled(Database &db, const QString &table, const QString &numberColumn,
-                 const QString &amountColumn, const QString &flagColumn,
-                 const QList<SettledMove> &moves)
+// A few hundred documents' moves bound once for the statements of every table they move:
+// each document is `:d<i>` and its change `:a<i>`, named again in the statement's list and its
+// closing list, so each table's update binds two values per document, and the text and values
+// are made once for the target and its followers.
+struct BoundMoves {
+    SqlParams params;
+    QString changes;   // " when :d0 then cast(:a0 as numeric)…"
+    QString documents; // ":d0,:d1,…"
+    QString closing;   // the documents the move pays in full, empty when none
+};
+
+BoundMoves BindMoves(const QList<SettledMove> &moves)
 {
-    for (qsizetype first = 0; first < moves.size(); first += DocumentsPerStatement) {
-        const QList<SettledMove> chunk = moves.mid(first, DocumentsPerStatement);
-        SqlParams params;
-        QStringList documents, changes, closing;
-        for (qsizetype i = 0; i < chunk.size(); ++i) {
-            documents << chunk[i].document;
-            changes << QStringLiteral(" when :d%1 then cast(:a%1 as numeric)").arg(i);
-            params.insert(QStringLiteral("d%1").arg(i), chunk[i].document);
-            params.insert(QStringLiteral("a%1").arg(i), chunk[i].change.toSqlText());
-            if (chunk[i].closes)
-                closing << chunk[i].document;
-        }
-        const QString flag =
-            closing.isEmpty()
-                ? QStringLiteral("0")
-                : QStringLiteral("case when %1 in (%2) then 1 else 0 end")
-                      .arg(SqlName(numberColumn), boundList(QStringLiteral("c"), closing, params));
-        db.exec(QStringLiteral("update %1 set %2=%2+case %3%4 end,%5=%6 where %3 in (%7)")
-                    .arg(SqlName(table), SqlName(amountColumn), SqlName(numberColumn),
-                         changes.join(QString()), SqlName(flagColumn), flag,
-                         boundList(QStringLiteral("n"), documents, params)),
-                params);
+    BoundMoves bound;
+    for (qsizetype i = 0; i < moves.size(); ++i) {
+        const QString index = QString::number(i);
+        const QString document = QStringLiteral(":d") + index;
+        bound.changes += QStringLiteral(" when ") + document + QStringLiteral(" then cast(:a") +
+                         index + QStringLiteral(" as numeric)");
+        bound.documents += (i == 0 ? QString() : QStringLiteral(",")) + document;
+        if (moves[i].closes)
+            bound.closing += (bound.closing.isEmpty() ? QString() : QStringLiteral(",")) + document;
+        bound.params.insert(QStringLiteral("d") + index, moves[i].document);
+        bound.params.insert(QStringLiteral("a") + index, moves[i].change.toSqlText());
     }
+    return bound;
 }
 
+// Moves the settled total and flag of each bound document's rows in `table`: `amountColumn`
+// grows by the change, `flagColumn` is 1 where the move pays the rest and 0 elsewhere. No
+// document is numbered '-' (a service ticket's 维护单号 before its completion): said in the
+// statement, so that an index of the numbered rows alone serves it instead of a scan of the
+// table.
+void MoveSettled(Database &db, const QString &table, const QString &numberColumn,
+                 const QString &amountColumn, const QString &flagColumn, const BoundMoves &bound)
+{
+    const QString number = SqlName(numberColumn);
+    const QString flag =
+        bound.closing.isEmpty()
+            ? QStringLiteral("0")
+            : QStringLiteral("case when %1 in (%2) then 1 else 0 end").arg(number, bound.closing);
+    db.exec(QStringLiteral("update %1 set %2=%2+case %3%4 end,%5=%6 where %3 in (%7) and %3<>'-'")
+                .arg(SqlName(table), SqlName(amountColumn), number, bound.changes,
+                     SqlName(flagColumn), flag, bound.documents),
+            bound.params);
+}
+
+// The target's and its followers' settled totals and flags, a few hundred documents per
+// statement.
 void MoveTargetAndFollowers(Database &db, const SettleTarget &target,
                             const QList<SettledMove> &moves)
 {
-    if (moves.isEmpty())
-        return;
-    MoveSettled(db, target.table, target.numberColumn, target.settledColumn, target.flagColumn,
-                moves);
-    if (!target.followers)
-        return;
-    for (const SettleFollower &f : *target.followers)
-        MoveSettled(db, f.table, f.numberColumn, f.amountColumn, f.flagColumn, moves);
+    for (qsizetype first = 0; first < moves.size(); first += DocumentsPerStatement) {
+        const BoundMoves bound = BindMoves(moves.mid(first, DocumentsPerStatement));
+        MoveSettled(db, target.table, target.numberColumn, target.settledColumn, target.flagColumn,
+                    bound);
+        if (!target.followers)
+            continue;
+        for (const SettleFollower &f : *target.followers)
+            MoveSettled(db, f.table, f.numberColumn, f.amountColumn, f.flagColumn, bound);
+    }
 }
 
 // What the locked row of an item holds.
@@ -107,18 +125,19 @@ QHash<QString, LockedItem> LockItems(Database &db, const SettleTarget &target,
         SqlParams params;
         const QString list =
             boundList(QStringLiteral("n"), documents.mid(first, DocumentsPerStatement), params);
-        QSqlQuery rows = db.exec(QStringLiteral("select %1,%2,%3,%4 from %5 where %1 in (%6) "
-                                                "order by %1%7")
-                                     .arg(SqlName(target.numberColumn), target.amountExpression,
-                                          SqlName(target.settledColumn), SqlName(target.flagColumn),
-                                          SqlName(target.table), list, db.dialect().forUpdate()),
-                                 params);
-        while (rows.next()) {
-            const QString document = rows.value(0).toString();
+        // Read on a kept statement: the next settlement of as many items runs it again rather
+        // than preparing it anew.
+        const QList<QVariantList> rows =
+            db.rows(QStringLiteral("select %1,%2,%3,%4 from %5 where %1 in (%6) order by %1%7")
+                        .arg(SqlName(target.numberColumn), target.amountExpression,
+                             SqlName(target.settledColumn), SqlName(target.flagColumn),
+                             SqlName(target.table), list, db.dialect().forUpdate()),
+                    params);
+        for (const QVariantList &row : rows) {
+            const QString document = row[0].toString();
             if (!locked.contains(document))
-                locked.insert(document,
-                              {Money::fromSql(rows.value(1)), Money::fromSql(rows.value(2)),
-                               rows.value(3).toInt() != 0});
+                locked.insert(document, {Money::fromSql(row[1]), Money::fromSql(row[2]),
+                                         row[3].toInt() != 0});
         }
     }
     return locked;
@@ -147,12 +166,15 @@ const SettleTarget &OpenItemTarget()
                 const qsizetype last = std::min(lines.size(), first + DocumentsPerStatement);
                 for (qsizetype i = first; i < last; ++i) {
                     const SettleLine &line = lines[i];
-                    rows << QStringLiteral("(:a%1,:b%1,:c%1,:d%1,:e%1)").arg(i);
-                    params.insert(QStringLiteral("a%1").arg(i), line.settlement);
-                    params.insert(QStringLiteral("b%1").arg(i), line.document);
-                    params.insert(QStringLiteral("c%1").arg(i), line.full.toSqlText());
-                    params.insert(QStringLiteral("d%1").arg(i), line.before.toSqlText());
-                    params.insert(QStringLiteral("e%1").arg(i), line.amount.toSqlText());
+                    const QString n = QString::number(i);
+                    rows << QStringLiteral("(:a") + n + QStringLiteral(",:b") + n +
+                                QStringLiteral(",:c") + n + QStringLiteral(",:d") + n +
+                                QStringLiteral(",:e") + n + u')';
+                    params.insert(u'a' + n, line.settlement);
+                    params.insert(u'b' + n, line.document);
+                    params.insert(u'c' + n, line.full.toSqlText());
+                    params.insert(u'd' + n, line.before.toSqlText());
+                    params.insert(u'e' + n, line.amount.toSqlText());
                 }
                 db.exec(QStringLiteral("insert into 财_结算明细(单号,单据号,总金额,结算金额,"
                                        "本次款项) values %1")

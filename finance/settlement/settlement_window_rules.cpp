@@ -419,9 +419,11 @@ void SettlementWindowRules::showSaved(const SavedReceipt &saved)
     while (m_headers.size() > LatestCount)
         m_headers.removeFirst();
     m_current = int(m_headers.size()) - 1;
+    // Only lines with an amount were written; a party's other open items are left out.
     QHash<QString, Line> composed;
     for (const Line &line : std::as_const(m_lines))
-        composed.insert(line.document, line);
+        if (!line.amount.isZero())
+            composed.insert(line.document, line);
     m_lines.clear();
     for (const SettleLine &written : saved.lines) {
         Line line = composed.value(written.document);
