@@ -93,7 +93,7 @@ void enterSalesBill(DocumentFrame &frame, SalesBillRules &rules, RecordedMessage
 
 // The rows the save of a bill of customer 7 with `lines` writes, with plain statements in one
 // transaction: header, lines, stock out, daily totals of the lines (by goods and by branch) and
-// of the bills, approval row, receivable and log.
+// of the bills (by branch and by customer), approval row, receivable and log.
 void saveSalesBillWithStatements(GoodsAccountSet &set, const QString &number,
                                  const QList<EnteredLine> &lines)
 {
@@ -135,6 +135,10 @@ void saveSalesBillWithStatements(GoodsAccountSet &set, const QString &number,
     AddToKeptRows(db, QStringLiteral("销售单据日汇总"), {"日期", "shopid"},
                   {"行数", "实收金额", "销售成本"},
                   {{day, 1, 1, total.toSqlText(), cost.rounded(2).toSqlText()}});
+    AddToKeptRows(db, QStringLiteral("销售客户日汇总"), {"日期", "shopid", "客户编号"},
+                  {"行数", "销售总额万分", "实收金额万分", "销售成本万分"},
+                  {{day, 1, 7, 1, qlonglong(total.units()), qlonglong(total.units()),
+                    qlonglong(cost.rounded(2).units())}});
     InsertApprovalBare(db, number, 90105, QStringLiteral("销售出仓"), day, total);
     InsertOpenItemBare(
         db, {number, 90105, QStringLiteral("借"), 7, -1, total, Money(), day, day.addDays(30)});

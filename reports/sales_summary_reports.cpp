@@ -30,6 +30,14 @@ QList<ReportTotal> billSumTotals()
             total("m5", "利润总额：", "利润小计", "￥0.00")};
 }
 
+// The bill totals of the summaries from the bills' daily totals per customer (销售客户日汇总 t,
+// kept in 1/10000 units), under the same names.
+const QString kKeptBillSums =
+    QStringLiteral("sum(t.销售总额万分)*0.0001 as 销售总额,sum(t.折扣金额万分)*0.0001 as 折扣金额,"
+                   "sum(t.应交税金万分)*0.0001 as 应交税金,sum(t.实收金额万分)*0.0001 as 实收金额,"
+                   "sum(t.销售成本万分)*0.0001 as 销售成本,"
+                   "(sum(t.实收金额万分)-sum(t.销售成本万分))*0.0001 as 利润小计");
+
 const QStringList kBillSumNames{QStringLiteral("销售总额"), QStringLiteral("折扣总额"),
                                 QStringLiteral("税金总额"), QStringLiteral("实收总额"),
                                 QStringLiteral("利润总额")};
@@ -140,18 +148,32 @@ const ReportMember &CustomerSalesSumReport()
             // The customer's name is looked up per listed row, not joined: the list's order needs
             // no name, so both engines look up the names of a page's rows only, after the sort
             // (PostgreSQL merge-joined every customer to the sums). The filters name the bills'
-            // keys (billKeyFilters). The footers count and add up the same sums without names.
-            const QString sums = QStringLiteral(" from 销售主表 h where 1=1") +
-                                 r.dates(QStringLiteral("h.销售日期"), true) +
-                                 billKeyFilters(r, QStringLiteral("h.")) +
-                                 QStringLiteral(" group by h.客户编号");
+            // keys (billKeyFilters). Unless a salesman or warehouse filters them, the sums come
+            // from the bills' daily totals per customer, whose key holds the customer and the
+            // branch: narrow rows with integer sums, read from their index alone.
+            const bool kept = r.filter.text(1).isEmpty() &&
+                              (r.filter.choice(0) == 0 || r.filter.text(0).isEmpty());
+            const QString alias = kept ? QStringLiteral("t.") : QStringLiteral("h.");
+            const QString where = (kept ? QStringLiteral(" from 销售客户日汇总 t where 1=1") +
+                                              r.dates(QStringLiteral("t.日期"), true)
+                                        : QStringLiteral(" from 销售主表 h where 1=1") +
+                                              r.dates(QStringLiteral("h.销售日期"), true)) +
+                                  billKeyFilters(r, alias);
+            const QString sums = kept ? kKeptBillSums : kBillSums;
             ReportQuery query = salesQuery(
                 r,
                 QStringLiteral("select s.*,coalesce((select c.名称 from Zorvik_客户资料 c where "
-                               "c.编号=s.客户编号),'') as 客户名称 from (select h.客户编号,") +
-                    kBillSums + sums + QStringLiteral(") s"),
+                               "c.编号=s.客户编号),'') as 客户名称 from (select %1客户编号,")
+                        .arg(alias) +
+                    sums + where + QStringLiteral(" group by %1客户编号) s").arg(alias),
                 {QStringLiteral("销售总额"), QStringLiteral("客户编号")}, true);
-            query.totals = QStringLiteral("select 1 as 客户名称,") + kBillSums + sums;
+            // The footers: the customers counted and the sums added up in the same pass, without
+            // grouping the range's rows a second time (the count is of listed rows, so the
+            // footers add up the one row's count).
+            query.totals =
+                QStringLiteral("select count(distinct %1客户编号) as 客户名称,").arg(alias) + sums +
+                where;
+            query.totalsCounted = true;
             return query;
         };
         m.printVariables = [](const ReportFrame &frame) {

@@ -356,6 +356,18 @@ void addBillDaySummaries(Database &db)
     addTradeDayTotals(db, {QStringLiteral("销售单据日汇总"), QStringLiteral("销售pos单据日汇总")});
 }
 
+// Sets whose sales bills had no daily totals per customer: the table with its index by day,
+// filled from the bills.
+void addCustomerBillDaySummaries(Database &db)
+{
+    static const QRegularExpression byDay(
+        QStringLiteral("^CREATE INDEX ix_sale_customer_day_sums "));
+    addTradeDayTotals(db, {QStringLiteral("销售客户日汇总")});
+    SchemaBuilder::createMissing(
+        db, SchemaBuilder::statementsOf(QStringLiteral("trade.sql")).filter(byDay),
+        SchemaBuilder::Refused::Fails);
+}
+
 // Sets whose till lines' daily totals per branch had no quantity: the column, filled from the
 // lines.
 void addTillBranchDayQuantity(Database &db)
@@ -526,6 +538,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {49, QStringLiteral("POS商品日汇总日期索引包含商品编号"), true, carryGoodsInTillDayIndex},
         {50, QStringLiteral("建立结算窗口往来单位的未结往来索引"), true, addOpenItemPartyIndexes},
         {51, QStringLiteral("建立销售和POS单据的机构日汇总"), false, addBillDaySummaries},
+        {52, QStringLiteral("建立销售单据的客户日汇总"), false, addCustomerBillDaySummaries},
         {53, QStringLiteral("建立结算窗口按机构查询单据和列出往来单位的索引"), true,
          indexSettlementSearchesAndOpenItemsByBranch},
     };

@@ -28,10 +28,13 @@ QString groupedLines(Database &db, const PostingKind &kind, const LineDaySummary
     const QString day = headerDay(db, summary);
     QStringList lineKeys;
     for (const QString &key : summary.keys)
-        lineKeys << QStringLiteral("l.") + SqlName(key);
+        lineKeys << (summary.ofHeaders ? QStringLiteral("h.") : QStringLiteral("l.")) +
+                        SqlName(key);
     QStringList sums;
     for (const auto &[column, expression] : summary.sums)
-        sums << QStringLiteral("%1*round(sum(%2),4)").arg(sign, expression);
+        sums << (summary.inUnits ? QStringLiteral("%1*sum(cast(round(%2*10000) as bigint))")
+                                 : QStringLiteral("%1*round(sum(%2),4)"))
+                    .arg(sign, expression);
     const QStringList dayAndBranch{day, QStringLiteral("h.") + SqlName(kind.branchColumn)};
     const QString groups = (lineKeys + dayAndBranch).join(u',');
     const QString ordered = order == RowOrder::Keys ? groups : (dayAndBranch + lineKeys).join(u',');
@@ -66,28 +69,34 @@ QString summaryColumns(const LineDaySummary &summary)
 }
 
 // The rows of the summary that the lines of :n may have left without lines: those of the
-// lines' goods (the first key column), or of the header's day and branch.
+// lines' goods (the first key column), or of the header's day, branch and keys.
 QString keysOfDocument(Database &db, const PostingKind &kind, const LineDaySummary &summary)
 {
-    if (!summary.keys.isEmpty()) {
+    if (!summary.ofHeaders && !summary.keys.isEmpty()) {
         const QString first = SqlName(summary.keys.first());
         return QStringLiteral("%1 in (select l.%1 from %2 l where l.%3=:n)")
             .arg(first, SqlName(kind.lineTable), SqlName(kind.lineNumberColumn));
     }
     const QString header = QStringLiteral("from %1 h where h.%2=:n")
                                .arg(SqlName(kind.headerTable), SqlName(kind.numberColumn));
-    return QStringLiteral("日期 in (select %1 %2) and shopid in (select h.%3 %2)")
-        .arg(headerDay(db, summary), header, SqlName(kind.branchColumn));
+    QString keys = QStringLiteral("日期 in (select %1 %2) and shopid in (select h.%3 %2)")
+                       .arg(headerDay(db, summary), header, SqlName(kind.branchColumn));
+    for (const QString &key : summary.keys)
+        keys += QStringLiteral(" and %1 in (select h.%1 %2)").arg(SqlName(key), header);
+    return keys;
 }
 
 void addLines(Database &db, const PostingKind &kind, const LineDaySummary &summary,
               const QString &number, int sign)
 {
     const QString table = SqlName(summary.table);
-    // Rounded again so that SQLite's floating decimals do not drift from the exact sums.
+    // Rounded again so that SQLite's floating decimals do not drift from the exact sums; whole
+    // units add up exactly.
     QStringList updates{QStringLiteral("行数=%1.行数+excluded.行数").arg(table)};
     for (const auto &sum : summary.sums)
-        updates << QStringLiteral("%2=round(%1.%2+excluded.%2,4)").arg(table, SqlName(sum.first));
+        updates << (summary.inUnits ? QStringLiteral("%2=%1.%2+excluded.%2")
+                                    : QStringLiteral("%2=round(%1.%2+excluded.%2,4)"))
+                       .arg(table, SqlName(sum.first));
     const SqlParams params{{"n", number}};
     db.exec(QStringLiteral("insert into %1(%2) %3 on conflict (%4) do update set %5")
                 .arg(table, summaryColumns(summary),

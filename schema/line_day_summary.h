@@ -15,13 +15,15 @@ struct PostingKind;
 // with the sales returns', per branch alone (no keys), so that a year's sums of every goods
 // read one row per day and branch. A summary of the documents themselves (`ofHeaders`) sums
 // header expressions per day and branch instead and counts the documents: the sales bills' and
-// till sales' amounts due (销售单据日汇总, 销售pos单据日汇总).
+// till sales' amounts due (销售单据日汇总, 销售pos单据日汇总), and per customer the sales bills'
+// amounts (销售客户日汇总, in whole units of 1/10000).
 struct LineDaySummary {
     QString table;
     QString dayColumn; // the header's date or moment the day is taken from
     QStringList keys; // line columns in the key before 日期 and shopid (商品编号 first, if any)
     QList<QPair<QString, QString>> sums; // summary column, expression over the line `l`
-    bool ofHeaders = false; // sums over the header `h` alone, one per document; no keys
+    bool ofHeaders = false; // sums over the header `h` alone, one per document; keys of it
+    bool inUnits = false;   // sums kept as whole 1/10000 units (BIGINT columns), exact as they add
 };
 
 // Adds the lines of `number` to each of the kind's daily totals (sign 1) or takes them off (−1),

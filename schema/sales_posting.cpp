@@ -57,6 +57,17 @@ const PostingKind &SalesBillPosting()
                            {},
                            {{QStringLiteral("实收金额"), QStringLiteral("h.实收金额")},
                             {QStringLiteral("销售成本"), QStringLiteral("h.销售成本")}},
+                           true},
+            // The bills' amounts by customer: the customer sales sum.
+            LineDaySummary{QStringLiteral("销售客户日汇总"),
+                           QStringLiteral("销售日期"),
+                           {QStringLiteral("客户编号")},
+                           {{QStringLiteral("销售总额万分"), QStringLiteral("h.销售总额")},
+                            {QStringLiteral("折扣金额万分"), QStringLiteral("h.折扣金额")},
+                            {QStringLiteral("应交税金万分"), QStringLiteral("h.应交税金")},
+                            {QStringLiteral("实收金额万分"), QStringLiteral("h.实收金额")},
+                            {QStringLiteral("销售成本万分"), QStringLiteral("h.销售成本")}},
+                           true,
                            true}};
         return k;
     }();

@@ -43,6 +43,7 @@ const QStringList &BusinessDocumentTables()
         QStringLiteral("销售pos日汇总"),
         QStringLiteral("销售pos店日汇总"),
         QStringLiteral("销售单据日汇总"),
+        QStringLiteral("销售客户日汇总"),
         QStringLiteral("销售pos单据日汇总"),
         QStringLiteral("销售退货店日汇总"),
         QStringLiteral("Zorvik_会员积分表"),

@@ -314,6 +314,29 @@ CREATE TABLE 销售单据日汇总 (
     PRIMARY KEY (日期, shopid)
 );
 
+-- Daily totals of the sales bills per customer, kept by their posting after those per branch:
+-- per day of 销售日期, branch and 客户编号, the bills' amounts summed in whole 1/10000 units
+-- (integers sum and group far faster than decimals) and their number (行数). A customer rarely
+-- buys twice a day, so the rows are about as many as the bills, but narrow: the customer sales
+-- sum groups a range of them by customer instead of the bills.
+CREATE TABLE 销售客户日汇总 (
+    日期 DATE NOT NULL,
+    shopid INTEGER NOT NULL,
+    客户编号 INTEGER NOT NULL,
+    行数 INTEGER NOT NULL DEFAULT 0,
+    销售总额万分 BIGINT NOT NULL DEFAULT 0,
+    折扣金额万分 BIGINT NOT NULL DEFAULT 0,
+    应交税金万分 BIGINT NOT NULL DEFAULT 0,
+    实收金额万分 BIGINT NOT NULL DEFAULT 0,
+    销售成本万分 BIGINT NOT NULL DEFAULT 0,
+    PRIMARY KEY (日期, shopid, 客户编号)
+);
+
+-- A range of days, of every branch or one, with the sums: the customer sales sum reads the
+-- index alone.
+CREATE INDEX ix_sale_customer_day_sums ON 销售客户日汇总 (日期, shopid, 客户编号, 销售总额万分,
+    折扣金额万分, 应交税金万分, 实收金额万分, 销售成本万分);
+
 -- The bill list of the browsers: header with the names of warehouse, salesperson and customer.
 CREATE VIEW 销售主表视图 AS
 SELECT h.*, w.仓库名字 AS 销售仓, COALESCE(e.名字, '') AS 销售人员,

@@ -1,5 +1,7 @@
+#include "core/data/transaction.h"
 #include "reports/sales_reports.h"
 #include "schema/line_day_summary.h"
+#include "schema/sales_posting.h"
 #include "tests/reports/report_fixture.h"
 
 namespace {
@@ -168,10 +170,12 @@ TEST_P(SalesReportsTest, BillSumsPerCustomerSalesmanAndWarehouse)
     EXPECT_EQ(warehouses->footerText(QStringLiteral("仓库")), QStringLiteral("仓库合共= 2 项"));
 }
 
-// More customers than a page, some gone from the customer list: the customer sums list the
+// More customers than a page, some gone from the customer list, one bill rewritten to another
+// customer, day, branch and amount and one deleted by their postings: the customer sums list the
 // bills of the range grouped by customer as the header view groups them, filtered by the view's
 // names (customer by part, salesman and warehouse exactly) and the branch, in the same order;
-// and the footers, read from their own statement, add up the listed rows.
+// and the footers, read from their own statement, add up the listed rows. Unfiltered by
+// salesman and warehouse they are read from the bills' daily totals per customer.
 TEST_P(SalesReportsTest, CustomerSumsOfManyPagesAreTheViewsGroupsWithTheirFooters)
 {
     QStringList customers, bills;
@@ -200,44 +204,81 @@ TEST_P(SalesReportsTest, CustomerSumsOfManyPagesAreTheViewsGroupsWithTheirFooter
                "销售单号,客户编号,销售员,销售仓库,销售日期,销售总额,折扣金额,应交税金,"
                "实收金额,销售成本,shopid",
                bills);
+    RebuildLineDaySummaries(*business);
+    // Two bills saved through the posting after that: P1 rewritten to another customer, day,
+    // branch and amounts, P2 deleted.
+    insertRows("销售主表",
+               "销售单号,客户编号,销售员,销售仓库,销售日期,销售总额,折扣金额,应交税金,实收金额,"
+               "销售成本,shopid",
+               {"('P1',1001,601,1,'2024-06-04',40,1,0.5,39.5,20,1)",
+                "('P2',1002,601,1,'2024-06-04',30,0,0,30,12,1)"});
+    insertRows("销售明细", "单号,商品编号,数量,商品价格,进价",
+               {"('P1',1,4,10,5)", "('P2',3,3,10,4)"});
+    const PostingKind &bill = SalesBillPosting();
+    PostingService postings(*business);
+    postings.post(bill, QStringLiteral("P1"), 1000);
+    postings.post(bill, QStringLiteral("P2"), 1000);
+    {
+        Transaction transaction(*business);
+        postings.removeLines(bill, QStringLiteral("P1"));
+        business->exec(QStringLiteral("update 销售主表 set 客户编号=1003,shopid=2,销售日期="
+                                      "'2024-06-05',销售总额=500.5,应交税金=0.0001 where "
+                                      "销售单号='P1'"));
+        postings.post(bill, QStringLiteral("P1"), 1000);
+        transaction.commit();
+    }
+    {
+        Transaction transaction(*business);
+        postings.removeDocument(bill, QStringLiteral("P2"));
+        business->exec(QStringLiteral("delete from 销售主表 where 销售单号='P2'"));
+        transaction.commit();
+    }
     auto frame = open(CustomerSalesSumReport());
     const struct {
         int branch;
         int choice; // 0 customer, 1 salesman
-        const char *text, *warehouse, *viewCondition;
-    } cases[] = {{0, 0, "", "", ""},
-                 {2, 0, "", "", " and shopid=2"},
-                 {0, 0, "王", "", " and 客户名称 like '%王%'"},
-                 {0, 1, "张三", "", " and 销售人员='张三'"},
-                 {1, 0, "", "总仓", " and 销售仓='总仓' and shopid=1"},
-                 {0, 0, "", "分仓'%_", " and 销售仓='分仓''%_'"}};
+        const char *text, *warehouse;
+        int from, to; // days of June
+        const char *viewCondition;
+    } cases[] = {{0, 0, "", "", 1, 11, ""},
+                 {2, 0, "", "", 1, 11, " and shopid=2"},
+                 {0, 0, "王", "", 1, 11, " and 客户名称 like '%王%'"},
+                 {0, 1, "张三", "", 1, 11, " and 销售人员='张三'"},
+                 {1, 0, "", "总仓", 1, 11, " and 销售仓='总仓' and shopid=1"},
+                 {0, 0, "", "分仓'%_", 1, 11, " and 销售仓='分仓''%_'"},
+                 {0, 0, "", "", 3, 7, ""},
+                 {1, 0, "王", "", 2, 8, " and 客户名称 like '%王%' and shopid=1"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.viewCondition);
         frame->setBranch({c.branch, {}});
+        frame->filter.from = QDate(2024, 6, c.from);
+        frame->filter.to = QDate(2024, 6, c.to);
         query(*frame, {QString::fromUtf8(c.text), QString::fromUtf8(c.warehouse)}, {c.choice});
         ASSERT_TRUE(frame->rows().canFetchMore());
         expectFootersOfTheListedRows(*frame);
         QSqlQuery grouped = business->exec(
-            QStringLiteral(
-                "select 客户编号,客户名称,sum(销售总额),sum(实收金额)-sum(销售成本) from "
-                "销售主表视图 where 销售日期>='2024-06-01' and 销售日期<'2024-06-12'") +
-            QString::fromUtf8(c.viewCondition) +
-            QStringLiteral(
-                " group by 客户编号,客户名称 order by sum(销售总额) desc,客户编号 desc"));
+            QStringLiteral("select 客户编号,客户名称,sum(销售总额),sum(折扣金额),sum(应交税金),"
+                           "sum(实收金额),sum(实收金额)-sum(销售成本) from "
+                           "销售主表视图 where 销售日期 between :from and :to") +
+                QString::fromUtf8(c.viewCondition) +
+                QStringLiteral(
+                    " group by 客户编号,客户名称 order by sum(销售总额) desc,客户编号 desc"),
+            {{"from", frame->filter.from}, {"to", frame->filter.to}});
         QStringList expected, listed;
-        while (grouped.next())
-            expected << QStringLiteral("%1 %2 %3 %4")
-                            .arg(grouped.value(0).toString(), grouped.value(1).toString(),
-                                 PlainNumberText(*Money::fromValue(grouped.value(2))),
-                                 PlainNumberText(*Money::fromValue(grouped.value(3))));
-        for (int row = 0; row < frame->rows().recordCount(); ++row)
-            listed << QStringLiteral("%1 %2 %3 %4")
-                          .arg(frame->rows().valueAt(row, QStringLiteral("客户编号")).toString(),
-                               frame->rows().valueAt(row, QStringLiteral("客户名称")).toString(),
-                               PlainNumberText(*Money::fromValue(
-                                   frame->rows().valueAt(row, QStringLiteral("销售总额")))),
-                               PlainNumberText(*Money::fromValue(
-                                   frame->rows().valueAt(row, QStringLiteral("利润小计")))));
+        while (grouped.next()) {
+            QStringList row{grouped.value(0).toString(), grouped.value(1).toString()};
+            for (int i = 2; i < 7; ++i)
+                row << PlainNumberText(*Money::fromValue(grouped.value(i)));
+            expected << row.join(u' ');
+        }
+        for (int r = 0; r < frame->rows().recordCount(); ++r) {
+            QStringList row{frame->rows().valueAt(r, QStringLiteral("客户编号")).toString(),
+                            frame->rows().valueAt(r, QStringLiteral("客户名称")).toString()};
+            for (const char *field : {"销售总额", "折扣金额", "应交税金", "实收金额", "利润小计"})
+                row << PlainNumberText(
+                    *Money::fromValue(frame->rows().valueAt(r, QString::fromUtf8(field))));
+            listed << row.join(u' ');
+        }
         EXPECT_EQ(listed, expected);
     }
 }

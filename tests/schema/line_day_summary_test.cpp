@@ -30,7 +30,7 @@ struct SoldLine {
 
 // Sales bills, till sales and sales returns saved, rewritten and deleted as their windows do:
 // header and lines by plain statements, the postings in the same transaction; a rewrite takes
-// the lines off before it changes the header's discount and amounts.
+// the lines off before it changes the header's discount, amounts and customer.
 class TradeDocuments {
 public:
     explicit TradeDocuments(Database &db)
@@ -40,7 +40,7 @@ public:
     }
 
     void save(const PostingKind &kind, const QString &number, const QDateTime &moment, int branch,
-              const QList<SoldLine> &lines, Money discount = Money())
+              const QList<SoldLine> &lines, Money discount = Money(), int customer = 0)
     {
         Transaction transaction(m_db);
         const QString day = kind.lineDaySummaries.front().dayColumn;
@@ -51,17 +51,17 @@ public:
              {"d", tillSale(kind) ? QVariant(moment) : QVariant(moment.date())},
              {"day", moment.date()},
              {"b", branch}});
-        writeAmounts(kind, number, lines, discount);
+        writeAmounts(kind, number, lines, discount, customer);
         insertLines(kind, number, lines);
         m_postings.post(kind, number, 1000);
         transaction.commit();
     }
     void rewrite(const PostingKind &kind, const QString &number, const QList<SoldLine> &lines,
-                 Money discount)
+                 Money discount, int customer = 0)
     {
         Transaction transaction(m_db);
         m_postings.removeLines(kind, number);
-        writeAmounts(kind, number, lines, discount);
+        writeAmounts(kind, number, lines, discount, customer);
         insertLines(kind, number, lines);
         m_postings.post(kind, number, 1000);
         transaction.commit();
@@ -82,9 +82,9 @@ private:
     static bool discounted(const PostingKind &kind) { return kind.headerTable != u"销售退货主表"; }
 
     // The header's discount and its amounts: the sales bill's and till sale's amount due (the
-    // lines' amount less the discount), the sales bill's cost.
+    // lines' amount less the discount), the sales bill's total, tax, cost and customer.
     void writeAmounts(const PostingKind &kind, const QString &number, const QList<SoldLine> &lines,
-                      Money discount)
+                      Money discount, int customer)
     {
         if (!discounted(kind))
             return;
@@ -95,11 +95,16 @@ private:
         }
         m_db.exec(QStringLiteral("update %1 set 折扣比例=:k,实收金额=:a%2 where %3=:n")
                       .arg(kind.headerTable,
-                           tillSale(kind) ? QString() : QStringLiteral(",销售成本=:c"),
+                           tillSale(kind) ? QString()
+                                          : QStringLiteral(",销售成本=:c,销售总额=:t,折扣金额=:k,"
+                                                           "应交税金=:x,客户编号=:u"),
                            kind.numberColumn),
                   {{"k", discount.toSqlText()},
                    {"a", (amount - discount).toSqlText()},
                    {"c", cost.toSqlText()},
+                   {"t", amount.toSqlText()},
+                   {"x", cost.dividedBy(Money::fromInt(7)).rounded(4).toSqlText()},
+                   {"u", customer},
                    {"n", number}});
     }
 
@@ -228,13 +233,13 @@ TEST_P(LineDaySummaryTest, TotalsFollowTheLinesAfterRandomSavesRewritesAndDelete
             // Three days, late in the day too, in two branches.
             documents.save(kind, number,
                            QDateTime(QDate(2024, 6, 10 + roll(3)), QTime(roll(2) ? 23 : 8, 59, 59)),
-                           1 + roll(2), lines, discount);
+                           1 + roll(2), lines, discount, 1 + roll(3));
             saved[number] = &kind;
         } else {
             auto it = saved.begin();
             std::advance(it, roll(int(saved.size())));
             if (action == 2) {
-                documents.rewrite(*it->second, it->first, lines, discount);
+                documents.rewrite(*it->second, it->first, lines, discount, 1 + roll(3));
             } else {
                 documents.remove(*it->second, it->first);
                 saved.erase(it);

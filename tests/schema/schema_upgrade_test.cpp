@@ -1123,6 +1123,31 @@ TEST_P(SchemaUpgradeTest, ASetGetsItsReportIndexesMadeAgainWithTheirNewColumns)
     }
 }
 
+// A set made before the sales bills' daily totals per customer: the table and its index come,
+// filled from the bills in 1/10000 units (two bills of one customer, day and branch; one of
+// another branch; one of another customer; one without a date, which no day holds).
+TEST_P(SchemaUpgradeTest, ASetWithSalesBillsGetsTheirDailyTotalsPerCustomer)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    ASSERT_TRUE(newSetObjects.contains(QStringLiteral("ix_sale_customer_day_sums")));
+    db->execDirect(QStringLiteral("DROP TABLE 销售客户日汇总"));
+    db->exec(QStringLiteral(
+        "insert into 销售主表(销售单号,客户编号,销售日期,销售总额,折扣金额,应交税金,实收金额,"
+        "销售成本,shopid) values ('X1',7,'2024-06-01',10.5,0.5,0.0001,10.0001,6.25,2),"
+        "('X2',7,'2024-06-01',3,0,0,3,1.5,2),('X3',7,'2024-06-01',4,0,0,4,2,1),"
+        "('X4',8,'2024-06-02',1.2345,0,0,1.2345,1,2),('X5',7,null,9,0,0,9,9,2)"));
+    SetAccountSetVersion(*db, 51);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(51));
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+    EXPECT_EQ(rows(*db, QStringLiteral("select 日期, shopid, 客户编号, 行数, 销售总额万分, "
+                                       "折扣金额万分, 应交税金万分, 实收金额万分, 销售成本万分 "
+                                       "from 销售客户日汇总 order by 日期, shopid, 客户编号")),
+              (QStringList{QStringLiteral("2024-06-01|1|7|1|40000|0|0|40000|20000"),
+                           QStringLiteral("2024-06-01|2|7|2|135000|5000|1|130001|77500"),
+                           QStringLiteral("2024-06-02|2|8|1|12345|0|0|12345|10000")}));
+}
+
 TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)
 {
     DatabasePtr db = openTestAccountSet(GetParam());
