@@ -177,8 +177,10 @@ void PostingService::removeFlows(const QString &number)
         summary.add(flow.goods, flow.day, flow.warehouse, flow.type, flow.in, flow.out, flow.price,
                     -1);
     }
-    if (flows.isEmpty())
+    if (flows.isEmpty()) {
+        transaction.commit();
         return;
+    }
     QHash<int, GoodsState> states = lockGoods(goods);
     StockValueChange value(m_db, states.keys());
     QMap<std::pair<int, int>, Money> stockChanges;

@@ -393,6 +393,19 @@ TEST_P(PostingTest, ApprovalRowOpenItemAndTotalFollowTheDocument)
     EXPECT_TRUE(documents->stock(1, 1).isZero());
 }
 
+// A document saved without lines moved no stock: rewriting it and deleting it take nothing back
+// and must not fail the transaction they run in.
+TEST_P(PostingTest, ADocumentWithoutLinesIsRewrittenAndDeleted)
+{
+    documents->save(sale, QStringLiteral("X2"), {});
+    documents->rewrite(sale, QStringLiteral("X2"), {{1, money("2"), money("3")}});
+    EXPECT_EQ(documents->stock(1, 1), money("-2"));
+    documents->rewrite(sale, QStringLiteral("X2"), {});
+    EXPECT_TRUE(documents->stock(1, 1).isZero());
+    documents->remove(sale, QStringLiteral("X2"));
+    EXPECT_EQ(documents->count(QStringLiteral("select count(*) from 测试出仓主表")), 0);
+}
+
 // A document that lost its approval row could never be changed or deleted again: the repair
 // gives it an open one from its header, and leaves every other row alone.
 TEST_P(PostingTest, MissingApprovalRowsAreRestored)
