@@ -3,6 +3,7 @@
 #include "core/data/db_error.h"
 #include "core/data/value_types.h"
 
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -87,8 +88,35 @@ std::optional<Money> Money::fromValue(const QVariant &value)
         return fromInt(whole);
     }
     if (IsNumberType(value.typeId())) // SQLite hands back decimals as REAL; exact to 4 places
-        return parse(QString::number(value.toDouble(), 'f', 6));
+        return fromDouble(value.toDouble());
     return parse(value.toString());
+}
+
+std::optional<Money> Money::fromDouble(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    // |value| = significand * 2^exponent exactly, the significand a whole number of 53 bits.
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(value), &exponent);
+    const auto significand = static_cast<int64_t>(std::ldexp(fraction, 53));
+    exponent -= 53;
+    constexpr int64_t Millionths = 1000000;
+    __int128 millionths = 0; // |value| in millionths, rounded half up
+    if (exponent >= 0) {
+        // From 2^63 on a value is far beyond the range; below it the product fits.
+        if (exponent > 10)
+            return std::nullopt;
+        millionths = (static_cast<__int128>(significand) << exponent) * Millionths;
+    } else if (exponent > -100) {
+        const __int128 scaled = static_cast<__int128>(significand) * Millionths;
+        const int shift = -exponent;
+        millionths = (scaled + (static_cast<__int128>(1) << (shift - 1))) >> shift;
+    } // else below a millionth: it rounds to zero
+    const __int128 units = (millionths + 50) / 100;
+    if (units > INT64_MAX)
+        return std::nullopt;
+    return Money(static_cast<int64_t>(value < 0 ? -units : units));
 }
 
 Money Money::fromSql(const QVariant &value)
