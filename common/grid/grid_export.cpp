@@ -140,16 +140,20 @@ public:
         }
     }
 
-    QVariant value(const ExportRow &row, int c) const
+    // The cell's value: a column of a row read on as the row holds it, any other in `scratch`.
+    const QVariant &value(const ExportRow &row, int c, QVariant &scratch) const
     {
         if (m_fields[c] < 0)
-            return m_model.index(row.number, m_columns[c].modelColumn).data(Qt::EditRole);
+            return scratch = m_model.index(row.number, m_columns[c].modelColumn).data(Qt::EditRole);
+        if (row.passing)
+            if (const QVariant *held = row.passing->columnValue(m_fields[c]))
+                return *held;
         // As the grid's model: a value that cannot be had reads as the mark.
         try {
-            return row.passing ? row.passing->value(m_fields[c])
-                               : m_dataset->valueAt(row.number, m_fields[c]);
+            return scratch = row.passing ? row.passing->value(m_fields[c])
+                                         : m_dataset->valueAt(row.number, m_fields[c]);
         } catch (const std::exception &) {
-            return UnreadableMark();
+            return scratch = UnreadableMark();
         }
     }
 
@@ -237,7 +241,8 @@ ExportOutcome WriteSpreadsheet(const QAbstractItemModel &model, const QList<Expo
                                      QStringLiteral("表格行数超出电子表格的上限")};
             for (int c = 0; c < columns.size(); ++c) {
                 const ExportColumn &column = columns[c];
-                const QVariant value = cells.value(row, c);
+                QVariant scratch;
+                const QVariant &value = cells.value(row, c, scratch);
                 if (column.type.isNumber()) {
                     if (IsEmptyFieldValue(value))
                         continue;
@@ -283,7 +288,8 @@ ExportOutcome WriteWebPage(const QAbstractItemModel &model, const QList<ExportCo
             out << "<tr>";
             for (int c = 0; c < columns.size(); ++c) {
                 const ExportColumn &column = columns[c];
-                const QVariant value = cells.value(row, c);
+                QVariant scratch;
+                const QVariant &value = cells.value(row, c, scratch);
                 const std::optional<QString> text = cells.text(row, c, value);
                 if (!text)
                     return Unreadable(row.number, column, value);

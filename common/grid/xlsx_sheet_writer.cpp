@@ -46,6 +46,9 @@ struct XlsxSheetWriter::State {
     QString error; // the first the library reported; written by the thread while it runs
 
     Batch filling;
+    // One encoder for every cell, its state cleared before each: making one per cell cost
+    // more than most cells' conversion.
+    QStringEncoder utf8{QStringEncoder::Utf8};
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<Batch> waiting;
@@ -162,8 +165,8 @@ void XlsxSheetWriter::text(int row, int column, QStringView value, int format)
     const qsizetype start = texts.size();
     // UTF-8 takes at most three bytes for each UTF-16 unit, and the zero byte one more.
     texts.resize(start + 3 * value.size() + 1);
-    QStringEncoder utf8(QStringEncoder::Utf8);
-    char *end = utf8.appendToBuffer(texts.data() + start, value);
+    d->utf8.resetState();
+    char *end = d->utf8.appendToBuffer(texts.data() + start, value);
     *end++ = '\0';
     texts.resize(end - texts.constData());
     d->filling.cells.push_back(Cell{row, column, format, start, 0});

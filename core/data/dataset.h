@@ -86,6 +86,13 @@ public:
     class PassingRow {
     public:
         QVariant value(int fieldIndex) const;
+        // A column of the statement's own value, held by the row, not copied; none for
+        // calculated and lookup fields.
+        const QVariant *columnValue(int fieldIndex) const
+        {
+            return fieldIndex >= 0 && fieldIndex < m_values.size() ? &m_values[fieldIndex]
+                                                                   : nullptr;
+        }
 
     private:
         friend class Dataset;
