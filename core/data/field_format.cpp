@@ -87,15 +87,18 @@ const QString *HeldText(const QVariant &value)
                                                 : nullptr;
 }
 
-// Whether `text` is already a date's ISO text ("2024-01-05", a valid day), as SQLite hands back
-// a date column: it is shown as it is, not read and written again.
-bool IsIsoDateText(const QString &text)
+// Whether `text` begins with a day's ISO text ("2024-01-05", a valid day) not followed by another
+// digit, as SQLite hands back a date or a moment: that day is its first ten characters, taken as
+// they are rather than read and written again.
+bool StartsWithIsoDate(const QString &text)
 {
-    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
+    constexpr qsizetype Length = 10;
+    if (text.size() < Length || text[4] != u'-' || text[7] != u'-' ||
+        (text.size() > Length && text[Length].isDigit()))
         return false;
     int parts[3] = {};
     int *part = parts;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = 0; i < Length; ++i) {
         if (i == 4 || i == 7) {
             ++part;
             continue;
@@ -241,8 +244,8 @@ std::optional<QString> FieldValueText(const QVariant &value, FieldType type, con
     case Kind::Ratio:
         return NumberText(value, type.scale > 0 ? type.scale : 4, true);
     case Kind::Date:
-        if (const QString *text = HeldText(value); text && IsIsoDateText(*text))
-            return *text;
+        if (const QString *text = HeldText(value); text && StartsWithIsoDate(*text))
+            return text->left(10);
         if (const std::optional<QDate> day = ReadDate(value))
             return IsoDateText(*day);
         return std::nullopt;

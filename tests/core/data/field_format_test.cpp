@@ -57,6 +57,8 @@ TEST(FieldFormat, EachTypeShowsItsOwnWayUnlessAFormatSaysOtherwise)
         {QDate(9, 3, 4), date, {}, QStringLiteral("0009-03-04")},
         {QDate(2024, 12, 31), date, {}, QStringLiteral("2024-12-31")},
         {QStringLiteral("2024-02-30"), date, {}, UnreadableMark()},
+        {QStringLiteral("2024-02-29 08:16:46"), date, {}, QStringLiteral("2024-02-29")},
+        {QStringLiteral("2024-01-051"), date, {}, UnreadableMark()},
         {QDate(2024, 1, 5), date, QStringLiteral("yyyy年M月d日"), QStringLiteral("2024年1月5日")},
         // A moment in a date column shows its own day, late evening included.
         {QDateTime(QDate(2024, 1, 5), QTime(23, 30)), date, {}, QStringLiteral("2024-01-05")},
