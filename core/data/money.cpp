@@ -38,10 +38,20 @@ std::optional<int64_t> divideRounded(__int128 value, int64_t divisor)
 
 std::optional<Money> Money::parse(const QString &text)
 {
-    const QString t = text.trimmed();
+    // A view, not a trimmed copy: PostgreSQL hands every amount of a list back as text.
+    const QStringView t = QStringView(text).trimmed();
     if (t.isEmpty())
         return std::nullopt;
-    int i = 0;
+    // The digit a character stands for (any script's digits), -1 for none.
+    const auto digitAt = [&t](qsizetype at) {
+        if (at >= t.size())
+            return -1;
+        const QChar c = t[at];
+        if (c >= u'0' && c <= u'9')
+            return int(c.unicode() - u'0');
+        return c.isDigit() ? c.digitValue() : -1;
+    };
+    qsizetype i = 0;
     bool negative = false;
     if (t[0] == u'-' || t[0] == u'+') {
         negative = t[0] == u'-';
@@ -49,17 +59,17 @@ std::optional<Money> Money::parse(const QString &text)
     }
     __int128 whole = 0;
     int digits = 0;
-    for (; i < t.size() && t[i].isDigit(); ++i, ++digits) {
-        whole = whole * 10 + t[i].digitValue();
+    for (int digit; (digit = digitAt(i)) >= 0; ++i, ++digits) {
+        whole = whole * 10 + digit;
         if (whole > INT64_MAX / Scale)
             return std::nullopt;
     }
     __int128 fraction = 0;
     int fractionDigits = 0;
     if (i < t.size() && t[i] == u'.') {
-        for (++i; i < t.size() && t[i].isDigit(); ++i, ++fractionDigits) {
+        for (int digit; (digit = digitAt(++i)) >= 0; ++fractionDigits) {
             if (fractionDigits < 18)
-                fraction = fraction * 10 + t[i].digitValue();
+                fraction = fraction * 10 + digit;
         }
     }
     if (i != t.size() || digits + fractionDigits == 0)

@@ -27,6 +27,8 @@ TEST(Money, ParsesDecimalTextExactly)
         {"1e2", std::nullopt},   {"", std::nullopt},
         {"1.2.3", std::nullopt}, {"abc", std::nullopt},
         {"-", std::nullopt},     {"99999999999999999999", std::nullopt},
+        {"\t-1.234567", -12346}, {"１２.５", 125000},
+        {"12.", 120000},         {"12.-5", std::nullopt},
     };
     for (const auto &c : cases) {
         const auto parsed = Money::parse(QString::fromUtf8(c.text));
