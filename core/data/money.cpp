@@ -99,6 +99,8 @@ std::optional<Money> Money::fromValue(const QVariant &value)
     }
     if (IsNumberType(value.typeId())) // SQLite hands back decimals as REAL; exact to 4 places
         return fromDouble(value.toDouble());
+    if (value.typeId() == QMetaType::QString) // PostgreSQL's numeric: read where it lies
+        return parse(*static_cast<const QString *>(value.constData()));
     return parse(value.toString());
 }
 
