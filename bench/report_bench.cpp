@@ -26,6 +26,8 @@
 #include <chrono>
 #include <thread>
 
+#include <malloc.h>
+
 // A report window's first screen as the window opens it: the frame's open steps, then the grid
 // grouped as the member says (a list read by the fields its order begins with is not read
 // again), and the summaries of the group rows of the first page, which the grid paints.
@@ -330,7 +332,10 @@ void BM_ReportTemplatePrint(benchmark::State &state, Engine engine)
 
 // A report's spreadsheet export as its export menu runs it: range(0) rows of the goods flow, the
 // first page read as the window opened, the rest read while the sheet is written, through the
-// grid's model and columns.
+// grid's model and columns. Timed from the command to the written file, the rows the export
+// reads included. "peak_heap_growth_kb" is the most the heap held above what it held before the
+// export (seen every few hundred rows): the rows go to the file as they are read, so it does not
+// grow with their count. The resident figures hide it where the heap reuses memory freed before.
 void BM_ReportExport(benchmark::State &state, Engine engine)
 {
     if (!benchEngineAvailable(state, engine))
@@ -339,23 +344,37 @@ void BM_ReportExport(benchmark::State &state, Engine engine)
     QTemporaryDir dir;
     RecordedMessages messages;
     const long before = residentKilobytes();
-    int exported = 0;
+    long peakGrowth = 0;
+    qint64 peakHeapGrowth = 0;
+    qint64 exported = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const auto frame = goodsFlowOf(set, messages, int(state.range(0)));
         DatasetModel model(&frame->rows());
         DataGrid grid;
         grid.setModel(&model);
+        const long opened = residentKilobytes();
+        resetPeakResident();
+        const qint64 heapOpened = qint64(mallinfo2().uordblks);
         state.ResumeTiming();
-        const ExportOutcome outcome =
-            ExportModelToFile(*grid.model(), grid.exportColumns(), ExportKind::Spreadsheet,
-                              dir.filePath(QStringLiteral("flow.xlsx")));
+        const ExportOutcome outcome = ExportModelToFile(
+            *grid.model(), grid.exportColumns(), ExportKind::Spreadsheet,
+            dir.filePath(QStringLiteral("flow.xlsx")), [&](qint64 done, qint64) {
+                exported = done;
+                peakHeapGrowth =
+                    std::max(peakHeapGrowth, qint64(mallinfo2().uordblks) - heapOpened);
+                return true;
+            });
         if (outcome.status != ExportStatus::Done)
             state.SkipWithError(outcome.error.toStdString().c_str());
-        exported = frame->rows().recordCount();
+        state.PauseTiming();
+        peakGrowth = std::max(peakGrowth, peakResidentKilobytes() - opened);
+        state.ResumeTiming();
     }
-    state.counters["rows"] = exported;
+    state.counters["rows"] = double(exported);
     state.counters["rss_growth_kb"] = double(residentKilobytes() - before);
+    state.counters["peak_rss_growth_kb"] = double(peakGrowth);
+    state.counters["peak_heap_growth_kb"] = double(peakHeapGrowth / 1024);
 }
 
 #define STOCK_REPORT_BENCHMARKS(engineName, engine)                                                \
@@ -386,6 +405,7 @@ void BM_ReportExport(benchmark::State &state, Engine engine)
         ->Unit(benchmark::kMillisecond)                                                            \
         ->Iterations(1);                                                                           \
     BENCHMARK_CAPTURE(BM_ReportExport, engineName, engine)                                         \
+        ->Arg(10000)                                                                               \
         ->Arg(100000)                                                                              \
         ->Unit(benchmark::kMillisecond)                                                            \
         ->Iterations(1)

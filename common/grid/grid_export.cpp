@@ -52,61 +52,77 @@ bool ReportProgress(const ExportProgress &progress, qint64 done, qint64 total)
     return !progress || progress(done, total);
 }
 
+// A row of the export: one the model shows, or, past those, one its dataset reads on without
+// keeping it (`passing`), numbered after them.
+struct ExportRow {
+    int number = 0;
+    const Dataset::PassingRow *passing = nullptr;
+};
+
 // Writes one row; none when it was written, else why the export stops.
-using RowWriter = std::function<std::optional<ExportOutcome>(int row)>;
+using RowWriter = std::function<std::optional<ExportOutcome>(const ExportRow &row)>;
 
 // Hands every row of the model to `writeRow`, in order, with the progress every ProgressStep rows
-// (and `atStep` there). A list read page by page has the pages not read yet read here: when the
-// model shows the dataset's rows one for one, each page is written as soon as it is read, so that
-// the file is written while the next page is read; through any other model (filtered, sorted,
-// grouped) every row is read first, as the model's order needs them all.
+// (and `atStep` there). When the model shows its dataset's rows one for one, the rows it holds
+// are written and then those of a list not read yet, straight from its statement as they come:
+// none of them is kept, so the export's memory does not grow with the list. Through any other
+// model (filtered, sorted, grouped) every row is read into the dataset first, as the model's
+// order needs them all. While rows are still being read the total is not known: the progress
+// hears 0.
 ExportOutcome WriteRows(const QAbstractItemModel &model, const ExportProgress &progress,
                         const std::function<void()> &atStep, const RowWriter &writeRow)
 {
     const DatasetModel *behind = DatasetModelBehind(&model);
     Dataset *dataset = behind ? behind->dataset() : nullptr;
-    const bool writeAsRead = dataset && DatasetRowsOf(model) == behind;
+    const bool streams = dataset && DatasetRowsOf(model) == behind;
     int next = 0;
     std::optional<ExportOutcome> stopped;
-    const auto writeUpTo = [&](int end, qint64 total) {
-        for (; next < end; ++next) {
-            if (next % ProgressStep == 0) {
-                if (atStep)
-                    atStep();
-                if (!ReportProgress(progress, next, total)) {
-                    stopped = ExportOutcome{ExportStatus::Cancelled, {}};
-                    return false;
-                }
-            }
-            if ((stopped = writeRow(next)))
+    const auto write = [&](const ExportRow &row, qint64 total) {
+        if (next % ProgressStep == 0) {
+            if (atStep)
+                atStep();
+            if (!ReportProgress(progress, next, total)) {
+                stopped = ExportOutcome{ExportStatus::Cancelled, {}};
                 return false;
+            }
         }
+        if ((stopped = writeRow(row)))
+            return false;
+        ++next;
         return true;
     };
-    if (dataset) {
-        try {
-            // While rows are still being read the total is not known: the progress hears 0.
-            const bool read = dataset->fetchAll([&](int rowsRead) {
-                return writeAsRead ? writeUpTo(model.rowCount(), 0)
-                                   : ReportProgress(progress, rowsRead, 0);
-            });
-            if (!read)
+    try {
+        if (streams) {
+            // The model's count is asked again: a page the grid reads meanwhile is written too.
+            while (next < model.rowCount())
+                if (!write({next}, dataset->canFetchMore() ? 0 : model.rowCount()))
+                    return *stopped;
+            if (!dataset->readOn([&](const Dataset::PassingRow &row) {
+                    return write({next, &row}, 0);
+                }))
                 return stopped.value_or(ExportOutcome{ExportStatus::Cancelled, {}});
-        } catch (const DbError &error) {
-            return {ExportStatus::Failed, QStringLiteral("读取数据失败：") + error.engineText()};
+        } else if (dataset && !dataset->fetchAll([&](int rowsRead) {
+                       return ReportProgress(progress, rowsRead, 0);
+                   })) {
+            return {ExportStatus::Cancelled, {}};
         }
+    } catch (const DbError &error) {
+        return {ExportStatus::Failed, QStringLiteral("读取数据失败：") + error.engineText()};
     }
-    const int rows = model.rowCount();
-    if (!writeUpTo(rows, rows))
-        return *stopped;
-    if (!ReportProgress(progress, rows, rows))
+    if (!streams) {
+        const int rows = model.rowCount();
+        while (next < rows)
+            if (!write({next}, rows))
+                return *stopped;
+    }
+    if (!ReportProgress(progress, next, next))
         return {ExportStatus::Cancelled, {}};
     return {};
 }
 
 // Reads the exported cells. A grid that shows its dataset's rows one for one is read from the
-// dataset by field number, and a column of the dataset's own type and no display format shows the
-// text of its value, as the grid does; other models are read through their roles.
+// dataset by field number, and its cells' texts are made from the values as its model makes
+// them; other models are read through their roles.
 class CellReader {
 public:
     CellReader(const QAbstractItemModel &model, const QList<ExportColumn> &columns)
@@ -120,26 +136,30 @@ public:
                 m_dataset ? datasetModel->columnField(column.modelColumn) : QString();
             const int index = m_dataset ? m_dataset->fieldIndex(field) : -1;
             m_fields << index;
-            m_ownText << (index >= 0 && column.displayFormat.isEmpty() &&
-                          column.type == m_dataset->fieldType(index));
+            m_fieldTypes << (index >= 0 ? m_dataset->fieldType(index) : column.type);
         }
     }
 
-    QVariant value(int row, int c) const
+    // The cell's value: a column of a row read on as the row holds it, any other in `scratch`.
+    const QVariant &value(const ExportRow &row, int c, QVariant &scratch) const
     {
         if (m_fields[c] < 0)
-            return m_model.index(row, m_columns[c].modelColumn).data(Qt::EditRole);
+            return scratch = m_model.index(row.number, m_columns[c].modelColumn).data(Qt::EditRole);
+        if (row.passing)
+            if (const QVariant *held = row.passing->columnValue(m_fields[c]))
+                return *held;
         // As the grid's model: a value that cannot be had reads as the mark.
         try {
-            return m_dataset->valueAt(row, m_fields[c]);
+            return scratch = row.passing ? row.passing->value(m_fields[c])
+                                         : m_dataset->valueAt(row.number, m_fields[c]);
         } catch (const std::exception &) {
-            return UnreadableMark();
+            return scratch = UnreadableMark();
         }
     }
 
     // What the grid shows for the cell of `value`; none when a value in a column that is not
     // text cannot be read as its type.
-    std::optional<QString> text(int row, int c, const QVariant &value) const
+    std::optional<QString> text(const ExportRow &row, int c, const QVariant &value) const
     {
         const ExportColumn &column = m_columns[c];
         std::optional<QString> own;
@@ -148,18 +168,22 @@ public:
             if (!own)
                 return std::nullopt;
         }
-        if (m_ownText[c])
-            return own ? *own : FormatFieldValue(value, column.type);
-        return GridCellText(m_model.index(row, column.modelColumn), column.type,
-                            column.displayFormat);
+        if (m_fields[c] < 0)
+            return GridCellText(m_model.index(row.number, column.modelColumn), column.type,
+                                column.displayFormat);
+        if (!column.displayFormat.isEmpty())
+            return FormatDisplayValue(value, column.type, column.displayFormat);
+        if (own && column.type == m_fieldTypes[c])
+            return own;
+        return FormatFieldValue(value, m_fieldTypes[c]);
     }
 
 private:
     const QAbstractItemModel &m_model;
     const QList<ExportColumn> &m_columns;
     const Dataset *m_dataset = nullptr;
-    QList<int> m_fields;   // in the dataset; -1 read through the model
-    QList<bool> m_ownText; // the text of the value by the column's type
+    QList<int> m_fields;           // in the dataset; -1 read through the model
+    QList<FieldType> m_fieldTypes; // the dataset's, which its model shows values by
 };
 
 ExportOutcome Unreadable(int row, const ExportColumn &column, const QVariant &value)
@@ -210,28 +234,29 @@ ExportOutcome WriteSpreadsheet(const QAbstractItemModel &model, const QList<Expo
     const CellReader cells(model, columns);
     const ExportOutcome written = WriteRows(
         model, progress, [&book] { book.handOver(); },
-        [&](int row) -> std::optional<ExportOutcome> {
+        [&](const ExportRow &row) -> std::optional<ExportOutcome> {
             // Row 0 of the sheet is the header.
-            if (row + 2 > XlsxSheetWriter::maxRows())
+            if (row.number + 2 > XlsxSheetWriter::maxRows())
                 return ExportOutcome{ExportStatus::Failed,
                                      QStringLiteral("表格行数超出电子表格的上限")};
             for (int c = 0; c < columns.size(); ++c) {
                 const ExportColumn &column = columns[c];
-                const QVariant value = cells.value(row, c);
+                QVariant scratch;
+                const QVariant &value = cells.value(row, c, scratch);
                 if (column.type.isNumber()) {
                     if (IsEmptyFieldValue(value))
                         continue;
                     const std::optional<double> number = SpreadsheetNumber(value, column.type);
                     if (!number)
-                        return Unreadable(row, column, value);
-                    book.number(row + 1, c, *number, numberFormats[c]);
+                        return Unreadable(row.number, column, value);
+                    book.number(row.number + 1, c, *number, numberFormats[c]);
                     continue;
                 }
                 const std::optional<QString> text = cells.text(row, c, value);
                 if (!text)
-                    return Unreadable(row, column, value);
+                    return Unreadable(row.number, column, value);
                 if (!text->isEmpty())
-                    book.text(row + 1, c, *text);
+                    book.text(row.number + 1, c, *text);
             }
             return std::nullopt;
         });
@@ -259,14 +284,15 @@ ExportOutcome WriteWebPage(const QAbstractItemModel &model, const QList<ExportCo
     out << "</tr>\n";
     const CellReader cells(model, columns);
     const ExportOutcome written =
-        WriteRows(model, progress, {}, [&](int row) -> std::optional<ExportOutcome> {
+        WriteRows(model, progress, {}, [&](const ExportRow &row) -> std::optional<ExportOutcome> {
             out << "<tr>";
             for (int c = 0; c < columns.size(); ++c) {
                 const ExportColumn &column = columns[c];
-                const QVariant value = cells.value(row, c);
+                QVariant scratch;
+                const QVariant &value = cells.value(row, c, scratch);
                 const std::optional<QString> text = cells.text(row, c, value);
                 if (!text)
-                    return Unreadable(row, column, value);
+                    return Unreadable(row.number, column, value);
                 out << (column.type.isNumber() ? "<td align=\"right\">" : "<td>")
                     << text->toHtmlEscaped() << "</td>";
             }

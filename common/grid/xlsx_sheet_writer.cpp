@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QHash>
+#include <QStringEncoder>
 
 #include <condition_variable>
 #include <deque>
@@ -24,11 +25,16 @@ struct Cell {
     int row = 0;
     int column = 0;
     int format = 0;
-    bool isText = false;
+    qsizetype text = -1; // where its text starts in the batch's texts; -1: a number
     double number = 0;
-    QByteArray text;
 };
-using Batch = std::vector<Cell>;
+// The texts of a batch's cells lie one after another in one buffer, each ended by a zero byte
+// as the library takes them: a sheet of a long list has a million texts, and a buffer of their
+// own each cost more than writing them.
+struct Batch {
+    std::vector<Cell> cells;
+    QByteArray texts;
+};
 
 } // namespace
 
@@ -40,6 +46,9 @@ struct XlsxSheetWriter::State {
     QString error; // the first the library reported; written by the thread while it runs
 
     Batch filling;
+    // One encoder for every cell, its state cleared before each: making one per cell cost
+    // more than most cells' conversion.
+    QStringEncoder utf8{QStringEncoder::Utf8};
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<Batch> waiting;
@@ -55,11 +64,11 @@ struct XlsxSheetWriter::State {
 
     void write(const Batch &batch)
     {
-        for (const Cell &cell : batch) {
+        for (const Cell &cell : batch.cells) {
             lxw_format *format = formats[size_t(cell.format)];
-            keep(cell.isText
+            keep(cell.text >= 0
                      ? worksheet_write_string(sheet, lxw_row_t(cell.row), lxw_col_t(cell.column),
-                                              cell.text.constData(), format)
+                                              batch.texts.constData() + cell.text, format)
                      : worksheet_write_number(sheet, lxw_row_t(cell.row), lxw_col_t(cell.column),
                                               cell.number, format));
         }
@@ -149,24 +158,33 @@ int XlsxSheetWriter::numberFormat(const QString &pattern)
     return index;
 }
 
-void XlsxSheetWriter::text(int row, int column, const QString &value, int format)
+void XlsxSheetWriter::text(int row, int column, QStringView value, int format)
 {
-    Cell cell{row, column, format, true, 0, value.left(MaxCellCharacters).toUtf8()};
-    d->filling.push_back(std::move(cell));
+    value = value.left(MaxCellCharacters);
+    QByteArray &texts = d->filling.texts;
+    const qsizetype start = texts.size();
+    // UTF-8 takes at most three bytes for each UTF-16 unit, and the zero byte one more.
+    texts.resize(start + 3 * value.size() + 1);
+    d->utf8.resetState();
+    char *end = d->utf8.appendToBuffer(texts.data() + start, value);
+    *end++ = '\0';
+    texts.resize(end - texts.constData());
+    d->filling.cells.push_back(Cell{row, column, format, start, 0});
 }
 
 void XlsxSheetWriter::number(int row, int column, double value, int format)
 {
-    d->filling.push_back(Cell{row, column, format, false, value, {}});
+    d->filling.cells.push_back(Cell{row, column, format, -1, value});
 }
 
 void XlsxSheetWriter::handOver()
 {
-    if (d->filling.empty())
+    if (d->filling.cells.empty())
         return;
     if (!d->thread.joinable())
         d->thread = std::thread([state = d.get()] { state->run(); });
-    const size_t cells = d->filling.size();
+    const size_t cells = d->filling.cells.size();
+    const qsizetype bytes = d->filling.texts.size();
     {
         std::unique_lock lock(d->mutex);
         d->changed.wait(lock, [this] { return d->waiting.size() < MaxWaitingBatches; });
@@ -174,7 +192,8 @@ void XlsxSheetWriter::handOver()
     }
     d->filling = Batch();
     // The next batch is about as long: made once, not grown cell by cell.
-    d->filling.reserve(cells);
+    d->filling.cells.reserve(cells);
+    d->filling.texts.reserve(bytes);
     d->changed.notify_all();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <memory>
 
@@ -27,7 +28,7 @@ public:
     int numberFormat(const QString &pattern);
 
     // Cells of rows in ascending order, each row's cells left to right.
-    void text(int row, int column, const QString &value, int format = 0);
+    void text(int row, int column, QStringView value, int format = 0);
     void number(int row, int column, double value, int format = 0);
     // Hands the cells added since the last call to the writing thread; waits while it is
     // several batches behind.

@@ -82,6 +82,34 @@ public:
     // after each page's worth; false when `proceed` stopped it (the rows read stay, and a
     // later read goes on after them).
     bool fetchAll(const std::function<bool(int rowsRead)> &proceed);
+    // A row readOn() passes on: its fields' values by number, as valueAt() gives a kept row's.
+    class PassingRow {
+    public:
+        QVariant value(int fieldIndex) const;
+        // A column of the statement's own value, held by the row, not copied; none for
+        // calculated and lookup fields.
+        const QVariant *columnValue(int fieldIndex) const
+        {
+            return fieldIndex >= 0 && fieldIndex < m_values.size() ? &m_values[fieldIndex]
+                                                                   : nullptr;
+        }
+
+    private:
+        friend class Dataset;
+        PassingRow(const Dataset &dataset, const QVector<QVariant> &values)
+            : m_dataset(dataset)
+            , m_values(values)
+        {
+        }
+        const Dataset &m_dataset;
+        const QVector<QVariant> &m_values;
+    };
+    // Reads the remaining rows as fetchAll() does, from one statement, but keeps none of them:
+    // each row the filter lets through goes to `take` and is gone after it (the values it holds
+    // last only until the next row); false from `take` stops the read. The list stays as it was,
+    // so a later read goes on after the rows kept. A long list's export writes its rows so,
+    // in memory that does not grow with the list. Only while browsing.
+    bool readOn(const std::function<bool(const PassingRow &row)> &take);
 
     // A paged list read in the order of one of its query's columns (nulls first ascending, last
     // descending; ties in the list's own order), page by page from the database; an empty field

@@ -266,3 +266,40 @@ bool Dataset::fetchAll(const std::function<bool(int rowsRead)> &proceed)
     } while (m_morePages && m_state == State::Browse);
     return true;
 }
+
+QVariant Dataset::PassingRow::value(int fieldIndex) const
+{
+    if (fieldIndex < 0 || fieldIndex >= m_dataset.d->fieldCount())
+        throw DbError(QStringLiteral("The field number %1 does not exist.").arg(fieldIndex));
+    return m_dataset.fieldValue(m_values, fieldIndex);
+}
+
+bool Dataset::readOn(const std::function<bool(const PassingRow &row)> &take)
+{
+    if (!canFetchMore())
+        return true;
+    // The statement fetchAll() reads the rest with.
+    const int pageSize = std::exchange(m_pageSize, std::numeric_limits<int>::max());
+    const Page remaining = nextPage();
+    m_pageSize = pageSize;
+    // Views told of progress read no page of their own meanwhile: the connection is busy with
+    // this statement's rows.
+    m_readingRest = true;
+    const auto readingDone = qScopeGuard([this] { m_readingRest = false; });
+    // One row's values, filled again for every row: nothing is allocated per row but the
+    // values' own texts.
+    Row values(d->columns.size());
+    const PassingRow row(*this, values);
+    for (const QString &sql : {remaining.sql, remaining.rest}) {
+        if (sql.isEmpty())
+            continue;
+        QSqlQuery query = m_db->exec(sql, remaining.params);
+        while (query.next()) {
+            for (int i = 0; i < values.size(); ++i)
+                values[i] = query.value(i);
+            if (d->matches(values, d->conditions) && !take(row))
+                return false;
+        }
+    }
+    return true;
+}

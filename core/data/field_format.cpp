@@ -4,6 +4,9 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 using Kind = FieldType::Kind;
@@ -77,6 +80,56 @@ std::optional<QDateTime> ReadDateTime(const QVariant &value)
     return std::nullopt;
 }
 
+// The text a value holds, without a copy.
+const QString *HeldText(const QVariant &value)
+{
+    return value.typeId() == QMetaType::QString ? static_cast<const QString *>(value.constData())
+                                                : nullptr;
+}
+
+// Whether `text` begins with a day's ISO text ("2024-01-05", a valid day) not followed by another
+// digit, as SQLite hands back a date or a moment: that day is its first ten characters, taken as
+// they are rather than read and written again.
+bool StartsWithIsoDate(const QString &text)
+{
+    constexpr qsizetype Length = 10;
+    if (text.size() < Length || text[4] != u'-' || text[7] != u'-' ||
+        (text.size() > Length && text[Length].isDigit()))
+        return false;
+    int parts[3] = {};
+    int *part = parts;
+    for (qsizetype i = 0; i < Length; ++i) {
+        if (i == 4 || i == 7) {
+            ++part;
+            continue;
+        }
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        *part = *part * 10 + (c - u'0');
+    }
+    return QDate::isValid(parts[0], parts[1], parts[2]);
+}
+
+// "yyyy-MM-dd" of a day of the years 1 to 9999 (Qt's own ISO text, without its general
+// formatting): a list of dates turns into text by the hundred thousand when it is exported.
+QString IsoDateText(QDate day)
+{
+    int year = 0, month = 0, dayOfMonth = 0;
+    day.getDate(&year, &month, &dayOfMonth);
+    if (year < 1 || year > 9999)
+        return day.toString(Qt::ISODate);
+    char16_t text[] = u"0000-00-00";
+    const auto put = [&text](int end, int number) {
+        for (; number > 0; number /= 10)
+            text[--end] = char16_t(u'0' + number % 10);
+    };
+    put(4, year);
+    put(7, month);
+    put(10, dayOfMonth);
+    return QString(reinterpret_cast<const QChar *>(text), std::size(text) - 1);
+}
+
 // The day of a date or date-time value, read without a round trip through the local time zone:
 // a list of dates turns into text by the hundred thousand when it is exported.
 std::optional<QDate> ReadDate(const QVariant &value)
@@ -134,8 +187,10 @@ QString UnreadableValueText(int row, const QString &field, const QVariant &value
 
 bool IsEmptyFieldValue(const QVariant &value)
 {
-    return value.isNull() || !value.isValid() ||
-           (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty());
+    if (value.isNull() || !value.isValid())
+        return true;
+    const QString *text = HeldText(value);
+    return text && std::all_of(text->begin(), text->end(), [](QChar c) { return c.isSpace(); });
 }
 
 FieldType FieldTypeOfValues(QMetaType valueType)
@@ -189,8 +244,10 @@ std::optional<QString> FieldValueText(const QVariant &value, FieldType type, con
     case Kind::Ratio:
         return NumberText(value, type.scale > 0 ? type.scale : 4, true);
     case Kind::Date:
+        if (const QString *text = HeldText(value); text && StartsWithIsoDate(*text))
+            return text->left(10);
         if (const std::optional<QDate> day = ReadDate(value))
-            return day->toString(Qt::ISODate);
+            return IsoDateText(*day);
         return std::nullopt;
     case Kind::DateTime:
         if (const std::optional<QDateTime> moment = ReadDateTime(value))

@@ -3,6 +3,7 @@
 #include "core/data/db_error.h"
 #include "core/data/value_types.h"
 
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -37,10 +38,20 @@ std::optional<int64_t> divideRounded(__int128 value, int64_t divisor)
 
 std::optional<Money> Money::parse(const QString &text)
 {
-    const QString t = text.trimmed();
+    // A view, not a trimmed copy: PostgreSQL hands every amount of a list back as text.
+    const QStringView t = QStringView(text).trimmed();
     if (t.isEmpty())
         return std::nullopt;
-    int i = 0;
+    // The digit a character stands for (any script's digits), -1 for none.
+    const auto digitAt = [&t](qsizetype at) {
+        if (at >= t.size())
+            return -1;
+        const QChar c = t[at];
+        if (c >= u'0' && c <= u'9')
+            return int(c.unicode() - u'0');
+        return c.isDigit() ? c.digitValue() : -1;
+    };
+    qsizetype i = 0;
     bool negative = false;
     if (t[0] == u'-' || t[0] == u'+') {
         negative = t[0] == u'-';
@@ -48,17 +59,17 @@ std::optional<Money> Money::parse(const QString &text)
     }
     __int128 whole = 0;
     int digits = 0;
-    for (; i < t.size() && t[i].isDigit(); ++i, ++digits) {
-        whole = whole * 10 + t[i].digitValue();
+    for (int digit; (digit = digitAt(i)) >= 0; ++i, ++digits) {
+        whole = whole * 10 + digit;
         if (whole > INT64_MAX / Scale)
             return std::nullopt;
     }
     __int128 fraction = 0;
     int fractionDigits = 0;
     if (i < t.size() && t[i] == u'.') {
-        for (++i; i < t.size() && t[i].isDigit(); ++i, ++fractionDigits) {
+        for (int digit; (digit = digitAt(++i)) >= 0; ++fractionDigits) {
             if (fractionDigits < 18)
-                fraction = fraction * 10 + t[i].digitValue();
+                fraction = fraction * 10 + digit;
         }
     }
     if (i != t.size() || digits + fractionDigits == 0)
@@ -87,8 +98,37 @@ std::optional<Money> Money::fromValue(const QVariant &value)
         return fromInt(whole);
     }
     if (IsNumberType(value.typeId())) // SQLite hands back decimals as REAL; exact to 4 places
-        return parse(QString::number(value.toDouble(), 'f', 6));
+        return fromDouble(value.toDouble());
+    if (value.typeId() == QMetaType::QString) // PostgreSQL's numeric: read where it lies
+        return parse(*static_cast<const QString *>(value.constData()));
     return parse(value.toString());
+}
+
+std::optional<Money> Money::fromDouble(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    // |value| = significand * 2^exponent exactly, the significand a whole number of 53 bits.
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(value), &exponent);
+    const auto significand = static_cast<int64_t>(std::ldexp(fraction, 53));
+    exponent -= 53;
+    constexpr int64_t Millionths = 1000000;
+    __int128 millionths = 0; // |value| in millionths, rounded half up
+    if (exponent >= 0) {
+        // From 2^63 on a value is far beyond the range; below it the product fits.
+        if (exponent > 10)
+            return std::nullopt;
+        millionths = (static_cast<__int128>(significand) << exponent) * Millionths;
+    } else if (exponent > -100) {
+        const __int128 scaled = static_cast<__int128>(significand) * Millionths;
+        const int shift = -exponent;
+        millionths = (scaled + (static_cast<__int128>(1) << (shift - 1))) >> shift;
+    } // else below a millionth: it rounds to zero
+    const __int128 units = (millionths + 50) / 100;
+    if (units > INT64_MAX)
+        return std::nullopt;
+    return Money(static_cast<int64_t>(value < 0 ? -units : units));
 }
 
 Money Money::fromSql(const QVariant &value)

@@ -25,6 +25,10 @@ public:
     // Any value that holds an exact amount (Money, integer, decimal, numeric text); nothing for
     // other values or amounts out of range.
     static std::optional<Money> fromValue(const QVariant &value);
+    // A binary floating value (SQLite hands decimals back as REAL) rounded half away from zero
+    // to six decimals and then to four, exactly as its six-decimal text would be read; nothing
+    // for infinities, NaN or amounts out of range.
+    static std::optional<Money> fromDouble(double value);
 
     constexpr int64_t units() const { return m_units; }
     constexpr bool isZero() const { return m_units == 0; }

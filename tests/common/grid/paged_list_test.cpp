@@ -8,6 +8,7 @@
 #include "core/data/dataset_model.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_databases.h"
+#include "unzip.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -23,6 +24,23 @@ constexpr int Figures = 2600; // rows with a quantity
 constexpr int Empty = 26;     // rows without one
 constexpr int Rows = Figures + Empty;
 constexpr int PageSize = 100;
+
+// The pages of a select from one table by its key 编号, counted in `statements` when given.
+Dataset::PageQuery PagesByKey(const QString &select, int *statements = nullptr)
+{
+    return [select, statements](const QVariantList &after, int limit) {
+        if (statements)
+            ++*statements;
+        Dataset::Page page;
+        page.sql =
+            QStringLiteral("%1%2 ORDER BY 编号 LIMIT %3")
+                .arg(select, after.isEmpty() ? QString() : QStringLiteral(" WHERE 编号>:after0"))
+                .arg(limit);
+        if (!after.isEmpty())
+            page.params.insert(QStringLiteral("after0"), after[0]);
+        return page;
+    };
+}
 
 // A list of 2,626 rows read 100 at a time by key, as the goods, customer and bill lists are. The
 // quantities are 0..2599 in a shuffled order (7919 is prime to 2600); the last rows have none.
@@ -53,17 +71,8 @@ protected:
     {
         list->close();
         list->setPaging(
-            PageSize, {QStringLiteral("编号")}, [this](const QVariantList &after, int limit) {
-                ++statements;
-                Dataset::Page page;
-                page.sql =
-                    QStringLiteral("SELECT 编号, 名称, 数量 FROM 清单%1 ORDER BY 编号 LIMIT %2")
-                        .arg(after.isEmpty() ? QString() : QStringLiteral(" WHERE 编号>:after0"))
-                        .arg(limit);
-                if (!after.isEmpty())
-                    page.params.insert(QStringLiteral("after0"), after[0]);
-                return page;
-            });
+            PageSize, {QStringLiteral("编号")},
+            PagesByKey(QStringLiteral("SELECT 编号, 名称, 数量 FROM 清单"), &statements));
         list->open();
     }
 
@@ -104,6 +113,52 @@ TEST_P(PagedListTest, AnExportWritesEveryRowOfTheListNotOnlyThePagesRead)
     const QString page = QString::fromUtf8(file.readAll());
     EXPECT_EQ(page.count(QStringLiteral("<tr>")), Rows + 1);
     EXPECT_TRUE(page.contains(QStringLiteral("<td>N%1</td>").arg(Rows)));
+}
+
+// The rows an export reads past the pages the list holds go straight to the file: the list keeps
+// only its pages, and reads on after them later. The sheet holds the cells it held when the list
+// was read whole first: dates, texts, quantities and amounts, empty cells left out.
+TEST_P(PagedListTest, AnExportWritesTheRowsNotReadWithoutKeepingThemAndTheSameCells)
+{
+    db->execDirect(QStringLiteral("CREATE TABLE 流水 (编号 INTEGER PRIMARY KEY, 日期 DATE, "
+                                  "名称 VARCHAR(20), 数量 NUMERIC(18,4), 金额 NUMERIC(19,4))"));
+    constexpr int FlowRows = 1234;
+    QList<SqlParams> rows;
+    for (int i = 1; i <= FlowRows; ++i)
+        rows << SqlParams{
+            {QStringLiteral("k"), i},
+            {QStringLiteral("d"), QDate(2024, 1, 1).addDays(i % 400)},
+            {QStringLiteral("n"), i % 11 ? QStringLiteral("货品<%1>").arg(i % 37)
+                                         : QVariant(QMetaType::fromType<QString>())},
+            {QStringLiteral("q"), QStringLiteral("%1.%2").arg(i % 9).arg(i % 4 * 25)},
+            {QStringLiteral("m"), i % 13 ? QStringLiteral("%1.0%2").arg(i - 600).arg(i % 10)
+                                         : QVariant(QMetaType::fromType<QString>())}};
+    db->execEach(QStringLiteral("INSERT INTO 流水 VALUES (:k, :d, :n, :q, :m)"), rows);
+    Dataset flows(db);
+    flows.setPaging(PageSize, {QStringLiteral("编号")},
+                    PagesByKey(QStringLiteral("SELECT * FROM 流水")));
+    flows.open();
+    grid->setModel(nullptr);
+    DatasetModel flowModel(&flows);
+    grid->setModel(&flowModel);
+    const auto exported = [&](const QString &name) {
+        const QString path = dir.filePath(name);
+        const ExportOutcome outcome =
+            ExportModelToFile(*grid->model(), grid->exportColumns(), ExportKind::Spreadsheet, path);
+        EXPECT_EQ(outcome.status, ExportStatus::Done) << outcome.error.toStdString();
+        return Unzip(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    };
+    const QString streamed = exported(QStringLiteral("streamed.xlsx"));
+    EXPECT_EQ(flows.recordCount(), PageSize) << "the rows written were not kept";
+    EXPECT_EQ(streamed.count(QStringLiteral("<row ")), FlowRows + 1);
+    flows.fetchMore();
+    EXPECT_EQ(flows.valueAt(PageSize, QStringLiteral("编号")).toInt(), PageSize + 1);
+
+    flows.fetchAll();
+    ASSERT_EQ(flows.recordCount(), FlowRows);
+    EXPECT_EQ(streamed, exported(QStringLiteral("whole.xlsx")));
+    EXPECT_TRUE(streamed.contains(QStringLiteral("货品&lt;5")));
+    EXPECT_TRUE(streamed.contains(QStringLiteral(">2025-02-03<")));
 }
 
 // The names of the rows a web page export holds, in its order.

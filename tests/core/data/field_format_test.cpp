@@ -53,6 +53,12 @@ TEST(FieldFormat, EachTypeShowsItsOwnWayUnlessAFormatSaysOtherwise)
         {qlonglong(9007199254740993), integer, {}, QStringLiteral("9007199254740993")},
         {QDate(2024, 1, 5), date, {}, QStringLiteral("2024-01-05")},
         {QStringLiteral("2024-01-05"), date, {}, QStringLiteral("2024-01-05")},
+        {QStringLiteral(" 2024-12-31 "), date, {}, QStringLiteral("2024-12-31")},
+        {QDate(9, 3, 4), date, {}, QStringLiteral("0009-03-04")},
+        {QDate(2024, 12, 31), date, {}, QStringLiteral("2024-12-31")},
+        {QStringLiteral("2024-02-30"), date, {}, UnreadableMark()},
+        {QStringLiteral("2024-02-29 08:16:46"), date, {}, QStringLiteral("2024-02-29")},
+        {QStringLiteral("2024-01-051"), date, {}, UnreadableMark()},
         {QDate(2024, 1, 5), date, QStringLiteral("yyyy年M月d日"), QStringLiteral("2024年1月5日")},
         // A moment in a date column shows its own day, late evening included.
         {QDateTime(QDate(2024, 1, 5), QTime(23, 30)), date, {}, QStringLiteral("2024-01-05")},
@@ -72,6 +78,8 @@ TEST(FieldFormat, EachTypeShowsItsOwnWayUnlessAFormatSaysOtherwise)
         {QVariant::fromValue(Money::fromInt(3)), text, {}, QStringLiteral("3.00")},
         {QVariant(), money, {}, QString()},
         {QStringLiteral(" "), stock, {}, QString()},
+        {QStringLiteral("\t \n"), money, {}, QString()},
+        {QString(), date, {}, QString()},
         {QByteArray("\xFF\xD8"), FieldType{Kind::Bytes, 0}, {}, QString()},
         // Valid in NUMERIC(19,4) but beyond Money's range; text where a number belongs.
         {QStringLiteral("999999999999999.0000"), money, {}, UnreadableMark()},

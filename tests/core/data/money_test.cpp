@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <limits>
+#include <random>
 
 #include <functional>
 
@@ -25,6 +27,8 @@ TEST(Money, ParsesDecimalTextExactly)
         {"1e2", std::nullopt},   {"", std::nullopt},
         {"1.2.3", std::nullopt}, {"abc", std::nullopt},
         {"-", std::nullopt},     {"99999999999999999999", std::nullopt},
+        {"\t-1.234567", -12346}, {"１２.５", 125000},
+        {"12.", 120000},         {"12.-5", std::nullopt},
     };
     for (const auto &c : cases) {
         const auto parsed = Money::parse(QString::fromUtf8(c.text));
@@ -115,6 +119,55 @@ TEST(Money, ArithmeticBeyondItsRangeThrowsInsteadOfWrapping)
     EXPECT_EQ(barcode.times(Money::fromInt(100)).toString(0), QStringLiteral("690123456789000"));
     EXPECT_EQ(Money::fromInt(6).dividedBy(Money::fromInt(-4)).toString(4),
               QStringLiteral("-1.5000"));
+}
+
+// A REAL from SQLite is read exactly as the six-decimal text it prints as would be: the
+// table's edges (half a cent, half a unit in the fourth and sixth decimals, both signs, the
+// range's end), then a sweep of amounts around every cent and of random bit patterns.
+TEST(Money, ReadsAFloatingValueAsItsSixDecimalText)
+{
+    const auto asText = [](double value) { return Money::parse(QString::number(value, 'f', 6)); };
+    struct Case {
+        double value;
+        std::optional<int64_t> units;
+    };
+    const Case cases[] = {
+        {0.005, 50},
+        {-0.005, -50},
+        {0.00005, 1},
+        {-0.00005, -1},
+        {0.000049, 0},
+        {0.0078125, 78}, // exactly 2^-7: 0.007813 at six decimals
+        {-0.0078125, -78},
+        {12.345, 123450},
+        {-1234567.8912, -12345678912},
+        {1e-30, 0},
+        {0.0, 0},
+        {-0.0, 0},
+        {922337203685477.0, 9223372036854770000},
+        {922337203685478.0, std::nullopt},
+        {1e300, std::nullopt},
+        {std::numeric_limits<double>::infinity(), std::nullopt},
+        {-std::numeric_limits<double>::infinity(), std::nullopt},
+        {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const std::optional<Money> read = Money::fromDouble(c.value);
+        ASSERT_EQ(read.has_value(), c.units.has_value()) << c.value;
+        if (read)
+            EXPECT_EQ(read->units(), *c.units) << c.value;
+        EXPECT_EQ(read, asText(c.value)) << c.value;
+        EXPECT_EQ(Money::fromValue(c.value), read) << c.value;
+    }
+    for (int64_t cents = -5000; cents <= 5000; ++cents)
+        for (const double value : {cents / 100.0, cents / 100.0 + 0.00005, cents / 100.0 - 0.00005,
+                                   cents / 1000.0 + 0.0005, cents * 1e-6, cents * 1e7 + 0.25})
+            ASSERT_EQ(Money::fromDouble(value), asText(value)) << value;
+    std::mt19937_64 bits(20261217);
+    for (int i = 0; i < 20000; ++i) {
+        const double value = std::bit_cast<double>(bits());
+        ASSERT_EQ(Money::fromDouble(value), asText(value)) << value;
+    }
 }
 
 } // namespace
