@@ -1,49 +1,243 @@
 #include "common/grid/xlsx_sheet_writer.h"
 
+#include "common/grid/xlsx_parts.h"
+#include "common/grid/zip_writer.h"
+
 #include <QByteArray>
-#include <QFile>
 #include <QHash>
 #include <QStringEncoder>
 
+#include <charconv>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
-
-#include <xlsxwriter.h>
-
-#include <dlfcn.h>
 
 namespace {
 
 constexpr qsizetype MaxCellCharacters = 32767;
+constexpr int MaxRows = 1048576;
+constexpr int MaxColumns = 16384;
 // Batches waiting for the writing thread before handOver waits.
 constexpr size_t MaxWaitingBatches = 4;
+// The sheet's XML goes to the compressor in pieces of about this size.
+constexpr size_t XmlPiece = 256 * 1024;
 
 struct Cell {
     int row = 0;
     int column = 0;
     int format = 0;
-    qsizetype text = -1; // where its text starts in the batch's texts; -1: a number
+    qsizetype text = -1; // where its UTF-8 text starts in the batch's texts; -1: a number
+    qsizetype length = 0;
     double number = 0;
 };
-// The texts of a batch's cells lie one after another in one buffer, each ended by a zero byte
-// as the library takes them: a sheet of a long list has a million texts, and a buffer of their
-// own each cost more than writing them.
+// The texts of a batch's cells lie one after another in one buffer: a sheet of a long list has
+// a million texts, and a buffer of their own each cost more than writing them.
 struct Batch {
     std::vector<Cell> cells;
     QByteArray texts;
 };
 
+// A byte of a cell's text that XML cannot carry as it is: markup, control characters other
+// than tab and line feed (a carriage return would be read back as a line feed), and the
+// underscore, which starts a spreadsheet's own escape of a character (`_x000D_`).
+constexpr bool NeedsEscape(unsigned char byte)
+{
+    return byte == '&' || byte == '<' || byte == '>' || byte == '_' ||
+           (byte < 0x20 && byte != '\t' && byte != '\n');
+}
+
+bool IsHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// "_xHHHH_" at `at`, which a spreadsheet program reads as one character.
+bool IsCharacterEscape(const char *at, const char *end)
+{
+    if (end - at < 7 || at[1] != 'x' || at[6] != '_')
+        return false;
+    return IsHexDigit(at[2]) && IsHexDigit(at[3]) && IsHexDigit(at[4]) && IsHexDigit(at[5]);
+}
+
+// A number's shortest text that reads back as the same double. Amounts and quantities mostly
+// have four decimals or fewer: such a number is written from its integer units, at a tenth of
+// the general conversion's cost. Below 10^15 units no other text of as few digits reads back
+// as the same double, so the digits are those the general conversion gives.
+char *WriteNumber(char *at, char *end, double value)
+{
+    constexpr double Scale = 10000;
+    constexpr int Decimals = 4;
+    const double scaled = value * Scale;
+    if (std::abs(scaled) < 1e15) {
+        const long long units = std::llround(scaled);
+        if (double(units) / Scale == value) {
+            if (units < 0)
+                *at++ = '-';
+            const unsigned long long magnitude = units < 0 ? 0ULL - units : units;
+            at = std::to_chars(at, end, magnitude / 10000).ptr;
+            unsigned long long fraction = magnitude % 10000;
+            if (fraction != 0) {
+                int digits = Decimals;
+                while (fraction % 10 == 0) {
+                    fraction /= 10;
+                    --digits;
+                }
+                *at++ = '.';
+                char *fractionEnd = at + digits;
+                for (char *digit = fractionEnd; digit > at; fraction /= 10)
+                    *--digit = char('0' + fraction % 10);
+                at = fractionEnd;
+            }
+            return at;
+        }
+    }
+    return std::to_chars(at, end, value).ptr;
+}
+
+bool IsXmlSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The sheet's rows as XML, handed to the archive a piece at a time.
+class SheetXml {
+public:
+    SheetXml(ZipWriter &zip, const std::vector<std::string> &styleAttributes)
+        : m_zip(zip)
+        , m_styleAttributes(styleAttributes)
+    {
+        m_xml.reserve(XmlPiece + 4096);
+        m_xml.append(XlsxSheetHead);
+    }
+
+    void text(const Cell &cell, const char *text)
+    {
+        startCell(cell);
+        const char *end = text + cell.length;
+        m_xml.append(" t=\"inlineStr\"><is><t");
+        if (cell.length > 0 && (IsXmlSpace(*text) || IsXmlSpace(end[-1])))
+            m_xml.append(" xml:space=\"preserve\"");
+        m_xml.push_back('>');
+        appendEscaped(text, end);
+        m_xml.append("</t></is></c>");
+        sendWhenFull();
+    }
+
+    void number(const Cell &cell)
+    {
+        startCell(cell);
+        char digits[32];
+        char *end = WriteNumber(digits, digits + sizeof digits, cell.number);
+        m_xml.append("><v>");
+        m_xml.append(digits, size_t(end - digits));
+        m_xml.append("</v></c>");
+        sendWhenFull();
+    }
+
+    void finish()
+    {
+        if (m_row >= 0)
+            m_xml.append("</row>");
+        m_xml.append(XlsxSheetTail);
+        send();
+    }
+
+private:
+    void startCell(const Cell &cell)
+    {
+        if (cell.row != m_row) {
+            if (m_row >= 0)
+                m_xml.append("</row>");
+            m_row = cell.row;
+            m_rowLength =
+                std::to_chars(m_rowDigits, m_rowDigits + sizeof m_rowDigits, m_row + 1).ptr -
+                m_rowDigits;
+            m_xml.append("<row r=\"");
+            m_xml.append(m_rowDigits, size_t(m_rowLength));
+            m_xml.append("\">");
+        }
+        m_xml.append("<c r=\"");
+        char letters[4];
+        int count = 0;
+        for (int column = cell.column + 1; column > 0; column = (column - 1) / 26)
+            letters[count++] = char('A' + (column - 1) % 26);
+        while (count > 0)
+            m_xml.push_back(letters[--count]);
+        m_xml.append(m_rowDigits, size_t(m_rowLength));
+        m_xml.push_back('"');
+        m_xml.append(m_styleAttributes[size_t(cell.format)]);
+    }
+
+    void appendEscaped(const char *text, const char *end)
+    {
+        const char *run = text;
+        for (const char *at = text; at < end; ++at) {
+            const auto byte = static_cast<unsigned char>(*at);
+            if (!NeedsEscape(byte) || (byte == '_' && !IsCharacterEscape(at, end)))
+                continue;
+            m_xml.append(run, at);
+            run = at + 1;
+            switch (byte) {
+            case '&':
+                m_xml.append("&amp;");
+                break;
+            case '<':
+                m_xml.append("&lt;");
+                break;
+            case '>':
+                m_xml.append("&gt;");
+                break;
+            default: {
+                constexpr char hex[] = "0123456789ABCDEF";
+                const char escape[] = {'_', 'x', '0', '0', hex[byte >> 4], hex[byte & 15], '_'};
+                m_xml.append(escape, sizeof escape);
+            }
+            }
+        }
+        m_xml.append(run, end);
+    }
+
+    void sendWhenFull()
+    {
+        if (m_xml.size() >= XmlPiece)
+            send();
+    }
+
+    void send()
+    {
+        m_zip.write(m_xml.data(), qsizetype(m_xml.size()));
+        m_xml.clear();
+    }
+
+    ZipWriter &m_zip;
+    const std::vector<std::string> &m_styleAttributes;
+    std::string m_xml;
+    int m_row = -1;
+    char m_rowDigits[12] = {};
+    qsizetype m_rowLength = 0;
+};
+
 } // namespace
 
 struct XlsxSheetWriter::State {
-    lxw_workbook *book = nullptr;
-    lxw_worksheet *sheet = nullptr;
-    std::vector<lxw_format *> formats{nullptr}; // 0: the general format
-    QHash<QString, int> numberFormats;
-    QString error; // the first the library reported; written by the thread while it runs
+    explicit State(const QString &path)
+        : zip(path)
+    {
+    }
+
+    ZipWriter zip;
+    std::vector<XlsxCellStyle> styles{XlsxCellStyle{}}; // 0: the general format
+    std::vector<QString> numberFormats;
+    QHash<QString, int> numberFormatStyles;
+    std::vector<std::string> styleAttributes; // ` s="n"` of each style, made at the start
+    std::optional<SheetXml> sheet;            // once the book's other parts are written
+    bool closed = false;
+    QString error; // the first cell out of the sheet's bounds; written by the thread as it runs
 
     Batch filling;
     // One encoder for every cell, its state cleared before each: making one per cell cost
@@ -56,21 +250,33 @@ struct XlsxSheetWriter::State {
     bool dropped = false;  // the thread stops without writing what waits
     std::thread thread;
 
-    void keep(lxw_error result)
+    // The book's parts ahead of the sheet, which then takes the rows.
+    void start()
     {
-        if (result != LXW_NO_ERROR && error.isEmpty())
-            error = QString::fromUtf8(lxw_strerror(result));
+        for (size_t style = 0; style < styles.size(); ++style)
+            styleAttributes.push_back(style == 0 ? std::string()
+                                                 : " s=\"" + std::to_string(style) + '"');
+        for (const XlsxPart &part : XlsxBookParts(styles, numberFormats))
+            zip.addMember(part.name, part.text);
+        zip.beginMember(XlsxSheetName);
+        sheet.emplace(zip, styleAttributes);
     }
 
     void write(const Batch &batch)
     {
+        if (zip.failed())
+            return;
         for (const Cell &cell : batch.cells) {
-            lxw_format *format = formats[size_t(cell.format)];
-            keep(cell.text >= 0
-                     ? worksheet_write_string(sheet, lxw_row_t(cell.row), lxw_col_t(cell.column),
-                                              batch.texts.constData() + cell.text, format)
-                     : worksheet_write_number(sheet, lxw_row_t(cell.row), lxw_col_t(cell.column),
-                                              cell.number, format));
+            if (cell.row < 0 || cell.row >= MaxRows || cell.column < 0 ||
+                cell.column >= MaxColumns) {
+                if (error.isEmpty())
+                    error = QStringLiteral("超出电子表格的行列上限");
+                continue;
+            }
+            if (cell.text >= 0)
+                sheet->text(cell, batch.texts.constData() + cell.text);
+            else if (std::isfinite(cell.number))
+                sheet->number(cell);
         }
     }
 
@@ -106,56 +312,51 @@ struct XlsxSheetWriter::State {
 };
 
 XlsxSheetWriter::XlsxSheetWriter(const QString &path)
-    : d(std::make_unique<State>())
+    : d(std::make_unique<State>(path))
 {
-    const QByteArray name = QFile::encodeName(path);
-    lxw_workbook_options options{};
-    // Rows go straight to disk, so memory stays flat however long the sheet is.
-    options.constant_memory = LXW_TRUE;
-    d->book = workbook_new_opt(name.constData(), &options);
-    if (d->book)
-        d->sheet = workbook_add_worksheet(d->book, "Sheet1");
 }
 
 XlsxSheetWriter::~XlsxSheetWriter()
 {
     d->stop(true);
-    if (d->book)
-        lxw_workbook_free(d->book);
+    if (!d->closed)
+        d->zip.discard();
 }
 
 bool XlsxSheetWriter::isOpen() const
 {
-    return d->sheet != nullptr;
+    return d->zip.isOpen();
 }
 
 int XlsxSheetWriter::maxRows()
 {
-    return LXW_ROW_MAX;
+    return MaxRows;
+}
+
+int XlsxSheetWriter::maxColumns()
+{
+    return MaxColumns;
 }
 
 int XlsxSheetWriter::boldFormat()
 {
-    Q_ASSERT(!d->thread.joinable());
-    lxw_format *format = workbook_add_format(d->book);
-    format_set_bold(format);
-    d->formats.push_back(format);
-    return int(d->formats.size()) - 1;
+    Q_ASSERT(!d->sheet);
+    d->styles.push_back(XlsxCellStyle{true, -1});
+    return int(d->styles.size()) - 1;
 }
 
 int XlsxSheetWriter::numberFormat(const QString &pattern)
 {
-    Q_ASSERT(!d->thread.joinable());
+    Q_ASSERT(!d->sheet);
     if (pattern.isEmpty())
         return 0;
-    int &index = d->numberFormats[pattern];
-    if (index == 0) {
-        lxw_format *format = workbook_add_format(d->book);
-        format_set_num_format(format, pattern.toLatin1().constData());
-        d->formats.push_back(format);
-        index = int(d->formats.size()) - 1;
+    int &style = d->numberFormatStyles[pattern];
+    if (style == 0) {
+        d->numberFormats.push_back(pattern);
+        d->styles.push_back(XlsxCellStyle{false, int(d->numberFormats.size()) - 1});
+        style = int(d->styles.size()) - 1;
     }
-    return index;
+    return style;
 }
 
 void XlsxSheetWriter::text(int row, int column, QStringView value, int format)
@@ -163,26 +364,27 @@ void XlsxSheetWriter::text(int row, int column, QStringView value, int format)
     value = value.left(MaxCellCharacters);
     QByteArray &texts = d->filling.texts;
     const qsizetype start = texts.size();
-    // UTF-8 takes at most three bytes for each UTF-16 unit, and the zero byte one more.
-    texts.resize(start + 3 * value.size() + 1);
+    // UTF-8 takes at most three bytes for each UTF-16 unit.
+    texts.resize(start + 3 * value.size());
     d->utf8.resetState();
-    char *end = d->utf8.appendToBuffer(texts.data() + start, value);
-    *end++ = '\0';
+    const char *end = d->utf8.appendToBuffer(texts.data() + start, value);
     texts.resize(end - texts.constData());
-    d->filling.cells.push_back(Cell{row, column, format, start, 0});
+    d->filling.cells.push_back(Cell{row, column, format, start, texts.size() - start, 0});
 }
 
 void XlsxSheetWriter::number(int row, int column, double value, int format)
 {
-    d->filling.cells.push_back(Cell{row, column, format, -1, value});
+    d->filling.cells.push_back(Cell{row, column, format, -1, 0, value});
 }
 
 void XlsxSheetWriter::handOver()
 {
     if (d->filling.cells.empty())
         return;
-    if (!d->thread.joinable())
+    if (!d->thread.joinable()) {
+        d->start();
         d->thread = std::thread([state = d.get()] { state->run(); });
+    }
     const size_t cells = d->filling.cells.size();
     const qsizetype bytes = d->filling.texts.size();
     {
@@ -201,35 +403,12 @@ QString XlsxSheetWriter::close()
 {
     handOver();
     d->stop(false);
-    const lxw_error result = workbook_close(d->book);
-    d->book = nullptr;
-    if (result != LXW_NO_ERROR)
-        return QString::fromUtf8(lxw_strerror(result));
-    return d->error;
-}
-
-// The spreadsheet library compresses each part of the file at close with the zip library's
-// default level, and has no setting for it; its sheet of a long list is tens of megabytes of
-// XML, and the default level took about twice as long as the fastest over it (for files about a
-// quarter larger). The library opens every part through this zip routine, which the program
-// defines itself: it passes the call on to the zip library unchanged but for the level. The
-// arguments are those of the zip library's routine, whose interface has not changed since it
-// gained zip64.
-extern "C" int zipOpenNewFileInZip4_64(
-    void *file, const char *name, const void *info, const void *localExtra, unsigned localExtraSize,
-    const void *globalExtra, unsigned globalExtraSize, const char *comment, int method, int level,
-    int raw, int windowBits, int memLevel, int strategy, const char *password,
-    unsigned long crcForCrypting, unsigned long versionMadeBy, unsigned long flagBase, int zip64)
-{
-    using Open = decltype(&zipOpenNewFileInZip4_64);
-    static const auto zipLibrary =
-        reinterpret_cast<Open>(dlsym(RTLD_NEXT, "zipOpenNewFileInZip4_64"));
-    constexpr int ZipInternalError = -104; // the zip library's ZIP_INTERNALERROR
-    constexpr int Deflated = 8;            // Z_DEFLATED
-    constexpr int FastestLevel = 1;        // Z_BEST_SPEED
-    if (!zipLibrary)
-        return ZipInternalError;
-    return zipLibrary(file, name, info, localExtra, localExtraSize, globalExtra, globalExtraSize,
-                      comment, method, method == Deflated ? FastestLevel : level, raw, windowBits,
-                      memLevel, strategy, password, crcForCrypting, versionMadeBy, flagBase, zip64);
+    if (!d->sheet)
+        d->start();
+    d->sheet->finish();
+    d->zip.endMember();
+    const QString failure = d->zip.finish();
+    const QString outcome = failure.isEmpty() ? d->error : failure;
+    d->closed = outcome.isEmpty();
+    return outcome;
 }

@@ -6,24 +6,24 @@
 #include <memory>
 
 // One worksheet written to an .xlsx file. Cells are handed over a batch at a time and written
-// on a thread of the writer's own, so that the spreadsheet library makes its row XML while the
-// caller reads and converts the next rows; the file is compressed when it is closed. Rows go to
-// disk as they are written, and at most a few batches wait, so memory stays flat however long
-// the sheet is.
+// on a thread of the writer's own, which makes their XML and compresses it into the file while
+// the caller reads and converts the next rows. Rows go to the file as they are written and at
+// most a few batches wait, so memory stays flat however long the sheet is.
 class XlsxSheetWriter {
 public:
     explicit XlsxSheetWriter(const QString &path);
-    // A sheet not closed is dropped: no file is written.
+    // A sheet not closed, or whose close failed, is dropped: its file is removed.
     ~XlsxSheetWriter();
     XlsxSheetWriter(const XlsxSheetWriter &) = delete;
     XlsxSheetWriter &operator=(const XlsxSheetWriter &) = delete;
 
     bool isOpen() const;
-    // The most rows a sheet holds.
+    // The most rows and columns a sheet holds.
     static int maxRows();
+    static int maxColumns();
 
     // Formats are numbers handed to the cells, 0 the general format. They are all made before
-    // the first batch is handed over: the library gives them their places as it writes.
+    // the first batch is handed over: the book's styles are written ahead of the sheet.
     int boldFormat();
     int numberFormat(const QString &pattern);
 
@@ -34,7 +34,7 @@ public:
     // several batches behind.
     void handOver();
 
-    // Writes every cell and closes the file; the first error the library reported, or empty.
+    // Writes every cell and closes the file; the first failure, or empty.
     QString close();
 
 private:
