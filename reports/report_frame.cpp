@@ -414,10 +414,14 @@ void ReportFrame::run(const ReportQuery &query)
     const QString capped = QStringLiteral("select * from %1 order by %2 limit %3")
                                .arg(inner, order, QString::number(query.cap));
     if (query.cap > 0)
-        m_dm.RunSql(m_rows, capped, query.params);
+        m_dm.RunSql(
+            m_rows,
+            DataModule::WithPageColumns(capped, query.pageColumns, query.order, query.descending),
+            query.params);
     else
         m_dm.OpenPagedList(m_rows, QStringLiteral("select * from %1 where 1=1").arg(inner),
-                           query.params, keys, query.order, query.descending, query.heldKeys);
+                           query.params, keys, query.order, query.descending, query.heldKeys,
+                           query.pageColumns);
     QList<ListFigure> figures;
     for (const ReportColumn &column : m_member.columns)
         if (column.footer != ReportFooter::None)
@@ -428,13 +432,19 @@ void ReportFrame::run(const ReportQuery &query)
         !m_rows.canFetchMore()
             ? loadedFigures(m_rows, figures)
             : (query.totals.isEmpty()
-                   ? ReadListFigures(*m_dm.Connection1(), inner, query.params, figures)
+                   ? ReadListFigures(*m_dm.Connection1(), listedRows(), query.params, figures)
                    : ReadListFigures(*m_dm.Connection1(), totalsSource(), query.params,
                                      totalsFigures(figures)));
     m_footers.clear();
     for (int i = 0; i < figures.size(); ++i)
         m_footers.insert(figures[i].column, sums[i]);
     m_label = m_member.label ? m_member.label(*this) : defaultLabel();
+}
+
+QString ReportFrame::listedRows() const
+{
+    return QStringLiteral("(%1) r").arg(
+        DataModule::WithPageColumns(m_query.select, m_query.pageColumns));
 }
 
 QString ReportFrame::defaultLabel() const
@@ -503,11 +513,10 @@ QString ReportFrame::groupSummary(const QStringList &fields, const QVariantList 
         std::all_of(fields.cbegin(), fields.cend(),
                     [this](const QString &field) { return m_query.totalsGroups.contains(field); });
     const QList<Money> sums =
-        fromTotals
-            ? ReadListFigures(*m_dm.Connection1(), totalsSource(), m_query.params,
-                              totalsFigures(figures), fields, values)
-            : ReadListFigures(*m_dm.Connection1(), QStringLiteral("(%1) r").arg(m_query.select),
-                              m_query.params, figures, fields, values);
+        fromTotals ? ReadListFigures(*m_dm.Connection1(), totalsSource(), m_query.params,
+                                     totalsFigures(figures), fields, values)
+                   : ReadListFigures(*m_dm.Connection1(), listedRows(), m_query.params, figures,
+                                     fields, values);
     QStringList texts;
     for (int i = 0; i < sums.size(); ++i)
         texts << maskedFigure(m_rows, m_member.summaries[i].mask, m_member.summaries[i].column,

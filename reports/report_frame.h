@@ -100,6 +100,10 @@ struct ReportQuery {
     bool totalsCounted = false;
     // The group fields the totals' rows carry: a group row of them is summed from the totals.
     QStringList totalsGroups;
+    // Columns looked up for each listed row (select-list items over the alias `listed`, such
+    // as a party's name by its key), worked out after a page is cut from the sorted rows, not
+    // for every row sorted on the way to it. `order` names columns of `select` only.
+    QString pageColumns;
 };
 
 // What a member's statement is built from: the filter, the window's own branch and the
@@ -324,6 +328,8 @@ private:
     // Removes a run's rows and, from a shared table, every run's older than a day.
     void removeRun(const QString &key);
     QString defaultLabel() const;
+    // The whole list's rows, page columns included, as a subquery `r` for its figures.
+    QString listedRows() const;
     // The kept totals the footers and group rows read where the query has them, and the figures
     // as they are read from them.
     QString totalsSource() const;

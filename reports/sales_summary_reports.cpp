@@ -145,9 +145,11 @@ const ReportMember &CustomerSalesSumReport()
         m.statement = [](ReportRequest &r) {
             // The bills are summed by customer key alone: through the header view every bill of
             // the range looked up its customer, warehouse and salesman before it was grouped.
-            // The customer's name is looked up per listed row, not joined: the list's order needs
-            // no name, so both engines look up the names of a page's rows only, after the sort
-            // (PostgreSQL merge-joined every customer to the sums). The filters name the bills'
+            // The customer's name is looked up per listed row after the page is cut, not joined:
+            // the list's order needs no name (PostgreSQL merge-joined every customer to the sums,
+            // and SQLite looked up the name of every row that entered its sort of the first
+            // page, three to four times the page, each a page of the customers cold). The
+            // filters name the bills'
             // keys (billKeyFilters). Unless a salesman or warehouse filters them, the sums come
             // from the bills' daily totals per customer, whose key holds the customer and the
             // branch: narrow rows with integer sums, read from their index alone.
@@ -160,13 +162,13 @@ const ReportMember &CustomerSalesSumReport()
                                               r.dates(QStringLiteral("h.销售日期"), true)) +
                                   billKeyFilters(r, alias);
             const QString sums = kept ? kKeptBillSums : kBillSums;
-            ReportQuery query = salesQuery(
-                r,
-                QStringLiteral("select s.*,coalesce((select c.名称 from Zorvik_客户资料 c where "
-                               "c.编号=s.客户编号),'') as 客户名称 from (select %1客户编号,")
-                        .arg(alias) +
-                    sums + where + QStringLiteral(" group by %1客户编号) s").arg(alias),
-                {QStringLiteral("销售总额"), QStringLiteral("客户编号")}, true);
+            ReportQuery query =
+                salesQuery(r,
+                           QStringLiteral("select %1客户编号,").arg(alias) + sums + where +
+                               QStringLiteral(" group by %1客户编号").arg(alias),
+                           {QStringLiteral("销售总额"), QStringLiteral("客户编号")}, true);
+            query.pageColumns = QStringLiteral("coalesce((select c.名称 from Zorvik_客户资料 c "
+                                               "where c.编号=listed.客户编号),'') as 客户名称");
             // The footers: the customers counted and the sums added up in the same pass, without
             // grouping the range's rows a second time (the count is of listed rows, so the
             // footers add up the one row's count).

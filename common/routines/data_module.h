@@ -171,9 +171,15 @@ public:
     // are the row's `orderFields`. The first `heldKeys` keys name a row of the table the select
     // walks first (a warehouse by name and key): a later page reads the rest of that row's rows
     // first, with those keys held equal, and only where they fall short the rows past it.
+    // `pageColumns` (select-list items over the alias `listed`) are worked out for each row of
+    // a page after the page is cut, not for every row the database sorts on the way to it.
     void OpenPagedList(Dataset &list, const QString &select, const SqlParams &params,
                        const QStringList &keys, const QStringList &orderFields,
-                       bool descending = false, int heldKeys = 0);
+                       bool descending = false, int heldKeys = 0, const QString &pageColumns = {});
+    // `select`'s rows with `pageColumns` worked out per row (as above), in the order of
+    // `orderFields` when it is not empty.
+    static QString WithPageColumns(const QString &select, const QString &pageColumns,
+                                   const QStringList &orderFields = {}, bool descending = false);
     // A page of such a select: after the row whose keys are bound as :after0, :after1, …; with
     // `heldKeys`, the rows after it that share its first keys.
     static QString PageSelect(const QString &select, const QStringList &keys, bool after, int limit,

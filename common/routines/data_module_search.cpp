@@ -349,15 +349,29 @@ QString DataModule::PagePastHeldSelect(const QString &select, const QStringList 
                        keys, limit, descending);
 }
 
+QString DataModule::WithPageColumns(const QString &select, const QString &pageColumns,
+                                    const QStringList &orderFields, bool descending)
+{
+    if (pageColumns.isEmpty())
+        return select;
+    // The outer order keeps the page's own: neither engine promises a subquery's order.
+    QStringList order;
+    for (const QString &field : orderFields)
+        order << QStringLiteral("listed.") + SqlName(field) +
+                     (descending ? QStringLiteral(" desc") : QString());
+    return QStringLiteral("select listed.*,%1 from (%2) listed").arg(pageColumns, select) +
+           (order.isEmpty() ? QString() : QStringLiteral(" order by ") + order.join(u','));
+}
+
 void DataModule::OpenPagedList(Dataset &list, const QString &select, const SqlParams &params,
                                const QStringList &keys, const QStringList &orderFields,
-                               bool descending, int heldKeys)
+                               bool descending, int heldKeys, const QString &pageColumns)
 {
     list.close();
     list.setPaging(
         GoodsPageSize, orderFields,
-        [select, params, keys, orderFields, descending, heldKeys](const QVariantList &after,
-                                                                  int limit) {
+        [select, params, keys, orderFields, descending, heldKeys,
+         pageColumns](const QVariantList &after, int limit) {
             Dataset::Page page{{}, params};
             if (after.isEmpty() && heldKeys > 0) {
                 // The first page holds the first row's keys as a later page the last row's.
@@ -367,13 +381,16 @@ void DataModule::OpenPagedList(Dataset &list, const QString &select, const SqlPa
                     OrderedPage(select + HeldKeys(keys, first, heldKeys), keys, limit, descending);
                 page.rest = OrderedPage(select + PastKeys(keys, first, 0, heldKeys, descending),
                                         keys, limit, descending);
-                return page;
+            } else {
+                page.sql = PageSelect(select, keys, !after.isEmpty(), limit, descending, heldKeys);
+                if (!after.isEmpty() && heldKeys > 0)
+                    page.rest = PagePastHeldSelect(select, keys, heldKeys, limit, descending);
+                for (int i = 0; i < after.size(); ++i)
+                    page.params.insert(QStringLiteral("after%1").arg(i), after[i]);
             }
-            page.sql = PageSelect(select, keys, !after.isEmpty(), limit, descending, heldKeys);
-            if (!after.isEmpty() && heldKeys > 0)
-                page.rest = PagePastHeldSelect(select, keys, heldKeys, limit, descending);
-            for (int i = 0; i < after.size(); ++i)
-                page.params.insert(QStringLiteral("after%1").arg(i), after[i]);
+            page.sql = WithPageColumns(page.sql, pageColumns, orderFields, descending);
+            if (!page.rest.isEmpty())
+                page.rest = WithPageColumns(page.rest, pageColumns, orderFields, descending);
             return page;
         });
     list.open();

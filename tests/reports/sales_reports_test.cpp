@@ -281,6 +281,21 @@ TEST_P(SalesReportsTest, CustomerSumsOfManyPagesAreTheViewsGroupsWithTheirFooter
         }
         EXPECT_EQ(listed, expected);
     }
+    // The name, looked up for the listed rows only, still orders the whole list (the last case).
+    frame->rows().setSortOrder(QStringLiteral("客户名称"), true);
+    frame->rows().fetchAll();
+    QSqlQuery byName = business->exec(
+        QStringLiteral("select 客户名称 from 销售主表视图 where 销售日期 between :from and :to "
+                       "and 客户名称 like '%王%' and shopid=1 group by 客户编号,客户名称 "
+                       "order by 客户名称 desc"),
+        {{"from", frame->filter.from}, {"to", frame->filter.to}});
+    QStringList expectedNames, listedNames;
+    while (byName.next())
+        expectedNames << byName.value(0).toString();
+    for (int r = 0; r < frame->rows().recordCount(); ++r)
+        listedNames << frame->rows().valueAt(r, QStringLiteral("客户名称")).toString();
+    EXPECT_GT(expectedNames.size(), 100);
+    EXPECT_EQ(listedNames, expectedNames);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SalesReportsTest, ::testing::ValuesIn(testEngines()),
