@@ -148,12 +148,17 @@ public:
     }
 
 private:
+    // A cell names its place only where it does not follow the one before it (a row's first
+    // cell past column A, a cell after an empty one): a reader places a cell without it next
+    // to the one before. The names were a quarter of a long list's XML and two fifths of the
+    // time compressing it.
     void startCell(const Cell &cell)
     {
         if (cell.row != m_row) {
             if (m_row >= 0)
                 m_xml.append("</row>");
             m_row = cell.row;
+            m_column = -1;
             m_rowLength =
                 std::to_chars(m_rowDigits, m_rowDigits + sizeof m_rowDigits, m_row + 1).ptr -
                 m_rowDigits;
@@ -161,15 +166,19 @@ private:
             m_xml.append(m_rowDigits, size_t(m_rowLength));
             m_xml.append("\">");
         }
-        m_xml.append("<c r=\"");
-        char letters[4];
-        int count = 0;
-        for (int column = cell.column + 1; column > 0; column = (column - 1) / 26)
-            letters[count++] = char('A' + (column - 1) % 26);
-        while (count > 0)
-            m_xml.push_back(letters[--count]);
-        m_xml.append(m_rowDigits, size_t(m_rowLength));
-        m_xml.push_back('"');
+        m_xml.append("<c");
+        if (cell.column != m_column + 1) {
+            m_xml.append(" r=\"");
+            char letters[4];
+            int count = 0;
+            for (int column = cell.column + 1; column > 0; column = (column - 1) / 26)
+                letters[count++] = char('A' + (column - 1) % 26);
+            while (count > 0)
+                m_xml.push_back(letters[--count]);
+            m_xml.append(m_rowDigits, size_t(m_rowLength));
+            m_xml.push_back('"');
+        }
+        m_column = cell.column;
         m_xml.append(m_styleAttributes[size_t(cell.format)]);
     }
 
@@ -218,6 +227,7 @@ private:
     const std::vector<std::string> &m_styleAttributes;
     std::string m_xml;
     int m_row = -1;
+    int m_column = -1; // the row's last cell written
     char m_rowDigits[12] = {};
     qsizetype m_rowLength = 0;
 };

@@ -1,5 +1,6 @@
 #include "common/grid/grid_export.h"
 
+#include "sheet_cells.h"
 #include "unzip.h"
 
 #include "core/data/dataset.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QIdentityProxyModel>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -85,9 +85,10 @@ TEST_F(GridExportTest, SpreadsheetHoldsEveryRowWithNumbersAsNumbers)
     EXPECT_TRUE(text.contains(QStringLiteral("品名")));
     EXPECT_TRUE(text.contains(QStringLiteral("A&lt;B &amp; C")));
     EXPECT_TRUE(text.contains(QStringLiteral("橙子")));
-    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("r=\"C3\"[^>]*><v>12.3456</v>"))));
-    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("r=\"C4\"[^>]*><v>-3</v>"))));
-    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("r=\"A2\"[^>]*><v>1</v>"))));
+    const QMap<QString, QString> cells = SheetCells(sheet);
+    EXPECT_EQ(cells.value(QStringLiteral("C3")), QStringLiteral("12.3456"));
+    EXPECT_EQ(cells.value(QStringLiteral("C4")), QStringLiteral("-3"));
+    EXPECT_EQ(cells.value(QStringLiteral("A2")), QStringLiteral("1"));
     // Money cells carry the two-decimal number format.
     const QString styles = Unzip(written, QStringLiteral("xl/styles.xml"));
     EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"0.00\"")));
@@ -203,14 +204,13 @@ TEST_F(GridExportTest, ALongSheetHoldsEveryRowInOrderAndACancelMidwayWritesNothi
         ExportStatus::Done);
     const QString sheet = Unzip(target, QStringLiteral("xl/worksheets/sheet1.xml"));
     EXPECT_EQ(sheet.count(QStringLiteral("<row ")), rows + 1);
-    qsizetype at = 0;
+    const QMap<QString, QString> cells = SheetCells(sheet);
     for (int row = 1; row <= rows; ++row) {
-        at = sheet.indexOf(QStringLiteral("r=\"A%1\"").arg(row + 1), at);
-        ASSERT_GE(at, 0) << row;
-        const QString cells = sheet.mid(at, 200);
-        EXPECT_TRUE(cells.contains(QStringLiteral("<v>%1</v>").arg(row))) << row;
-        EXPECT_TRUE(cells.contains(QStringLiteral("第%1行").arg(row))) << row;
-        EXPECT_TRUE(cells.contains(QStringLiteral("2024-03-%1").arg(10 + row % 20))) << row;
+        const QString place = QString::number(row + 1);
+        EXPECT_EQ(cells.value(u'A' + place), QString::number(row)) << row;
+        EXPECT_EQ(cells.value(u'B' + place), QStringLiteral("第%1行").arg(row)) << row;
+        EXPECT_EQ(cells.value(u'C' + place), QStringLiteral("2024-03-%1").arg(10 + row % 20))
+            << row;
     }
 }
 

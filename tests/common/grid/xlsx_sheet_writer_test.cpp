@@ -1,5 +1,6 @@
 #include "common/grid/xlsx_sheet_writer.h"
 
+#include "sheet_cells.h"
 #include "unzip.h"
 
 #include <QDir>
@@ -49,21 +50,24 @@ TEST_F(XlsxSheetWriterTest, CellsAreWrittenAsASpreadsheetReadsThemBack)
     ASSERT_TRUE(test.waitForFinished());
     EXPECT_EQ(test.exitCode(), 0) << test.readAllStandardOutput().toStdString();
 
+    // A cell names its place only where it does not follow the cell before it in its row.
     const QString cells = sheet();
     for (const QString &expected : {
-             QStringLiteral("<row r=\"1\"><c r=\"A1\" s=\"1\" t=\"inlineStr\"><is><t>品名</t>"),
-             QStringLiteral("<c r=\"B1\" s=\"1\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> "
+             QStringLiteral("<row r=\"1\"><c s=\"1\" t=\"inlineStr\"><is><t>品名</t>"),
+             QStringLiteral("<c s=\"1\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> "
                             "A&lt;B &amp; C </t></is></c></row>"),
-             QStringLiteral("<row r=\"2\"><c r=\"A2\" s=\"2\"><v>12.3456</v></c>"
+             QStringLiteral("<row r=\"2\"><c s=\"2\"><v>12.3456</v></c>"
                             "<c r=\"C2\" s=\"3\"><v>1e+20</v></c></row>"),
              // A carriage return and control characters in the spreadsheet's own escape; an
              // underscore that would read as one is escaped itself.
-             QStringLiteral("<t>行_x000D_\n末_x0001_ _x005F_x0041_ a_b</t>"),
+             QStringLiteral("<row r=\"3\"><c r=\"B3\" t=\"inlineStr\"><is><t>行_x000D_\n"
+                            "末_x0001_ _x005F_x0041_ a_b</t>"),
              QStringLiteral("<c r=\"AB3\"><v>-3</v></c></row></sheetData>"),
          })
         EXPECT_TRUE(cells.contains(expected)) << expected.toStdString() << "\n"
                                               << cells.toStdString();
-    EXPECT_FALSE(cells.contains(QStringLiteral("D2"))); // not a number: no cell
+    EXPECT_EQ(SheetCells(cells).keys(),
+              QStringList({"A1", "A2", "AB3", "B1", "B3", "C2"})); // D2, not a number: none
     const QString styles = Unzip(path, QStringLiteral("xl/styles.xml"));
     EXPECT_TRUE(styles.contains(QStringLiteral("<numFmt numFmtId=\"164\" formatCode=\"0.00\"/>"
                                                "<numFmt numFmtId=\"165\" "
