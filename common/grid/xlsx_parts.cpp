@@ -39,9 +39,10 @@ constexpr char Book[] = XML_DECLARATION
 // Custom number formats are numbered from 164; the lower numbers are the built-in ones.
 constexpr int FirstCustomNumberFormat = 164;
 
+// A value inside double quotes: Qt's escape covers the quote too.
 QByteArray Attribute(const QString &value)
 {
-    return value.toHtmlEscaped().replace(u'"', QStringLiteral("&quot;")).toUtf8();
+    return value.toHtmlEscaped().toUtf8();
 }
 
 QByteArray Styles(const std::vector<XlsxCellStyle> &styles,
