@@ -119,12 +119,12 @@ public:
     {
         startCell(cell);
         const char *end = text + cell.length;
-        m_xml.append(" t=\"inlineStr\"><is><t");
+        put(" t=\"inlineStr\"><is><t");
         if (cell.length > 0 && (IsXmlSpace(*text) || IsXmlSpace(end[-1])))
-            m_xml.append(" xml:space=\"preserve\"");
+            put(" xml:space=\"preserve\"");
         m_xml.push_back('>');
         appendEscaped(text, end);
-        m_xml.append("</t></is></c>");
+        put("</t></is></c>");
         sendWhenFull();
     }
 
@@ -133,16 +133,16 @@ public:
         startCell(cell);
         char digits[32];
         char *end = WriteNumber(digits, digits + sizeof digits, cell.number);
-        m_xml.append("><v>");
+        put("><v>");
         m_xml.append(digits, size_t(end - digits));
-        m_xml.append("</v></c>");
+        put("</v></c>");
         sendWhenFull();
     }
 
     void finish()
     {
         if (m_row >= 0)
-            m_xml.append("</row>");
+            put("</row>");
         m_xml.append(XlsxSheetTail);
         send();
     }
@@ -156,19 +156,19 @@ private:
     {
         if (cell.row != m_row) {
             if (m_row >= 0)
-                m_xml.append("</row>");
+                put("</row>");
             m_row = cell.row;
             m_column = -1;
             m_rowLength =
                 std::to_chars(m_rowDigits, m_rowDigits + sizeof m_rowDigits, m_row + 1).ptr -
                 m_rowDigits;
-            m_xml.append("<row r=\"");
+            put("<row r=\"");
             m_xml.append(m_rowDigits, size_t(m_rowLength));
-            m_xml.append("\">");
+            put("\">");
         }
-        m_xml.append("<c");
+        put("<c");
         if (cell.column != m_column + 1) {
-            m_xml.append(" r=\"");
+            put(" r=\"");
             char letters[4];
             int count = 0;
             for (int column = cell.column + 1; column > 0; column = (column - 1) / 26)
@@ -193,13 +193,13 @@ private:
             run = at + 1;
             switch (byte) {
             case '&':
-                m_xml.append("&amp;");
+                put("&amp;");
                 break;
             case '<':
-                m_xml.append("&lt;");
+                put("&lt;");
                 break;
             case '>':
-                m_xml.append("&gt;");
+                put("&gt;");
                 break;
             default: {
                 constexpr char hex[] = "0123456789ABCDEF";
@@ -210,6 +210,9 @@ private:
         }
         m_xml.append(run, end);
     }
+
+    // A literal's characters, counted when compiled rather than on every cell.
+    template <size_t N> void put(const char (&literal)[N]) { m_xml.append(literal, N - 1); }
 
     void sendWhenFull()
     {
