@@ -149,10 +149,10 @@ const ReportMember &CustomerSalesSumReport()
             // the list's order needs no name (PostgreSQL merge-joined every customer to the sums,
             // and SQLite looked up the name of every row that entered its sort of the first
             // page, three to four times the page, each a page of the customers cold). The
-            // filters name the bills'
-            // keys (billKeyFilters). Unless a salesman or warehouse filters them, the sums come
-            // from the bills' daily totals per customer, whose key holds the customer and the
-            // branch: narrow rows with integer sums, read from their index alone.
+            // filters name the bills' keys (billKeyFilters). Unless a salesman or warehouse
+            // filters them, the sums come from the bills' daily totals per customer, whose key
+            // holds the customer and the branch: narrow rows with integer sums, read from their
+            // index alone.
             const bool kept = r.filter.text(1).isEmpty() &&
                               (r.filter.choice(0) == 0 || r.filter.text(0).isEmpty());
             const QString alias = kept ? QStringLiteral("t.") : QStringLiteral("h.");

@@ -70,17 +70,17 @@ bool IsCharacterEscape(const char *at, const char *end)
 // as the same double, so the digits are those the general conversion gives.
 char *WriteNumber(char *at, char *end, double value)
 {
-    constexpr double Scale = 10000;
+    constexpr long long Scale = 10000;
     constexpr int Decimals = 4;
-    const double scaled = value * Scale;
+    const double scaled = value * double(Scale);
     if (std::abs(scaled) < 1e15) {
         const long long units = std::llround(scaled);
-        if (double(units) / Scale == value) {
+        if (double(units) / double(Scale) == value) {
             if (units < 0)
                 *at++ = '-';
             const unsigned long long magnitude = units < 0 ? 0ULL - units : units;
-            at = std::to_chars(at, end, magnitude / 10000).ptr;
-            unsigned long long fraction = magnitude % 10000;
+            at = std::to_chars(at, end, magnitude / Scale).ptr;
+            unsigned long long fraction = magnitude % Scale;
             if (fraction != 0) {
                 int digits = Decimals;
                 while (fraction % 10 == 0) {
