@@ -2,6 +2,7 @@
 
 #include "core/data/db_error.h"
 #include "core/data/money.h"
+#include "core/data/sqlite_rows.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -121,8 +122,8 @@ const QString SqliteAnalysisLimit = QStringLiteral("PRAGMA analysis_limit=400");
 void refreshSqliteStatisticsAtClose(const QSqlDatabase &db)
 {
     QSqlQuery query(db);
-    for (const QString &sql :
-         {QStringLiteral("PRAGMA busy_timeout=0"), SqliteAnalysisLimit, QStringLiteral("PRAGMA optimize")})
+    for (const QString &sql : {QStringLiteral("PRAGMA busy_timeout=0"), SqliteAnalysisLimit,
+                               QStringLiteral("PRAGMA optimize")})
         if (!query.exec(sql))
             return;
 }
@@ -384,7 +385,7 @@ QList<QVariantList> Database::readRows(const QString &sql, const SqlParams &para
         query = &*unkept;
     QList<QVariantList> rows;
     const int columns = query->record().count();
-    while ((limit < 0 || rows.size() < limit) && query->next()) {
+    while ((limit < 0 || rows.size() < limit) && next(*query)) {
         QVariantList &row = rows.emplace_back();
         row.reserve(columns);
         for (int i = 0; i < columns; ++i)
@@ -393,6 +394,41 @@ QList<QVariantList> Database::readRows(const QString &sql, const SqlParams &para
     // A kept statement must not stay inside its rows: SQLite would hold its read snapshot.
     query->finish();
     return rows;
+}
+
+bool Database::next(QSqlQuery &query) const
+{
+    if (query.next())
+        return true;
+    if (query.lastError().isValid())
+        throw failure(query.lastError(), query.lastQuery());
+    return false;
+}
+
+bool Database::readEach(const QString &sql, const SqlParams &params, QVector<QVariant> &values,
+                        const std::function<bool()> &take)
+{
+    QSqlQuery query = exec(sql, params);
+    // The first row through the driver: it may have read it already as it ran the statement.
+    if (!next(query))
+        return true;
+    for (int i = 0; i < values.size(); ++i)
+        values[i] = query.value(i);
+    if (!take())
+        return false;
+    if (engine() == Engine::SQLite) {
+        const SqliteRowsEnd end = ReadRestOfSqliteRows(query, values, take);
+        if (end.error.isValid())
+            throw failure(end.error, sql);
+        return !end.stopped;
+    }
+    while (next(query)) {
+        for (int i = 0; i < values.size(); ++i)
+            values[i] = query.value(i);
+        if (!take())
+            return false;
+    }
+    return true;
 }
 
 void Database::analyse(const QStringList &tables)

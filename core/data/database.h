@@ -89,6 +89,16 @@ public:
     // save reads each time (a document's lines, flows and goods), which exec() would compile
     // anew for each save. Rows are held in memory: not for a report's or a rebuild's rows.
     QList<QVariantList> rows(const QString &sql, const SqlParams &params = {});
+    // Moves `query` (one of this connection's) to its next row: false after the last. A
+    // statement that fails while its rows are read (a damaged page, a failing disk) throws as
+    // one that fails to start does, rather than end its rows early.
+    bool next(QSqlQuery &query) const;
+    // Runs `sql` and fills `values` (as many columns as it has room for, as QSqlQuery::value
+    // gives them) with one row after another, handing each to `take` until it answers false;
+    // false then. For a whole list read once front to back: on SQLite the rows after the first
+    // come straight from the engine's statement, without the driver's copy of each row.
+    bool readEach(const QString &sql, const SqlParams &params, QVector<QVariant> &values,
+                  const std::function<bool()> &take);
     // Runs a statement without parameters and without preparing it (DDL, several engines
     // refuse to prepare some of it).
     void execDirect(const QString &sql);

@@ -165,7 +165,7 @@ std::vector<std::unique_ptr<Dataset::Row>> Dataset::readRows(QSqlQuery &query, i
     // that a page does not take.
     const bool shareTexts = m_readingRest;
     const Row *before = nullptr;
-    while (int(rows.size()) < limit && query.next()) {
+    while (int(rows.size()) < limit && m_db->next(query)) {
         auto row = std::make_unique<Row>(count);
         for (int i = 0; i < count; ++i) {
             QVariant &slot = (*row)[i];
@@ -293,13 +293,9 @@ bool Dataset::readOn(const std::function<bool(const PassingRow &row)> &take)
     for (const QString &sql : {remaining.sql, remaining.rest}) {
         if (sql.isEmpty())
             continue;
-        QSqlQuery query = m_db->exec(sql, remaining.params);
-        while (query.next()) {
-            for (int i = 0; i < values.size(); ++i)
-                values[i] = query.value(i);
-            if (d->matches(values, d->conditions) && !take(row))
-                return false;
-        }
+        if (!m_db->readEach(sql, remaining.params, values,
+                            [&] { return !d->matches(values, d->conditions) || take(row); }))
+            return false;
     }
     return true;
 }

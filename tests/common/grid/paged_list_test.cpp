@@ -6,6 +6,7 @@
 #include "common/report/report.h"
 #include "core/data/dataset.h"
 #include "core/data/dataset_model.h"
+#include "core/data/db_error.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/test_databases.h"
 #include "unzip.h"
@@ -215,6 +216,35 @@ TEST_P(PagedListTest, AnExportCancelledWhileTheRowsAreReadWritesNothing)
                           [](qint64 done, qint64) { return done < 3 * PageSize; });
     EXPECT_EQ(outcome.status, ExportStatus::Cancelled);
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// A statement that fails while its rows are read (a damaged page, a failing disk; here an
+// overflow in the 1,500th row) fails the read and the export, rather than end the list there as
+// if it had no more rows. PostgreSQL's driver has every row by the time the statement returns,
+// so a failure there is one of the statement's start, which always threw.
+TEST_P(PagedListTest, AStatementThatFailsWhileItsRowsAreReadFailsTheReadAndTheExport)
+{
+    if (GetParam() != Engine::SQLite)
+        GTEST_SKIP() << "rows are read as the statement runs on SQLite only";
+    const QString failingQuantity = QStringLiteral(
+        "abs(CASE WHEN 编号=1500 THEN -9223372036854775807-1 ELSE 数量 END) AS 数量");
+    list->close();
+    list->setPaging(
+        PageSize, {QStringLiteral("编号")},
+        PagesByKey(QStringLiteral("SELECT 编号, 名称, %1 FROM 清单").arg(failingQuantity)));
+    list->open();
+    for (const ExportKind kind : {ExportKind::Spreadsheet, ExportKind::WebPage}) {
+        const QString path = dir.filePath(QStringLiteral("清单"));
+        const ExportOutcome outcome =
+            ExportModelToFile(*grid->model(), grid->exportColumns(), kind, path);
+        EXPECT_EQ(outcome.status, ExportStatus::Failed);
+        EXPECT_TRUE(outcome.error.startsWith(QStringLiteral("读取数据失败：")))
+            << outcome.error.toStdString();
+        EXPECT_FALSE(QFile::exists(path));
+    }
+    EXPECT_THROW(list->fetchAll(), DbError);
+    EXPECT_THROW(db->rows(QStringLiteral("SELECT %1 FROM 清单 ORDER BY 编号").arg(failingQuantity)),
+                 DbError);
 }
 
 // Reading the rest of a list (to print or export it) runs one statement, not one per page; a
