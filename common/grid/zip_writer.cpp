@@ -68,10 +68,14 @@ void ZipWriter::fail(const QString &error)
 
 void ZipWriter::put(const QByteArray &bytes)
 {
-    if (!m_error.isEmpty())
-        return;
-    if (m_file.write(bytes) != bytes.size())
-        fail(QStringLiteral("写入文件失败：%1").arg(m_file.errorString()));
+    // A write the disk cuts short is not an error yet: the next one is, with the system's reason.
+    for (qsizetype done = 0; m_error.isEmpty() && done < bytes.size();) {
+        const qint64 written = m_file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            fail(QStringLiteral("写入文件失败：%1").arg(m_file.errorString()));
+        else
+            done += qsizetype(written);
+    }
 }
 
 QByteArray ZipWriter::header(quint32 signature, const Member &member) const

@@ -152,7 +152,8 @@ TEST_F(XlsxSheetWriterTest, AFailedOrDroppedSheetLeavesNoFile)
     }
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
-    EXPECT_TRUE(failure.startsWith(QStringLiteral("写入文件失败"))) << failure.toStdString();
+    // The system's reason, also where the limit cut a write short rather than refused it.
+    EXPECT_EQ(failure, QStringLiteral("写入文件失败：") + QString::fromLocal8Bit(strerror(EFBIG)));
     EXPECT_FALSE(QFile::exists(path));
 }
 
