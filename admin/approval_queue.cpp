@@ -69,7 +69,7 @@ QStringList ApprovalQueue::SearchWords(Field field)
     }
     QSqlQuery query = m_dm.Connection1()->exec(sql, params);
     QStringList words;
-    while (query.next())
+    while (m_dm.Connection1()->next(query))
         words << query.value(0).toString().trimmed();
     return words;
 }
@@ -92,7 +92,7 @@ void ApprovalQueue::load(const QString &conditions, const SqlParams &params)
             where + QStringLiteral(" order by 业务时间 desc, 自动编号 desc"),
         bound);
     rows.clear();
-    while (query.next()) {
+    while (m_dm.Connection1()->next(query)) {
         QueueRow row;
         row.id = query.value(0).toLongLong();
         row.number = query.value(1).toString().trimmed();

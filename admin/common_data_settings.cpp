@@ -46,7 +46,7 @@ BranchDefaults CommonDataSettings::LoadBranch()
                        "fssellint,gxbaostr,spzjmint from 企业体系 where autoid=:a"),
         {{"a", m_session.CurrentBranchId}});
     BranchDefaults branch;
-    if (row.next()) {
+    if (m_dm.Connection1()->next(row)) {
         int *numbers[] = {&branch.bankid, &branch.empid,  &branch.wareid,
                           &branch.cusid,  &branch.provid, &branch.deparid,
                           &branch.skqx,   &branch.fkqx,   &branch.wxqx};
@@ -78,7 +78,7 @@ QList<Choice> CommonDataSettings::Choices(Lookup lookup, int current)
                  QString::fromUtf8(table.table)),
         {{"a", m_session.CurrentBranchId}, {"b", current}});
     QList<Choice> choices;
-    while (rows.next())
+    while (m_dm.Connection1()->next(rows))
         choices.append({rows.value(0).toInt(), rows.value(1).toString().trimmed()});
     return choices;
 }
@@ -152,7 +152,7 @@ QList<SubjectItem> CommonDataSettings::Items(bool income)
                        "order by CAST(科目编号 AS VARCHAR(20))"),
         {{"a", QString::number(top) + u'%'}});
     QList<SubjectItem> items;
-    while (rows.next())
+    while (m_dm.Connection1()->next(rows))
         items.append({rows.value(0).toLongLong(), rows.value(1).toLongLong(),
                       rows.value(2).toString().trimmed(), rows.value(3).toString().trimmed()});
     return items;

@@ -52,7 +52,7 @@ CompanyRecord CompanySettings::LoadCompany()
     QSqlQuery row =
         m_dm.Connection1()->exec(QStringLiteral("select 公司,地址,电话,负责人,dmdl from 基本资料"));
     CompanyRecord record;
-    if (row.next()) {
+    if (m_dm.Connection1()->next(row)) {
         record.company = row.value(0).toString().trimmed();
         record.address = row.value(1).toString().trimmed();
         record.phone = row.value(2).toString().trimmed();
@@ -92,7 +92,7 @@ QList<BranchRecord> CompanySettings::Branches()
         QStringLiteral("select autoid,shop,address,phone,name,spgxint,kfgxint,gysgxint "
                        "from 企业体系 order by autoid"));
     QList<BranchRecord> branches;
-    while (rows.next()) {
+    while (m_dm.Connection1()->next(rows)) {
         branches.append({rows.value(0).toInt(), rows.value(1).toString().trimmed(),
                          rows.value(2).toString().trimmed(), rows.value(3).toString().trimmed(),
                          rows.value(4).toString().trimmed(), rows.value(5).toInt() != 0,

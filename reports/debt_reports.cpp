@@ -124,7 +124,7 @@ QList<ReportData::Item> paymentLines(ReportFrame &frame, Database &db)
     for (int i = 0; i < lines.record().count(); ++i)
         fields << lines.record().fieldName(i);
     QList<QVariantList> rows;
-    while (lines.next()) {
+    while (db.next(lines)) {
         QVariantList row;
         for (int i = 0; i < fields.size(); ++i)
             row << lines.value(i);

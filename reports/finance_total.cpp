@@ -83,7 +83,7 @@ QList<FinanceTotalRow> ComputeFinanceTotal(Database &db, const QDate &from, cons
     QList<FinanceTotalRow> rows;
     QSqlQuery named =
         db.exec(QStringLiteral("select 类别,业务名称,显示类别 from 财_业务总结 order by 类别"));
-    while (named.next())
+    while (db.next(named))
         rows.push_back({named.value(0).toInt(), named.value(1).toString(), named.value(2).toInt(),
                         Money(), Money()});
     const QSet<QString> existing = ExistingSources(db);
@@ -122,7 +122,7 @@ QList<FinanceTotalRow> ComputeFinanceTotal(Database &db, const QDate &from, cons
         sql += QString::fromUtf8(first.scope);
         QSqlQuery figures = db.exec(sql, first.dateColumn ? days : SqlParams());
         QList<Money> amounts(pass.size());
-        while (figures.next())
+        while (db.next(figures))
             for (int i = 0; i < pass.size(); ++i)
                 amounts[i] += Money::fromUnits(figures.value(i).toLongLong());
         for (int i = 0; i < pass.size(); ++i)

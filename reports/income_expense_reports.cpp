@@ -78,7 +78,7 @@ QStringList IncomeExpenseSubjects(Database &db, bool income)
                        ":kind order by 科目编号"),
         {{QStringLiteral("kind"), income ? QStringLiteral("502%") : QStringLiteral("508%")}});
     QStringList names;
-    while (subjects.next())
+    while (db.next(subjects))
         names << subjects.value(0).toString();
     return names;
 }

@@ -210,7 +210,7 @@ QStringList ReportFrame::listOf(const QString &listSql) const
     QString sql = listSql;
     sql.replace(QLatin1String("{branchWhere}"), m_session.BranchWhereFilter);
     QSqlQuery query = m_dm.Connection1()->exec(sql);
-    while (query.next())
+    while (m_dm.Connection1()->next(query))
         items << query.value(0).toString();
     return items;
 }

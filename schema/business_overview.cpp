@@ -45,7 +45,7 @@ public:
         if (m_shopid != 0)
             params.insert(QStringLiteral("shop"), m_shopid);
         QSqlQuery rows = m_db.exec(sql, params);
-        while (rows.next())
+        while (m_db.next(rows))
             if (BranchStanding *standing = m_branches.value(rows.value(0).toInt()))
                 take(*standing, rows);
     }
@@ -60,7 +60,7 @@ public:
         if (m_shopid != 0)
             params.insert(QStringLiteral("shop"), m_shopid);
         QSqlQuery row = m_db.exec(sql, params);
-        if (row.next())
+        if (m_db.next(row))
             for (int i = 0; i < count; ++i)
                 all[i] = Money::fromUnits(row.value(i).toLongLong());
         return all;
@@ -238,7 +238,7 @@ BusinessOverview RequestBusinessOverview(Database &db, const QDate &from, const 
         db.exec(QStringLiteral("select autoid,shop from 企业体系 where (:all=0 or autoid=:shop) "
                                "order by autoid"),
                 {{QStringLiteral("all"), shopid}, {QStringLiteral("shop"), shopid}});
-    while (branches.next()) {
+    while (db.next(branches)) {
         BranchStanding standing;
         standing.shopid = branches.value(0).toInt();
         standing.name = branches.value(1).toString();

@@ -22,14 +22,14 @@ CreditedProfit creditedProfit(Database &db, const QString &businessNo, const QSt
         db.exec(QStringLiteral("select 维护员ID,利润 from Zorvik_维护资料 where 维护单号=:n and "
                                "维护单号<>'-'"),
                 {{QStringLiteral("n"), businessNo}});
-    if (ticket.next())
+    if (db.next(ticket))
         return {ticket.value(0).toInt(), Money::fromSql(ticket.value(1))};
     QSqlQuery namesakes = db.exec(QStringLiteral("select 编号 from 雇员资料 where 名字=:a"),
                                   {{QStringLiteral("a"), technician}});
     CreditedProfit credit;
-    if (namesakes.next()) {
+    if (db.next(namesakes)) {
         const int first = namesakes.value(0).toInt();
-        if (!namesakes.next())
+        if (!db.next(namesakes))
             credit.employee = first;
     }
     return credit;
@@ -57,7 +57,7 @@ bool PostFollowUpConfirmation(Database &db, const FollowUpConfirmation &confirma
                                "where 业务单号=:n") +
                     db.dialect().forUpdate(),
                 {{QStringLiteral("n"), confirmation.businessNo}});
-    if (!followUp.next())
+    if (!db.next(followUp))
         return false;
     const QString reason = followUp.value(0).toString();
     const QString technician = followUp.value(1).toString();

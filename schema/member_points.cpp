@@ -16,7 +16,7 @@ int insertMovement(Database &db, const PointsMovement &movement)
                              {"c", SqlText(movement.settlement)},
                              {"d", movement.points.toSqlText()},
                              {"e", movement.moment}});
-    return row.next() ? row.value(0).toInt() : 0;
+    return db.next(row) ? row.value(0).toInt() : 0;
 }
 
 } // namespace

@@ -72,7 +72,7 @@ void RemoveCashFlow(Database &db, const QString &number)
         db.exec(QStringLiteral("select 账户,收入金额,支出金额 from 财_现金流量表 where 单号=:n"),
                 {{"n", number}});
     QList<std::pair<int, Money>> changes;
-    while (rows.next())
+    while (db.next(rows))
         changes.append(
             {rows.value(0).toInt(), Money::fromSql(rows.value(2)) - Money::fromSql(rows.value(1))});
     for (const auto &[account, change] : changes)

@@ -307,7 +307,7 @@ void PostingService::recomputeOrders(const PostingKind &kind, const QStringList 
                          SqlName(rule.orderLineReferenceColumn)) +
                 m_db.dialect().forUpdate(),
             {{"o", order}});
-        while (rows.next())
+        while (m_db.next(rows))
             orderLines.append({rows.value(0), rows.value(1).toInt(), Money::fromSql(rows.value(2)),
                                ratioOf(rows.value(3)), Money::fromSql(rows.value(4)),
                                rows.value(5).toInt()});
@@ -318,7 +318,7 @@ void PostingService::recomputeOrders(const PostingKind &kind, const QStringList 
                                "p.编号=l.单位编号 where l.%2=:o")
                     .arg(SqlName(source->lineTable), SqlName(source->orderMatch->lineOrderColumn)),
                 {{"o", order}});
-            while (lines.next())
+            while (m_db.next(lines))
                 received[lines.value(0).toInt()] +=
                     Money::fromSql(lines.value(1)).times(ratioOf(lines.value(2)));
         }
@@ -366,7 +366,7 @@ void PostingService::updateBuyPrices(const PostingKind &kind, const QList<int> &
                  SqlName(kind.dateColumn), ids),
         params);
     QList<QVariantList> rows;
-    while (newest.next())
+    while (m_db.next(newest))
         rows.append(
             {newest.value(0).toInt(),
              Money::fromSql(newest.value(1)).dividedBy(ratioOf(newest.value(2))).toSqlText()});

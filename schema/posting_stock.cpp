@@ -225,7 +225,7 @@ Money PostingService::applyCount(const QString &number, const QDateTime &moment)
     QSqlQuery rows = m_db.exec(QStringLiteral("select 自动编号,商品编号,数量,平均价,现存数量 from "
                                               "仓库盘点明细 where 单号=:n order by 自动编号"),
                                {{"n", number}});
-    while (rows.next()) {
+    while (m_db.next(rows)) {
         lines.append({rows.value(0), rows.value(1).toInt(), Money::fromSql(rows.value(2)),
                       Money::fromSql(rows.value(3)), Money::fromSql(rows.value(4))});
         goods << lines.last().goods;
@@ -241,7 +241,7 @@ Money PostingService::applyCount(const QString &number, const QDateTime &moment)
                                                   "仓库编号=:w and 商品编号 in ") +
                                        inList(m_db.dialect(), states.keys(), params),
                                    params);
-        while (held.next())
+        while (m_db.next(held))
             stock.insert(held.value(0).toInt(), Money::fromSql(held.value(1)));
     }
     QList<QVariantList> missing;

@@ -45,7 +45,7 @@ std::function<void(Database &, const QString &)> writeQuantitiesWithLoss(const P
         QSqlQuery rows = db.exec(select, {{"n", number}});
         QStringList cases;
         SqlParams params{{"n", number}};
-        while (rows.next()) {
+        while (db.next(rows)) {
             const int line = int(cases.size());
             cases << QStringLiteral("when :l%1 then cast(:q%1 as numeric(18,4))").arg(line);
             params.insert(QStringLiteral("l%1").arg(line), rows.value(0));

@@ -115,7 +115,7 @@ QStringList SchemaBuilder::createMissing(Database &db, const QStringList &statem
 {
     QSet<QString> existing;
     QSqlQuery names = db.exec(db.dialect().schemaObjectNames());
-    while (names.next())
+    while (db.next(names))
         existing.insert(names.value(0).toString().toLower());
     names.finish();
     QStringList made;
@@ -149,7 +149,7 @@ void SchemaBuilder::moveIdentitySequences(Database &db)
         db.exec(QStringLiteral("select table_name, column_name from information_schema.columns "
                                "where table_schema = current_schema() and is_identity = 'YES'"));
     QStringList statements;
-    while (columns.next()) {
+    while (db.next(columns)) {
         const QString table = columns.value(0).toString();
         const QString column = columns.value(1).toString();
         statements << QStringLiteral("select setval(pg_get_serial_sequence('%1', '%2'), "

@@ -20,7 +20,7 @@ QSet<std::pair<QString, QString>> tablesAndIndexes(Database &db)
 {
     QSet<std::pair<QString, QString>> pairs;
     QSqlQuery rows = db.exec(db.dialect().tablesAndIndexes());
-    while (rows.next())
+    while (db.next(rows))
         pairs.insert({rows.value(0).toString(), rows.value(1).toString()});
     return pairs;
 }

@@ -15,7 +15,7 @@ std::optional<LockedTicket> lockTicketWhere(Database &db, const QString &column,
                        "配件收费,客户编号,shopid,完成日期 from Zorvik_维护资料 where %1=:n%2")
             .arg(column, db.dialect().forUpdate()),
         {{QStringLiteral("n"), number}});
-    if (!row.next())
+    if (!db.next(row))
         return std::nullopt;
     LockedTicket ticket;
     ticket.reportNo = row.value(0).toString();
@@ -123,7 +123,7 @@ Money TicketProfit(Database &db, const QString &reportNo)
     QSqlQuery ticket = db.exec(QStringLiteral("select 上门服务费,人工收费,配件收费,销售单号 from "
                                               "Zorvik_维护资料 where 报障单号=:n"),
                                {{QStringLiteral("n"), reportNo}});
-    if (!ticket.next())
+    if (!db.next(ticket))
         return Money();
     Money profit = Money::fromSql(ticket.value(0)) + Money::fromSql(ticket.value(1)) +
                    Money::fromSql(ticket.value(2));
@@ -133,7 +133,7 @@ Money TicketProfit(Database &db, const QString &reportNo)
         return profit;
     QSqlQuery lines = db.exec(QStringLiteral("select 数量,进价 from Zorvik_销售明细 where 单号=:n"),
                               {{QStringLiteral("n"), saleNo}});
-    while (lines.next())
+    while (db.next(lines))
         profit -= Money::fromSql(lines.value(0)).times(Money::fromSql(lines.value(1)));
     return profit;
 }

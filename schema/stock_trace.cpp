@@ -49,7 +49,7 @@ StockTrace RequestStockTrace(Database &db, const StockTraceRequest &request)
                        "f.商品编号=:g") +
             branch + days + QStringLiteral(" order by f.日期,f.编号"),
         params);
-    while (rows.next()) {
+    while (db.next(rows)) {
         StockTraceRow row{rows.value(0).toString(),      rows.value(1).toDateTime(),
                           rows.value(2).toString(),      Money::fromSql(rows.value(3)),
                           Money::fromSql(rows.value(4)), rows.value(5).toInt(),
@@ -72,7 +72,7 @@ StockTrace RequestStockTrace(Database &db, const StockTraceRequest &request)
                                    "仓库资料 w on w.仓库编号=s.仓库编号 where s.商品编号=:g") +
                         branch,
                     params);
-        while (stock.next()) {
+        while (db.next(stock)) {
             StockTraceCheck &check = checks[stock.value(0).toInt()];
             check.warehouse = stock.value(0).toInt();
             check.warehouseName = stock.value(1).toString();

@@ -19,10 +19,10 @@ QString SqlInUnits(const QString &expression)
     return QStringLiteral("cast(round((%1)*10000) as bigint)").arg(expression);
 }
 
-QHash<int, StockStanding> readStandings(QSqlQuery rows)
+QHash<int, StockStanding> readStandings(const Database &db, QSqlQuery rows)
 {
     QHash<int, StockStanding> standings;
-    while (rows.next())
+    while (db.next(rows))
         standings.insert(rows.value(0).toInt(),
                          {Money::fromUnits(rows.value(1).toLongLong()),
                           Money::fromUnits(rows.value(2).toLongLong()), rows.value(3).toInt(),
@@ -172,7 +172,7 @@ void rebuildKept(Database &db, bool branches, bool held)
     Transaction transaction(db);
     MeasuredSum sum;
     QSqlQuery rows = db.exec(measuredRows({}, {}));
-    while (rows.next())
+    while (db.next(rows))
         sum.add([&rows](int column) { return rows.value(column); });
     const StockMeasure measure = sum.take();
     if (branches) {
@@ -304,12 +304,13 @@ void StockValueChange::keep()
 
 QHash<int, StockStanding> ReadStockStanding(Database &db, int shopid)
 {
-    return readStandings(db.exec(
-        QStringLiteral("select shopid,%1,%2,sum(异常数),%3 from 库存金额汇总 "
-                       "where (:all=0 or shopid=:s) group by shopid")
-            .arg(SqlSumInUnits(QStringLiteral("库存金额")), SqlSumInUnits(QStringLiteral("库存量")),
-                 SqlSumInUnits(QStringLiteral("异常金额"))),
-        {{QStringLiteral("all"), shopid}, {QStringLiteral("s"), shopid}}));
+    return readStandings(
+        db, db.exec(QStringLiteral("select shopid,%1,%2,sum(异常数),%3 from 库存金额汇总 "
+                                   "where (:all=0 or shopid=:s) group by shopid")
+                        .arg(SqlSumInUnits(QStringLiteral("库存金额")),
+                             SqlSumInUnits(QStringLiteral("库存量")),
+                             SqlSumInUnits(QStringLiteral("异常金额"))),
+                    {{QStringLiteral("all"), shopid}, {QStringLiteral("s"), shopid}}));
 }
 
 QMap<std::pair<int, int>, HeldStock> ReadWarehouseStock(Database &db)
@@ -318,7 +319,7 @@ QMap<std::pair<int, int>, HeldStock> ReadWarehouseStock(Database &db)
     QSqlQuery rows = db.exec(
         QStringLiteral("select 仓库编号,停用,有货数,行数,%1,%2 from 分仓库存汇总")
             .arg(SqlInUnits(QStringLiteral("库存量")), SqlInUnits(QStringLiteral("库存金额"))));
-    while (rows.next())
+    while (db.next(rows))
         kept.insert({rows.value(0).toInt(), rows.value(1).toInt()},
                     {rows.value(2).toInt(), rows.value(3).toInt(),
                      Money::fromUnits(rows.value(4).toLongLong()),
@@ -332,7 +333,7 @@ QMap<int, GoodsStock> ReadGoodsStock(Database &db)
     QSqlQuery rows = db.exec(
         QStringLiteral("select 商品编号,停用,有货数,行数,%1,%2 from 商品库存汇总")
             .arg(SqlInUnits(QStringLiteral("库存量")), SqlInUnits(QStringLiteral("库存金额"))));
-    while (rows.next())
+    while (db.next(rows))
         kept.insert(rows.value(0).toInt(), {rows.value(1).toInt(),
                                             {rows.value(2).toInt(), rows.value(3).toInt(),
                                              Money::fromUnits(rows.value(4).toLongLong()),

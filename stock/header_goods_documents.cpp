@@ -93,7 +93,7 @@ std::optional<HeaderGoodsInfo> HeaderGoodsRules::headerGoods() const
         QStringLiteral("select 品名,类别,规格,单位,产地,现有库存,平均价 from 商品资料 where "
                        "商品编号=:a"),
         {{"a", goods}});
-    if (!row.next())
+    if (!m_dm.Connection1()->next(row))
         return std::nullopt;
     return HeaderGoodsInfo{row.value(0).toString(),     row.value(1).toString(),
                            row.value(2).toString(),     row.value(3).toString(),

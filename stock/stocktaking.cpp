@@ -113,7 +113,7 @@ QList<QPair<int, QString>> StocktakingRules::SheetWarehouses()
     QSqlQuery query = m_dm.Connection1()->exec(
         QStringLiteral("select 仓库编号,仓库名字 from 仓库资料 where 1=1") +
         m_session.BranchAndFilter + QStringLiteral(" order by shopid,仓库编号"));
-    while (query.next())
+    while (m_dm.Connection1()->next(query))
         warehouses.append({query.value(0).toInt(), query.value(1).toString()});
     return warehouses;
 }

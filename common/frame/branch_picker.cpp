@@ -52,7 +52,7 @@ QList<BranchPicker::Item> BranchPicker::read(const QString &sql, const QVariantM
 {
     QList<Item> items;
     QSqlQuery query = m_dm.Connection1()->exec(sql, params);
-    while (query.next())
+    while (m_dm.Connection1()->next(query))
         items.append({query.value(0).toString(), query.value(1).toInt()});
     return items;
 }

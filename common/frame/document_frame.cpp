@@ -211,7 +211,7 @@ DocumentFrame::Totals DocumentFrame::storedLineTotals(const QString &number) con
             .arg(SqlName(m_kind.posting.lineTable), SqlName(m_kind.posting.lineNumberColumn)),
         {{"a", number}});
     Totals totals;
-    if (sums.next()) {
+    if (m_dm.Connection1()->next(sums)) {
         totals.lines = sums.value(0).toInt();
         totals.quantity = Money::fromUnits(sums.value(1).toLongLong());
     }
@@ -358,7 +358,7 @@ void DocumentFrame::copyStoredLinesToScratch(const QString &number)
                  SqlName(m_kind.posting.lineNumberColumn), SqlName(m_kind.lineOrderColumn)),
         {{"a", number}});
     QList<QVariantList> rows;
-    while (stored.next()) {
+    while (m_dm.Connection1()->next(stored)) {
         QVariantList values;
         for (int i = 0; i < columns.size(); ++i)
             values << stored.value(i);

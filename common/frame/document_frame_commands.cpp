@@ -120,7 +120,7 @@ bool DocumentFrame::SettleStamp()
         QStringLiteral("select %1,结算金额 from 财_借贷表 where 单号=:a and 结算=0")
             .arg(SqlName(m_kind.settleAmountColumn)),
         {{"a", number()}});
-    if (!item.next()) {
+    if (!m_dm.Connection1()->next(item)) {
         item.finish();
         // A document whose open item is missing altogether is not settled: say so.
         const bool exists = m_dm.Connection1()

@@ -174,7 +174,7 @@ bool DocumentFrame::ChooseUnit(const QString &unit)
     QSqlQuery row = m_dm.Connection1()->exec(
         QStringLiteral("select 编号,销售价,比例 from 商品价格 where 商品编号=:a and 单位=:b"),
         {{"a", m_entry.goodsId()}, {"b", unit}});
-    if (!row.next())
+    if (!m_dm.Connection1()->next(row))
         return false;
     m_entry.unit = unit;
     m_entry.unitId = row.value(0).toInt();
@@ -195,7 +195,7 @@ Money DocumentFrame::GoodsPriceForUnit(const QString &goodsColumn, int goods, in
                        "p.编号=:u")
             .arg(SqlName(goodsColumn)),
         {{"g", goods}, {"u", unit}});
-    if (!row.next())
+    if (!m_dm.Connection1()->next(row))
         return {};
     return Money::fromSql(row.value(0)).times(Money::fromSql(row.value(1)));
 }

@@ -22,7 +22,7 @@ BranchScope ReadBranchScope(Database &db, int operatorId, int branchId)
 {
     QSqlQuery branch = db.exec(QStringLiteral("select shop from 企业体系 where autoid=:a"),
                                {{QStringLiteral("a"), branchId}});
-    const QString name = branch.next() ? branch.value(0).toString().trimmed() : QString();
+    const QString name = db.next(branch) ? branch.value(0).toString().trimmed() : QString();
     const bool all =
         operatorId == SystemOperatorId || HasGrantedRight(db, operatorId, AllBranchesRight);
     return MakeBranchScope(branchId, name, all);

@@ -13,7 +13,7 @@ bool CheckPassword(Database &db, const QString &legacyPrefix, const QString &nam
     QSqlQuery row =
         db.exec(QStringLiteral("select 编号,密码 from 操作员 where 操作员=:a and 停用=0"),
                 {{QStringLiteral("a"), trimmedName}});
-    if (!row.next())
+    if (!db.next(row))
         return false;
     const int id = row.value(0).toInt();
     const QString stored = row.value(1).toString();

@@ -187,7 +187,7 @@ bool LoginLogic::loadOperators()
     QSqlQuery rows = m_candidate->exec(
         QStringLiteral("select 操作员,dmdl from 操作员 where 停用=0 order by shopid,编号"));
     bool first = true;
-    while (rows.next()) {
+    while (m_candidate->next(rows)) {
         if (first)
             m_codeLoginFlag = rows.value(1).toInt();
         first = false;
@@ -216,7 +216,7 @@ LoginLogic::Prepared LoginLogic::prepareLocalLogin(const QString &wantedCode)
         QSqlQuery rows =
             catalog->exec(QStringLiteral("select 账套代码,账套名称,建账日期 from sjkname where "
                                          "账套代码<>'网上提交' order by 编号"));
-        while (rows.next()) {
+        while (catalog->next(rows)) {
             m_accountSets << AccountSetRow{rows.value(0).toString().trimmed(),
                                            rows.value(1).toString().trimmed(),
                                            rows.value(2).toDate()};
@@ -296,7 +296,7 @@ LoginLogic::Prepared LoginLogic::prepareInternetLogin()
         QSqlQuery set =
             catalog->exec(QStringLiteral("select 账套名称 from sjkname where 账套代码=:a"),
                           {{QStringLiteral("a"), m_accountSetCode}});
-        if (set.next()) {
+        if (catalog->next(set)) {
             m_accountSetName = set.value(0).toString().trimmed();
             m_prompt = m_accountSetName + QStringLiteral("-欢迎回来");
         }
@@ -333,7 +333,7 @@ bool LoginLogic::pickOperator(const QString &name)
         QSqlQuery row = m_candidate->exec(
             QStringLiteral("select 编号,shopid from 操作员 where 操作员=:a and 停用=0"),
             {{QStringLiteral("a"), trimmed}});
-        if (!row.next())
+        if (!m_candidate->next(row))
             return false;
         const int id = row.value(0).toInt();
         const int branch = row.value(1).toInt();
@@ -359,7 +359,7 @@ LoginLogic::PassCode LoginLogic::lookUpPassCode(const QString &code)
             QSqlQuery row = m_candidate->exec(
                 QStringLiteral("select 操作员 from 操作员 where 代码=:a and 停用=0"),
                 {{QStringLiteral("a"), code}});
-            if (row.next())
+            if (m_candidate->next(row))
                 name = row.value(0).toString().trimmed();
         } catch (const std::exception &error) {
             m_messages.ShowError(error);

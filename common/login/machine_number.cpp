@@ -12,7 +12,7 @@ std::optional<int> registeredNo(Database &db, const QString &computerId)
 {
     QSqlQuery row = db.exec(QStringLiteral("select autoid from jywjh where jqname=:a"),
                             {{QStringLiteral("a"), computerId}});
-    if (row.next())
+    if (db.next(row))
         return row.value(0).toInt();
     return std::nullopt;
 }

@@ -6,7 +6,7 @@ bool HasGrantedRight(Database &db, int operatorId, int right)
 {
     QSqlQuery row = db.exec(QStringLiteral("select 1 from gyqxmx where gyno=:a and qxno=:b"),
                             {{QStringLiteral("a"), operatorId}, {QStringLiteral("b"), right}});
-    return row.next();
+    return db.next(row);
 }
 
 bool CheckRight(const Session &session, Database &db, Messages &messages, int right)
@@ -20,7 +20,7 @@ bool CheckRight(const Session &session, Database &db, Messages &messages, int ri
     QSqlQuery row = db.exec(
         QStringLiteral("select 明细,组别名称,编号,排列 from 操作权限明细视图 where 编号=:a"),
         {{QStringLiteral("a"), right}});
-    if (row.next()) {
+    if (db.next(row)) {
         action = row.value(0).toString().trimmed();
         group = row.value(1).toString().trimmed();
         number = row.value(2).toString().trimmed();

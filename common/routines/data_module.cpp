@@ -198,7 +198,7 @@ bool DataModule::LoadUnitPrice(int productId)
         QStringLiteral(
             "select 销售价,单位,编号,比例 from 商品价格 where 商品编号=:a and 默认单位=:b"),
         {{"a", productId}, {"b", 1}});
-    if (!row.next())
+    if (!m_business->next(row))
         return false;
     m_session.UnitSalePrice = Money::fromSql(row.value(0));
     m_session.ScratchText2 = row.value(1).toString();
@@ -214,7 +214,7 @@ bool DataModule::LoadProductCost(int productId)
     QSqlQuery row =
         m_business->exec(QStringLiteral("select 品名,进价,平均价 from 商品资料 where 商品编号=:a"),
                          {{"a", productId}});
-    if (!row.next())
+    if (!m_business->next(row))
         return false;
     m_session.ProductNameText = row.value(0).toString();
     m_session.ProductBuyPrice = Money::fromSql(row.value(1));

@@ -132,7 +132,7 @@ void WriteCashFlowRow(Database &db, const QDate &entryDate, const CashFlowEntry 
         QSqlQuery old = db.exec(QStringLiteral("select 账户,收入金额,支出金额 from 财_现金流量表 "
                                                "where 单号=:a and 覆写=1"),
                                 {{"a", entry.number}});
-        if (old.next()) {
+        if (db.next(old)) {
             MoveAccountBalance(db, old.value(0).toInt(),
                                Money::fromSql(old.value(2)) - Money::fromSql(old.value(1)));
             db.exec(QStringLiteral("update 财_现金流量表 set 类别编号=:b,款项类别=:c,款项说明=:d,"

@@ -62,7 +62,7 @@ DatabasePtr LocalSettingsFile::create(const Installation &installation,
 LocalSettings LocalSettingsFile::read(Database &local)
 {
     QSqlQuery row = local.exec(QStringLiteral("select * from 一般数据表 where 编号=1"));
-    if (!row.next())
+    if (!local.next(row))
         throw LocalSettingsError("本机设置文件中没有设置记录。");
     const auto text = [&](const char *name) { return row.value(QLatin1String(name)).toString(); };
     const auto number = [&](const char *name) { return row.value(QLatin1String(name)).toInt(); };

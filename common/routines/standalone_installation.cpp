@@ -19,7 +19,7 @@ int AddWalkInCustomer(Database &accountSet)
     QSqlQuery row = accountSet.exec(
         QStringLiteral("insert into Zorvik_客户资料(名称,拼音助记) values (:a,:b) returning 编号"),
         {{"a", WalkInCustomerName}, {"b", QStringLiteral("LSKH")}});
-    return row.next() ? row.value(0).toInt() : 0;
+    return accountSet.next(row) ? row.value(0).toInt() : 0;
 }
 
 } // namespace

@@ -38,7 +38,7 @@ StartUpEnvironment StartUpEnvironment::system()
         DatabasePtr catalog = Database::open(remoteCatalog);
         QSqlQuery row = catalog->exec(
             QStringLiteral("select 类别,IP地址 from SJKNAME where 账套代码=:a"), {{"a", code}});
-        if (!row.next())
+        if (!catalog->next(row))
             throw DbError(QStringLiteral("account set %1 is not in the remote catalog").arg(code));
         return CatalogHost{row.value(0).toString().trimmed(), row.value(1).toString().trimmed()};
     };

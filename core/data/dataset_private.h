@@ -107,10 +107,10 @@ struct Dataset::Private {
         QSqlQuery query = db.exec(
             QStringLiteral("SELECT name, upper(type) FROM pragma_table_info(:t) WHERE pk > 0"),
             table);
-        if (!query.next() || query.value(1).toString() != u"INTEGER")
+        if (!db.next(query) || query.value(1).toString() != u"INTEGER")
             return {};
         const QString name = query.value(0).toString();
-        return query.next() ? QString() : name;
+        return db.next(query) ? QString() : name;
     }
 
     void describeTable()

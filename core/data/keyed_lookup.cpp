@@ -205,7 +205,7 @@ void KeyedLookup::fetch(const QVariantList &keys) const
                                                             placeholders.join(u',') + u')'),
                                      params);
         ++m_statements;
-        while (query.next()) {
+        while (m_db->next(query)) {
             Row row(m_columns.size());
             for (int i = 0; i < row.size(); ++i)
                 row[i] = query.value(i);

@@ -39,7 +39,7 @@ QList<Money> ReadListFigures(Database &db, const QString &source, const SqlParam
     }
     QSqlQuery sums = db.exec(
         QStringLiteral("select %1 from %2%3").arg(selected.join(u','), source, where), bound);
-    sums.next();
+    db.next(sums);
     QList<Money> values;
     for (int i = 0; i < figures.size(); ++i)
         values << Money::fromUnits(sums.value(i).toLongLong());

@@ -35,7 +35,7 @@ CashJournalFilter CashJournalCondition(Database &db, const Session &session,
         db.exec(QStringLiteral("select 账户编号 from 财_账户 %1").arg(session.BranchWhereFilter));
     QStringList placeholders;
     CashJournalFilter filter;
-    while (accounts.next()) {
+    while (db.next(accounts)) {
         const QString name = QStringLiteral("b%1").arg(placeholders.size());
         placeholders << u':' + name;
         filter.params.insert(name, accounts.value(0));
@@ -87,7 +87,7 @@ CashJournalTotals CashJournalSums(Database &db, const Session &session,
             .arg(filter.condition),
         filter.params);
     CashJournalTotals totals;
-    if (row.next()) {
+    if (db.next(row)) {
         totals.rows = row.value(0).toInt();
         totals.income = Money::fromSql(row.value(1));
         totals.expense = Money::fromSql(row.value(2));
@@ -113,7 +113,7 @@ CashClosing CloseCashRows(Database &db, const Session &session, const CashJourna
                                                  "from 财_现金流量表 where %1")
                                       .arg(filter.condition),
                                   filter.params);
-        found.next();
+        db.next(found);
         if (found.value(3).toInt() != 0)
             throw SettlementRefused(ClosedRowListedText);
         if (found.value(0).toInt() != listed.rows)
@@ -161,7 +161,7 @@ QStringList CashKinds(Database &db)
                        " from kinds where kinds.kind is not null)"
                        " select kind from kinds where kind is not null"));
     QStringList kinds;
-    while (rows.next())
+    while (db.next(rows))
         kinds << rows.value(0).toString();
     return kinds;
 }

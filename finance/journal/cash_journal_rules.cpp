@@ -48,7 +48,7 @@ QStringList CashJournalRules::choices(CashJournalSearch::By by) const
     }
     QSqlQuery rows = m_dm.Connection1()->exec(sql);
     QStringList names;
-    while (rows.next())
+    while (m_dm.Connection1()->next(rows))
         names << rows.value(0).toString();
     return names;
 }

@@ -211,7 +211,7 @@ bool LoanStatistics::Search(LoanState state, const QString &name)
             "where %1")
             .arg(LoanCondition(state)),
         params);
-    sums.next();
+    m_dm.Connection1()->next(sums);
     m_lentOpen = Money::fromSql(sums.value(0));
     m_borrowedOpen = Money::fromSql(sums.value(1));
     m_balance = m_lentOpen - m_borrowedOpen;

@@ -123,7 +123,7 @@ void CreditStatistics::Search(State state, const QString &customerName)
     QSqlQuery sums = m_dm.Connection1()->exec(
         QStringLiteral("select sum(g.借出金额),sum(g.结算金额) from 财_客户挂账 g %1").arg(where),
         params);
-    sums.next();
+    m_dm.Connection1()->next(sums);
     m_lent = Money::fromSql(sums.value(0));
     m_collected = Money::fromSql(sums.value(1));
 }

@@ -63,7 +63,7 @@ void GuardMoneyDocument(Database &db, const MoneyDocumentKind &kind, const QStri
     bool open = false, approved = false;
     QSqlQuery approval = db.exec(
         QStringLiteral("select 审核 from 财_审核 where 单号=:n%1").arg(lock), {{"n", number}});
-    while (approval.next())
+    while (db.next(approval))
         (approval.value(0).toInt() == 0 ? open : approved) = true;
     approval.finish();
     if (!open || approved)

@@ -104,7 +104,7 @@ void FillChoices(QComboBox *box, Database &db, const QString &sql, const SqlPara
 {
     box->clear();
     QSqlQuery rows = db.exec(sql, params);
-    while (rows.next())
+    while (db.next(rows))
         box->addItem(rows.value(1).toString(), rows.value(0));
 }
 

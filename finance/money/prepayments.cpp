@@ -20,7 +20,7 @@ StoredPrepayment Stored(Database &db, const QString &number)
         QStringLiteral("select 客户编号,预收金额 from 财_客户预收 where 单号=:n and 类别=0"),
         {{"n", number}});
     StoredPrepayment stored;
-    if (row.next())
+    if (db.next(row))
         stored = {row.value(0).toInt(), Money::fromSql(row.value(1))};
     row.finish();
     return stored;

@@ -23,7 +23,7 @@ QList<TransferWindowRules::Account> TransferWindowRules::accounts(bool everyBran
             .arg(all ? QString() : QStringLiteral(" where shopid=:s")),
         all ? SqlParams() : SqlParams{{"s", m_session.CurrentBranchId}});
     QList<Account> accounts;
-    while (rows.next())
+    while (m_dm.Connection1()->next(rows))
         accounts.append({rows.value(0).toInt(), rows.value(1).toString()});
     return accounts;
 }

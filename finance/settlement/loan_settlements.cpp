@@ -70,7 +70,7 @@ LoanSettlement SettleLoan(Database &db, const Session &session, const QString &l
                                                "where 单号=:n%1")
                                     .arg(db.dialect().forUpdate()),
                                 {{"n", loan}});
-        if (!row.next())
+        if (!db.next(row))
             throw SettlementRefused(DocumentGoneText(loan));
         const bool lent = row.value(0).toInt() != 0;
         const QDate date = row.value(1).toDate();
@@ -113,7 +113,7 @@ void DeleteLoanSettlement(Database &db, const Session &session, const QString &s
                                            "where 结算单号=:n%1")
                                 .arg(lock),
                             {{"n", settlement}});
-    if (!row.next())
+    if (!db.next(row))
         throw SettlementRefused(DocumentGoneText(settlement));
     const SettleItem line{row.value(0).toString(), Money::fromSql(row.value(1))};
     const int account = row.value(2).toInt();

@@ -63,7 +63,7 @@ QuickSettlementRules::QuickSettlementRules(Session &session, DataModule &dm, Mes
     QSqlQuery rows = db.exec(QStringLiteral("select 账户编号,账户名称 from 财_账户 where shopid=:s "
                                             "order by 账户编号"),
                              {{"s", m_session.CurrentBranchId}});
-    while (rows.next())
+    while (db.next(rows))
         m_accounts.append({rows.value(0).toInt(), rows.value(1).toString()});
     m_focus = QStringLiteral("e0");
 }
@@ -149,7 +149,7 @@ void QuickSettlementRules::reload()
         m_dm.Connection1()->exec(QStringLiteral("select %1,结算金额 from %2 where 单号=:n")
                                      .arg(SqlName(m_document.amountColumn), SqlName(table)),
                                  {{"n", m_document.number}});
-    if (!item.next())
+    if (!m_dm.Connection1()->next(item))
         return;
     m_document.full = Money::fromSql(item.value(0));
     m_document.settled = Money::fromSql(item.value(1));

@@ -153,7 +153,7 @@ void DeleteReceipt(Database &db, const Session &session, const QString &number,
     QSqlQuery approval = db.exec(
         QStringLiteral("select 审核 from 财_审核 where 单号=:n%1").arg(lock), {{"n", number}});
     bool open = false, approved = false;
-    while (approval.next())
+    while (db.next(approval))
         (approval.value(0).toInt() == 0 ? open : approved) = true;
     approval.finish();
     if (!open || approved)
@@ -165,7 +165,7 @@ void DeleteReceipt(Database &db, const Session &session, const QString &number,
     QSqlQuery stored = db.exec(QStringLiteral("select 单据号,本次款项 from 财_结算明细 where "
                                               "单号=:n order by 单据号"),
                                {{"n", number}});
-    while (stored.next())
+    while (db.next(stored))
         lines.append({stored.value(0).toString(), Money::fromSql(stored.value(1))});
     stored.finish();
     ReverseSettleLines(db, OpenItemTarget(), number, lines);
@@ -174,7 +174,7 @@ void DeleteReceipt(Database &db, const Session &session, const QString &number,
                                                "where 单号=:n group by 客户编号"),
                                 {{"n", number}});
     QList<std::pair<int, Money>> deductions;
-    while (prepaid.next())
+    while (db.next(prepaid))
         deductions.append({prepaid.value(0).toInt(), Money::fromSql(prepaid.value(1))});
     prepaid.finish();
     for (const auto &[customer, moved] : deductions)

@@ -53,7 +53,7 @@ void Fill(QComboBox *box, Database &db, const QString &sql, const SqlParams &par
 {
     box->clear();
     QSqlQuery rows = db.exec(sql, params);
-    while (rows.next())
+    while (db.next(rows))
         box->addItem(rows.value(1).toString(), rows.value(0));
 }
 
@@ -310,7 +310,7 @@ void SettlementPage::fillLookups()
     Fill(m_method, db,
          QStringLiteral("select 排列编号,类别名字 from 公共数据表 where 类别=7 order by 排列编号"));
     QSqlQuery branches = db.exec(QStringLiteral("select autoid,shop from 企业体系"));
-    while (branches.next())
+    while (db.next(branches))
         m_branchNames.insert(branches.value(0).toInt(), branches.value(1).toString().trimmed());
     // The operator's branch's accounts, chosen by number.
     Fill(m_account, db,

@@ -76,7 +76,7 @@ void SettlementWindowRules::load(const QString &conditions, const SqlParams &par
             .arg(conditions),
         bound);
     QStringList numbers;
-    while (rows.next())
+    while (m_dm.Connection1()->next(rows))
         numbers << rows.value(0).toString();
     showFound(numbers);
 }
@@ -127,7 +127,7 @@ void SettlementWindowRules::OpenLatest()
             .arg(allBranches ? QString() : QStringLiteral(" and shopid=:s")),
         params);
     QStringList numbers;
-    while (rows.next())
+    while (m_dm.Connection1()->next(rows))
         numbers.prepend(rows.value(0).toString());
     showFound(numbers);
 }
@@ -171,7 +171,7 @@ void SettlementWindowRules::loadLines()
         QStringLiteral("select 单据号,业务日期,备注,shopid,总金额,结算金额,本次款项 from "
                        "结算明细视图 where 单号=:n order by 单据号"),
         {{"n", header->number}});
-    while (rows.next())
+    while (m_dm.Connection1()->next(rows))
         m_lines.append({rows.value(0).toString(), rows.value(1).toDate(), rows.value(2).toString(),
                         rows.value(3).toInt(), Money::fromSql(rows.value(4)),
                         Money::fromSql(rows.value(5)), Money::fromSql(rows.value(6))});
@@ -234,7 +234,7 @@ QList<SettlementWindowRules::Party> SettlementWindowRules::Parties(int page, int
                  m_kind.customerSide ? QStringLiteral("m.公私 desc,") : QString()),
         params);
     QList<Party> parties;
-    while (rows.next())
+    while (m_dm.Connection1()->next(rows))
         parties.append({rows.value(0).toInt(), rows.value(1).toString()});
     return parties;
 }
@@ -289,7 +289,7 @@ void SettlementWindowRules::reloadComposition()
         typed.insert(line.document, line.amount);
     m_lines.clear();
     QSqlQuery rows = m_dm.Connection1()->exec(sql + QStringLiteral(" order by 单号"), params);
-    while (rows.next()) {
+    while (m_dm.Connection1()->next(rows)) {
         Line line{rows.value(0).toString(),
                   rows.value(1).toDate(),
                   rows.value(2).toString(),

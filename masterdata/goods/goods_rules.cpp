@@ -167,7 +167,7 @@ std::optional<PackGoods> ReadPackGoods(Database &db, int packId)
     QSqlQuery query = db.exec(QStringLiteral("select 品名,散比例,散单位,进价,平均价 from 商品资料 "
                                              "where 商品编号=:id"),
                               {{"id", packId}});
-    if (!query.next())
+    if (!db.next(query))
         return std::nullopt;
     return PackGoods{query.value(0).toString(), Money::fromSql(query.value(1)),
                      query.value(2).toString(), Money::fromSql(query.value(3)),

@@ -321,7 +321,7 @@ void TJjsjfrm::loadCategories(EntryPage page)
         for (QSqlQuery rows = m_dm.Connection1()->exec(
                  QStringLiteral("select 编号,类别 from 工资分类表 where 奖罚=:bonus order by 编号"),
                  {{"bonus", page == EntryPage::Bonus ? 1 : 0}});
-             rows.next();)
+             m_dm.Connection1()->next(rows);)
             box->addItem(rows.value(1).toString(), rows.value(0));
     } catch (const std::exception &error) {
         m_messages.ShowError(error);

@@ -40,7 +40,7 @@ bool CatalogueRules::DeleteItem(bool penalty, int item)
     try {
         QSqlQuery row = m_db.exec(
             QStringLiteral("select 项目, 删除 from 工资项目表 where 编号=:key"), {{"key", item}});
-        if (!row.next())
+        if (!m_db.next(row))
             return false;
         const QString name = row.value(0).toString();
         if (row.value(1).toInt() == 0) {

@@ -145,7 +145,7 @@ QStringList FileStoreRules::PanelCategories()
     QStringList categories;
     QSqlQuery rows = m_dm.Connection1()->exec(
         QStringLiteral("select distinct type from filedepot where type is not null order by type"));
-    while (rows.next())
+    while (m_dm.Connection1()->next(rows))
         categories << rows.value(0).toString();
     return categories;
 }

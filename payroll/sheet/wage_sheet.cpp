@@ -90,7 +90,7 @@ QStringList WageSheetRules::WageYears()
     const QString select =
         QStringLiteral("select 类别名字 from 公共数据表 where 类别=:list order by 类别名字");
     QStringList years;
-    for (QSqlQuery rows = m_db.exec(select, list); rows.next();)
+    for (QSqlQuery rows = m_db.exec(select, list); m_db.next(rows);)
         years << rows.value(0).toString();
     if (years.contains(current))
         return years;

@@ -31,7 +31,7 @@ FollowUpPanel ConfirmFollowUp::load(const QString &businessNo)
         QStringLiteral("select 跟进原因,业务员,客户名称,联系人,电话,地址,跟进说明,业务日期,"
                        "顾客态度,顾客意见 from Zorvik_业务跟进 where 业务单号=:n"),
         {{QStringLiteral("n"), businessNo}});
-    if (!followUp.next())
+    if (!m_db.next(followUp))
         return m_panel;
     m_panel.found = true;
     m_panel.reason = followUp.value(0).toString();
@@ -49,7 +49,7 @@ FollowUpPanel ConfirmFollowUp::load(const QString &businessNo)
         m_db.exec(QStringLiteral("select 利润,收款金额,上门服务费,人工收费,配件收费 "
                                  "from Zorvik_维护资料 where 维护单号=:n and 维护单号<>'-'"),
                   {{QStringLiteral("n"), businessNo}});
-    if (ticket.next()) {
+    if (m_db.next(ticket)) {
         m_panel.profit = Money::fromSql(ticket.value(0));
         m_panel.collected = Money::fromSql(ticket.value(1));
         m_panel.callOutFee = Money::fromSql(ticket.value(2));

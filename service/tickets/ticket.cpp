@@ -14,7 +14,7 @@ bool LoadTicket(Database &db, const QString &reportNo, Ticket &ticket)
             "人工收费,配件收费,销售单号,收款金额,收款 from Zorvik_维护资料 "
             "where 报障单号=:n"),
         {{QStringLiteral("n"), reportNo}});
-    if (!row.next())
+    if (!db.next(row))
         return false;
     int c = 0;
     const auto text = [&] { return row.value(c++).toString(); };

@@ -14,7 +14,7 @@ QList<PickRow> pickRows(Database &db, const QString &sql, const SqlParams &param
 {
     QSqlQuery rows = db.exec(sql, params);
     QList<PickRow> result;
-    while (rows.next())
+    while (db.next(rows))
         result << PickRow{rows.value(0).toInt(), rows.value(1).toString()};
     return result;
 }
@@ -174,7 +174,7 @@ void TicketEntryRules::pickCustomer(int customerId)
     QSqlQuery row = m_dm.Connection1()->exec(
         QStringLiteral("select 名称,联系人,电话,地址,公私 from Zorvik_客户资料 where 编号=:n"),
         {{QStringLiteral("n"), customerId}});
-    if (!row.next())
+    if (!m_dm.Connection1()->next(row))
         return;
     m_ticket.customerId = customerId;
     m_ticket.customerName = row.value(0).toString();
@@ -191,7 +191,7 @@ bool TicketEntryRules::lookupReceipt()
                        "Zorvik_新机记录 r left join Zorvik_客户资料 c on c.编号=r.客户编号 "
                        "left join 商品资料 g on g.商品编号=r.销售型号 where r.回执单号=:a"),
         {{QStringLiteral("a"), m_ticket.receiptNo}});
-    if (!row.next()) {
+    if (!m_dm.Connection1()->next(row)) {
         m_messages.Inform(QStringLiteral("购机资料库没此客户资料,操作取消!"),
                           QStringLiteral("操作提示!"));
         return false;

@@ -84,7 +84,7 @@ QStringList TicketListRules::overdueAlerts()
         OverdueTicketsQuery(branchAndFilter(), m_session.currentDateTime());
     QSqlQuery rows = m_dm.Connection1()->exec(overdue.select, overdue.params);
     QStringList texts;
-    while (rows.next())
+    while (m_dm.Connection1()->next(rows))
         texts << OverdueAlertText(rows.value(0).toString(), rows.value(1).toString(),
                                   rows.value(2).toString(), rows.value(3).toInt() != 0,
                                   rows.value(4).toString());

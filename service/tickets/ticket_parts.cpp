@@ -77,7 +77,7 @@ void TicketPartsRules::ShowTicket(const QString &reportNo)
             QStringLiteral(
                 "select 销售单号,客户编号,客户名称 from Zorvik_维护资料 where 报障单号=:n"),
             {{QStringLiteral("n"), reportNo}});
-        if (ticket.next()) {
+        if (m_dm.Connection1()->next(ticket)) {
             sale = ticket.value(0).toString();
             m_customerId = ticket.value(1).toInt();
             m_customerName = ticket.value(2).toString();
@@ -106,7 +106,7 @@ QList<PickRow> TicketPartsRules::warehouses()
         QStringLiteral("select 仓库编号,仓库名字 from 仓库资料 where shopid=:s order by 仓库编号"),
         {{QStringLiteral("s"), m_session.CurrentBranchId}});
     QList<PickRow> result;
-    while (rows.next())
+    while (m_dm.Connection1()->next(rows))
         result << PickRow{rows.value(0).toInt(), rows.value(1).toString()};
     return result;
 }
@@ -164,7 +164,7 @@ bool TicketPartsRules::BarcodeEnter(const QString &code)
         QStringLiteral("select 商品编号,品名,类别,产地 from 商品资料 where 条形码=:c and 停用=0 "
                        "and 条形码<>'0' order by 商品编号 limit 1"),
         {{QStringLiteral("c"), code}});
-    if (!goods.next()) {
+    if (!m_dm.Connection1()->next(goods)) {
         m_messages.ShowInfo(QStringLiteral("没找到商品~!"));
         m_frame->entry().goods.clear();
         m_focus = QStringLiteral("E_tm");

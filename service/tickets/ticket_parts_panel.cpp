@@ -279,7 +279,7 @@ void TicketPartsPanel::showEntry()
             QSqlQuery units = m_rules.frame().dataModule().Connection1()->exec(
                 QStringLiteral("select 单位 from 商品价格 where 商品编号=:g order by 编号"),
                 {{QStringLiteral("g"), entry.goodsId()}});
-            while (units.next())
+            while (m_rules.frame().dataModule().Connection1()->next(units))
                 e_unit->addItem(units.value(0).toString());
         });
     }

@@ -156,7 +156,7 @@ bool MaterialBudgetRules::Calculate()
     Money batch;
     bool found = false;
     QList<QVariantList> rows;
-    while (formula.next()) {
+    while (m_dm.Connection1()->next(formula)) {
         found = true;
         batch = Money::fromSql(formula.value(0));
         if (batch.isZero())

@@ -43,7 +43,7 @@ ProductionDocument::GoodsFacts ProductionDocument::Goods(int goods) const
     QSqlQuery row = m_dm.Connection1()->exec(
         QStringLiteral("select 品名,单位,类别,报价类别 from 商品资料 where 商品编号=:g"),
         {{"g", goods}});
-    if (!row.next())
+    if (!m_dm.Connection1()->next(row))
         return {};
     return {row.value(0).toString(), row.value(1).toString(), row.value(2).toString(),
             row.value(3).toInt()};
@@ -87,7 +87,7 @@ void MaterialDocument::goodsChosen(LineEntry &entry)
         m_dm.Connection1()->exec(QStringLiteral("select 单位,%1 from 商品资料 where 商品编号=:g")
                                      .arg(SqlName(m_rules.goodsPriceColumn)),
                                  {{"g", entry.goodsId()}});
-    if (!goods.next())
+    if (!m_dm.Connection1()->next(goods))
         return;
     entry.unit = goods.value(0).toString();
     entry.price = MoneyEntryText(Money::fromSql(goods.value(1)));

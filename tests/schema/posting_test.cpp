@@ -249,6 +249,30 @@ TEST_P(PostingTest, MeasuredStandingCountsAShortGoodsOncePerBranch)
     EXPECT_TRUE(heldStockStanding(*db) == measured);
 }
 
+// A rebuild whose statement fails on a later stock row (here an integer overflow in the third
+// goods' row) fails and keeps the standing it had, rather than write the rows read before it as
+// the whole stock. PostgreSQL's driver has every row by the time the statement returns, so a
+// failure there is one of the statement's start, which always threw.
+TEST_P(PostingTest, ARebuildThatFailsWhileItReadsTheStockRowsKeepsTheStandingItHad)
+{
+    if (GetParam() != Engine::SQLite)
+        GTEST_SKIP() << "rows are read as the statement runs on SQLite only";
+    db->exec(QStringLiteral("update 商品资料 set 平均价=2"));
+    db->exec(QStringLiteral("insert into 仓库库存(商品编号,仓库编号,数量) values (1,1,4),(2,1,5),"
+                            "(3,1,6)"));
+    RebuildStockValue(*db);
+    const QHash<int, StockStanding> kept = heldStockStanding(*db);
+    ASSERT_EQ(kept.value(1).quantity, money("15"));
+    db->execDirect(QStringLiteral("drop view 库存明细视图"));
+    db->execDirect(QStringLiteral(
+        "create view 库存明细视图 as select s.商品编号,g.类别,g.品名,case when s.商品编号=3 "
+        "then abs(-9223372036854775807-1) else s.数量 end as 数量,s.仓库编号,w.仓库名字 as 仓名,"
+        "g.平均价,g.停用,w.shopid from 仓库库存 s inner join 商品资料 g on g.商品编号=s.商品编号 "
+        "inner join 仓库资料 w on w.仓库编号=s.仓库编号"));
+    EXPECT_THROW(RebuildStockValue(*db), DbError);
+    EXPECT_TRUE(heldStockStanding(*db) == kept);
+}
+
 TEST_P(PostingTest, MovingAverageRule)
 {
     PostingService &postings = documents->postings();

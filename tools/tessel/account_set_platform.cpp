@@ -122,7 +122,7 @@ void AccountSetPlatform::reload(const QString &codeToSelect)
             "order by 编号"),
         {{"hidden", HiddenCode}});
     std::vector<CatalogRow> rows;
-    while (query.next())
+    while (m_catalog->next(query))
         rows.push_back({query.value(0).toLongLong(), query.value(1).toString(),
                         query.value(2).toDate(), query.value(3).toString()});
     m_rows = std::move(rows);

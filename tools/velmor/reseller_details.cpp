@@ -42,7 +42,7 @@ bool ResellerDetails::Show()
     try {
         QSqlQuery row = m_local->exec(QStringLiteral(
             "select 代理名称,交流园地,联系电话,联系地址,联系QQ from dlzl where 编号=2"));
-        if (row.next())
+        if (m_local->next(row))
             m_fields = {row.value(0).toString(), row.value(1).toString(), row.value(2).toString(),
                         row.value(3).toString(), row.value(4).toString(), {}};
         m_fields.version =

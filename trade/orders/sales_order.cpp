@@ -97,7 +97,7 @@ void SalesOrderRules::FillOrderCustomer()
     QSqlQuery row = m_dm.Connection1()->exec(
         QStringLiteral("select 联系人,电话,传真,地址,预付款 from Zorvik_客户资料 where 编号=:a"),
         {{"a", header.asInt(QStringLiteral("客户"))}});
-    const bool found = row.next();
+    const bool found = m_dm.Connection1()->next(row);
     const auto text = [&](int column, int length) {
         return found ? row.value(column).toString().left(length) : QString("");
     };

@@ -11,7 +11,7 @@ SupplierContact LoadSupplierContact(Database &db, int supplier)
     QSqlQuery row =
         db.exec(QStringLiteral("select 名称,联系人,电话,传真,地址 from 供货商资料 where 编号=:a"),
                 {{"a", supplier}});
-    if (!row.next())
+    if (!db.next(row))
         return {};
     return {row.value(0).toString(), row.value(1).toString(), row.value(2).toString(),
             row.value(3).toString(), row.value(4).toString()};

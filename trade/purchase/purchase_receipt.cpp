@@ -228,7 +228,7 @@ bool PurchaseReceiptRules::ImportOrderLines()
                            "where 单号=:o and 完成=0 order by 自动编号"),
             {{"o", order}});
         QList<QVariantList> rows;
-        while (open.next())
+        while (m_dm.Connection1()->next(open))
             rows.append({open.value(0), Money::fromSql(open.value(1)).toSqlText(), open.value(2),
                          Money::fromSql(open.value(3)).toSqlText()});
         for (const QVariantList &row : rows) {
@@ -255,7 +255,7 @@ std::optional<GoodsEdit> PurchaseReceiptRules::LoadGoodsEdit(int goods) const
             "select 条码助记,条形码,品名,报价,一级价,二级价,贵宾价,上限,下限,报价是否 from "
             "商品资料 where 商品编号=:g"),
         {{"g", goods}});
-    if (!row.next())
+    if (!m_dm.Connection1()->next(row))
         return std::nullopt;
     return GoodsEdit{goods,
                      row.value(0).toString(),

@@ -71,7 +71,7 @@ Money PurchaseReturnRules::PriceForUnit(int goods, int unit) const
                        "g inner join 商品价格 p on p.商品编号=g.商品编号 where g.商品编号=:g and "
                        "p.编号=:u"),
         {{"g", goods}, {"u", unit}});
-    if (!row.next())
+    if (!m_dm.Connection1()->next(row))
         return {};
     return Money::fromSql(row.value(0)).times(Money::fromSql(row.value(1)));
 }

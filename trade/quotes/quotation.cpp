@@ -193,7 +193,7 @@ void QuotationRules::goodsChosen(LineEntry &entry)
     QSqlQuery goods = m_dm.Connection1()->exec(
         QStringLiteral("select 单位,贵宾价,保修备注 from 商品资料 where 商品编号=:g"),
         {{"g", entry.goodsId()}});
-    if (!goods.next())
+    if (!m_dm.Connection1()->next(goods))
         return;
     entry.quantity = QStringLiteral("1");
     entry.unit = goods.value(0).toString();
@@ -263,7 +263,7 @@ bool QuotationRules::CopyAsNew()
         QStringLiteral("select 商品编号,商品名称,数量,单位,价格,备注 from Zorvik_业务报价明细 "
                        "where 单号=:n order by 商品名称, 编号"),
         {{"n", m_frame->number()}});
-    while (stored.next())
+    while (m_dm.Connection1()->next(stored))
         items.append({stored.value(0), stored.value(1), Money::fromSql(stored.value(2)).toSqlText(),
                       stored.value(3), Money::fromSql(stored.value(4)).toSqlText(),
                       stored.value(5)});

@@ -328,7 +328,7 @@ void SalesReturnRules::CountSerials()
             "s.商品编号=g.商品编号) from 商品资料 g where g.条码库存<>0 and g.商品编号 in "
             "(select 商品编号 from 销售退货明细 where 单号=:n)"),
         {{"n", number}});
-    while (counts.next())
+    while (m_dm.Connection1()->next(counts))
         m_serialCounts.insert(counts.value(0).toInt(), counts.value(1).toInt());
 }
 

@@ -112,7 +112,7 @@ void BillBrowser::showBills(const QString &where, const SqlParams &params, int c
     QSqlQuery total = m_dm.Connection1()->exec(
         QStringLiteral("select count(*), cast(sum(units) as bigint) from (%1) t").arg(rows),
         params);
-    total.next();
+    m_dm.Connection1()->next(total);
     m_footer = {total.value(0).toInt(), Money::fromUnits(total.value(1).toLongLong())};
 }
 

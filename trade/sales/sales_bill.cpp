@@ -203,7 +203,7 @@ std::optional<SalesCustomer> SalesBillRules::customer(int id) const
         QStringLiteral("select 名称,卡号,所属业务员,渠道,电话,地址,预付款,联系人 from "
                        "Zorvik_客户资料 where 编号=:a"),
         {{"a", id}});
-    if (!row.next())
+    if (!m_dm.Connection1()->next(row))
         return std::nullopt;
     return SalesCustomer{id,
                          row.value(0).toString(),
@@ -377,7 +377,7 @@ QStringList SalesBillRules::storedOrders(const QString &number) const
     QStringList orders;
     QSqlQuery rows = m_dm.Connection1()->exec(
         QStringLiteral("select distinct 客户订单号 from 销售明细 where 单号=:n"), {{"n", number}});
-    while (rows.next()) {
+    while (m_dm.Connection1()->next(rows)) {
         const QString order = rows.value(0).toString();
         if (!order.isEmpty() && order != u"-")
             orders << order;
@@ -411,7 +411,7 @@ void SalesBillRules::posted(Database &db, const QString &number, bool removed)
                            "s.数量<0 and g.关联商品=0 and s.商品编号 in (select 商品编号 from "
                            "销售明细 where 单号=:n) order by s.商品编号"),
             {{"n", number}});
-        if (shortage.next())
+        if (db.next(shortage))
             throw DbError(SalesNoStockText() + QStringLiteral("\n") + shortage.value(0).toString());
     }
     QStringList orders = m_ordersBefore;

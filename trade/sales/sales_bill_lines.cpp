@@ -42,7 +42,7 @@ void SalesBillRules::goodsChosen(LineEntry &entry)
     QSqlQuery row = m_dm.Connection1()->exec(
         QStringLiteral("select 一级价,贵宾价,保修备注 from 商品资料 where 商品编号=:a"),
         {{"a", entry.goodsId()}});
-    if (row.next()) {
+    if (m_dm.Connection1()->next(row)) {
         if (pricesByLevel() && (m_boxes.wholesale || m_boxes.member))
             entry.price = MoneyEntryText(Money::fromSql(row.value(m_boxes.wholesale ? 0 : 1)));
         // The line remark starts as the goods' warranty note.
@@ -98,7 +98,7 @@ Money SalesBillRules::available(int goods, int exceptRow) const
                                            "p.编号=l.单位编号 where l.单号=:n and l.商品编号=:a "
                                            "and h.销售仓库=:b"),
                             {{"n", m_frame->number()}, {"a", goods}, {"b", warehouse}});
-    while (own.next())
+    while (db.next(own))
         result += Money::fromSql(own.value(0)).times(unitRatio(own.value(1)));
     const Dataset &lines = m_frame->lines();
     for (int row = 0; row < lines.recordCount(); ++row) {
@@ -189,7 +189,7 @@ void SalesBillRules::CountSerials()
         QStringLiteral("select 商品编号,count(*) from 商品条码库 where 销售单号=:n group by "
                        "商品编号"),
         {{"n", m_frame->number()}});
-    while (counts.next())
+    while (m_dm.Connection1()->next(counts))
         m_serialCounts.insert(counts.value(0).toInt(), counts.value(1).toInt());
 }
 

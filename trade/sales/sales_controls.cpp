@@ -266,7 +266,7 @@ void ShowEntryUnits(QComboBox *units, Database &db, const LineEntry &entry)
     QSqlQuery rows =
         db.exec(QStringLiteral("select 单位 from 商品价格 where 商品编号=:a order by 编号"),
                 {{"a", entry.goodsId()}});
-    while (rows.next())
+    while (db.next(rows))
         units->addItem(rows.value(0).toString());
     units->setCurrentText(entry.unit);
 }

@@ -30,7 +30,7 @@ bool ImportSalesOrderLines(DocumentFrame &frame, DataModule &dm, Messages &messa
         QSqlQuery found =
             db.exec(QStringLiteral("select 电话,地址,预付款 from 销售订单主表 where 订单号=:n"),
                     {{"n", order}});
-        if (found.next()) {
+        if (db.next(found)) {
             header.setValue(QStringLiteral("送货电话"), found.value(0).toString());
             header.setValue(QStringLiteral("送货地址"), found.value(1).toString().left(50));
             header.setValue(QStringLiteral("预付款"), Money::fromSql(found.value(2)).toSqlText());
@@ -52,7 +52,7 @@ bool ImportSalesOrderLines(DocumentFrame &frame, DataModule &dm, Messages &messa
         lines.remove();
     }
     const QString number = frame.number();
-    while (open.next()) {
+    while (db.next(open)) {
         lines.append();
         lines.setValue(QStringLiteral("单号"), number);
         lines.setValue(QStringLiteral("商品编号"), open.value(0).toInt());

@@ -129,7 +129,7 @@ void DocumentSerialCounts::Count(const Session &session, DocumentFrame &frame, i
                        "g.商品编号 in (select 商品编号 from %2 where 单号=:n)")
             .arg(serialKeyOf(mode), SqlName(QString::fromUtf8(document->lines))),
         {{"n", number}});
-    while (counts.next())
+    while (frame.dataModule().Connection1()->next(counts))
         m_counts.insert(counts.value(0).toInt(), counts.value(1).toInt());
 }
 
@@ -330,7 +330,7 @@ bool SerialNumbers::Remove()
         QSqlQuery row = db.exec(
             QStringLiteral("select 完成,采购单号,销售单号 from 商品条码库 where autoid=:id"),
             {{"id", id}});
-        if (!row.next())
+        if (!db.next(row))
             throw Refused{QStringLiteral("本序列号记录已被删除~!")};
         const bool gone = row.value(0).toInt() != 0;
         const bool stillBornGone = row.value(1).toString() == u"-";
@@ -409,7 +409,7 @@ SerialNumbers::Details SerialNumbers::details() const
         QSqlQuery row =
             db.exec(QStringLiteral("select 进货日期,名称 from 进货详细资料视图 where 单号=:n"),
                     {{"n", in}});
-        if (row.next()) {
+        if (db.next(row)) {
             details.purchaseDate = row.value(0).toDate();
             details.supplier = row.value(1).toString();
         }
@@ -418,7 +418,7 @@ SerialNumbers::Details SerialNumbers::details() const
         QSqlQuery row =
             db.exec(QStringLiteral("select 销售日期,客户名称 from 销售主表视图 where 销售单号=:n"),
                     {{"n", out}});
-        if (row.next()) {
+        if (db.next(row)) {
             details.salesDate = row.value(0).toDate();
             details.customer = row.value(1).toString();
         }

@@ -33,7 +33,7 @@ std::optional<Member> MemberDesk::FindMember(const QString &cardText)
         QSqlQuery row = m_dm.Connection1()->exec(
             QStringLiteral("select 编号,名称,积分 from Zorvik_客户资料 where 卡号=:a and 卡号<>0"),
             {{"a", card}});
-        if (row.next())
+        if (m_dm.Connection1()->next(row))
             return Member{row.value(0).toInt(), card, row.value(1).toString(),
                           Money::fromSql(row.value(2))};
     }
@@ -112,7 +112,7 @@ std::optional<int> MemberDesk::Redeem(const std::optional<Member> &member, const
              {"g", m_session.CurrentOperatorId},
              {"h", m_session.DefaultWarehouseId},
              {"i", member->points.rounded(0).toString(0)}});
-        number = row.next() ? row.value(0).toInt() : 0;
+        number = db.next(row) ? row.value(0).toInt() : 0;
         row.finish();
         const QString reference = QStringLiteral("No:%1").arg(number);
         const QDateTime moment(m_session.CurrentDate, QTime(0, 0));
@@ -169,7 +169,7 @@ std::optional<int> MemberDesk::ChangePoints(const std::optional<Member> &member,
              {"e", m_session.CurrentDate},
              {"f", m_session.CurrentOperatorId},
              {"g", member->id}});
-        number = row.next() ? row.value(0).toInt() : 0;
+        number = db.next(row) ? row.value(0).toInt() : 0;
         row.finish();
         AddPointsMovement(db, {member->card, QStringLiteral("No:%1").arg(number),
                                kind + QStringLiteral("积分"), Money::fromInt(signedPoints),

@@ -17,7 +17,7 @@ QList<MemberTotal> MemberRecords::read(const QString &condition, const SqlParams
                                               "n.卡号=m.贵宾号 where m.贵宾号<>0 ") +
                                    condition + tail,
                                params);
-    while (rows.next())
+    while (m_db.next(rows))
         members.append(
             {rows.value(0).toInt(), rows.value(1).toString(), Money::fromSql(rows.value(2))});
     return members;
@@ -66,7 +66,7 @@ QList<PointsRecord> MemberRecords::Movements(int card) const
     QSqlQuery rows = m_db.exec(QStringLiteral("select 单号,结算单号,金额,结算日期 from "
                                               "Zorvik_会员积分表 where 贵宾号=:a order by 编号"),
                                {{"a", card}});
-    while (rows.next())
+    while (m_db.next(rows))
         records.append({rows.value(0).toString(), rows.value(1).toString(),
                         Money::fromSql(rows.value(2)), rows.value(3).toDateTime()});
     return records;

@@ -41,10 +41,10 @@ QTableWidget *listOf(const QStringList &headers)
 }
 
 // Every row of the query into the list, the first column's value kept as the row's key.
-void fill(QTableWidget *table, QSqlQuery rows)
+void fill(QTableWidget *table, const Database &db, QSqlQuery rows)
 {
     table->setRowCount(0);
-    while (rows.next()) {
+    while (db.next(rows)) {
         const int row = table->rowCount();
         table->insertRow(row);
         for (int column = 0; column < table->columnCount(); ++column) {
@@ -190,7 +190,7 @@ QWidget *TZCusPZfrm::redeemPage()
 
 void TZCusPZfrm::reloadRedemptions()
 {
-    fill(redemptions,
+    fill(redemptions, *m_dm.Connection1(),
          m_dm.Connection1()->exec(QStringLiteral(
              "select r.单号,r.VIP号,c.名称,g.品名,r.数量,r.积分,r.输入日期 from POS积分换领表 r "
              "left join Zorvik_客户资料 c on c.编号=r.单位 left join 商品资料 g on "
@@ -248,7 +248,7 @@ QWidget *TZCusPZfrm::changePage()
 
 void TZCusPZfrm::reloadChanges()
 {
-    fill(changes,
+    fill(changes, *m_dm.Connection1(),
          m_dm.Connection1()->exec(QStringLiteral(
              "select v.编号,v.VIP,v.日期,c.名称,v.类型,v.积分,v.说明,o.操作员 from "
              "POS积分变动表 v left join Zorvik_客户资料 c on c.编号=v.客户 left join 操作员 "
@@ -331,7 +331,7 @@ QWidget *TZCusPZfrm::giftPage()
 
 void TZCusPZfrm::reloadGifts()
 {
-    fill(gifts,
+    fill(gifts, *m_dm.Connection1(),
          m_dm.Connection1()->exec(QStringLiteral(
              "select 自动编号,编号,品名,数量,单位,积分,停用 from POS积分活动表 order by 积分")));
 }
@@ -427,7 +427,7 @@ void TZCusPZfrm::reloadBirthdays()
     const bool everyMonth = kind == 2 && typed.isEmpty();
     const QString value = kind == 2 ? QStringLiteral("%1").arg(typed.toInt(), 2, 10, QChar(u'0'))
                                     : Dialect::likeContains(typed);
-    fill(birthdays,
+    fill(birthdays, *m_dm.Connection1(),
          m_dm.Connection1()->exec(
              QStringLiteral("select b.编号,c.名称,c.电话,b.月||'-'||b.日,b.提示 from 会员资料 b "
                             "left join Zorvik_客户资料 c on c.编号=b.编号 where ") +

@@ -45,7 +45,7 @@ bool TillSale::placeOfThisBranch(const QString &sql, int id, const QString &what
 {
     QSqlQuery row = m_dm.Connection1()->exec(sql, {{"a", id}});
     // A place that is gone belongs to no branch.
-    if (row.next() && row.value(1).toInt() == m_session.CurrentBranchId) {
+    if (m_dm.Connection1()->next(row) && row.value(1).toInt() == m_session.CurrentBranchId) {
         name = row.value(0).toString();
         return true;
     }
@@ -124,7 +124,7 @@ TillSale::Lookup TillSale::LookUpBarcode(const QString &text)
     QList<int> goods;
     TillEntry found;
     bool hasUnit = false;
-    while (rows.next()) {
+    while (m_dm.Connection1()->next(rows)) {
         if (rows.value(3).toInt() != 0) {
             disabledOnly = true;
             continue;
@@ -156,7 +156,7 @@ bool TillSale::TakeGoods(int goods)
     ClearEntry();
     QSqlQuery row = m_dm.Connection1()->exec(
         GoodsWithMainUnit + QStringLiteral("g.商品编号=:a and g.停用=0"), {{"a", goods}});
-    if (!row.next()) {
+    if (!m_dm.Connection1()->next(row)) {
         m_messages.Inform(GoneText, HintCaption);
         return false;
     }
@@ -308,7 +308,7 @@ bool TillSale::IdentifyMember(const QString &cardText)
         QSqlQuery row = m_dm.Connection1()->exec(
             QStringLiteral("select 编号,名称 from Zorvik_客户资料 where 卡号=:a and 卡号<>0"),
             {{"a", card}});
-        if (row.next()) {
+        if (m_dm.Connection1()->next(row)) {
             SetCustomer(row.value(0).toInt(), row.value(1).toString(), card);
             return true;
         }
@@ -338,7 +338,7 @@ PrintJob TillSale::TicketJob(const QString &number, TicketFormat format, Money t
     QSqlQuery header = db.exec(QStringLiteral("select 销售总额,销售日期 from 销售pos主表 "
                                               "where 销售单号=:a"),
                                {{"a", number}});
-    const bool found = header.next();
+    const bool found = db.next(header);
     const Money total = found ? Money::fromSql(header.value(0)) : Money();
     const QDateTime sold = found ? header.value(1).toDateTime() : QDateTime();
     header.finish();
@@ -348,7 +348,7 @@ PrintJob TillSale::TicketJob(const QString &number, TicketFormat format, Money t
                        "销售pos明细 l left join 商品资料 g on g.商品编号=l.商品编号 left join "
                        "商品价格 p on p.编号=l.单位编号 where l.单号=:a order by l.编号"),
         {{"a", number}});
-    while (lines.next()) {
+    while (db.next(lines)) {
         // Decimals stay the exact text the database gave; the report reads them by field type.
         rows.append({lines.value(0).toInt(), lines.value(1).toString(), lines.value(2).toString(),
                      lines.value(3), lines.value(4), lines.value(5)});

@@ -77,7 +77,7 @@ bool TillSale::storedEarlier(Database &db)
     QSqlQuery row = db.exec(QStringLiteral("select 客户编号,销售总额,机号 from 销售pos主表 "
                                            "where 销售单号=:a"),
                             {{"a", m_number}});
-    if (!row.next())
+    if (!db.next(row))
         return false;
     // Only this machine numbers its sales so; the same buyer and total mean an earlier attempt
     // of this sale committed and only its answer was lost.

@@ -402,7 +402,7 @@ void TPossellfrm::showEvent(QShowEvent *event)
         QStringLiteral("select 编号,名字 from 雇员资料 where 离职=0 and 标志<>0 and shopid=:s "
                        "order by 名字"),
         {{"s", m_session.CurrentBranchId}});
-    while (staff.next()) {
+    while (m_dm.Connection1()->next(staff)) {
         K6->addItem(staff.value(1).toString());
         if (staff.value(0).toInt() == m_session.DefaultEmployeeId)
             K6->setCurrentIndex(K6->count() - 1);
