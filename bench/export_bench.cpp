@@ -78,6 +78,10 @@ void BM_ExportSpreadsheet(benchmark::State &state)
     state.counters["peak_rss_growth_kb"] = double(PeakResidentKb() - before);
     state.counters["file_kb"] = double(QFileInfo(path).size() / 1024);
 }
-BENCHMARK(BM_ExportSpreadsheet)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportSpreadsheet)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime(); // the sheet's thread too
 
 } // namespace

@@ -336,6 +336,7 @@ void BM_ReportTemplatePrint(benchmark::State &state, Engine engine)
 // reads included. "peak_heap_growth_kb" is the most the heap held above what it held before the
 // export (seen every few hundred rows): the rows go to the file as they are read, so it does not
 // grow with their count. The resident figures hide it where the heap reuses memory freed before.
+// CPU is the whole process's: the sheet is made and compressed on a thread of its own.
 void BM_ReportExport(benchmark::State &state, Engine engine)
 {
     if (!benchEngineAvailable(state, engine))
@@ -408,6 +409,7 @@ void BM_ReportExport(benchmark::State &state, Engine engine)
         ->Arg(10000)                                                                               \
         ->Arg(100000)                                                                              \
         ->Unit(benchmark::kMillisecond)                                                            \
+        ->MeasureProcessCPUTime()                                                                  \
         ->Iterations(1)
 
 // The trade reports on the chain set's trade (fillChainTrade), each through its rules as its
