@@ -2,14 +2,12 @@
 
 #include "core/data/db_error.h"
 #include "core/data/money.h"
-#include "core/data/sqlite_rows.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlRecord>
 #include <QSqlResult>
 #include <QTimeZone>
 
@@ -358,77 +356,6 @@ void Database::execEach(const QString &sql, const QList<SqlParams> &paramSets)
         ran->finish();
         kept = m_statements.find(sql);
     }
-}
-
-QVariant Database::scalar(const QString &sql, const SqlParams &params)
-{
-    const QVariantList row = firstRow(sql, params);
-    return row.isEmpty() ? QVariant() : row.first();
-}
-
-QVariantList Database::firstRow(const QString &sql, const SqlParams &params)
-{
-    QList<QVariantList> first = readRows(sql, params, 1);
-    return first.isEmpty() ? QVariantList() : first.takeFirst();
-}
-
-QList<QVariantList> Database::rows(const QString &sql, const SqlParams &params)
-{
-    return readRows(sql, params, -1);
-}
-
-QList<QVariantList> Database::readRows(const QString &sql, const SqlParams &params, qsizetype limit)
-{
-    std::optional<QSqlQuery> unkept;
-    QSqlQuery *query = run(sql, params, false, unkept);
-    if (!query)
-        query = &*unkept;
-    QList<QVariantList> rows;
-    const int columns = query->record().count();
-    while ((limit < 0 || rows.size() < limit) && next(*query)) {
-        QVariantList &row = rows.emplace_back();
-        row.reserve(columns);
-        for (int i = 0; i < columns; ++i)
-            row << query->value(i);
-    }
-    // A kept statement must not stay inside its rows: SQLite would hold its read snapshot.
-    query->finish();
-    return rows;
-}
-
-bool Database::next(QSqlQuery &query) const
-{
-    if (query.next())
-        return true;
-    if (query.lastError().isValid())
-        throw failure(query.lastError(), query.lastQuery());
-    return false;
-}
-
-bool Database::readEach(const QString &sql, const SqlParams &params, QVector<QVariant> &values,
-                        const std::function<bool()> &take)
-{
-    QSqlQuery query = exec(sql, params);
-    // The first row through the driver: it may have read it already as it ran the statement.
-    if (!next(query))
-        return true;
-    for (int i = 0; i < values.size(); ++i)
-        values[i] = query.value(i);
-    if (!take())
-        return false;
-    if (engine() == Engine::SQLite) {
-        const SqliteRowsEnd end = ReadRestOfSqliteRows(query, values, take);
-        if (end.error.isValid())
-            throw failure(end.error, sql);
-        return !end.stopped;
-    }
-    while (next(query)) {
-        for (int i = 0; i < values.size(); ++i)
-            values[i] = query.value(i);
-        if (!take())
-            return false;
-    }
-    return true;
 }
 
 void Database::analyse(const QStringList &tables)
