@@ -1,7 +1,7 @@
 #include "core/data/database.h"
 
 #include "core/data/db_error.h"
-#include "core/data/sqlite_rows.h"
+#include "core/data/direct_rows.h"
 
 #include <QSqlRecord>
 
@@ -56,6 +56,14 @@ bool Database::next(QSqlQuery &query) const
 bool Database::readEach(const QString &sql, const SqlParams &params, QVector<QVariant> &values,
                         const std::function<bool()> &take)
 {
+    if (engine() == Engine::PostgreSQL) {
+        reopenIfClosed();
+        if (const std::optional<RowsEnd> end = ReadPgRows(handle(), sql, params, values, take)) {
+            if (end->error.isValid())
+                throw failure(end->error, sql);
+            return !end->stopped;
+        }
+    }
     QSqlQuery query = exec(sql, params);
     // The first row through the driver: it may have read it already as it ran the statement.
     if (!next(query))
@@ -65,7 +73,7 @@ bool Database::readEach(const QString &sql, const SqlParams &params, QVector<QVa
     if (!take())
         return false;
     if (engine() == Engine::SQLite) {
-        const SqliteRowsEnd end = ReadRestOfSqliteRows(query, values, take);
+        const RowsEnd end = ReadRestOfSqliteRows(query, values, take);
         if (end.error.isValid())
             throw failure(end.error, sql);
         return !end.stopped;

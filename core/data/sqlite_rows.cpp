@@ -1,4 +1,4 @@
-#include "core/data/sqlite_rows.h"
+#include "core/data/direct_rows.h"
 
 #include <QSqlResult>
 
@@ -28,8 +28,8 @@ QVariant ColumnValue(sqlite3_stmt *statement, int column)
 
 } // namespace
 
-SqliteRowsEnd ReadRestOfSqliteRows(QSqlQuery &query, QVector<QVariant> &values,
-                                   const std::function<bool()> &take)
+RowsEnd ReadRestOfSqliteRows(QSqlQuery &query, QVector<QVariant> &values,
+                             const std::function<bool()> &take)
 {
     const QVariant handle = query.result() ? query.result()->handle() : QVariant();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)

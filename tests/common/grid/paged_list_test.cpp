@@ -220,12 +220,9 @@ TEST_P(PagedListTest, AnExportCancelledWhileTheRowsAreReadWritesNothing)
 
 // A statement that fails while its rows are read (a damaged page, a failing disk; here an
 // overflow in the 1,500th row) fails the read and the export, rather than end the list there as
-// if it had no more rows. PostgreSQL's driver has every row by the time the statement returns,
-// so a failure there is one of the statement's start, which always threw.
+// if it had no more rows.
 TEST_P(PagedListTest, AStatementThatFailsWhileItsRowsAreReadFailsTheReadAndTheExport)
 {
-    if (GetParam() != Engine::SQLite)
-        GTEST_SKIP() << "rows are read as the statement runs on SQLite only";
     const QString failingQuantity = QStringLiteral(
         "abs(CASE WHEN 编号=1500 THEN -9223372036854775807-1 ELSE 数量 END) AS 数量");
     list->close();
