@@ -96,8 +96,8 @@ public:
     // Runs `sql` and fills `values` (as many columns as it has room for, as QSqlQuery::value
     // gives them) with one row after another, handing each to `take` until it answers false;
     // false then. For a whole list read once front to back: on SQLite the rows after the first
-    // come straight from the engine's statement, without the driver's copy of each row; on
-    // PostgreSQL, outside a transaction, from a cursor a thousand rows at a time.
+    // come straight from the engine's statement, without the driver's copy of each row, and on
+    // PostgreSQL from the client library, without the driver's conversions of each value.
     bool readEach(const QString &sql, const SqlParams &params, QVector<QVariant> &values,
                   const std::function<bool()> &take);
     // Runs a statement without parameters and without preparing it (DDL, several engines

@@ -29,11 +29,11 @@ RowsEnd ReadRestOfSqliteRows(QSqlQuery &query, QVector<QVariant> &values,
                              const std::function<bool()> &take);
 
 // Runs `sql` (placeholders ":name", bound from `params` as the driver binds them) on the
-// PostgreSQL connection `db` through a cursor of its own, in a read-only transaction of its own,
-// and hands its rows as ReadRestOfSqliteRows does. The values are what the driver's
-// `QSqlQuery::value` gives with `QSql::HighPrecision`. Its rows come a thousand at a time, where
-// the driver's forward-only query takes every row in a result of its own. None when the
-// connection is inside a transaction or a statement: the driver's own query then reads them.
+// PostgreSQL connection `db` as the driver's forward-only query runs it, a row at a time, and
+// hands its rows as ReadRestOfSqliteRows does. The values are what the driver's
+// `QSqlQuery::value` gives with `QSql::HighPrecision`, made without its per-value calls, and a
+// moment the same as the row before's is not read through the system's zone rules again. None
+// when the driver gives no connection.
 std::optional<RowsEnd> ReadPgRows(const QSqlDatabase &db, const QString &sql,
                                   const SqlParams &params, QVector<QVariant> &values,
                                   const std::function<bool()> &take);

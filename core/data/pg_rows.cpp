@@ -1,7 +1,6 @@
 #include "core/data/direct_rows.h"
 
 #include <QDateTime>
-#include <QScopeGuard>
 #include <QSqlDriver>
 
 #include <libpq-fe.h>
@@ -11,10 +10,6 @@
 #include <memory>
 
 namespace {
-
-// Rows asked of the cursor at a time: a result of this many rows costs a few hundred kilobytes.
-constexpr int RowsPerFetch = 1000;
-constexpr char CursorName[] = "qoln_rows";
 
 // The type numbers of the built-in types the driver gives other than as text.
 enum : Oid {
@@ -95,10 +90,10 @@ public:
         return true;
     }
 
-    PGresult *run(PGconn *connection, const QByteArray &sql) const
+    bool send(PGconn *connection, const QByteArray &sql) const
     {
-        return PQexecParams(connection, sql.constData(), int(m_texts.size()), nullptr,
-                            m_texts.data(), m_lengths.data(), m_formats.data(), 0);
+        return PQsendQueryParams(connection, sql.constData(), int(m_texts.size()), nullptr,
+                                 m_texts.data(), m_lengths.data(), m_formats.data(), 0) == 1;
     }
 
 private:
@@ -120,6 +115,12 @@ private:
     std::vector<const char *> m_texts;
     std::vector<int> m_lengths, m_formats;
 };
+
+void DiscardResults(PGconn *connection)
+{
+    while (PGresult *left = PQgetResult(connection))
+        PQclear(left);
+}
 
 QSqlError ErrorOf(PGconn *connection, const PGresult *result)
 {
@@ -241,7 +242,6 @@ std::optional<RowsEnd> ReadPgRows(const QSqlDatabase &db, const QString &sql,
                                   const std::function<bool()> &take)
 {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-
     // The driver's handle names the client library's connection by its struct's name.
     if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
         return std::nullopt;
@@ -249,68 +249,53 @@ std::optional<RowsEnd> ReadPgRows(const QSqlDatabase &db, const QString &sql,
     if (!connection)
         return std::nullopt;
     // A forward-only statement the driver ran stays busy with its rows until its next statement,
-    // which first takes what is left of them: so does this read.
-    if (PQtransactionStatus(connection) == PQTRANS_ACTIVE)
-        while (PGresult *left = PQgetResult(connection))
-            PQclear(left);
-    if (PQtransactionStatus(connection) != PQTRANS_IDLE)
-        return std::nullopt;
-
-    const auto run = [&](const char *command) {
-        return Result(PQexec(connection, command), PQclear);
-    };
-    // A connection the server dropped is closed, as the driver closes it: the next statement
-    // connects again.
-    bool closed = false;
-    const auto failed = [&](const PGresult *result) {
-        RowsEnd end{false, ErrorOf(connection, result)};
-        if (PQstatus(connection) == CONNECTION_BAD) {
-            QSqlDatabase(db).close();
-            closed = true;
-        }
-        return end;
-    };
-    Result begun = run("BEGIN READ ONLY; SET LOCAL cursor_tuple_fraction = 1");
-    if (PQresultStatus(begun.get()) != PGRES_COMMAND_OK)
-        return failed(begun.get());
-    // The transaction ends with the read, whichever way it ends; a closed connection has none
-    // left to end.
-    const auto ended = qScopeGuard([&] {
-        if (!closed)
-            run("ROLLBACK");
-    });
+    // which first takes what is left of them: so does this one.
+    DiscardResults(connection);
 
     QStringList names;
-    const QByteArray declare =
-        QByteArray("DECLARE ") + CursorName + " NO SCROLL CURSOR FOR " + PositionalSql(sql, names);
+    const QByteArray positional = PositionalSql(sql, names);
     BoundValues bound;
     if (QString missing; !bound.bind(names, params, missing))
         return RowsEnd{false, QSqlError(QStringLiteral("Unable to fetch row"),
                                         QStringLiteral("No value bound for :%1").arg(missing),
                                         QSqlError::StatementError)};
-    const Result declared(bound.run(connection, declare), PQclear);
-    if (PQresultStatus(declared.get()) != PGRES_COMMAND_OK)
-        return failed(declared.get());
+    // A connection the server dropped is closed, as the driver closes it: the next statement
+    // connects again.
+    const auto failed = [&](const PGresult *result) {
+        RowsEnd end{false, ErrorOf(connection, result)};
+        if (PQstatus(connection) == CONNECTION_BAD)
+            QSqlDatabase(db).close();
+        else
+            DiscardResults(connection);
+        return end;
+    };
+    if (!bound.send(connection, positional) || !PQsetSingleRowMode(connection))
+        return failed(nullptr);
 
-    const QByteArray fetch =
-        QByteArray("FETCH FORWARD ") + QByteArray::number(RowsPerFetch) + " FROM " + CursorName;
     std::vector<ColumnReader> readers;
     for (;;) {
-        Result rows = run(fetch.constData());
-        if (PQresultStatus(rows.get()) != PGRES_TUPLES_OK)
-            return failed(rows.get());
-        const int columns = std::min<int>(int(values.size()), PQnfields(rows.get()));
+        const Result row(PQgetResult(connection), PQclear);
+        switch (PQresultStatus(row.get())) {
+        case PGRES_SINGLE_TUPLE:
+            break;
+        case PGRES_TUPLES_OK: // the statement's end, after its last row
+            continue;
+        default:
+            if (!row)
+                return RowsEnd{};
+            return failed(row.get());
+        }
+        const int columns = std::min<int>(int(values.size()), PQnfields(row.get()));
         if (readers.empty())
             for (int c = 0; c < columns; ++c)
-                readers.emplace_back(PQftype(rows.get(), c));
-        const int count = PQntuples(rows.get());
-        for (int r = 0; r < count; ++r) {
-            for (int c = 0; c < columns; ++c)
-                values[c] = readers[size_t(c)].value(rows.get(), r, c);
-            if (!take())
-                return RowsEnd{true, {}};
+                readers.emplace_back(PQftype(row.get(), c));
+        for (int c = 0; c < columns; ++c)
+            values[c] = readers[size_t(c)].value(row.get(), 0, c);
+        if (!take()) {
+            // The rows not read are taken and dropped, as the driver drops them: cancelling the
+            // statement would doom a transaction it ran in.
+            DiscardResults(connection);
+            return RowsEnd{true, {}};
         }
-        if (count < RowsPerFetch)
-            return RowsEnd{};
     }
 }

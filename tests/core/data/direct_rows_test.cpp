@@ -101,9 +101,10 @@ TEST_P(DirectRowsTest, TheRowsReadOnAreTheDriversOfEveryTypeWithTheSameBoundValu
     expectSameRows(readEach(ordered, params, 12, 2), driver.first(2));
     EXPECT_TRUE(
         readEach(ordered, {{QStringLiteral("from"), 9}, {QStringLiteral("big"), 5}}, 12).isEmpty());
+    // A read stopped part way leaves the connection to the next statement, outside any
+    // transaction.
     if (GetParam() == Engine::PostgreSQL)
-        EXPECT_TRUE(db->scalar(QStringLiteral("SELECT now()=statement_timestamp()")).toBool())
-            << "a read stopped part way leaves no transaction open";
+        EXPECT_TRUE(db->scalar(QStringLiteral("SELECT now()=statement_timestamp()")).toBool());
 }
 
 // A read whose connection the server dropped fails as a lost connection; once the server is back
