@@ -2,6 +2,7 @@
 
 #include "core/data/db_error.h"
 #include "core/data/money.h"
+#include "core/data/sqlite_round.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -279,6 +280,7 @@ void Database::connect()
         execDirect(QStringLiteral("PRAGMA synchronous=NORMAL"));
         execDirect(QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(SqliteCheckpointPages));
         execDirect(QStringLiteral("PRAGMA cache_size=-%1").arg(SqliteCacheKiB));
+        UseFastSqliteRound(*m_driver);
     } else {
         useClientTimeZone(*this);
         compileNoStatements(*this);
