@@ -1,6 +1,7 @@
 #include "core/data/direct_rows.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QSqlDriver>
 
 #include <libpq-fe.h>
@@ -259,14 +260,22 @@ std::optional<RowsEnd> ReadPgRows(const QSqlDatabase &db, const QString &sql,
         return RowsEnd{false, QSqlError(QStringLiteral("Unable to fetch row"),
                                         QStringLiteral("No value bound for :%1").arg(missing),
                                         QSqlError::StatementError)};
-    // A connection the server dropped is closed, as the driver closes it: the next statement
-    // connects again.
+    // Whichever way the read ends (its last row, a stop, a failure, a reader that throws), the
+    // rows not read are taken and dropped, as the driver drops them, so that the connection
+    // takes the next statement: cancelling this one would doom a transaction it ran in. A
+    // connection the server dropped is closed instead, as the driver closes it: the next
+    // statement connects again.
+    bool closed = false;
+    const auto dropRest = qScopeGuard([&] {
+        if (!closed)
+            DiscardResults(connection);
+    });
     const auto failed = [&](const PGresult *result) {
         RowsEnd end{false, ErrorOf(connection, result)};
-        if (PQstatus(connection) == CONNECTION_BAD)
+        if (PQstatus(connection) == CONNECTION_BAD) {
             QSqlDatabase(db).close();
-        else
-            DiscardResults(connection);
+            closed = true;
+        }
         return end;
     };
     if (!bound.send(connection, positional) || !PQsetSingleRowMode(connection))
@@ -275,14 +284,14 @@ std::optional<RowsEnd> ReadPgRows(const QSqlDatabase &db, const QString &sql,
     std::vector<ColumnReader> readers;
     for (;;) {
         const Result row(PQgetResult(connection), PQclear);
+        if (!row)
+            return RowsEnd{};
         switch (PQresultStatus(row.get())) {
         case PGRES_SINGLE_TUPLE:
             break;
         case PGRES_TUPLES_OK: // the statement's end, after its last row
             continue;
         default:
-            if (!row)
-                return RowsEnd{};
             return failed(row.get());
         }
         const int columns = std::min<int>(int(values.size()), PQnfields(row.get()));
@@ -291,11 +300,7 @@ std::optional<RowsEnd> ReadPgRows(const QSqlDatabase &db, const QString &sql,
                 readers.emplace_back(PQftype(row.get(), c));
         for (int c = 0; c < columns; ++c)
             values[c] = readers[size_t(c)].value(row.get(), 0, c);
-        if (!take()) {
-            // The rows not read are taken and dropped, as the driver drops them: cancelling the
-            // statement would doom a transaction it ran in.
-            DiscardResults(connection);
+        if (!take())
             return RowsEnd{true, {}};
-        }
     }
 }

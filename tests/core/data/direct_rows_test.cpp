@@ -101,8 +101,13 @@ TEST_P(DirectRowsTest, TheRowsReadOnAreTheDriversOfEveryTypeWithTheSameBoundValu
     expectSameRows(readEach(ordered, params, 12, 2), driver.first(2));
     EXPECT_TRUE(
         readEach(ordered, {{QStringLiteral("from"), 9}, {QStringLiteral("big"), 5}}, 12).isEmpty());
-    // A read stopped part way leaves the connection to the next statement, outside any
-    // transaction.
+    // A read stopped part way, or whose reader throws, leaves the connection to the next
+    // statement, outside any transaction.
+    QVector<QVariant> values(12);
+    EXPECT_THROW(
+        db->readEach(ordered, params, values, []() -> bool { throw std::runtime_error("x"); }),
+        std::runtime_error);
+    EXPECT_EQ(db->rows(ordered, params).size(), driver.size());
     if (GetParam() == Engine::PostgreSQL)
         EXPECT_TRUE(db->scalar(QStringLiteral("SELECT now()=statement_timestamp()")).toBool());
 }
