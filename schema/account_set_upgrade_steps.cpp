@@ -541,6 +541,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {52, QStringLiteral("建立销售单据的客户日汇总"), false, addCustomerBillDaySummaries},
         {53, QStringLiteral("建立结算窗口按机构查询单据和列出往来单位的索引"), true,
          indexSettlementSearchesAndOpenItemsByBranch},
+        {54, QStringLiteral("建立按商品编号读取品名的索引"), true, addGoodsNameByKeyIndex},
     };
     return steps;
 }

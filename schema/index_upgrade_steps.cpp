@@ -7,6 +7,13 @@
 
 namespace {
 
+// The statements that make the indexes named in `names`.
+QRegularExpression indexStatements(const QStringList &names)
+{
+    return QRegularExpression(
+        QStringLiteral("^CREATE INDEX (?:%1) ").arg(names.join(QLatin1Char('|'))));
+}
+
 // Drops the indexes named in `dropped` that the set has, then makes those named in `made` as the
 // schema files define them (an index made again under its own name is named in both).
 void replaceIndexes(Database &db, const QStringList &files, const QStringList &dropped,
@@ -14,8 +21,7 @@ void replaceIndexes(Database &db, const QStringList &files, const QStringList &d
 {
     for (const QString &name : dropped)
         db.execDirect(QStringLiteral("DROP INDEX IF EXISTS ") + name);
-    const QRegularExpression wanted(
-        QStringLiteral("^CREATE INDEX (?:%1) ").arg(made.join(QLatin1Char('|'))));
+    const QRegularExpression wanted = indexStatements(made);
     QStringList statements;
     for (const QString &file : files)
         statements << SchemaBuilder::statementsOf(file).filter(wanted);
@@ -25,6 +31,15 @@ void replaceIndexes(Database &db, const QStringList &files, const QStringList &d
 void addIndexes(Database &db, const QString &file, const QStringList &made)
 {
     replaceIndexes(db, {file}, {}, made);
+}
+
+// Makes the indexes named in `made` that the engine's search file defines; none on the engine
+// whose file has none of them.
+void addSearchFileIndexes(Database &db, const QStringList &made)
+{
+    SchemaBuilder::createMissing(
+        db, SchemaBuilder::searchIndexStatements(db.engine()).filter(indexStatements(made)),
+        SchemaBuilder::Refused::Fails);
 }
 
 } // namespace
@@ -173,11 +188,9 @@ void addMoneyReportIndexes(Database &db)
     addIndexes(db, QStringLiteral("finance.sql"),
                {QStringLiteral("ix_income_expense_day"), QStringLiteral("ix_settlement_day"),
                 QStringLiteral("ix_credit_day")});
-    static const QRegularExpression branches(
-        QStringLiteral("^CREATE INDEX ix_(?:goods|customer|supplier)_branch "));
-    SchemaBuilder::createMissing(db,
-                                 SchemaBuilder::searchIndexStatements(db.engine()).filter(branches),
-                                 SchemaBuilder::Refused::Fails);
+    addSearchFileIndexes(db,
+                         {QStringLiteral("ix_goods_branch"), QStringLiteral("ix_customer_branch"),
+                          QStringLiteral("ix_supplier_branch")});
 }
 
 // Sets whose decision centre and finance total read tables a first request finds cold: the goods'
@@ -219,4 +232,11 @@ void indexSettlementSearchesAndOpenItemsByBranch(Database &db)
                                 QStringLiteral("ix_settlement_partner")};
     replaceIndexes(db, {QStringLiteral("finance.sql")}, remade,
                    remade + QStringList{QStringLiteral("ix_settlement_side_number")});
+}
+
+// Sets made before PostgreSQL read the goods' names by key from an index of their own (from the
+// search file): the goods flow and its export hash every goods' name.
+void addGoodsNameByKeyIndex(Database &db)
+{
+    addSearchFileIndexes(db, {QStringLiteral("ix_goods_key_name")});
 }

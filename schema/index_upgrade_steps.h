@@ -25,3 +25,4 @@ void carryBranchAndAmountsInMoneyReportIndexes(Database &db);
 void carryGoodsInTillDayIndex(Database &db);
 void addOpenItemPartyIndexes(Database &db);
 void indexSettlementSearchesAndOpenItemsByBranch(Database &db);
+void addGoodsNameByKeyIndex(Database &db);

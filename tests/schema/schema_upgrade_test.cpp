@@ -1084,6 +1084,20 @@ TEST_P(SchemaUpgradeTest, ASetWithTillQuantitiesPerBranchGetsTheMoneyReportIndex
     EXPECT_EQ(objectNames(*db), newSetObjects);
 }
 
+// The goods' names by key are PostgreSQL's alone: SQLite looks each goods up by its row id.
+TEST_P(SchemaUpgradeTest, ASetGetsTheGoodsNamesByKeyIndexOnPostgreSQL)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QStringList newSetObjects = objectNames(*db);
+    const QString index = QStringLiteral("ix_goods_key_name");
+    ASSERT_EQ(newSetObjects.contains(index), GetParam() == Engine::PostgreSQL);
+    if (GetParam() == Engine::PostgreSQL)
+        db->execDirect(QStringLiteral("DROP INDEX ") + index);
+    SetAccountSetVersion(*db, 53);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(53));
+    EXPECT_EQ(objectNames(*db), newSetObjects);
+}
+
 // Sets whose report indexes held fewer columns: each made again as for a new set. Before 48 the
 // goods' unit, customers' type, purchase orders' and receipts' date indexes held their keys
 // alone (now the branch or the amounts too); before 49 the till's daily totals by day lacked the
