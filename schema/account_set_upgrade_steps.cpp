@@ -542,6 +542,7 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {53, QStringLiteral("建立结算窗口按机构查询单据和列出往来单位的索引"), true,
          indexSettlementSearchesAndOpenItemsByBranch},
         {54, QStringLiteral("建立按商品编号读取品名的索引"), true, addGoodsNameByKeyIndex},
+        {55, QStringLiteral("商品流通日期索引包含单号"), true, carryNumberInGoodsFlowDayIndex},
     };
     return steps;
 }

@@ -240,3 +240,11 @@ void addGoodsNameByKeyIndex(Database &db)
 {
     addSearchFileIndexes(db, {QStringLiteral("ix_goods_key_name")});
 }
+
+// Sets whose goods-flow index by date held the row's key alone after the date: the report's order
+// by date and number sorted each moment's rows again.
+void carryNumberInGoodsFlowDayIndex(Database &db)
+{
+    const QStringList names = {QStringLiteral("ix_goods_flow_day")};
+    replaceIndexes(db, {QStringLiteral("stock.sql")}, names, names);
+}

@@ -26,3 +26,4 @@ void carryGoodsInTillDayIndex(Database &db);
 void addOpenItemPartyIndexes(Database &db);
 void indexSettlementSearchesAndOpenItemsByBranch(Database &db);
 void addGoodsNameByKeyIndex(Database &db);
+void carryNumberInGoodsFlowDayIndex(Database &db);

@@ -26,8 +26,10 @@ CREATE INDEX ix_goods_flow_goods ON 商品流通表 (商品编号, 进出仓, �
 CREATE INDEX ix_goods_flow_outgoing ON 商品流通表 (商品编号, 日期, 出数量, 类型)
     WHERE 类型 IN ('销售出仓', 'pos销售', '维修用料');
 
--- The goods-flow report reads a date range newest first, for every warehouse or a branch's.
-CREATE INDEX ix_goods_flow_day ON 商品流通表 (日期, 编号);
+-- The goods-flow report reads a date range newest first, for every warehouse or a branch's, in
+-- its order: a document's rows together under their moment, by number. Carrying the number keeps
+-- the engines from sorting the rows of each moment again (most moments hold one document).
+CREATE INDEX ix_goods_flow_day ON 商品流通表 (日期, 单号, 编号);
 
 -- Daily totals of the goods flow per day, warehouse, goods and flow type, kept by the postings
 -- beside the flow rows in the same transaction (RebuildFlowDaySummary makes them afresh): the

@@ -1101,7 +1101,7 @@ TEST_P(SchemaUpgradeTest, ASetGetsTheGoodsNamesByKeyIndexOnPostgreSQL)
 // Sets whose report indexes held fewer columns: each made again as for a new set. Before 48 the
 // goods' unit, customers' type, purchase orders' and receipts' date indexes held their keys
 // alone (now the branch or the amounts too); before 49 the till's daily totals by day lacked the
-// goods.
+// goods; before 55 the goods flow's index by date lacked the document number.
 TEST_P(SchemaUpgradeTest, ASetGetsItsReportIndexesMadeAgainWithTheirNewColumns)
 {
     const struct {
@@ -1115,6 +1115,7 @@ TEST_P(SchemaUpgradeTest, ASetGetsItsReportIndexesMadeAgainWithTheirNewColumns)
           QStringLiteral("CREATE INDEX ix_receipt_date ON 进货主表 (进货日期, 进货单号)")}},
         {48,
          {QStringLiteral("CREATE INDEX ix_till_day_totals_day ON 销售pos日汇总 (日期, shopid)")}},
+        {54, {QStringLiteral("CREATE INDEX ix_goods_flow_day ON 商品流通表 (日期, 编号)")}},
     };
     for (const auto &step : steps) {
         SCOPED_TRACE(step.version);
