@@ -3,6 +3,7 @@
 #include "core/data/db_error.h"
 #include "core/data/value_types.h"
 
+#include <bit>
 #include <cmath>
 #include <iterator>
 
@@ -106,13 +107,15 @@ std::optional<Money> Money::fromValue(const QVariant &value)
 
 std::optional<Money> Money::fromDouble(double value)
 {
-    if (!std::isfinite(value))
+    // |value| = significand * 2^exponent exactly, read from the value's bits: an export reads
+    // amounts by the hundred thousand.
+    const auto bits = std::bit_cast<uint64_t>(value);
+    const int biased = int(bits >> 52) & 0x7ff;
+    if (biased == 0x7ff) // infinite or not a number
         return std::nullopt;
-    // |value| = significand * 2^exponent exactly, the significand a whole number of 53 bits.
-    int exponent = 0;
-    const double fraction = std::frexp(std::fabs(value), &exponent);
-    const auto significand = static_cast<int64_t>(std::ldexp(fraction, 53));
-    exponent -= 53;
+    constexpr uint64_t Hidden = uint64_t(1) << 52;
+    const uint64_t significand = (bits & (Hidden - 1)) | (biased != 0 ? Hidden : 0);
+    const int exponent = (biased != 0 ? biased : 1) - 1075;
     constexpr int64_t Millionths = 1000000;
     __int128 millionths = 0; // |value| in millionths, rounded half up
     if (exponent >= 0) {
@@ -125,10 +128,14 @@ std::optional<Money> Money::fromDouble(double value)
         const int shift = -exponent;
         millionths = (scaled + (static_cast<__int128>(1) << (shift - 1))) >> shift;
     } // else below a millionth: it rounds to zero
-    const __int128 units = (millionths + 50) / 100;
+    // Amounts of everyday size divide in 64 bits, which costs a multiplication.
+    const __int128 units =
+        millionths <= INT64_MAX
+            ? static_cast<__int128>((static_cast<uint64_t>(millionths) + 50) / 100)
+            : (millionths + 50) / 100;
     if (units > INT64_MAX)
         return std::nullopt;
-    return Money(static_cast<int64_t>(value < 0 ? -units : units));
+    return Money(static_cast<int64_t>(bits >> 63 ? -units : units));
 }
 
 Money Money::fromSql(const QVariant &value)
