@@ -1,13 +1,12 @@
 #include "common/grid/zip_writer.h"
 
+#include "common/grid/crc32.h"
 #include "common/grid/deflate_stream.h"
 
 #include <QtEndian>
 
 #include <algorithm>
 #include <limits>
-
-#include <zlib.h>
 
 namespace {
 
@@ -23,7 +22,7 @@ constexpr quint16 DosDate = (0 << 9) | (1 << 5) | 1; // 1980-01-01, the earliest
 // Where a local header's CRC and sizes lie, filled in when its member ends.
 constexpr qint64 LocalHeaderCrcAt = 14;
 constexpr quint64 Limit = std::numeric_limits<quint32>::max();
-// zlib's checksum takes its input in pieces its counters can hold.
+// The input goes to the checksum and the compressor in pieces a 32-bit count can hold.
 constexpr qsizetype MaxPiece = qsizetype(1) << 30;
 constexpr qsizetype OutputBuffer = 256 * 1024;
 
@@ -112,7 +111,7 @@ void ZipWriter::beginMember(const QByteArray &name)
     Q_ASSERT(!m_inMember);
     Member member;
     member.name = name;
-    member.crc = quint32(crc32_z(0, nullptr, 0));
+    member.crc = 0;
     member.offset = quint64(m_file.pos());
     if (member.offset > Limit)
         fail(TooLargeText());
@@ -127,7 +126,7 @@ void ZipWriter::write(const char *data, qsizetype size)
     while (size > 0 && m_error.isEmpty()) {
         const qsizetype piece = std::min(size, MaxPiece);
         Member &member = m_members.back();
-        member.crc = quint32(crc32_z(member.crc, reinterpret_cast<const Bytef *>(data), piece));
+        member.crc = Crc32(member.crc, data, piece);
         member.size += quint64(piece);
         compress(data, piece, false);
         data += piece;

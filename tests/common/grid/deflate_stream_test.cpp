@@ -1,3 +1,4 @@
+#include "common/grid/crc32.h"
 #include "common/grid/deflate_stream.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,43 @@ TEST(DeflateStream, SheetRowsShrinkAsMuchAsWithTheFastestStandardLevelAndStreams
     const QByteArray second = Deflated(stream, sheet.left(5000), 700);
     EXPECT_EQ(Inflated(second, 5000), sheet.left(5000));
     EXPECT_EQ(Inflated(Deflated(stream, {}, 1), 0), QByteArray());
+}
+
+// The zip member's checksum, computed beside the compression.
+quint32 ZlibCrc32(quint32 crc, const char *data, qsizetype size)
+{
+    return quint32(crc32_z(crc, reinterpret_cast<const Bytef *>(data), size_t(size)));
+}
+
+// Every length around the 16- and 64-byte blocks, at every start within a block, from a start
+// value of 0 and of another piece's CRC: zlib's figure each time.
+TEST(Crc32, GivesZlibsChecksumForEveryLengthAndStart)
+{
+    const QByteArray bytes = RandomBytes(400, 20261217);
+    for (const quint32 start : {0u, 0x8badf00du})
+        for (qsizetype offset = 0; offset < 16; ++offset)
+            for (qsizetype size = 0; size + offset <= bytes.size() && size <= 300; ++size)
+                ASSERT_EQ(Crc32(start, bytes.constData() + offset, size),
+                          ZlibCrc32(start, bytes.constData() + offset, size))
+                    << "start " << start << " offset " << offset << " size " << size;
+}
+
+// A long member in uneven pieces, and bytes that are all ones or all zeros: the same checksum
+// as zlib's over the whole.
+TEST(Crc32, GivesZlibsChecksumOverLongInputInPieces)
+{
+    QRandomGenerator random(17);
+    for (const QByteArray &bytes :
+         {RandomBytes(1 << 20, 5), QByteArray(100000, '\xff'), QByteArray(100000, '\0')}) {
+        quint32 crc = 0;
+        for (qsizetype at = 0; at < bytes.size();) {
+            const qsizetype piece =
+                std::min<qsizetype>(random.bounded(1, 70000), bytes.size() - at);
+            crc = Crc32(crc, bytes.constData() + at, piece);
+            at += piece;
+        }
+        EXPECT_EQ(crc, ZlibCrc32(0, bytes.constData(), bytes.size()));
+    }
 }
 
 } // namespace
