@@ -207,11 +207,26 @@ QString SpreadsheetNumberFormat(const ExportColumn &column)
 
 // A number column's value: integers as they are, anything else exactly through Money; none
 // when it cannot be read as a number (integer columns take whole numbers beyond Money's range).
+// SQLite's REAL and INTEGER values, most cells of a long list, are read where they lie.
 std::optional<double> SpreadsheetNumber(const QVariant &value, FieldType type)
 {
+    const bool integerColumn =
+        type.kind == FieldType::Kind::Integer || type.kind == FieldType::Kind::AutoIncrement;
+    if (value.typeId() == QMetaType::Double) {
+        const std::optional<Money> number =
+            Money::fromDouble(*static_cast<const double *>(value.constData()));
+        if (!number)
+            return std::nullopt;
+        return double(number->units()) / double(Money::Scale);
+    }
+    if (value.typeId() == QMetaType::LongLong) {
+        const qlonglong whole = *static_cast<const qlonglong *>(value.constData());
+        if (!integerColumn && !Money::holdsWhole(whole))
+            return std::nullopt;
+        return double(whole);
+    }
     const bool integer = IsIntegerType(value.typeId());
-    if (integer &&
-        (type.kind == FieldType::Kind::Integer || type.kind == FieldType::Kind::AutoIncrement))
+    if (integer && integerColumn)
         return double(value.toLongLong());
     const std::optional<Money> number = Money::fromValue(value);
     if (!number)

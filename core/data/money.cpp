@@ -94,7 +94,7 @@ std::optional<Money> Money::fromValue(const QVariant &value)
         return value.value<Money>();
     if (IsIntegerType(value.typeId())) {
         const qlonglong whole = value.toLongLong();
-        if (whole > INT64_MAX / Scale || whole < INT64_MIN / Scale)
+        if (!holdsWhole(whole))
             return std::nullopt;
         return fromInt(whole);
     }

@@ -16,6 +16,11 @@ public:
     constexpr Money() = default;
     static constexpr Money fromUnits(int64_t units) { return Money(units); }
     static constexpr Money fromInt(int64_t whole) { return Money(whole * Scale); }
+    // Whether fromInt can hold `whole`.
+    static constexpr bool holdsWhole(int64_t whole)
+    {
+        return whole <= INT64_MAX / Scale && whole >= INT64_MIN / Scale;
+    }
     // Parses decimal text such as "12.345", "-0.5" or "1e2" is refused. More than four
     // decimals are rounded half away from zero.
     static std::optional<Money> parse(const QString &text);
