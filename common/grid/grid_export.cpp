@@ -137,6 +137,9 @@ public:
             const int index = m_dataset ? m_dataset->fieldIndex(field) : -1;
             m_fields << index;
             m_fieldTypes << (index >= 0 ? m_dataset->fieldType(index) : column.type);
+            m_heldText << (index >= 0 && column.type.kind == FieldType::Kind::Text &&
+                           m_fieldTypes.last().kind == FieldType::Kind::Text &&
+                           column.displayFormat.isEmpty());
         }
     }
 
@@ -161,6 +164,10 @@ public:
     // text cannot be read as its type.
     std::optional<QString> text(const ExportRow &row, int c, const QVariant &value) const
     {
+        // A text column shows the text a row holds as it is, a blank one as nothing.
+        if (m_heldText[c] && value.typeId() == QMetaType::QString)
+            return IsEmptyFieldValue(value) ? QString()
+                                            : *static_cast<const QString *>(value.constData());
         const ExportColumn &column = m_columns[c];
         std::optional<QString> own;
         if (column.type.kind != FieldType::Kind::Text) {
@@ -184,6 +191,7 @@ private:
     const Dataset *m_dataset = nullptr;
     QList<int> m_fields;           // in the dataset; -1 read through the model
     QList<FieldType> m_fieldTypes; // the dataset's, which its model shows values by
+    QList<bool> m_heldText;        // a text field shown as text without a format
 };
 
 ExportOutcome Unreadable(int row, const ExportColumn &column, const QVariant &value)
