@@ -94,33 +94,6 @@ TEST_F(GridExportTest, SpreadsheetHoldsEveryRowWithNumbersAsNumbers)
     EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"0.00\"")));
 }
 
-// A whole number beyond what an amount holds: an integer column writes it, an amount column
-// cannot read it and the export fails naming the cell, leaving no file.
-TEST_F(GridExportTest, AWholeNumberBeyondAnAmountsRangeFailsOnlyInAnAmountColumn)
-{
-    db->execDirect(QStringLiteral("INSERT INTO 货品 VALUES (9000000000000000000, '大', 0)"));
-    dataset->close();
-    dataset->open();
-    const QString path = dir.filePath(QStringLiteral("货品.xlsx"));
-    ASSERT_EQ(
-        ExportModelToFile(*model, ExportColumnsOf(*model), ExportKind::Spreadsheet, path).status,
-        ExportStatus::Done);
-    EXPECT_EQ(SheetCells(Unzip(path, QStringLiteral("xl/worksheets/sheet1.xml")))
-                  .value(QStringLiteral("A5")),
-              QStringLiteral("9e+18"));
-
-    db->execDirect(QStringLiteral("UPDATE 货品 SET 价格=1000000000000000 WHERE 编号=2"));
-    dataset->close();
-    dataset->open();
-    QFile::remove(path);
-    const ExportOutcome outcome =
-        ExportModelToFile(*model, ExportColumnsOf(*model), ExportKind::Spreadsheet, path);
-    EXPECT_EQ(outcome.status, ExportStatus::Failed);
-    EXPECT_TRUE(outcome.error.startsWith(QStringLiteral("第2行“价格”的值“1000000000000000”")))
-        << outcome.error.toStdString();
-    EXPECT_FALSE(QFile::exists(path));
-}
-
 // A long list's sheet is tens of megabytes of XML: its parts are compressed at the fastest level,
 // in about half the time of the default, and read back as written (above).
 // The operator is told the outcome (saved or failed) only after the progress window is gone,

@@ -244,6 +244,40 @@ TEST_P(PagedListTest, AStatementThatFailsWhileItsRowsAreReadFailsTheReadAndTheEx
                  DbError);
 }
 
+// A whole number beyond what an amount holds, as each engine hands it back: an integer column
+// writes it, an amount column cannot read it and the export fails naming the cell, leaving no
+// file.
+TEST_P(PagedListTest, AWholeNumberBeyondAnAmountsRangeFailsTheExportOnlyInAnAmountColumn)
+{
+    db->execDirect(QStringLiteral(
+        "CREATE TABLE 大数 (编号 INTEGER PRIMARY KEY, 件数 BIGINT, 价格 NUMERIC(19,4))"));
+    db->execDirect(QStringLiteral("INSERT INTO 大数 VALUES (1, 9000000000000000000, 1.5)"));
+    Dataset big(db);
+    big.setSql(QStringLiteral("SELECT 编号, 件数, 价格 FROM 大数"));
+    big.open();
+    grid->setModel(nullptr);
+    DatasetModel bigModel(&big);
+    grid->setModel(&bigModel);
+    const QString path = dir.filePath(QStringLiteral("大数.xlsx"));
+    const auto exported = [&] {
+        return ExportModelToFile(*grid->model(), grid->exportColumns(), ExportKind::Spreadsheet,
+                                 path);
+    };
+    ASSERT_EQ(exported().status, ExportStatus::Done);
+    EXPECT_TRUE(Unzip(path, QStringLiteral("xl/worksheets/sheet1.xml"))
+                    .contains(QStringLiteral("<v>9e+18</v>")));
+
+    QFile::remove(path);
+    db->execDirect(QStringLiteral("UPDATE 大数 SET 价格=999999999999999"));
+    big.close();
+    big.open();
+    const ExportOutcome outcome = exported();
+    EXPECT_EQ(outcome.status, ExportStatus::Failed);
+    EXPECT_TRUE(outcome.error.startsWith(QStringLiteral("第1行“价格”的值“999999999999999")))
+        << outcome.error.toStdString();
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 // Reading the rest of a list (to print or export it) runs one statement, not one per page; a
 // read stopped part way goes on after the last row it read.
 TEST_P(PagedListTest, TheRestOfTheListComesFromOneStatementAndAStoppedReadGoesOn)
