@@ -2,6 +2,7 @@
 
 #include "core/data/db_error.h"
 #include "core/data/money.h"
+#include "core/data/sqlite_readahead.h"
 #include "core/data/sqlite_round.h"
 
 #include <QDateTime>
@@ -243,8 +244,10 @@ Database::~Database()
 
 std::shared_ptr<Database> Database::open(const ConnectionSpec &target)
 {
-    if (target.engine == Engine::SQLite)
+    if (target.engine == Engine::SQLite) {
+        UseSqliteReadahead();
         prepareSqliteFile(target.sqlitePath);
+    }
     const QString name = nextConnectionName();
     std::shared_ptr<Database> result(new Database(target, name));
     {
