@@ -8,8 +8,10 @@
 namespace {
 
 // The goods-flow rows with their goods and warehouse, the amounts as expressions rounded per
-// row: the change decides on which side the unit price is shown.
-QString flowSelect(const QString &where)
+// row: the change decides on which side the unit price is shown. The goods' names come from
+// their index by key and name: a long range looks up most goods, each a page of the goods' rows
+// scattered over the file, where the index holds them in a fifth of the pages.
+QString flowSelect(const Dialect &dialect, const QString &where)
 {
     return QStringLiteral(
                "select m.编号,m.单号,m.日期,m.类型,m.进出仓,t.仓库名字 as 变动仓库,m.商品编号,"
@@ -18,8 +20,10 @@ QString flowSelect(const QString &where)
                "case when m.进数量-m.出数量<0 then m.价格 end as 出金额,"
                "round((m.进数量-m.出数量)*m.价格,4) as 变动金额,"
                "round(m.出数量*m.价格,4) as 出总金额,round(m.进数量*m.价格,4) as 进总金额,"
-               "t.shopid from 商品流通表 m join 商品资料 n on n.商品编号=m.商品编号 "
-               "join 仓库资料 t on t.仓库编号=m.进出仓 where 1=1") +
+               "t.shopid from 商品流通表 m join 商品资料 n") +
+           dialect.indexedBy(QStringLiteral("ix_goods_key_name")) +
+           QStringLiteral(" on n.商品编号=m.商品编号 join 仓库资料 t on t.仓库编号=m.进出仓 "
+                          "where 1=1") +
            where;
 }
 
@@ -186,7 +190,7 @@ void TrackGoodsFlow(ReportFrame &frame, DataModule &dm, int goods, int warehouse
         where += QStringLiteral(" and m.进出仓=:warehouse");
         query.params.insert(QStringLiteral("warehouse"), warehouse);
     }
-    query.select = flowSelect(where);
+    query.select = flowSelect(dm.Connection1()->dialect(), where);
     query.order = kFlowOrder;
     query.descending = true;
     query.cap = 500;
@@ -256,14 +260,15 @@ const ReportMember &GoodsFlowReport()
             // month of every goods' totals lies together and costs less than a seek per goods.
             const QString goods = r.filter.text(0);
             if (goods.isEmpty()) {
-                query.select =
-                    flowSelect(where + r.contains(QStringLiteral("n.品名"), goods, true));
+                query.select = flowSelect(
+                    r.dialect, where + r.contains(QStringLiteral("n.品名"), goods, true));
                 query.totals = flowTotalsSelect(where, false);
             } else {
                 const bool manyGoods = r.namesManyGoods(goods);
                 const bool shortRange = r.filter.from.daysTo(r.filter.to) < ShortRangeDays;
-                query.select = flowSelect(
-                    where + r.goodsNamed(QStringLiteral("m.商品编号"), goods, manyGoods));
+                query.select =
+                    flowSelect(r.dialect, where + r.goodsNamed(QStringLiteral("m.商品编号"), goods,
+                                                               manyGoods));
                 query.totals =
                     flowTotalsSelect(where + r.goodsNamed(QStringLiteral("m.商品编号"), goods,
                                                           manyGoods && shortRange),

@@ -543,6 +543,8 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
          indexSettlementSearchesAndOpenItemsByBranch},
         {54, QStringLiteral("建立按商品编号读取品名的索引"), true, addGoodsNameByKeyIndex},
         {55, QStringLiteral("商品流通日期索引包含单号"), true, carryNumberInGoodsFlowDayIndex},
+        // The goods flow's statements name the index on SQLite: a set without it cannot list.
+        {56, QStringLiteral("单机账套建立按商品编号读取品名的索引"), false, addGoodsNameByKeyIndex},
     };
     return steps;
 }

@@ -234,8 +234,9 @@ void indexSettlementSearchesAndOpenItemsByBranch(Database &db)
                    remade + QStringList{QStringLiteral("ix_settlement_side_number")});
 }
 
-// Sets made before PostgreSQL read the goods' names by key from an index of their own (from the
-// search file): the goods flow and its export hash every goods' name.
+// Sets made before the goods' names were read by key from an index of their own (from the
+// search file): the goods flow and its export hash (PostgreSQL) or look up (SQLite) every goods'
+// name. Version 54 made it on PostgreSQL, 56 on SQLite.
 void addGoodsNameByKeyIndex(Database &db)
 {
     addSearchFileIndexes(db, {QStringLiteral("ix_goods_key_name")});

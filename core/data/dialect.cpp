@@ -80,6 +80,11 @@ QString Dialect::caseInsensitiveLike(const QString &text) const
                                                             : caseInsensitiveLike();
 }
 
+QString Dialect::indexedBy(const QString &index) const
+{
+    return m_engine == Engine::SQLite ? QStringLiteral(" indexed by ") + index : QString();
+}
+
 QString Dialect::indexedContainsFilter(const QString &indexTable, const QString &key,
                                        const QString &text) const
 {

@@ -37,6 +37,12 @@ public:
     // every value it reads).
     QString caseInsensitiveLike(const QString &text) const;
 
+    // Names the index a table of the statement is read through, after the table's name and
+    // alias: SQLite takes a table's rows by their row id before any index, even where an index
+    // carries the few columns the statement reads in a fraction of the rows' pages (a goods'
+    // name by its key). PostgreSQL weighs that itself: nothing. The index must exist on SQLite.
+    QString indexedBy(const QString &index) const;
+
     // A "contains" test answered by a trigram full-text table (SQLite's optional search index
     // `indexTable` over rows keyed by `key`): the filter text, and the value to bind to
     // :indexed for the searched text. Empty where the engine searches with LIKE itself, or

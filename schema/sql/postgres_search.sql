@@ -86,5 +86,5 @@ CREATE INDEX ix_customer_branch ON Zorvik_客户资料 (shopid);
 CREATE INDEX ix_supplier_branch ON 供货商资料 (shopid);
 -- The goods flow and its export join a range of flow rows to every goods' name by key, hashing
 -- the names: read from this index alone, they take about a seventh of the pages of the goods'
--- rows (whose pages are kept half empty). SQLite looks each goods up by its row id instead.
+-- rows (whose pages are kept half empty). SQLite's search file has it too.
 CREATE INDEX ix_goods_key_name ON 商品资料 (商品编号, 品名);

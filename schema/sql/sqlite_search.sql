@@ -85,3 +85,8 @@ INSERT OR IGNORE INTO 日常短词 (词, 种, 序编号) SELECT substr(t.s, p.n,
 -- look-up by account alone: a second index on 账户 would only be one more entry for each row a
 -- closing marks.
 CREATE INDEX ix_cashflow_open_totals ON 财_现金流量表 (账户, 结算, 输入日期, 收入金额, 支出金额);
+-- The goods flow and its export look up the name of nearly every goods for a long range: from
+-- this index, which holds them in 902 pages of a set of 100,000 goods, instead of the goods' rows
+-- (3,955 pages, scattered over a long-lived file). The statements name it (Dialect::indexedBy):
+-- SQLite would take the rows by their row id.
+CREATE INDEX ix_goods_key_name ON 商品资料 (商品编号, 品名);

@@ -1084,18 +1084,22 @@ TEST_P(SchemaUpgradeTest, ASetWithTillQuantitiesPerBranchGetsTheMoneyReportIndex
     EXPECT_EQ(objectNames(*db), newSetObjects);
 }
 
-// The goods' names by key are PostgreSQL's alone: SQLite looks each goods up by its row id.
-TEST_P(SchemaUpgradeTest, ASetGetsTheGoodsNamesByKeyIndexOnPostgreSQL)
+// The goods' names by key: made on PostgreSQL from version 54, on SQLite (whose goods flow names
+// the index) from 56.
+TEST_P(SchemaUpgradeTest, ASetGetsTheGoodsNamesByKeyIndex)
 {
-    DatabasePtr db = openTestAccountSet(GetParam());
-    const QStringList newSetObjects = objectNames(*db);
-    const QString index = QStringLiteral("ix_goods_key_name");
-    ASSERT_EQ(newSetObjects.contains(index), GetParam() == Engine::PostgreSQL);
-    if (GetParam() == Engine::PostgreSQL)
-        db->execDirect(QStringLiteral("DROP INDEX ") + index);
-    SetAccountSetVersion(*db, 53);
-    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(53));
-    EXPECT_EQ(objectNames(*db), newSetObjects);
+    for (const int version : {53, 55}) {
+        SCOPED_TRACE(version);
+        DatabasePtr db = openTestAccountSet(GetParam());
+        const QStringList newSetObjects = objectNames(*db);
+        const QString index = QStringLiteral("ix_goods_key_name");
+        ASSERT_TRUE(newSetObjects.contains(index));
+        if (version < 55 || GetParam() == Engine::SQLite)
+            db->execDirect(QStringLiteral("DROP INDEX ") + index);
+        SetAccountSetVersion(*db, version);
+        EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(version));
+        EXPECT_EQ(objectNames(*db), newSetObjects);
+    }
 }
 
 // Sets whose report indexes held fewer columns: each made again as for a new set. Before 48 the
