@@ -6,23 +6,27 @@
 
 namespace {
 
+// The column's value is taken once and read through its own functions: each sqlite3_column_*
+// call checks the statement and its connection's errors again, which cost more than the reading
+// (the value is the statement's own, which only this thread uses while it steps).
 QVariant ColumnValue(sqlite3_stmt *statement, int column)
 {
-    switch (sqlite3_column_type(statement, column)) {
+    sqlite3_value *value = sqlite3_column_value(statement, column);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(statement, column)));
+        return QVariant(qlonglong(sqlite3_value_int64(value)));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(statement, column));
+        return QVariant(sqlite3_value_double(value));
     case SQLITE_NULL:
         return QVariant(QMetaType::fromType<QString>());
     case SQLITE_BLOB:
-        return QVariant(
-            QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, column)),
-                       sqlite3_column_bytes(statement, column)));
-    default: // text, which the engine keeps as UTF-8
-        return QVariant(QString::fromUtf8(
-            reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
-            sqlite3_column_bytes(statement, column)));
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_value_blob(value)),
+                                   sqlite3_value_bytes(value)));
+    default: { // text, which the engine keeps as UTF-8
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        // None only when the engine ran out of memory making it.
+        return QVariant(QString::fromUtf8(text, text ? sqlite3_value_bytes(value) : 0));
+    }
     }
 }
 
