@@ -10,7 +10,7 @@ namespace {
 // The goods-flow rows with their goods and warehouse, the amounts as expressions rounded per
 // row: the change decides on which side the unit price is shown. The goods' names come from
 // their index by key and name: a long range looks up most goods, each a page of the goods' rows
-// scattered over the file, where the index holds them in a fifth of the pages.
+// scattered over the file, where the index holds them in under a quarter of the pages.
 QString flowSelect(const Dialect &dialect, const QString &where)
 {
     return QStringLiteral(
