@@ -191,10 +191,10 @@ TEST_F(SqliteReadaheadFile, ADescendingReadIsReadAheadWithTheSameRowsAndWritesGo
 
 TEST_F(SqliteReadaheadFile, ProgramConnectionsOpenThroughTheLayer)
 {
-    ConnectionSpec spec;
-    spec.engine = Engine::SQLite;
-    spec.sqlitePath = m_dir.filePath(QStringLiteral("program.db"));
-    const std::shared_ptr<Database> db = Database::open(spec);
+    ConnectionSpec target;
+    target.engine = Engine::SQLite;
+    target.sqlitePath = m_dir.filePath(QStringLiteral("program.db"));
+    const std::shared_ptr<Database> db = Database::open(target);
     EXPECT_STREQ(sqlite3_vfs_find(nullptr)->zName, "readahead");
 }
 
