@@ -308,11 +308,11 @@ QStringList AfterValues(int count)
     return values;
 }
 
-QString OrderedPage(const QString &sql, const QStringList &keys, int limit, bool descending)
+QString OrderedPage(const QString &sql, const QStringList &order, int limit, bool descending)
 {
-    const QString order = descending ? keys.join(QStringLiteral(" desc,")) + QStringLiteral(" desc")
-                                     : keys.join(u',');
-    return sql + QStringLiteral(" order by %1 limit %2").arg(order).arg(limit);
+    const QString keys = descending ? order.join(QStringLiteral(" desc,")) + QStringLiteral(" desc")
+                                    : order.join(u',');
+    return sql + QStringLiteral(" order by %1 limit %2").arg(keys).arg(limit);
 }
 
 // The first row's held keys, as values: each found along the order of its own key alone with
@@ -328,10 +328,9 @@ QStringList FirstHeldValues(const QString &select, const QStringList &keys,
     return values;
 }
 
-} // namespace
-
-QString DataModule::PageSelect(const QString &select, const QStringList &keys, bool after,
-                               int limit, bool descending, int heldKeys)
+// The page after the row bound as :after0, :after1, …, sorted by `order`.
+QString PageAfter(const QString &select, const QStringList &keys, const QStringList &order,
+                  bool after, int limit, bool descending, int heldKeys)
 {
     QString sql = select;
     if (after) {
@@ -339,14 +338,39 @@ QString DataModule::PageSelect(const QString &select, const QStringList &keys, b
         sql += HeldKeys(keys, values, heldKeys) +
                PastKeys(keys, values, heldKeys, int(keys.size()), descending);
     }
-    return OrderedPage(sql, keys, limit, descending);
+    return OrderedPage(sql, order, limit, descending);
+}
+
+QString PastHeld(const QString &select, const QStringList &keys, const QStringList &order,
+                 int heldKeys, int limit, bool descending)
+{
+    return OrderedPage(select + PastKeys(keys, AfterValues(heldKeys), 0, heldKeys, descending),
+                       order, limit, descending);
+}
+
+// The order a statement reading every remaining row sorts by. Newest first, the keys that could
+// lead an index walk (the held ones and the first after them) are written so that none does
+// (Dialect::unindexedOrderKey).
+QStringList WholeReadOrder(const Dialect &dialect, QStringList keys, bool descending, int heldKeys)
+{
+    if (descending)
+        for (int i = 0; i <= heldKeys && i < keys.size(); ++i)
+            keys[i] = dialect.unindexedOrderKey(keys[i]);
+    return keys;
+}
+
+} // namespace
+
+QString DataModule::PageSelect(const QString &select, const QStringList &keys, bool after,
+                               int limit, bool descending, int heldKeys)
+{
+    return PageAfter(select, keys, keys, after, limit, descending, heldKeys);
 }
 
 QString DataModule::PagePastHeldSelect(const QString &select, const QStringList &keys, int heldKeys,
                                        int limit, bool descending)
 {
-    return OrderedPage(select + PastKeys(keys, AfterValues(heldKeys), 0, heldKeys, descending),
-                       keys, limit, descending);
+    return PastHeld(select, keys, keys, heldKeys, limit, descending);
 }
 
 QString DataModule::WithPageColumns(const QString &select, const QString &pageColumns,
@@ -370,21 +394,27 @@ void DataModule::OpenPagedList(Dataset &list, const QString &select, const SqlPa
     list.close();
     list.setPaging(
         GoodsPageSize, orderFields,
-        [select, params, keys, orderFields, descending, heldKeys,
-         pageColumns](const QVariantList &after, int limit) {
+        [select, params, keys, orderFields, descending, heldKeys, pageColumns,
+         dialect = Connection1()->dialect()](const QVariantList &after, int limit) {
             Dataset::Page page{{}, params};
+            // Page columns are worked out outside, sorted again there by the fields: keys not
+            // given by an index inside would make that a second sort.
+            const QStringList order = limit == Dataset::AllRows && pageColumns.isEmpty()
+                                          ? WholeReadOrder(dialect, keys, descending, heldKeys)
+                                          : keys;
             if (after.isEmpty() && heldKeys > 0) {
                 // The first page holds the first row's keys as a later page the last row's.
                 const QStringList first =
                     FirstHeldValues(select, keys, orderFields, heldKeys, descending);
                 page.sql =
-                    OrderedPage(select + HeldKeys(keys, first, heldKeys), keys, limit, descending);
+                    OrderedPage(select + HeldKeys(keys, first, heldKeys), order, limit, descending);
                 page.rest = OrderedPage(select + PastKeys(keys, first, 0, heldKeys, descending),
-                                        keys, limit, descending);
+                                        order, limit, descending);
             } else {
-                page.sql = PageSelect(select, keys, !after.isEmpty(), limit, descending, heldKeys);
+                page.sql =
+                    PageAfter(select, keys, order, !after.isEmpty(), limit, descending, heldKeys);
                 if (!after.isEmpty() && heldKeys > 0)
-                    page.rest = PagePastHeldSelect(select, keys, heldKeys, limit, descending);
+                    page.rest = PastHeld(select, keys, order, heldKeys, limit, descending);
                 for (int i = 0; i < after.size(); ++i)
                     page.params.insert(QStringLiteral("after%1").arg(i), after[i]);
             }

@@ -108,7 +108,7 @@ Dataset::Page Dataset::nextPage() const
     // The whole list in its own order, sorted again and read from the rows already read on.
     // Nulls come first ascending and last descending on both engines; the list's order fields
     // (its last one unique) break ties, so the pages follow one another without gap or repeat.
-    Page page = m_pageQuery({}, std::numeric_limits<int>::max());
+    Page page = m_pageQuery({}, AllRows);
     // A page's rows are its statement's, then its rest's.
     if (!page.rest.isEmpty())
         page.sql = QStringLiteral("select * from (%1) page_rows union all select * from (%2) "
@@ -248,7 +248,7 @@ bool Dataset::fetchAll(const std::function<bool(int rowsRead)> &proceed)
         return true;
     // The rest from one statement (and its page's rest), taken a page at a time: a statement
     // per page would run the list's query (its joins, its sort) again for every page left.
-    const int pageSize = std::exchange(m_pageSize, std::numeric_limits<int>::max());
+    const int pageSize = std::exchange(m_pageSize, AllRows);
     const Page remaining = nextPage();
     m_pageSize = pageSize;
     QSqlQuery query = m_db->exec(remaining.sql, remaining.params);
@@ -279,7 +279,7 @@ bool Dataset::readOn(const std::function<bool(const PassingRow &row)> &take)
     if (!canFetchMore())
         return true;
     // The statement fetchAll() reads the rest with.
-    const int pageSize = std::exchange(m_pageSize, std::numeric_limits<int>::max());
+    const int pageSize = std::exchange(m_pageSize, AllRows);
     const Page remaining = nextPage();
     m_pageSize = pageSize;
     // Views told of progress read no page of their own meanwhile: the connection is busy with

@@ -85,6 +85,12 @@ QString Dialect::indexedBy(const QString &index) const
     return m_engine == Engine::SQLite ? QStringLiteral(" indexed by ") + index : QString();
 }
 
+QString Dialect::unindexedOrderKey(const QString &key) const
+{
+    // The same value, type and collation, but an expression no index is built on.
+    return m_engine == Engine::PostgreSQL ? QStringLiteral("coalesce(%1,%1)").arg(key) : key;
+}
+
 QString Dialect::indexedContainsFilter(const QString &indexTable, const QString &key,
                                        const QString &text) const
 {

@@ -42,6 +42,12 @@ public:
     // carries the few columns the statement reads in a fraction of the rows' pages (a goods'
     // name by its key). PostgreSQL weighs that itself: nothing. The index must exist on SQLite.
     QString indexedBy(const QString &index) const;
+    // An order key of a statement that reads every remaining row of a list newest first,
+    // written so that no index gives the order. PostgreSQL then reads the table forwards and
+    // sorts the rows, where it would walk an index backwards a block per disk request (the
+    // system reads ahead only of reads going up); a long list that joins by hashing sorts them
+    // anyway. SQLite reads ahead of reads going down itself (its file layer): the key as it is.
+    QString unindexedOrderKey(const QString &key) const;
 
     // A "contains" test answered by a trigram full-text table (SQLite's optional search index
     // `indexTable` over rows keyed by `key`): the filter text, and the value to bind to

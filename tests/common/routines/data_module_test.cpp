@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -221,6 +224,62 @@ TEST_P(DataModuleTest, ListsReadTheirOwnRowsInOrder)
         EXPECT_EQ(dm->Q_Paytype.valueAt(row, QStringLiteral("类别")).toInt(), 6);
     EXPECT_GT(dm->Q_Expenses.recordCount(), 0);
     EXPECT_GT(dm->Q_Incom.recordCount(), 0);
+}
+
+// A list read whole at once (an export, a print) sorts by other keys than its pages where the
+// engine would walk an index backwards; it must give the same rows in the same order.
+TEST_P(DataModuleTest, ANewestFirstListReadWholeGivesThePagesRowsInTheirOrder)
+{
+    business->execDirect(QStringLiteral(
+        "create table 流水账 (编号 integer primary key, 日期 timestamp, 单号 varchar(20))"));
+    business->execDirect(QStringLiteral("create index ix_流水账_日期 on 流水账 (日期,单号,编号)"));
+    constexpr int Rows = 450; // four and a half pages, with many rows per day and bill
+    for (int id = 1; id <= Rows; ++id)
+        business->exec(QStringLiteral("insert into 流水账 values (:id,:day,:bill)"),
+                       {{"id", id},
+                        {"day", QDateTime(QDate(2026, 1, 1).addDays(id % 37), QTime(9, 0))},
+                        {"bill", QStringLiteral("D%1").arg(id % 5)}});
+    std::vector<std::tuple<QDateTime, QString, int>> expected;
+    for (int id = 1; id <= Rows; ++id)
+        expected.emplace_back(QDateTime(QDate(2026, 1, 1).addDays(id % 37), QTime(9, 0)),
+                              QStringLiteral("D%1").arg(id % 5), id);
+    std::sort(expected.rbegin(), expected.rend());
+    QList<int> expectedIds;
+    for (const auto &row : expected)
+        expectedIds << std::get<2>(row);
+
+    for (const int heldKeys : {0, 1}) {
+        SCOPED_TRACE(heldKeys);
+        Dataset list(business);
+        const auto open = [&] {
+            dm->OpenPagedList(
+                list,
+                QStringLiteral("select * from (select 编号,日期,单号 from 流水账) r where 1=1"), {},
+                {QStringLiteral("r.日期"), QStringLiteral("r.单号"), QStringLiteral("r.编号")},
+                {QStringLiteral("日期"), QStringLiteral("单号"), QStringLiteral("编号")}, true,
+                heldKeys);
+        };
+        const auto ids = [&list] {
+            QList<int> read;
+            for (int row = 0; row < list.recordCount(); ++row)
+                read << list.valueAt(row, QStringLiteral("编号")).toInt();
+            return read;
+        };
+        open();
+        while (list.canFetchMore())
+            list.fetchMore();
+        EXPECT_EQ(ids(), expectedIds) << "page by page";
+        open();
+        list.fetchAll();
+        EXPECT_EQ(ids(), expectedIds) << "the rest at once";
+        open();
+        QList<int> passed = ids();
+        list.readOn([&passed](const Dataset::PassingRow &row) {
+            passed << row.value(0).toInt();
+            return true;
+        });
+        EXPECT_EQ(passed, expectedIds) << "the rest passed on";
+    }
 }
 
 TEST_P(DataModuleTest, GoodsLookupFindsEnabledGoodsAndTheirNewValuesAfterAReopen)
