@@ -13,6 +13,7 @@
 #include "core/data/db_error.h"
 #include "core/data/field_format.h"
 #include "core/data/value_types.h"
+#include "core/text/utf8_text.h"
 
 #include <QAbstractProxyModel>
 #include <QCoreApplication>
@@ -70,7 +71,8 @@ using RowWriter = std::function<std::optional<ExportOutcome>(const ExportRow &ro
 // order needs them all. While rows are still being read the total is not known: the progress
 // hears 0.
 ExportOutcome WriteRows(const QAbstractItemModel &model, const ExportProgress &progress,
-                        const std::function<void()> &atStep, const RowWriter &writeRow)
+                        const std::function<void()> &atStep, const RowWriter &writeRow,
+                        const QList<int> &utf8Fields = {})
 {
     const DatasetModel *behind = DatasetModelBehind(&model);
     Dataset *dataset = behind ? behind->dataset() : nullptr;
@@ -97,9 +99,11 @@ ExportOutcome WriteRows(const QAbstractItemModel &model, const ExportProgress &p
             while (next < model.rowCount())
                 if (!write({next}, dataset->canFetchMore() ? 0 : model.rowCount()))
                     return *stopped;
-            if (!dataset->readOn([&](const Dataset::PassingRow &row) {
-                    return write({next, &row}, 0);
-                }))
+            if (!dataset->readOn(
+                    [&](const Dataset::PassingRow &row) {
+                        return write({next, &row}, 0);
+                    },
+                    utf8Fields))
                 return stopped.value_or(ExportOutcome{ExportStatus::Cancelled, {}});
         } else if (dataset && !dataset->fetchAll([&](int rowsRead) {
                        return ReportProgress(progress, rowsRead, 0);
@@ -158,6 +162,25 @@ public:
         } catch (const std::exception &) {
             return scratch = UnreadableMark();
         }
+    }
+
+    // The fields of the columns that show their text as it is: a row read on may hand those
+    // texts over as the engine's UTF-8.
+    QList<int> heldTextFields() const
+    {
+        QList<int> fields;
+        for (int c = 0; c < m_columns.size(); ++c)
+            if (m_heldText[c])
+                fields << m_fields[c];
+        return fields;
+    }
+
+    // A cell of such a column as the engine's UTF-8, where the row read on holds it so.
+    std::optional<QByteArrayView> utf8Text(const ExportRow &row, int c) const
+    {
+        if (!row.passing || !m_heldText[c])
+            return std::nullopt;
+        return row.passing->utf8Text(m_fields[c]);
     }
 
     // What the grid shows for the cell of `value`; none when a value in a column that is not
@@ -264,6 +287,16 @@ ExportOutcome WriteSpreadsheet(const QAbstractItemModel &model, const QList<Expo
                                      QStringLiteral("表格行数超出电子表格的上限")};
             for (int c = 0; c < columns.size(); ++c) {
                 const ExportColumn &column = columns[c];
+                // A text as the engine handed it, unless it is too long or not UTF-8 that reads
+                // the same again (the value's text then); a blank one, as the grid shows it,
+                // is no cell.
+                if (const std::optional<QByteArrayView> utf8 = cells.utf8Text(row, c);
+                    utf8 && utf8->size() <= XlsxSheetWriter::MaxCellCharacters &&
+                    Utf8TakenAsIs(*utf8)) {
+                    if (!IsBlankUtf8(*utf8))
+                        book.utf8Text(row.number + 1, c, *utf8);
+                    continue;
+                }
                 QVariant scratch;
                 const QVariant &value = cells.value(row, c, scratch);
                 if (column.type.isNumber()) {
@@ -282,7 +315,8 @@ ExportOutcome WriteSpreadsheet(const QAbstractItemModel &model, const QList<Expo
                     book.text(row.number + 1, c, *text);
             }
             return std::nullopt;
-        });
+        },
+        cells.heldTextFields());
     if (written.status != ExportStatus::Done)
         return written;
     if (const QString error = book.close(); !error.isEmpty())

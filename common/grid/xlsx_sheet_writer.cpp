@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr qsizetype MaxCellCharacters = 32767;
 constexpr int MaxRows = 1048576;
 constexpr int MaxColumns = 16384;
 // Batches waiting for the writing thread before handOver waits.
@@ -383,6 +383,15 @@ void XlsxSheetWriter::text(int row, int column, QStringView value, int format)
     const char *end = d->utf8.appendToBuffer(texts.data() + start, value);
     texts.resize(end - texts.constData());
     d->filling.cells.push_back(Cell{row, column, format, start, texts.size() - start, 0});
+}
+
+void XlsxSheetWriter::utf8Text(int row, int column, QByteArrayView value, int format)
+{
+    QByteArray &texts = d->filling.texts;
+    const qsizetype start = texts.size();
+    texts.resize(start + value.size());
+    std::memcpy(texts.data() + start, value.data(), size_t(value.size()));
+    d->filling.cells.push_back(Cell{row, column, format, start, value.size(), 0});
 }
 
 void XlsxSheetWriter::number(int row, int column, double value, int format)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -21,6 +22,8 @@ public:
     // The most rows and columns a sheet holds.
     static int maxRows();
     static int maxColumns();
+    // The most UTF-16 units a cell's text holds; text() cuts a longer one.
+    static constexpr qsizetype MaxCellCharacters = 32767;
 
     // Formats are numbers handed to the cells, 0 the general format. They are all made before
     // the first batch is handed over: the book's styles are written ahead of the sheet.
@@ -29,6 +32,9 @@ public:
 
     // Cells of rows in ascending order, each row's cells left to right.
     void text(int row, int column, QStringView value, int format = 0);
+    // A text already UTF-8 that QString::fromUtf8 takes as it is (Utf8TakenAsIs), of at most
+    // MaxCellCharacters bytes: the same cell as text() of its QString.
+    void utf8Text(int row, int column, QByteArrayView value, int format = 0);
     void number(int row, int column, double value, int format = 0);
     // Hands the cells added since the last call to the writing thread; waits while it is
     // several batches behind.

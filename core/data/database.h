@@ -15,6 +15,8 @@
 #include <typeindex>
 #include <vector>
 
+struct Utf8Texts;
+
 // Where a connection goes. For SQLite only `sqlitePath` counts.
 struct ConnectionSpec {
     Engine engine = Engine::SQLite;
@@ -98,8 +100,9 @@ public:
     // false then. For a whole list read once front to back: on SQLite the rows after the first
     // come straight from the engine's statement, without the driver's copy of each row, and on
     // PostgreSQL from the client library, without the driver's conversions of each value.
+    // `utf8` (sized as `values`) marks columns whose texts may come as UTF-8 instead (Utf8Texts).
     bool readEach(const QString &sql, const SqlParams &params, QVector<QVariant> &values,
-                  const std::function<bool()> &take);
+                  const std::function<bool()> &take, Utf8Texts *utf8 = nullptr);
     // Runs a statement without parameters and without preparing it (DDL, several engines
     // refuse to prepare some of it).
     void execDirect(const QString &sql);

@@ -54,11 +54,14 @@ bool Database::next(QSqlQuery &query) const
 }
 
 bool Database::readEach(const QString &sql, const SqlParams &params, QVector<QVariant> &values,
-                        const std::function<bool()> &take)
+                        const std::function<bool()> &take, Utf8Texts *utf8)
 {
+    if (utf8)
+        utf8->texts.fill(QByteArrayView(), values.size());
     if (engine() == Engine::PostgreSQL) {
         reopenIfClosed();
-        if (const std::optional<RowsEnd> end = ReadPgRows(handle(), sql, params, values, take)) {
+        if (const std::optional<RowsEnd> end =
+                ReadPgRows(handle(), sql, params, values, take, utf8)) {
             if (end->error.isValid())
                 throw failure(end->error, sql);
             return !end->stopped;
@@ -73,7 +76,7 @@ bool Database::readEach(const QString &sql, const SqlParams &params, QVector<QVa
     if (!take())
         return false;
     if (engine() == Engine::SQLite) {
-        const RowsEnd end = ReadRestOfSqliteRows(query, values, take);
+        const RowsEnd end = ReadRestOfSqliteRows(query, values, take, utf8);
         if (end.error.isValid())
             throw failure(end.error, sql);
         return !end.stopped;

@@ -4,6 +4,7 @@
 #include "core/data/database.h"
 #include "core/data/field_type.h"
 #include "core/data/money.h"
+#include "core/data/utf8_texts.h"
 
 #include <QObject>
 #include <QStringList>
@@ -93,26 +94,41 @@ public:
         // calculated and lookup fields.
         const QVariant *columnValue(int fieldIndex) const
         {
-            return fieldIndex >= 0 && fieldIndex < m_values.size() ? &m_values[fieldIndex]
-                                                                   : nullptr;
+            if (fieldIndex < 0 || fieldIndex >= m_values.size())
+                return nullptr;
+            if (m_utf8 && m_utf8->texts.constData()[fieldIndex].data())
+                takeText(fieldIndex);
+            return m_values.constData() + fieldIndex;
         }
+        // A column's text as the engine's UTF-8 (valid until the next row), where readOn() was
+        // asked for it so and the engine handed it so; none for any other value, which
+        // columnValue() and value() give.
+        std::optional<QByteArrayView> utf8Text(int fieldIndex) const;
 
     private:
         friend class Dataset;
-        PassingRow(const Dataset &dataset, const QVector<QVariant> &values)
+        PassingRow(const Dataset &dataset, QVector<QVariant> &values, Utf8Texts *utf8)
             : m_dataset(dataset)
             , m_values(values)
+            , m_utf8(utf8)
         {
         }
+        // Makes the value of a column whose text came as UTF-8 (texts sized as the values),
+        // once it is asked for.
+        void takeText(int column) const;
         const Dataset &m_dataset;
-        const QVector<QVariant> &m_values;
+        QVector<QVariant> &m_values;
+        Utf8Texts *m_utf8;
     };
     // Reads the remaining rows as fetchAll() does, from one statement, but keeps none of them:
     // each row the filter lets through goes to `take` and is gone after it (the values it holds
     // last only until the next row); false from `take` stops the read. The list stays as it was,
     // so a later read goes on after the rows kept. A long list's export writes its rows so,
-    // in memory that does not grow with the list. Only while browsing.
-    bool readOn(const std::function<bool(const PassingRow &row)> &take);
+    // in memory that does not grow with the list. Only while browsing. The texts of
+    // `utf8Fields` may be handed over as the engine's UTF-8 (PassingRow::utf8Text), which an
+    // export writes without making a QString of each.
+    bool readOn(const std::function<bool(const PassingRow &row)> &take,
+                const QList<int> &utf8Fields = {});
 
     // A paged list read in the order of one of its query's columns (nulls first ascending, last
     // descending; ties in the list's own order), page by page from the database; an empty field

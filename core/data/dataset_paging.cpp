@@ -1,5 +1,6 @@
 #include "core/data/dataset_private.h"
 
+#include "core/data/direct_rows.h"
 #include "core/data/sql_name.h"
 
 #include <QScopeGuard>
@@ -271,10 +272,34 @@ QVariant Dataset::PassingRow::value(int fieldIndex) const
 {
     if (fieldIndex < 0 || fieldIndex >= m_dataset.d->fieldCount())
         throw DbError(QStringLiteral("The field number %1 does not exist.").arg(fieldIndex));
+    // A calculated or lookup field may read any column.
+    if (m_utf8)
+        for (int column = 0; column < m_values.size(); ++column)
+            takeText(column);
     return m_dataset.fieldValue(m_values, fieldIndex);
 }
 
-bool Dataset::readOn(const std::function<bool(const PassingRow &row)> &take)
+std::optional<QByteArrayView> Dataset::PassingRow::utf8Text(int fieldIndex) const
+{
+    if (!m_utf8 || fieldIndex < 0 || fieldIndex >= m_utf8->texts.size() ||
+        !m_utf8->texts[fieldIndex].data())
+        return std::nullopt;
+    return m_utf8->texts[fieldIndex];
+}
+
+void Dataset::PassingRow::takeText(int column) const
+{
+    if (!m_utf8 || column >= m_utf8->texts.size())
+        return;
+    QByteArrayView &text = m_utf8->texts[column];
+    if (!text.data())
+        return;
+    m_values[column] = QString::fromUtf8(text);
+    text = QByteArrayView();
+}
+
+bool Dataset::readOn(const std::function<bool(const PassingRow &row)> &take,
+                     const QList<int> &utf8Fields)
 {
     if (!canFetchMore())
         return true;
@@ -289,12 +314,23 @@ bool Dataset::readOn(const std::function<bool(const PassingRow &row)> &take)
     // One row's values, filled again for every row: nothing is allocated per row but the
     // values' own texts.
     Row values(d->columns.size());
-    const PassingRow row(*this, values);
+    // Texts as UTF-8 where asked for, unless the filter tests the rows' values.
+    Utf8Texts utf8;
+    Utf8Texts *texts = nullptr;
+    if (!utf8Fields.isEmpty() && d->conditions.empty()) {
+        utf8.columns.fill(false, values.size());
+        for (const int field : utf8Fields)
+            if (field >= 0 && field < values.size())
+                utf8.columns[field] = true;
+        texts = &utf8;
+    }
+    const PassingRow row(*this, values, texts);
     for (const QString &sql : {remaining.sql, remaining.rest}) {
         if (sql.isEmpty())
             continue;
-        if (!m_db->readEach(sql, remaining.params, values,
-                            [&] { return !d->matches(values, d->conditions) || take(row); }))
+        if (!m_db->readEach(
+                sql, remaining.params, values,
+                [&] { return !d->matches(values, d->conditions) || take(row); }, texts))
             return false;
     }
     return true;

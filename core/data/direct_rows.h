@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/database.h"
+#include "core/data/utf8_texts.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -24,16 +25,18 @@ struct RowsEnd {
 // into `values` (as many columns as it holds) and handed to `take`, until the last row or until
 // `take` answers false. The values are what the driver's `QSqlQuery::value` gives (with
 // `QSql::HighPrecision`); only its cache of each row, and the UTF-16 copy it asks the engine for
-// of every text, are left out. The query must have no further use but to be finished.
+// of every text, are left out. The texts of the columns `utf8` marks are handed over in it.
+// The query must have no further use but to be finished.
 RowsEnd ReadRestOfSqliteRows(QSqlQuery &query, QVector<QVariant> &values,
-                             const std::function<bool()> &take);
+                             const std::function<bool()> &take, Utf8Texts *utf8 = nullptr);
 
 // Runs `sql` (placeholders ":name", bound from `params` as the driver binds them) on the
 // PostgreSQL connection `db` as the driver's forward-only query runs it, a row at a time, and
 // hands its rows as ReadRestOfSqliteRows does. The values are what the driver's
 // `QSqlQuery::value` gives with `QSql::HighPrecision`, made without its per-value calls, and a
-// moment the same as the row before's is not read through the system's zone rules again. None
-// when the driver gives no connection.
+// moment the same as the row before's is not read through the system's zone rules again. The
+// texts of the columns `utf8` marks are handed over in it. None when the driver gives no
+// connection.
 std::optional<RowsEnd> ReadPgRows(const QSqlDatabase &db, const QString &sql,
                                   const SqlParams &params, QVector<QVariant> &values,
-                                  const std::function<bool()> &take);
+                                  const std::function<bool()> &take, Utf8Texts *utf8 = nullptr);

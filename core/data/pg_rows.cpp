@@ -168,6 +168,9 @@ public:
     {
     }
 
+    // Whether the column's values are texts, made from the server's UTF-8.
+    bool holdsText() const { return m_null == QMetaType::fromType<QString>(); }
+
     QVariant value(const PGresult *result, int row, int column)
     {
         if (PQgetisnull(result, row, column))
@@ -240,7 +243,7 @@ private:
 
 std::optional<RowsEnd> ReadPgRows(const QSqlDatabase &db, const QString &sql,
                                   const SqlParams &params, QVector<QVariant> &values,
-                                  const std::function<bool()> &take)
+                                  const std::function<bool()> &take, Utf8Texts *utf8)
 {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
     // The driver's handle names the client library's connection by its struct's name.
@@ -298,8 +301,20 @@ std::optional<RowsEnd> ReadPgRows(const QSqlDatabase &db, const QString &sql,
         if (readers.empty())
             for (int c = 0; c < columns; ++c)
                 readers.emplace_back(PQftype(row.get(), c));
-        for (int c = 0; c < columns; ++c)
-            values[c] = readers[size_t(c)].value(row.get(), 0, c);
+        for (int c = 0; c < columns; ++c) {
+            ColumnReader &reader = readers[size_t(c)];
+            if (utf8 && utf8->columns[c]) {
+                // The row's result holds the text until the next row is read.
+                if (reader.holdsText() && !PQgetisnull(row.get(), 0, c)) {
+                    utf8->texts[c] =
+                        QByteArrayView(PQgetvalue(row.get(), 0, c), PQgetlength(row.get(), 0, c));
+                    values[c] = QVariant();
+                    continue;
+                }
+                utf8->texts[c] = QByteArrayView();
+            }
+            values[c] = reader.value(row.get(), 0, c);
+        }
         if (!take())
             return RowsEnd{true, {}};
     }

@@ -9,9 +9,8 @@ namespace {
 // The column's value is taken once and read through its own functions: each sqlite3_column_*
 // call checks the statement and its connection's errors again, which cost more than the reading
 // (the value is the statement's own, which only this thread uses while it steps).
-QVariant ColumnValue(sqlite3_stmt *statement, int column)
+QVariant ColumnValue(sqlite3_value *value)
 {
-    sqlite3_value *value = sqlite3_column_value(statement, column);
     switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
         return QVariant(qlonglong(sqlite3_value_int64(value)));
@@ -33,7 +32,7 @@ QVariant ColumnValue(sqlite3_stmt *statement, int column)
 } // namespace
 
 RowsEnd ReadRestOfSqliteRows(QSqlQuery &query, QVector<QVariant> &values,
-                             const std::function<bool()> &take)
+                             const std::function<bool()> &take, Utf8Texts *utf8)
 {
     const QVariant handle = query.result() ? query.result()->handle() : QVariant();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
@@ -51,8 +50,22 @@ RowsEnd ReadRestOfSqliteRows(QSqlQuery &query, QVector<QVariant> &values,
                     QSqlError(QStringLiteral("Unable to fetch row"),
                               QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement))),
                               QSqlError::ConnectionError, QString::number(result))};
-        for (int i = 0; i < columns; ++i)
-            values[i] = ColumnValue(statement, i);
+        for (int i = 0; i < columns; ++i) {
+            sqlite3_value *value = sqlite3_column_value(statement, i);
+            if (utf8 && utf8->columns[i]) {
+                if (sqlite3_value_type(value) == SQLITE_TEXT) {
+                    // None only when the engine ran out of memory making it: the value then.
+                    if (const auto *text =
+                            reinterpret_cast<const char *>(sqlite3_value_text(value))) {
+                        utf8->texts[i] = QByteArrayView(text, sqlite3_value_bytes(value));
+                        values[i] = QVariant();
+                        continue;
+                    }
+                }
+                utf8->texts[i] = QByteArrayView();
+            }
+            values[i] = ColumnValue(value);
+        }
         if (!take())
             return {true, {}};
     }

@@ -135,6 +135,22 @@ TEST_P(PagedListTest, AnExportWritesTheRowsNotReadWithoutKeepingThemAndTheSameCe
             {QStringLiteral("m"), i % 13 ? QStringLiteral("%1.0%2").arg(i - 600).arg(i % 10)
                                          : QVariant(QMetaType::fromType<QString>())}};
     db->execEach(QStringLiteral("INSERT INTO 流水 VALUES (:k, :d, :n, :q, :m)"), rows);
+    // Texts past the first page that an engine's UTF-8 would not give as the grid shows them:
+    // blank ones, one that begins with a byte order mark (which a QString drops), one with
+    // characters beyond 16 bits and, on SQLite, bytes that are not UTF-8 and a text longer than
+    // a cell holds.
+    const QStringList texts{QStringLiteral("   "), QStringLiteral("\u3000\u3000"),
+                            QStringLiteral(" 前导"), QStringLiteral("\ufeff标记"),
+                            QStringLiteral("𠮷野家")};
+    for (int i = 0; i < texts.size(); ++i)
+        db->exec(QStringLiteral("UPDATE 流水 SET 名称=:n WHERE 编号=:k"),
+                 {{QStringLiteral("n"), texts[i]}, {QStringLiteral("k"), 150 + i}});
+    if (GetParam() == Engine::SQLite) {
+        db->execDirect(
+            QStringLiteral("UPDATE 流水 SET 名称=CAST(x'e8b4a7ff41' AS TEXT) WHERE 编号=160"));
+        db->execDirect(QStringLiteral(
+            "UPDATE 流水 SET 名称=replace(hex(zeroblob(20000)),'00','长') WHERE 编号=161"));
+    }
     Dataset flows(db);
     flows.setPaging(PageSize, {QStringLiteral("编号")},
                     PagesByKey(QStringLiteral("SELECT * FROM 流水")));
@@ -147,19 +163,21 @@ TEST_P(PagedListTest, AnExportWritesTheRowsNotReadWithoutKeepingThemAndTheSameCe
         const ExportOutcome outcome =
             ExportModelToFile(*grid->model(), grid->exportColumns(), ExportKind::Spreadsheet, path);
         EXPECT_EQ(outcome.status, ExportStatus::Done) << outcome.error.toStdString();
-        return Unzip(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+        // As stored: a text compares the bytes that are not UTF-8 as one replacement each.
+        return UnzipBytes(path, QStringLiteral("xl/worksheets/sheet1.xml"));
     };
-    const QString streamed = exported(QStringLiteral("streamed.xlsx"));
+    const QByteArray streamed = exported(QStringLiteral("streamed.xlsx"));
     EXPECT_EQ(flows.recordCount(), PageSize) << "the rows written were not kept";
-    EXPECT_EQ(streamed.count(QStringLiteral("<row ")), FlowRows + 1);
+    EXPECT_EQ(streamed.count("<row "), FlowRows + 1);
     flows.fetchMore();
     EXPECT_EQ(flows.valueAt(PageSize, QStringLiteral("编号")).toInt(), PageSize + 1);
 
     flows.fetchAll();
     ASSERT_EQ(flows.recordCount(), FlowRows);
     EXPECT_EQ(streamed, exported(QStringLiteral("whole.xlsx")));
-    EXPECT_TRUE(streamed.contains(QStringLiteral("货品&lt;5")));
-    EXPECT_TRUE(streamed.contains(QStringLiteral(">2025-02-03<")));
+    EXPECT_TRUE(streamed.contains("货品&lt;5"));
+    EXPECT_TRUE(streamed.contains("𠮷野家"));
+    EXPECT_TRUE(streamed.contains(">2025-02-03<"));
 }
 
 // The names of the rows a web page export holds, in its order.

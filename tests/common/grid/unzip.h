@@ -3,13 +3,19 @@
 #include <QProcess>
 #include <QString>
 
-// One member of a zip archive (a spreadsheet's sheet or styles) as text.
-inline QString Unzip(const QString &archive, const QString &member)
+// One member of a zip archive (a spreadsheet's sheet or styles) as it is stored.
+inline QByteArray UnzipBytes(const QString &archive, const QString &member)
 {
     QProcess unzip;
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, member});
     unzip.waitForFinished();
-    return QString::fromUtf8(unzip.readAllStandardOutput());
+    return unzip.readAllStandardOutput();
+}
+
+// The same as text.
+inline QString Unzip(const QString &archive, const QString &member)
+{
+    return QString::fromUtf8(UnzipBytes(archive, member));
 }
 
 // The listing of a zip archive: a line per member with its size, method ("Defl:N" the default
