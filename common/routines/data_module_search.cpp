@@ -397,9 +397,11 @@ void DataModule::OpenPagedList(Dataset &list, const QString &select, const SqlPa
         [select, params, keys, orderFields, descending, heldKeys, pageColumns,
          dialect = Connection1()->dialect()](const QVariantList &after, int limit) {
             Dataset::Page page{{}, params};
-            // Page columns are worked out outside, sorted again there by the fields: keys not
-            // given by an index inside would make that a second sort.
-            const QStringList order = limit == Dataset::AllRows && pageColumns.isEmpty()
+            // The rest of the list read at once. Not a list the dataset sorts again (no `after`),
+            // nor one whose page columns are worked out outside, sorted again there by the fields:
+            // keys no index gives inside would make either a second sort.
+            const bool rest = limit == Dataset::AllRows && !after.isEmpty();
+            const QStringList order = rest && pageColumns.isEmpty()
                                           ? WholeReadOrder(dialect, keys, descending, heldKeys)
                                           : keys;
             if (after.isEmpty() && heldKeys > 0) {

@@ -72,8 +72,9 @@ public:
         // rows (same parameters, same limit); empty: none.
         QString rest = {};
     };
-    // The limit a page query is asked for where every remaining row is read by one statement
-    // (fetchAll(), readOn(), a list sorted again by one of its columns).
+    // The limit a page query is asked for where every row after `after` is read by one
+    // statement, in the list's order (fetchAll(), readOn()). Asked with no `after`, it gives
+    // every row for the dataset to sort again itself (a list ordered by one of its columns).
     static constexpr int AllRows = std::numeric_limits<int>::max();
     using PageQuery = std::function<Page(const QVariantList &after, int limit)>;
     void setPaging(int pageSize, const QStringList &orderFields, PageQuery query);
