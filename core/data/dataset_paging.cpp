@@ -1,11 +1,9 @@
 #include "core/data/dataset_private.h"
 
-#include "core/data/direct_rows.h"
 #include "core/data/sql_name.h"
 
 #include <QScopeGuard>
 
-#include <limits>
 #include <utility>
 
 // Lists read a page at a time: the next page's statement, reading it, and ordering the whole
