@@ -2,6 +2,7 @@
 
 #include "core/data/db_error.h"
 #include "core/data/money.h"
+#include "core/data/sqlite_checkpoint.h"
 #include "core/data/sqlite_readahead.h"
 #include "core/data/sqlite_round.h"
 
@@ -28,11 +29,11 @@ constexpr int SqliteBusyTimeoutMs = 5000;
 // headers, stock rows) then read their pages from the operating system again each time. The
 // cache grows only as pages are read.
 constexpr int SqliteCacheKiB = 65536;
-// Pages the write-ahead log takes before a commit copies them into the file (SQLite's own 1000).
-// A 20-line stock document dirties some 160 pages, so at 1000 every sixth save or so paid a
-// copy-back and its two syncs; at 10,000 (a log of about 40 MB) the pages saved again and again
-// (counters, totals, index pages of busy goods) are copied once per many saves, and the syncs
-// are a tenth as frequent.
+// Pages the write-ahead log takes before it is copied into the file (SQLite's own 1000), on a
+// thread of its own. A 20-line stock document dirties some 160 pages, so at 1000 every sixth
+// save or so asked for a copy-back and its two syncs; at 10,000 (a log of about 40 MB) the pages
+// saved again and again (counters, totals, index pages of busy goods) are copied once per many
+// saves, and the syncs are a tenth as frequent.
 constexpr int SqliteCheckpointPages = 10000;
 
 // How many prepared statements a connection keeps: the statements of the largest saves (a
@@ -236,6 +237,7 @@ Database::~Database()
             m_statements.clear();
             if (engine() == Engine::SQLite)
                 refreshSqliteStatisticsAtClose(db);
+            m_checkpoint.reset();
             db.close();
         }
     }
@@ -273,6 +275,7 @@ std::shared_ptr<Database> Database::open(const ConnectionSpec &target)
 
 void Database::connect()
 {
+    m_checkpoint.reset(); // of a connection closed underneath
     {
         QSqlDatabase db = handle();
         if (!db.open())
@@ -281,7 +284,8 @@ void Database::connect()
     if (engine() == Engine::SQLite) {
         execDirect(QStringLiteral("PRAGMA journal_mode=WAL"));
         execDirect(QStringLiteral("PRAGMA synchronous=NORMAL"));
-        execDirect(QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(SqliteCheckpointPages));
+        m_checkpoint =
+            std::make_unique<SqliteBackgroundCheckpoint>(*m_driver, SqliteCheckpointPages);
         execDirect(QStringLiteral("PRAGMA cache_size=-%1").arg(SqliteCacheKiB));
         UseFastSqliteRound(*m_driver);
     } else {

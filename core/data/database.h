@@ -15,6 +15,7 @@
 #include <typeindex>
 #include <vector>
 
+class SqliteBackgroundCheckpoint;
 struct Utf8Texts;
 
 // Where a connection goes. For SQLite only `sqlitePath` counts.
@@ -169,6 +170,8 @@ private:
     std::vector<TransactionParticipant *> m_participants;
     std::vector<QSqlQuery> m_failedStatements; // released once the transaction has ended
     StatementCache m_statements;
+    // SQLite's: its log's copy-backs, off the saving thread.
+    std::unique_ptr<SqliteBackgroundCheckpoint> m_checkpoint;
     std::vector<std::pair<std::type_index, std::unique_ptr<CommitStep>>> m_commitSteps;
     CommitStep &commitStep(std::type_index type,
                            const std::function<std::unique_ptr<CommitStep>()> &make);
