@@ -3,6 +3,7 @@
 #include "core/data/db_error.h"
 #include "core/data/money.h"
 #include "core/data/sqlite_checkpoint.h"
+#include "core/data/sqlite_file_use.h"
 #include "core/data/sqlite_readahead.h"
 #include "core/data/sqlite_round.h"
 
@@ -252,6 +253,9 @@ std::shared_ptr<Database> Database::open(const ConnectionSpec &target)
     }
     const QString name = nextConnectionName();
     std::shared_ptr<Database> result(new Database(target, name));
+    if (target.engine == Engine::SQLite)
+        result->m_fileUse =
+            std::make_unique<SqliteFileUse>(QFile::encodeName(target.sqlitePath).toStdString());
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(result->m_dialect.driverName(), name);
         if (target.engine == Engine::SQLite) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 class SqliteBackgroundCheckpoint;
+class SqliteFileUse;
 struct Utf8Texts;
 
 // Where a connection goes. For SQLite only `sqlitePath` counts.
@@ -172,6 +173,8 @@ private:
     StatementCache m_statements;
     // SQLite's: its log's copy-backs, off the saving thread.
     std::unique_ptr<SqliteBackgroundCheckpoint> m_checkpoint;
+    // SQLite's file, held until the connection has closed (after the destructor's body).
+    std::unique_ptr<SqliteFileUse> m_fileUse;
     std::vector<std::pair<std::type_index, std::unique_ptr<CommitStep>>> m_commitSteps;
     CommitStep &commitStep(std::type_index type,
                            const std::function<std::unique_ptr<CommitStep>()> &make);

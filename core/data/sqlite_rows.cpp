@@ -1,10 +1,17 @@
 #include "core/data/direct_rows.h"
 
+#include "core/data/sqlite_lookup_readahead.h"
+
 #include <QSqlResult>
 
 #include <sqlite3.h>
 
 namespace {
+
+// Rows after which a read counts as long and its small look-ups are read ahead whole. Keys looked
+// up at random have read most of an index's pages after as many look-ups as it has pages, so
+// the read ahead comes early; a list that ends soon after asked for pages it did not need.
+constexpr int LongReadRows = 256;
 
 // The column's value is taken once and read through its own functions: each sqlite3_column_*
 // call checks the statement and its connection's errors again, which cost more than the reading
@@ -41,7 +48,9 @@ RowsEnd ReadRestOfSqliteRows(QSqlQuery &query, QVector<QVariant> &values,
                                  QSqlError::StatementError)};
     sqlite3_stmt *statement = *static_cast<sqlite3_stmt *const *>(handle.constData());
     const int columns = std::min<int>(int(values.size()), sqlite3_column_count(statement));
-    for (;;) {
+    for (int rows = 1;; ++rows) {
+        if (rows == LongReadRows)
+            ReadSmallLookupsAhead(statement);
         const int result = sqlite3_step(statement);
         if (result == SQLITE_DONE)
             return {};
