@@ -5,6 +5,7 @@
 #include "common/routines/owner_only.h"
 #include "common/routines/whole_file.h"
 #include "core/data/db_error.h"
+#include "core/data/sqlite_handles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -40,10 +41,10 @@ void renameOver(const QString &from, const QString &to)
 
 sqlite3 *sqliteHandle(Database &db)
 {
-    const QVariant handle = db.handle().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+    sqlite3 *connection = SqliteConnectionOf(*db.handle().driver());
+    if (!connection)
         throw AccountSetError(QStringLiteral("SQLite 驱动没有提供数据库句柄。"));
-    return *static_cast<sqlite3 *const *>(handle.constData());
+    return connection;
 }
 
 DbError sqliteFailure(int code, sqlite3 *db)

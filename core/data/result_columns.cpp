@@ -3,6 +3,7 @@
 #include "core/data/database.h"
 #include "core/data/field_format.h"
 #include "core/data/sql_name.h"
+#include "core/data/sqlite_handles.h"
 
 #include <QRegularExpression>
 #include <QSqlField>
@@ -77,14 +78,6 @@ ColumnRule postgresRule(const QSqlField &field)
     }
 }
 
-sqlite3_stmt *sqliteStatement(const QSqlQuery &query)
-{
-    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3_stmt *const *>(handle.constData());
-}
-
 } // namespace
 
 FieldType FieldTypeOfDeclaration(const QString &declaration)
@@ -112,7 +105,7 @@ FieldType FieldTypeOfDeclaration(const QString &declaration)
 QVector<ResultColumn> DescribeResult(const QSqlQuery &query, Engine engine)
 {
     const QSqlRecord record = query.record();
-    sqlite3_stmt *statement = engine == Engine::SQLite ? sqliteStatement(query) : nullptr;
+    sqlite3_stmt *statement = engine == Engine::SQLite ? SqliteStatementOf(query) : nullptr;
     QVector<ResultColumn> columns;
     columns.reserve(record.count());
     for (int i = 0; i < record.count(); ++i) {

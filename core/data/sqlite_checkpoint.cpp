@@ -1,7 +1,8 @@
 #include "core/data/sqlite_checkpoint.h"
 
+#include "core/data/sqlite_handles.h"
+
 #include <QSqlDriver>
-#include <QVariant>
 
 #include <sqlite3.h>
 
@@ -12,10 +13,9 @@ SqliteBackgroundCheckpoint::SqliteBackgroundCheckpoint(const QSqlDriver &driver,
     : m_driver(driver)
     , m_pages(pages)
 {
-    const QVariant handle = driver.handle();
-    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+    m_connection = SqliteConnectionOf(driver);
+    if (!m_connection)
         return;
-    m_connection = *static_cast<sqlite3 *const *>(handle.constData());
     m_file = sqlite3_db_filename(m_connection, "main");
     // Replaces SQLite's own copy-back, which is a hook of the same kind.
     sqlite3_wal_hook(m_connection, afterCommit, this);

@@ -1,7 +1,7 @@
 #include "core/data/sqlite_round.h"
 
-#include <QSqlDriver>
-#include <QVariant>
+#include "core/data/sqlite_handles.h"
+
 
 #include <sqlite3.h>
 
@@ -139,10 +139,9 @@ void ForgetBuiltinRound(void *builtin)
 
 void UseFastSqliteRound(const QSqlDriver &driver)
 {
-    const QVariant handle = driver.handle();
-    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+    sqlite3 *connection = SqliteConnectionOf(driver);
+    if (!connection)
         return;
-    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
     // The built-in's flags: the same plans, indexes on expressions and use in a schema.
     // A function that cannot be added has its BuiltinRound deleted by SQLite at once.
     for (const int arguments : {1, 2})

@@ -1,5 +1,6 @@
 #include "core/data/direct_rows.h"
 
+#include "core/data/sqlite_handles.h"
 #include "core/data/sqlite_lookup_readahead.h"
 
 #include <QSqlResult>
@@ -41,12 +42,11 @@ QVariant ColumnValue(sqlite3_value *value)
 RowsEnd ReadRestOfSqliteRows(QSqlQuery &query, QVector<QVariant> &values,
                              const std::function<bool()> &take, Utf8Texts *utf8)
 {
-    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+    sqlite3_stmt *statement = SqliteStatementOf(query);
+    if (!statement)
         return {false, QSqlError(QStringLiteral("Unable to fetch row"),
                                  QStringLiteral("The SQLite driver gave no statement."),
                                  QSqlError::StatementError)};
-    sqlite3_stmt *statement = *static_cast<sqlite3_stmt *const *>(handle.constData());
     const int columns = std::min<int>(int(values.size()), sqlite3_column_count(statement));
     for (int rows = 1;; ++rows) {
         if (rows == LongReadRows)

@@ -1,0 +1,12 @@
+#pragma once
+
+class QSqlDriver;
+class QSqlQuery;
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The SQLite connection behind a driver: nullptr for another engine's, or before it opened.
+sqlite3 *SqliteConnectionOf(const QSqlDriver &driver);
+
+// The SQLite statement behind a query: nullptr for another engine's, or before it was prepared.
+sqlite3_stmt *SqliteStatementOf(const QSqlQuery &query);
