@@ -2,7 +2,6 @@
 
 #include "core/data/sqlite_handles.h"
 
-
 #include <sqlite3.h>
 
 #include <algorithm>
