@@ -1,5 +1,6 @@
 #include "common/report/report_engine.h"
 
+#include "common/report/cell_text.h"
 #include "common/report/report_pager.h"
 
 #include "common/routines/whole_file.h"
@@ -103,9 +104,11 @@ void RenderPage(QPainter &painter, const QList<PlacedElement> &page)
                     current = element.font;
                     haveFont = true;
                 }
-                // A little room from the border so numbers do not touch the grid lines.
-                const double pad = 0.8 * sx;
-                painter.drawText(rect.adjusted(pad, 0, -pad, 0), int(element.align), element.text);
+                // The pager fitted the text in its cell as a printer measures it; a screen's
+                // pixels may make it a hair wider, which must not cut its last digit.
+                const double pad = CellTextPadding * sx;
+                painter.drawText(rect.adjusted(pad, 0, -pad, 0),
+                                 int(element.align) | Qt::TextDontClip, element.text);
             }
             break;
         }

@@ -3,6 +3,7 @@
 // The inside of a ReportPager, shared by the file that finds the page breaks (report_pager.cpp)
 // and the one that lays out a page's items (report_pager_placing.cpp).
 
+#include "common/report/cell_text.h"
 #include "common/report/report_pager.h"
 
 #include <QHash>
@@ -70,6 +71,8 @@ private:
     // A page's items (report_pager_placing.cpp).
     void place(QList<PlacedElement> &page, const ReportBand &band, const Scope &scope, double y);
     void placeVariableList(const ReportItem &item, QPointF origin, QList<PlacedElement> &page);
+    // Looked up once for each item: the band's items stay where they are while it is laid out.
+    CellRoom roomBeside(const ReportBand &band, const ReportItem &item);
     // By the item's font, which stays where it is while the report is laid out.
     QFont font(const ReportFont &font);
     // The item's dataset and row: its own dataset's first row when it names another one.
@@ -109,6 +112,7 @@ private:
     double m_y = 0;
     double m_limit = 0;
     QHash<const ReportFont *, QFont> m_fonts;
+    QHash<const ReportItem *, CellRoom> m_rooms;
     mutable QHash<std::pair<const ReportSource *, const ReportItem *>, int> m_fieldIndexes;
     mutable QHash<QString, QImage> m_pictures;
 };

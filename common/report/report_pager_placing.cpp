@@ -1,6 +1,7 @@
 #include "common/report/report_pager_layouter.h"
 
 #include "common/report/barcode.h"
+#include "common/report/cell_text.h"
 #include "core/data/field_format.h"
 #include "core/text/jpeg.h"
 
@@ -61,6 +62,7 @@ void ReportPager::Layouter::place(QList<PlacedElement> &page, const ReportBand &
         default:
             element.text = itemText(item, scope);
             element.font = font(item.font);
+            FitTextInCell(element, roomBeside(band, item));
         }
         page.append(std::move(element));
     }
@@ -79,8 +81,17 @@ void ReportPager::Layouter::placeVariableList(const ReportItem &item, QPointF or
         element.text = lines[i];
         element.font = font(item.font);
         element.align = Qt::AlignLeft | Qt::AlignVCenter;
+        FitTextInCell(element);
         page.append(std::move(element));
     }
+}
+
+CellRoom ReportPager::Layouter::roomBeside(const ReportBand &band, const ReportItem &item)
+{
+    auto it = m_rooms.find(&item);
+    if (it == m_rooms.end())
+        it = m_rooms.insert(&item, RoomBeside(band, item, m_body.width()));
+    return *it;
 }
 
 QFont ReportPager::Layouter::font(const ReportFont &font)
