@@ -91,6 +91,32 @@ double unbrokenSize(const QString &text, const QFont &font, double size, int lin
     return std::max(points, 0.5);
 }
 
+// An unruled text item may grow; a ruled one keeps its lines.
+bool mayGrow(const ReportItem &item)
+{
+    switch (item.kind) {
+    case ItemKind::Text:
+    case ItemKind::Field:
+    case ItemKind::Variable:
+    case ItemKind::Expression:
+        return !item.border;
+    default:
+        return false;
+    }
+}
+
+// Which way an unruled text item grows where its text is too wide: the way its alignment
+// carries the text.
+bool growsLeft(const ReportItem &item)
+{
+    return mayGrow(item) && (item.align & (Qt::AlignRight | Qt::AlignHCenter));
+}
+
+bool growsRight(const ReportItem &item)
+{
+    return mayGrow(item) && !(item.align & Qt::AlignRight);
+}
+
 } // namespace
 
 QSizeF CellTextSize(const QString &text, const QFont &font)
@@ -105,7 +131,7 @@ QSizeF CellTextSize(const QString &text, const QFont &font)
 
 CellRoom RoomBeside(const ReportBand &band, const ReportItem &item, double bodyWidth)
 {
-    if (item.border)
+    if (!growsLeft(item) && !growsRight(item))
         return {};
     const QRectF &cell = item.rect;
     CellRoom room{std::max(0.0, cell.left()), std::max(0.0, bodyWidth - cell.right())};
@@ -113,10 +139,13 @@ CellRoom RoomBeside(const ReportBand &band, const ReportItem &item, double bodyW
         const QRectF &rect = other.rect;
         if (&other == &item || rect.top() >= cell.bottom() || rect.bottom() <= cell.top())
             continue;
+        // A neighbour that may grow towards this item shares the gap between them.
         if (rect.right() <= cell.left() + 1e-6)
-            room.left = std::min(room.left, cell.left() - rect.right());
+            room.left =
+                std::min(room.left, (cell.left() - rect.right()) / (growsRight(other) ? 2 : 1));
         else if (rect.left() >= cell.right() - 1e-6)
-            room.right = std::min(room.right, rect.left() - cell.right());
+            room.right =
+                std::min(room.right, (rect.left() - cell.right()) / (growsLeft(other) ? 2 : 1));
     }
     return room;
 }

@@ -17,6 +17,8 @@ struct CellCase {
     bool border;      // a ruled cell never grows
     double neighbour; // where the next item of the band starts, mm; 0: none
     enum Outcome { AsItIs, Widened, Shrunk, Wrapped } outcome;
+    // A right-aligned neighbour may grow towards the cell: they share the gap.
+    Qt::Alignment neighbourAlign = Qt::AlignLeft;
 };
 
 // One row of a band holding the cell (9 pt, 7 mm high, at the band's left) and, where the case
@@ -35,6 +37,7 @@ PlacedElement laidOutCell(const CellCase &cell)
         ReportItem beside;
         beside.text = QStringLiteral("备注");
         beside.rect = {cell.neighbour, 0, 20, 7};
+        beside.align = cell.neighbourAlign | Qt::AlignVCenter;
         detail.items << beside;
     }
     report.bands = {detail};
@@ -110,7 +113,9 @@ TEST_P(CellTextTest, ACellHoldsItsWholeText)
     if (cell.border || cell.outcome == CellCase::AsItIs)
         EXPECT_EQ(element.rect, QRectF(0, 0, cell.width, 7));
     if (cell.neighbour > 0)
-        EXPECT_LE(element.rect.right(), cell.neighbour);
+        EXPECT_LE(element.rect.right(), cell.neighbourAlign == Qt::AlignRight
+                                            ? (cell.width + cell.neighbour) / 2
+                                            : cell.neighbour);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,6 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"fits", billNumber, 40, true, 0, CellCase::AsItIs},
         CellCase{"growsIntoFreeRoom", billNumber, 20, false, 40, CellCase::Widened},
         CellCase{"aRuledCellShrinksTheFont", billNumber, 27, true, 0, CellCase::Shrunk},
+        CellCase{"sharesTheGapWithAGrowingNeighbour", billNumber, 20, false, 40, CellCase::Widened,
+                 Qt::AlignRight},
         CellCase{"aNeighbourLeavesTooLittleRoom", billNumber, 25, false, 26, CellCase::Shrunk},
         CellCase{"farTooLongWraps", billNumber, 15, true, 0, CellCase::Wrapped},
         CellCase{"codesWrapAtTheirSpaces", QStringLiteral("JD2026 AB1234 XY5678 KK9012"), 20, true,
