@@ -17,6 +17,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QDateEdit>
+#include <QGraphicsSimpleTextItem>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -150,6 +151,7 @@ TZHhglfrm::TZHhglfrm(const WindowContext &context, QWidget *parent)
     dc1 = new QChart;
     dc1->setTitle(QStringLiteral("机构企业资产分配图表"));
     dc1->legend()->hide();
+    connect(dc1, &QChart::plotAreaChanged, this, [this] { placeBarLabels(); });
     auto *barView = new QChartView(dc1);
     barView->setRenderHint(QPainter::Antialiasing);
     barView->setMinimumWidth(260);
@@ -335,6 +337,8 @@ void TZHhglfrm::showCharts()
 {
     const BusinessOverview &overview = m_logic.overview();
     if (dc1) {
+        qDeleteAll(m_barLabels);
+        m_barLabels.clear();
         dc1->removeAllSeries();
         for (QAbstractAxis *axis : dc1->axes())
             dc1->removeAxis(axis);
@@ -348,16 +352,29 @@ void TZHhglfrm::showCharts()
             series->append(set);
             names << b.name;
         }
-        series->setLabelsVisible(true);
-        series->setLabelsFormat(QStringLiteral("@value"));
         dc1->addSeries(series);
+        m_bars = series;
         auto *axis = new QBarCategoryAxis;
         axis->append(names);
         dc1->addAxis(axis, Qt::AlignLeft);
         series->attachAxis(axis);
         auto *values = new QValueAxis;
+        values->setLabelFormat(QStringLiteral("%.2f"));
         dc1->addAxis(values, Qt::AlignBottom);
         series->attachAxis(values);
+        if (values->max() > values->min()) // not with every branch at 0
+            values->applyNiceNumbers();
+        // Money shows with two decimals, on the bars too: the series' own labels give a value
+        // with up to six significant digits and no trailing zero ("398.3").
+        for (const BranchStanding &b : overview.branches) {
+            QBarSet *set = series->barSets().at(int(m_barLabels.size()));
+            auto *label = new QGraphicsSimpleTextItem(amount(b.fundsTotal()), dc1);
+            label->setBrush(set->labelColor());
+            label->setFont(set->labelFont());
+            label->setZValue(1000); // above the bars, which the chart stacks from 0 up
+            m_barLabels << label;
+        }
+        placeBarLabels();
     }
     bc1->removeAllSeries();
     auto *pie = new QPieSeries;
@@ -378,6 +395,17 @@ void TZHhglfrm::showCharts()
     bc1->addSeries(pie);
     bc1->setTitle(QStringLiteral("收入支出利润分配图\n") +
                   m_logic.pieTitle(qMax(0, currentBranchRow())));
+}
+
+void TZHhglfrm::placeBarLabels()
+{
+    // In the middle of each branch's bar, as the series placed its own labels.
+    for (int i = 0; i < m_barLabels.size(); ++i) {
+        QGraphicsSimpleTextItem *label = m_barLabels[i];
+        const QPointF middle =
+            dc1->mapToPosition(QPointF(m_bars->barSets().at(i)->at(i) / 2, i), m_bars);
+        label->setPos(middle - label->boundingRect().center());
+    }
 }
 
 int TZHhglfrm::currentBranchRow() const

@@ -5,9 +5,11 @@
 #include <QWidget>
 
 class MenuCommands;
+class QAbstractBarSeries;
 class QChart;
 class QChartView;
 class QDateEdit;
+class QGraphicsSimpleTextItem;
 class QLabel;
 class QMenu;
 class QSplitter;
@@ -35,6 +37,7 @@ private:
     void query();
     void showFigures();
     void showCharts();
+    void placeBarLabels();
     void pickBranch();
     void drillDown(const DecisionDrillDown &target);
     int currentBranchRow() const;
@@ -50,6 +53,8 @@ private:
     QTableWidget *dxDBGrid1 = nullptr, *dxDBGrid2 = nullptr, *g1 = nullptr;
     QWidget *p2 = nullptr;
     QChart *dc1 = nullptr, *bc1 = nullptr;
+    QAbstractBarSeries *m_bars = nullptr;         // dc1's
+    QList<QGraphicsSimpleTextItem *> m_barLabels; // one per bar, on dc1
     QMenu *pm1 = nullptr;
     QSplitter *m_parts = nullptr;
     QWidget *m_standing = nullptr;

@@ -90,6 +90,7 @@ void TWarefrm::refreshChart()
     chart->chart()->addAxis(axis, Qt::AlignBottom);
     values->attachAxis(axis);
     auto *valueAxis = new QValueAxis;
+    valueAxis->setLabelFormat(QStringLiteral("%.2f")); // money, with two decimals
     chart->chart()->addAxis(valueAxis, Qt::AlignLeft);
     values->attachAxis(valueAxis);
     valueAxis->setRange(low, high > low ? high : low + 1);

@@ -10,9 +10,11 @@
 #include "reports/trade_analysis_reports.h"
 #include "tests/common/report/pdf_text.h"
 #include "tests/reports/report_fixture.h"
+#include "tests/support/chart_texts.h"
 #include "tests/support/window_fit.h"
 
 #include <QApplication>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -385,6 +387,33 @@ TEST_P(ReportWindowFitTest, TheFinanceTotalShowsOneOptionPicked)
                             option("c3")->isChecked(), option("c4")->isChecked()};
     EXPECT_EQ(std::count(std::begin(checked), std::end(checked), true), 1);
     EXPECT_TRUE(checked[0]);
+}
+
+// The branch chart shows money with two decimals, on the bars and along the value axis, each
+// bar's figure within the plot; the series' own labels showed 398.30 as "398.3".
+TEST_P(ReportWindowFitTest, TheDecisionCentreChartShowsMoneyWithTwoDecimals)
+{
+    business->exec(QStringLiteral("update 财_账户 set 金额=398.3 where 账户编号=1"));
+    QMdiSubWindow *centre = OpenMaximised(*main, "b6", "TZHhglfrm");
+    ASSERT_NE(centre, nullptr);
+    auto *branches = centre->widget()->findChild<QTableWidget *>(QStringLiteral("dxDBGrid1"));
+    ASSERT_GE(branches->rowCount(), 1);
+    ASSERT_EQ(branches->item(0, 2)->text(), QStringLiteral("398.30"));
+    QChart *chart = nullptr;
+    for (QChartView *view : centre->widget()->findChildren<QChartView *>())
+        if (view->chart()->title() == QStringLiteral("机构企业资产分配图表"))
+            chart = view->chart();
+    ASSERT_NE(chart, nullptr);
+    QCoreApplication::processEvents();
+    const QStringList figures = ChartFigureTexts(*chart);
+    EXPECT_TRUE(figures.contains(QStringLiteral("398.30"))) << figures.join(' ').toStdString();
+    for (const QString &figure : figures)
+        EXPECT_TRUE(HasTwoDecimals(figure)) << figure.toStdString();
+    for (const QGraphicsItem *item : chart->childItems())
+        if (const auto *label = dynamic_cast<const QGraphicsSimpleTextItem *>(item))
+            EXPECT_TRUE(
+                chart->plotArea().contains(label->mapToParent(label->boundingRect().center())))
+                << label->text().toStdString();
 }
 
 // The decision centre's v2 opens the customer open items on the current row's branch; the

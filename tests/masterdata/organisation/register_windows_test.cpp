@@ -11,11 +11,13 @@
 #include "masterdata/organisation/supplier_window.h"
 #include "masterdata/organisation/warehouse_window.h"
 #include "tests/common/frame/account_set_fixture.h"
+#include "tests/support/chart_texts.h"
 
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QPieSeries>
 #include <QToolButton>
 #include <QValueAxis>
@@ -136,6 +138,14 @@ TEST_P(RegisterWindowsTest, TheWarehouseChartDrawsTheBarOfASingleCategory)
     EXPECT_LE(axis->min(), 0.0);
     EXPECT_GE(axis->max(), 5.0);
     EXPECT_LT(axis->min(), axis->max());
+    // The value axis is money: two decimals on every label.
+    warehouses.resize(800, 600);
+    warehouses.show();
+    QCoreApplication::processEvents();
+    const QStringList figures = ChartFigureTexts(*warehouses.chart->chart());
+    EXPECT_FALSE(figures.isEmpty());
+    for (const QString &figure : figures)
+        EXPECT_TRUE(HasTwoDecimals(figure)) << figure.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RegisterWindowsTest, ::testing::ValuesIn(testEngines()),
