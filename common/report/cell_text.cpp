@@ -1,6 +1,7 @@
 #include "common/report/cell_text.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QImage>
 #include <QTextLayout>
 
@@ -152,7 +153,10 @@ CellRoom RoomBeside(const ReportBand &band, const ReportItem &item, double bodyW
 
 void FitTextInCell(PlacedElement &element, CellRoom room)
 {
-    if (element.kind != PlacedElement::Text || element.text.isEmpty())
+    // Fonts are measured only where they can be drawn: a program without a GUI (a test of what
+    // a layout holds) has neither.
+    if (element.kind != PlacedElement::Text || element.text.isEmpty() ||
+        !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
     const int lines = int(element.text.count(QLatin1Char('\n'))) + 1;
     const QSizeF natural = CellTextSize(element.text, element.font);
