@@ -22,7 +22,9 @@ CellRoom RoomBeside(const ReportBand &band, const ReportItem &item, double bodyW
 // number or a code that is cut reads as another, plausible one. In this order: as it is where
 // it fits; in a cell widened into the room beside it, as far as the text's alignment lets it
 // grow; in a smaller font, down to two thirds of its size; else broken into lines (the text
-// then holds them, joined by '\n') in the largest font whose lines fit the cell's height.
+// then holds them, joined by '\n') in the largest font whose lines fit the cell's height, or
+// on its one line in a smaller font still where a low cell takes no more lines. Without a GUI
+// (nothing to measure or draw with) the element stays as it is.
 void FitTextInCell(PlacedElement &element, CellRoom room = {});
 
 // The text's lines (split at '\n') in the font as a printer measures them: the widest line's
