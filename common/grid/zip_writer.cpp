@@ -1,12 +1,11 @@
 #include "common/grid/zip_writer.h"
 
-#include "common/grid/crc32.h"
-#include "common/grid/deflate_stream.h"
-
 #include <QtEndian>
 
 #include <algorithm>
 #include <limits>
+
+#include <zlib.h>
 
 namespace {
 
@@ -22,7 +21,7 @@ constexpr quint16 DosDate = (0 << 9) | (1 << 5) | 1; // 1980-01-01, the earliest
 // Where a local header's CRC and sizes lie, filled in when its member ends.
 constexpr qint64 LocalHeaderCrcAt = 14;
 constexpr quint64 Limit = std::numeric_limits<quint32>::max();
-// The input goes to the checksum and the compressor in pieces a 32-bit count can hold.
+// zlib takes its input in pieces its counters can hold.
 constexpr qsizetype MaxPiece = qsizetype(1) << 30;
 constexpr qsizetype OutputBuffer = 256 * 1024;
 
@@ -46,15 +45,30 @@ QString TooLargeText()
 } // namespace
 
 struct ZipWriter::Compressor {
-    DeflateStream stream;
-    QByteArray out;
+    z_stream stream{};
+    bool ready = false;
+    QByteArray out{OutputBuffer, Qt::Uninitialized};
+    qsizetype used = 0;
+
+    Compressor()
+    {
+        // Raw deflate (negative window bits): the zip headers carry the CRC and sizes.
+        ready = deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8,
+                             Z_DEFAULT_STRATEGY) == Z_OK;
+    }
+    ~Compressor()
+    {
+        if (ready)
+            deflateEnd(&stream);
+    }
 };
 
 ZipWriter::ZipWriter(const QString &path)
     : m_file(path)
     , m_compressor(std::make_unique<Compressor>())
 {
-    m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (m_compressor->ready)
+        m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
 }
 
 ZipWriter::~ZipWriter() = default;
@@ -126,7 +140,8 @@ void ZipWriter::write(const char *data, qsizetype size)
     while (size > 0 && m_error.isEmpty()) {
         const qsizetype piece = std::min(size, MaxPiece);
         Member &member = m_members.back();
-        member.crc = Crc32(member.crc, data, piece);
+        member.crc =
+            quint32(crc32_z(member.crc, reinterpret_cast<const Bytef *>(data), size_t(piece)));
         member.size += quint64(piece);
         compress(data, piece, false);
         data += piece;
@@ -136,18 +151,27 @@ void ZipWriter::write(const char *data, qsizetype size)
 
 void ZipWriter::compress(const char *data, qsizetype size, bool last)
 {
+    z_stream &stream = m_compressor->stream;
     QByteArray &out = m_compressor->out;
-    if (failed() && !last) // nothing more reaches the file
-        return;
-    if (last)
-        m_compressor->stream.finish(out);
-    else
-        m_compressor->stream.write(data, size, out);
-    // What is compressed goes to the file a buffer at a time, and at a member's end.
-    if (out.size() >= OutputBuffer || last) {
-        put(out);
-        m_members.back().compressed += quint64(out.size());
-        out.resize(0);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
+    stream.avail_in = uInt(size);
+    while (m_error.isEmpty()) {
+        stream.next_out = reinterpret_cast<Bytef *>(out.data()) + m_compressor->used;
+        stream.avail_out = uInt(out.size() - m_compressor->used);
+        const int result = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+        m_compressor->used = out.size() - qsizetype(stream.avail_out);
+        if (result == Z_STREAM_ERROR) {
+            fail(QStringLiteral("压缩文件失败"));
+            return;
+        }
+        // The buffer goes to the file when full, and at a member's end.
+        if (m_compressor->used == out.size() || (last && result == Z_STREAM_END)) {
+            put(out.left(m_compressor->used));
+            m_members.back().compressed += quint64(m_compressor->used);
+            m_compressor->used = 0;
+        }
+        if (last ? result == Z_STREAM_END : stream.avail_in == 0)
+            return;
     }
 }
 
@@ -156,6 +180,8 @@ void ZipWriter::endMember()
     Q_ASSERT(m_inMember);
     m_inMember = false;
     compress(nullptr, 0, true);
+    deflateReset(&m_compressor->stream);
+    m_compressor->used = 0;
     const Member &member = m_members.back();
     if (member.size > Limit || member.compressed > Limit)
         fail(TooLargeText());

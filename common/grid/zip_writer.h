@@ -8,7 +8,7 @@
 #include <vector>
 
 // A zip archive written front to back, one member at a time: what a member is given is
-// compressed at once (`DeflateStream`) and its header completed when it ends, so
+// compressed at once (deflate at the fastest level) and its header completed when it ends, so
 // no member is held whole in memory or in a file of its own. Members and the archive stay under
 // 4 GB: the archive has no zip64 records, which not every reader takes.
 //

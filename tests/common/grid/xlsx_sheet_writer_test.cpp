@@ -1,7 +1,10 @@
 #include "common/grid/xlsx_sheet_writer.h"
 
+#include "inflated_members.h"
 #include "sheet_cells.h"
 #include "unzip.h"
+
+#include "common/grid/xlsx_parts.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,6 +106,36 @@ TEST_F(XlsxSheetWriterTest, NumbersReadBackAsTheSameDouble)
         EXPECT_LE(texts[row].size(), written.ptr - shortest) << texts[row].toStdString();
     }
     EXPECT_EQ(texts.mid(0, 5), QStringList({"0", "0.1", "0.3", "12.3456", "123.45"}));
+}
+
+// A long sheet handed over in batches, made and compressed on the writer's thread, inflates
+// with zlib to exactly the rows' XML, and every part of the book with its CRC.
+TEST_F(XlsxSheetWriterTest, ALongSheetInflatesToExactlyItsRowsXml)
+{
+    QByteArray expected = XlsxSheetHead;
+    {
+        XlsxSheetWriter book(path);
+        for (int row = 0; row < 40000; ++row) {
+            const QString name = QStringLiteral("商品%1 & 规格").arg(row * 7919 % 5000);
+            const double amount = row * 1.25 - 300;
+            book.text(row, 0, name);
+            book.number(row, 1, amount);
+            if (row % 1000 == 999)
+                book.handOver();
+            expected +=
+                "<row r=\"" + QByteArray::number(row + 1) + "\"><c t=\"inlineStr\"><is><t>" +
+                name.toUtf8().replace("&", "&amp;") + "</t></is></c><c><v>" +
+                QByteArray::number(amount, 'g', QLocale::FloatingPointShortest) + "</v></c></row>";
+        }
+        ASSERT_EQ(book.close(), QString());
+    }
+    expected += XlsxSheetTail;
+    const QList<InflatedMember> members = InflatedMembers(path);
+    ASSERT_FALSE(members.isEmpty());
+    for (const InflatedMember &member : members)
+        EXPECT_EQ(member.fault, QString()) << member.name.toStdString();
+    EXPECT_EQ(members.last().name, QByteArray(XlsxSheetName));
+    EXPECT_TRUE(members.last().data == expected);
 }
 
 TEST_F(XlsxSheetWriterTest, AnEmptySheetIsAWholeBook)
