@@ -1,5 +1,6 @@
 #include "trade/till/till_window.h"
 
+#include "common/ui/drop_down_list.h"
 #include "common/ui/form_helpers.h"
 #include "common/ui/keyboard_rules.h"
 #include "trade/till/till_window_parts.h"
@@ -225,6 +226,7 @@ void TPossellfrm::build()
     connect(k1, &QLineEdit::returnPressed, this, &TPossellfrm::memberEntered);
     OnPick(g3, this, &TPossellfrm::takeMnemonicRow);
     DownEntersList(a1, g3);
+    DropsDown(g3, a1);
     a1->installEventFilter(this);
     g3->installEventFilter(this);
     for (QAbstractButton *box : std::initializer_list<QAbstractButton *>{c1, c2, c6, c8, c9})
