@@ -9,6 +9,7 @@
 #include "common/report/print_document.h"
 #include "common/routines/data_module.h"
 #include "common/routines/session.h"
+#include "common/ui/drop_down_list.h"
 #include "common/ui/form_helpers.h"
 #include "common/ui/keyboard_rules.h"
 #include "common/ui/wrapping_row.h"
@@ -276,6 +277,7 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
         showStamps();
     }));
     connect(&frame, &DocumentFrame::matchesShownChanged, this, &DocumentFrameWidget::showMatches);
+    DropsDown(matches, E_tm, [this] { m_frame.HideMatches(); });
     connect(&frame.lines(), &Dataset::afterPost, this, &DocumentFrameWidget::showTotals);
     connect(&frame.lines(), &Dataset::afterDelete, this, &DocumentFrameWidget::showTotals);
     showState();

@@ -17,6 +17,9 @@ public:
     virtual void Inform(const QString &text, const QString &caption) = 0;
     // A yes/no question.
     virtual Answer Ask(const QString &text, const QString &caption) = 0;
+    // A yes/no question whose 是 throws away what the operator typed: 否 is its default button,
+    // so an Enter pressed ahead of the box keeps the work.
+    virtual Answer AskNoFirst(const QString &text, const QString &caption) = 0;
 
     // Information with the caption "操作提示".
     void ShowInfo(const QString &text) { Inform(text, QStringLiteral("操作提示")); }
@@ -25,6 +28,12 @@ public:
     bool AskYesNoIsNo(const QString &text)
     {
         return Ask(text, QStringLiteral("操作提示")) == Answer::No;
+    }
+    // AskYesNoIsNo with 否 as the default button (AskNoFirst): for "是否退出…" and the like,
+    // whose 是 loses the work typed so far.
+    bool AskDiscardIsNo(const QString &text)
+    {
+        return AskNoFirst(text, QStringLiteral("操作提示")) == Answer::No;
     }
     // What went wrong in an action the operator started (OperatorText: an engine failure in
     // Chinese by its kind), so that no exception leaves a button's handler.

@@ -1,5 +1,6 @@
 #include "common/ui/keyboard_rules.h"
 
+#include "common/ui/drop_down_list.h"
 #include "common/ui/form_helpers.h"
 
 #include <QAbstractSpinBox>
@@ -347,5 +348,6 @@ QObject *InstallKeyboardRules(QApplication &application)
 {
     auto *rules = new KeyboardRules(&application);
     application.installEventFilter(rules);
+    KeepEscapeInPopups(application, rules);
     return rules;
 }

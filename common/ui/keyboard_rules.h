@@ -52,6 +52,7 @@ bool TabStaysInCells(QTableView *table, bool next);
 // - when a dialog or a window of its own closes, the window that opened it gets the keyboard
 //   back, with the control that had it;
 // - Tab and Shift+Tab pass a table that edits nothing as they pass a box, and leave a table that
-//   edits its cells past its last cell (Shift+Tab: its first), from an open cell editor too.
+//   edits its cells past its last cell (Shift+Tab: its first), from an open cell editor too;
+// - Escape while a popup is open closes the popup alone (KeepEscapeInPopups).
 // Answers the rules' object: deleting it lifts them (a test of one window).
 QObject *InstallKeyboardRules(QApplication &application);

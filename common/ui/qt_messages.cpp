@@ -30,8 +30,18 @@ void QtMessages::Inform(const QString &text, const QString &caption)
 
 Messages::Answer QtMessages::Ask(const QString &text, const QString &caption)
 {
-    return QMessageBox::question(Owner(m_parent), caption, text,
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes
+    return question(text, caption, false);
+}
+
+Messages::Answer QtMessages::AskNoFirst(const QString &text, const QString &caption)
+{
+    return question(text, caption, true);
+}
+
+Messages::Answer QtMessages::question(const QString &text, const QString &caption, bool noFirst)
+{
+    return QMessageBox::question(Owner(m_parent), caption, text, QMessageBox::Yes | QMessageBox::No,
+                                 noFirst ? QMessageBox::No : QMessageBox::Yes) == QMessageBox::Yes
                ? Answer::Yes
                : Answer::No;
 }

@@ -14,7 +14,10 @@ public:
     void setParent(QWidget *parent) { m_parent = parent; }
     void Inform(const QString &text, const QString &caption) override;
     Answer Ask(const QString &text, const QString &caption) override;
+    Answer AskNoFirst(const QString &text, const QString &caption) override;
 
 private:
+    Answer question(const QString &text, const QString &caption, bool noFirst);
+
     QWidget *m_parent;
 };

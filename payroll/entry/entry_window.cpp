@@ -7,6 +7,7 @@
 #include "common/routines/data_module.h"
 #include "common/routines/standard_messages.h"
 #include "common/ui/department_tree.h"
+#include "common/ui/drop_down_list.h"
 #include "common/ui/form_helpers.h"
 #include "common/ui/stored_pictures.h"
 #include "core/data/dataset_model.h"
@@ -147,6 +148,7 @@ TJjsjfrm::TJjsjfrm(Session &session, DataModule &dm, Messages &messages, Report 
                 Tree2->hide();
         });
     });
+    DropsDown(Tree2, f2Button);
     connect(Tree2, &DepartmentTree::picked, this, [this](int, const QString &name) {
         if (ch2->isChecked())
             f2->setText(name);

@@ -4,6 +4,7 @@
 #include "common/grid/column_validator.h"
 #include "common/grid/data_grid.h"
 #include "common/ui/department_tree.h"
+#include "common/ui/drop_down_list.h"
 #include "common/ui/empty_date_box.h"
 #include "common/ui/form_helpers.h"
 #include "common/ui/keyboard_rules.h"
@@ -338,8 +339,10 @@ TJjsjfrm::Page TJjsjfrm::buildPage(EntryPage page)
     auto *column = new QVBoxLayout;
     column->setContentsMargins(2, 2, 2, 2);
     column->addWidget(entryPanel);
-    if (w.picks)
+    if (w.picks) {
         column->addWidget(w.picks);
+        DropsDown(w.picks->grid, w.pickButton, [picks = w.picks] { picks->hide(); });
+    }
     column->addWidget(buildListPanel(page, w), 1);
     w.widget = new QWidget;
     w.widget->setLayout(column);

@@ -7,6 +7,7 @@
 #include "common/routines/data_module.h"
 #include "common/routines/standard_messages.h"
 #include "common/ui/department_tree.h"
+#include "common/ui/drop_down_list.h"
 #include "common/ui/form_helpers.h"
 #include "core/data/dataset_model.h"
 
@@ -114,6 +115,7 @@ TYgzbfrm::TYgzbfrm(Session &session, DataModule &dm, Messages &messages, Report 
     layout->addLayout(totals);
     layout->addLayout(body, 1);
     connect(f3Button, &QToolButton::clicked, Tree2, &DepartmentTree::toggle);
+    DropsDown(Tree2, f3Button);
     connect(Tree2, &DepartmentTree::picked, this, [this](int department, const QString &name) {
         m_department = department;
         f3->setText(name);

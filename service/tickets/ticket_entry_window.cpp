@@ -2,6 +2,7 @@
 
 #include "common/grid/column_validator.h"
 #include "common/routines/messages.h"
+#include "common/ui/drop_down_list.h"
 #include "common/ui/empty_date_box.h"
 #include "common/ui/form_helpers.h"
 #include "common/ui/keyboard_rules.h"
@@ -224,8 +225,10 @@ TZservicechangefrm::TZservicechangefrm(const WindowContext &context,
         showTicket();
         technician->setFocus(); // the department's technicians come next
     });
+    DropsDown(departmentTree, departmentButton);
     connect(customerName, &QLineEdit::textEdited, this, &TZservicechangefrm::searchCustomers);
     DownEntersList(customerName, customerList);
+    DropsDown(customerList, customerName);
     // Enter or a double click in the list picks the row.
     connect(customerList, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
         readBoxes();
@@ -403,7 +406,7 @@ void TZservicechangefrm::reject()
 {
     if (!parts->rules().frame().MayClose())
         return;
-    if (m_context.messages.AskYesNoIsNo(QStringLiteral("是否退出维护明细资料？")))
+    if (m_context.messages.AskDiscardIsNo(QStringLiteral("是否退出维护明细资料？")))
         return;
     QDialog::reject();
 }

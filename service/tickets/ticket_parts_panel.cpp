@@ -6,6 +6,7 @@
 #include "common/grid/drop_down_box.h"
 #include "common/routines/data_module.h"
 #include "common/routines/messages.h"
+#include "common/ui/drop_down_list.h"
 #include "common/ui/form_helpers.h"
 #include "common/ui/keyboard_rules.h"
 #include "common/ui/window_registry.h"
@@ -202,6 +203,7 @@ TicketPartsPanel::TicketPartsPanel(const WindowContext &context, QWidget *parent
     connect(&frame, &DocumentFrame::stateChanged, this, &TicketPartsPanel::showState);
     connect(&frame, &DocumentFrame::entryChanged, this, &TicketPartsPanel::showEntry);
     connect(&frame, &DocumentFrame::matchesShownChanged, g3, &QWidget::setVisible);
+    DropsDown(g3, E_tm, [&frame] { frame.HideMatches(); });
     const auto feeChanged = [this] { emit partsFeeChanged(m_rules.partsFee()); };
     connect(&frame, &DocumentFrame::linesLoaded, this, feeChanged);
     connect(&frame.lines(), &Dataset::afterPost, this, feeChanged);

@@ -5,6 +5,7 @@
 #include "common/frame/named_button.h"
 #include "common/grid/column_validator.h"
 #include "common/grid/data_grid.h"
+#include "common/ui/drop_down_list.h"
 #include "common/ui/form_helpers.h"
 #include "common/ui/keyboard_rules.h"
 #include "common/ui/wrapping_row.h"
@@ -240,6 +241,7 @@ MaterialLinePanel::MaterialLinePanel(MaterialDocument &rules, Messages &messages
     });
     connect(&frame, &DocumentFrame::entryChanged, this, &MaterialLinePanel::showEntry);
     connect(&frame, &DocumentFrame::matchesShownChanged, g3, &QWidget::setVisible);
+    DropsDown(g3, E_tm, [&frame] { frame.HideMatches(); });
     E_tm->installEventFilter(this);
     g3->installEventFilter(this);
     showEntry();

@@ -144,6 +144,25 @@ inline bool EscapeHasAMeaningOfItsOwn(QWidget *focused)
     return false;
 }
 
+// Presses Tab until a button reading 退出… has the keyboard, at most `presses` times, then Space
+// on it: how a window whose Escape means something else is left by keys, the desktop keeping
+// keys such as Alt+Esc for itself. Whether such a button was reached.
+inline bool PressQuitButtonByKeys(QWidget *window, int presses)
+{
+    for (int press = 0; press <= presses; ++press) {
+        QWidget *focused = QApplication::focusWidget();
+        if (!focused || !window->isAncestorOf(focused))
+            return false;
+        if (auto *button = qobject_cast<QAbstractButton *>(focused);
+            button && button->text().remove(u'&').startsWith(QStringLiteral("退出"))) {
+            QTest::keyClick(button, Qt::Key_Space);
+            return true;
+        }
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    return false;
+}
+
 // How many connections a signal has. The member is protected; a pointer to it taken through a
 // derived class may be called on any object.
 struct SignalPeek : QObject {

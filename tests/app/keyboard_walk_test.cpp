@@ -15,7 +15,8 @@ protected:
     // The keyboard rules on an open window: it opens with the keyboard in one of its controls;
     // Tab from there (from its first control when it fails that) reaches every control and
     // comes back, Shift+Tab likewise, no grid keeping the keyboard for good; every list that a
-    // double click takes takes Enter; Escape then closes it.
+    // double click takes takes Enter; Escape then closes it (where Escape means something else,
+    // Space on its 退出 button reached by Tab).
     void checkWindow(const QPointer<QWidget> &window)
     {
         // The window comes to the front as the desktop brings a window it maps: activated
@@ -64,6 +65,10 @@ protected:
             focused = window;
         if (EscapeHasAMeaningOfItsOwn(focused)) {
             ownEscape << windowClass;
+            EXPECT_TRUE(PressQuitButtonByKeys(window, RoundOfPresses(stops)))
+                << "Tab reaches no 退出 button";
+            settle();
+            EXPECT_TRUE(window.isNull() || !window->isVisible()) << "its 退出 button left it open";
         } else {
             QTest::keyClick(focused, Qt::Key_Escape);
             settle();

@@ -20,6 +20,11 @@ public:
         shown << text;
         log << Shown{text, caption};
     }
+    Answer AskNoFirst(const QString &text, const QString &caption) override
+    {
+        noFirst << text;
+        return Ask(text, caption);
+    }
     Answer Ask(const QString &text, const QString &caption) override
     {
         asked << text;
@@ -31,6 +36,7 @@ public:
 
     QStringList shown;     // information texts
     QStringList asked;     // question texts
+    QStringList noFirst;   // those of them asked with 否 as the default button
     QList<Shown> log;      // everything, in order, with captions
     QList<Answer> answers; // the script
     // Runs once at the next question: what another machine does while the operator is asked.

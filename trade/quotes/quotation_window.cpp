@@ -10,6 +10,7 @@
 #include "common/report/print_document.h"
 #include "common/routines/data_module.h"
 #include "common/routines/session.h"
+#include "common/ui/drop_down_list.h"
 #include "common/ui/form_helpers.h"
 #include "common/ui/keyboard_rules.h"
 #include "common/ui/wrapping_row.h"
@@ -236,6 +237,7 @@ TZhcbjfrm::TZhcbjfrm(const WindowContext &context, QWidget *parent)
         showStatus();
     });
     connect(&frame, &DocumentFrame::matchesShownChanged, g3, &QWidget::setVisible);
+    DropsDown(g3, E_tm, [&frame] { frame.HideMatches(); });
     connect(&frame.lines(), &Dataset::afterPost, this, &TZhcbjfrm::showTotals);
     connect(&frame.lines(), &Dataset::afterDelete, this, &TZhcbjfrm::showTotals);
     connect(&frame.header(), &Dataset::fieldChanged, this, [this](const QString &field) {

@@ -82,7 +82,7 @@ void TillSale::StartSale()
 
 void TillSale::ClearSale()
 {
-    if (m_messages.AskYesNoIsNo(QStringLiteral("是否清空销售数据并重开销售单？")))
+    if (m_messages.AskDiscardIsNo(QStringLiteral("是否清空销售数据并重开销售单？")))
         return;
     StartSale();
 }
@@ -413,6 +413,6 @@ bool TillSale::MayClose()
 {
     if (m_basket.isEmpty())
         return true;
-    return !m_messages.AskYesNoIsNo(
+    return !m_messages.AskDiscardIsNo(
         QStringLiteral("销售表中还有数据未入库,是否真正退出?退出将会自动删除未入库单据!"));
 }

@@ -1,5 +1,6 @@
 #include "trade/till/till_window.h"
 
+#include "common/ui/drop_down_list.h"
 #include "common/ui/form_helpers.h"
 #include "common/ui/keyboard_rules.h"
 #include "trade/till/till_window_parts.h"
@@ -198,11 +199,17 @@ void TPossellfrm::build()
     auto *collectButton = new QPushButton(QStringLiteral("收款-F12"));
     auto *designButton = new QPushButton(QStringLiteral("票据设计"));
     auto *closeButton = new QPushButton(QStringLiteral("退出系统"));
-    for (QPushButton *button :
-         {customerButton, deleteButton, clearButton, collectButton, designButton, closeButton}) {
-        button->setFocusPolicy(Qt::NoFocus);
-        foot->addWidget(button);
+    // Tab reaches every button, and Enter or Space presses the one it is on: the desktop may
+    // take Alt+Esc for itself. A click leaves the keyboard where it was, in the barcode box the
+    // scanner types into.
+    for (QPushButton *button : {customerButton, deleteButton, clearButton, collectButton,
+                                designButton, closeButton, b6, b7}) {
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setAutoDefault(true);
     }
+    for (QPushButton *button :
+         {customerButton, deleteButton, clearButton, collectButton, designButton, closeButton})
+        foot->addWidget(button);
     foot->addStretch();
     foot->addWidget(new QLabel(QStringLiteral("客户应付款")));
     foot->addWidget(m1);
@@ -225,6 +232,7 @@ void TPossellfrm::build()
     connect(k1, &QLineEdit::returnPressed, this, &TPossellfrm::memberEntered);
     OnPick(g3, this, &TPossellfrm::takeMnemonicRow);
     DownEntersList(a1, g3);
+    DropsDown(g3, a1);
     a1->installEventFilter(this);
     g3->installEventFilter(this);
     for (QAbstractButton *box : std::initializer_list<QAbstractButton *>{c1, c2, c6, c8, c9})

@@ -370,6 +370,62 @@ TEST_P(TicketWindowTest, TheCustomerListIsUsedByKeyboard)
     EXPECT_TRUE(messages.asked.isEmpty());
 }
 
+// Escape closes the department tree, or the customers found, before the dialog: the dialog and
+// what was typed stay, and the keyboard goes back to where the list dropped down from. An
+// Escape in the dialog itself asks whether to quit with 否 as the default button.
+TEST_P(TicketWindowTest, EscapeClosesAnOpenListFirstAndTheQuitQuestionOffersNoFirst)
+{
+    db->exec(QStringLiteral("insert into 部门资料(编号,部门名称,所属部门,shopid) values "
+                            "(5,'服务部',0,:b)"),
+             {{"b", session.CurrentBranchId}});
+    db->exec(QStringLiteral("insert into Zorvik_客户资料(编号,名称,联系人,电话,地址,shopid,停用) "
+                            "values (8,'李四','李','139','路2号',2,0)"));
+    auto entry = openTicket("", TicketEntryMode::Receive);
+    entry->show();
+    QApplication::setActiveWindow(entry.get());
+    QLineEdit *name = child(entry.get(), "customerName");
+    auto *list = child<QListWidget>(entry.get(), "customerList");
+    auto *tree = child<QTreeWidget>(entry.get(), "departmentTree");
+    auto *button = child<QToolButton>(entry.get(), "departmentButton");
+    name->setFocus();
+    name->setText(QStringLiteral("李四"));
+    emit name->textEdited(name->text());
+    ASSERT_TRUE(list->isVisibleTo(entry.get()));
+
+    // The tree, by Space on "...": Escape closes it alone.
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+    ASSERT_TRUE(tree->hasFocus());
+    QTest::keyClick(tree, Qt::Key_Escape);
+    EXPECT_TRUE(entry->isVisible());
+    EXPECT_FALSE(tree->isVisibleTo(entry.get()));
+    EXPECT_TRUE(button->hasFocus());
+
+    // The customers found: Escape in the list, then in the box while the list still shows.
+    for (const bool inList : {true, false}) {
+        SCOPED_TRACE(inList ? "in the list" : "in the box");
+        list->show();
+        if (inList) {
+            QTest::keyClick(name, Qt::Key_Down);
+            ASSERT_TRUE(list->hasFocus());
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(entry->isVisible());
+        EXPECT_FALSE(list->isVisibleTo(entry.get()));
+        EXPECT_TRUE(name->hasFocus());
+        EXPECT_EQ(name->text(), QStringLiteral("李四"));
+    }
+    EXPECT_TRUE(messages.asked.isEmpty()) << messages.asked.join(u'|').toStdString();
+
+    // With no list open Escape asks; 否 is offered first and keeps the ticket.
+    messages.answers = {Messages::Answer::No};
+    QTest::keyClick(name, Qt::Key_Escape);
+    EXPECT_EQ(messages.noFirst, QStringList{QStringLiteral("是否退出维护明细资料？")});
+    EXPECT_EQ(messages.asked, messages.noFirst);
+    EXPECT_TRUE(entry->isVisible());
+    EXPECT_EQ(name->text(), QStringLiteral("李四"));
+}
+
 // The service desk collects a ticket's fee in the quick-settlement dialog captioned "维护收款".
 TEST_P(TicketWindowTest, TheCollectionDialogIsCaptionedAsTheServiceDesksCollection)
 {

@@ -12,6 +12,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -79,6 +81,43 @@ TEST_P(TillWindowTest, AScannedSaleIsCollectedByKeysAndTheMainWindowIsGivenBackO
     QCoreApplication::processEvents();
     EXPECT_TRUE(toolbar->isVisible());
     EXPECT_TRUE(tradeMenu->menuAction()->isEnabled());
+}
+
+// The desktop may keep Alt+Esc for itself: Tab from the entry boxes still goes on from the
+// barcode to the quantity and the price, then reaches each of the till's buttons, and Space or
+// Enter on 退出系统 closes the till.
+TEST_P(TillWindowTest, TabReachesEveryButtonAndTheQuitButtonClosesTheTillByKeys)
+{
+    const QStringList buttons{QStringLiteral("查找客户"), QStringLiteral("删除单行"),
+                              QStringLiteral("清空"),     QStringLiteral("收款-F12"),
+                              QStringLiteral("票据设计"), QStringLiteral("退出系统")};
+    for (const Qt::Key press : {Qt::Key_Space, Qt::Key_Return}) {
+        SCOPED_TRACE(press);
+        const QPointer<TPossellfrm> window = openTill();
+        ASSERT_NE(window, nullptr);
+        QApplication::setActiveWindow(main.get());
+        auto *barcode = window->findChild<QLineEdit *>(QStringLiteral("a1"));
+        barcode->setFocus();
+        QTest::keyClick(barcode, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(),
+                  window->findChild<QLineEdit *>(QStringLiteral("a2")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(),
+                  window->findChild<QLineEdit *>(QStringLiteral("a4")));
+        QStringList reached;
+        for (int tab = 0; tab < 30 && !reached.contains(buttons.last()); ++tab) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (auto *button = qobject_cast<QPushButton *>(QApplication::focusWidget()))
+                reached << button->text();
+        }
+        EXPECT_EQ(reached, buttons);
+        QTest::keyClick(QApplication::focusWidget(), press);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull() || !window->isVisible());
+        for (QMdiSubWindow *child : main->workArea()->subWindowList())
+            EXPECT_EQ(qobject_cast<TPossellfrm *>(child->widget()), nullptr);
+    }
 }
 
 // The maximised till puts its window buttons into the menu bar; on a 1024-pixel screen every
