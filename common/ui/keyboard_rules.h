@@ -48,7 +48,9 @@ bool TabStaysInCells(QTableView *table, bool next);
 
 // The rules every window of the program keeps to, installed on the application object:
 // - a box the program moves the keyboard into has its whole text selected, as a box reached by
-//   Tab has, so what is typed next replaces it (a click still places the cursor);
+//   Tab has, so what is typed next replaces it (a click still places the cursor); so has the
+//   box (or cell editor) the keyboard comes back to after a message box of the program, whose
+//   question or refusal was about it;
 // - when a dialog or a window of its own closes, the window that opened it gets the keyboard
 //   back, with the control that had it;
 // - Tab and Shift+Tab pass a table that edits nothing as they pass a box, and leave a table that
