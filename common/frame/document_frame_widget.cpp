@@ -461,6 +461,7 @@ bool DocumentFrameWidget::takesEvent(QObject *watched, QEvent *event)
         else
             m_frame.SettleStamp();
         showStamps();
+        KeyboardToFirstBox(OwnForm(this));
         return true;
     }
     if (event->type() != QEvent::KeyPress)

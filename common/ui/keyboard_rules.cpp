@@ -301,6 +301,34 @@ private:
 
 } // namespace
 
+void KeyboardToFirstBox(QWidget *form)
+{
+    const auto takesText = [](const QWidget *control) {
+        if (const auto *line = qobject_cast<const QLineEdit *>(control))
+            return !line->isReadOnly();
+        if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(control))
+            return !spin->isReadOnly();
+        if (const auto *combo = qobject_cast<const QComboBox *>(control))
+            return combo->isEditable();
+        return false;
+    };
+    QWidget *first = nullptr;
+    for (QWidget *control = form->nextInFocusChain(); control != form;
+         control = control->nextInFocusChain()) {
+        if (!form->isAncestorOf(control) || !control->isVisible() || !control->isEnabled() ||
+            !(control->focusPolicy() & Qt::TabFocus) || control->focusProxy())
+            continue;
+        if (takesText(control)) {
+            first = control;
+            break;
+        }
+        if (!first)
+            first = control;
+    }
+    if (first)
+        first->setFocus(Qt::OtherFocusReason);
+}
+
 bool TabStaysInCells(QTableView *table, bool next)
 {
     const QModelIndex current = table->currentIndex();
