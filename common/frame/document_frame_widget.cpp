@@ -242,10 +242,8 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
                     E_found->setFocus();
             }));
     connect(b0, &QToolButton::clicked, this, [this] { CloseOwnWindow(this); });
-    connect(E_tm, &QLineEdit::textEdited, this, guarded([this] {
-                readEntry(); // boxes typed beside the goods box stay when it drops a picked goods
-                m_frame.GoodsTyped(E_tm->text());
-            }));
+    connect(E_tm, &QLineEdit::textEdited, this,
+            guarded([this] { m_frame.GoodsTyped(E_tm->text()); }));
     connect(E_tm, &QLineEdit::returnPressed, this, guarded([this] {
                 m_frame.GoodsEnter(E_tm->text());
                 focusControl();
@@ -254,10 +252,16 @@ DocumentFrameWidget::DocumentFrameWidget(Session &session, DocumentFrame &frame,
                 m_frame.OpenGoodsPicker();
                 focusControl();
             }));
+    // What the clerk types is the entry's at once, so that what the program shows next (a
+    // goods dropped, a sale picked, a unit chosen) keeps the boxes typed beside it.
+    for (const auto &[box, typed] :
+         {std::pair{e_bz, &LineEntry::note}, std::pair{e_quantity, &LineEntry::quantity},
+          std::pair{e_price, &LineEntry::price}})
+        connect(box, &QLineEdit::textEdited, this,
+                [this, typed](const QString &text) { m_frame.entry().*typed = text; });
     connect(e_quantity, &QLineEdit::returnPressed, this, [this] { e_price->setFocus(); });
     connect(e_price, &QLineEdit::returnPressed, addLine, &QToolButton::click);
     connect(addLine, &QToolButton::clicked, this, guarded([this] {
-                readEntry();
                 m_frame.AddLine();
                 focusControl();
             }));
@@ -404,14 +408,6 @@ void DocumentFrameWidget::showEntry()
     e_price->setText(entry.price);
 }
 
-void DocumentFrameWidget::readEntry()
-{
-    LineEntry &entry = m_frame.entry();
-    entry.note = e_bz->text();
-    entry.quantity = e_quantity->text();
-    entry.price = e_price->text();
-}
-
 void DocumentFrameWidget::showTotals()
 {
     const DocumentFrame::Totals sum = m_frame.totals();
@@ -463,6 +459,7 @@ bool DocumentFrameWidget::takesEvent(QObject *watched, QEvent *event)
         else
             m_frame.SettleStamp();
         showStamps();
+        KeyboardToFirstBox(OwnForm(this));
         return true;
     }
     if (event->type() != QEvent::KeyPress)

@@ -70,7 +70,6 @@ private:
     void limitPanelBoxes();
     void showState();
     void showEntry();
-    void readEntry();
     void showTotals();
     // The cell being typed in is taken into its line; false when the line's checks refused it
     // (the operator was told).

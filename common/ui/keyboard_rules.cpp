@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTableView>
 #include <QTreeView>
@@ -206,6 +207,8 @@ protected:
             return true;
         if (event->type() == QEvent::WindowDeactivate && watched->isWidgetType())
             noteFocusOnLeaving(static_cast<QWidget *>(watched));
+        if (event->type() == QEvent::Hide && qobject_cast<QMessageBox *>(watched))
+            selectWhereAnswered(static_cast<QWidget *>(watched));
         if (event->type() == QEvent::FocusOut && watched->isWidgetType())
             keepKeyboardInForm(static_cast<QWidget *>(watched),
                                static_cast<QFocusEvent *>(event)->reason());
@@ -248,10 +251,28 @@ private:
             m_focusOnLeaving.insert(window, window->focusWidget());
     }
 
+    // A message box of the program closed: its question or refusal was about the box the
+    // keyboard goes back to (a price of 0 asked about from the price box itself, a refused
+    // quantity sending it to the quantity), whose whole text is then selected, so that the
+    // answer typed next replaces it. The box is the one the program has chosen once the step
+    // that asked has run, whenever the platform gives the window the keyboard back.
+    void selectWhereAnswered(QWidget *messageBox)
+    {
+        if (!messageBox->isWindow() || !messageBox->parentWidget())
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [window = QPointer<QWidget>(messageBox->parentWidget()->window())] {
+                if (window && window->focusWidget())
+                    SelectWholeText(window->focusWidget());
+            },
+            Qt::QueuedConnection);
+    }
+
     // Focus given while the window was active comes as OtherFocusReason. Focus the program gave
-    // while a message box had the keyboard (a refused quantity sends the keyboard back to its
-    // box) arrives only when the window is active again, as ActiveWindowFocusReason: it was
-    // moved by the program when another control than the one left had it.
+    // while another window had the keyboard arrives only when the window is active again, as
+    // ActiveWindowFocusReason: it was moved by the program when another control than the one
+    // left had it.
     bool movedByProgram(QWidget *box, Qt::FocusReason reason)
     {
         if (reason == Qt::OtherFocusReason)
@@ -280,6 +301,34 @@ private:
 };
 
 } // namespace
+
+void KeyboardToFirstBox(QWidget *form)
+{
+    const auto takesText = [](const QWidget *control) {
+        if (const auto *line = qobject_cast<const QLineEdit *>(control))
+            return !line->isReadOnly();
+        if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(control))
+            return !spin->isReadOnly();
+        if (const auto *combo = qobject_cast<const QComboBox *>(control))
+            return combo->isEditable();
+        return false;
+    };
+    QWidget *first = nullptr;
+    for (QWidget *control = form->nextInFocusChain(); control != form;
+         control = control->nextInFocusChain()) {
+        if (!form->isAncestorOf(control) || !control->isVisible() || !control->isEnabled() ||
+            !(control->focusPolicy() & Qt::TabFocus) || control->focusProxy())
+            continue;
+        if (takesText(control)) {
+            first = control;
+            break;
+        }
+        if (!first)
+            first = control;
+    }
+    if (first)
+        first->setFocus(Qt::OtherFocusReason);
+}
 
 bool TabStaysInCells(QTableView *table, bool next)
 {

@@ -41,6 +41,13 @@ bool EnterList(QAbstractItemView *list);
 // rows; the first row becomes current when none is.
 void DownEntersList(QWidget *searchBox, QAbstractItemView *list);
 
+// Gives the keyboard to the first box of `form` that takes text (its search box while its other
+// boxes are closed), else to its first control that Tab reaches. For a click on a picture that
+// asks something (an approval stamp taken back): a picture never takes the keyboard, which is
+// left where the platform puts it after the message boxes, on no control of the window, and
+// Escape would not close it.
+void KeyboardToFirstBox(QWidget *form);
+
 // Whether Tab (next) or Shift+Tab moves to another cell of `table` rather than out of it: a
 // table that edits nothing is one stop, and past its last cell a table view would start over
 // at its first (and the other way round), so there it is left.
@@ -48,7 +55,9 @@ bool TabStaysInCells(QTableView *table, bool next);
 
 // The rules every window of the program keeps to, installed on the application object:
 // - a box the program moves the keyboard into has its whole text selected, as a box reached by
-//   Tab has, so what is typed next replaces it (a click still places the cursor);
+//   Tab has, so what is typed next replaces it (a click still places the cursor); so has the
+//   box (or cell editor) the keyboard comes back to after a message box of the program, whose
+//   question or refusal was about it;
 // - when a dialog or a window of its own closes, the window that opened it gets the keyboard
 //   back, with the control that had it;
 // - Tab and Shift+Tab pass a table that edits nothing as they pass a box, and leave a table that

@@ -381,6 +381,7 @@ bool SettlementPage::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_auditMark && event->type() == QEvent::MouseButtonPress) {
         if (m_rules.AuditStamp())
             refresh();
+        KeyboardToFirstBox(OwnForm(this));
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -53,6 +53,9 @@ const DocumentDescriptor &SalesReturnRules::Descriptor()
         back.settleAmountColumn = QStringLiteral("贷款");
         back.goodsPickerMode = 7;
         back.quickEditorMode = 4;
+        // A return starts with whom the goods come back from: goods typed before the customer
+        // are refused.
+        back.newFocus = QStringLiteral("a1");
         back.noteCaption = QStringLiteral("退货单号");
         back.matchPriceColumn = QStringLiteral("报价");
         back.matchPriceCaption = QStringLiteral("销售报价");

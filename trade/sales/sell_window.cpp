@@ -142,10 +142,8 @@ TSell_frm::TSell_frm(const WindowContext &context, QWidget *parent)
 
     connect(SB1, &QToolButton::clicked, this, &TSell_frm::pickCustomer);
     connect(a13, &QLineEdit::returnPressed, this, [this] {
-        RunGuarded(m_messages, [this] {
-            if (!m_rules.MemberCard(a13->text()))
-                a13->selectAll();
-        });
+        // A card refused is told; the keyboard comes back to it selected (the keyboard rules).
+        RunGuarded(m_messages, [this] { m_rules.MemberCard(a13->text()); });
     });
     connect(c1, &QCheckBox::clicked, this, [this](bool on) { m_rules.setWholesale(on); });
     connect(c3, &QCheckBox::clicked, this, [this](bool on) { m_rules.setMember(on); });

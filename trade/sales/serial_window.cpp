@@ -108,10 +108,9 @@ void Txlhjlfrm::build()
                                   in ? QStringLiteral("采购单号") : QStringLiteral("销售单号"),
                                   QStringLiteral("条形码")});
         const auto enterSerial = [this] {
+            // A refused serial stays, selected by the keyboard rules, for the next scan to replace.
             if (m_logic.Enter(serialBox->text()))
                 serialBox->clear();
-            else
-                serialBox->selectAll();
             serialBox->setFocus();
             showCount();
         };

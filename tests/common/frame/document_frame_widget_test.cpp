@@ -34,15 +34,20 @@ protected:
     {
         return widget->findChild<QLineEdit *>(QString::fromLatin1(name));
     }
+    // The text into the box as the operator types it.
+    void type(const char *name, const QString &text)
+    {
+        box(name)->setText(text);
+        emit box(name)->textEdited(text);
+    }
     // 新增, supplier 7, and 3 of the goods "LS" added through the line panel.
     void startDocumentWithOneLine()
     {
         button("b3")->click();
         frame->header().setValue(QStringLiteral("客户编号"), 7);
-        box("E_tm")->setText(QStringLiteral("LS"));
-        emit box("E_tm")->textEdited(QStringLiteral("LS"));
+        type("E_tm", QStringLiteral("LS"));
         emit box("E_tm")->returnPressed();
-        box("e_quantity")->setText(QStringLiteral("3"));
+        type("e_quantity", QStringLiteral("3"));
         button("Bpos")->click();
     }
 
@@ -65,8 +70,7 @@ TEST_P(DocumentFrameWidgetTest, ShowsTheFrameAndPassesTheOperatorsActions)
     EXPECT_FALSE(button("b5")->isEnabled());
     EXPECT_FALSE(panel->isHidden());
 
-    box("E_tm")->setText(QStringLiteral("LS"));
-    emit box("E_tm")->textEdited(QStringLiteral("LS"));
+    type("E_tm", QStringLiteral("LS"));
     emit box("E_tm")->returnPressed();
     EXPECT_EQ(box("e_proname")->text(), QStringLiteral("螺丝"));
     EXPECT_EQ(box("e_unit")->text(), QStringLiteral("个"));
@@ -81,7 +85,7 @@ TEST_P(DocumentFrameWidgetTest, ShowsTheFrameAndPassesTheOperatorsActions)
                   acceptable)
             << name << ' ' << text;
     }
-    box("e_quantity")->setText(QStringLiteral("3"));
+    type("e_quantity", QStringLiteral("3"));
     button("Bpos")->click();
     EXPECT_EQ(frame->lines().recordCount(), 1);
     EXPECT_TRUE(box("e_proname")->text().isEmpty());

@@ -77,29 +77,56 @@ TEST(KeyboardRules, ABoxTheProgramFocusesHasItsWholeTextSelected)
     EXPECT_EQ(line->text(), QStringLiteral("13"));
 }
 
-// A box the program focuses while a message box has the keyboard (a refused quantity sends the
-// keyboard back to it) has its text selected once its window is active again; a box that had
-// the keyboard before keeps its cursor, so a clerk coming back goes on typing where he was.
-TEST(KeyboardRules, ABoxFocusedWhileItsWindowWaitsHasItsTextSelectedOnReturn)
+// The box the keyboard comes back to from a message box of the program has its text selected
+// once its window is active again, whether the program focused another box meanwhile (a
+// refused quantity sends the keyboard back to it) or the question was about the box it left
+// (a price of 0 asked about from the price box), so that the answer typed next replaces it. A
+// box that had the keyboard before another window took it keeps its cursor, so a clerk coming
+// back goes on typing where he was.
+TEST(KeyboardRules, ABoxTheKeyboardComesBackToFromAMessageBoxHasItsTextSelected)
 {
     QWidget window;
-    auto *quantity = new QLineEdit(QStringLiteral("-5"));
-    auto *price = new QLineEdit(QStringLiteral("0.00"));
+    auto *quantity = new QLineEdit;
+    auto *price = new QLineEdit;
     Stack(window, {quantity, price});
     QWidget other;
-    for (const bool moved : {true, false}) {
-        SCOPED_TRACE(moved);
+    const struct {
+        const char *name;
+        bool asked; // a message box over the window, else another window
+        bool moved; // the program focuses the quantity meanwhile
+        const char *typed;
+    } cases[] = {
+        {"a question about the box it left", true, false, "7"},
+        {"a refusal sending it to another box", true, true, "7"},
+        {"another window, back to the box it left", false, false, "0.007"},
+        {"another window, focused meanwhile", false, true, "7"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        quantity->setText(QStringLiteral("0.00"));
+        price->setText(QStringLiteral("0.00"));
         Activate(window);
         price->setFocus();
-        price->deselect();
-        Activate(other);
-        if (moved)
-            quantity->setFocus();
+        price->end(false);
+        if (c.asked) {
+            QMessageBox question(QMessageBox::Question, QString(), QStringLiteral("价格为零?"),
+                                 QMessageBox::Yes | QMessageBox::No, &window);
+            QTimer::singleShot(0, &question, [&question, &c, quantity] {
+                if (c.moved)
+                    quantity->setFocus();
+                question.done(QMessageBox::No);
+            });
+            question.exec();
+        } else {
+            Activate(other);
+            if (c.moved)
+                quantity->setFocus();
+        }
         Activate(window);
-        QLineEdit *box = moved ? quantity : price;
+        QLineEdit *box = c.moved ? quantity : price;
         ASSERT_EQ(QApplication::focusWidget(), box);
         QTest::keyClicks(box, QStringLiteral("7"));
-        EXPECT_EQ(box->text(), moved ? QStringLiteral("7") : QStringLiteral("0.007"));
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.typed));
     }
 }
 
