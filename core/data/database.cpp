@@ -287,7 +287,10 @@ void Database::connect()
     }
     if (engine() == Engine::SQLite) {
         execDirect(QStringLiteral("PRAGMA journal_mode=WAL"));
-        execDirect(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        // A save is told as saved only once its commit is on the disk: the log is synced at
+        // every commit, as a server's synchronous commit does. NORMAL synced it only at the
+        // copy-backs, and a power cut or a failing disk lost the saves confirmed since.
+        execDirect(QStringLiteral("PRAGMA synchronous=FULL"));
         m_checkpoint =
             std::make_unique<SqliteBackgroundCheckpoint>(*m_driver, SqliteCheckpointPages);
         execDirect(QStringLiteral("PRAGMA cache_size=-%1").arg(SqliteCacheKiB));

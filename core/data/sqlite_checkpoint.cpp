@@ -60,7 +60,7 @@ void SqliteBackgroundCheckpoint::copyBack()
                         nullptr) == SQLITE_OK) {
         // The syncs of the saving connection's setting; a failed or busy copy-back leaves the
         // log for the next.
-        sqlite3_exec(own, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(own, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
         sqlite3_wal_checkpoint_v2(own, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     }
     sqlite3_close(own);
