@@ -9,11 +9,6 @@ namespace {
 // account set it finds.
 const QString InstallerRuns = QStringLiteral("运行 qoln-install（scripts/run 启动时会自动运行它）");
 
-QString withEngineText(const QString &message, const QString &engineText)
-{
-    return engineText.isEmpty() ? message : message + u'\n' + engineText;
-}
-
 } // namespace
 
 DatabaseFile::DatabaseFile(QString what, QString path, QString missingAdvice, QString damagedAdvice)
@@ -62,7 +57,7 @@ QString DatabaseFile::whyUnusable() const
         return QStringLiteral("找不到%1 %2。").arg(m_what, m_path) + m_missingAdvice;
     const QFileInfo folder(file.absolutePath());
     if (!file.isReadable() || !file.isWritable() || !folder.isWritable())
-        return outOfReach({});
+        return outOfReach();
     return {};
 }
 
@@ -76,25 +71,25 @@ QString DatabaseFile::problem(const DbError &error) const
 {
     switch (error.kind()) {
     case DbError::Kind::Damaged:
-        return withEngineText(
-            QStringLiteral("%1 %2 已损坏或不是数据库文件，不能使用；程序没有改动它。")
-                    .arg(m_what, m_path) +
-                m_damagedAdvice,
-            error.engineText());
+        LogEngineFailure(error);
+        return QStringLiteral("%1 %2 已损坏或不是数据库文件，不能使用；程序没有改动它。")
+                   .arg(m_what, m_path) +
+               m_damagedAdvice;
     case DbError::Kind::NoAccess:
-        return outOfReach(error.engineText());
+        LogEngineFailure(error);
+        return outOfReach();
     default:
-        return withEngineText(QStringLiteral("不能打开%1 %2。").arg(m_what, m_path),
-                              error.engineText());
+        return QStringLiteral("不能打开%1 %2。").arg(m_what, m_path) + OperatorText(error);
     }
 }
 
-QString DatabaseFile::outOfReach(const QString &engineText) const
+QString DatabaseFile::outOfReach() const
 {
-    return withEngineText(QStringLiteral("不能读写%1 %2，请检查该文件及其所在文件夹的权限："
-                                         "运行本程序的用户要能读写它们。")
-                              .arg(m_what, m_path),
-                          engineText);
+    // A disk the system made read-only after a fault refuses as a file without rights does.
+    return QStringLiteral("不能读写%1 %2：它所在的磁盘或文件夹可能已变为只读（例如磁盘出错后），"
+                          "或者运行本程序的用户没有读写该文件及其所在文件夹的权限。"
+                          "请检查磁盘（出错的磁盘请先修复）和这些权限。")
+        .arg(m_what, m_path);
 }
 
 QString DatabaseFile::wrongContent(const QString &sentence) const

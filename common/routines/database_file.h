@@ -15,8 +15,8 @@ public:
 };
 
 // One stand-alone database file as the operator hears of it. Every message names the file and
-// its likely cause in Chinese and says what helps today; the engine's text follows on a line of
-// its own at most. A file called damaged has been left exactly as it was.
+// its likely cause in Chinese and says what helps today; the engine's text goes to the log. A
+// file called damaged has been left exactly as it was.
 class DatabaseFile {
 public:
     static DatabaseFile localSettings(const Installation &installation);
@@ -26,8 +26,9 @@ public:
     QString path() const { return m_path; }
 
     // Empty when SQLite may open the file; else why not: it is missing (SQLite would make an
-    // empty one), or it or its folder cannot be read and written (SQLite would open it read-only
-    // or fail to make the -wal and -shm files beside it).
+    // empty one), or it or its folder cannot be read and written, for want of rights or on a
+    // read-only disk (SQLite would open it read-only or fail to make the -wal and -shm files
+    // beside it).
     QString whyUnusable() const;
     // Throws DatabaseFileError with whyUnusable().
     void requireUsable() const;
@@ -38,7 +39,7 @@ public:
 
 private:
     DatabaseFile(QString what, QString path, QString missingAdvice, QString damagedAdvice);
-    QString outOfReach(const QString &engineText) const;
+    QString outOfReach() const;
 
     QString m_what;
     QString m_path;

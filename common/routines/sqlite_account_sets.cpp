@@ -77,13 +77,25 @@ bool failedReading(int code)
 AccountSetError backupFileFailure(const QString &file, int code, sqlite3 *db)
 {
     const DbError failure = sqliteFailure(code, db);
-    QString why = failure.engineText();
-    if (failure.kind() == DbError::Kind::DiskFull)
+    LogEngineFailure(failure);
+    QString why;
+    switch (failure.kind()) {
+    case DbError::Kind::DiskFull:
         why = QStringLiteral("备份文件所在磁盘的空间已满。账套没有受到影响；"
                              "请清理该磁盘的空间或另选位置后再备份。");
-    else if (failure.kind() == DbError::Kind::DiskError)
+        break;
+    case DbError::Kind::DiskError:
         why = QStringLiteral("备份文件所在的磁盘读写出错。账套没有受到影响；"
                              "请检查该磁盘或另选位置后再备份。");
+        break;
+    case DbError::Kind::NoAccess:
+        why = QStringLiteral("备份文件所在的磁盘或文件夹是只读的（例如磁盘出错后），"
+                             "或者没有写入它的权限。账套没有受到影响；请另选位置后再备份。");
+        break;
+    default:
+        why = QStringLiteral("写入出错。账套没有受到影响；请另选位置后再备份。");
+        break;
+    }
     return AccountSetError(QStringLiteral("不能写入备份文件 %1：%2").arg(file, why));
 }
 

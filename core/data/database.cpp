@@ -30,12 +30,14 @@ constexpr int SqliteBusyTimeoutMs = 5000;
 // headers, stock rows) then read their pages from the operating system again each time. The
 // cache grows only as pages are read.
 constexpr int SqliteCacheKiB = 65536;
-// Pages the write-ahead log takes before it is copied into the file (SQLite's own 1000), on a
-// thread of its own. A 20-line stock document dirties some 160 pages, so at 1000 every sixth
-// save or so asked for a copy-back and its two syncs; at 10,000 (a log of about 40 MB) the pages
-// saved again and again (counters, totals, index pages of busy goods) are copied once per many
-// saves, and the syncs are a tenth as frequent.
-constexpr int SqliteCheckpointPages = 10000;
+// The write-ahead log is copied into the file on a thread of its own once it holds 4,000 pages
+// (SQLite's own 1000; about 16 MB). A 20-line stock document dirties some 160 pages, so at 1000
+// every sixth save or so asked for a copy-back and its two syncs; at 4,000 the pages saved
+// again and again (counters, totals, index pages of busy goods) are copied once per 25 saves.
+// A saver that never pauses leaves that copy-back always behind; at 8,000 pages (about 33 MB)
+// the save that reaches them copies the rest itself and starts the log over, so it stays well
+// under 64 MB.
+constexpr SqliteLogBounds SqliteLog{4000, 8000};
 
 // How many prepared statements a connection keeps: the statements of the largest saves (a
 // document, its postings, its log) and the look-ups around them, without holding a server's
@@ -287,9 +289,12 @@ void Database::connect()
     }
     if (engine() == Engine::SQLite) {
         execDirect(QStringLiteral("PRAGMA journal_mode=WAL"));
-        execDirect(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        // A save is told as saved only once its commit is on the disk: the log is synced at
+        // every commit, as a server's synchronous commit does. NORMAL synced it only at the
+        // copy-backs, and a power cut or a failing disk lost the saves confirmed since.
+        execDirect(QStringLiteral("PRAGMA synchronous=FULL"));
         m_checkpoint =
-            std::make_unique<SqliteBackgroundCheckpoint>(*m_driver, SqliteCheckpointPages);
+            std::make_unique<SqliteBackgroundCheckpoint>(*m_driver, SqliteLog, SqliteBusyTimeoutMs);
         execDirect(QStringLiteral("PRAGMA cache_size=-%1").arg(SqliteCacheKiB));
         UseFastSqliteRound(*m_driver);
     } else {

@@ -1,6 +1,7 @@
 #include "core/data/db_error.h"
 
 #include <QStringList>
+#include <QtDebug>
 
 namespace {
 
@@ -27,7 +28,12 @@ QString kindText(DbError::Kind kind)
     case Kind::Damaged:
         return QStringLiteral("数据库文件已损坏或不是本系统的数据文件。");
     case Kind::NoAccess:
-        return QStringLiteral("不能读写数据库文件，请检查文件和文件夹的权限。");
+        // A disk that fails is often made read-only by the system: the same refusal as a file
+        // without rights, and the likelier cause on a machine that worked until now.
+        return QStringLiteral(
+            "不能读写数据库文件，本次操作没有完成。数据库所在的磁盘或文件夹可能已变为"
+            "只读（例如磁盘出错后，系统会把它设为只读），也可能没有读写它们的权限。"
+            "请检查磁盘（出错的磁盘请先修复）以及文件和文件夹的权限，然后再试一次。");
     case Kind::DiskFull:
         return QStringLiteral("数据库所在磁盘的空间已满，本次操作没有完成，数据没有保存。"
                               "请清理磁盘空间后再试一次。");
@@ -40,8 +46,8 @@ QString kindText(DbError::Kind kind)
     return QStringLiteral("数据库操作失败，本次操作没有完成。");
 }
 
-// The engine's first line without what may quote the statement: PostgreSQL's "at or near"
-// and "at character" parts and the lines after (LINE 1: with the statement and its values,
+// The engine's first line, for the log, without what may quote the statement: PostgreSQL's "at or
+// near" and "at character" parts and the lines after (LINE 1: with the statement and its values,
 // DETAIL: with a key's value). Control characters (a NUL that cut the statement) go too.
 QString detailLine(const QString &engineText)
 {
@@ -59,6 +65,12 @@ QString detailLine(const QString &engineText)
 
 } // namespace
 
+void LogEngineFailure(const DbError &error)
+{
+    if (const QString detail = detailLine(error.engineText()); !detail.isEmpty())
+        qWarning().noquote() << "database:" << detail;
+}
+
 QString OperatorText(const std::exception &error)
 {
     const auto *failure = dynamic_cast<const DbError *>(&error);
@@ -69,7 +81,6 @@ QString OperatorText(const std::exception &error)
             return kindText(failure ? failure->kind() : DbError::Kind::Other);
         return text;
     }
-    const QString detail = detailLine(failure->engineText());
-    const QString text = kindText(failure->kind());
-    return detail.isEmpty() ? text : text + QStringLiteral("\n详细信息：") + detail;
+    LogEngineFailure(*failure);
+    return kindText(failure->kind());
 }

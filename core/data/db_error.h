@@ -58,6 +58,11 @@ private:
 };
 
 // What the operator is told of a failure: for an engine failure a Chinese sentence by its
-// kind, then the engine's first line as a detail (no statement text, no bound values); for
-// any other error its own text.
+// kind, the engine's own words going to the log (LogEngineFailure); for any other error its
+// own text.
 QString OperatorText(const std::exception &error);
+
+// Writes the engine's first line of a failure to the program's log (the warnings), without
+// what quotes the statement or its values: the engine's words, in English mostly, are for
+// whoever looks into the failure, never for the operator's box.
+void LogEngineFailure(const DbError &error);

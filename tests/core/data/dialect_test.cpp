@@ -210,7 +210,7 @@ TEST_P(DialectTest, FailuresSayWhatKindTheyAreAndAreToldWithoutTheirValues)
             EXPECT_EQ(error.kind(), c.kind) << c.what << ": " << error.what();
             const QString told = OperatorText(error);
             EXPECT_TRUE(told.startsWith(QString::fromUtf8(c.told))) << told.toStdString();
-            EXPECT_TRUE(told.contains(QStringLiteral("\n详细信息："))) << told.toStdString();
+            EXPECT_EQ(told.indexOf(u'\n'), -1) << told.toStdString();
             for (const char *hidden : {"机密", "EXECUTE", "qpsqlpstmt", "VALUES"})
                 EXPECT_FALSE(told.contains(QString::fromUtf8(hidden), Qt::CaseInsensitive))
                     << c.what << ": " << told.toStdString();

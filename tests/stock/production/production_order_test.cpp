@@ -93,7 +93,7 @@ TEST_P(ProductionOrderTest, AFailureAtAnyStepOfSaveModifyOrDeleteWritesNothing)
         ASSERT_TRUE(addMaterial("LS", "10"));
         messages.answers = {Answer::Yes};
         EXPECT_FALSE(frame().Save());
-        EXPECT_TRUE(messages.shown.last().contains(u"测试拒绝"));
+        EXPECT_TRUE(messages.shown.last().contains(u"数据库操作失败"));
         EXPECT_TRUE(frame().editing());
         EXPECT_EQ(frame().lines().recordCount(), 1);
         frame().Cancel();

@@ -207,7 +207,7 @@ TEST_P(PurchaseReceiptTest, AFailureAtAnyStepOfTheSaveLeavesEverythingAsItWas)
         receipt().lines().post();
         messages.answers = {Answer::Yes};
         EXPECT_FALSE(receipt().Save());
-        EXPECT_TRUE(messages.shown.last().contains(QStringLiteral("refused")));
+        EXPECT_TRUE(messages.shown.last().contains(QStringLiteral("数据库操作失败")));
         EXPECT_EQ(stored(), before);
         receipt().Cancel();
         for (const char *operation : {"insert", "update", "delete"})

@@ -141,7 +141,7 @@ TEST_P(SalesBillTest, AFailureAtAnySaveStepLeavesNothing)
         desk->messages.answers = {Answer::Yes};
         desk->messages.shown.clear();
         EXPECT_FALSE(desk->frame->Save());
-        EXPECT_TRUE(desk->messages.shown.join(u'|').contains(u"测试拒绝"))
+        EXPECT_TRUE(desk->messages.shown.join(u'|').contains(u"数据库操作失败"))
             << desk->messages.shown.join(u'|').toStdString();
         EXPECT_EQ(snapshot(), before);
         EXPECT_EQ(business->scalar(QStringLiteral("select count(*) from 操作流程")).toInt(), 0);
