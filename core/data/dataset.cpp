@@ -57,7 +57,7 @@ void Dataset::setUpdateTable(const QString &table, const QStringList &keyFields)
 void Dataset::open()
 {
     if (!m_db)
-        throw DbError(QStringLiteral("The dataset has no connection."));
+        throw ProgramFault(QStringLiteral("The dataset has no connection."));
     // The update table tells which column is its identity; a table that is not there (yet)
     // only matters when the dataset writes, which then says so.
     if (!m_updateTable.isEmpty()) {
@@ -284,7 +284,7 @@ QVariant Dataset::valueAt(int visibleRow, const QString &field) const
 QVariant Dataset::valueAt(int visibleRow, int fieldIndex) const
 {
     if (fieldIndex < 0 || fieldIndex >= d->fieldCount())
-        throw DbError(QStringLiteral("The field number %1 does not exist.").arg(fieldIndex));
+        throw ProgramFault(QStringLiteral("The field number %1 does not exist.").arg(fieldIndex));
     if (visibleRow < 0 || visibleRow >= recordCount())
         return {};
     return fieldValue(*d->visible[visibleRow], fieldIndex);
@@ -361,7 +361,7 @@ void Dataset::applyFilter(const QString &expression, bool on)
 void Dataset::requireOpen() const
 {
     if (!isOpen())
-        throw DbError(QStringLiteral("The dataset is not open."));
+        throw ProgramFault(QStringLiteral("The dataset is not open."));
 }
 
 void Dataset::runHook(const Hook &hook)
