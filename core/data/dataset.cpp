@@ -66,15 +66,30 @@ void Dataset::open()
         } catch (const DbError &) {
         }
     }
-    QSqlQuery query = m_db->exec(m_sql, m_params);
+    // The rows come in before the rows held go: a read that fails (the server went away, a
+    // statement the engine refused) leaves the list as it was, rows, current row and edit
+    // alike, and the next open() or refresh() reads the list asked for again. Only its further
+    // pages stop: the query they would come from may no longer be the one its rows came from.
+    QVector<ResultColumn> columns;
+    std::vector<std::unique_ptr<Row>> rows;
+    try {
+        QSqlQuery query = m_db->exec(m_sql, m_params);
+        columns = DescribeResult(query, m_db->engine());
+        std::swap(d->columns, columns); // the rows are read as wide as the result
+        const auto heldColumns = qScopeGuard([&] { std::swap(d->columns, columns); });
+        std::optional<QSqlQuery> restQuery;
+        rows = m_firstRest.isEmpty()
+                   ? readRows(query)
+                   : readPage({m_sql, m_params, m_firstRest}, query, restQuery, m_pageSize);
+    } catch (...) {
+        m_morePages = false;
+        throw;
+    }
     joinTransaction();
     dropEdit();
     releaseRows();
-    d->columns = DescribeResult(query, m_db->engine());
-    std::optional<QSqlQuery> restQuery;
-    d->rows = m_firstRest.isEmpty()
-                  ? readRows(query)
-                  : readPage({m_sql, m_params, m_firstRest}, query, restQuery, m_pageSize);
+    d->columns = std::move(columns);
+    d->rows = std::move(rows);
     m_rowsRead = 0;
     notePageEnd(d->rows);
     m_state = State::Browse;
