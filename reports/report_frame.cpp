@@ -15,6 +15,7 @@
 #include "core/data/sql_name.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QUuid>
 
@@ -143,6 +144,7 @@ ReportFrame::ReportFrame(Session &session, DataModule &dm, Messages &messages,
     , m_branch(InitialReportBranch(session))
     , m_rows(dm.Connection1())
 {
+    m_rows.setKeepsRowsOnFailedRead(true);
     for (int i = 0; i < member.selectors.size(); ++i) {
         filter.choices << member.selectors[i].initialChoice;
         filter.texts << QString();
@@ -247,21 +249,22 @@ bool ReportFrame::Query()
         return false;
     }
     ReportRequest built = request();
-    m_lastFilter = filter;
-    m_openingShown = false;
     if (!m_member.workTable) {
         run(m_member.statement(built));
-        return true;
+    } else {
+        // The grid shows the previous run until the new one is read.
+        built.run = fillRun();
+        try {
+            run(m_member.statement(built));
+        } catch (...) {
+            removeRun(built.run);
+            throw;
+        }
+        removeRun(std::exchange(m_run, built.run));
     }
-    // The grid shows the previous run until the new one is read.
-    built.run = fillRun();
-    try {
-        run(m_member.statement(built));
-    } catch (...) {
-        removeRun(built.run);
-        throw;
-    }
-    removeRun(std::exchange(m_run, built.run));
+    // A query whose read failed leaves the rows shown and the filter they came from.
+    m_lastFilter = filter;
+    m_openingShown = false;
     return true;
 }
 
@@ -398,6 +401,9 @@ ReportFooter footerKind(const ReportMember &member, const QString &column)
 
 void ReportFrame::run(const ReportQuery &query)
 {
+    // A read that fails keeps the rows shown (the dataset keeps them), and with them the query
+    // their footers and group summaries are read by, until a query is read again.
+    auto shown = qScopeGuard([this, previous = m_query] { m_query = previous; });
     m_query = query;
     // The first page and the footers from one state of the database, so that they agree.
     ReadSnapshot snapshot(*m_dm.Connection1());
@@ -422,6 +428,7 @@ void ReportFrame::run(const ReportQuery &query)
         m_dm.OpenPagedList(m_rows, QStringLiteral("select * from %1 where 1=1").arg(inner),
                            query.params, keys, query.order, query.descending, query.heldKeys,
                            query.pageColumns);
+    shown.dismiss();
     QList<ListFigure> figures;
     for (const ReportColumn &column : m_member.columns)
         if (column.footer != ReportFooter::None)

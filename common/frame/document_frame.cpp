@@ -31,6 +31,9 @@ DocumentFrame::DocumentFrame(Session &session, DataModule &dm, Messages &message
     , m_header(std::make_unique<Dataset>(dm.Connection1()))
     , m_lines(std::make_unique<Dataset>(dm.Connection1()))
 {
+    // The lines follow the header's current row and are closed before each read; the header
+    // keeps what it shows when a read of it fails.
+    m_header->setKeepsRowsOnFailedRead(true);
     m_header->setUpdateTable(kind.posting.headerTable);
     m_lines->setUpdateTable(kind.posting.lineTable);
     const QString goods = QStringLiteral("商品编号");
@@ -92,7 +95,6 @@ void DocumentFrame::setState(EditState state)
 QStringList DocumentFrame::Open()
 {
     m_state = EditState::Browse;
-    m_search.reset();
     m_dm.EnsureOpen(m_dm.Q_unit);
     if (!m_dm.Q_Product.isOpen())
         m_dm.Q_Product.open();
@@ -117,6 +119,7 @@ QStringList DocumentFrame::Open()
     const bool emptyList = internet && m_kind.internetEmptyList;
     m_dm.RunSql(*m_header,
                 emptyList ? QStringLiteral("select * from %1 where 流水号=0").arg(table) : newest);
+    m_search.reset();
     m_header->last();
     headerMoved();
     emit stateChanged();
@@ -141,12 +144,18 @@ QString DocumentFrame::initialSearchText() const
 
 void DocumentFrame::Prior()
 {
+    // A list read before keeps its rows when a later read fails; one never read (the window
+    // opened while the server was away) is read at the next step that needs it.
+    if (!m_header->isOpen())
+        Open();
     if (!readOlderMatches())
         PriorRecord(m_messages, *m_header);
 }
 
 void DocumentFrame::Next()
 {
+    if (!m_header->isOpen())
+        Open();
     NextRecord(m_messages, *m_header);
 }
 
@@ -263,6 +272,8 @@ bool DocumentFrame::New()
 {
     if (editing() || !checkRight(m_kind.rights.create) || m_hooks.refusesNew(m_messages))
         return false;
+    if (!m_header->isOpen())
+        Open();
     QString proposed;
     try {
         proposed = newNumber();
@@ -272,13 +283,20 @@ bool DocumentFrame::New()
     }
     m_state = EditState::New;
     m_session.FormMode = 0;
-    m_header->append();
-    m_header->setValue(m_kind.posting.numberColumn, proposed);
-    for (const QString &column : m_kind.dateColumns)
-        m_header->setValue(column, m_session.CurrentDate);
-    stampEntry();
-    m_header->setValue(m_kind.posting.branchColumn, m_session.CurrentBranchId);
-    m_hooks.newDefaults(*m_header);
+    try {
+        m_header->append();
+        m_header->setValue(m_kind.posting.numberColumn, proposed);
+        for (const QString &column : m_kind.dateColumns)
+            m_header->setValue(column, m_session.CurrentDate);
+        stampEntry();
+        m_header->setValue(m_kind.posting.branchColumn, m_session.CurrentBranchId);
+        m_hooks.newDefaults(*m_header);
+    } catch (...) {
+        // A document that could not be started leaves the window browsing what it showed,
+        // so the next 新增 starts one afresh.
+        Cancel();
+        throw;
+    }
     resetEntry();
     m_focus = m_kind.newFocus;
     emit stateChanged();

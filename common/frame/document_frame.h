@@ -147,8 +147,10 @@ signals:
 
 private:
     void headerMoved();
-    // The newest `count` matches of the bill search shown, in entry order.
-    void readNewestMatches(int count);
+    struct BillSearch;
+    // The newest `count` matches of a bill search shown, in entry order; what was shown stays
+    // when the read fails.
+    void readNewestMatches(BillSearch &search, int count);
     // Prior on the oldest match read while older ones remain: they are read a page further
     // back and the one before it becomes current. False when there is none to read.
     bool readOlderMatches();

@@ -65,9 +65,9 @@ SearchOutcome DocumentFrame::Search(const QString &text)
                 m_dm.Connection1()
                     ->scalar(QStringLiteral("select count(*) from ") + search.where, search.params)
                     .toInt();
-            m_search = search;
             // With the count known, the walk back from the newest stops at the last match.
-            readNewestMatches(std::min(search.matches, SearchPageSize));
+            readNewestMatches(search, std::min(search.matches, SearchPageSize));
+            m_search = search;
             return search.matches;
         });
     } catch (const std::exception &error) {
@@ -76,15 +76,15 @@ SearchOutcome DocumentFrame::Search(const QString &text)
     }
 }
 
-void DocumentFrame::readNewestMatches(int count)
+void DocumentFrame::readNewestMatches(BillSearch &search, int count)
 {
     m_dm.RunSql(*m_header,
                 QStringLiteral("select * from %1 where 流水号 in (select 流水号 from %2 order by "
                                "流水号 desc limit %3) order by 流水号")
-                    .arg(SqlName(m_kind.posting.headerTable), m_search->where)
+                    .arg(SqlName(m_kind.posting.headerTable), search.where)
                     .arg(count),
-                m_search->params);
-    m_search->read = count;
+                search.params);
+    search.read = count;
 }
 
 bool DocumentFrame::readOlderMatches()
@@ -93,7 +93,7 @@ bool DocumentFrame::readOlderMatches()
         return false;
     const QString serial = QStringLiteral("流水号");
     const QVariant oldest = m_header->value(serial);
-    readNewestMatches(m_search->read + SearchPageSize);
+    readNewestMatches(*m_search, m_search->read + SearchPageSize);
     int row = 0;
     while (row < m_header->recordCount() && m_header->valueAt(row, serial) != oldest)
         ++row;

@@ -54,6 +54,7 @@ RecordRules::RecordRules(Session &session, DataModule &dm, Messages &messages, R
     , m_kind(std::move(kind))
     , m_list(dm.Connection1())
 {
+    m_list.setKeepsRowsOnFailedRead(true);
 }
 
 QString RecordRules::number() const

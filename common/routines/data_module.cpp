@@ -92,7 +92,8 @@ void DataModule::setBusinessConnection(DatabasePtr business)
 
 void DataModule::RunSql(Dataset &query, const QString &sql, const SqlParams &params)
 {
-    query.close();
+    if (!query.keepsRowsOnFailedRead())
+        query.close();
     query.setSql(sql, params);
     query.open();
 }

@@ -92,7 +92,7 @@ public:
     // shop's catalogue is too large to load at login. Browsing goods is SearchProducts's job.
     KeyedLookup Q_Product;
 
-    // Closes the dataset, sets its text and opens it.
+    // Closes the dataset (unless it keeps its rows on a failed read), sets its text and opens it.
     void RunSql(Dataset &query, const QString &sql, const SqlParams &params = {});
     // A new query on the account set, open; the caller owns it.
     std::unique_ptr<Dataset> OpenTempQuery(const QString &sql, const SqlParams &params = {});

@@ -128,7 +128,8 @@ void DataModule::OpenPagedList(Dataset &list, const QString &select, const SqlPa
                                const QStringList &keys, const QStringList &orderFields,
                                bool descending, int heldKeys, const QString &pageColumns)
 {
-    list.close();
+    if (!list.keepsRowsOnFailedRead())
+        list.close();
     list.setPaging(
         GoodsPageSize, orderFields,
         [select, params, keys, orderFields, descending, heldKeys, pageColumns,

@@ -57,7 +57,7 @@ void Dataset::setUpdateTable(const QString &table, const QStringList &keyFields)
 void Dataset::open()
 {
     if (!m_db)
-        throw DbError(QStringLiteral("The dataset has no connection."));
+        throw ProgramFault(QStringLiteral("The dataset has no connection."));
     // The update table tells which column is its identity; a table that is not there (yet)
     // only matters when the dataset writes, which then says so.
     if (!m_updateTable.isEmpty()) {
@@ -66,15 +66,30 @@ void Dataset::open()
         } catch (const DbError &) {
         }
     }
-    QSqlQuery query = m_db->exec(m_sql, m_params);
+    // The rows come in before the rows held go: a read that fails (the server went away, a
+    // statement the engine refused) leaves the list as it was, rows, current row and edit
+    // alike, and the next open() or refresh() reads the list asked for again. Only its further
+    // pages stop: the query they would come from may no longer be the one its rows came from.
+    QVector<ResultColumn> columns;
+    std::vector<std::unique_ptr<Row>> rows;
+    try {
+        QSqlQuery query = m_db->exec(m_sql, m_params);
+        columns = DescribeResult(query, m_db->engine());
+        std::swap(d->columns, columns); // the rows are read as wide as the result
+        const auto heldColumns = qScopeGuard([&] { std::swap(d->columns, columns); });
+        std::optional<QSqlQuery> restQuery;
+        rows = m_firstRest.isEmpty()
+                   ? readRows(query)
+                   : readPage({m_sql, m_params, m_firstRest}, query, restQuery, m_pageSize);
+    } catch (...) {
+        m_morePages = false;
+        throw;
+    }
     joinTransaction();
     dropEdit();
     releaseRows();
-    d->columns = DescribeResult(query, m_db->engine());
-    std::optional<QSqlQuery> restQuery;
-    d->rows = m_firstRest.isEmpty()
-                  ? readRows(query)
-                  : readPage({m_sql, m_params, m_firstRest}, query, restQuery, m_pageSize);
+    d->columns = std::move(columns);
+    d->rows = std::move(rows);
     m_rowsRead = 0;
     notePageEnd(d->rows);
     m_state = State::Browse;
@@ -284,7 +299,7 @@ QVariant Dataset::valueAt(int visibleRow, const QString &field) const
 QVariant Dataset::valueAt(int visibleRow, int fieldIndex) const
 {
     if (fieldIndex < 0 || fieldIndex >= d->fieldCount())
-        throw DbError(QStringLiteral("The field number %1 does not exist.").arg(fieldIndex));
+        throw ProgramFault(QStringLiteral("The field number %1 does not exist.").arg(fieldIndex));
     if (visibleRow < 0 || visibleRow >= recordCount())
         return {};
     return fieldValue(*d->visible[visibleRow], fieldIndex);
@@ -361,7 +376,7 @@ void Dataset::applyFilter(const QString &expression, bool on)
 void Dataset::requireOpen() const
 {
     if (!isOpen())
-        throw DbError(QStringLiteral("The dataset is not open."));
+        throw ProgramFault(QStringLiteral("The dataset is not open."));
 }
 
 void Dataset::runHook(const Hook &hook)

@@ -155,8 +155,16 @@ public:
     void setUpdateTable(const QString &table, const QStringList &keyFields = {});
     QString updateTable() const { return m_updateTable; }
 
+    // Reads the rows. A read that fails leaves the dataset as it was (rows, current row, edit),
+    // only its further pages stop; the next open() reads the query asked for again.
     void open();
     void close();
+    // A list the operator reads again (a search, a step past the rows read, a report's 查询)
+    // keeps the rows it shows when a new read fails: DataModule's readers do not close it first.
+    // Any other (a list that follows another's current row) is closed first, so that it never
+    // shows rows another list's row no longer owns.
+    void setKeepsRowsOnFailedRead(bool keep) { m_keepsRowsOnFailedRead = keep; }
+    bool keepsRowsOnFailedRead() const { return m_keepsRowsOnFailedRead; }
     // Reads the rows again and stays on the row with the same key when it still exists.
     void refresh();
     bool isOpen() const { return m_state != State::Inactive; }
@@ -334,6 +342,7 @@ private:
     QString m_updateTable;
     QString m_filter;
     bool m_filtered = false;
+    bool m_keepsRowsOnFailedRead = false;
     State m_state = State::Inactive;
     int m_current = -1;
     bool m_bof = true;

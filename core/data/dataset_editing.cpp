@@ -6,9 +6,10 @@ void Dataset::setValue(const QString &field, const QVariant &value)
 {
     const int index = d->requireField(field);
     if (!isEditing())
-        throw DbError(QStringLiteral("The dataset is not being edited."));
+        throw ProgramFault(QStringLiteral("The dataset is not being edited."));
     if (!d->isColumn(index))
-        throw DbError(QStringLiteral("The field %1 is computed and cannot be set.").arg(field));
+        throw ProgramFault(
+            QStringLiteral("The field %1 is computed and cannot be set.").arg(field));
     // What the column cannot hold is refused here, on both engines alike, before the row
     // changes. Money is kept as its exact text, the way numeric columns arrive from the
     // database; other values keep their type (a date stays a QDate) and are turned into SQL
@@ -39,7 +40,7 @@ void Dataset::edit()
     if (isEditing())
         return;
     if (isEmpty())
-        throw DbError(QStringLiteral("There is no row to edit."));
+        throw ProgramFault(QStringLiteral("There is no row to edit."));
     joinTransaction();
     d->original = currentRow();
     d->changed.fill(false, d->columns.size());
@@ -89,7 +90,7 @@ void Dataset::remove()
     }
     requireOpen();
     if (isEmpty())
-        throw DbError(QStringLiteral("There is no row to delete."));
+        throw ProgramFault(QStringLiteral("There is no row to delete."));
     runHook(m_beforeDelete);
     d->describeTableForWriting();
     joinTransaction();

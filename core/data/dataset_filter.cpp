@@ -1,6 +1,7 @@
 #include "core/data/dataset_filter.h"
 
 #include "core/data/db_error.h"
+#include "core/data/program_fault.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ public:
 private:
     [[noreturn]] void fail() const
     {
-        throw DbError(QStringLiteral("The filter \"%1\" cannot be read.").arg(m_text));
+        throw ProgramFault(QStringLiteral("The filter \"%1\" cannot be read.").arg(m_text));
     }
 
     bool atEnd() const { return m_pos >= m_text.size(); }

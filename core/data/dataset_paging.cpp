@@ -49,9 +49,9 @@ void Dataset::setSortOrder(const QString &field, bool descending)
     if (same)
         return;
     if (!field.isEmpty() && !ordersBy(field))
-        throw DbError(QStringLiteral("The list cannot be ordered by %1.").arg(field));
+        throw ProgramFault(QStringLiteral("The list cannot be ordered by %1.").arg(field));
     if (isEditing())
-        throw DbError(QStringLiteral("A list being edited cannot be ordered."));
+        throw ProgramFault(QStringLiteral("A list being edited cannot be ordered."));
     m_sortField = field.isEmpty() ? QString() : d->columns[fieldIndex(field)].name;
     m_sortDescending = descending;
     readAgainInOrder();
@@ -68,12 +68,12 @@ void Dataset::setGroupOrder(const QStringList &fields)
     }
     for (const QString &field : fields)
         if (!ordersBy(field))
-            throw DbError(QStringLiteral("The list cannot be grouped by %1.").arg(field));
+            throw ProgramFault(QStringLiteral("The list cannot be grouped by %1.").arg(field));
     // Rows read in the list's own order come group by group already when the grouping, before
     // and after, is by fields that order begins with: a new read would give the same rows.
     const bool sameRows = m_sortField.isEmpty() && leadOrder(m_groupFields) && leadOrder(fields);
     if (!sameRows && isEditing())
-        throw DbError(QStringLiteral("A list being edited cannot be grouped."));
+        throw ProgramFault(QStringLiteral("A list being edited cannot be grouped."));
     m_groupFields = fields;
     if (!sameRows)
         readAgainInOrder();
@@ -269,7 +269,7 @@ bool Dataset::fetchAll(const std::function<bool(int rowsRead)> &proceed)
 QVariant Dataset::PassingRow::value(int fieldIndex) const
 {
     if (fieldIndex < 0 || fieldIndex >= m_dataset.d->fieldCount())
-        throw DbError(QStringLiteral("The field number %1 does not exist.").arg(fieldIndex));
+        throw ProgramFault(QStringLiteral("The field number %1 does not exist.").arg(fieldIndex));
     // A calculated or lookup field may read any column.
     if (m_utf8)
         for (int column = 0; column < m_values.size(); ++column)

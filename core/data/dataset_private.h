@@ -5,6 +5,7 @@
 #include "core/data/dataset.h"
 #include "core/data/dataset_filter.h"
 #include "core/data/db_error.h"
+#include "core/data/program_fault.h"
 #include "core/data/result_columns.h"
 #include "core/data/transaction.h"
 
@@ -68,7 +69,7 @@ struct Dataset::Private {
     {
         const int index = q.fieldIndex(name);
         if (index < 0)
-            throw DbError(QStringLiteral("The field %1 does not exist.").arg(name));
+            throw ProgramFault(QStringLiteral("The field %1 does not exist.").arg(name));
         return index;
     }
 
@@ -116,7 +117,7 @@ struct Dataset::Private {
     void describeTable()
     {
         if (q.m_updateTable.isEmpty())
-            throw DbError(QStringLiteral("The dataset has no update table."));
+            throw ProgramFault(QStringLiteral("The dataset has no update table."));
         if (!tableColumns.isEmpty())
             return;
         const QSqlDatabase handle = q.m_db->handle();
@@ -126,7 +127,7 @@ struct Dataset::Private {
             q.m_db->engine() == Engine::PostgreSQL ? q.m_updateTable.toLower() : q.m_updateTable;
         const QSqlRecord record = handle.record(catalogName);
         if (record.isEmpty())
-            throw DbError(QStringLiteral("The table %1 does not exist.").arg(q.m_updateTable));
+            throw ProgramFault(QStringLiteral("The table %1 does not exist.").arg(q.m_updateTable));
         keys = keyFieldsGiven;
         if (keys.isEmpty()) {
             const QSqlIndex primary = handle.primaryIndex(catalogName);
@@ -146,9 +147,10 @@ struct Dataset::Private {
     {
         describeTable();
         if (keys.isEmpty())
-            throw DbError(QStringLiteral("The table %1 has no primary key and the dataset names "
-                                         "no key fields: its rows cannot be written.")
-                              .arg(q.m_updateTable));
+            throw ProgramFault(
+                QStringLiteral("The table %1 has no primary key and the dataset names "
+                               "no key fields: its rows cannot be written.")
+                    .arg(q.m_updateTable));
     }
 
     QString tableColumn(int index) const
@@ -162,7 +164,7 @@ struct Dataset::Private {
         for (int k = 0; k < keys.size(); ++k) {
             const int index = q.fieldIndex(keys[k]);
             if (!isColumn(index))
-                throw DbError(
+                throw ProgramFault(
                     QStringLiteral("The key field %1 is not in the result.").arg(keys[k]));
             const QString name = QStringLiteral("k%1").arg(k);
             parts << keys[k] + QStringLiteral(" = :") + name;
@@ -193,12 +195,13 @@ struct Dataset::Private {
         Transaction transaction(*q.m_db);
         const int touched = q.m_db->exec(sql, params).numRowsAffected();
         if (touched == 0)
-            throw DbError(QStringLiteral("The row was changed or deleted by another user."));
+            throw DbError(QStringLiteral("这条资料已被其他用户修改或删除，本次操作没有完成。"
+                                         "请重新查询后再试。"));
         if (touched != 1)
-            throw DbError(QStringLiteral("Writing one row of %1 would have changed %2 rows; "
-                                         "nothing was changed.")
-                              .arg(q.m_updateTable)
-                              .arg(touched));
+            throw ProgramFault(QStringLiteral("Writing one row of %1 would have changed %2 rows; "
+                                              "nothing was changed.")
+                                   .arg(q.m_updateTable)
+                                   .arg(touched));
         transaction.commit();
     }
 

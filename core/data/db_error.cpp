@@ -1,9 +1,15 @@
 #include "core/data/db_error.h"
 
+#include "core/data/program_fault.h"
+
 #include <QStringList>
 #include <QtDebug>
 
 namespace {
+
+const QString ProgramFaultText =
+    QStringLiteral("操作没有完成：程序内部出错。请关闭此窗口后重新打开再试；"
+                   "仍然出错时请与系统管理员联系。");
 
 QString kindText(DbError::Kind kind)
 {
@@ -74,6 +80,10 @@ void LogEngineFailure(const DbError &error)
 QString OperatorText(const std::exception &error)
 {
     const auto *failure = dynamic_cast<const DbError *>(&error);
+    if (const auto *fault = dynamic_cast<const ProgramFault *>(&error)) {
+        qWarning().noquote() << "program fault:" << fault->engineText();
+        return ProgramFaultText;
+    }
     if (!failure || !failure->fromEngine()) {
         const QString text = QString::fromUtf8(error.what()).trimmed();
         // An empty box tells the operator nothing; say at least what happened to the action.

@@ -2,6 +2,7 @@
 
 #include "core/data/dataset_filter.h"
 #include "core/data/db_error.h"
+#include "core/data/program_fault.h"
 #include "core/data/sql_name.h"
 
 KeyedLookup::KeyedLookup(DatabasePtr db, int capacity)
@@ -43,7 +44,7 @@ void KeyedLookup::setSql(const QString &select, const QString &keyColumn, const 
 void KeyedLookup::open()
 {
     if (!m_db)
-        throw DbError(QStringLiteral("The lookup has no connection."));
+        throw ProgramFault(QStringLiteral("The lookup has no connection."));
     QSqlQuery query = m_db->exec(m_select + whereClause(QStringLiteral("1=0")));
     QVector<ResultColumn> columns = DescribeResult(query, m_db->engine());
     QHash<QString, int> indexes;
@@ -51,8 +52,8 @@ void KeyedLookup::open()
         indexes.insert(columns[i].name.toLower(), i);
     const int keyIndex = indexes.value(m_keyColumn.toLower(), -1);
     if (keyIndex < 0)
-        throw DbError(QStringLiteral("The key column %1 is not in the lookup's select text.")
-                          .arg(m_keyColumn));
+        throw ProgramFault(QStringLiteral("The key column %1 is not in the lookup's select text.")
+                               .arg(m_keyColumn));
     invalidate();
     m_columns = std::move(columns);
     m_columnIndexes = std::move(indexes);
@@ -110,11 +111,11 @@ QVariant KeyedLookup::lookupValue(const QString &keyField, const QVariant &key,
     if (!m_open || key.isNull())
         return {};
     if (keyField.compare(m_keyColumn, Qt::CaseInsensitive) != 0)
-        throw DbError(QStringLiteral("This lookup finds its rows by %1 only, not by %2.")
-                          .arg(m_keyColumn, keyField));
+        throw ProgramFault(QStringLiteral("This lookup finds its rows by %1 only, not by %2.")
+                               .arg(m_keyColumn, keyField));
     const int column = columnIndex(resultField);
     if (column < 0)
-        throw DbError(QStringLiteral("The field %1 does not exist.").arg(resultField));
+        throw ProgramFault(QStringLiteral("The field %1 does not exist.").arg(resultField));
     forgetRowsOlderThanTheLastCommit();
     const QString cacheKey = FieldValueKey(key);
     const Entry *entry = find(cacheKey);

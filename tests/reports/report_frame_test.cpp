@@ -5,6 +5,7 @@
 #include "common/login/rights.h"
 #include "common/report/report_source.h"
 #include "core/data/dialect.h"
+#include "tests/support/read_outage.h"
 
 namespace {
 
@@ -137,6 +138,26 @@ TEST_P(ReportFrameTest, AReversedRangeIsRefusedAndKeepsTheRows)
     EXPECT_FALSE(frame->Query());
     EXPECT_EQ(messages.shown, QStringList{QStringLiteral("开始日期不能大于结束日期,请重新输入!")});
     EXPECT_EQ(numbers().size(), 3);
+}
+
+// A 查询 whose read fails (the server away on PostgreSQL, the goods flow out of reach on either
+// engine) keeps the rows, footers and totals shown; the next 查询 reads as if nothing happened.
+TEST_P(ReportFrameTest, AQueryWhoseReadFailsKeepsTheRowsAndTheNextOneReads)
+{
+    frame->filter.texts[0] = QStringLiteral("1");
+    ASSERT_TRUE(frame->Query());
+    ASSERT_EQ(numbers(), (QStringList{"C'1", "A1"}));
+    const QString total = frame->totalText(0);
+    breakReads(*business, QStringLiteral("商品流通表"));
+    frame->filter.texts[0].clear();
+    EXPECT_THROW(frame->Query(), DbError);
+    EXPECT_EQ(numbers(), (QStringList{"C'1", "A1"}));
+    EXPECT_EQ(frame->footerText(QStringLiteral("编号")), QStringLiteral("业务= 2 项"));
+    EXPECT_EQ(frame->totalText(0), total);
+    breakReads(*business, QStringLiteral("商品流通表"), false);
+    ASSERT_TRUE(frame->Query());
+    EXPECT_EQ(numbers(), (QStringList{"C'1", "B%_", "A1"}));
+    EXPECT_EQ(frame->footerText(QStringLiteral("编号")), QStringLiteral("业务= 3 项"));
 }
 
 TEST_P(ReportFrameTest, FootersAndTotalsCoverRowsNotReadYet)

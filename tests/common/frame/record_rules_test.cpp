@@ -1,6 +1,7 @@
 #include "common/frame/record_rules.h"
 #include "common/routines/standard_messages.h"
 #include "tests/service/service_record_fixture.h"
+#include "tests/support/read_outage.h"
 
 #include <gtest/gtest.h>
 
@@ -293,6 +294,30 @@ TEST_P(RecordRulesTest, PrintBindsEveryRowOfTheList)
     ASSERT_EQ(job.data.size(), 1);
     EXPECT_EQ(job.data.first().name, QStringLiteral("商务工程资料"));
     EXPECT_EQ(rules->list().recordCount(), 120);
+}
+
+// A list read again while the server is away (a search; the list read page by page as at
+// opening) keeps the rows it showed, and the window takes 新增 and reads again once it is back.
+TEST_P(RecordRulesTest, AListReadAgainWhileTheServerIsAwayKeepsItsRows)
+{
+    reach(Start::OwnRow);
+    const std::pair<const char *, std::function<void()>> readsAgain[] = {
+        {"search", [&] { rules->Search({QStringLiteral("select * from 互联项目")}); }},
+        {"opening list", [&] { rules->Open(); }}};
+    for (const auto &[name, readAgain] : readsAgain) {
+        SCOPED_TRACE(name);
+        breakReads(*business, QStringLiteral("互联项目"));
+        EXPECT_THROW(readAgain(), DbError);
+        EXPECT_EQ(rules->list().recordCount(), 1);
+        EXPECT_EQ(rules->list().asString(QStringLiteral("单号")),
+                  QStringLiteral("801202406100001"));
+        breakReads(*business, QStringLiteral("互联项目"), false);
+        ASSERT_TRUE(rules->New());
+        rules->Cancel();
+        readAgain();
+        EXPECT_EQ(rules->list().recordCount(), 1);
+    }
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RecordRulesTest, ::testing::ValuesIn(testEngines()),
