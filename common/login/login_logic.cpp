@@ -8,6 +8,7 @@
 #include "core/data/db_error.h"
 
 #include <QSqlQuery>
+#include <QtDebug>
 
 namespace {
 
@@ -143,8 +144,10 @@ ConnectionSpec LoginLogic::catalogSpec() const
 {
     if (m_session.DeploymentType == StandAlone)
         return existingSqliteFile(DatabaseFile::catalog(m_installation));
-    return postgresAt(m_session.ServerName, CatalogDatabase, m_session.SqlUserName,
-                      m_session.SqlPassword);
+    ConnectionSpec catalog = postgresAt(m_session.ServerName, CatalogDatabase,
+                                        m_session.SqlUserName, m_session.SqlPassword);
+    catalog.serverWaitSeconds = m_session.ServerWaitSeconds;
+    return catalog;
 }
 
 ConnectionSpec LoginLogic::businessSpec(const QString &code) const
@@ -153,7 +156,9 @@ ConnectionSpec LoginLogic::businessSpec(const QString &code) const
         return existingSqliteFile(DatabaseFile::accountSet(m_installation, code));
     const QString host =
         m_session.DeploymentType == Internet ? m_accountSetHost : m_session.ServerName;
-    return postgresAt(host, code, m_session.SqlUserName, m_session.SqlPassword);
+    ConnectionSpec business = postgresAt(host, code, m_session.SqlUserName, m_session.SqlPassword);
+    business.serverWaitSeconds = m_session.ServerWaitSeconds;
+    return business;
 }
 
 DatabasePtr LoginLogic::connectTo(const ConnectionSpec &target)
@@ -198,10 +203,12 @@ bool LoginLogic::loadOperators()
 
 QString LoginLogic::connectionFailureText(const QString &code, const DbError &error) const
 {
-    if (m_session.DeploymentType != StandAlone)
+    if (m_session.DeploymentType != StandAlone) {
+        qWarning().noquote() << error.engineText();
         return (code.isEmpty() ? QStringLiteral("不能连接账套目录：")
                                : QStringLiteral("不能连接账套数据库：")) +
-               error.engineText();
+               OperatorReason(error);
+    }
     return (code.isEmpty() ? DatabaseFile::catalog(m_installation)
                            : DatabaseFile::accountSet(m_installation, code))
         .problem(error);
