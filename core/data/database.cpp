@@ -525,8 +525,9 @@ DbError Database::failure(const QSqlError &error, const QString &sql) const
     const bool lost = engine() == Engine::PostgreSQL && !handle().isOpen();
     const QString text = errorText(error);
     // A statement on the closed connection (the rest of a transaction that lost it) fails in
-    // the driver, without a text of its own: it is told as the lost connection it is.
-    if (lost && text.isEmpty())
+    // the driver, without a text of its own: it is told as the lost connection it is. So is a
+    // wait this side gave up (ServerWatch): the driver's words would say the server closed it.
+    if (lost && (text.isEmpty() || m_watch->ended()))
         return DbError(OperatorText(DbError::fromEngine({}, {}, DbError::Kind::ConnectionLost)),
                        sql, DbError::Kind::ConnectionLost);
     return DbError::fromEngine(text, sql,

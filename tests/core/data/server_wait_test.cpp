@@ -5,6 +5,7 @@
 #include "tests/support/tcp_relay.h"
 #include "tests/support/test_databases.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
@@ -96,6 +97,10 @@ protected:
             ADD_FAILURE() << "the call waited until the network came back";
         } catch (const DbError &error) {
             EXPECT_EQ(error.kind(), kind) << error.what();
+            // In words only: no text of the driver's.
+            EXPECT_FALSE(
+                OperatorText(error).contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+                << OperatorText(error).toStdString();
         }
         EXPECT_LT(Clock::now() - started, std::chrono::seconds(WaitSeconds) + Slack);
         relay->pass();
