@@ -68,6 +68,7 @@ protected:
         throughRelay.host = QStringLiteral("127.0.0.1");
         throughRelay.port = relay->port();
         throughRelay.serverWaitSeconds = WaitSeconds;
+        throughRelay.connectTimeoutSeconds = 60; // as a business connection's first connect
         db = Database::open(throughRelay);
     }
 
@@ -111,7 +112,8 @@ protected:
     DatabasePtr db;
 };
 
-// A read whose network stops fails as a lost connection within the bound; once the network is
+// A read whose network stops fails as a lost connection within the bound, and so does the
+// next one, which connects again (not with the first connect's minute); once the network is
 // back the next statement connects again and works.
 TEST_P(ServerWaitTest, AReadOnAStoppedNetworkFailsWithinTheBoundAndTheNextOneConnectsAgain)
 {
@@ -122,6 +124,14 @@ TEST_P(ServerWaitTest, AReadOnAStoppedNetworkFailsWithinTheBoundAndTheNextOneCon
             db->scalar(QStringLiteral("SELECT count(*) FROM 流水"));
         },
         DbError::Kind::ConnectionLost);
+    relay->hold();
+    {
+        const Unstuck unstuck(*relay);
+        const Clock::time_point started = Clock::now();
+        EXPECT_THROW(db->scalar(QStringLiteral("SELECT count(*) FROM 流水")), DbError);
+        EXPECT_LT(Clock::now() - started, std::chrono::seconds(WaitSeconds) + Slack);
+    }
+    relay->pass();
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM 流水")).toInt(), 1);
 }
 
