@@ -143,8 +143,10 @@ ConnectionSpec LoginLogic::catalogSpec() const
 {
     if (m_session.DeploymentType == StandAlone)
         return existingSqliteFile(DatabaseFile::catalog(m_installation));
-    return postgresAt(m_session.ServerName, CatalogDatabase, m_session.SqlUserName,
-                      m_session.SqlPassword);
+    ConnectionSpec catalog = postgresAt(m_session.ServerName, CatalogDatabase,
+                                        m_session.SqlUserName, m_session.SqlPassword);
+    catalog.serverWaitSeconds = m_session.ServerWaitSeconds;
+    return catalog;
 }
 
 ConnectionSpec LoginLogic::businessSpec(const QString &code) const
@@ -153,7 +155,9 @@ ConnectionSpec LoginLogic::businessSpec(const QString &code) const
         return existingSqliteFile(DatabaseFile::accountSet(m_installation, code));
     const QString host =
         m_session.DeploymentType == Internet ? m_accountSetHost : m_session.ServerName;
-    return postgresAt(host, code, m_session.SqlUserName, m_session.SqlPassword);
+    ConnectionSpec business = postgresAt(host, code, m_session.SqlUserName, m_session.SqlPassword);
+    business.serverWaitSeconds = m_session.ServerWaitSeconds;
+    return business;
 }
 
 DatabasePtr LoginLogic::connectTo(const ConnectionSpec &target)
@@ -198,10 +202,11 @@ bool LoginLogic::loadOperators()
 
 QString LoginLogic::connectionFailureText(const QString &code, const DbError &error) const
 {
-    if (m_session.DeploymentType != StandAlone)
+    if (m_session.DeploymentType != StandAlone) {
         return (code.isEmpty() ? QStringLiteral("不能连接账套目录：")
                                : QStringLiteral("不能连接账套数据库：")) +
-               error.engineText();
+               OperatorText(error);
+    }
     return (code.isEmpty() ? DatabaseFile::catalog(m_installation)
                            : DatabaseFile::accountSet(m_installation, code))
         .problem(error);

@@ -3,6 +3,8 @@
 #include <QSettings>
 #include <QUrl>
 
+#include <algorithm>
+
 void ClientSettings::readFrom(const Installation &installation)
 {
     QSettings ini(installation.clientSettingsFile(), QSettings::IniFormat);
@@ -38,6 +40,9 @@ ProgramSettings ProgramSettings::read(const Installation &installation)
     s.defaultServerName =
         ini.value(QStringLiteral("Connection/DefaultServerName"), QStringLiteral("localhost"))
             .toString();
+    s.serverWaitSeconds = std::clamp(
+        ini.value(QStringLiteral("Connection/ServerWaitSeconds"), s.serverWaitSeconds).toInt(), 3,
+        600);
     s.installationGuideUrl = ini.value(QStringLiteral("Help/InstallationGuide")).toString();
     s.serverNameGuideUrl = ini.value(QStringLiteral("Help/ServerNameGuide")).toString();
     s.serverPasswordGuideUrl = ini.value(QStringLiteral("Help/ServerPasswordGuide")).toString();

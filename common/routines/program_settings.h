@@ -28,6 +28,9 @@ struct ProgramSettings {
     QString webPlatformAddress;
     // The server name an internet installation may not use (Quarnet refuses it there).
     QString defaultServerName;
+    // How long a call waits on a database server whose network stopped answering before it is
+    // told as a lost connection (ConnectionSpec::serverWaitSeconds), 3 to 600 s.
+    int serverWaitSeconds = 30;
     // Help pages the set-up tools open: installing, finding the server's name, its password.
     QString installationGuideUrl;
     QString serverNameGuideUrl;

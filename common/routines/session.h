@@ -15,6 +15,7 @@ struct Session {
     QString ServerName;      // database server (web1; this computer when stand-alone)
     QString SqlUserName;     // web2
     QString SqlPassword;     // web3; never logged or shown
+    int ServerWaitSeconds = 30; // qoln.ini [Connection] ServerWaitSeconds
     QString DatabaseName;    // web4: the account-set code
     QString LoginNoticeText; // web5
     QString ComputerName;

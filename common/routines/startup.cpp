@@ -93,6 +93,9 @@ bool StartUp::run()
     m_plan = planConnections(
         settings, settings.type, m_session.ComputerName, m_client.internetAccountSetCode,
         internetHost, program.remoteCatalogUser, program.remoteCatalogPassword, m_installation);
+    m_plan.business.serverWaitSeconds = program.serverWaitSeconds;
+    m_plan.catalog.serverWaitSeconds = program.serverWaitSeconds;
+    m_session.ServerWaitSeconds = program.serverWaitSeconds;
     m_session.ServerName = m_plan.serverName;
     m_session.MachineNo = m_plan.machineNo;
     m_session.HostedFlag = m_plan.hostedFlag;

@@ -5,6 +5,7 @@
 #include "core/data/dataset.h"
 
 #include <QIcon>
+#include <QThread>
 #include <QtDebug>
 
 #include <exception>
@@ -18,10 +19,12 @@ GuardedApplication::GuardedApplication(int &argc, char **argv)
     // rather than the toolkit's.
     setWindowIcon(QIcon(QStringLiteral(":/ui/program_icon.png")));
     InstallKeyboardRules(*this);
+    SetServerWaitObserver(this);
 }
 
 GuardedApplication::~GuardedApplication()
 {
+    SetServerWaitObserver(nullptr);
     delete m_ownMessages;
 }
 
@@ -59,4 +62,36 @@ void GuardedApplication::show(const QString &text)
         qWarning().noquote() << text;
     }
     m_showing = false;
+}
+
+// A save runs many statements, each a wait of its own: the cursor is set at the first and put
+// back once the program is back in its event loop, not between them.
+void GuardedApplication::serverWaitStarted()
+{
+    if (QThread::currentThread() != thread())
+        return;
+    ++m_serverWaits;
+    if (m_waitCursor)
+        return;
+    setOverrideCursor(Qt::WaitCursor);
+    m_waitCursor = true;
+}
+
+void GuardedApplication::serverWaitEnded()
+{
+    if (QThread::currentThread() != thread() || --m_serverWaits > 0 || !m_waitCursor ||
+        m_restoreQueued)
+        return;
+    m_restoreQueued = true;
+    QMetaObject::invokeMethod(
+        this, [this] { restoreCursorAfterWait(); }, Qt::QueuedConnection);
+}
+
+void GuardedApplication::restoreCursorAfterWait()
+{
+    m_restoreQueued = false;
+    if (m_serverWaits > 0 || !m_waitCursor)
+        return;
+    restoreOverrideCursor();
+    m_waitCursor = false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data/server_wait.h"
+
 #include <QApplication>
 
 class Messages;
@@ -8,8 +10,9 @@ class Messages;
 // timer would end the program with every open window and its unsaved work; here it ends the
 // event instead, its text is shown through the message service and the windows stay. Its
 // windows carry the program's icon, and it keeps the keyboard rules every window shares
-// (InstallKeyboardRules).
-class GuardedApplication : public QApplication {
+// (InstallKeyboardRules). While a call of its own thread waits on a database server, every
+// window shows the wait cursor.
+class GuardedApplication : public QApplication, private ServerWaitObserver {
 public:
     GuardedApplication(int &argc, char **argv);
     ~GuardedApplication() override;
@@ -20,8 +23,14 @@ public:
 
 private:
     void show(const QString &text);
+    void serverWaitStarted() override;
+    void serverWaitEnded() override;
+    void restoreCursorAfterWait();
 
     Messages *m_messages;
     Messages *m_ownMessages;
     bool m_showing = false;
+    int m_serverWaits = 0;
+    bool m_waitCursor = false;
+    bool m_restoreQueued = false;
 };

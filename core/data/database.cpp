@@ -2,8 +2,10 @@
 
 #include "core/data/db_error.h"
 #include "core/data/money.h"
+#include "core/data/server_wait.h"
 #include "core/data/sqlite_checkpoint.h"
 #include "core/data/sqlite_file_use.h"
+#include "core/data/sqlite_handles.h"
 #include "core/data/sqlite_readahead.h"
 #include "core/data/sqlite_round.h"
 
@@ -15,8 +17,14 @@
 #include <QSqlResult>
 #include <QTimeZone>
 
+#include <libpq-fe.h>
+
+#include <poll.h>
+
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -43,6 +51,31 @@ constexpr SqliteLogBounds SqliteLog{4000, 8000};
 // document, its postings, its log) and the look-ups around them, without holding a server's
 // memory for every text a session ever ran.
 constexpr int KeptStatements = 128;
+
+// Connecting again after a loss waits at most this long (or the server wait, when shorter):
+// every press of an operator whose server is away would otherwise cost the whole first connect
+// timeout, which allows for a slow internet link.
+constexpr int ReconnectSeconds = 10;
+// The client library waits at least this long for a connection, whatever it is asked.
+constexpr int LeastConnectSeconds = 2;
+
+// The client library's options of a server connection. Keepalives and the socket's user timeout
+// give up a connection whose network drops what is sent within about the server wait; the
+// watchdog (ServerWatch) covers a network that stops answering while it still takes the bytes.
+QString pgConnectOptions(const ConnectionSpec &target, int connectSeconds)
+{
+    const int bound = std::max(target.serverWaitSeconds, 3);
+    const int idle = bound / 3;
+    const int probes = 3;
+    const int interval = std::max((bound - idle) / probes, 1);
+    return QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=%2;"
+                          "keepalives_interval=%3;keepalives_count=%4;tcp_user_timeout=%5")
+        .arg(std::max(connectSeconds, LeastConnectSeconds))
+        .arg(idle)
+        .arg(interval)
+        .arg(probes)
+        .arg(bound * 1000);
+}
 
 QString nextConnectionName()
 {
@@ -270,11 +303,12 @@ std::shared_ptr<Database> Database::open(const ConnectionSpec &target)
             db.setDatabaseName(target.database);
             db.setUserName(target.user);
             db.setPassword(target.password);
-            db.setConnectOptions(
-                QStringLiteral("connect_timeout=%1").arg(target.connectTimeoutSeconds));
+            db.setConnectOptions(pgConnectOptions(target, target.connectTimeoutSeconds));
+            result->m_watch = std::make_unique<ServerWatch>(target);
         }
         result->m_driver = db.driver();
     }
+    const ServerCall call(*result);
     result->connect();
     return result;
 }
@@ -287,6 +321,7 @@ void Database::connect()
         if (!db.open())
             throw failure(db.lastError());
     }
+    watchConnection();
     if (engine() == Engine::SQLite) {
         execDirect(QStringLiteral("PRAGMA journal_mode=WAL"));
         // A save is told as saved only once its commit is on the disk: the log is synced at
@@ -305,16 +340,99 @@ void Database::connect()
 
 void Database::reopenIfClosed()
 {
-    if (m_depth > 0 || m_driver->isOpen())
+    if (m_depth > 0 || (m_driver->isOpen() && !endedWhileIdle()))
         return;
+    reconnect();
+}
+
+void Database::reconnect()
+{
+    const ServerCall call(*this);
     m_statements.clear();
+    QSqlDatabase db = handle();
+    if (engine() == Engine::PostgreSQL) {
+        db.close();
+        db.setConnectOptions(pgConnectOptions(
+            m_spec,
+            std::min({m_spec.connectTimeoutSeconds, m_spec.serverWaitSeconds, ReconnectSeconds})));
+    }
     connect();
+}
+
+bool Database::endedWhileIdle() const
+{
+    PGconn *connection = PgConnectionOf(*m_driver);
+    if (!connection || PQtransactionStatus(connection) != PQTRANS_IDLE)
+        return false;
+    // An idle connection has nothing to read but what the server says of its own accord: that
+    // it ends the connection (and then the connection's end), a notice, a setting's new value.
+    // The reads are bounded: a server that keeps talking is not ending anything.
+    for (int read = 0; read < 4; ++read) {
+        pollfd socket{PQsocket(connection), POLLIN, 0};
+        if (::poll(&socket, 1, 0) <= 0)
+            break;
+        if (!PQconsumeInput(connection))
+            break;
+        PQisBusy(connection); // takes in what came
+    }
+    return PQstatus(connection) != CONNECTION_OK;
+}
+
+bool Database::mayConnectAgain(const DbError &error) const
+{
+    return m_depth == 0 && error.kind() == DbError::Kind::ConnectionLost && m_watch &&
+           !m_watch->ended();
+}
+
+void Database::watchConnection() const
+{
+    if (!m_watch || m_serverCalls == 0)
+        return;
+    if (PGconn *connection = PgConnectionOf(*m_driver);
+        connection && PQstatus(connection) == CONNECTION_OK)
+        m_watch->watch(connection);
+}
+
+Database::ServerCall::ServerCall(const Database &db)
+{
+    if (db.engine() != Engine::PostgreSQL)
+        return;
+    m_db = &db;
+    if (db.m_serverCalls++ > 0)
+        return;
+    if (ServerWaitObserver *observer = CurrentServerWaitObserver())
+        observer->serverWaitStarted();
+    db.watchConnection();
+}
+
+Database::ServerCall::~ServerCall()
+{
+    if (!m_db || --m_db->m_serverCalls > 0)
+        return;
+    m_db->m_watch->done();
+    if (ServerWaitObserver *observer = CurrentServerWaitObserver())
+        observer->serverWaitEnded();
 }
 
 QSqlQuery *Database::run(const QString &sql, const SqlParams &params, bool rowsToCaller,
                          std::optional<QSqlQuery> &unkept)
 {
     reopenIfClosed();
+    try {
+        return runOnce(sql, params, rowsToCaller, unkept);
+    } catch (const DbError &error) {
+        // A read changes nothing that its first run may have done.
+        if (!mayConnectAgain(error) ||
+            !QStringView(sql).trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive))
+            throw;
+    }
+    reconnect();
+    return runOnce(sql, params, rowsToCaller, unkept);
+}
+
+QSqlQuery *Database::runOnce(const QString &sql, const SqlParams &params, bool rowsToCaller,
+                             std::optional<QSqlQuery> &unkept)
+{
     if (StatementCache::Statement *kept = m_statements.find(sql);
         kept && kept->takes(params) && !(rowsToCaller && kept->returnsRows)) {
         if (!bindAndRun(kept->query, params, kept->placeholders))
@@ -345,6 +463,7 @@ QSqlQuery *Database::run(const QString &sql, const SqlParams &params, bool rowsT
 
 QSqlQuery Database::exec(const QString &sql, const SqlParams &params)
 {
+    const ServerCall call(*this);
     std::optional<QSqlQuery> unkept;
     QSqlQuery *kept = run(sql, params, true, unkept);
     if (!kept)
@@ -356,6 +475,7 @@ QSqlQuery Database::exec(const QString &sql, const SqlParams &params)
 
 void Database::execEach(const QString &sql, const QList<SqlParams> &paramSets)
 {
+    const ServerCall call(*this);
     // The statement is looked up once; the rows after the first that bring the same names run
     // on it directly.
     StatementCache::Statement *kept = nullptr;
@@ -394,6 +514,7 @@ void Database::analyse(const QStringList &tables)
 
 void Database::execDirect(const QString &sql)
 {
+    const ServerCall call(*this);
     reopenIfClosed();
     QSqlQuery query(handle());
     if (!query.exec(sql))
@@ -409,8 +530,9 @@ DbError Database::failure(const QSqlError &error, const QString &sql) const
     const bool lost = engine() == Engine::PostgreSQL && !handle().isOpen();
     const QString text = errorText(error);
     // A statement on the closed connection (the rest of a transaction that lost it) fails in
-    // the driver, without a text of its own: it is told as the lost connection it is.
-    if (lost && text.isEmpty())
+    // the driver, without a text of its own: it is told as the lost connection it is. So is a
+    // wait this side gave up (ServerWatch): the driver's words would say the server closed it.
+    if (lost && (text.isEmpty() || m_watch->ended()))
         return DbError(OperatorText(DbError::fromEngine({}, {}, DbError::Kind::ConnectionLost)),
                        sql, DbError::Kind::ConnectionLost);
     return DbError::fromEngine(text, sql,
@@ -497,23 +619,48 @@ void Database::endTransaction(bool committed)
 
 void Database::begin()
 {
-    reopenIfClosed();
-    if (m_depth++ > 0)
+    if (m_depth > 0) {
+        ++m_depth;
         return;
+    }
+    const ServerCall call(*this);
+    reopenIfClosed();
     m_rollbackOnly = false;
     if (const QSqlError error = startTransaction(); error.isValid()) {
-        m_depth = 0;
-        throw failure(error);
+        // Nothing was sent that could have changed data.
+        if (!mayConnectAgain(failure(error)))
+            throw failure(error);
+        reconnect();
+        if (const QSqlError again = startTransaction(); again.isValid())
+            throw failure(again);
+    }
+    m_depth = 1;
+    try {
+        m_transactionId = transactionId();
+    } catch (...) {
+        rollback();
+        throw;
     }
 }
 
 void Database::commit()
 {
-    if (--m_depth > 0)
+    if (m_depth > 1) {
+        --m_depth;
         return;
+    }
+    const ServerCall call(*this);
+    // The depth stays until COMMIT has been answered: the commit steps' statements belong to
+    // the transaction, and none of them may connect again.
+    const auto end = [this](bool committed) {
+        m_depth = 0;
+        if (!committed)
+            handle().rollback();
+        endTransaction(committed);
+    };
+
     if (m_rollbackOnly) {
-        handle().rollback();
-        endTransaction(false);
+        end(false);
         throw DbError(QStringLiteral("a nested step failed; nothing was saved"));
     }
     try {
@@ -523,25 +670,87 @@ void Database::commit()
         for (auto &[type, step] : m_commitSteps)
             step->run(*this);
     } catch (...) {
-        handle().rollback();
-        endTransaction(false);
+        end(false);
         throw;
     }
+    const PGconn *connection = PgConnectionOf(*m_driver);
+    const int backendPid = connection ? PQbackendPID(connection) : 0;
     if (const QSqlError failed = commitTransaction(); failed.isValid()) {
         const DbError error = failure(failed);
-        handle().rollback();
-        endTransaction(false);
-        throw error;
+        if (error.kind() != DbError::Kind::ConnectionLost || !m_transactionId) {
+            end(false);
+            throw error;
+        }
+        // The answer went with the connection: the server says how the transaction ended before
+        // its participants hear it.
+        m_depth = 0;
+        try {
+            learnLostCommit(*m_transactionId, backendPid);
+        } catch (...) {
+            endTransaction(false);
+            throw;
+        }
+        endTransaction(true);
+        return;
     }
-    endTransaction(true);
+    end(true);
 }
 
 void Database::rollback()
 {
-    if (--m_depth > 0) {
+    if (m_depth > 1) {
+        --m_depth;
         m_rollbackOnly = true;
         return;
     }
+    const ServerCall call(*this);
+    m_depth = 0;
     handle().rollback();
     endTransaction(false);
+}
+
+std::optional<qlonglong> Database::transactionId()
+{
+    const PGconn *connection = PgConnectionOf(*m_driver);
+    if (!connection || PQserverVersion(connection) < 100000)
+        return std::nullopt;
+    return scalar(QStringLiteral("select txid_current()")).toLongLong();
+}
+
+void Database::learnLostCommit(qlonglong transactionId, int backendPid)
+{
+    const auto told = [](DbError::Kind kind) {
+        return DbError(OperatorText(DbError::fromEngine({}, {}, kind)), {}, kind);
+    };
+    // Without a way to the server there is nobody to ask.
+    if (m_watch->ended())
+        throw told(DbError::Kind::OutcomeUnknown);
+    const auto askUntil =
+        std::chrono::steady_clock::now() + std::chrono::seconds(m_spec.serverWaitSeconds);
+    QString status;
+    try {
+        reconnect();
+        const SqlParams id{{"x", transactionId}};
+        for (;;) {
+            status = scalar(QStringLiteral("select txid_status(:x)"), id).toString();
+            if (status != u"in progress" || std::chrono::steady_clock::now() > askUntil)
+                break;
+            // The old connection's server side has not noticed yet that it is gone. Ended, it
+            // rolls its transaction back, unless it is committing it already; a connection of
+            // anybody else is never met (its transaction would be another).
+            try {
+                scalar(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
+                                      "where pid=:p and backend_xid::text=:x"),
+                       {{"p", backendPid}, {"x", QString::number(transactionId % (1LL << 32))}});
+            } catch (const DbError &) {
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    } catch (const DbError &) {
+        throw told(DbError::Kind::OutcomeUnknown);
+    }
+    if (status == u"committed")
+        return;
+    throw told(status == u"aborted" ? DbError::Kind::ConnectionLost
+                                    : DbError::Kind::OutcomeUnknown);
 }

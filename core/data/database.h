@@ -15,6 +15,8 @@
 #include <typeindex>
 #include <vector>
 
+class DbError;
+class ServerWatch;
 class SqliteBackgroundCheckpoint;
 class SqliteFileUse;
 struct Utf8Texts;
@@ -29,6 +31,10 @@ struct ConnectionSpec {
     QString user;
     QString password; // never logged or shown
     int connectTimeoutSeconds = 10;
+    // How long a call waits on a server whose network stopped answering before it fails as a
+    // lost connection (ServerWatch, the socket's keepalives), and at most how long connecting
+    // again after a loss waits.
+    int serverWaitSeconds = 30;
 };
 
 // Keeps state held in memory in step with a transaction it wrote in (a dataset's rows): told
@@ -115,12 +121,13 @@ public:
     // How many prepared statements the connection keeps for their next run.
     int keptStatements() const { return m_statements.size(); }
     // Outside a transaction, connects again when the driver closed the connection after the
-    // server dropped it (a restarted server, a broken network), with the settings open() makes;
-    // the statements kept for the old connection went with it. Every statement and every
-    // outermost transaction asks first, so whoever holds this connection (the windows, the data
-    // module) works again once the server is back. Inside a transaction nothing is reopened: its
-    // work went with the old connection, and only its rollback may follow. Throws as open() does
-    // while the server is still away.
+    // server dropped it (a restarted server, a broken network), or when the server ended it while
+    // it was idle (its end waits unread on the socket), with the settings open() makes but a
+    // connect timeout of at most 10 s and the server wait; the statements kept for the old
+    // connection went with it. Every statement and every outermost transaction asks first, so
+    // whoever holds this connection (the windows, the data module) works again once the server
+    // is back. Inside a transaction nothing is reopened: its work went with the old connection,
+    // and only its rollback may follow. Throws as open() does while the server is still away.
     void reopenIfClosed();
 
     // Transactions are counted so that nested helpers join the outermost one (see Transaction).
@@ -139,7 +146,33 @@ public:
 
 private:
     friend class Transaction;
+    // Marks one call (outermost per connection) that waits on a PostgreSQL server: watched by
+    // its ServerWatch and told to the ServerWaitObserver.
+    class ServerCall {
+    public:
+        explicit ServerCall(const Database &db);
+        ~ServerCall();
+        ServerCall(const ServerCall &) = delete;
+        ServerCall &operator=(const ServerCall &) = delete;
+
+    private:
+        const Database *m_db = nullptr;
+    };
+
     Database(const ConnectionSpec &target, QString name);
+    // Puts the open connection under the watch of the call under way.
+    void watchConnection() const;
+    // Closes and opens the connection again, with the shorter timeout of a reconnection.
+    void reconnect();
+    // On PostgreSQL, outside a transaction: whether the server ended the connection while it
+    // was idle; its end is read off the socket, so the driver knows it closed.
+    bool endedWhileIdle() const;
+    // Whether a step that failed outside a transaction may run once more on a new connection:
+    // the connection was lost, and not because this side gave up waiting on the server.
+    bool mayConnectAgain(const DbError &error) const;
+    // How a transaction whose COMMIT went unanswered ended: returns when it was committed,
+    // else throws (ConnectionLost when it was not, OutcomeUnknown when the server cannot say).
+    void learnLostCommit(qlonglong transactionId, int backendPid);
     // Opens the registered connection and makes the engine's settings of this program.
     void connect();
     DbError failure(const QSqlError &error, const QString &sql = {}) const;
@@ -152,9 +185,15 @@ private:
     // statement after the run, or nullptr with the new one in `unkept`.
     QSqlQuery *run(const QString &sql, const SqlParams &params, bool rowsToCaller,
                    std::optional<QSqlQuery> &unkept);
+    // run() on the connection as it is.
+    QSqlQuery *runOnce(const QString &sql, const SqlParams &params, bool rowsToCaller,
+                       std::optional<QSqlQuery> &unkept);
     // Up to `limit` rows (every row when negative) of `sql`, on the statement kept for it.
     QList<QVariantList> readRows(const QString &sql, const SqlParams &params, qsizetype limit);
     QSqlError startTransaction();
+    // On PostgreSQL 10 and later: the server's number of the transaction just begun, asked at
+    // its start, so that a COMMIT whose answer is lost can be looked up (learnLostCommit).
+    std::optional<qlonglong> transactionId();
     QSqlError commitTransaction();
     void begin();
     void commit();
@@ -168,9 +207,13 @@ private:
     int m_depth = 0;
     quint64 m_commits = 0;
     bool m_rollbackOnly = false;
+    std::optional<qlonglong> m_transactionId;
     std::vector<TransactionParticipant *> m_participants;
     std::vector<QSqlQuery> m_failedStatements; // released once the transaction has ended
     StatementCache m_statements;
+    // PostgreSQL's: bounds the waits on the server.
+    std::unique_ptr<ServerWatch> m_watch;
+    mutable int m_serverCalls = 0;
     // SQLite's: its log's copy-backs, off the saving thread.
     std::unique_ptr<SqliteBackgroundCheckpoint> m_checkpoint;
     // SQLite's file, held until the connection has closed (after the destructor's body).

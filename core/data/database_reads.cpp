@@ -27,6 +27,7 @@ QList<QVariantList> Database::rows(const QString &sql, const SqlParams &params)
 
 QList<QVariantList> Database::readRows(const QString &sql, const SqlParams &params, qsizetype limit)
 {
+    const ServerCall call(*this);
     std::optional<QSqlQuery> unkept;
     QSqlQuery *query = run(sql, params, false, unkept);
     if (!query)
@@ -46,6 +47,7 @@ QList<QVariantList> Database::readRows(const QString &sql, const SqlParams &para
 
 bool Database::next(QSqlQuery &query) const
 {
+    const ServerCall call(*this);
     if (query.next())
         return true;
     if (query.lastError().isValid())
@@ -56,6 +58,7 @@ bool Database::next(QSqlQuery &query) const
 bool Database::readEach(const QString &sql, const SqlParams &params, QVector<QVariant> &values,
                         const std::function<bool()> &take, Utf8Texts *utf8)
 {
+    const ServerCall call(*this);
     if (utf8)
         utf8->texts.fill(QByteArrayView(), values.size());
     if (engine() == Engine::PostgreSQL) {

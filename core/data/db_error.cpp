@@ -31,6 +31,9 @@ QString kindText(DbError::Kind kind)
         return QStringLiteral("数据库正被其他用户或程序占用，本次操作没有完成，请稍后再试。");
     case Kind::ConnectionLost:
         return QStringLiteral("与数据库的连接已中断，本次操作没有完成，请检查网络后重新登录。");
+    case Kind::OutcomeUnknown:
+        return QStringLiteral("保存时与数据库的连接中断，不能确定数据是否已经保存。"
+                              "请在网络恢复后查看数据是否已经保存，再决定是否重新输入。");
     case Kind::Damaged:
         return QStringLiteral("数据库文件已损坏或不是本系统的数据文件。");
     case Kind::NoAccess:

@@ -23,6 +23,7 @@ public:
         SerializationFailure, // the engine gave up this transaction in a conflict or deadlock
         Busy,                 // the database stayed locked by another connection
         ConnectionLost,       // the server went away or could not be reached
+        OutcomeUnknown,       // the connection was lost after COMMIT was sent, and stayed lost
         Damaged,              // a SQLite file that is not a database or is malformed
         NoAccess,             // a SQLite file (or its folder) that cannot be read or written
         DiskFull,             // the disk the database writes to has no space left

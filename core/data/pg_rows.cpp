@@ -1,5 +1,7 @@
 #include "core/data/direct_rows.h"
 
+#include "core/data/sqlite_handles.h"
+
 #include <QDateTime>
 #include <QScopeGuard>
 #include <QSqlDriver>
@@ -245,11 +247,7 @@ std::optional<RowsEnd> ReadPgRows(const QSqlDatabase &db, const QString &sql,
                                   const SqlParams &params, QVector<QVariant> &values,
                                   const std::function<bool()> &take, Utf8Texts *utf8)
 {
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    // The driver's handle names the client library's connection by its struct's name.
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
-        return std::nullopt;
-    PGconn *connection = *static_cast<PGconn *const *>(handle.constData());
+    PGconn *connection = db.driver() ? PgConnectionOf(*db.driver()) : nullptr;
     if (!connection)
         return std::nullopt;
     // A forward-only statement the driver ran stays busy with its rows until its next statement,

@@ -27,3 +27,8 @@ sqlite3_stmt *SqliteStatementOf(const QSqlQuery &query)
     return PointerIn<sqlite3_stmt *>(query.result() ? query.result()->handle() : QVariant(),
                                      "sqlite3_stmt*");
 }
+
+pg_conn *PgConnectionOf(const QSqlDriver &driver)
+{
+    return PointerIn<pg_conn *>(driver.handle(), "pg_conn*");
+}

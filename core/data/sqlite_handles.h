@@ -2,6 +2,7 @@
 
 class QSqlDriver;
 class QSqlQuery;
+struct pg_conn;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -10,3 +11,7 @@ sqlite3 *SqliteConnectionOf(const QSqlDriver &driver);
 
 // The SQLite statement behind a query: nullptr for another engine's, or before it was prepared.
 sqlite3_stmt *SqliteStatementOf(const QSqlQuery &query);
+
+// The PostgreSQL client library's connection behind a driver: nullptr for another engine's, or
+// before it opened.
+pg_conn *PgConnectionOf(const QSqlDriver &driver);

@@ -108,6 +108,12 @@ std::string engineName(Engine engine)
     return engine == Engine::SQLite ? "SQLite" : "PostgreSQL";
 }
 
+QString testPgSocket()
+{
+    const ConnectionSpec cluster = testPgSpec({});
+    return QStringLiteral("%1/.s.PGSQL.%2").arg(cluster.host).arg(cluster.port);
+}
+
 ConnectionSpec testPgSpec(const QString &database)
 {
     ConnectionSpec target;

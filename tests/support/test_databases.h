@@ -27,6 +27,8 @@ void dropTestDatabases();
 
 // Connection to the test PostgreSQL cluster (QOLN_TEST_PG_HOST/_PORT/_USER) for a database.
 ConnectionSpec testPgSpec(const QString &database);
+// The test cluster's Unix socket (its host is the socket's folder), for a TcpRelay to it.
+QString testPgSocket();
 
 // The test cluster ends the server connection of `db` (PostgreSQL) and refuses new ones to its
 // database, as a restarted server that is not back yet or a broken network would, until

@@ -3,6 +3,8 @@
 #include "common/login/machine_number.h"
 #include "tests/support/older_account_set.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -332,6 +334,9 @@ TEST_P(LoginLogicTest, LoggingInAgainAfterALostServerConnectionConnectsAgain)
     const QString refused = QStringLiteral("不能连接账套数据库：");
     EXPECT_TRUE(f->messages.shown.first().startsWith(refused));
     EXPECT_FALSE(f->messages.shown.first().mid(refused.size()).trimmed().isEmpty());
+    // In words: the engine's text goes to the log.
+    EXPECT_FALSE(f->messages.shown.first().contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+        << f->messages.shown.first().toStdString();
 
     bringServerBack(*business);
     f->messages.shown.clear();
@@ -341,6 +346,27 @@ TEST_P(LoginLogicTest, LoggingInAgainAfterALostServerConnectionConnectsAgain)
     f->dm->ExecInTransaction(QStringLiteral("update 操作员 set 代码='779' where 操作员='clerk'"));
     EXPECT_EQ(business->scalar(QStringLiteral("select 代码 from 操作员 where 操作员='clerk'")),
               QStringLiteral("779"));
+}
+
+// The server ended the idle business connection (an administrator, a restart): logging in
+// again works at the first try, on the connection the windows hold.
+TEST_P(LoginLogicTest, LoggingInAfterTheServerEndedAnIdleConnectionWorksAtTheFirstTry)
+{
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "only a server connection can be ended";
+    const QString clerk = QStringLiteral("clerk"), password = QStringLiteral("pw");
+    f->session.DeploymentType = Lan;
+    f->session.ServerName = QStringLiteral("db-server");
+    ASSERT_EQ(showAndLogIn(clerk, password), Result::LoggedIn);
+    const DatabasePtr business = f->dm->Connection1();
+    const DatabasePtr administrator = Database::open(business->target());
+    administrator->scalar(QStringLiteral("select pg_terminate_backend(:p, 30000)"),
+                          {{"p", business->scalar(QStringLiteral("select pg_backend_pid()"))}});
+
+    f->messages.shown.clear();
+    EXPECT_EQ(showAndLogIn(clerk, password), Result::LoggedIn);
+    EXPECT_TRUE(f->messages.shown.isEmpty()) << f->messages.shown.join(u'\n').toStdString();
+    EXPECT_EQ(f->dm->Connection1(), business);
 }
 
 TEST_P(LoginLogicTest, AnOlderAccountSetIsBroughtUpToDateBeforeTheLoginUsesIt)

@@ -162,6 +162,8 @@ TEST_P(StartUpTest, LanClientKindRewritesTheTypeBeforeItIsRead)
     makeStandalone();
     setSettings(StandAlone);
     setClientKind(QStringLiteral("局域网客户端"));
+    QSettings(installation->programSettingsFile(), QSettings::IniFormat)
+        .setValue(QStringLiteral("Connection/ServerWaitSeconds"), 12);
     ASSERT_TRUE(start()) << messages.shown.join(u'\n').toStdString();
     EXPECT_EQ(storedType(), Lan);
     EXPECT_EQ(session.DeploymentType, Lan);
@@ -171,6 +173,9 @@ TEST_P(StartUpTest, LanClientKindRewritesTheTypeBeforeItIsRead)
     ASSERT_EQ(connected.size(), 1u);
     EXPECT_EQ(connected[0].host, QStringLiteral("db-server"));
     EXPECT_EQ(connected[0].database, QStringLiteral("shop"));
+    // The server wait of qoln.ini reaches the business connection and the login's.
+    EXPECT_EQ(connected[0].serverWaitSeconds, 12);
+    EXPECT_EQ(session.ServerWaitSeconds, 12);
 }
 
 TEST_P(StartUpTest, InternetClientFindsItsHostInTheRemoteCatalog)

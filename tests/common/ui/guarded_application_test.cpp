@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <thread>
+
 namespace {
 
 GuardedApplication *application()
@@ -80,4 +83,32 @@ int main(int argc, char **argv)
     GuardedApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// Every window shows the wait cursor while a call of the program's own thread waits on the
+// database server; it is set once for the calls of one step and put back when the program is
+// back in its event loop. A call of another thread shows nothing.
+TEST(GuardedApplication, ShowsTheWaitCursorWhileTheProgramWaitsOnTheServer)
+{
+    ServerWaitObserver *observer = CurrentServerWaitObserver();
+    ASSERT_TRUE(observer);
+    const auto cursor = [] {
+        const QCursor *shown = QGuiApplication::overrideCursor();
+        return shown ? std::optional<Qt::CursorShape>(shown->shape()) : std::nullopt;
+    };
+    observer->serverWaitStarted();
+    EXPECT_EQ(cursor(), Qt::WaitCursor);
+    observer->serverWaitEnded();
+    observer->serverWaitStarted();
+    observer->serverWaitEnded();
+    EXPECT_EQ(cursor(), Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cursor(), std::nullopt);
+
+    std::thread([observer] {
+        observer->serverWaitStarted();
+        observer->serverWaitEnded();
+    }).join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cursor(), std::nullopt);
 }

@@ -128,6 +128,11 @@ TEST_P(TransactionTest, StatementsRefusedInsideATransactionAreReleasedAfterTheRo
     const auto prepared = [&] {
         return db->scalar(QStringLiteral("select count(*) from pg_prepared_statements")).toInt();
     };
+    {
+        // Kept: the statements every transaction runs.
+        Transaction first(*db);
+        first.commit();
+    }
     const int before = prepared();
     for (int save = 0; save < 100; ++save) {
         try {
