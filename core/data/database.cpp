@@ -361,6 +361,9 @@ void Database::reconnect()
 
 bool Database::endedWhileIdle() const
 {
+    // A SQLite file is never ended by anyone else; its statements skip the driver's handle.
+    if (engine() != Engine::PostgreSQL)
+        return false;
     PGconn *connection = PgConnectionOf(*m_driver);
     if (!connection || PQtransactionStatus(connection) != PQTRANS_IDLE)
         return false;
