@@ -2,6 +2,7 @@
 
 #include "admin/operator_management.h"
 
+#include "common/login/rights.h"
 #include "common/routines/data_module.h"
 #include "common/routines/numbering.h"
 #include "common/routines/passwords.h"
@@ -60,6 +61,11 @@ OperatorRights::OperatorRights(Session &session, DataModule &dm, Messages &messa
 Database &OperatorRights::db()
 {
     return *m_dm.Connection1();
+}
+
+bool OperatorRights::mayAct()
+{
+    return CheckRight(m_session, db(), m_messages, RightsWindowRight);
 }
 
 QString OperatorRights::excludedRightsList() const
@@ -158,7 +164,7 @@ bool OperatorRights::mayChange(int operatorId)
 
 bool OperatorRights::mayChangeRights(bool listReady)
 {
-    if (m_modifying || !operatorSelected() || !listReady)
+    if (!mayAct() || m_modifying || !operatorSelected() || !listReady)
         return false;
     return mayChange(m_selectedOperatorId);
 }
@@ -170,10 +176,13 @@ void OperatorRights::withdraw(int right)
     reloadRights();
 }
 
-void OperatorRights::PrepareNewOperator()
+bool OperatorRights::PrepareNewOperator()
 {
+    if (!mayAct())
+        return false;
     m_messages.ShowInfo(QStringLiteral("新增操作员后请退出权限分配页面重新进入再分配使用权限~！"));
     m_session.FormMode = 2;
+    return true;
 }
 
 void OperatorRights::OperatorDialogClosed()
@@ -185,7 +194,7 @@ void OperatorRights::OperatorDialogClosed()
 
 bool OperatorRights::BeginModify()
 {
-    if (m_modifying || !hasRows(operators))
+    if (!mayAct() || m_modifying || !hasRows(operators))
         return false;
     if (!mayChange(operators.asInt(QStringLiteral("编号"))))
         return false;
@@ -198,7 +207,7 @@ bool OperatorRights::BeginModify()
 
 bool OperatorRights::PostModify()
 {
-    if (!m_modifying)
+    if (!m_modifying || !mayAct())
         return false;
     const QString name = operators.asString(QStringLiteral("操作员")).trimmed();
     if (const QString refusal = OperatorNameRefusal(name); !refusal.isEmpty()) {
@@ -241,7 +250,7 @@ void OperatorRights::leaveModify()
 
 bool OperatorRights::DeleteOperator()
 {
-    if (m_modifying || !hasRows(operators))
+    if (!mayAct() || m_modifying || !hasRows(operators))
         return false;
     const int id = operators.asInt(QStringLiteral("编号"));
     if (id == SystemOperatorId) {
@@ -267,7 +276,7 @@ bool OperatorRights::DeleteOperator()
 
 bool OperatorRights::ResetPassword()
 {
-    if (m_modifying || !hasRows(operators))
+    if (!mayAct() || m_modifying || !hasRows(operators))
         return false;
     const int id = operators.asInt(QStringLiteral("编号"));
     const QString name = operators.asString(QStringLiteral("操作员"));
@@ -285,13 +294,15 @@ bool OperatorRights::ResetPassword()
 
 bool OperatorRights::MayAssignPassCode()
 {
-    if (m_modifying || !hasRows(operators))
+    if (!mayAct() || m_modifying || !hasRows(operators))
         return false;
     return mayChange(operators.asInt(QStringLiteral("编号")));
 }
 
 bool OperatorRights::ClearMachineNumbers()
 {
+    if (!mayAct())
+        return false;
     // Running clients keep their numbers in memory; a machine that logs in next could be given
     // one of them and write the same document numbers.
     if (m_messages.AskYesNoIsNo(

@@ -21,6 +21,9 @@ public:
     // Rights that only the system operator sees in the catalogue.
     static const QList<int> &RightsHiddenFromCatalogue();
     static constexpr int SystemOperatorId = 1000;
+    // The right that opens this window; every action asks for it again when pressed, so that
+    // a window left open never acts for an operator without it.
+    static constexpr int RightsWindowRight = 25;
 
     OperatorRights(Session &session, DataModule &dm, Messages &messages);
     OperatorRights(const OperatorRights &) = delete;
@@ -46,8 +49,8 @@ public:
     bool includesDisabled() const { return m_disabledPart.isEmpty(); }
 
     // 新增: tells the operator to reopen the window afterwards and sets FormMode for the
-    // operator dialog.
-    void PrepareNewOperator();
+    // operator dialog; false when refused.
+    bool PrepareNewOperator();
     // After the operator dialog closed.
     void OperatorDialogClosed();
     // 修改: false when refused; the operator row is then being edited.
@@ -82,6 +85,8 @@ public:
 
 private:
     Database &db();
+    // The acting operator holds RightsWindowRight (a refusal tells which right is missing).
+    bool mayAct();
     void operatorScrolled();
     void groupScrolled();
     void applyOperatorFilter();
@@ -90,8 +95,9 @@ private:
     void leaveModify();
     // Only the system operator changes the system operator's row, password or rights.
     bool mayChange(int operatorId);
-    // The rights actions: not while modifying, only with a selected operator whose rights
-    // this operator may change and a list to act on.
+    // The rights actions: only for an operator holding the window's right, not while
+    // modifying, only with a selected operator whose rights this operator may change and a
+    // list to act on.
     bool mayChangeRights(bool listReady);
     void withdraw(int right);
     bool operatorSelected() const { return m_selectedOperatorId != 0; }

@@ -257,7 +257,10 @@ void Tuserqxfrm::modifyButtonClicked()
 
 void Tuserqxfrm::newOperator()
 {
-    m_logic.PrepareNewOperator();
+    bool mayAdd = false;
+    guarded([this, &mayAdd] { mayAdd = m_logic.PrepareNewOperator(); });
+    if (!mayAdd)
+        return;
     TLoginChangeFrm dialog(m_session, m_dm, m_messages, m_legacyPrefix, this);
     dialog.exec();
     guarded([this] { m_logic.OperatorDialogClosed(); });

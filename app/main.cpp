@@ -78,6 +78,7 @@ int main(int argc, char *argv[])
 
     TLoginFrm dialog(login, &window);
     loginDialog = &dialog;
+    login.setCloseEarlierWindows([&window, &dialog] { return window.closeWindows(&dialog); });
     QObject::connect(&dialog, &TLoginFrm::loggedIn, &window, &MainWindow::showLogin);
     // Closing the dialog before anybody has logged in ends the program.
     switch (dialog.run()) {

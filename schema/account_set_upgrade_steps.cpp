@@ -476,6 +476,20 @@ void addHeldStock(Database &db)
     RebuildHeldStock(db);
 }
 
+// Sets whose catalogue listed the returns' print under 采购管理, so that the group grant of
+// 销售管理 left sales returns unprintable, and whose sales and till report rights did not say
+// that those reports show purchase cost and profit: those rows as a new set has them.
+void updateRightsCatalogue(Database &db)
+{
+    static const QRegularExpression rows(QStringLiteral("VALUES \\((30|60|170|172),"));
+    for (const QString &statement :
+         SchemaBuilder::statementsOf(QStringLiteral("rights_seed.sql")).filter(rows)) {
+        db.exec(QStringLiteral("delete from 权限明细 where 编号=:n"),
+                {{QStringLiteral("n"), rows.match(statement).captured(1).toInt()}});
+        db.execDirect(statement);
+    }
+}
+
 } // namespace
 
 const SchemaUpgradeSteps &AccountSetUpgradeSteps()
@@ -545,6 +559,8 @@ const SchemaUpgradeSteps &AccountSetUpgradeSteps()
         {55, QStringLiteral("商品流通日期索引包含单号"), true, carryNumberInGoodsFlowDayIndex},
         // The goods flow's statements name the index on SQLite: a set without it cannot list.
         {56, QStringLiteral("单机账套建立按商品编号读取品名的索引"), false, addGoodsNameByKeyIndex},
+        {57, QStringLiteral("权限目录：打印退货单归入销售管理，报表权限注明显示成本和利润"), false,
+         updateRightsCatalogue},
     };
     return steps;
 }

@@ -227,22 +227,29 @@ void MainWindow::showLogin(const QString &caption, const QString &operatorText)
     m_operator->setText(operatorText);
 }
 
-void MainWindow::closeEvent(QCloseEvent *event)
+bool MainWindow::closeWindows(const QWidget *keep)
 {
     const QList<QMdiSubWindow *> children = m_area->subWindowList();
     for (QMdiSubWindow *child : children)
         child->close();
-    const QList<QWidget *> windows = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    for (QWidget *window : windows) {
-        if (window->isWindow() && window->isVisible())
-            window->close();
+    QList<QWidget *> windows;
+    for (QWidget *window : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (window->isWindow() && window->isVisible() && window != keep)
+            windows.append(window);
     }
+    for (QWidget *window : windows)
+        window->close();
     bool refused = false;
     for (QMdiSubWindow *child : m_area->subWindowList())
         refused = refused || child->isVisible();
     for (QWidget *window : windows)
-        refused = refused || (window->isWindow() && window->isVisible());
-    if (refused) {
+        refused = refused || window->isVisible();
+    return !refused;
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!closeWindows()) {
         event->ignore();
         return;
     }

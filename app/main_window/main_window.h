@@ -60,6 +60,10 @@ public:
     // After a login: the caption names the branch, edition and deployment (the product's name
     // follows it), the status line the operator.
     void showLogin(const QString &caption, const QString &operatorText);
+    // Closes the work area's windows and the windows of their own, each asked as when it is
+    // closed by hand (one being edited refuses and stays open); `keep`, the login dialog of a
+    // change of operator, stays. False when a window stayed open.
+    bool closeWindows(const QWidget *keep = nullptr);
 
 protected:
     // Every open window is asked first; one that refuses (a document being edited) keeps the

@@ -200,6 +200,10 @@ void TLoginFrm::logIn()
     case LoginLogic::Result::Refused:
         refreshState();
         return;
+    case LoginLogic::Result::WindowsKept:
+        // The window that stayed open has said why; its operator carries on.
+        reject();
+        return;
     }
 }
 

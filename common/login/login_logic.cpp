@@ -470,6 +470,9 @@ LoginLogic::Result LoginLogic::logIn(const QString &operatorName, const QString 
             next.MachineNo = *machineNo;
         }
 
+        // Last, after every refusal: a window asked to close may save under the earlier operator.
+        if (m_everLoggedIn && m_closeEarlierWindows && !m_closeEarlierWindows())
+            return Result::WindowsKept;
         switchLookupsTo(m_candidate, next.DeploymentType);
         m_mainCaption =
             MainWindowCaption(next.CurrentBranchName, next.EditionName, next.DeploymentType);

@@ -31,11 +31,20 @@ class LoginLogic {
 public:
     enum class Prepared { Ready, Terminate };
     enum class PassCode { Empty, NotFound, Found };
-    enum class Result { LoggedIn, NoOperator, WrongPassword, Refused };
+    // WindowsKept: a window of the earlier operator would not close; he stays logged in.
+    enum class Result { LoggedIn, NoOperator, WrongPassword, Refused, WindowsKept };
 
     LoginLogic(Installation installation, Session &session, DataModule &dm, Messages &messages,
                LoginSettings settings, LoginEnvironment environment);
     ~LoginLogic();
+
+    // A change of operator closes the earlier operator's windows once the next operator's
+    // password is right and before anything of the session changes, so that no window opened
+    // under the earlier operator's rights works for the next one; false when one stayed open.
+    void setCloseEarlierWindows(std::function<bool()> closeWindows)
+    {
+        m_closeEarlierWindows = std::move(closeWindows);
+    }
 
     // The dialog is shown: runs the login path of the deployment type. Terminate: the program
     // must end (the message has been shown).
@@ -106,6 +115,7 @@ private:
     LoginEnvironment m_env;
 
     bool m_everLoggedIn = false;
+    std::function<bool()> m_closeEarlierWindows;
     // Dialog-local state, committed to the session by a successful login.
     bool m_ready = false;
     bool m_dateMismatch = false;

@@ -109,6 +109,26 @@ TEST_P(OperatorRightsTest, GroupGrantReplacesTheGroupAndSkipsTheOneByOneRights)
     EXPECT_EQ(messages.log.last().caption, QStringLiteral("警告!"));
 }
 
+// A sales clerk given the 销售管理 group can print the sales returns he writes; the owner who
+// grants the sales and till reports reads in the catalogue that they show cost and profit.
+TEST_P(OperatorRightsTest, TheCatalogueGroupsTheReturnsPrintWithSalesAndWarnsOfCostInReports)
+{
+    const int id = addOperator(QStringLiteral("销售员"));
+    auto window = openWindow();
+    select(*window, id, 4);
+    ASSERT_TRUE(window->GrantGroup());
+    for (int right : {31, 32, 30})
+        EXPECT_EQ(grantedRights(id).count(right), 1u) << right;
+
+    select(*window, id, 9);
+    for (int right : {170, 172}) {
+        ASSERT_TRUE(window->catalogue.locate(QStringLiteral("编号"), right));
+        EXPECT_TRUE(window->catalogue.asString(QStringLiteral("说明"))
+                        .contains(QStringLiteral("显示进货成本和利润")))
+            << right;
+    }
+}
+
 TEST_P(OperatorRightsTest, GrantAllReplacesEverythingAndRevokeAllEmptiesIt)
 {
     const int id = addOperator(QStringLiteral("张三"));
@@ -162,7 +182,9 @@ TEST_P(OperatorRightsTest, SingleRightsAreAddedOnceAndWithdrawnFromEitherList)
 
 TEST_P(OperatorRightsTest, OnlyTheSystemOperatorChangesTheSystemOperator)
 {
-    actAs(addOperator(QStringLiteral("管理员乙")));
+    const int admin = addOperator(QStringLiteral("管理员乙"));
+    grant(admin, {OperatorRights::RightsWindowRight});
+    actAs(admin);
     auto window = openWindow();
     select(*window, 1000, 1);
     const std::pair<const char *, std::function<bool()>> actions[] = {
@@ -182,6 +204,55 @@ TEST_P(OperatorRightsTest, OnlyTheSystemOperatorChangesTheSystemOperator)
     EXPECT_FALSE(window->isModifying());
     EXPECT_EQ(storedText("密码", 1000), QString());
     EXPECT_TRUE(grantedRights(1000).empty());
+}
+
+// The window may have been opened by another operator: whoever presses a button needs the
+// window's right at that moment. Without it every action is refused with the missing right
+// and nothing changes; the right alone is enough for all of them.
+TEST_P(OperatorRightsTest, EveryActionNeedsTheWindowsRightOfWhoeverPressesIt)
+{
+    const int cashier = addOperator(QStringLiteral("收银员"));
+    const int clerk = addOperator(QStringLiteral("张三"), 1, HashPassword(QStringLiteral("abc")));
+    grant(clerk, {36});
+    auto window = openWindow();
+    select(*window, clerk, 1);
+    ASSERT_TRUE(window->catalogue.locate(QStringLiteral("编号"), 36));
+    ASSERT_TRUE(window->rights.locate(QStringLiteral("权限编号"), 36));
+    const std::pair<const char *, std::function<bool()>> actions[] = {
+        {"new operator", [&] { return window->PrepareNewOperator(); }},
+        {"modify", [&] { return window->BeginModify(); }},
+        {"delete", [&] { return window->DeleteOperator(); }},
+        {"reset password", [&] { return window->ResetPassword(); }},
+        {"pass code", [&] { return window->MayAssignPassCode(); }},
+        {"machine numbers", [&] { return window->ClearMachineNumbers(); }},
+        {"add right", [&] { return window->AddRight(); }},
+        {"remove right", [&] { return window->RemoveRight(); }},
+        {"withdraw granted", [&] { return window->RemoveGrantedRight(); }},
+        {"grant group", [&] { return window->GrantGroup(); }},
+        {"revoke group", [&] { return window->RevokeGroup(); }},
+        {"grant all", [&] { return window->GrantAll(); }},
+        {"revoke all", [&] { return window->RevokeAll(); }},
+    };
+    actAs(cashier); // the operator changed while the window stayed open
+    for (const auto &[name, action] : actions) {
+        messages = RecordedMessages();
+        EXPECT_FALSE(action()) << name;
+        ASSERT_EQ(messages.shown.size(), 1) << name;
+        EXPECT_TRUE(messages.shown[0].startsWith(QStringLiteral("需增加权限：")) &&
+                    messages.shown[0].contains(QStringLiteral("【权限编号：25】")))
+            << name << " " << messages.shown[0].toStdString();
+        EXPECT_TRUE(messages.asked.isEmpty()) << name;
+    }
+    EXPECT_EQ(grantedRights(clerk), std::set<int>{36});
+    EXPECT_TRUE(grantedRights(cashier).empty());
+    EXPECT_TRUE(VerifyPassword(storedText("密码", clerk), QStringLiteral("abc"), {}));
+    EXPECT_FALSE(window->isModifying());
+    EXPECT_EQ(session.FormMode, 1);
+
+    grant(cashier, {OperatorRights::RightsWindowRight});
+    messages = RecordedMessages();
+    EXPECT_TRUE(window->GrantGroup());
+    EXPECT_EQ(grantedRights(clerk), catalogueRights(1, true));
 }
 
 TEST_P(OperatorRightsTest, TheSystemOperatorMayChangeItselfButNeverDeleteItself)

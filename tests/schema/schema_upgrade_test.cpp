@@ -1167,6 +1167,28 @@ TEST_P(SchemaUpgradeTest, ASetWithSalesBillsGetsTheirDailyTotalsPerCustomer)
                            QStringLiteral("2024-06-02|2|8|1|12345|0|0|12345|10000")}));
 }
 
+// A set whose catalogue kept the returns' print under 采购管理 and said nothing of cost in the
+// sales and till report rights: those rows as a new set has them, operators' grants untouched.
+TEST_P(SchemaUpgradeTest, ASetGetsTheReturnsPrintUnderSalesAndTheReportRightsSayingTheyShowCost)
+{
+    DatabasePtr db = openTestAccountSet(GetParam());
+    const QString catalogue = QStringLiteral("select 编号,明细,说明,组别,排列 from 权限明细 where "
+                                             "编号 in (30,60,170,172) order by 编号");
+    const QStringList newSetRows = rows(*db, catalogue);
+    db->exec(QStringLiteral("update 权限明细 set 组别=3, 说明='打印采购退货单、销售退货单' "
+                            "where 编号=30"));
+    db->exec(QStringLiteral("update 权限明细 set 排列=15 where 编号=60"));
+    db->exec(QStringLiteral("update 权限明细 set 说明='销售订单、销售明细、汇总及利润报表' "
+                            "where 编号=170"));
+    db->exec(QStringLiteral("insert into gyqxmx(gyno,qxno) values (1001,30),(1001,170)"));
+    ASSERT_NE(rows(*db, catalogue), newSetRows);
+    SetAccountSetVersion(*db, 56);
+    EXPECT_EQ(UpgradeAccountSet(*db), stepsAfter(56));
+    EXPECT_EQ(rows(*db, catalogue), newSetRows);
+    EXPECT_EQ(rows(*db, QStringLiteral("select qxno from gyqxmx where gyno=1001 order by qxno")),
+              (QStringList{QStringLiteral("30"), QStringLiteral("170")}));
+}
+
 TEST_P(SchemaUpgradeTest, AFailingStepLeavesTheSetAsTheStepsBeforeLeftIt)
 {
     DatabasePtr db = openTestAccountSet(GetParam());

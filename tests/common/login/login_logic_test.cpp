@@ -220,6 +220,34 @@ TEST_P(LoginLogicTest, PickingTheAdministratorAndCancellingLeavesTheSession)
     EXPECT_EQ(f->session.CurrentOperatorId, before.CurrentOperatorId);
 }
 
+// The earlier operator's windows are closed only at a change of operator whose password is
+// right; while one of them stays open the earlier operator stays logged in.
+TEST_P(LoginLogicTest, AChangeOfOperatorClosesTheEarlierWindowsOrKeepsTheEarlierOperator)
+{
+    int asked = 0;
+    bool windowsClose = false;
+    f->logic().setCloseEarlierWindows([&] {
+        ++asked;
+        return windowsClose;
+    });
+    ASSERT_EQ(showAndLogIn(QStringLiteral("clerk"), QStringLiteral("pw")), Result::LoggedIn);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(showAndLogIn(QStringLiteral("系统管理员"), QStringLiteral("x")),
+              Result::WrongPassword);
+    EXPECT_EQ(asked, 0);
+
+    EXPECT_EQ(f->logic().logIn(QStringLiteral("系统管理员"), QString()), Result::WindowsKept);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(f->session.OperatorName, QStringLiteral("clerk"));
+    EXPECT_EQ(f->session.AllBranchesFlag, 0);
+    EXPECT_EQ(f->logic().statusText(), QStringLiteral("     登陆用户: clerk"));
+
+    windowsClose = true;
+    EXPECT_EQ(f->logic().logIn(QStringLiteral("系统管理员"), QString()), Result::LoggedIn);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(f->session.CurrentOperatorId, 1000);
+}
+
 TEST_P(LoginLogicTest, DisabledOperatorCannotComeInByPassCode)
 {
     ASSERT_EQ(f->logic().show(), Prepared::Ready);
