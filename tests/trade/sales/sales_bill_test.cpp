@@ -1,5 +1,6 @@
 #include "core/data/transaction.h"
 #include "schema/schema_builder.h"
+#include "schema/stock_shortage.h"
 #include "tests/trade/sales/sales_fixture.h"
 #include "trade/sales/serial_numbers.h"
 
@@ -475,7 +476,7 @@ TEST_P(SalesBillTest, TwoDesksSellingTheLastStock)
     other.messages.answers = {Answer::Yes};
     EXPECT_FALSE(other.frame->Save());
     ASSERT_EQ(other.messages.shown.size(), 1);
-    EXPECT_TRUE(other.messages.shown[0].startsWith(QStringLiteral("本仓库存不足")));
+    EXPECT_EQ(other.messages.shown[0], StockShortTextOf(QStringLiteral("螺丝")));
     EXPECT_EQ(other.frame->editState(), EditState::New);
     EXPECT_EQ(other.frame->lines().recordCount(), 1);
     EXPECT_EQ(stock().toString(2), QStringLiteral("5.00"));
