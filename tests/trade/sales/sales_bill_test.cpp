@@ -292,9 +292,16 @@ TEST_P(SalesBillTest, AddSalesLine)
     // 1 + 10 taken: a grid edit of the pieces to 10 passes, to 11 is refused.
     Dataset &lines = desk->frame->lines();
     ASSERT_TRUE(lines.locate(QStringLiteral("单位编号"), 11));
+    const Money stored = lines.asMoney(QStringLiteral("数量"));
     lines.edit();
     lines.setValue(QStringLiteral("数量"), 11);
-    EXPECT_THROW(lines.post(), DatasetAbort);
+    desk->messages.shown.clear();
+    EXPECT_FALSE(desk->frame->PostLineEdit());
+    EXPECT_EQ(desk->messages.shown, QStringList{StockShortText});
+    // The refused quantity leaves the cell: it shows the stored one again, as the totals do.
+    EXPECT_FALSE(lines.isEditing());
+    EXPECT_EQ(lines.asMoney(QStringLiteral("数量")), stored);
+    lines.edit();
     lines.setValue(QStringLiteral("数量"), 10);
     lines.post();
     desk->frame->Cancel();
