@@ -3,6 +3,7 @@
 #include "core/data/database.h"
 #include "core/data/db_error.h"
 #include "schema/posting_service.h"
+#include "schema/stock_shortage.h"
 
 const PostingKind &PurchaseOrderPosting()
 {
@@ -99,13 +100,7 @@ const PostingKind &PurchaseReturnPosting()
                           {{"n", number}})
                     .isValid())
                 return;
-            if (db.scalar(QStringLiteral("select 1 from 仓库库存 s inner join 进货退货主表 h on "
-                                         "h.仓号=s.仓库编号 where h.单号=:n and s.数量<0 and "
-                                         "s.商品编号 in (select 商品编号 from 进货退货明细 where "
-                                         "单号=:n)"),
-                          {{"n", number}})
-                    .isValid())
-                throw DbError(StockShortText);
+            RefuseStockShortage(db, PurchaseReturnPosting(), number, true);
         };
         return back;
     }();

@@ -14,8 +14,5 @@ const PostingKind &PurchaseOrderPosting();
 const PostingKind &PurchaseReceiptPosting();
 const PostingKind &PurchaseReturnPosting();
 
-// Refusal of a return that takes more than the warehouse holds.
-inline const QString StockShortText =
-    QStringLiteral("本仓库存不足，禁止出库，请先检查是否进仓~!如要负数库存出仓请设置系统基本参数");
 // Refusal of deleting an order of which something was received.
 inline const QString OrderReceivedText = QStringLiteral("订单已有进货记录,不能删除!");

@@ -90,7 +90,8 @@ public:
     bool QuantityRefused(Money quantity) const;
     bool DeleteLine();
     // Enter in the line grid: a line changed in place is written, unless its checks refuse
-    // (the operator was told); false when nothing was written.
+    // (the operator was told) and the line returns to what it was; false when nothing was
+    // written.
     bool PostLineEdit();
     // 7. Totals of the lines shown. A line whose quantity, price or amount cannot be read,
     // or an amount beyond what money columns hold, makes them unusable: `refusal` says why

@@ -3,6 +3,7 @@
 #include "common/report/document_marks.h"
 #include "common/report/report_source.h"
 #include "common/routines/data_module.h"
+#include "common/routines/standard_messages.h"
 #include "core/data/sql_name.h"
 
 #include <algorithm>
@@ -16,6 +17,10 @@ PrintOutcome DocumentFrame::Print(int format, bool design)
 {
     if (!m_report || format < 0 || format >= m_kind.printFormats.size())
         return PrintOutcome::NoTemplate;
+    // Without a document shown an empty form would print; a list that could not be read was
+    // told already.
+    if (!m_header->isOpen() || IsEmptyData(m_messages, *m_header))
+        return PrintOutcome::NotPrinted;
     const PrintFormat &chosen = m_kind.printFormats.at(format);
     PrintJob job;
     job.right = m_kind.rights.print;

@@ -371,17 +371,16 @@ bool DocumentFrame::PostLineEdit()
 {
     if (!m_lines->isEditing())
         return false;
-    // The line stays being changed until its quantity is one the kind takes.
-    bool refused = false;
-    const bool posted = changeLines([this, &refused] {
-        refused =
-            m_kind.positiveQuantities && QuantityRefused(m_lines->asMoney(QStringLiteral("数量")));
-        if (!refused)
-            m_lines->post();
-    });
+    const bool refused =
+        m_kind.positiveQuantities && QuantityRefused(m_lines->asMoney(QStringLiteral("数量")));
     if (refused)
         m_messages.ShowInfo(m_kind.texts.noQuantity);
-    return posted && !refused;
+    if (!refused && changeLines([this] { m_lines->post(); }))
+        return true;
+    // A change refused (here or by the kind's own line rule) is undone, so that the cell shows
+    // the stored line again, as the totals do.
+    m_lines->cancel();
+    return false;
 }
 
 bool DocumentFrame::DeleteLine()

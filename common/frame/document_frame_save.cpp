@@ -123,6 +123,8 @@ bool DocumentFrame::save()
     }
     m_loadedNumber = saved;
     returnToBrowse();
+    if (m_kind.reloadedAfterSave)
+        Guarded([this] { ReloadDocument(); });
     if (saved != proposed)
         m_messages.ShowInfo(
             QStringLiteral("单号%1已被其他单据使用，本单据已保存为%2。").arg(proposed, saved));

@@ -324,6 +324,9 @@ struct DocumentDescriptor {
     // all are read, the totals are the stored lines' count and quantity and the amount column,
     // which the save and the document's postings keep equal to the lines' total.
     bool pagedStoredLines = false;
+    // The postings write into the document itself (an order's completion, counted from what
+    // was received against it): after a save the window shows the document as stored.
+    bool reloadedAfterSave = false;
     // The search box finds a document by number or by the name of its partner (编号, 名称 of
     // the partner table), or of its warehouse (仓库资料.仓库名字; the list: the branch's).
     SearchBy searchBy = SearchBy::Partner;

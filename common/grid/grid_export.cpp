@@ -270,7 +270,8 @@ ExportOutcome WriteSpreadsheet(const QAbstractItemModel &model, const QList<Expo
 {
     XlsxSheetWriter book(path);
     if (!book.isOpen())
-        return {ExportStatus::Failed, QStringLiteral("无法创建文件 %1").arg(path)};
+        return {ExportStatus::Failed,
+                FileNotWrittenText(path, QStringLiteral("the sheet file cannot be opened"))};
     const int header = book.boldFormat();
     QList<int> numberFormats;
     for (const ExportColumn &column : columns)
@@ -330,7 +331,7 @@ ExportOutcome WriteWebPage(const QAbstractItemModel &model, const QList<ExportCo
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return {ExportStatus::Failed, file.errorString()};
+        return {ExportStatus::Failed, FileNotWrittenText(path, file.errorString())};
     QTextStream out(&file);
     out.setEncoding(QStringConverter::Utf8);
     out << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
@@ -361,7 +362,7 @@ ExportOutcome WriteWebPage(const QAbstractItemModel &model, const QList<ExportCo
     out << "</table>\n</body>\n</html>\n";
     out.flush();
     if (file.error() != QFileDevice::NoError)
-        return {ExportStatus::Failed, file.errorString()};
+        return {ExportStatus::Failed, FileNotWrittenText(path, file.errorString())};
     return {};
 }
 

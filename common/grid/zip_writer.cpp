@@ -1,5 +1,7 @@
 #include "common/grid/zip_writer.h"
 
+#include "common/routines/whole_file.h"
+
 #include <QtEndian>
 
 #include <algorithm>
@@ -85,7 +87,7 @@ void ZipWriter::put(const QByteArray &bytes)
     for (qsizetype done = 0; m_error.isEmpty() && done < bytes.size();) {
         const qint64 written = m_file.write(bytes.constData() + done, bytes.size() - done);
         if (written <= 0)
-            fail(QStringLiteral("写入文件失败：%1").arg(m_file.errorString()));
+            fail(FileNotWrittenText(m_file.fileName(), m_file.errorString()));
         else
             done += qsizetype(written);
     }
@@ -193,10 +195,10 @@ void ZipWriter::endMember()
     Put32(sums, member.size);
     const qint64 end = m_file.pos();
     if (!m_file.seek(qint64(member.offset) + LocalHeaderCrcAt))
-        fail(QStringLiteral("写入文件失败：%1").arg(m_file.errorString()));
+        fail(FileNotWrittenText(m_file.fileName(), m_file.errorString()));
     put(sums);
     if (m_error.isEmpty() && !m_file.seek(end))
-        fail(QStringLiteral("写入文件失败：%1").arg(m_file.errorString()));
+        fail(FileNotWrittenText(m_file.fileName(), m_file.errorString()));
 }
 
 void ZipWriter::addMember(const QByteArray &name, const QByteArray &data)
@@ -210,7 +212,7 @@ QString ZipWriter::finish()
 {
     Q_ASSERT(!m_inMember);
     if (!m_file.isOpen())
-        return QStringLiteral("无法创建文件 %1").arg(m_file.fileName());
+        return FileNotWrittenText(m_file.fileName(), m_file.errorString());
     const quint64 directoryAt = quint64(m_file.pos());
     QByteArray directory;
     for (const Member &member : m_members)
@@ -228,7 +230,7 @@ QString ZipWriter::finish()
     Put16(directory, 0); // comment
     put(directory);
     if (m_error.isEmpty() && !m_file.flush())
-        fail(QStringLiteral("写入文件失败：%1").arg(m_file.errorString()));
+        fail(FileNotWrittenText(m_file.fileName(), m_file.errorString()));
     m_file.close();
     return m_error;
 }

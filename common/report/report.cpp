@@ -64,8 +64,7 @@ bool Report::loadFile(const QString &path)
     QString error;
     const auto loaded = LoadTemplateFile(path, &error);
     if (!loaded) {
-        m_messages.ShowInfo(QStringLiteral("打印格式文件无法读取: ") +
-                            QDir::toNativeSeparators(path) + QLatin1Char('\n') + error);
+        m_messages.ShowInfo(TemplateNotReadText(path, error));
         return false;
     }
     m_template = *loaded;

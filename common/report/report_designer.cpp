@@ -283,7 +283,7 @@ void ReportDesigner::openTemplate()
     QString error;
     const auto loaded = LoadTemplateFile(path, &error);
     if (!loaded) {
-        QtMessages(this).ShowInfo(QStringLiteral("打印格式文件无法读取: ") + error);
+        QtMessages(this).ShowInfo(TemplateNotReadText(path, error));
         return;
     }
     m_editor.setTemplate(*loaded);

@@ -1,5 +1,9 @@
 #include "common/report/report_template.h"
 
+#include "common/routines/whole_file.h"
+
+#include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -220,8 +224,15 @@ std::optional<ReportTemplate> TemplateFromJson(const QByteArray &json, QString *
     };
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
-    if (!doc.isObject())
-        return fail(parseError.errorString());
+    if (!doc.isObject()) {
+        // The parser's words are for the log; the operator learns that the file is damaged.
+        qWarning().noquote() << "report template not read:"
+                             << (parseError.error == QJsonParseError::NoError
+                                     ? QStringLiteral("not an object")
+                                     : parseError.errorString())
+                             << "at" << parseError.offset;
+        return fail(DamagedTemplateText);
+    }
     const QJsonObject root = doc.object();
     if (root.value("format").toString() != QLatin1String("qoln-report"))
         return fail(QStringLiteral("不是报表格式文件"));
@@ -268,11 +279,18 @@ std::optional<ReportTemplate> LoadTemplateFile(const QString &path, QString *err
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "report template not opened:" << path << file.errorString();
         if (error)
-            *error = file.errorString();
+            *error = QStringLiteral("文件打不开，可能没有读取它的权限。");
         return std::nullopt;
     }
     return TemplateFromJson(file.readAll(), error);
+}
+
+QString TemplateNotReadText(const QString &path, const QString &reason)
+{
+    return QStringLiteral("打印格式文件无法读取: ") + QDir::toNativeSeparators(path) +
+           QLatin1Char('\n') + reason;
 }
 
 bool SaveTemplateFile(const ReportTemplate &report, const QString &path, QString *error)
@@ -281,7 +299,7 @@ bool SaveTemplateFile(const ReportTemplate &report, const QString &path, QString
     if (!file.open(QIODevice::WriteOnly) || file.write(TemplateToJson(report)) < 0 ||
         !file.commit()) {
         if (error)
-            *error = file.errorString();
+            *error = FileNotWrittenText(path, file.errorString());
         return false;
     }
     return true;

@@ -95,9 +95,14 @@ struct ReportTemplate {
 // The JSON text of a template, and back. Unknown keys are ignored so that older programs read
 // templates saved by newer ones; a text that is not a template gives nullopt and a reason.
 QByteArray TemplateToJson(const ReportTemplate &report);
+// The reason given for a text that is not even a readable layout (cut short, overwritten).
+inline const QString DamagedTemplateText = QStringLiteral(
+    "文件已损坏，内容不是完整的打印格式。请放回备份的格式文件，或重新设计这个格式。");
 std::optional<ReportTemplate> TemplateFromJson(const QByteArray &json, QString *error = nullptr);
 
 std::optional<ReportTemplate> LoadTemplateFile(const QString &path, QString *error = nullptr);
+// What the operator is told of a template at `path` that LoadTemplateFile refused for `reason`.
+QString TemplateNotReadText(const QString &path, const QString &reason);
 // Written through a temporary file, so a failed save keeps the old template.
 bool SaveTemplateFile(const ReportTemplate &report, const QString &path, QString *error = nullptr);
 

@@ -38,6 +38,18 @@ DatabasePtr LocalSettingsFile::open(const Installation &installation)
         throw LocalSettingsError(why.toStdString());
     try {
         DatabasePtr local = Database::open(sqliteAt(file.path()));
+        // The local file is always SQLite; a file without its settings table is told so.
+        const bool hasSettings =
+            local
+                ->scalar(QStringLiteral("select 1 from sqlite_master where type='table' and "
+                                        "name=:t collate nocase"),
+                         {{"t", QStringLiteral("一般数据表")}})
+                .isValid();
+        if (!hasSettings)
+            throw LocalSettingsError(
+                file.wrongContent(QStringLiteral("本机设置文件 %1 中没有设置表“一般数据表”。")
+                                      .arg(file.path()))
+                    .toStdString());
         local->exec(QStringLiteral("select 编号 from 一般数据表 where 编号=1"));
         return local;
     } catch (const DbError &error) {

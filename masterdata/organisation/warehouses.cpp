@@ -27,6 +27,9 @@ WarehouseRules::WarehouseRules(Session &session, DataModule &dm, Messages &messa
     : RegisterRules(session, dm, messages, WarehouseKind(session))
     , m_categories(dm.Connection1())
 {
+    // Computed columns carry no declared type (SQLite): the table shows them as what they are.
+    m_categories.setFieldType(QStringLiteral("数量"), FieldType::quantity(4));
+    m_categories.setFieldType(QStringLiteral("货值"), FieldType::money());
 }
 
 void WarehouseRules::fillDefaults(Dataset &)

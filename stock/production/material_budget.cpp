@@ -3,7 +3,6 @@
 #include "common/routines/data_module.h"
 #include "common/routines/messages.h"
 #include "common/routines/session.h"
-#include "common/routines/standard_messages.h"
 #include "core/data/dialect.h"
 #include "core/data/field_format.h"
 #include "core/data/transaction.h"
@@ -242,8 +241,6 @@ bool MaterialBudgetRules::TakeOrderLine()
 
 PrintOutcome MaterialBudgetRules::Print(bool design)
 {
-    if (IsEmptyData(m_messages, m_frame->header()))
-        return PrintOutcome::NotPrinted;
     return m_frame->Print(0, design);
 }
 

@@ -79,8 +79,6 @@ bool ProductionFormulaRules::Search(const QString &text)
 
 PrintOutcome ProductionFormulaRules::Print(bool design)
 {
-    if (IsEmptyData(m_messages, m_frame->header()))
-        return PrintOutcome::NotPrinted;
     return m_frame->Print(0, design);
 }
 

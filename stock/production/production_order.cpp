@@ -3,7 +3,6 @@
 #include "common/routines/data_module.h"
 #include "common/routines/messages.h"
 #include "common/routines/session.h"
-#include "common/routines/standard_messages.h"
 #include "core/data/dialect.h"
 #include "schema/production_postings.h"
 
@@ -114,8 +113,6 @@ QString ProductionOrderRules::OperatorName(int operatorId) const
 
 PrintOutcome ProductionOrderRules::Print(bool design)
 {
-    if (IsEmptyData(m_messages, m_frame->header()))
-        return PrintOutcome::NotPrinted;
     return m_frame->Print(0, design);
 }
 

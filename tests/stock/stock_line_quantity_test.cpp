@@ -40,13 +40,18 @@ TEST_P(StockLineQuantityTest, EveryStockDocumentRefusesAQuantityBelowZero)
         if (lines.isEmpty())
             addScrews(frame, "5");
         lines.first();
+        const Money before = lines.asMoney(QStringLiteral("数量"));
         lines.edit();
         lines.setValue(QStringLiteral("数量"), QVariant::fromValue(Money::fromInt(-5)));
         messages.shown.clear();
         EXPECT_FALSE(frame.PostLineEdit());
         EXPECT_EQ(messages.shown, QStringList{kind->texts.noQuantity});
-        EXPECT_TRUE(lines.isEditing());
+        // The refused quantity leaves the line: it shows the stored one again.
+        EXPECT_FALSE(lines.isEditing());
+        EXPECT_EQ(lines.asMoney(QStringLiteral("数量")), before);
         // A line that reached the lines another way (written before this rule) stops the save.
+        lines.edit();
+        lines.setValue(QStringLiteral("数量"), QVariant::fromValue(Money::fromInt(-5)));
         lines.post();
         messages.shown.clear();
         EXPECT_FALSE(frame.Save());

@@ -30,6 +30,7 @@ const DocumentDescriptor &SalesOrderRules::Descriptor()
                           << QStringLiteral("件数量") << QStringLiteral("件规格")
                           << QStringLiteral("件单位") << QStringLiteral("完成")
                           << QStringLiteral("完成数量");
+        order.reloadedAfterSave = true;
         order.dateColumns = {QStringLiteral("开单日期"), QStringLiteral("交货日期")};
         order.operatorColumn = QStringLiteral("开单人");
         order.amountColumn = QStringLiteral("订单金额");

@@ -40,6 +40,7 @@ const DocumentDescriptor &PurchaseOrderRules::Descriptor()
         order.numberPrefix = QStringLiteral("K");
         // Received quantities travel with the lines; the save counts them again anyway.
         order.lineColumns << QStringLiteral("完成") << QStringLiteral("完成数量");
+        order.reloadedAfterSave = true;
         order.dateColumns = {QStringLiteral("开单日期"), QStringLiteral("交货日期")};
         order.operatorColumn = QStringLiteral("开单人");
         order.amountColumn = QStringLiteral("订单金额");

@@ -320,8 +320,6 @@ QString QuotationRules::customerName() const
 
 PrintOutcome QuotationRules::Print(int format, bool design)
 {
-    if (IsEmptyData(m_messages, m_frame->header()))
-        return PrintOutcome::NotPrinted;
     return m_frame->Print(format, design);
 }
 

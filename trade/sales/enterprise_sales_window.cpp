@@ -54,9 +54,7 @@ TSellQY_frm::TSellQY_frm(const WindowContext &context, QWidget *parent)
     binder.bind(a3, QStringLiteral("客户编号"), &m_dm.Q_MCustomer, QStringLiteral("编号"),
                 QStringLiteral("名称"));
     SB1 = NamedToolButton("SB1", QStringLiteral("..."));
-    auto *a2 = SalesHeaderBox("a2", 110);
-    binder.bind(a2, QStringLiteral("订单编号"));
-    binder.setReadOnly(a2, true);
+    QLineEdit *a2 = SalesOrderNumberBox(binder);
     // The order fixes the customer until the bill is saved or cancelled.
     QWidget *orderButtons =
         SalesOrderButtons(m_session, m_dm, m_messages, *m_frame, 31, true, [this] {

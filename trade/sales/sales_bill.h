@@ -49,8 +49,6 @@ QStringList DiscountLabels();
 // The shortest decimal text of a rate, as the prints show it ("8.75", "124").
 QString ShortestAmountText(Money value);
 
-// The refusal of a sale that takes out more than the warehouse holds.
-QString SalesNoStockText();
 // An amount rounded up to a whole number, as text ("123.01" → "124").
 QString WholeAmountUp(Money amount);
 

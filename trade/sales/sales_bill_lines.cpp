@@ -6,6 +6,7 @@
 #include "common/routines/session.h"
 #include "common/routines/standard_messages.h"
 #include "core/data/db_error.h"
+#include "schema/stock_shortage.h"
 
 // The sales bill's line rules: which goods a line takes, stock checks, duplicates, units and
 // serial numbers.
@@ -120,7 +121,7 @@ std::optional<QString> SalesBillRules::refusesLine(Messages &messages, LineEntry
     if (stockChecked(goods) &&
         quantity.times(entry.unitRatio > Money() ? entry.unitRatio : Money::fromInt(1)) >
             available(goods)) {
-        messages.ShowInfo(SalesNoStockText());
+        messages.ShowInfo(StockShortText);
         return QStringLiteral("e_quantity");
     }
     const Dataset &lines = m_frame->lines();
@@ -147,7 +148,7 @@ bool SalesBillRules::lineEdited(Dataset &lines)
                                       lines.asMoney(QStringLiteral("数量")));
     if (wanted <= available(goods, lines.recNo()))
         return false;
-    m_messages.ShowInfo(SalesNoStockText());
+    m_messages.ShowInfo(StockShortText);
     return true;
 }
 

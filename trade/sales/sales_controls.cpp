@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSqlQuery>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -32,18 +34,38 @@ constexpr int kNarrowHeaderBox = 40;
 
 class HeaderLineEdit : public QLineEdit {
 public:
-    explicit HeaderLineEdit(int width)
+    // `wholeText`: a text the box never gets too narrow to show whole.
+    explicit HeaderLineEdit(int width, QString wholeText = {})
         : m_width(width)
+        , m_wholeText(std::move(wholeText))
     {
     }
-    QSize sizeHint() const override { return {m_width, QLineEdit::sizeHint().height()}; }
+    QSize sizeHint() const override
+    {
+        return {std::max(m_width, leastWidth()), QLineEdit::sizeHint().height()};
+    }
     QSize minimumSizeHint() const override
     {
-        return {std::min(m_width, kNarrowHeaderBox), QLineEdit::minimumSizeHint().height()};
+        return {leastWidth(), QLineEdit::minimumSizeHint().height()};
     }
 
 private:
+    int leastWidth() const
+    {
+        if (m_wholeText.isEmpty())
+            return std::min(m_width, kNarrowHeaderBox);
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        const QMargins margins = textMargins() + contentsMargins();
+        // The line edit keeps two pixels of its own on either side of the text.
+        const QSize text(fontMetrics().horizontalAdvance(m_wholeText) + 4 + margins.left() +
+                             margins.right(),
+                         fontMetrics().height());
+        return style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, this).width();
+    }
+
     int m_width;
+    QString m_wholeText;
 };
 
 } // namespace
@@ -52,6 +74,16 @@ QLineEdit *SalesHeaderBox(const char *name, int width)
 {
     auto *box = new HeaderLineEdit(width);
     box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+QLineEdit *SalesOrderNumberBox(ControlBinder &binder)
+{
+    // An order number: prefix, branch, date and a four-digit sequence.
+    auto *box = new HeaderLineEdit(110, QStringLiteral("D01202612181001"));
+    box->setObjectName(QStringLiteral("a2"));
+    binder.bind(box, QStringLiteral("订单编号"));
+    binder.setReadOnly(box, true);
     return box;
 }
 

@@ -28,6 +28,8 @@ class QWidget;
 
 // Header boxes of the sales windows, named as the windows' rules and focus texts name them.
 QLineEdit *SalesHeaderBox(const char *name, int width);
+// The read-only box of the bill's 订单编号 (a2), never too narrow for a whole order number.
+QLineEdit *SalesOrderNumberBox(ControlBinder &binder);
 QComboBox *SalesLookupBox(const char *name);
 // A look-up box whose list holds only the rows `narrow` (one of the data module's
 // Filter…Lookup routines) leaves for the operator's branch while it is dropped down.

@@ -47,9 +47,7 @@ TSell_frm::TSell_frm(const WindowContext &context, QWidget *parent)
     ControlBinder &binder = m_view->binder();
 
     const SalesHeaderLookups lookups = BindSalesHeaderLookups(binder, m_dm);
-    a2 = SalesHeaderBox("a2", 110);
-    binder.bind(a2, QStringLiteral("订单编号"));
-    binder.setReadOnly(a2, true);
+    a2 = SalesOrderNumberBox(binder);
     a3 = SalesHeaderBox("a3", 140);
     a3->setReadOnly(true);
     auto *SB1 = NamedToolButton("SB1", QStringLiteral("..."));
@@ -83,7 +81,8 @@ TSell_frm::TSell_frm(const WindowContext &context, QWidget *parent)
     QWidget *orderButtons = SalesOrderButtons(m_session, m_dm, m_messages, *m_frame, 3, false,
                                               [this] { m_rules.CustomerChanged(); });
     // Four captioned columns, so that the header fits beside the number box and the stamps on
-    // a 1024-pixel screen.
+    // a 1024-pixel screen; the order box, as wide as a whole order number, shares the last
+    // column with the row of buttons.
     PlaceSalesHeaderRows(m_view->headerArea(),
                          {
                              {{QStringLiteral("客户"), SideBySide({a3, SB1})},
@@ -94,10 +93,10 @@ TSell_frm::TSell_frm(const WindowContext &context, QWidget *parent)
                               {QStringLiteral("销售员"), lookups.a6},
                               {QStringLiteral("收款期限"), a15},
                               {QStringLiteral("单据流水"), lookups.a24}},
-                             {{QStringLiteral("订单"), SideBySide({a2, orderButtons})},
-                              {QStringLiteral("折扣%"), SideBySide({a10, R1})},
+                             {{QStringLiteral("折扣%"), SideBySide({a10, R1})},
                               {QStringLiteral("税项%"), a11},
-                              {QStringLiteral("开单人员"), lookups.a9}},
+                              {QStringLiteral("开单人员"), lookups.a9},
+                              {QStringLiteral("订单"), SideBySide({a2, orderButtons})}},
                              {{QStringLiteral("备注"), a7},
                               {QString(), SideBySide({c1, c3})},
                               {QStringLiteral("单位"), e_units},

@@ -772,7 +772,6 @@ public:
 
 TEST_P(DocumentFrameTest, PrintingBindsLinesHeaderAndTitle)
 {
-    saveNew(2);
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     ASSERT_TRUE(SaveTemplateFile(ReportTemplate{}, folder.filePath(QStringLiteral("测试单.apt"))));
@@ -780,6 +779,12 @@ TEST_P(DocumentFrameTest, PrintingBindsLinesHeaderAndTitle)
     RecordingOutput output;
     Report report(messages, &output);
     frame->setReport(&report);
+    // No document shown: nothing is printed, and the operator is told why.
+    messages.shown.clear();
+    EXPECT_EQ(frame->Print(0, false), PrintOutcome::NotPrinted);
+    EXPECT_EQ(messages.shown, QStringList{QStringLiteral("没有数据可以进行操作,请先输入数据!")});
+    EXPECT_EQ(output.prints, 0);
+    saveNew(2);
     EXPECT_EQ(frame->Print(0, false), PrintOutcome::Printed);
     EXPECT_EQ(report.dataNames(),
               (QStringList{QStringLiteral("测试明细"), QStringLiteral("测试主表")}));

@@ -177,6 +177,28 @@ TEST_F(GridExportTest, CancelledOrFailedExportLeavesNoFile)
     EXPECT_TRUE(FilesIn().isEmpty());
 }
 
+// An export into a folder that does not exist says so in Chinese words, whatever its kind.
+TEST_F(GridExportTest, AFailedExportIsToldInChineseWords)
+{
+    const QString folder = dir.filePath(QStringLiteral("missing/folder"));
+    for (const int kind : {1, 2}) {
+        SCOPED_TRACE(kind);
+        RecordedMessages messages;
+        ExportInteraction interaction;
+        interaction.messages = &messages;
+        interaction.askFileName = [&](const ExportTarget &target) {
+            return folder + QStringLiteral("/out.") + target.defaultExtension;
+        };
+        EXPECT_TRUE(ExportGrid(*model, ExportColumnsOf(*model), kind, QStringLiteral("x"),
+                               QString(), interaction)
+                        .isEmpty());
+        EXPECT_EQ(messages.shown,
+                  QStringList{QStringLiteral("导出失败：文件夹 %1 不存在，文件没有保存。"
+                                             "请选择一个已有的文件夹。")
+                                  .arg(QDir::toNativeSeparators(folder))});
+    }
+}
+
 // Rows are handed to the sheet a few hundred at a time and written beside the reading: every row
 // arrives in order, and a cancel while batches are still being written leaves no file.
 TEST_F(GridExportTest, ALongSheetHoldsEveryRowInOrderAndACancelMidwayWritesNothing)

@@ -185,8 +185,9 @@ TEST_F(XlsxSheetWriterTest, AFailedOrDroppedSheetLeavesNoFile)
     }
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
-    // The system's reason, also where the limit cut a write short rather than refused it.
-    EXPECT_EQ(failure, QStringLiteral("写入文件失败：") + QString::fromLocal8Bit(strerror(EFBIG)));
+    // Told in the operator's words, also where the limit cut a write short rather than refused
+    // it; the system's reason goes to the log.
+    EXPECT_TRUE(failure.contains(QStringLiteral("磁盘可能已满"))) << failure.toStdString();
     EXPECT_FALSE(QFile::exists(path));
 }
 

@@ -100,6 +100,31 @@ TEST(DatabaseFiles, MissingOrDamagedAreNamedWithTheirCauseAndLeftAsTheyWere)
     }
 }
 
+// A settings file without its settings table (一般数据表) is told as such, with what helps,
+// not as a failed database operation.
+TEST(DatabaseFiles, ASettingsFileWithoutItsTableIsToldWhatItLacks)
+{
+    QTemporaryDir dir;
+    const Installation installation(dir.path());
+    ASSERT_TRUE(CreateStandaloneInstallation(installation));
+    {
+        ConnectionSpec settings;
+        settings.sqlitePath = installation.localSettingsFile();
+        Database::open(settings)->execDirect(QStringLiteral("drop table 一般数据表"));
+    }
+    Session session;
+    RecordedMessages messages;
+    StartUp startUp(installation, session, messages);
+    EXPECT_FALSE(startUp.run());
+    EXPECT_EQ(
+        messages.shown,
+        QStringList{QStringLiteral("本机设置文件 %1 中没有设置表“一般数据表”。")
+                        .arg(installation.localSettingsFile()) +
+                    QStringLiteral("单机使用时可把它移到别处，再运行 qoln-install（scripts/run "
+                                   "启动时会自动运行它），建立新的本机设置；已有的账套不受影"
+                                   "响。")});
+}
+
 // What the messages advise for a stand-alone installation works: with the damaged settings file
 // (and the damaged catalog) moved away, qoln-install makes fresh ones, the account set keeps its
 // data and the login lists it.

@@ -1,6 +1,9 @@
+#include "common/report/report.h"
 #include "common/report/report_engine.h"
 #include "common/report/report_template.h"
 #include "common/report/template_editor.h"
+
+#include "tests/support/recorded_messages.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,15 +69,70 @@ TEST(ReportTemplate, SavedTemplateLoadsBackUnchanged)
     EXPECT_EQ(TemplateToJson(*loaded), TemplateToJson(report));
 }
 
+// The reason is the operator's: a file cut short or overwritten is called damaged in Chinese
+// words, never in the parser's English ("no error occurred" of a text that parses but is no
+// layout).
 TEST(ReportTemplate, TextThatIsNotATemplateIsRefusedWithAReason)
 {
-    const QByteArray cases[] = {"", "{", "[]", R"({"format":"other"})",
-                                R"({"format":"qoln-report","bands":[{"kind":"nonsense"}]})"};
-    for (const QByteArray &text : cases) {
+    const struct {
+        QByteArray text;
+        QString reason;
+    } cases[] = {
+        {"", DamagedTemplateText},
+        {"{", DamagedTemplateText},
+        {"[]", DamagedTemplateText},
+        {"null", DamagedTemplateText},
+        {R"({"format":"qoln-report","title":)", DamagedTemplateText},
+        {R"({"format":"other"})", QStringLiteral("不是报表格式文件")},
+        {R"({"format":"qoln-report","bands":[{"kind":"nonsense"}]})",
+         QStringLiteral("未知的区域类型: nonsense")},
+    };
+    for (const auto &c : cases) {
         QString error;
-        EXPECT_FALSE(TemplateFromJson(text, &error)) << text.constData();
-        EXPECT_FALSE(error.isEmpty()) << text.constData();
+        EXPECT_FALSE(TemplateFromJson(c.text, &error)) << c.text.constData();
+        EXPECT_EQ(error, c.reason) << c.text.constData();
     }
+}
+
+// A damaged template is told naming its file and that it is damaged, in Chinese words only.
+TEST(ReportTemplate, ADamagedTemplateIsToldByNameAndInChineseWords)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("销售单.apt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"format":"qoln-report","bands":[)");
+    file.close();
+    RecordedMessages messages;
+    Report report(messages);
+    EXPECT_FALSE(report.load(dir.path(), QStringLiteral("销售单")));
+    ASSERT_EQ(messages.shown.size(), 1);
+    QString told = messages.shown.constFirst();
+    EXPECT_TRUE(told.contains(QStringLiteral("已损坏"))) << told.toStdString();
+    ASSERT_TRUE(told.contains(QDir::toNativeSeparators(path))) << told.toStdString();
+    told.remove(QDir::toNativeSeparators(path));
+    EXPECT_FALSE(told.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+        << told.toStdString();
+}
+
+// A layout saved, or a report written as PDF, into a folder that does not exist is told so in
+// the words every saved file shares, not in the system's English.
+TEST(ReportTemplate, AFileSavedIntoAMissingFolderIsToldInChineseWords)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("没有的文件夹"));
+    const QString told = QStringLiteral("文件夹 %1 不存在，文件没有保存。请选择一个已有的文件夹。")
+                             .arg(QDir::toNativeSeparators(folder));
+    QString error;
+    EXPECT_FALSE(
+        SaveTemplateFile(everyKindOfItem(), folder + QStringLiteral("/销售单.apt"), &error));
+    EXPECT_EQ(error, told);
+    RecordedMessages messages;
+    Report report(messages);
+    report.setTemplate(everyKindOfItem());
+    error.clear();
+    EXPECT_FALSE(report.writePdf(folder + QStringLiteral("/销售单.pdf"), {}, &error));
+    EXPECT_EQ(error, told);
 }
 
 TEST(ReportTemplate, PageSizesFollowOrientation)

@@ -1,3 +1,4 @@
+#include "core/data/dataset_model.h"
 #include "masterdata/organisation/accounts.h"
 #include "masterdata/organisation/warehouses.h"
 #include "tests/common/frame/account_set_fixture.h"
@@ -174,6 +175,22 @@ TEST_P(AccountsWarehousesTest, CategoriesRankByStockValueForTheBranchOrOneWareho
     ASSERT_TRUE(warehouses->list().locate(QStringLiteral("仓库编号"), 1));
     ASSERT_TRUE(warehouses->LoadWarehouseCategories());
     EXPECT_EQ(warehouses->ChartTitle(), QStringLiteral("仓库现有库存总值：￥6.00"));
+
+    // The table shows each value as money, with its cents, also where it comes out whole, and
+    // the quantity as a quantity.
+    business->exec(QStringLiteral("insert into 商品资料(商品编号,品名,类别,平均价) values "
+                                  "(4,'螺栓','紧固件',17)"));
+    business->exec(QStringLiteral("insert into 仓库库存(商品编号,仓库编号,数量) values (4,1,8)"));
+    ASSERT_TRUE(warehouses->LoadWarehouseCategories());
+    const DatasetModel shown(&categories);
+    QStringList cells;
+    for (int row = 0; row < shown.rowCount(); ++row)
+        for (int column = 0; column < shown.columnCount(); ++column)
+            cells << shown.index(row, column).data().toString();
+    EXPECT_EQ(cells,
+              (QStringList{QStringLiteral("紧固件"), QStringLiteral("8"), QStringLiteral("136.00"),
+                           QStringLiteral("五金"), QStringLiteral("10"), QStringLiteral("5.00"),
+                           QStringLiteral("电子"), QStringLiteral("4"), QStringLiteral("1.00")}));
 }
 
 TEST_P(AccountsWarehousesTest, AnOperatorOfOneBranchPutsRowsOnlyIntoIt)

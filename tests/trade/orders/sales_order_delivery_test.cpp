@@ -119,6 +119,32 @@ TEST_P(SalesOrderDeliveryTest, PickImportAndCompletion)
     EXPECT_TRUE(lines.isEmpty());
 }
 
+// An order changed down to what was delivered is complete: the window shows it, and its line,
+// as soon as the change is saved.
+TEST_P(SalesOrderDeliveryTest, AnOrderCompletedByItsChangeShowsDoneAtOnce)
+{
+    const QString order = savedOrder("C-1");
+    BillSide bill(*desk, false);
+    bill.newBill(order);
+    ASSERT_TRUE(ImportSalesOrderLines(*bill.frame, *desk->dm, desk->messages, false));
+    bill.frame->lines().edit();
+    bill.frame->lines().setValue(QStringLiteral("数量"), 30);
+    bill.frame->lines().post();
+    ASSERT_TRUE(bill.save()) << desk->messages.shown.join(u'|').toStdString();
+
+    DocumentFrame &orders = desk->frame();
+    orders.Open();
+    ASSERT_TRUE(orders.header().locate(QStringLiteral("订单号"), order));
+    ASSERT_TRUE(orders.Modify());
+    orders.lines().edit();
+    orders.lines().setValue(QStringLiteral("件规格"), 10);
+    orders.lines().post();
+    ASSERT_TRUE(desk->save()) << desk->messages.shown.join(u'|').toStdString();
+    EXPECT_EQ(state(), QStringLiteral("30/1/1"));
+    EXPECT_EQ(orders.header().asInt(QStringLiteral("完成")), 1);
+    EXPECT_EQ(orders.lines().asInt(QStringLiteral("完成")), 1);
+}
+
 // The enterprise bill brings the order's delivery data and prepayment with its lines, and lists
 // a goods' open order lines of the customer.
 TEST_P(SalesOrderDeliveryTest, EnterpriseImportAndOpenLinesOfAGoods)

@@ -43,6 +43,21 @@ protected:
         messages.answers = {Answer::Yes};
         ASSERT_TRUE(frame.Delete()) << messages.shown.join(u'|').toStdString();
     }
+    // An order of 20 pieces saved, then a receipt of 5 of them against it.
+    void receiveFiveOfAnOrder()
+    {
+        ASSERT_TRUE(order().New());
+        order().header().setValue(QStringLiteral("客户"), 9);
+        order().header().setValue(QStringLiteral("付款方式"), QStringLiteral("现金"));
+        addLine(order(), "LS", "20", "3");
+        save(order());
+        startReceipt(order().number());
+        ASSERT_TRUE(receipts->ImportOrderLines());
+        receipt().lines().edit();
+        receipt().lines().setValue(QStringLiteral("数量"), 5);
+        receipt().lines().post();
+        save(receipt());
+    }
     // What the story checks after each step, as one line of text.
     QString state()
     {
@@ -158,22 +173,31 @@ TEST_P(PurchaseReceiptTest, AnOrderReceivedInPartsAndTakenBack)
     EXPECT_EQ(value(QStringLiteral("select count(*) from 财_审核")).toInt(), 0);
 }
 
+// An order changed down to what was received is complete: the window shows it, and its line,
+// ticked as soon as the change is saved.
+TEST_P(PurchaseReceiptTest, AnOrderCompletedByItsChangeShowsDoneAtOnce)
+{
+    receiveFiveOfAnOrder();
+    const QString orderNumber = order().number();
+    ASSERT_TRUE(open(order(), orderNumber));
+    EXPECT_EQ(order().header().asInt(QStringLiteral("完成")), 0);
+    ASSERT_TRUE(order().Modify());
+    order().lines().edit();
+    order().lines().setValue(QStringLiteral("数量"), 5);
+    order().lines().post();
+    save(order());
+    EXPECT_EQ(order().number(), orderNumber);
+    EXPECT_EQ(order().header().asInt(QStringLiteral("完成")), 1);
+    EXPECT_EQ(order().lines().asInt(QStringLiteral("完成")), 1);
+    EXPECT_EQ(order().lines().asMoney(QStringLiteral("完成数量")), Money::fromInt(5));
+}
+
 // A receipt against an order changed to complete it (20 of 20 instead of 5) with one table of the
 // save refusing every write: the change fails, and the stored receipt, its postings, the order and
 // the log are as they were.
 TEST_P(PurchaseReceiptTest, AFailureAtAnyStepOfTheSaveLeavesEverythingAsItWas)
 {
-    ASSERT_TRUE(order().New());
-    order().header().setValue(QStringLiteral("客户"), 9);
-    order().header().setValue(QStringLiteral("付款方式"), QStringLiteral("现金"));
-    addLine(order(), "LS", "20", "3");
-    save(order());
-    startReceipt(order().number());
-    ASSERT_TRUE(receipts->ImportOrderLines());
-    receipt().lines().edit();
-    receipt().lines().setValue(QStringLiteral("数量"), 5);
-    receipt().lines().post();
-    save(receipt());
+    receiveFiveOfAnOrder();
     const QString number = receipt().number();
     const auto stored = [&] {
         return state() + u' ' +

@@ -1,4 +1,5 @@
 #include "schema/purchase_postings.h"
+#include "schema/stock_shortage.h"
 #include "tests/trade/purchase/purchase_fixture.h"
 #include "trade/purchase/purchase_return.h"
 
@@ -107,7 +108,8 @@ TEST_P(PurchaseReturnTest, AReturnTakesStockOutAndLeavesADebtOnTheSupplier)
     };
     enter("11");
     EXPECT_FALSE(frame().Save());
-    EXPECT_EQ(messages.shown.last(), StockShortText);
+    // The goods that ran short is named, as on a sales bill.
+    EXPECT_EQ(messages.shown.last(), StockShortTextOf(QStringLiteral("螺丝")));
     EXPECT_EQ(value(QStringLiteral("select count(*) from 进货退货主表")).toInt(), 0);
     frame().Cancel();
 

@@ -1,5 +1,6 @@
 #include "core/data/transaction.h"
 #include "schema/schema_builder.h"
+#include "schema/stock_shortage.h"
 #include "tests/trade/sales/sales_fixture.h"
 #include "trade/sales/serial_numbers.h"
 
@@ -291,9 +292,16 @@ TEST_P(SalesBillTest, AddSalesLine)
     // 1 + 10 taken: a grid edit of the pieces to 10 passes, to 11 is refused.
     Dataset &lines = desk->frame->lines();
     ASSERT_TRUE(lines.locate(QStringLiteral("单位编号"), 11));
+    const Money stored = lines.asMoney(QStringLiteral("数量"));
     lines.edit();
     lines.setValue(QStringLiteral("数量"), 11);
-    EXPECT_THROW(lines.post(), DatasetAbort);
+    desk->messages.shown.clear();
+    EXPECT_FALSE(desk->frame->PostLineEdit());
+    EXPECT_EQ(desk->messages.shown, QStringList{StockShortText});
+    // The refused quantity leaves the cell: it shows the stored one again, as the totals do.
+    EXPECT_FALSE(lines.isEditing());
+    EXPECT_EQ(lines.asMoney(QStringLiteral("数量")), stored);
+    lines.edit();
     lines.setValue(QStringLiteral("数量"), 10);
     lines.post();
     desk->frame->Cancel();
@@ -475,7 +483,7 @@ TEST_P(SalesBillTest, TwoDesksSellingTheLastStock)
     other.messages.answers = {Answer::Yes};
     EXPECT_FALSE(other.frame->Save());
     ASSERT_EQ(other.messages.shown.size(), 1);
-    EXPECT_TRUE(other.messages.shown[0].startsWith(QStringLiteral("本仓库存不足")));
+    EXPECT_EQ(other.messages.shown[0], StockShortTextOf(QStringLiteral("螺丝")));
     EXPECT_EQ(other.frame->editState(), EditState::New);
     EXPECT_EQ(other.frame->lines().recordCount(), 1);
     EXPECT_EQ(stock().toString(2), QStringLiteral("5.00"));

@@ -16,6 +16,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -75,6 +77,35 @@ TEST_P(SalesWindowFitTest, EverySalesSideDocumentWindowFitsA1024PixelScreenWhile
         const std::optional<int> missing = widthMissing(window.command, window.windowClass);
         ASSERT_TRUE(missing.has_value()) << "no window opened";
         EXPECT_LE(*missing, 0);
+    }
+}
+
+// Maximised on a 1024-pixel screen, both sales bills show the whole number of the order a bill
+// was made from in its 订单 box, not its last digits.
+TEST_P(SalesWindowFitTest, TheOrderBoxShowsTheWholeOrderNumber)
+{
+    desk->newBill();
+    ASSERT_TRUE(desk->addLine(1, "2"));
+    saveNew();
+    const QString order = QStringLiteral("D01202612181001");
+    business->exec(QStringLiteral("update 销售主表 set 订单编号=:o"), {{"o", order}});
+    const QPair<const char *, const char *> windows[] = {{"零售批发行业版", "TSell_frm"},
+                                                         {"工厂企业管理", "TSellQY_frm"}};
+    for (const auto &[edition, windowClass] : windows) {
+        SCOPED_TRACE(windowClass);
+        desk->session.EditionName = QString::fromUtf8(edition);
+        QMdiSubWindow *child = OpenMaximised(*main, "k3_4", windowClass);
+        ASSERT_NE(child, nullptr);
+        auto *box = child->widget()->findChild<QLineEdit *>(QStringLiteral("a2"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), order);
+        QStyleOptionFrame option;
+        option.initFrom(box);
+        option.lineWidth = box->hasFrame() ? 1 : 0;
+        const QRect text = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+        EXPECT_GE(text.width() - 4, box->fontMetrics().horizontalAdvance(order));
+        child->close();
+        QCoreApplication::processEvents();
     }
 }
 
