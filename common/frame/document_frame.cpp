@@ -194,6 +194,11 @@ void DocumentFrame::loadLines(const QString &number)
         useScratchLines(true);
         m_dm.ClearScratch(scratchTable());
     }
+    readLines(number);
+}
+
+void DocumentFrame::readLines(const QString &number)
+{
     const bool scratch = m_lines->connection() == m_dm.Connection2();
     const QString select = QStringLiteral("select * from %1 where %2=:a")
                                .arg(SqlName(scratch ? scratchTable() : m_kind.posting.lineTable),
@@ -294,7 +299,7 @@ bool DocumentFrame::New()
     } catch (...) {
         // A document that could not be started leaves the window browsing what it showed,
         // so the next 新增 starts one afresh.
-        Cancel();
+        leaveEntry();
         throw;
     }
     resetEntry();
@@ -416,8 +421,35 @@ bool DocumentFrame::Modify()
 
 void DocumentFrame::Cancel()
 {
-    if (!editing())
+    if (!editing() || earlierSaveStored())
         return;
+    // The stored lines of the document the window goes back to are read first: while they
+    // cannot be read (the server away) the window stays in entry with what was typed, rather
+    // than show the typed number and totals over another document.
+    const QString shown = numberAfterCancel();
+    useScratchLines(false);
+    try {
+        readLines(shown);
+    } catch (...) {
+        useScratchLines(true);
+        readLines(number());
+        throw;
+    }
+    leaveEntry();
+}
+
+QString DocumentFrame::numberAfterCancel() const
+{
+    if (m_state == EditState::Modify)
+        return number();
+    // The new document's row goes: the row after it becomes current, else the one before.
+    const int row = m_header->recNo();
+    const int shown = row + 1 < m_header->recordCount() ? row + 1 : row - 1;
+    return shown < 0 ? QString() : m_header->valueAt(shown, m_kind.posting.numberColumn).toString();
+}
+
+void DocumentFrame::leaveEntry()
+{
     returnToBrowse();
     // A new document's header row goes away: the neighbouring document becomes current and
     // its stored lines load. A modified one keeps its row: its stored lines load again.

@@ -156,6 +156,12 @@ private:
     // back and the one before it becomes current. False when there is none to read.
     bool readOlderMatches();
     void loadLines(const QString &number);
+    // The lines of document `number` from the connection the lines dataset is on.
+    void readLines(const QString &number);
+    // The number of the document the window shows once the document being entered is given up.
+    QString numberAfterCancel() const;
+    // Gives up the document being entered; the stored lines of the one shown then load.
+    void leaveEntry();
     // The count and quantity of the stored lines of document `number`.
     Totals storedLineTotals(const QString &number) const;
     QString scratchTable() const;
@@ -178,6 +184,19 @@ private:
     // and the operator is told; false when every line holds a valid one.
     bool linesRefuseQuantity();
     bool save();
+    // What a save that committed tells, and the window browsing the document saved.
+    struct FinishedSave {
+        QString proposed;
+        QString saved;
+        QString subject;
+        bool creating = false;
+        DocumentTexts texts;
+    };
+    void finishSave(const FinishedSave &save);
+    // After a save whose end could not be known: how it ended, asked of the server. Committed:
+    // finished as saved, true. Aborted: false, the document as it was before that save. Throws
+    // (DbError::Kind::OutcomeUnknown) while the server cannot say.
+    bool earlierSaveStored();
     // The entry date and operator of a new or changed document.
     void stampEntry();
     bool guardsRefuseChange(int right);
@@ -215,6 +234,13 @@ private:
     // The count and quantity of the stored lines being read page by page.
     std::optional<Totals> m_storedTotals;
     bool m_saving = false;
+    // A save whose COMMIT went unanswered and whose end the server could not tell yet: its
+    // transaction, and what it tells once it is known to have committed.
+    struct DoubtfulSave {
+        qlonglong transaction = 0;
+        FinishedSave save;
+    };
+    std::optional<DoubtfulSave> m_doubtfulSave;
     bool m_reloading = false;
     LineEntry m_entry;
     bool m_matchesShown = false;

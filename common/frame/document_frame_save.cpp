@@ -46,10 +46,38 @@ bool DocumentFrame::Save()
     return saved;
 }
 
+bool DocumentFrame::earlierSaveStored()
+{
+    if (!m_doubtfulSave)
+        return false;
+    const bool committed = m_dm.Connection1()->committedOnServer(m_doubtfulSave->transaction);
+    const FinishedSave earlier = std::exchange(m_doubtfulSave, std::nullopt)->save;
+    if (committed)
+        finishSave(earlier);
+    return committed;
+}
+
+void DocumentFrame::finishSave(const FinishedSave &save)
+{
+    m_loadedNumber = save.saved;
+    returnToBrowse();
+    if (m_kind.reloadedAfterSave)
+        Guarded([this] { ReloadDocument(); });
+    if (save.saved != save.proposed)
+        m_messages.ShowInfo(QStringLiteral("单号%1已被其他单据使用，本单据已保存为%2。")
+                                .arg(save.proposed, save.saved));
+    m_messages.ShowInfo((save.subject.isEmpty() ? QString() : save.subject + u' ') +
+                        (save.creating ? save.texts.newSuccess : save.texts.modifySuccess));
+    m_hooks.saved(save.saved);
+}
+
 bool DocumentFrame::save()
 {
     if (!editing())
         return false;
+    // A save told as not known is asked after first: saved, it is not stored again.
+    if (earlierSaveStored())
+        return true;
     if (m_lines->isEditing()) {
         m_messages.ShowInfo(m_kind.texts.lineUnwritten);
         return false;
@@ -117,20 +145,18 @@ bool DocumentFrame::save()
     } catch (const DatasetAbort &) {
         return false;
     } catch (const std::exception &error) {
-        // Everything of the save was rolled back and the header holds the operator's input.
+        // Everything of the save was rolled back and the header holds the operator's input; or
+        // the save's end is not known, and the window keeps the document as it was saved until
+        // the server says (the next 确定 or 取消 asks).
+        if (const auto *failure = dynamic_cast<const DbError *>(&error);
+            failure && failure->kind() == DbError::Kind::OutcomeUnknown)
+            if (const std::optional<qlonglong> transaction = db.transactionInDoubt())
+                m_doubtfulSave =
+                    DoubtfulSave{*transaction, {proposed, saved, subject, creating, texts}};
         m_messages.ShowError(error);
         return false;
     }
-    m_loadedNumber = saved;
-    returnToBrowse();
-    if (m_kind.reloadedAfterSave)
-        Guarded([this] { ReloadDocument(); });
-    if (saved != proposed)
-        m_messages.ShowInfo(
-            QStringLiteral("单号%1已被其他单据使用，本单据已保存为%2。").arg(proposed, saved));
-    m_messages.ShowInfo((subject.isEmpty() ? QString() : subject + u' ') +
-                        (creating ? texts.newSuccess : texts.modifySuccess));
-    m_hooks.saved(saved);
+    finishSave({proposed, saved, subject, creating, texts});
     return true;
 }
 

@@ -36,7 +36,9 @@ GridBinding::GridBinding(QTableView *view, QAbstractProxyModel *proxy, DatasetMo
     , m_model(model)
     , m_mayLeaveRow(std::move(mayLeaveRow))
 {
-    connect(model->dataset(), &Dataset::afterScroll, this, &GridBinding::showDatasetRow);
+    // A rollback gives rows back without a move: the grid's model is reset.
+    for (auto signal : {&Dataset::afterScroll, &Dataset::rowsReset})
+        connect(model->dataset(), signal, this, &GridBinding::showDatasetRow);
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (m_showing || m_followPending)
             return;

@@ -2,12 +2,14 @@
 
 #include "core/data/db_error.h"
 #include "core/data/money.h"
+#include "core/data/program_fault.h"
 #include "core/data/server_wait.h"
 #include "core/data/sqlite_checkpoint.h"
 #include "core/data/sqlite_file_use.h"
 #include "core/data/sqlite_handles.h"
 #include "core/data/sqlite_readahead.h"
 #include "core/data/sqlite_round.h"
+#include "core/data/streamed_rows.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -262,6 +264,8 @@ Database::Database(const ConnectionSpec &target, QString name)
 
 Database::~Database()
 {
+    if (m_reading)
+        m_reading->forgetConnection();
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         if (db.isOpen()) {
@@ -336,9 +340,36 @@ void Database::connect()
     }
 }
 
+QSqlDatabase Database::handle() const
+{
+    finishReading();
+    return QSqlDatabase::database(m_name, false);
+}
+
+void Database::finishReading() const
+{
+    if (!m_reading)
+        return;
+    const ServerCall call(*this);
+    m_reading->readRest();
+}
+
+void Database::beforeStatement()
+{
+    // A handler of the rollback would otherwise wait on a server that may be gone, and what it
+    // met would replace the failure being unwound.
+    if (m_tellingRollback)
+        throw ProgramFault(QStringLiteral("A statement was tried while a rollback was told."));
+    finishReading();
+    if (m_inDoubt && m_depth == 0 && !settleInDoubt())
+        throw DbError(OperatorText(DbError::fromEngine({}, {}, DbError::Kind::ConnectionLost)), {},
+                      DbError::Kind::ConnectionLost);
+    reopenIfClosed();
+}
+
 void Database::reopenIfClosed()
 {
-    if (m_depth > 0 || (m_driver->isOpen() && !endedWhileIdle()))
+    if (m_depth > 0 || (m_driver->isOpen() && !connectionBroken() && !endedWhileIdle()))
         return;
     reconnect();
 }
@@ -418,7 +449,7 @@ Database::ServerCall::~ServerCall()
 QSqlQuery *Database::run(const QString &sql, const SqlParams &params, bool rowsToCaller,
                          std::optional<QSqlQuery> &unkept)
 {
-    reopenIfClosed();
+    beforeStatement();
     try {
         return runOnce(sql, params, rowsToCaller, unkept);
     } catch (const DbError &error) {
@@ -467,6 +498,8 @@ QSqlQuery Database::exec(const QString &sql, const SqlParams &params)
     const ServerCall call(*this);
     std::optional<QSqlQuery> unkept;
     QSqlQuery *kept = run(sql, params, true, unkept);
+    if (!kept && engine() == Engine::PostgreSQL && unkept->isSelect())
+        return QSqlQuery(new StreamedRows(std::move(*unkept), *this));
     if (!kept)
         return std::move(*unkept);
     QSqlQuery outcome(new WriteOutcome(*kept));
@@ -516,7 +549,7 @@ void Database::analyse(const QStringList &tables)
 void Database::execDirect(const QString &sql)
 {
     const ServerCall call(*this);
-    reopenIfClosed();
+    beforeStatement();
     QSqlQuery query(handle());
     if (!query.exec(sql))
         throw failure(query.lastError(), sql);
@@ -524,11 +557,25 @@ void Database::execDirect(const QString &sql)
         m_statements.clear();
 }
 
+bool Database::connectionBroken() const
+{
+    if (engine() != Engine::PostgreSQL)
+        return false;
+    const PGconn *connection = PgConnectionOf(*m_driver);
+    if (!m_driver->isOpen() || !connection || PQstatus(connection) != CONNECTION_OK)
+        return true;
+    // A socket the network gave up under the client library (its timeouts) can leave the
+    // library's status as it was: the socket itself tells.
+    pollfd socket{PQsocket(connection), 0, 0};
+    return socket.fd < 0 || (::poll(&socket, 1, 0) > 0 && (socket.revents & (POLLHUP | POLLERR)));
+}
+
 DbError Database::failure(const QSqlError &error, const QString &sql) const
 {
-    // Once the server has dropped it, the driver closes the connection and later statements
-    // fail with whatever code it has at hand (or none): they failed for the lost connection.
-    const bool lost = engine() == Engine::PostgreSQL && !handle().isOpen();
+    // Once the server has dropped it, the connection is broken and later statements fail with
+    // whatever code the driver has at hand (or none): they failed for the lost connection. A
+    // failure of the driver's own on a sound connection (no SQLSTATE) is no lost connection.
+    const bool lost = connectionBroken();
     const QString text = errorText(error);
     // A statement on the closed connection (the rest of a transaction that lost it) fails in
     // the driver, without a text of its own: it is told as the lost connection it is. So is a

@@ -19,6 +19,7 @@ class DbError;
 class ServerWatch;
 class SqliteBackgroundCheckpoint;
 class SqliteFileUse;
+class StreamedRows;
 struct Utf8Texts;
 
 // Where a connection goes. For SQLite only `sqlitePath` counts.
@@ -82,10 +83,15 @@ public:
     Engine engine() const { return m_dialect.engine(); }
     const Dialect &dialect() const { return m_dialect; }
     const ConnectionSpec &target() const { return m_spec; }
-    QSqlDatabase handle() const { return QSqlDatabase::database(m_name, false); }
+    // The driver's connection. The rows of a statement still being read (exec()) are read into
+    // memory first: the server sends one statement's rows at a time, and whatever runs on the
+    // connection next would otherwise drop them.
+    QSqlDatabase handle() const;
 
     // Prepares, binds and runs one statement; the returned query is positioned before the
-    // first row and reads numeric columns exactly (as text). For a statement without rows it
+    // first row and reads numeric columns exactly (as text). Its rows keep coming while other
+    // statements run on the connection (those not read yet are read into memory first, on
+    // PostgreSQL). For a statement without rows it
     // holds what the run did (numRowsAffected(); lastInsertId() on SQLite: PostgreSQL statements
     // read a new key with RETURNING), and the statement itself is kept for its next run.
     QSqlQuery exec(const QString &sql, const SqlParams &params = {});
@@ -136,7 +142,10 @@ public:
     // learn that what it holds may have been written since.
     quint64 commitCount() const { return m_commits; }
     // Inside a transaction: the participant hears how the outermost one ends. Enlisting twice
-    // counts once; delist() before the participant goes away.
+    // counts once; delist() before the participant goes away. A participant is never told of a
+    // transaction whose COMMIT went unanswered until the server has said how it ended.
+    // While participants hear of a rollback, no statement runs on the connection: one that is
+    // tried fails at once (a ProgramFault) without reaching the server.
     void enlist(TransactionParticipant *participant);
     void delist(TransactionParticipant *participant);
     // Inside a transaction: the step of type `Step` that runs when the outermost one commits,
@@ -144,7 +153,19 @@ public:
     // transaction back.
     template <class Step> Step &commitStep();
 
+    // The number of the last transaction whose COMMIT went unanswered while the server could not
+    // be asked how it ended (its COMMIT failed as DbError::Kind::OutcomeUnknown); none once the
+    // server has said. Its participants hear the end when it is known: the next statement or
+    // transaction on this connection asks first, and fails as a lost connection while the
+    // server still cannot say.
+    std::optional<qlonglong> transactionInDoubt() const;
+    // Whether transaction `transactionId` of this connection committed, asked of the server (an
+    // ended one that did not is aborted); the participants of the one in doubt hear it. Throws
+    // DbError::Kind::OutcomeUnknown while the server cannot say.
+    bool committedOnServer(qlonglong transactionId);
+
 private:
+    friend class StreamedRows;
     friend class Transaction;
     // Marks one call (outermost per connection) that waits on a PostgreSQL server: watched by
     // its ServerWatch and told to the ServerWaitObserver.
@@ -170,11 +191,25 @@ private:
     // Whether a step that failed outside a transaction may run once more on a new connection:
     // the connection was lost, and not because this side gave up waiting on the server.
     bool mayConnectAgain(const DbError &error) const;
-    // How a transaction whose COMMIT went unanswered ended: returns when it was committed,
-    // else throws (ConnectionLost when it was not, OutcomeUnknown when the server cannot say).
-    void learnLostCommit(qlonglong transactionId, int backendPid);
+    // Before a statement or transaction of a caller: refused while a rollback is told; the rows
+    // still being read are read into memory; the end of a transaction in doubt is learnt; a
+    // closed connection is opened again.
+    void beforeStatement();
+    // Reads the rows of the statement still being read into memory (handle()).
+    void finishReading() const;
+    // How transaction `transactionId` ended, asked of the server on a new connection when the
+    // old one is gone: committed (true), aborted (false), or nothing while it cannot say. One
+    // still in progress on the old connection's backend `backendPid` is ended there first.
+    std::optional<bool> askOutcome(qlonglong transactionId, int backendPid);
+    // The transaction in doubt, settled when the server says how it ended: whether it
+    // committed, or nothing while the server cannot say.
+    std::optional<bool> settleInDoubt();
+    // Tells the participants how the outermost transaction ended.
+    void tell(std::vector<TransactionParticipant *> participants, bool committed);
     // Opens the registered connection and makes the engine's settings of this program.
     void connect();
+    // On PostgreSQL: whether the connection is gone (closed, or its socket broken).
+    bool connectionBroken() const;
     DbError failure(const QSqlError &error, const QString &sql = {}) const;
     // The failure of a prepared statement. A PostgreSQL statement that failed inside a
     // transaction is kept until the transaction ends: releasing it (DEALLOCATE) in the doomed
@@ -192,7 +227,7 @@ private:
     QList<QVariantList> readRows(const QString &sql, const SqlParams &params, qsizetype limit);
     QSqlError startTransaction();
     // On PostgreSQL 10 and later: the server's number of the transaction just begun, asked at
-    // its start, so that a COMMIT whose answer is lost can be looked up (learnLostCommit).
+    // its start, so that a COMMIT whose answer is lost can be looked up (askOutcome).
     std::optional<qlonglong> transactionId();
     QSqlError commitTransaction();
     void begin();
@@ -209,6 +244,16 @@ private:
     bool m_rollbackOnly = false;
     std::optional<qlonglong> m_transactionId;
     std::vector<TransactionParticipant *> m_participants;
+    bool m_tellingRollback = false;
+    // A transaction whose COMMIT went unanswered, and its participants, until the server says.
+    struct InDoubt {
+        qlonglong transactionId = 0;
+        int backendPid = 0;
+        std::vector<TransactionParticipant *> participants;
+    };
+    std::optional<InDoubt> m_inDoubt;
+    // The rows a caller is still reading (PostgreSQL); read into memory before anything else runs.
+    mutable StreamedRows *m_reading = nullptr;
     std::vector<QSqlQuery> m_failedStatements; // released once the transaction has ended
     StatementCache m_statements;
     // PostgreSQL's: bounds the waits on the server.

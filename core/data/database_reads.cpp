@@ -62,7 +62,7 @@ bool Database::readEach(const QString &sql, const SqlParams &params, QVector<QVa
     if (utf8)
         utf8->texts.fill(QByteArrayView(), values.size());
     if (engine() == Engine::PostgreSQL) {
-        reopenIfClosed();
+        beforeStatement();
         if (const std::optional<RowsEnd> end =
                 ReadPgRows(handle(), sql, params, values, take, utf8)) {
             if (end->error.isValid())

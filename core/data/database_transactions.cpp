@@ -6,6 +6,7 @@
 #include "core/data/server_wait.h"
 #include "core/data/sqlite_handles.h"
 
+#include <QScopedValueRollback>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -58,6 +59,8 @@ void Database::enlist(TransactionParticipant *participant)
 void Database::delist(TransactionParticipant *participant)
 {
     std::erase(m_participants, participant);
+    if (m_inDoubt)
+        std::erase(m_inDoubt->participants, participant);
 }
 
 CommitStep &Database::commitStep(std::type_index type,
@@ -77,10 +80,16 @@ void Database::endTransaction(bool committed)
     // Out of the transaction, the server releases them.
     m_failedStatements.clear();
     m_commitSteps.clear();
+    tell(std::exchange(m_participants, {}), committed);
+}
+
+void Database::tell(std::vector<TransactionParticipant *> participants, bool committed)
+{
     if (committed)
         ++m_commits;
-    // A participant may start the next transaction from its handler; it gets a fresh list.
-    const std::vector<TransactionParticipant *> participants = std::exchange(m_participants, {});
+    // A participant may start the next transaction from its handler of a commit; it gets a
+    // fresh list. Nothing runs on the connection while a rollback is told.
+    const QScopedValueRollback telling(m_tellingRollback, !committed);
     for (TransactionParticipant *participant : participants)
         participant->transactionEnded(committed);
 }
@@ -92,7 +101,7 @@ void Database::begin()
         return;
     }
     const ServerCall call(*this);
-    reopenIfClosed();
+    beforeStatement();
     m_rollbackOnly = false;
     if (const QSqlError error = startTransaction(); error.isValid()) {
         // Nothing was sent that could have changed data.
@@ -150,15 +159,23 @@ void Database::commit()
             throw error;
         }
         // The answer went with the connection: the server says how the transaction ended before
-        // its participants hear it.
+        // its participants hear it. Without a way to the server there is nobody to ask.
         m_depth = 0;
-        try {
-            learnLostCommit(*m_transactionId, backendPid);
-        } catch (...) {
-            endTransaction(false);
-            throw;
+        m_failedStatements.clear();
+        m_commitSteps.clear();
+        const std::optional<bool> committed =
+            m_watch->ended() ? std::nullopt : askOutcome(*m_transactionId, backendPid);
+        if (!committed) {
+            // Neither end is told: a rollback would give the datasets back what was saved, and
+            // saving it again would store it twice.
+            m_inDoubt = InDoubt{*m_transactionId, backendPid, std::exchange(m_participants, {})};
+            throw DbError(OperatorText(DbError::fromEngine({}, {}, DbError::Kind::OutcomeUnknown)),
+                          {}, DbError::Kind::OutcomeUnknown);
         }
-        endTransaction(true);
+        tell(std::exchange(m_participants, {}), *committed);
+        if (!*committed)
+            throw DbError(OperatorText(DbError::fromEngine({}, {}, DbError::Kind::ConnectionLost)),
+                          {}, DbError::Kind::ConnectionLost);
         return;
     }
     end(true);
@@ -185,19 +202,44 @@ std::optional<qlonglong> Database::transactionId()
     return scalar(QStringLiteral("select txid_current()")).toLongLong();
 }
 
-void Database::learnLostCommit(qlonglong transactionId, int backendPid)
+std::optional<qlonglong> Database::transactionInDoubt() const
 {
-    const auto told = [](DbError::Kind kind) {
-        return DbError(OperatorText(DbError::fromEngine({}, {}, kind)), {}, kind);
-    };
-    // Without a way to the server there is nobody to ask.
-    if (m_watch->ended())
-        throw told(DbError::Kind::OutcomeUnknown);
+    return m_inDoubt ? std::optional(m_inDoubt->transactionId) : std::nullopt;
+}
+
+std::optional<bool> Database::settleInDoubt()
+{
+    // Taken out while the server is asked: the asking runs statements of its own.
+    InDoubt doubt = std::move(*m_inDoubt);
+    m_inDoubt.reset();
+    const std::optional<bool> committed = askOutcome(doubt.transactionId, doubt.backendPid);
+    if (!committed)
+        m_inDoubt = std::move(doubt);
+    else
+        tell(std::move(doubt.participants), *committed);
+    return committed;
+}
+
+bool Database::committedOnServer(qlonglong transactionId)
+{
+    const ServerCall call(*this);
+    const std::optional<bool> committed = m_inDoubt && m_inDoubt->transactionId == transactionId
+                                              ? settleInDoubt()
+                                              : askOutcome(transactionId, 0);
+    if (!committed)
+        throw DbError(OperatorText(DbError::fromEngine({}, {}, DbError::Kind::OutcomeUnknown)), {},
+                      DbError::Kind::OutcomeUnknown);
+    return *committed;
+}
+
+std::optional<bool> Database::askOutcome(qlonglong transactionId, int backendPid)
+{
     const auto askUntil =
         std::chrono::steady_clock::now() + std::chrono::seconds(m_spec.serverWaitSeconds);
     QString status;
     try {
-        reconnect();
+        if (connectionBroken())
+            reconnect();
         const SqlParams id{{"x", transactionId}};
         for (;;) {
             status = scalar(QStringLiteral("select txid_status(:x)"), id).toString();
@@ -215,10 +257,11 @@ void Database::learnLostCommit(qlonglong transactionId, int backendPid)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     } catch (const DbError &) {
-        throw told(DbError::Kind::OutcomeUnknown);
+        return std::nullopt;
     }
     if (status == u"committed")
-        return;
-    throw told(status == u"aborted" ? DbError::Kind::ConnectionLost
-                                    : DbError::Kind::OutcomeUnknown);
+        return true;
+    if (status == u"aborted")
+        return false;
+    return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include "core/data/sql_name.h"
 
 #include <QScopeGuard>
+#include <QtDebug>
 
 #include <algorithm>
 #include <limits>
@@ -483,5 +484,15 @@ void Dataset::transactionEnded(bool committed)
     m_morePages = journal->morePages;
     m_rowsRead = journal->rowsRead;
     m_state = journal->state;
-    showRows(journal->current, journal->bof, journal->eof);
+    m_current = journal->current;
+    m_bof = journal->bof;
+    m_eof = journal->eof;
+    // Grids and bound controls show the rows given back from memory. What follows a move is not
+    // run (afterScroll): it may read the server the rollback is unwinding from, which may be
+    // gone; the next step reads what it needs. Nothing leaves the rollback.
+    try {
+        emit rowsReset();
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "after a rollback:" << error.what();
+    }
 }

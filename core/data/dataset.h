@@ -271,6 +271,7 @@ public:
 signals:
     void afterOpen();
     void afterClose();
+    // The current row changed (a rollback that gives rows back tells only rowsReset).
     void afterScroll();
     void afterPost();
     void afterCancel();

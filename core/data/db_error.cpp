@@ -30,7 +30,7 @@ QString kindText(DbError::Kind kind)
     case Kind::Busy:
         return QStringLiteral("数据库正被其他用户或程序占用，本次操作没有完成，请稍后再试。");
     case Kind::ConnectionLost:
-        return QStringLiteral("与数据库的连接已中断，本次操作没有完成，请检查网络后重新登录。");
+        return QStringLiteral("与数据库的连接已中断，本次操作没有完成，请在网络恢复后再试一次。");
     case Kind::OutcomeUnknown:
         return QStringLiteral("保存时与数据库的连接中断，不能确定数据是否已经保存。"
                               "请在网络恢复后查看数据是否已经保存，再决定是否重新输入。");

@@ -126,8 +126,8 @@ DbError::Kind Dialect::errorKind(const QString &nativeCode) const
         // SQLSTATE: unique_violation; string_data_right_truncation; numeric_value_out_of_range;
         // not_null_violation; foreign_key_violation; serialization_failure, deadlock_detected;
         // lock_not_available; the connection_exception class and the server shutting down;
-        // disk_full; io_error. A failure without one never reached the server: the connection
-        // is gone.
+        // disk_full; io_error. A failure without one is the driver's own: whether the
+        // connection is gone, the connection tells (Database::failure).
         static const QHash<QString, Kind> kinds = {
             {QStringLiteral("23505"), Kind::UniqueViolation},
             {QStringLiteral("22001"), Kind::ValueTooLong},
@@ -143,7 +143,7 @@ DbError::Kind Dialect::errorKind(const QString &nativeCode) const
             {QStringLiteral("53100"), Kind::DiskFull},
             {QStringLiteral("58030"), Kind::DiskError},
         };
-        if (nativeCode.isEmpty() || nativeCode.startsWith(QStringLiteral("08")))
+        if (nativeCode.startsWith(QStringLiteral("08")))
             return Kind::ConnectionLost;
         return kinds.value(nativeCode, Kind::Other);
     }

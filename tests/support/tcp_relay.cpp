@@ -101,6 +101,22 @@ void TcpRelay::cutBeforeNextRequest()
     command([this] { m_next = Next::CutBefore; });
 }
 
+void TcpRelay::holdOnceSent(const QByteArray &text)
+{
+    command([this, text] {
+        m_holdAt = text;
+        m_holdAfterSending = true;
+    });
+}
+
+void TcpRelay::holdLosing(const QByteArray &text)
+{
+    command([this, text] {
+        m_holdAt = text;
+        m_holdAfterSending = false;
+    });
+}
+
 void TcpRelay::command(const std::function<void()> &what)
 {
     std::unique_lock lock(m_mutex);
@@ -139,10 +155,11 @@ void TcpRelay::run()
         for (size_t i = 0; i < m_pairs.size(); ++i) {
             Pair &pair = m_pairs[i];
             bool open = true;
+            // A request held at its words stops what this round would pass after it.
             if (watched.size() > 2 + 2 * i) {
-                if (watched[2 + 2 * i].revents)
+                if (!m_holding && watched[2 + 2 * i].revents)
                     open = forward(pair, true);
-                if (open && watched[3 + 2 * i].revents)
+                if (open && !m_holding && watched[3 + 2 * i].revents)
                     open = forward(pair, false);
             }
             if (open)
@@ -179,6 +196,12 @@ bool TcpRelay::forward(Pair &pair, bool fromClient)
         if (next == Next::CutBefore)
             return false;
         pair.losingAnswer = pair.losingAnswer || next == Next::LoseAnswer;
+        if (!m_holdAt.isEmpty() && QByteArray::fromRawData(bytes, size).contains(m_holdAt)) {
+            m_holdAt.clear();
+            m_holding = true;
+            if (!m_holdAfterSending)
+                return true;
+        }
         return writeAll(pair.server, bytes, size);
     }
     if (pair.losingAnswer)

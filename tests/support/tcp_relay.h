@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <condition_variable>
@@ -11,8 +12,9 @@
 
 // Passes bytes between clients on 127.0.0.1 and a server's Unix socket, on a thread of its own,
 // and can be told to fail as a network does: to stop passing bytes (the connections stay, their
-// bytes wait, new connections are taken and wait too), to pass them again, to cut every
-// connection, or to lose the answer to the next request. Each command is done when it returns.
+// bytes wait, new connections are taken and wait too) at once or at a chosen request, to pass
+// them again, to cut every connection, or to lose the answer to the next request. Each command
+// is done when it returns.
 class TcpRelay {
 public:
     explicit TcpRelay(const QString &serverSocket);
@@ -34,6 +36,12 @@ public:
     void loseNextAnswer();
     // The next bytes a client sends never reach the server: that connection is cut first.
     void cutBeforeNextRequest();
+    // The next request that holds `text` (a statement's words) reaches the server; then
+    // nothing passes, as after hold(): the request is done, its answer waits with the network.
+    void holdOnceSent(const QByteArray &text);
+    // The next request that holds `text` is lost on the way, and nothing passes after it, as
+    // after hold().
+    void holdLosing(const QByteArray &text);
 
 private:
     struct Pair {
@@ -56,6 +64,8 @@ private:
     quint16 m_port = 0;
     std::vector<Pair> m_pairs;
     bool m_holding = false;
+    QByteArray m_holdAt; // the words of the request to hold at
+    bool m_holdAfterSending = false;
     Next m_next = Next::Pass;
     bool m_stopping = false;
 

@@ -102,8 +102,9 @@ TEST_P(DocumentFrameWidgetTest, ShowsTheFrameAndPassesTheOperatorsActions)
 
 // The server drops the connection while a document is being entered: the save is refused with
 // what happened and what to do as long as the server is away, and the window saves the same
-// document once it is back. Cancelling while the server is away leaves the window browsing and
-// tells why in words.
+// document once it is back. Cancelling while the server is away tells why in words and leaves the
+// document being entered (the window cannot show the stored one it would go back to); once the
+// server is back it cancels.
 TEST_P(DocumentFrameWidgetTest, AfterALostServerConnectionTheSameWindowSavesOnceTheServerIsBack)
 {
     if (GetParam() != Engine::PostgreSQL)
@@ -136,8 +137,11 @@ TEST_P(DocumentFrameWidgetTest, AfterALostServerConnectionTheSameWindowSavesOnce
         EXPECT_FALSE(QString::fromUtf8(error.what()).trimmed().isEmpty());
         EXPECT_TRUE(OperatorText(error).startsWith(lost)) << OperatorText(error).toStdString();
     }
-    EXPECT_FALSE(frame->editing());
+    EXPECT_TRUE(frame->editing());
+    EXPECT_EQ(frame->lines().recordCount(), 1);
     bringServerBack(*business);
+    frame->Cancel();
+    EXPECT_FALSE(frame->editing());
     EXPECT_EQ(stored(), 1);
 }
 

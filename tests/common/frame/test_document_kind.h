@@ -66,6 +66,12 @@ public:
         return refuse;
     }
     void saved(const QString &number) override { savedNumbers << number; }
+    // What happens to the network while a save runs, after its first statements.
+    void saving(Database &, const Dataset &, bool) override
+    {
+        if (onSaving)
+            onSaving();
+    }
     // A line check that meets a stored value it cannot read (an older version's stock row).
     std::optional<QString> refusesLine(Messages &, LineEntry &) override
     {
@@ -77,6 +83,7 @@ public:
     bool refuse = false;
     bool unreadableStock = false;
     QStringList savedNumbers;
+    std::function<void()> onSaving;
 };
 
 // Answers the goods picker and the quick goods editor from a script.

@@ -682,6 +682,41 @@ TEST_P(DatasetTest, RollbackReturnsEveryTouchedDatasetToWhereItWas)
     EXPECT_EQ(storedNames(), split("苹果,香蕉,编辑中,梨'子"));
 }
 
+// What follows a dataset's moves and resets may read the database (a window shows the current
+// customer's name). A rollback that gives rows back runs none of it against the database, whose
+// connection the failure being unwound may have lost, and nothing it meets leaves the rollback;
+// the grids see the rows given back.
+TEST_P(DatasetTest, ARollbackGivesRowsBackWithoutRunningAStatement)
+{
+    auto dataset = goods();
+    const Picture before = Picture::of(*dataset);
+    int read = 0;
+    int reset = 0;
+    const auto reads = [&] {
+        db->scalar(QStringLiteral("SELECT count(*) FROM 货品"));
+        ++read;
+    };
+    QObject::connect(dataset.get(), &Dataset::afterScroll, dataset.get(), reads);
+    QObject::connect(dataset.get(), &Dataset::rowsReset, dataset.get(), [&] {
+        ++reset;
+        reads();
+    });
+    try {
+        Transaction transaction(*db);
+        dataset->first();
+        dataset->remove();
+        read = 0;
+        reset = 0;
+        throw std::runtime_error("the postings failed");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_EQ(read, 0);
+    EXPECT_EQ(reset, 1);
+    EXPECT_EQ(Picture::of(*dataset), before);
+    EXPECT_EQ(db->transactionDepth(), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM 货品")).toInt(), before.rows.size());
+}
+
 TEST_P(DatasetTest, CommittedRowsStayAndTheNextRollbackStartsFromThem)
 {
     auto dataset = goods();

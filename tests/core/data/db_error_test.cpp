@@ -59,4 +59,15 @@ TEST(OperatorTextTest, AFullFailingOrReadOnlyDiskIsToldInWordsAndTheEnginesTextI
     }
 }
 
+// The next step connects again by itself once the network is back: the clerk is sent to try
+// again then, not to log in again.
+TEST(OperatorTextTest, ALostConnectionSendsTheClerkToTryAgainOnceTheNetworkIsBack)
+{
+    const QString told = OperatorText(DbError::fromEngine({}, {}, DbError::Kind::ConnectionLost));
+    EXPECT_TRUE(told.startsWith(QStringLiteral("与数据库的连接已中断，本次操作没有完成")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("网络恢复后再试"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("登录"))) << told.toStdString();
+}
+
 } // namespace

@@ -196,6 +196,57 @@ TEST_P(ServerWaitTest, ACommitWhoseAnswerWasLostIsToldAsItEnded)
     EXPECT_EQ(stored(), QStringList{QStringLiteral("甲")});
 }
 
+// A COMMIT whose answer the stopped network keeps, and whose end the server cannot be asked
+// about, is in doubt: its participants hear nothing (a rollback would give back what may be
+// saved), and asking again while the network is down is told as not known, within the bound.
+// Once the server answers, the next statement learns how it ended and the participants hear it:
+// committed when the COMMIT had reached the server, rolled back when it was lost on the way.
+TEST_P(ServerWaitTest, ACommitWhoseEndCannotBeAskedStaysInDoubtUntilTheServerSays)
+{
+    struct Told : TransactionParticipant {
+        QList<bool> ends;
+        void transactionEnded(bool committed) override { ends << committed; }
+    };
+    const struct {
+        const char *name;
+        void (TcpRelay::*stop)(const QByteArray &);
+        bool committed;
+    } cases[] = {
+        {"乙", &TcpRelay::holdOnceSent, true},
+        {"丙", &TcpRelay::holdLosing, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.name);
+        Told told;
+        expectBoundedFailure(
+            [&] {
+                Transaction transaction(*db);
+                db->enlist(&told);
+                add(*db, name);
+                ((*relay).*c.stop)("COMMIT");
+                transaction.commit();
+            },
+            DbError::Kind::OutcomeUnknown);
+        const std::optional<qlonglong> inDoubt = db->transactionInDoubt();
+        ASSERT_TRUE(inDoubt.has_value());
+        EXPECT_EQ(told.ends, QList<bool>());
+        relay->hold();
+        expectBoundedFailure([&] { db->committedOnServer(*inDoubt); },
+                             DbError::Kind::OutcomeUnknown);
+        EXPECT_EQ(told.ends, QList<bool>());
+
+        EXPECT_EQ(
+            db->scalar(QStringLiteral("SELECT count(*) FROM 流水 WHERE 名称=:n"), {{"n", name}})
+                .toInt(),
+            c.committed ? 1 : 0);
+        EXPECT_EQ(told.ends, QList<bool>{c.committed});
+        EXPECT_FALSE(db->transactionInDoubt().has_value());
+        EXPECT_EQ(db->committedOnServer(*inDoubt), c.committed);
+        EXPECT_EQ(stored().contains(name), c.committed);
+    }
+}
+
 // The server ended an idle connection (an administrator, a restart): the next read and the
 // next transaction connect again and work at the first try.
 TEST_P(ServerWaitTest, AConnectionTheServerEndedWhileIdleWorksAtTheNextStep)

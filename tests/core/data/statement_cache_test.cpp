@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <numeric>
 
 namespace {
 
@@ -139,12 +140,69 @@ TEST_P(StatementReuseTest, NestedReadsOfOneSelectTextKeepTheirOwnRows)
     EXPECT_EQ(db->scalar(first, {{"from", 3}}).toInt(), 3);
     EXPECT_EQ(db->scalar(first, {{"from", 2}}).toInt(), 2);
     EXPECT_EQ(outer.value(0).toInt(), 1);
-    if (GetParam() == Engine::SQLite) {
-        // PostgreSQL's driver reads a forward-only result row by row from the connection, so
-        // any later statement ends it there; SQLite steps each statement on its own.
-        ASSERT_TRUE(outer.next());
-        EXPECT_EQ(outer.value(0).toInt(), 2);
+    ASSERT_TRUE(db->next(outer));
+    EXPECT_EQ(outer.value(0).toInt(), 2);
+}
+
+// A list still being read keeps every row whatever runs on its connection meanwhile: reads, a
+// kept statement run again, a saving transaction, the driver's own catalogue reads. (A server
+// sends one statement's rows at a time; the next statement used to drop the rest, and the list
+// ended in a failure told as a lost connection.)
+TEST_P(StatementReuseTest, RowsStillBeingReadKeepComingWhileOtherStatementsRun)
+{
+    constexpr int Rows = 300;
+    {
+        Transaction transaction(*db);
+        for (int number = 1; number <= Rows; ++number)
+            add(number, QStringLiteral("货"));
+        transaction.commit();
     }
+    QSqlQuery list = db->exec(QStringLiteral("SELECT 号 FROM 货 ORDER BY 号"));
+    const std::function<void()> meanwhile[] = {
+        [&] { count(); },
+        [&] { count(); },
+        [&] {
+            Transaction transaction(*db);
+            add(Rows + 1, QStringLiteral("新"));
+            transaction.commit();
+        },
+        [&] { db->handle().tables(); },
+        [&] { QueryRows(*db, AllRows); },
+    };
+    QList<int> read;
+    for (const auto &step : meanwhile) {
+        ASSERT_TRUE(db->next(list));
+        read << list.value(0).toInt();
+        step();
+    }
+    while (db->next(list))
+        read << list.value(0).toInt();
+    QList<int> all(Rows);
+    std::iota(all.begin(), all.end(), 1);
+    EXPECT_EQ(read, all);
+    EXPECT_EQ(count(), Rows + 1);
+}
+
+// A failure the driver meets on a sound connection, without a code of the server's, is no lost
+// connection: the operator is not sent to look at the network.
+TEST_P(StatementReuseTest, ADriverFailureOnASoundConnectionIsNoLostConnection)
+{
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "only the server's driver drops a result another statement interrupts";
+    for (int number = 1; number <= 3; ++number)
+        add(number, QStringLiteral("货%1").arg(number));
+    QSqlQuery raw(db->handle());
+    raw.setForwardOnly(true);
+    ASSERT_TRUE(raw.exec(AllRows));
+    ASSERT_TRUE(db->next(raw));
+    QSqlQuery(db->handle()).exec(QStringLiteral("SELECT 1")); // past the data layer
+    try {
+        db->next(raw);
+        ADD_FAILURE() << "the dropped rows were read";
+    } catch (const DbError &error) {
+        EXPECT_EQ(error.kind(), DbError::Kind::Other) << error.what();
+    }
+    EXPECT_EQ(count(), 3);
 }
 
 TEST_P(StatementReuseTest, RowReadsAndInsertsReadingTheirKeyBackAreKeptForTheirNextRun)
