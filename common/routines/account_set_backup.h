@@ -23,9 +23,10 @@ void BackUpCurrentAccountSet(const Installation &installation, const ConnectionS
 QString SafetyCopyFile(const QString &folder, const QString &code, const QDateTime &now);
 
 // Replaces the account set by the backup in `file`. Refused at once while the set is in use.
-// A safety copy of the current set is written into `safetyFolder` first; the backup is then
-// loaded beside the set, checked (a damaged file, or one holding no account set, is refused)
-// and put in the set's place in one step. Returns the safety copy's path (empty when the set
+// The backup is loaded beside the set and checked first (a damaged file, or one holding no
+// account set a login can open, is refused before anything is written for it); then a safety
+// copy of the current set is written into `safetyFolder` and the backup put in the set's place
+// in one step. Returns the safety copy's path (empty when the set
 // had no database yet, as when attaching a set from a backup).
 QString RestoreAccountSet(AccountSetServer &server, const QString &code, const QString &file,
                           const QString &safetyFolder, const QDateTime &now,
