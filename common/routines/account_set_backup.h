@@ -13,6 +13,19 @@
 // the locale ("总店2026-12-12.bak"). Characters that would make the name a path become "_".
 QString ProposedBackupName(const QString &accountSetName, const QDate &day);
 
+// Why a backup may not be written to `file`: the file is, or its name would replace, a
+// database of the installation (an account set or the catalog in the data folder, the local
+// settings file) or one of the files SQLite keeps beside it. Paths are compared as the file
+// system resolves them (links, "..", a folder reached by another name) and names without regard
+// to case, as some file systems fold it. Empty when the backup may go there.
+QString BackupTargetRefusal(const Installation &installation, const QString &file);
+
+// The account set `code` of `server` into `file`, for every program that backs up: refused
+// (AccountSetError) when BackupTargetRefusal names a reason, before anything is written.
+void WriteAccountSetBackup(AccountSetServer &server, const Installation &installation,
+                           const QString &code, const QString &file,
+                           const BackupProgress &progress = {});
+
 // The main window's backup command: the account set that `accountSet` (the business
 // connection's target) is open on, into `file`.
 void BackUpCurrentAccountSet(const Installation &installation, const ConnectionSpec &accountSet,
