@@ -1,7 +1,7 @@
 #include "admin/account_set_clearing.h"
 
+#include "admin/relied_on_rows.h"
 #include "common/routines/numbering.h"
-#include "core/data/sql_name.h"
 #include "core/data/transaction.h"
 #include "schema/system_initialisation.h"
 
@@ -37,11 +37,11 @@ void ClearAccountSet(Database &db, const Session &session)
         const QString table = QString::fromUtf8(cleared.table);
         if (!existing.contains(table, Qt::CaseInsensitive))
             continue;
-        QString sql = QStringLiteral("delete from ") + SqlName(table);
-        if (*cleared.kept)
-            sql +=
-                QStringLiteral(" where not (") + QString::fromUtf8(cleared.kept) + QLatin1Char(')');
-        db.exec(sql);
+        const QString kept = QString::fromUtf8(cleared.kept);
+        // Besides its system rows, a register keeps the rows the program relies on.
+        DeleteRowsNotReliedOn(db, table,
+                              kept.isEmpty() ? QString() : QStringLiteral("not (%1)").arg(kept),
+                              session, SystemBranchesCondition);
     }
     // The rights of the operators deleted above go with them.
     db.exec(QStringLiteral("delete from gyqxmx where gyno not in (select 编号 from 操作员)"));

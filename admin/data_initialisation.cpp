@@ -1,9 +1,13 @@
 #include "admin/data_initialisation.h"
 
+#include "admin/relied_on_rows.h"
 #include "common/routines/data_module.h"
 #include "common/routines/numbering.h"
 #include "core/data/transaction.h"
 #include "schema/system_initialisation.h"
+
+#include <utility>
+#include <vector>
 
 void KeepChoices::clickNone(bool ticked)
 {
@@ -51,34 +55,38 @@ bool DataInitialisation::Initialise(const KeepChoices &keep)
                        caption) == Messages::Answer::No)
         return false;
 
-    // Each box not ticked empties its tables, in this order.
+    // Each box not ticked empties its tables, in this order (table, rows deleted; empty: all).
+    // Rows the program relies on stay (DeleteRowsNotReliedOn).
     const struct {
         bool kept;
+        std::vector<std::pair<QString, QString>> deletes;
         QStringList statements;
     } steps[] = {
-        {keep.goods,
-         {QStringLiteral("delete from 商品价格"), QStringLiteral("delete from 商品资料")}},
-        {keep.customers, {QStringLiteral("delete from Zorvik_客户资料")}},
-        {keep.suppliers, {QStringLiteral("delete from 供货商资料")}},
-        {keep.employees, {QStringLiteral("delete from 雇员资料")}},
-        {keep.contacts, {QStringLiteral("delete from 联系记录")}},
+        {keep.goods, {{QStringLiteral("商品价格"), {}}, {QStringLiteral("商品资料"), {}}}, {}},
+        {keep.customers, {{QStringLiteral("Zorvik_客户资料"), {}}}, {}},
+        {keep.suppliers, {{QStringLiteral("供货商资料"), {}}}, {}},
+        {keep.employees, {{QStringLiteral("雇员资料"), {}}}, {}},
+        {keep.contacts, {{QStringLiteral("联系记录"), {}}}, {}},
         {keep.branches,
-         {QStringLiteral("delete from 工作职务 where 删除<>0"),
-          QStringLiteral("delete from 部门资料 where 删除<>0"),
-          // What a deleted branch held moves to the head office, so nobody is left in a
-          // branch that no longer exists.
-          QStringLiteral("update 操作员 set shopid=1 where shopid not in (1,2)"),
+         {{QStringLiteral("工作职务"), QStringLiteral("删除<>0")},
+          {QStringLiteral("部门资料"), QStringLiteral("删除<>0")}},
+         // What a deleted branch held moves to the head office, so nobody is left in a
+         // branch that no longer exists.
+         {QStringLiteral("update 操作员 set shopid=1 where shopid not in (1,2)"),
           QStringLiteral("update 财_账户 set shopid=1 where shopid not in (1,2)"),
           QStringLiteral("update 仓库资料 set shopid=1 where shopid not in (1,2)"),
           QStringLiteral("delete from 企业状况 where shopid not in (1,2)"),
           QStringLiteral("delete from 企业体系 where autoid not in (1,2)")}},
     };
+    const QString branchesStaying = keep.branches ? QStringLiteral("1=1") : SystemBranchesCondition;
     Database &db = *m_dm.Connection1();
     Transaction transaction(db);
     SetSystemInitial(db, -1);
     for (const auto &step : steps) {
         if (step.kept)
             continue;
+        for (const auto &[table, condition] : step.deletes)
+            DeleteRowsNotReliedOn(db, table, condition, m_session, branchesStaying);
         for (const QString &statement : step.statements)
             db.exec(statement);
     }

@@ -19,6 +19,9 @@ const QStringList &BusinessDocumentTables()
         QStringLiteral("财_现金流量表"),
         QStringLiteral("财_结算明细"),
         QStringLiteral("财_结账主表"),
+        // The serial numbers the documents brought in and took out: a serial is only ever
+        // entered against a document.
+        QStringLiteral("商品条码库"),
         // Purchase, sales and till documents.
         QStringLiteral("进货订单明细"),
         QStringLiteral("进货订单主表"),
@@ -125,7 +128,8 @@ void SetSystemInitial(Database &db, int value)
                 db.exec(QStringLiteral("delete from ") + SqlName(table));
         }
         // Totals that the deleted flows and movements built up start again from zero.
-        db.exec(QStringLiteral("update 商品资料 set 现有库存=0, 条码库存=0"));
+        // Whether a goods is kept by serial number is its setting, not a total: it stays.
+        db.exec(QStringLiteral("update 商品资料 set 现有库存=0"));
         db.exec(QStringLiteral("update 财_账户 set 金额=0"));
         // A member's points are the sum of his movements, which are gone.
         db.exec(QStringLiteral("update Zorvik_客户资料 set 积分=0"));

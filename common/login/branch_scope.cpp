@@ -1,6 +1,7 @@
 #include "common/login/branch_scope.h"
 
 #include "common/login/rights.h"
+#include "common/routines/login_reads.h"
 
 #include <QSqlQuery>
 
@@ -20,8 +21,7 @@ BranchScope MakeBranchScope(int branchId, const QString &branchName, bool allBra
 
 BranchScope ReadBranchScope(Database &db, int operatorId, int branchId)
 {
-    QSqlQuery branch = db.exec(QStringLiteral("select shop from 企业体系 where autoid=:a"),
-                               {{QStringLiteral("a"), branchId}});
+    QSqlQuery branch = db.exec(LoginReads::BranchName, {{QStringLiteral("a"), branchId}});
     const QString name = db.next(branch) ? branch.value(0).toString().trimmed() : QString();
     const bool all =
         operatorId == SystemOperatorId || HasGrantedRight(db, operatorId, AllBranchesRight);

@@ -1,5 +1,6 @@
 #include "common/login/check_password.h"
 
+#include "common/routines/login_reads.h"
 #include "common/routines/passwords.h"
 
 #include <QSqlQuery>
@@ -10,9 +11,7 @@ bool CheckPassword(Database &db, const QString &legacyPrefix, const QString &nam
     const QString trimmedName = name.trimmed();
     if (trimmedName.isEmpty())
         return false;
-    QSqlQuery row =
-        db.exec(QStringLiteral("select 编号,密码 from 操作员 where 操作员=:a and 停用=0"),
-                {{QStringLiteral("a"), trimmedName}});
+    QSqlQuery row = db.exec(LoginReads::OperatorPassword, {{QStringLiteral("a"), trimmedName}});
     if (!db.next(row))
         return false;
     const int id = row.value(0).toInt();

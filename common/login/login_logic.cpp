@@ -4,6 +4,7 @@
 #include "common/login/machine_number.h"
 #include "common/routines/connection_rules.h"
 #include "common/routines/database_file.h"
+#include "common/routines/login_reads.h"
 #include "core/data/dataset.h"
 #include "core/data/db_error.h"
 
@@ -188,8 +189,7 @@ bool LoginLogic::checkServerDate(Database &catalog, const QString &first, const 
 
 bool LoginLogic::loadOperators()
 {
-    QSqlQuery rows = m_candidate->exec(
-        QStringLiteral("select 操作员,dmdl from 操作员 where 停用=0 order by shopid,编号"));
+    QSqlQuery rows = m_candidate->exec(LoginReads::Operators);
     bool first = true;
     while (m_candidate->next(rows)) {
         if (first)
@@ -335,9 +335,8 @@ bool LoginLogic::pickOperator(const QString &name)
     if (trimmed.isEmpty() || !m_candidate)
         return false;
     try {
-        QSqlQuery row = m_candidate->exec(
-            QStringLiteral("select 编号,shopid from 操作员 where 操作员=:a and 停用=0"),
-            {{QStringLiteral("a"), trimmed}});
+        QSqlQuery row =
+            m_candidate->exec(LoginReads::OperatorByName, {{QStringLiteral("a"), trimmed}});
         if (!m_candidate->next(row))
             return false;
         const int id = row.value(0).toInt();
@@ -361,9 +360,8 @@ LoginLogic::PassCode LoginLogic::lookUpPassCode(const QString &code)
     QString name;
     if (m_candidate) {
         try {
-            QSqlQuery row = m_candidate->exec(
-                QStringLiteral("select 操作员 from 操作员 where 代码=:a and 停用=0"),
-                {{QStringLiteral("a"), code}});
+            QSqlQuery row =
+                m_candidate->exec(LoginReads::OperatorByPassCode, {{QStringLiteral("a"), code}});
             if (m_candidate->next(row))
                 name = row.value(0).toString().trimmed();
         } catch (const std::exception &error) {
@@ -381,8 +379,7 @@ LoginLogic::PassCode LoginLogic::lookUpPassCode(const QString &code)
 void FillSessionFromBranch(const DatabasePtr &db, Session &next)
 {
     Dataset branch(db);
-    branch.setSql(QStringLiteral("select * from 企业体系 where autoid=:a"),
-                  {{QStringLiteral("a"), next.CurrentBranchId}});
+    branch.setSql(LoginReads::BranchRecord, {{QStringLiteral("a"), next.CurrentBranchId}});
     branch.open();
     if (!branch.isEmpty()) {
         next.ReceiptTermDays = branch.asInt(QStringLiteral("skqx"));

@@ -2,6 +2,7 @@
 
 #include "common/routines/connection_rules.h"
 #include "common/routines/local_settings.h"
+#include "common/routines/login_reads.h"
 #include "core/data/db_error.h"
 
 #include <QSqlQuery>
@@ -10,8 +11,7 @@ namespace {
 
 std::optional<int> registeredNo(Database &db, const QString &computerId)
 {
-    QSqlQuery row = db.exec(QStringLiteral("select autoid from jywjh where jqname=:a"),
-                            {{QStringLiteral("a"), computerId}});
+    QSqlQuery row = db.exec(LoginReads::MachineOfComputer, {{QStringLiteral("a"), computerId}});
     if (db.next(row))
         return row.value(0).toInt();
     return std::nullopt;

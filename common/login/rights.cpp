@@ -1,10 +1,12 @@
 #include "common/login/rights.h"
 
+#include "common/routines/login_reads.h"
+
 #include <QSqlQuery>
 
 bool HasGrantedRight(Database &db, int operatorId, int right)
 {
-    QSqlQuery row = db.exec(QStringLiteral("select 1 from gyqxmx where gyno=:a and qxno=:b"),
+    QSqlQuery row = db.exec(LoginReads::GrantedRight,
                             {{QStringLiteral("a"), operatorId}, {QStringLiteral("b"), right}});
     return db.next(row);
 }

@@ -1,6 +1,7 @@
 #include "common/routines/account_sets.h"
 
 #include "common/routines/connection_rules.h"
+#include "common/routines/login_reads.h"
 #include "common/routines/postgres_account_sets.h"
 #include "common/routines/sqlite_account_sets.h"
 #include "core/data/db_error.h"
@@ -8,6 +9,7 @@
 #include "schema/schema_builder.h"
 
 #include <QRegularExpression>
+#include <QSqlQuery>
 
 namespace {
 
@@ -48,9 +50,17 @@ QString NewAccountSetCode(const QDate &created, qint64 id)
 
 bool IsAccountSet(Database &db)
 {
+    static const QRegularExpression placeholder(QStringLiteral(":(\\w+)"));
     try {
-        db.exec(QStringLiteral("select count(*) from 基本资料"));
-        db.exec(QStringLiteral("select count(*) from 操作员"));
+        for (const LoginReads::Read &read : LoginReads::All) {
+            // A null matches no row: the read only has to run.
+            SqlParams nulls;
+            for (const QRegularExpressionMatch &match : placeholder.globalMatch(read.sql))
+                nulls.insert(match.captured(1), QVariant());
+            QSqlQuery rows = db.exec(read.sql, nulls);
+            if (read.needsRow && !db.next(rows))
+                return false;
+        }
         return true;
     } catch (const DbError &) {
         return false;

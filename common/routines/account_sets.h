@@ -69,10 +69,11 @@ public:
     virtual void backUp(const QString &code, const QString &file,
                         const BackupProgress &progress) = 0;
     // Replaces the account set by the backup in `file`, refused while a program has the set
-    // open. In steps: a safety copy of the current set into `safetyFile` (none when the set has
-    // no database yet); the backup loaded into a new database beside the set's own; that one
-    // checked (a damaged file, or one holding no account set, is refused); then put in the
-    // set's place in one step. The set's own database is untouched until that last step.
+    // open. In steps: the backup loaded into a new database beside the set's own; that one
+    // checked (a damaged file, or one holding no account set a login can open, is refused, with
+    // nothing written for it); a safety copy of the current set into `safetyFile` (none when
+    // the set has no database yet); then the new one put in the set's place in one step. The
+    // set's own database is untouched until that last step.
     virtual void restore(const QString &code, const QString &file, const QString &safetyFile,
                          const BackupProgress &progress) = 0;
 };
@@ -85,8 +86,8 @@ void RequireValidAccountSetCode(const QString &code);
 // The code of a set made on `created` whose catalog row has the key `id`: "N" + yyyymmdd + id.
 QString NewAccountSetCode(const QDate &created, qint64 id);
 
-// Whether a database holds an account set: the company record and the operators that a login
-// reads are there.
+// Whether a database holds an account set a login can open: every read of LoginReads runs on it
+// (each table and column is there), and it has the company row and an operator to log in.
 bool IsAccountSet(Database &db);
 
 struct NewAccountSet {

@@ -1,8 +1,22 @@
 #include "common/routines/database_file.h"
 
+#include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
+#include <sys/stat.h>
+
 namespace {
+
+// Whether the file system says there is no file at `path`. A folder on the way that this user
+// may not enter hides a file as well, and that is no missing file.
+bool isMissing(const QString &path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) != 0 &&
+           (errno == ENOENT || errno == ENOTDIR);
+}
 
 // What works for a stand-alone installation until the set-up tools exist: qoln-install makes
 // whatever part of an installation is missing, the local settings file last, and keeps every
@@ -54,7 +68,9 @@ QString DatabaseFile::whyUnusable() const
 {
     const QFileInfo file(m_path);
     if (!file.exists())
-        return QStringLiteral("找不到%1 %2。").arg(m_what, m_path) + m_missingAdvice;
+        return isMissing(m_path)
+                   ? QStringLiteral("找不到%1 %2。").arg(m_what, m_path) + m_missingAdvice
+                   : outOfReach();
     const QFileInfo folder(file.absolutePath());
     if (!file.isReadable() || !file.isWritable() || !folder.isWritable())
         return outOfReach();

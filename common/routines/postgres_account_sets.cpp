@@ -205,12 +205,14 @@ void PostgresAccountSetServer::restore(const QString &code, const QString &file,
     const QString staged = name + StagedDatabaseSuffix;
     const QString replaced = name + ReplacedSuffix;
     const bool current = exists(name);
-    if (current) {
+    if (current)
         requireUnused(name, code);
-        dump(name, safetyFile, QStringLiteral("正在备份当前账套"), progress);
-    }
     try {
+        // The backup is checked before anything is written for it: a file that is refused
+        // leaves no safety copy behind.
         stage(code, file, staged, progress);
+        if (current)
+            dump(name, safetyFile, QStringLiteral("正在备份当前账套"), progress);
         // A replaced set of an earlier restore whose end failed goes now.
         admin().execDirect(QStringLiteral("DROP DATABASE IF EXISTS ") + replaced);
         if (current)

@@ -397,6 +397,11 @@ void SqliteAccountSetServer::restore(const QString &code, const QString &file,
         if (QFileInfo::exists(path)) {
             held.emplace(path, code);
             openToRead(current);
+        }
+        // The backup is checked before anything is written for it: a file that is refused
+        // leaves no safety copy behind.
+        stage(code, file, staged, progress);
+        if (held) {
             // Held, checkpointed file: its bytes are the whole set, even when SQLite can no
             // longer read it (a damaged set is what a restore is for).
             QString error;
@@ -410,7 +415,6 @@ void SqliteAccountSetServer::restore(const QString &code, const QString &file,
                 throw AccountSetError(
                     QStringLiteral("不能写入还原前的备份 %1：%2").arg(safetyFile, error));
         }
-        stage(code, file, staged, progress);
         if (!held || held->damaged())
             removeCompanions(path);
         renameOver(staged, path);

@@ -1,6 +1,7 @@
 #include "common/routines/startup.h"
 
 #include "common/routines/database_file.h"
+#include "common/routines/login_reads.h"
 #include "common/routines/owner_only.h"
 #include "core/data/db_error.h"
 
@@ -184,7 +185,7 @@ bool StartUp::openBusinessConnection()
     }
     try {
         m_business = m_env.connect(m_plan.business);
-        m_business->exec(QStringLiteral("select * from 基本资料"));
+        m_business->exec(LoginReads::CompanyRecord);
     } catch (const DbError &error) {
         m_business.reset();
         m_messages.ShowInfo(standAlone

@@ -98,6 +98,22 @@ TEST_P(AccountSetClearingTest, KeepsEveryGoodsAndItsPrices)
               1);
 }
 
+// The till's walk-in customer of this computer and the head office's default customer stay, so
+// that the till and new bills do not name a customer that is gone.
+TEST_P(AccountSetClearingTest, KeepsTheCustomersTheProgramNames)
+{
+    db->exec(QStringLiteral(
+        "insert into Zorvik_客户资料(编号,名称) values (50,'零售客户'),(51,'总部默认')"));
+    db->exec(QStringLiteral("update 企业体系 set cusid=51 where autoid=1"));
+    session.MachineCustomerId = 50;
+    ClearAccountSet(*db, session);
+    EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from Zorvik_客户资料")).toInt(), 2);
+    EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from Zorvik_客户资料 where 编号 in "
+                                        "(50,51)"))
+                  .toInt(),
+              2);
+}
+
 // A statement that fails half-way undoes everything before it.
 TEST_P(AccountSetClearingTest, AFailureHalfWayLeavesEverythingAsItWas)
 {

@@ -104,6 +104,64 @@ TEST_P(BackupCommandTest, TheFileMadeOpensAsTheSameAccountSet)
     server->dropDatabase(copy);
 }
 
+// A backup never goes over a database of the installation, by whatever path the operator names
+// it: the set, the catalog and the local settings file (and the files SQLite keeps beside
+// them) stay as they were, and the operator hears why.
+TEST_P(BackupCommandTest, ADatabaseOfTheInstallationIsNoBackupTarget)
+{
+    db->exec(QStringLiteral("insert into 商品资料(品名) values ('甲')"));
+    const QStringList before = contentsOf(*db);
+    const QString data = installation.dataFolder();
+    // The local settings file, as the engine's own files would have it.
+    QDir().mkpath(installation.pritFiles());
+    const QByteArray settings = "the settings of this computer";
+    {
+        QFile file(installation.localSettingsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(settings);
+    }
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    QDir().mkpath(elsewhere);
+    ASSERT_TRUE(QFile::link(data, elsewhere + QStringLiteral("/data link")));
+    ASSERT_TRUE(QFile::link(installation.localSettingsFile(),
+                            elsewhere + QStringLiteral("/settings link.bak")));
+    const QString targets[] = {
+        data + QStringLiteral("/test.db"),
+        data + QStringLiteral("/QOSX.db"),
+        data + QStringLiteral("/NEW.db"),
+        data + QStringLiteral("/test.db-wal"),
+        installation.pritFiles() + QStringLiteral("/QOLN.db"),
+        installation.pritFiles() + QStringLiteral("/qoln.DB-journal"),
+        installation.pritFiles() + QStringLiteral("/../Data/Test.DB"),
+        elsewhere + QStringLiteral("/data link/test.db"),
+        elsewhere + QStringLiteral("/settings link.bak"),
+    };
+    for (const QString &target : targets) {
+        messages = RecordedMessages();
+        screen.file = target;
+        EXPECT_FALSE(backUp()) << target.toStdString();
+        ASSERT_EQ(messages.shown.size(), 1) << target.toStdString();
+        EXPECT_TRUE(messages.shown[0].startsWith(
+            QStringLiteral("数据库备份失败!\n不能把备份写到 %1：").arg(target)))
+            << messages.shown[0].toStdString();
+        EXPECT_EQ(contentsOf(*db), before) << target.toStdString();
+    }
+    // No file took the name of a database.
+    EXPECT_EQ(QDir(data).entryList({QStringLiteral("*.db")}, QDir::Files),
+              GetParam() == Engine::SQLite ? QStringList{QStringLiteral("test.db")}
+                                           : QStringList());
+    EXPECT_EQ(QDir(installation.pritFiles()).entryList(QDir::Files),
+              QStringList{QStringLiteral("QOLN.db")});
+    QFile file(installation.localSettingsFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), settings);
+    EXPECT_EQ(backupLogRows(), 0);
+
+    // Beside them a backup file is fine.
+    screen.file = data + QStringLiteral("/test.bak");
+    EXPECT_TRUE(backUp());
+}
+
 TEST_P(BackupCommandTest, AFailureIsToldAsAFailureAndLeavesNoFile)
 {
     screen.file = dir.filePath(QStringLiteral("no such folder/backup.bak"));

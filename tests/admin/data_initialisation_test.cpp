@@ -86,6 +86,38 @@ TEST_P(DataInitialisationTest, EachKeepSetLeavesExactlyItsRows)
     EXPECT_EQ(rows(), before);
 }
 
+// The rows the program names stay whatever is unticked: this computer's walk-in customer of the
+// till and the defaults of the branches that stay; a deleted branch's defaults go with it.
+TEST_P(DataInitialisationTest, KeepsTheRowsTheProgramReliesOn)
+{
+    for (const char *sql : {
+             "insert into Zorvik_客户资料(编号,名称) values (50,'零售客户'),(51,'总部默认'),"
+             "(52,'三店默认')",
+             "insert into 供货商资料(编号,名称) values (60,'总部供货商')",
+             "insert into 雇员资料(编号,名字) values (70,'总部员工')",
+             "insert into 部门资料(编号,所属部门,部门名称,shopid,删除) values (80,1,'门市',1,1)",
+             "update 企业体系 set cusid=51,provid=60,empid=70,deparid=80 where autoid=1",
+             "update 企业体系 set cusid=52 where autoid=3",
+         })
+        db->exec(QString::fromUtf8(sql));
+    session.MachineCustomerId = 50;
+    KeepChoices none;
+    none.clickNone(true);
+    EXPECT_TRUE(logic->Initialise(none));
+    const auto keys = [&](const QString &sql) {
+        QStringList found;
+        QSqlQuery rows = db->exec(sql);
+        while (rows.next())
+            found << rows.value(0).toString();
+        return found.join(u' ');
+    };
+    EXPECT_EQ(keys(QStringLiteral("select 名称 from Zorvik_客户资料 order by 编号")),
+              QStringLiteral("零售客户 总部默认"));
+    EXPECT_EQ(keys(QStringLiteral("select 名称 from 供货商资料")), QStringLiteral("总部供货商"));
+    EXPECT_EQ(keys(QStringLiteral("select 名字 from 雇员资料")), QStringLiteral("总部员工"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from 部门资料 where 编号=80")), 1);
+}
+
 TEST_P(DataInitialisationTest, RefusedOnceDoneAndStoppedByAnyNo)
 {
     const QString before = rows();

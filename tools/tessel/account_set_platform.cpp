@@ -271,7 +271,7 @@ void AccountSetPlatform::BackUp()
         return;
     try {
         ProgressShown shown(m_dialogs);
-        m_server->backUp(row.code, file, progress());
+        WriteAccountSetBackup(*m_server, m_installation, row.code, file, progress());
     } catch (const OperationCancelled &) {
         return;
     } catch (const std::exception &error) {

@@ -3,14 +3,71 @@
 #include "common/routines/startup.h"
 #include "tests/support/recorded_messages.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
+
+// What a start of the installation tells a user who may not enter `folder`: as root, the start
+// runs in a child process of the user nobody, to whom the rest of the installation is given
+// (root may enter every folder); otherwise here, with the folder's rights taken away meanwhile.
+QString shownToUserLockedOutOf(const Installation &installation, const QString &folder)
+{
+    const auto startUp = [&] {
+        Session session;
+        RecordedMessages messages;
+        StartUp(installation, session, messages).run();
+        return messages.shown.join(u'\n');
+    };
+    if (::geteuid() != 0) {
+        const QFile::Permissions rights = QFile::permissions(folder);
+        QFile::setPermissions(folder, {});
+        const QString shown = startUp();
+        QFile::setPermissions(folder, rights);
+        return shown;
+    }
+    const passwd *nobody = ::getpwnam("nobody");
+    if (!nobody)
+        return QStringLiteral("no user nobody");
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    QStringList given = {installation.root(), installation.pritFiles()};
+    for (const QString &name : QDir(installation.pritFiles()).entryList(QDir::Files))
+        given << installation.pritFiles() + u'/' + name;
+    for (const QString &path : given)
+        if (::chown(QFile::encodeName(path).constData(), uid, gid) != 0)
+            return QStringLiteral("cannot give ") + path;
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return QStringLiteral("no pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+            ::_exit(1);
+        const QByteArray shown = startUp().toUtf8();
+        const bool written =
+            ::write(ends[1], shown.constData(), size_t(shown.size())) == ssize_t(shown.size());
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(ends[1]);
+    QByteArray shown;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+        shown.append(buffer, n);
+    ::close(ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return QString::fromUtf8(shown);
+}
 
 QByteArray contentsOf(const QString &path)
 {
@@ -123,6 +180,22 @@ TEST(DatabaseFiles, ASettingsFileWithoutItsTableIsToldWhatItLacks)
                     QStringLiteral("单机使用时可把它移到别处，再运行 qoln-install（scripts/run "
                                    "启动时会自动运行它），建立新的本机设置；已有的账套不受影"
                                    "响。")});
+}
+
+// A data folder this user may not enter (another user installed it, mode 700) hides the account
+// set: the start names the set's file and the rights to check, and never calls the set missing
+// or advises to put a backup in its place, which would throw away everything since.
+TEST(DatabaseFiles, AFolderThatMayNotBeEnteredIsToldAsMissingRights)
+{
+    QTemporaryDir dir;
+    const Installation installation(dir.path());
+    ASSERT_TRUE(CreateStandaloneInstallation(installation));
+    const QString shown = shownToUserLockedOutOf(installation, installation.dataFolder());
+    EXPECT_TRUE(shown.contains(installation.accountSetFile(MainAccountSetCode)))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("权限"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("找不到"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("备份"))) << shown.toStdString();
 }
 
 // What the messages advise for a stand-alone installation works: with the damaged settings file

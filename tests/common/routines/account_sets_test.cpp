@@ -148,7 +148,8 @@ TEST_P(AccountSetsTest, BackupThenRestoreBringsBackTheRowsOfTheBackup)
     EXPECT_EQ(goodsOf(code), QStringList{QStringLiteral("乙")});
 }
 
-// What the restore refuses leaves the set as it was and nothing of the attempt behind.
+// What the restore refuses leaves the set as it was and nothing of the attempt behind, not
+// even a safety copy.
 TEST_P(AccountSetsTest, DamagedOrForeignFilesAreRefusedAndTheSetStaysAsItWas)
 {
     const QString code = setWithBackup();
@@ -156,10 +157,25 @@ TEST_P(AccountSetsTest, DamagedOrForeignFilesAreRefusedAndTheSetStaysAsItWas)
     ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
     const QByteArray whole = backup.readAll();
 
-    // A database of the same engine that holds no account set.
-    const QString foreign = QStringLiteral("F") + code;
-    server->createDatabase(foreign)->execDirect(QStringLiteral("create table 别的 (a integer)"));
-    server->backUp(foreign, path(QStringLiteral("foreign.bak")), {});
+    // Databases of the same engine that a login could not open: one holds no account set, one
+    // only the two tables by their names, one an account set whose operators are all gone.
+    const struct {
+        const char *name;
+        const char *sql;
+    } foreignSets[] = {
+        {"foreign.bak", "create table 别的 (a integer)"},
+        {"bare.bak", "create table 基本资料 (a integer); create table 操作员 (a integer)"},
+    };
+    for (const auto &set : foreignSets) {
+        const QString foreign = QStringLiteral("F") + QString::number(&set - foreignSets) + code;
+        const DatabasePtr db = server->createDatabase(foreign);
+        for (const QString &sql : QString::fromUtf8(set.sql).split(u';'))
+            db->execDirect(sql);
+        server->backUp(foreign, path(QString::fromUtf8(set.name)), {});
+    }
+    const QString withoutOperators = AddAccountSet(*catalog, *server, QStringLiteral("空"), Day);
+    server->openDatabase(withoutOperators)->exec(QStringLiteral("delete from 操作员"));
+    server->backUp(withoutOperators, path(QStringLiteral("nobody.bak")), {});
 
     const struct {
         const char *name;
@@ -174,10 +190,12 @@ TEST_P(AccountSetsTest, DamagedOrForeignFilesAreRefusedAndTheSetStaysAsItWas)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(file.content);
     }
-    for (const char *name : {"random.bak", "half.bak", "empty.bak", "foreign.bak", "missing.bak"}) {
+    for (const char *name : {"random.bak", "half.bak", "empty.bak", "foreign.bak", "bare.bak",
+                             "nobody.bak", "missing.bak"}) {
         EXPECT_THROW(restore(code, path(QString::fromUtf8(name))), AccountSetError) << name;
         EXPECT_EQ(goodsOf(code), QStringList{QStringLiteral("甲")}) << name;
     }
+    EXPECT_TRUE(QDir(installation.backupFolder()).isEmpty());
     EXPECT_FALSE(server->hasDatabase(code + QStringLiteral("_restore")));
     EXPECT_FALSE(QFile::exists(installation.accountSetFile(code) + QStringLiteral(".restore")));
 }

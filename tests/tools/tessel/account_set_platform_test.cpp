@@ -162,6 +162,14 @@ TEST_P(PlatformTest, NewBackupRestoreRenameAndDeleteActOnTheListedSet)
     platform.BackUp();
     EXPECT_EQ(dialogs.proposed, name + QStringLiteral("2026-12-12.bak"));
     EXPECT_EQ(messages.shown.last(), QStringLiteral("账套备份成功~!"));
+    // Never over a database of the installation: the local settings file stays.
+    dialogs.backupFile = installation.localSettingsFile();
+    platform.BackUp();
+    EXPECT_TRUE(messages.shown.last().startsWith(QStringLiteral("账套备份失败~!")));
+    EXPECT_TRUE(messages.shown.last().contains(QStringLiteral("不能把备份写到")));
+    EXPECT_EQ(LocalSettingsFile::read(*LocalSettingsFile::open(installation)).web1,
+              QStringLiteral("db-server"));
+    dialogs.backupFile = dir.filePath(QStringLiteral("set.bak"));
 
     addGoods(server, created.code, QStringLiteral("乙"));
     dialogs.restoreFile = dialogs.backupFile;
