@@ -351,6 +351,22 @@ void PostingService::recomputeOrders(const PostingKind &kind, const QStringList 
     }
 }
 
+std::optional<QString> ShortStockGoods(Database &db, const PostingKind &kind, const QString &number)
+{
+    const QVariant name = db.scalar(
+        QStringLiteral("select g.品名 from 仓库库存 s inner join 商品资料 g on "
+                       "g.商品编号=s.商品编号 inner join %1 h on h.%2=s.仓库编号 where h.%3=:n and "
+                       "s.数量<0 and s.商品编号 in (select 商品编号 from %4 where %5=:n) order by "
+                       "s.商品编号 limit 1")
+            .arg(SqlName(kind.headerTable), SqlName(kind.warehouseColumn),
+                 SqlName(kind.numberColumn), SqlName(kind.lineTable),
+                 SqlName(kind.lineNumberColumn)),
+        {{"n", number}});
+    if (!name.isValid())
+        return std::nullopt;
+    return name.toString();
+}
+
 void PostingService::updateBuyPrices(const PostingKind &kind, const QList<int> &goods)
 {
     if (goods.isEmpty())

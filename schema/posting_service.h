@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <optional>
+
 // What the account-set database posts by itself when a document is saved or deleted: the
 // approval row, goods-flow rows with warehouse stock, stock totals and average cost, the open
 // item, order completion and the header total. Every call runs inside the caller's saving
@@ -78,6 +80,14 @@ private:
 
     Database &m_db;
 };
+
+// The first goods (by 商品编号) of the lines of document `number` whose stock in the warehouse
+// the document takes it from is below zero, by name; nothing when none is. Asked after the
+// document's postings, which locked its goods, so the stock read counts every other saver that
+// committed meanwhile. Every goods of the lines is checked alike: loose goods linked to a pack
+// goods (关联商品) have a stock of their own that no posting fills from the pack.
+std::optional<QString> ShortStockGoods(Database &db, const PostingKind &kind,
+                                       const QString &number);
 
 // The approval row of a document: inserted open, or, when the number has one, rewritten
 // without touching its branch, its approval state or its approver.

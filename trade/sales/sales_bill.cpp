@@ -8,6 +8,7 @@
 #include "core/data/db_error.h"
 #include "core/data/field_format.h"
 #include "core/text/round_money.h"
+#include "schema/posting_service.h"
 #include "schema/sales_posting.h"
 
 #include <QHash>
@@ -403,16 +404,8 @@ bool SalesBillRules::refusesDelete(Messages &, const Dataset &header)
 void SalesBillRules::posted(Database &db, const QString &number, bool removed)
 {
     if (!removed && checksStock()) {
-        // The postings locked the goods before they moved the stock: what is read now counts
-        // every other bill committed meanwhile.
-        QSqlQuery shortage = db.exec(
-            QStringLiteral("select g.品名 from 仓库库存 s join 商品资料 g on g.商品编号=s.商品编号 "
-                           "join 销售主表 h on h.销售仓库=s.仓库编号 where h.销售单号=:n and "
-                           "s.数量<0 and g.关联商品=0 and s.商品编号 in (select 商品编号 from "
-                           "销售明细 where 单号=:n) order by s.商品编号"),
-            {{"n", number}});
-        if (db.next(shortage))
-            throw DbError(SalesNoStockText() + QStringLiteral("\n") + shortage.value(0).toString());
+        if (const std::optional<QString> goods = ShortStockGoods(db, SalesBillPosting(), number))
+            throw DbError(SalesNoStockText() + QStringLiteral("\n") + *goods);
     }
     QStringList orders = m_ordersBefore;
     if (!removed) {
