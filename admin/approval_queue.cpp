@@ -39,8 +39,10 @@ bool ApprovalQueue::Query(State state, Field field, const QString &text, bool us
     else if (state == State::Approved)
         conditions << QStringLiteral("审核<>0");
     static const char *const columns[] = {"单号", "科目名称", "制单人员"};
-    conditions << QString::fromUtf8(columns[int(field)]) + QStringLiteral(" like :part") +
-                      Dialect::likeEscape();
+    conditions << QStringLiteral("%1 %2 :part%3")
+                      .arg(QString::fromUtf8(columns[int(field)]),
+                           m_dm.Connection1()->dialect().caseInsensitiveLike(text),
+                           Dialect::likeEscape());
     params.insert(QStringLiteral("part"), Dialect::likeContains(text));
     if (useDates) {
         conditions << QStringLiteral("业务时间>=:from and 业务时间<=:to");

@@ -38,8 +38,10 @@ void OperationLog::ShowAll()
 
 void OperationLog::Search(const QString &text)
 {
-    showLog(QStringLiteral("操作流程 like :part") + Dialect::likeEscape(),
-            {{"part", Dialect::likeContains(text)}});
+    showLog(
+        QStringLiteral("操作流程 %1 :part%2")
+            .arg(m_dm.Connection1()->dialect().caseInsensitiveLike(text), Dialect::likeEscape()),
+        {{"part", Dialect::likeContains(text)}});
 }
 
 void OperationLog::showLog(const QString &condition, const SqlParams &params, int limit)

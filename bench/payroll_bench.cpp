@@ -102,8 +102,8 @@ void BM_FinderKeystroke(benchmark::State &state)
         return;
     Dataset employees(set->business);
     for (auto _ : state) {
-        const auto query = FinderStatement(FinderTick::Name, FinderTrigger::Typing, false,
-                                           QStringLiteral("员工1"));
+        const auto query = FinderStatement(set->business->dialect(), FinderTick::Name,
+                                           FinderTrigger::Typing, false, QStringLiteral("员工1"));
         set->dm->RunSql(employees, query->sql, query->params);
         benchmark::DoNotOptimize(employees.recordCount());
     }
@@ -117,7 +117,8 @@ void BM_OperationKeystroke(benchmark::State &state)
         return;
     Dataset operations(set->business);
     for (auto _ : state) {
-        const FinderQuery query = OperationStatement(101, QStringLiteral("工序1"));
+        const FinderQuery query =
+            OperationStatement(set->business->dialect(), 101, QStringLiteral("工序1"));
         set->dm->RunSql(operations, query.sql, query.params);
         benchmark::DoNotOptimize(operations.recordCount());
     }

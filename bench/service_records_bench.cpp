@@ -286,7 +286,8 @@ void BM_BrandComputerLists(benchmark::State &state, Engine engine)
             if (kind == 0)
                 rules.Open();
             else
-                rules.Search(BrandComputerSearchQuery(BrandComputerSearch(kind - 1), texts[kind],
+                rules.Search(BrandComputerSearchQuery(set.business->dialect(),
+                                                      BrandComputerSearch(kind - 1), texts[kind],
                                                       set.session.BranchAndFilter));
         }
         state.counters["rows"] = rules.list().recordCount();
@@ -298,9 +299,9 @@ void BM_BrandComputerSave(benchmark::State &state, Engine engine)
     onRecordWindows(state, engine, [&](GoodsAccountSet &set) {
         RecordedMessages messages;
         BrandComputerRules rules(set.session, *set.dm, messages);
-        rules.Search(BrandComputerSearchQuery(BrandComputerSearch::ReceiptOrSerial,
-                                              QStringLiteral("无此号"),
-                                              set.session.BranchAndFilter));
+        rules.Search(
+            BrandComputerSearchQuery(set.business->dialect(), BrandComputerSearch::ReceiptOrSerial,
+                                     QStringLiteral("无此号"), set.session.BranchAndFilter));
         timeNewRecordSaves(state, rules, messages, [](Dataset &row) {
             for (const char *field : {"销售单号", "联系人", "保修"})
                 row.setValue(QString::fromUtf8(field), QStringLiteral("一年"));
@@ -399,11 +400,11 @@ void BM_ReturnsFirstPage(benchmark::State &state, Engine engine)
             if (kind == 0)
                 rules.Open();
             else
-                rules.Search(
-                    RepairSearchQuery(kind == 1 ? RepairStatus::All : RepairStatus::Open,
-                                      kind == 1 ? RepairField::Customer : RepairField::Goods,
-                                      kind == 1 ? QStringLiteral("客户12") : QStringLiteral("M9"),
-                                      set.session.BranchAndFilter));
+                rules.Search(RepairSearchQuery(
+                    set.business->dialect(), kind == 1 ? RepairStatus::All : RepairStatus::Open,
+                    kind == 1 ? RepairField::Customer : RepairField::Goods,
+                    kind == 1 ? QStringLiteral("客户12") : QStringLiteral("M9"),
+                    set.session.BranchAndFilter));
         }
         state.counters["rows"] = rules.list().recordCount();
     });

@@ -42,8 +42,9 @@ QString ReportRequest::contains(const QString &column, const QString &text, bool
 {
     if (text.isEmpty())
         return keepEmpty ? QStringLiteral(" and %1 is not null").arg(column) : QString();
-    return QStringLiteral(" and %1 like %2%3")
-        .arg(column, bind(Dialect::likeContains(text)), Dialect::likeEscape());
+    return QStringLiteral(" and %1 %2 %3%4")
+        .arg(column, dialect.caseInsensitiveLike(text), bind(Dialect::likeContains(text)),
+             Dialect::likeEscape());
 }
 
 QString ReportRequest::goodsNamed(const QString &key, const QString &text, bool rowTest)
@@ -62,8 +63,9 @@ QString ReportRequest::goodsNamed(const QString &key, const QString &text, bool 
 QString ReportRequest::namedGoods(const QString &text)
 {
     if (!dm)
-        return QStringLiteral("select 商品编号 from 商品资料 where 品名 like %1%2")
-            .arg(bind(Dialect::likeContains(text)), Dialect::likeEscape());
+        return QStringLiteral("select 商品编号 from 商品资料 where 品名 %1 %2%3")
+            .arg(dialect.caseInsensitiveLike(text), bind(Dialect::likeContains(text)),
+                 Dialect::likeEscape());
     // The search's values are bound under this request's names.
     SqlParams found;
     QString select = dm->GoodsNamedSelect(text, found);

@@ -100,7 +100,7 @@ const PostingKind &PurchaseReturnPosting()
                           {{"n", number}})
                     .isValid())
                 return;
-            RefuseStockShortage(db, PurchaseReturnPosting(), number, true);
+            RefuseStockShortage(db, PurchaseReturnPosting(), number);
         };
         return back;
     }();

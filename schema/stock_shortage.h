@@ -13,7 +13,6 @@ QString StockShortTextOf(const QString &goodsName);
 // Inside the saving transaction, after the postings moved the stock (and locked the goods, so
 // every other document committed meanwhile counts): throws DbError with StockShortTextOf the
 // first goods (by number) of the document `number` of `kind` that its warehouse now holds below
-// zero. `looseGoodsChecked` false leaves out loose goods of a pack (关联商品 ≠ 0), which are sold
-// out of the pack's stock.
-void RefuseStockShortage(Database &db, const PostingKind &kind, const QString &number,
-                         bool looseGoodsChecked);
+// zero. Every goods of the lines is checked alike: loose goods linked to a pack (关联商品) have a
+// stock of their own that no posting fills from the pack.
+void RefuseStockShortage(Database &db, const PostingKind &kind, const QString &number);

@@ -54,7 +54,8 @@ void StockAnomalyList::Search(const QString &name, const QString &category, bool
         params.insert(QStringLiteral("name"), Dialect::likeContains(name.trimmed()));
     }
     if (!category.trimmed().isEmpty()) {
-        where += QStringLiteral(" and g.类别 like :category") + Dialect::likeEscape();
+        where += QStringLiteral(" and g.类别 %1 :category%2")
+                     .arg(dialect.caseInsensitiveLike(category), Dialect::likeEscape());
         params.insert(QStringLiteral("category"), Dialect::likeContains(category.trimmed()));
     }
     if (negativeOnly)

@@ -131,7 +131,9 @@ std::optional<PrintJob> StocktakingRules::CountSheet(int warehouse, const QStrin
     SqlParams params{{QStringLiteral("w"), warehouse}};
     // Without a category every goods is listed: no condition to test on each row.
     if (!category.trimmed().isEmpty()) {
-        from += QStringLiteral(" and n.类别 like :c") + Dialect::likeEscape();
+        from += QStringLiteral(" and n.类别 %1 :c%2")
+                    .arg(m_dm.Connection1()->dialect().caseInsensitiveLike(category),
+                         Dialect::likeEscape());
         params.insert(QStringLiteral("c"), Dialect::likeContains(category.trimmed()));
     }
     // The sheet prints page by page: its rows are counted for the page count, and read a page

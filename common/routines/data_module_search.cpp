@@ -87,7 +87,9 @@ QString DataModule::GoodsTextCondition(const QString &text, SqlParams &params)
 QString DataModule::GoodsNamedSelect(const QString &text, SqlParams &params)
 {
     params.insert(QStringLiteral("goodsName"), Dialect::likeContains(text));
-    const QString like = QStringLiteral(" like :goodsName") + Dialect::likeEscape();
+    const QString like =
+        QStringLiteral(" %1 :goodsName%2")
+            .arg(m_business->dialect().caseInsensitiveLike(text), Dialect::likeEscape());
     if (ShortGramIndex::serves(text) && hasShortGramIndex()) {
         // Any goods whose name holds the text has that text among its name's grams, so the
         // barcode grams' exact test adds nothing, and leaving it out lets PostgreSQL answer
@@ -361,7 +363,9 @@ void DataModule::OpenCustomerList(Dataset &list, const QString &text)
 QString DataModule::PartiesNamedSelect(bool customers, const QString &text, SqlParams &params)
 {
     params.insert(QStringLiteral("partyName"), Dialect::likeContains(text));
-    const QString like = QStringLiteral("p.名称 like :partyName") + Dialect::likeEscape();
+    const QString like =
+        QStringLiteral("p.名称 %1 :partyName%2")
+            .arg(m_business->dialect().caseInsensitiveLike(text), Dialect::likeEscape());
     if (!customers)
         return QStringLiteral("select p.编号 from 供货商资料 p where ") + like;
     const QString searchIndex = QStringLiteral("客户搜索");

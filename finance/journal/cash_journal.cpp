@@ -59,10 +59,10 @@ CashJournalFilter CashJournalCondition(Database &db, const Session &session,
         if (search.text.isEmpty())
             break;
         filter.condition +=
-            QStringLiteral(" and %1 like :text%2")
+            QStringLiteral(" and %1 %2 :text%3")
                 .arg(search.by == CashJournalSearch::By::Kind ? QStringLiteral("款项类别")
                                                               : QStringLiteral("操作员"),
-                     Dialect::likeEscape());
+                     db.dialect().caseInsensitiveLike(search.text), Dialect::likeEscape());
         filter.params.insert(QStringLiteral("text"), Dialect::likeContains(search.text));
         break;
     }

@@ -58,8 +58,9 @@ bool CustomerReconciliation::Query()
     // The customers by name first, so that each part of the view reads its customer index.
     if (!customer.isEmpty()) {
         where += QStringLiteral(" and v.客户编号 in (select 编号 from Zorvik_客户资料 where "
-                                "名称 like :name%1)")
-                     .arg(Dialect::likeEscape());
+                                "名称 %1 :name%2)")
+                     .arg(m_dm.Connection1()->dialect().caseInsensitiveLike(customer),
+                          Dialect::likeEscape());
         params.insert(QStringLiteral("name"), Dialect::likeContains(customer));
     }
     if (dated) {

@@ -123,10 +123,11 @@ void DebtOverview::run(bool searching)
             where += partyNameCondition(params);
         } else {
             params.insert(QStringLiteral("text"), Dialect::likeContains(filter.text));
-            where += QStringLiteral(" and %1 like :text%2")
+            where += QStringLiteral(" and %1 %2 :text%3")
                          .arg(filter.field == DebtOverviewFilter::Field::Number
                                   ? QStringLiteral("b.单号")
                                   : QStringLiteral("b.备注"),
+                              m_dm.Connection1()->dialect().caseInsensitiveLike(filter.text),
                               Dialect::likeEscape());
         }
     }

@@ -15,13 +15,14 @@ namespace {
 
 constexpr int DeleteRight = 97, CollectRight = 57, RepayRight = 58;
 
-// The condition of a loan search after "where", bound by :s, :t (and :k for one kind).
-QString LoanCondition(LoanState state)
+// The condition of a loan search for `name` after "where", bound by :s, :t (and :k for one
+// kind).
+QString LoanCondition(const Dialect &dialect, LoanState state, const QString &name)
 {
     static const QString states[] = {QStringLiteral(" and 结算=0"), QStringLiteral(" and 结算<>0"),
                                      QString()};
-    return QStringLiteral("shopid=:s%1 and 单位名称 like :t%2")
-        .arg(states[int(state)], Dialect::likeEscape());
+    return QStringLiteral("shopid=:s%1 and 单位名称 %2 :t%3")
+        .arg(states[int(state)], dialect.caseInsensitiveLike(name), Dialect::likeEscape());
 }
 
 // Every loan search needs a name when it asks for every loan.
@@ -54,7 +55,7 @@ void LoanWindowRules::setListSql(Dataset &list)
         QStringLiteral("select *,%1-结算金额 as 结余金额 from 财_借贷业务 where 借贷类别=:k "
                        "and %2 order by 编号")
             .arg(m_lent ? QStringLiteral("借出金额") : QStringLiteral("借入金额"),
-                 LoanCondition(m_state)),
+                 LoanCondition(m_dm.Connection1()->dialect(), m_state, m_name.trimmed())),
         {{"k", m_lent ? 1 : 0},
          {"s", m_session.CurrentBranchId},
          {"t", Dialect::likeContains(m_name.trimmed())}});
@@ -200,8 +201,9 @@ bool LoanStatistics::Search(LoanState state, const QString &name)
     // A lent loan's balance is what is still to collect; a borrowed one's is negative.
     const QString balance =
         QStringLiteral("case when 借贷类别=1 then 借出金额-结算金额 else 结算金额-借入金额 end");
+    const QString condition = LoanCondition(m_dm.Connection1()->dialect(), state, m_name);
     m_rows.setSql(QStringLiteral("select *,%1 as 结余金额 from 财_借贷业务 where %2 order by 编号")
-                      .arg(balance, LoanCondition(state)),
+                      .arg(balance, condition),
                   params);
     m_rows.open();
     QSqlQuery sums = m_dm.Connection1()->exec(
@@ -209,7 +211,7 @@ bool LoanStatistics::Search(LoanState state, const QString &name)
             "select sum(case when 借贷类别=1 then 借出金额-结算金额 else 0 end),sum(case "
             "when 借贷类别=1 then 0 else 借入金额-结算金额 end) from 财_借贷业务 "
             "where %1")
-            .arg(LoanCondition(state)),
+            .arg(condition),
         params);
     m_dm.Connection1()->next(sums);
     m_lentOpen = Money::fromSql(sums.value(0));
@@ -246,9 +248,10 @@ LoanSettlementList::LoanSettlementList(Session &session, DataModule &dm, Message
 void LoanSettlementList::Search(const QString &name)
 {
     m_name = name.trimmed();
-    m_rows.setSql(QStringLiteral("select * from 借贷结算视图 where shopid=:s and 借贷单位 like "
-                                 ":t%1 order by 结算日期 desc%2")
-                      .arg(Dialect::likeEscape(),
+    m_rows.setSql(QStringLiteral("select * from 借贷结算视图 where shopid=:s and 借贷单位 %1 "
+                                 ":t%2 order by 结算日期 desc%3")
+                      .arg(m_dm.Connection1()->dialect().caseInsensitiveLike(m_name),
+                           Dialect::likeEscape(),
                            m_name.isEmpty() ? QStringLiteral(" limit 500") : QString()),
                   {{"s", m_session.CurrentBranchId}, {"t", Dialect::likeContains(m_name)}});
     m_rows.open();

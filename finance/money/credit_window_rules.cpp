@@ -114,8 +114,9 @@ void CreditStatistics::Search(State state, const QString &customerName)
                                       QStringLiteral(" and g.结算=0"), QString()};
     const QString where =
         QStringLiteral("where g.shopid=:s%1 and g.单位编号 in (select 编号 from Zorvik_客户资料 "
-                       "where 名称 like :t%2)")
-            .arg(settled[int(state)], Dialect::likeEscape());
+                       "where 名称 %2 :t%3)")
+            .arg(settled[int(state)], m_dm.Connection1()->dialect().caseInsensitiveLike(m_name),
+                 Dialect::likeEscape());
     const SqlParams params{{"s", m_session.CurrentBranchId}, {"t", Dialect::likeContains(m_name)}};
     m_rows.setSql(QStringLiteral("select %1 %2 order by g.业务日期 desc").arg(CreditColumns, where),
                   params);

@@ -33,8 +33,9 @@ void IncomeExpenseWindowRules::setListSql(Dataset &list)
             params);
     else
         list.setSql(QStringLiteral("select * from 财_收支主表 where shopid=:s and 收支=:k and 单号 "
-                                   "like :t%1 order by 流水号")
-                        .arg(Dialect::likeEscape()),
+                                   "%1 :t%2 order by 流水号")
+                        .arg(m_dm.Connection1()->dialect().caseInsensitiveLike(m_search),
+                             Dialect::likeEscape()),
                     params);
 }
 

@@ -36,8 +36,9 @@ void PrepaymentWindowRules::setListSql(Dataset &list)
         return;
     }
     list.setSql(QStringLiteral("select * from 财_客户预收 where shopid=:s and 客户编号 in (select "
-                               "编号 from Zorvik_客户资料 where 名称 like :t%1) order by 编号")
-                    .arg(Dialect::likeEscape()),
+                               "编号 from Zorvik_客户资料 where 名称 %1 :t%2) order by 编号")
+                    .arg(m_dm.Connection1()->dialect().caseInsensitiveLike(m_search),
+                         Dialect::likeEscape()),
                 {{"s", m_session.CurrentBranchId}, {"t", Dialect::likeContains(m_search)}});
 }
 

@@ -500,7 +500,9 @@ bool SettlementWindowRules::Search(SearchField field, const QString &text)
         return false;
     }
     const QString typed = text.trimmed();
-    const QString like = QStringLiteral(" like :t") + Dialect::likeEscape();
+    const QString like =
+        QStringLiteral(" %1 :t%2")
+            .arg(m_dm.Connection1()->dialect().caseInsensitiveLike(typed), Dialect::likeEscape());
     SqlParams params{{"s", m_session.CurrentBranchId}, {"t", Dialect::likeContains(typed)}};
     QString condition;
     switch (field) {

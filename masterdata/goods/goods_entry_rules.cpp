@@ -63,6 +63,19 @@ void GoodsEntryRules::showLink()
     }
 }
 
+bool GoodsEntryRules::confirmLink()
+{
+    const int packId = Qpro.asInt(QStringLiteral("关联商品"));
+    if (packId == 0)
+        return false;
+    m_focus = LinkRatioBox;
+    if (!WriteLinkFromBoxes(*m_dm.Connection1(), m_messages, packId, m_link))
+        return false;
+    // The costs were divided by the pack's ratio as it stood when the pack was picked.
+    showLink();
+    return true;
+}
+
 void GoodsEntryRules::setMnemonicFrom(const QString &name, int width)
 {
     Qpro.setValue(QStringLiteral("条码助记"), pinyinInitials(name).left(width));

@@ -39,6 +39,10 @@ protected:
     static QString distinctValues(const QString &column);
     // Reads the link of the goods shown; while an entry is open its costs follow the pack.
     void showLink();
+    // "确定关联" / "修改关联商品资料": writes the link boxes into the pack goods named by the
+    // entry; the entry's costs then follow the pack at the ratio just written. False when
+    // nothing was written (the operator was told why).
+    bool confirmLink();
     // The mnemonic from the name's pinyin initials, cut to the box's width.
     void setMnemonicFrom(const QString &name, int width);
 

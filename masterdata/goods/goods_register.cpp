@@ -503,11 +503,7 @@ bool GoodsRegister::ConfirmLink()
 {
     if (!editing())
         return refuse("请先进入商品修改状态，确定关联关系后请按确定保存商品最新状态。");
-    const int packId = Qpro.asInt(Link);
-    if (packId == 0)
-        return false;
-    m_focus = LinkRatioBox;
-    return WriteLinkFromBoxes(*m_dm.Connection1(), m_messages, packId, m_link);
+    return confirmLink();
 }
 
 bool GoodsRegister::RemoveLink()

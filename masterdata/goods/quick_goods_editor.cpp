@@ -51,11 +51,7 @@ void QuickGoodsEditor::RecomputeMnemonic()
 
 bool QuickGoodsEditor::WriteLinkIntoPackNow()
 {
-    const int packId = Qpro.asInt(QStringLiteral("关联商品"));
-    if (packId == 0)
-        return false;
-    m_focus = LinkRatioBox;
-    return WriteLinkFromBoxes(*m_dm.Connection1(), m_messages, packId, m_link);
+    return confirmLink();
 }
 
 std::optional<PickedGoods> QuickGoodsEditor::Save()

@@ -17,9 +17,10 @@ struct FinderQuery {
 
 // No value: this trigger does not search (internet clients search by number on Enter or the
 // button only; elsewhere Enter and the button do not search).
-std::optional<FinderQuery> FinderStatement(FinderTick tick, FinderTrigger trigger, bool internet,
+std::optional<FinderQuery> FinderStatement(const Dialect &dialect, FinderTick tick,
+                                           FinderTrigger trigger, bool internet,
                                            const QString &text);
 
 // The active operations of a department offered on the piece-work page, those whose mnemonic or
-// name contains `text` when it is not empty, by name.
-FinderQuery OperationStatement(int department, const QString &text);
+// name contains `text` (letter case aside) when it is not empty, by name.
+FinderQuery OperationStatement(const Dialect &dialect, int department, const QString &text);

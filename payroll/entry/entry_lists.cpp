@@ -74,7 +74,8 @@ std::optional<EntrySearch> EntryListRules::Search(EntryPage page, SearchKind kin
     }
     const EntryListColumns &list = EntryListOf(page);
     EntrySearch search;
-    const QString like = QStringLiteral(" like :text") + Dialect::likeEscape();
+    const QString like = QStringLiteral(" %1 :text%2")
+                             .arg(m_db.dialect().caseInsensitiveLike(text), Dialect::likeEscape());
     bool isNumber = false;
     const int number = text.trimmed().toInt(&isNumber);
     switch (kind) {

@@ -184,8 +184,8 @@ void TJjsjfrm::Find(FinderTrigger trigger)
     const FinderTick tick = ch1->isChecked()    ? FinderTick::Number
                             : ch10->isChecked() ? FinderTick::Name
                                                 : FinderTick::Department;
-    const auto query =
-        FinderStatement(tick, trigger, m_session.DeploymentType == u"互联网", f2->text());
+    const auto query = FinderStatement(m_dm.Connection1()->dialect(), tick, trigger,
+                                       m_session.DeploymentType == u"互联网", f2->text());
     if (!query)
         return;
     try {
@@ -309,7 +309,8 @@ void TJjsjfrm::loadOperations()
     if (department == 0)
         return picks->hide();
     const FinderQuery query =
-        OperationStatement(department, pages[Index(EntryPage::PieceWork)].operationSearch->text());
+        OperationStatement(m_dm.Connection1()->dialect(), department,
+                           pages[Index(EntryPage::PieceWork)].operationSearch->text());
     if (picks->Load(query.sql, query.params))
         picks->setVisible(!picks->rows().isEmpty());
 }

@@ -336,9 +336,10 @@ void TGzflfrm::Search()
         m_dm.RunSql(
             m_lists[Operations],
             QStringLiteral("select a.* from 工序价格 a join 部门资料 b on a.工种代码=b.编号 "
-                           "where (a.工序名称 like :text%1 or b.部门名称 like :text%1) "
+                           "where (a.工序名称 %1 :text%2 or b.部门名称 %1 :text%2) "
                            "order by a.工种代码,a.工序名称,a.编号")
-                .arg(Dialect::likeEscape()),
+                .arg(m_dm.Connection1()->dialect().caseInsensitiveLike(f2->text()),
+                     Dialect::likeEscape()),
             {{"text", Dialect::likeContains(f2->text())}});
     } catch (const std::exception &error) {
         m_messages.ShowError(error);

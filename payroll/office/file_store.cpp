@@ -164,7 +164,8 @@ bool FileStoreRules::Search(const QString &text, const QString &kind, const QStr
     const QString typed = text == QStringLiteral("请输入查询文档名称或备注") ? QString() : text;
     SqlParams params{{QStringLiteral("text"), Dialect::likeContains(typed)}};
     QStringList conditions{
-        QStringLiteral("(filename like :text%1 or note like :text%1)").arg(Dialect::likeEscape())};
+        QStringLiteral("(filename %1 :text%2 or note %1 :text%2)")
+            .arg(m_dm.Connection1()->dialect().caseInsensitiveLike(typed), Dialect::likeEscape())};
     if (kind != AllKinds) {
         conditions << QStringLiteral("filetype=:kind");
         params.insert(QStringLiteral("kind"), kind);

@@ -5,6 +5,7 @@
 
 UnitWorkAnalysis::UnitWorkAnalysis(DatabasePtr db, Messages &messages)
     : m_messages(messages)
+    , m_dialect(db->dialect())
     , m_result(db)
 {
 }
@@ -23,13 +24,14 @@ bool UnitWorkAnalysis::Load(const AnalysisFilter &filter)
     SqlParams params{{"from", filter.from}, {"to", filter.to}};
     if (!filter.name.isEmpty()) {
         where +=
-            QStringLiteral(" and %1 like :name%2")
+            QStringLiteral(" and %1 %2 :name%3")
                 .arg(filter.byDepartment ? QStringLiteral("所属部门") : QStringLiteral("员工名字"),
-                     Dialect::likeEscape());
+                     m_dialect.caseInsensitiveLike(filter.name), Dialect::likeEscape());
         params.insert(QStringLiteral("name"), Dialect::likeContains(filter.name));
     }
     if (!filter.operation.isEmpty()) {
-        where += QStringLiteral(" and 工序名称 like :operation") + Dialect::likeEscape();
+        where += QStringLiteral(" and 工序名称 %1 :operation%2")
+                     .arg(m_dialect.caseInsensitiveLike(filter.operation), Dialect::likeEscape());
         params.insert(QStringLiteral("operation"), Dialect::likeContains(filter.operation));
     }
     m_result.close();

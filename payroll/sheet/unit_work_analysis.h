@@ -37,5 +37,6 @@ private:
     Totals sumOf(const std::function<bool(int row)> &counts) const;
 
     Messages &m_messages;
+    const Dialect m_dialect;
     Dataset m_result;
 };

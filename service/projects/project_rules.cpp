@@ -35,8 +35,8 @@ RecordQuery ProjectOpeningQuery(const QString &branchFilter)
     return ByOrderDayQuery(T("完成=0"), branchFilter);
 }
 
-RecordQuery ProjectSearchQuery(ProjectText kind, ProjectStatus status, const QString &text,
-                               const QString &branchFilter)
+RecordQuery ProjectSearchQuery(const Dialect &dialect, ProjectText kind, ProjectStatus status,
+                               const QString &text, const QString &branchFilter)
 {
     static const QHash<ProjectStatus, QString> states = {
         {ProjectStatus::Open, T(" and 完成=0")},
@@ -44,10 +44,11 @@ RecordQuery ProjectSearchQuery(ProjectText kind, ProjectStatus status, const QSt
         {ProjectStatus::Cancelled, T(" and 取消=1")},
         {ProjectStatus::All, QString()}};
     const QString texts = kind == ProjectText::CustomerOrContact
-                              ? T("(客户 like :text%1 or 联系人 like :text%1)")
-                              : T("(项目 like :text%1 or 需求 like :text%1)");
-    return ByOrderDayQuery(texts.arg(Dialect::likeEscape()) + states.value(status), branchFilter,
-                           {{QStringLiteral("text"), Dialect::likeContains(text)}}, true);
+                              ? T("(客户 %1 :text%2 or 联系人 %1 :text%2)")
+                              : T("(项目 %1 :text%2 or 需求 %1 :text%2)");
+    return ByOrderDayQuery(
+        texts.arg(dialect.caseInsensitiveLike(text), Dialect::likeEscape()) + states.value(status),
+        branchFilter, {{QStringLiteral("text"), Dialect::likeContains(text)}}, true);
 }
 
 RecordQuery ProjectQuickQueryOf(ProjectQuickQuery query, const QDate &today,
@@ -201,7 +202,8 @@ bool ProjectRules::QuickQuery(ProjectQuickQuery query)
 
 bool ProjectRules::SearchProjects(ProjectText kind, ProjectStatus status, const QString &text)
 {
-    return searchProjects(ProjectSearchQuery(kind, status, text, m_session.BranchAndFilter));
+    return searchProjects(ProjectSearchQuery(m_dm.Connection1()->dialect(), kind, status, text,
+                                             m_session.BranchAndFilter));
 }
 
 QStringList ProjectRules::Reminders()

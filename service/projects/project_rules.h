@@ -16,8 +16,8 @@ enum class ProjectQuickQuery { Open, Overdue, AppointmentDue, Unvisited };
 // open projects by order day; a search by the bound, escaped text and the status, the latest
 // order first; the quick queries.
 RecordQuery ProjectOpeningQuery(const QString &branchFilter);
-RecordQuery ProjectSearchQuery(ProjectText kind, ProjectStatus status, const QString &text,
-                               const QString &branchFilter);
+RecordQuery ProjectSearchQuery(const Dialect &dialect, ProjectText kind, ProjectStatus status,
+                               const QString &text, const QString &branchFilter);
 RecordQuery ProjectQuickQueryOf(ProjectQuickQuery query, const QDate &today,
                                 const QString &branchFilter);
 // The text the search box shows at start; a search with it looks for that very text.

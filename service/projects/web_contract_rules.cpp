@@ -23,8 +23,8 @@ RecordQuery ContractOpeningQuery(const QString &branchFilter)
     return {Select + QStringLiteral("1=1") + branchFilter, {}, byExpiry, byExpiry};
 }
 
-RecordQuery ContractSearchQuery(ContractStatus status, ContractText kind, const QString &text,
-                                const QString &branchFilter)
+RecordQuery ContractSearchQuery(const Dialect &dialect, ContractStatus status, ContractText kind,
+                                const QString &text, const QString &branchFilter)
 {
     static const QHash<ContractStatus, QString> states = {
         {ContractStatus::Completed, Q(" and 完成=1")},
@@ -32,10 +32,11 @@ RecordQuery ContractSearchQuery(ContractStatus status, ContractText kind, const 
         {ContractStatus::Cancelled, Q(" and 取消=1")},
         {ContractStatus::All, QString()}};
     const QString texts = kind == ContractText::CustomerOrContact
-                              ? Q("(公司 like :text%1 or 联系人 like :text%1)")
-                              : Q("(项目 like :text%1 or 进度 like :text%1)");
+                              ? Q("(公司 %1 :text%2 or 联系人 %1 :text%2)")
+                              : Q("(项目 %1 :text%2 or 进度 %1 :text%2)");
     const QStringList byExpiry{QStringLiteral("到期日期"), QStringLiteral("单号")};
-    return {Select + texts.arg(Dialect::likeEscape()) + states.value(status) + branchFilter,
+    return {Select + texts.arg(dialect.caseInsensitiveLike(text), Dialect::likeEscape()) +
+                states.value(status) + branchFilter,
             {{QStringLiteral("text"), Dialect::likeContains(text)}},
             byExpiry,
             byExpiry,

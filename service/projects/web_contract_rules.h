@@ -15,8 +15,8 @@ enum class ContractQuickQuery { Open, Reminder, Expired };
 // bound, escaped text and the status, the latest expiry first; the quick queries with today
 // bound.
 RecordQuery ContractOpeningQuery(const QString &branchFilter);
-RecordQuery ContractSearchQuery(ContractStatus status, ContractText kind, const QString &text,
-                                const QString &branchFilter);
+RecordQuery ContractSearchQuery(const Dialect &dialect, ContractStatus status, ContractText kind,
+                                const QString &text, const QString &branchFilter);
 RecordQuery ContractQuickQueryOf(ContractQuickQuery query, const QDate &today,
                                  const QString &branchFilter);
 // What 项目类型 offers.

@@ -160,7 +160,7 @@ void Tzkjhlfrm::search()
                                   : open->isChecked()      ? ContractStatus::Open
                                   : cancelled->isChecked() ? ContractStatus::Cancelled
                                                            : ContractStatus::All;
-    runSearch(ContractSearchQuery(status,
+    runSearch(ContractSearchQuery(rules().dm().Connection1()->dialect(), status,
                                   byCustomer->isChecked() ? ContractText::CustomerOrContact
                                                           : ContractText::ProjectOrProgress,
                                   searchText->text(), session().BranchAndFilter),

@@ -135,8 +135,10 @@ void QuoteRules::listGoods(const QString &word)
 void QuoteRules::searchGoods(const QString &name, const QString &category)
 {
     const QString kind = category == QStringLiteral("全部商品") ? QString() : category;
-    openGoods(QStringLiteral("类别 like :word") + Dialect::likeEscape(),
-              {{QStringLiteral("word"), Dialect::likeContains(kind)}}, name, false);
+    openGoods(
+        QStringLiteral("类别 %1 :word%2")
+            .arg(m_dm.Connection1()->dialect().caseInsensitiveLike(kind), Dialect::likeEscape()),
+        {{QStringLiteral("word"), Dialect::likeContains(kind)}}, name, false);
 }
 
 bool QuoteRules::pickGoods()

@@ -25,8 +25,8 @@ RecordQuery BrandComputerOpeningQuery(const QString &branchFilter)
                 .arg(branchFilter)};
 }
 
-RecordQuery BrandComputerSearchQuery(BrandComputerSearch kind, const QString &text,
-                                     const QString &branchFilter)
+RecordQuery BrandComputerSearchQuery(const Dialect &dialect, BrandComputerSearch kind,
+                                     const QString &text, const QString &branchFilter)
 {
     if (kind == BrandComputerSearch::Latest500)
         return {
@@ -34,18 +34,20 @@ RecordQuery BrandComputerSearchQuery(BrandComputerSearch kind, const QString &te
                 .arg(branchFilter)};
     static const QHash<BrandComputerSearch, QString> conditions = {
         {BrandComputerSearch::CustomerOrAddress,
-         Q("客户编号 in (select 编号 from Zorvik_客户资料 where 名称 like :text%1 or 地址 like "
-           ":text%1)")},
+         Q("客户编号 in (select 编号 from Zorvik_客户资料 where 名称 %1 :text%2 or 地址 %1 "
+           ":text%2)")},
         {BrandComputerSearch::ReceiptOrSerial,
-         Q("(回执单号 like :text%1 or 序号1 like :text%1 or 序号2 like :text%1)")},
+         Q("(回执单号 %1 :text%2 or 序号1 %1 :text%2 or 序号2 %1 :text%2)")},
         {BrandComputerSearch::GoodsName,
-         Q("销售型号 in (select 商品编号 from 商品资料 where 品名 like :text%1)")}};
-    return {QStringLiteral("select * from Zorvik_新机记录 where ") +
-                conditions.value(kind).arg(Dialect::likeEscape()) + branchFilter,
-            {{QStringLiteral("text"), Dialect::likeContains(text)}},
-            NewestFirst,
-            NewestFirst,
-            true};
+         Q("销售型号 in (select 商品编号 from 商品资料 where 品名 %1 :text%2)")}};
+    return {
+        QStringLiteral("select * from Zorvik_新机记录 where ") +
+            conditions.value(kind).arg(dialect.caseInsensitiveLike(text), Dialect::likeEscape()) +
+            branchFilter,
+        {{QStringLiteral("text"), Dialect::likeContains(text)}},
+        NewestFirst,
+        NewestFirst,
+        true};
 }
 
 QStringList WarrantyTerms()

@@ -8,8 +8,8 @@ enum class BrandComputerSearch { CustomerOrAddress, ReceiptOrSerial, GoodsName, 
 // The register's statements: the branch's newest 100 at opening; a search by the kind's bound,
 // escaped text, newest first and page by page, or the newest 500.
 RecordQuery BrandComputerOpeningQuery(const QString &branchFilter);
-RecordQuery BrandComputerSearchQuery(BrandComputerSearch kind, const QString &text,
-                                     const QString &branchFilter);
+RecordQuery BrandComputerSearchQuery(const Dialect &dialect, BrandComputerSearch kind,
+                                     const QString &text, const QString &branchFilter);
 // The warranty terms offered.
 QStringList WarrantyTerms();
 

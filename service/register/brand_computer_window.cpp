@@ -110,7 +110,8 @@ void TZNewComfrm::search()
             return;
         }
     }
-    runSearch(BrandComputerSearchQuery(BrandComputerSearch(DP1->currentIndex()), f1->text(),
+    runSearch(BrandComputerSearchQuery(rules().dm().Connection1()->dialect(),
+                                       BrandComputerSearch(DP1->currentIndex()), f1->text(),
                                        session().BranchAndFilter),
               f1);
 }

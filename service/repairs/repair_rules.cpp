@@ -24,8 +24,8 @@ RecordQuery RepairOpeningQuery(const QString &branchFilter)
             true};
 }
 
-RecordQuery RepairSearchQuery(RepairStatus status, RepairField field, const QString &text,
-                              const QString &branchFilter)
+RecordQuery RepairSearchQuery(const Dialect &dialect, RepairStatus status, RepairField field,
+                              const QString &text, const QString &branchFilter)
 {
     static const QHash<RepairField, QString> columns = {{RepairField::Customer, Q("顾客名称")},
                                                         {RepairField::Goods, Q("保修品名")},
@@ -34,9 +34,9 @@ RecordQuery RepairSearchQuery(RepairStatus status, RepairField field, const QStr
         {RepairStatus::All, QString()},
         {RepairStatus::Open, Q(" and 完成=0")},
         {RepairStatus::Completed, Q(" and 完成<>0")}};
-    const QString select =
-        QStringLiteral("select * from Zorvik_返修管理 where %1 like :text%2%3%4")
-            .arg(columns.value(field), Dialect::likeEscape(), states.value(status), branchFilter);
+    const QString select = QStringLiteral("select * from Zorvik_返修管理 where %1 %2 :text%3%4%5")
+                               .arg(columns.value(field), dialect.caseInsensitiveLike(text),
+                                    Dialect::likeEscape(), states.value(status), branchFilter);
     const SqlParams params{{QStringLiteral("text"), Dialect::likeContains(text)}};
     if (status != RepairStatus::Open && text.isEmpty())
         return {select + QStringLiteral(" order by 返修日期 desc, 流水号 desc limit 1000"), params};

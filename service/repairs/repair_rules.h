@@ -11,8 +11,8 @@ enum class RepairField { Customer, Goods, Fault };
 // bound, escaped text and the status. "所有记录" and "完成记录" with an empty text give the
 // newest 1000; every other search lists every match, newest first, page by page.
 RecordQuery RepairOpeningQuery(const QString &branchFilter);
-RecordQuery RepairSearchQuery(RepairStatus status, RepairField field, const QString &text,
-                              const QString &branchFilter);
+RecordQuery RepairSearchQuery(const Dialect &dialect, RepairStatus status, RepairField field,
+                              const QString &text, const QString &branchFilter);
 // The text the search box shows at start; searching it asks for a text instead.
 inline const QString RepairSearchHint = QStringLiteral("请输入查询内容");
 

@@ -104,8 +104,9 @@ void TZGobackfrm::search()
     const RepairStatus status = allRecords->isChecked()    ? RepairStatus::All
                                 : openRecords->isChecked() ? RepairStatus::Open
                                                            : RepairStatus::Completed;
-    runSearch(RepairSearchQuery(status, RepairField(searchField->currentIndex()),
-                                searchText->text(), session().BranchAndFilter),
+    runSearch(RepairSearchQuery(rules().dm().Connection1()->dialect(), status,
+                                RepairField(searchField->currentIndex()), searchText->text(),
+                                session().BranchAndFilter),
               searchText);
 }
 

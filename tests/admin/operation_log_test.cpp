@@ -65,6 +65,7 @@ TEST_P(OperationLogTest, FiltersByOperatorAndByTextAsTyped)
         QStringList found;
     } cases[] = {
         {QStringLiteral("X01'1"), {QStringLiteral("销售单X01'1")}},
+        {QStringLiteral("x01'1"), {QStringLiteral("销售单X01'1")}}, // letter case aside
         {QStringLiteral("100%"), {QStringLiteral("打折100%")}},
         {QStringLiteral("折1_0"), {}},
         {QStringLiteral("打折"), {QStringLiteral("打折1000"), QStringLiteral("打折100%")}},

@@ -208,9 +208,11 @@ TEST_P(SettlementWindowRulesTest, SearchesFindTypedTextLiterally)
         {Field::PartyName, "甲公司", {"S2"}},
         {Field::PartyName, "丙公司", {}}, // its receipt is another branch's
         {Field::PartyName, "ÄBC", {"S5"}},
-        {Field::PartyName, "äbc", {}}, // the search index ignores the case, the name test not
+        {Field::PartyName, "Äbc", {"S5"}}, // letter case aside
+        {Field::PartyName, "bc公", {"S5"}},
         {Field::Number, "S", {"S2", "S1", "S5"}},
         {Field::Number, "%", {}},
+        {Field::Number, "s", {"S2", "S1", "S5"}},
         {Field::DocumentNumber, "X", {"S2", "S1"}},
         {Field::DocumentNumber, "1", {"S1"}},
     };

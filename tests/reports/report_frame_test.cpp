@@ -102,6 +102,7 @@ TEST_P(ReportFrameTest, FragmentsBindWhatWasTyped)
         {"empty text", 0, "", false, {}, {}, 0, {"C'1", "B%_", "A1"}},
         {"% and _ find themselves", 0, "%_", false, {}, {}, 0, {"B%_"}},
         {"_ is no wildcard", 0, "_", false, {}, {}, 0, {"B%_"}},
+        {"letter case aside", 0, "b%", false, {}, {}, 0, {"B%_"}},
         {"a quote", 0, "'", false, {}, {}, 0, {"C'1"}},
         {"a number column", 1, "3", false, {}, {}, 0, {"B%_"}},
         {"a number as decimal text", 1, "1.0", false, {}, {}, 0, {"C'1", "A1"}},

@@ -104,7 +104,7 @@ TEST_P(StockReportsTest, GoodsFlowNameFilterFindsNamesOnly)
     // The goods are found through the goods search first; what it finds beyond the name (a
     // mnemonic, a barcode) stays out.
     business->exec(QStringLiteral("insert into 商品资料(商品编号,品名,条码助记,条形码,类别) values "
-                                  "(4,'十字螺丝刀','SZLSD','6901','工具')"));
+                                  "(4,'十字螺丝刀PH2','SZLSD','6901','工具')"));
     move("J6", QDateTime(QDate(2024, 6, 11), QTime(9, 0)), 4, 1, 3, 0, 5);
     auto frame = open(GoodsFlowReport());
     const struct {
@@ -112,6 +112,7 @@ TEST_P(StockReportsTest, GoodsFlowNameFilterFindsNamesOnly)
         QStringList found;
     } rows[] = {
         {"螺丝刀", {"J6"}}, {"字螺", {"J6"}}, {"螺丝", {"J1", "J2", "J5", "J6"}},
+        {"ph", {"J6"}},     {"pH2", {"J6"}}, // letter case aside
         {"SZL", {}},        {"6901", {}},     {"螺丝刀'", {}},
     };
     for (const auto &row : rows) {

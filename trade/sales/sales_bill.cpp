@@ -397,7 +397,7 @@ bool SalesBillRules::refusesDelete(Messages &, const Dataset &header)
 void SalesBillRules::posted(Database &db, const QString &number, bool removed)
 {
     if (!removed && checksStock())
-        RefuseStockShortage(db, m_frame->kind().posting, number, false);
+        RefuseStockShortage(db, m_frame->kind().posting, number);
     QStringList orders = m_ordersBefore;
     if (!removed) {
         for (const QString &order : storedOrders(number)) {

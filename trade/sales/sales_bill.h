@@ -162,7 +162,6 @@ protected:
     virtual QString lineOrderReference(const LineEntry &entry);
 
     bool internet() const;
-    bool stockChecked(int goods) const;
     Money mainQuantity(int unitId, Money quantity) const;
     QStringList storedOrders(const QString &number) const;
     Money scratchCost() const;

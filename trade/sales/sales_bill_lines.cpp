@@ -74,17 +74,6 @@ bool SalesBillRules::checksStock() const
     return m_session.NegativeStockAllowed == 0;
 }
 
-bool SalesBillRules::stockChecked(int goods) const
-{
-    if (!checksStock())
-        return false;
-    // Loose goods of a pack goods are sold out of the pack's stock.
-    return m_dm.Connection1()
-               ->scalar(QStringLiteral("select 关联商品 from 商品资料 where 商品编号=:a"),
-                        {{"a", goods}})
-               .toInt() == 0;
-}
-
 Money SalesBillRules::available(int goods, int exceptRow) const
 {
     const Dataset &header = m_frame->header();
@@ -118,7 +107,7 @@ std::optional<QString> SalesBillRules::refusesLine(Messages &messages, LineEntry
         return QStringLiteral("e_price");
     const int goods = entry.goodsId();
     const Money quantity = Money::parse(entry.quantity).value_or(Money()).rounded(2);
-    if (stockChecked(goods) &&
+    if (checksStock() &&
         quantity.times(entry.unitRatio > Money() ? entry.unitRatio : Money::fromInt(1)) >
             available(goods)) {
         messages.ShowInfo(StockShortText);
@@ -141,9 +130,9 @@ bool SalesBillRules::lineEdited(Dataset &lines)
     // New lines were checked before they were added; here only a changed quantity.
     if (lines.state() != Dataset::State::Edit)
         return false;
-    const int goods = lines.asInt(QStringLiteral("商品编号"));
-    if (!stockChecked(goods))
+    if (!checksStock())
         return false;
+    const int goods = lines.asInt(QStringLiteral("商品编号"));
     const Money wanted = mainQuantity(lines.asInt(QStringLiteral("单位编号")),
                                       lines.asMoney(QStringLiteral("数量")));
     if (wanted <= available(goods, lines.recNo()))

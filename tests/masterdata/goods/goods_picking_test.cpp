@@ -74,6 +74,19 @@ TEST_P(QuickGoodsEditorTest, ASavedGoodsGoesBackToTheDocumentThatOpenedTheEditor
     EXPECT_EQ(logRows("新增商品资料"), 2);
 }
 
+TEST_P(QuickGoodsEditorTest, ConfirmingTheLinkDividesTheLooseCostsByTheConfirmedRatio)
+{
+    const int pack = addGoods(QStringLiteral("整箱"), {{"进价", QStringLiteral("36")}});
+    QuickGoodsEditor editor(session, *dm, messages);
+    editor.Begin(1, QStringLiteral("单支"));
+    editor.Qpro.setValue(QStringLiteral("关联商品"), pack);
+    EXPECT_EQ(editor.Qpro.asMoney(QStringLiteral("进价")), Money::fromInt(36));
+    editor.setLinkBoxes(QStringLiteral("12"), QStringLiteral("支"));
+    ASSERT_TRUE(editor.WriteLinkIntoPackNow());
+    EXPECT_EQ(editor.Qpro.asMoney(QStringLiteral("进价")), Money::fromInt(3));
+    editor.Discard();
+}
+
 TEST_P(QuickGoodsEditorTest, ClosingWithoutSavingLeavesNothingAndNoAnswerKeepsTheEntry)
 {
     addGoods(QStringLiteral("同名"));

@@ -291,6 +291,27 @@ TEST_P(GoodsRegisterTest, LooseCostsFollowThePackAndTheLinkIsWrittenIntoThePack)
     EXPECT_EQ(goodsText("散比例", pack).toDouble(), 6.0);
 }
 
+TEST_P(GoodsRegisterTest, ConfirmingTheLinkDividesTheLooseCostsByTheConfirmedRatio)
+{
+    // A pack goods not linked yet: its ratio is still 1 when it is picked.
+    const int pack = addGoods(QStringLiteral("矿泉水箱"),
+                              {{"进价", QStringLiteral("24")}, {"平均价", QStringLiteral("23")}});
+    GoodsRegister &r = newEntry(QStringLiteral("矿泉水"));
+    FinderPick pick;
+    pick.values = {
+        {HandBackValue::Into::Field, QStringLiteral("Qpro"), QStringLiteral("关联商品"), pack}};
+    r.ApplyLinkPick(pick);
+    EXPECT_EQ(r.Qpro.asMoney(QStringLiteral("进价")), Money::fromInt(24));
+    r.setLinkBoxes(QStringLiteral("24"), QStringLiteral("瓶"));
+    ASSERT_TRUE(r.ConfirmLink());
+    EXPECT_EQ(r.Qpro.asMoney(QStringLiteral("进价")), Money::fromInt(1));
+    EXPECT_EQ(r.Qpro.asMoney(QStringLiteral("平均价")), *Money::parse(QStringLiteral("0.9583")));
+    ASSERT_TRUE(r.Save());
+    EXPECT_EQ(Money::fromSql(goodsText("进价", currentId())), Money::fromInt(1));
+    EXPECT_EQ(Money::fromSql(goodsText("平均价", currentId())),
+              *Money::parse(QStringLiteral("0.9583")));
+}
+
 TEST_P(GoodsRegisterTest, DeleteIsRefusedForPackGoodsAndGoodsThatMovedOrWereCounted)
 {
     const int pack = addGoods(QStringLiteral("整件"));

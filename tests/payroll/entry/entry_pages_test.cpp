@@ -162,8 +162,8 @@ TEST_P(EmployeeFinderTest, StatementsByTickTriggerAndDeployment)
         {T::Name, G::Button, true, "张", "-"},
     };
     for (const auto &c : cases) {
-        const auto query =
-            FinderStatement(c.tick, c.trigger, c.internet, QString::fromUtf8(c.text));
+        const auto query = FinderStatement(business->dialect(), c.tick, c.trigger, c.internet,
+                                           QString::fromUtf8(c.text));
         const QString expected = QString::fromUtf8(c.found);
         if (expected == u"-") {
             EXPECT_FALSE(query.has_value()) << c.text;
@@ -187,10 +187,11 @@ TEST_P(EmployeeFinderTest, OperationsOfTheDepartmentAsTypedWithoutDisabledOnes)
     const struct {
         int department;
         const char *text, *found;
-    } cases[] = {{10, "", "缝纫,锁边"}, {10, "缝", "缝纫"}, {10, "SB", "锁边"},
+    } cases[] = {{10, "", "缝纫,锁边"}, {10, "缝", "缝纫"}, {10, "SB", "锁边"}, {10, "sb", "锁边"},
                  {10, "%", ""},         {10, "'", ""},      {11, "", "缝包"}};
     for (const auto &c : cases) {
-        const FinderQuery query = OperationStatement(c.department, QString::fromUtf8(c.text));
+        const FinderQuery query =
+            OperationStatement(business->dialect(), c.department, QString::fromUtf8(c.text));
         QStringList names;
         for (QSqlQuery rows = business->exec(query.sql, query.params); rows.next();)
             names << rows.value(QStringLiteral("工序名称")).toString();

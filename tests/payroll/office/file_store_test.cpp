@@ -80,6 +80,7 @@ TEST_P(FileStoreTest, AnOperatorSeesHisOwnAndPublicRowsAtOpeningAndInEverySearch
         {5, "%", {}},
         {5, "_", {}},
         {5, "doc", {"mine.doc", "public.doc"}},
+        {5, "DOC", {"mine.doc", "public.doc"}}, // letter case aside
     };
     for (const auto &c : cases) {
         session.CurrentOperatorId = c.operatorId;

@@ -149,9 +149,9 @@ TEST_P(ProjectTest, SaveAsksByProjectLogsByNumberAndIsListedOpen)
 
 TEST_P(ProjectTest, SearchAndQuickQueryStatements)
 {
-    const RecordQuery search =
-        ProjectSearchQuery(ProjectText::ProjectOrNeeds, ProjectStatus::Cancelled,
-                           QStringLiteral("5%'"), QStringLiteral(" and shopid=1 "));
+    const RecordQuery search = ProjectSearchQuery(
+        Dialect(Engine::SQLite), ProjectText::ProjectOrNeeds, ProjectStatus::Cancelled,
+        QStringLiteral("5%'"), QStringLiteral(" and shopid=1 "));
     EXPECT_EQ(search.sql.toStdString(),
               "select * from Zorvik_商务安排 where (项目 like :text escape '\\' or 需求 like :text "
               "escape '\\') and 取消=1 and shopid=1 ");

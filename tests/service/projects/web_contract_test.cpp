@@ -91,7 +91,7 @@ TEST_P(WebContractTest, SaveAsksByCustomerAndLogsByNumberWithFlagsOfOne)
     EXPECT_EQ(messages.asked, QStringList{"是否新增网站软件业务管理-甲"});
     EXPECT_EQ(QueryRows(*business, QStringLiteral("select 操作流程 from 操作流程")),
               QStringList{"新增网站软件业务管理-801202406111001"});
-    ASSERT_TRUE(rules->Search(ContractSearchQuery(ContractStatus::Completed,
+    ASSERT_TRUE(rules->Search(ContractSearchQuery(business->dialect(), ContractStatus::Completed,
                                                   ContractText::CustomerOrContact,
                                                   QStringLiteral("甲"), session.BranchAndFilter)));
     EXPECT_EQ(listed(), QStringList{"801202406111001"});
@@ -119,13 +119,15 @@ TEST_P(WebContractTest, DateQueriesOnTheirBoundaryDays)
 
 TEST_P(WebContractTest, SearchStatements)
 {
-    EXPECT_EQ(ContractSearchQuery(ContractStatus::Open, ContractText::ProjectOrProgress,
-                                  QStringLiteral("x"), QStringLiteral(" and shopid=1 "))
+    EXPECT_EQ(ContractSearchQuery(Dialect(Engine::SQLite), ContractStatus::Open,
+                                  ContractText::ProjectOrProgress, QStringLiteral("x"),
+                                  QStringLiteral(" and shopid=1 "))
                   .sql.toStdString(),
               "select * from 互联项目 where (项目 like :text escape '\\' or 进度 like :text escape "
               "'\\') and 完成=0 and shopid=1 ");
-    const RecordQuery all = ContractSearchQuery(
-        ContractStatus::All, ContractText::CustomerOrContact, QStringLiteral("5%"), {});
+    const RecordQuery all =
+        ContractSearchQuery(business->dialect(), ContractStatus::All,
+                            ContractText::CustomerOrContact, QStringLiteral("5%"), {});
     EXPECT_EQ(all.params.value(QStringLiteral("text")).toString(), QStringLiteral("%5\\%%"));
     EXPECT_TRUE(all.descending);
     EXPECT_FALSE(ContractOpeningQuery({}).descending);

@@ -141,7 +141,8 @@ TEST_P(BrandComputerTest, SearchStatements)
          false},
     };
     for (const Case &c : cases) {
-        const RecordQuery query = BrandComputerSearchQuery(c.kind, QStringLiteral("x"), branch);
+        const RecordQuery query =
+            BrandComputerSearchQuery(Dialect(Engine::SQLite), c.kind, QStringLiteral("x"), branch);
         EXPECT_EQ(query.sql.toStdString(), c.sql);
         EXPECT_EQ(query.keys.isEmpty(), !c.paged);
     }
@@ -153,11 +154,17 @@ TEST_P(BrandComputerTest, SearchFindsBySerialAndCustomerAddress)
 {
     business->exec(QStringLiteral(
         "insert into Zorvik_新机记录(客户编号,序号2,shopid) values (7,'SN-50%',1),(0,'SN-51',1)"));
-    ASSERT_TRUE(rules->Search(BrandComputerSearchQuery(
-        BrandComputerSearch::ReceiptOrSerial, QStringLiteral("50%"), session.BranchAndFilter)));
+    ASSERT_TRUE(rules->Search(
+        BrandComputerSearchQuery(business->dialect(), BrandComputerSearch::ReceiptOrSerial,
+                                 QStringLiteral("50%"), session.BranchAndFilter)));
     EXPECT_EQ(rules->list().recordCount(), 1);
-    ASSERT_TRUE(rules->Search(BrandComputerSearchQuery(
-        BrandComputerSearch::CustomerOrAddress, QStringLiteral("新华"), session.BranchAndFilter)));
+    ASSERT_TRUE(rules->Search(
+        BrandComputerSearchQuery(business->dialect(), BrandComputerSearch::ReceiptOrSerial,
+                                 QStringLiteral("sn-50"), session.BranchAndFilter)));
+    EXPECT_EQ(rules->list().recordCount(), 1); // letter case aside
+    ASSERT_TRUE(rules->Search(
+        BrandComputerSearchQuery(business->dialect(), BrandComputerSearch::CustomerOrAddress,
+                                 QStringLiteral("新华"), session.BranchAndFilter)));
     EXPECT_EQ(rules->list().recordCount(), 1);
 }
 

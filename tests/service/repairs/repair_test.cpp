@@ -173,8 +173,8 @@ TEST_P(RepairTest, ListAndSearchStatements)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.sql);
-        const RecordQuery query =
-            RepairSearchQuery(c.status, c.field, QString::fromUtf8(c.text), branch);
+        const RecordQuery query = RepairSearchQuery(Dialect(Engine::SQLite), c.status, c.field,
+                                                    QString::fromUtf8(c.text), branch);
         EXPECT_EQ(query.sql.toStdString(), c.sql);
         EXPECT_EQ(query.keys, c.pagedList ? paged : QStringList());
         EXPECT_TRUE(query.descending || !c.pagedList);
@@ -189,9 +189,9 @@ TEST_P(RepairTest, SearchFindsTypedTextLiterallyWithinTheBranch)
         "insert into Zorvik_返修管理(单号,返修日期,顾客名称,shopid) values "
         "('101202406010001','2024-06-01','甲''%公司',1),('101202406010002','2024-06-02','甲乙',1),"
         "('101202406010003','2024-06-03','甲''%分店',2)"));
-    ASSERT_TRUE(
-        rules->Search(RepairSearchQuery(RepairStatus::All, RepairField::Customer,
-                                        QStringLiteral("甲'%"), QStringLiteral(" and shopid=1 "))));
+    ASSERT_TRUE(rules->Search(RepairSearchQuery(business->dialect(), RepairStatus::All,
+                                                RepairField::Customer, QStringLiteral("甲'%"),
+                                                QStringLiteral(" and shopid=1 "))));
     ASSERT_EQ(rules->list().recordCount(), 1);
     EXPECT_EQ(rules->list().asString(QStringLiteral("顾客名称")), QStringLiteral("甲'%公司"));
     ASSERT_TRUE(rules->New());

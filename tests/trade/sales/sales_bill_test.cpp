@@ -307,6 +307,51 @@ TEST_P(SalesBillTest, AddSalesLine)
     desk->frame->Cancel();
 }
 
+// Loose goods linked to a pack goods have a stock of their own: no posting breaks a pack, so
+// they are checked against it like any goods, at entry and inside the save, and a line costs
+// the loose goods' own average.
+TEST_P(SalesBillTest, LooseGoodsOfAPackAreCheckedAgainstTheirOwnStock)
+{
+    business->exec(QStringLiteral(
+        "insert into 商品资料(商品编号,品名,类别,平均价,散比例,散单位,关联商品) values "
+        "(3,'矿泉水箱','饮料',24,24,'瓶',0),(4,'矿泉水','饮料',1,1,'-',3)"));
+    business->exec(QStringLiteral("insert into 商品价格(编号,商品编号,单位,比例,销售价,默认单位) "
+                                  "values (31,3,'箱',1,40,1),(41,4,'瓶',1,2,1)"));
+    PostingService(*business).addMovements(
+        QStringLiteral("J1"), QDateTime(QDate(2024, 6, 1), QTime(0, 0)),
+        {{3, 1, Money::fromInt(1), Money(), Money::fromInt(24), QStringLiteral("采购进仓")}});
+    desk->session.NegativeStockAllowed = 0;
+    desk->newBill();
+    desk->messages.shown.clear();
+    EXPECT_FALSE(desk->addLine(4, "5"));
+    EXPECT_EQ(desk->messages.shown, QStringList{StockShortText});
+
+    // A line let in while negative stock was allowed is refused by the save.
+    desk->session.NegativeStockAllowed = 1;
+    ASSERT_TRUE(desk->addLine(4, "5"));
+    desk->session.NegativeStockAllowed = 0;
+    desk->messages.shown.clear();
+    desk->messages.answers = {Answer::Yes};
+    EXPECT_FALSE(desk->frame->Save());
+    EXPECT_EQ(desk->messages.shown.value(0), StockShortTextOf(QStringLiteral("矿泉水")));
+    EXPECT_EQ(stock(3), Money::fromInt(1));
+    EXPECT_EQ(stock(4), Money());
+    EXPECT_EQ(business->scalar(QStringLiteral("select count(*) from 销售主表")).toInt(), 0);
+    desk->frame->Cancel();
+
+    // With loose stock of its own the sale goes through at the loose goods' cost.
+    PostingService(*business).addMovements(
+        QStringLiteral("J2"), QDateTime(QDate(2024, 6, 2), QTime(0, 0)),
+        {{4, 1, Money::fromInt(10), Money(), Money::fromInt(1), QStringLiteral("采购进仓")}});
+    desk->newBill();
+    ASSERT_TRUE(desk->addLine(4, "5"));
+    saveNew();
+    EXPECT_EQ(stock(4), Money::fromInt(5));
+    EXPECT_EQ(stock(3), Money::fromInt(1));
+    EXPECT_EQ(Money::fromSql(business->scalar(QStringLiteral("select 进价 from 销售明细"))),
+              Money::fromInt(1));
+}
+
 TEST_P(SalesBillTest, ModifyCountsWhatTheBillAlreadyTook)
 {
     desk->newBill();
