@@ -7,7 +7,7 @@
 PrintOutcome PrintDocument(Report &report, const Session &session, const RightChecker &checkRight,
                            const PrintJob &job)
 {
-    if (!checkRight(job.right))
+    if (job.right != NoPrintRight && !checkRight(job.right))
         return PrintOutcome::Denied;
     report.reset();
     if (!report.load(session.ReportFolder, job.templateName))

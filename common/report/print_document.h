@@ -14,10 +14,13 @@ constexpr int ReportDesignRight = 42;
 
 enum class PrintMode { WithDialog, WithoutDialog, Preview };
 
+// A print without a right of its own: whoever may open its window prints it.
+constexpr int NoPrintRight = 0;
+
 // One print command of a window: its print right, template, data items by data name (the
 // line dataset first) and its own variables.
 struct PrintJob {
-    int right = 0;
+    int right = NoPrintRight;
     QString templateName; // without ".apt"
     QList<ReportData::Item> data;
     QList<QPair<QString, QVariant>> variables;
@@ -28,8 +31,9 @@ struct PrintJob {
 
 enum class PrintOutcome { Denied, NoTemplate, Designed, Printed, NotPrinted };
 
-// Every print command goes through here: the right, the template from the report folder, the
-// data items, the variables, then the designer when the switch is on, else the printer.
+// Every print command goes through here: the right (where the print has one), the template
+// from the report folder, the data items, the variables, then the designer when the switch is
+// on, else the printer.
 PrintOutcome PrintDocument(Report &report, const Session &session, const RightChecker &checkRight,
                            const PrintJob &job);
 
