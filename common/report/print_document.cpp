@@ -12,6 +12,8 @@ PrintOutcome PrintDocument(Report &report, const Session &session, const RightCh
     report.reset();
     if (!report.load(session.ReportFolder, job.templateName))
         return PrintOutcome::NoTemplate;
+    if (job.layout && !job.design)
+        report.setTemplate(*job.layout);
     report.clearData();
     for (const ReportData::Item &item : job.data)
         report.setData(item.name, item.source);

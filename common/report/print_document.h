@@ -3,6 +3,7 @@
 #include "common/report/report.h"
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 
@@ -24,6 +25,9 @@ struct PrintJob {
     QString templateName; // without ".apt"
     QList<ReportData::Item> data;
     QList<QPair<QString, QVariant>> variables;
+    // A layout made for this print (without what the operator may not see), printed in place of
+    // the template file's; a design still edits the file.
+    std::optional<ReportTemplate> layout;
     bool design = false; // the window's "打印格式设计" switch
     PrintMode mode = PrintMode::WithDialog;
     bool commonVariables = true; // SetPrintVars before the window's own
