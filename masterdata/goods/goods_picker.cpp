@@ -46,9 +46,10 @@ void GoodsPicker::Begin(int caller)
 {
     m_caller = caller;
     m_costShown = caller == 2 || caller == 4 || caller == 5;
-    m_withheld = m_costShown ? QStringList()
-                             : WithheldWithoutRight(m_session, *m_dm.Connection1(),
-                                                    PurchasePriceRight, {QStringLiteral("进价")});
+    m_withheld = m_costShown
+                     ? QStringList()
+                     : WithheldWithoutRight(m_session, *m_dm.Connection1(), PurchasePriceRight,
+                                            {QStringLiteral("进价"), QStringLiteral("平均价")});
     m_dm.RunSql(categories, QStringLiteral("select distinct 类别 from 商品资料 order by 类别"));
     categories.first();
     if (categories.isEmpty())

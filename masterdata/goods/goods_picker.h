@@ -40,8 +40,8 @@ public:
     // 最新进价 shows at once for the purchase callers (2, 4, 5), else after c1 with right 6.
     bool costShown() const { return m_costShown; }
     bool ShowCost(bool shown);
-    // 最新进价 withheld from an operator without right 6 where the caller does not show it at
-    // once (known from Begin on).
+    // 最新进价 and the average cost withheld from an operator without right 6 where the caller
+    // does not show 最新进价 at once (known from Begin on).
     const QStringList &withheldFields() const { return m_withheld; }
     // Double click on the goods list; nothing for an empty list.
     std::optional<PickerHandBack> Pick() const;

@@ -143,8 +143,8 @@ TEST_P(GoodsRegisterWindowTest, CostColumnsAreWithheldFromAClerkWithoutTheCostRi
             EXPECT_EQ(register_.contains(cost), !clerk) << cost.toStdString();
             EXPECT_EQ(lookup.contains(cost), !clerk) << cost.toStdString();
             EXPECT_EQ(exported.contains(cost), !clerk) << cost.toStdString();
+            EXPECT_EQ(finder.contains(cost), !clerk) << cost.toStdString();
         }
-        EXPECT_EQ(finder.contains(QStringLiteral("进价")), !clerk);
         EXPECT_TRUE(register_.contains(QStringLiteral("报价")));
         EXPECT_TRUE(finder.contains(QStringLiteral("报价")));
     }
