@@ -33,6 +33,13 @@ inline ReportColumn hiddenColumn(const char *field, std::optional<FieldType> typ
     return shown;
 }
 
+// A column only an operator holding the right sees (ReportColumn::right).
+inline ReportColumn rightColumn(int right, ReportColumn shown)
+{
+    shown.right = right;
+    return shown;
+}
+
 inline ReportTotal total(const char *box, const char *caption, const char *column, const char *mask)
 {
     return {QString::fromLatin1(box), QString::fromUtf8(caption), QString::fromUtf8(column),

@@ -176,6 +176,10 @@ ReportRequest ReportFrame::request() const
 
 void ReportFrame::Open()
 {
+    m_withheld.clear();
+    for (const ReportColumn &column : m_member.columns)
+        if (column.right != 0 && !HoldsRight(m_session, *m_dm.Connection1(), column.right))
+            m_withheld << column.field;
     m_branch = InitialReportBranch(m_session);
     filter.from = m_member.dates == ReportDates::Always && !m_member.monthAtOpen
                       ? m_session.CurrentDate
@@ -488,6 +492,8 @@ Money ReportFrame::total(int box) const
 QString ReportFrame::totalText(int box) const
 {
     const ReportTotal shown = m_member.totals.value(box);
+    if (withholds(shown.column))
+        return QString();
     return maskedFigure(m_rows, shown.mask, shown.column, footerKind(m_member, shown.column),
                         total(box));
 }
@@ -495,6 +501,8 @@ QString ReportFrame::totalText(int box) const
 QString ReportFrame::totalNumberText(int box) const
 {
     const QString column = m_member.totals.value(box).column;
+    if (withholds(column))
+        return QString();
     return isMoneySum(m_rows, column, footerKind(m_member, column)) ? MoneyText(total(box))
                                                                     : PlainNumberText(total(box));
 }
@@ -565,12 +573,12 @@ PrintJob ReportFrame::printJob(int form)
     // The dataset's report source reads the pages not read yet itself.
     PrintJob job;
     job.templateName = print.templateName;
-    job.data = {{print.dataName, DatasetSource(&m_rows)}};
+    job.data = {{print.dataName, WithoutFields(DatasetSource(&m_rows), m_withheld)}};
+    if (!m_withheld.isEmpty() && !m_session.ReportFolder.isEmpty())
+        job.layout = MemberLayoutWithout(m_session.ReportFolder, m_member, form, m_withheld);
     job.mode = print.mode;
     if (print.design) {
-        job.design =
-            m_session.CurrentOperatorId == SystemOperatorId ||
-            HasGrantedRight(*m_dm.Connection1(), m_session.CurrentOperatorId, ReportDesignRight);
+        job.design = HoldsRight(m_session, *m_dm.Connection1(), ReportDesignRight);
         if (!job.design)
             job.mode = PrintMode::Preview;
     }

@@ -35,6 +35,9 @@ struct ReportColumn {
     std::optional<FieldType> type = {};
     bool hidden = false;
     bool flag = false; // a 0/1 column shown as a check box
+    // The right an operator must hold to see the column at all (0: none): without it the
+    // column is withheld from the grid, its chooser, exports and prints, and its total.
+    int right = 0;
 };
 
 // A selector pair: the field selector's items (the first preselected; one item is shown as a
@@ -293,7 +296,7 @@ public:
     // A footer's figure over every row of the query, and its text in the column's mask.
     Money footer(const QString &column) const { return m_footers.value(column); }
     QString footerText(const QString &column) const;
-    // A total box's shown text and figure.
+    // A total box's shown text and figure; the text is empty for a withheld column's total.
     QString totalText(int box) const;
     Money total(int box) const;
     // A total box's figure as a template takes it: a sum of money with two decimals
@@ -305,6 +308,11 @@ public:
     // Whether a loaded row is drawn red (the member's `redWhenPositive`).
     bool rowRed(int row) const;
 
+    // The columns withheld from this operator for want of their right (ReportColumn::right),
+    // known from Open on.
+    const QStringList &withheldFields() const { return m_withheld; }
+    bool withholds(const QString &field) const { return m_withheld.contains(field); }
+
     // The double-click's document number: none while the grid is empty (the operator is told).
     std::optional<QString> openNumber();
     // Reads every page not read yet: page prints and exports cover the whole query.
@@ -312,7 +320,8 @@ public:
     // Whether the template print may run: not on an empty grid where the member refuses it.
     bool mayPrint(int form = 0);
     // The template print (ReportMember::printForm), its default layout installed where the
-    // report folder lacks one.
+    // report folder lacks one. Withheld columns are not in its rows, nor in the default layout
+    // it prints for this operator.
     PrintJob printJob(int form = 0);
     QString exportTitle() const
     {
@@ -346,6 +355,7 @@ private:
     Dataset m_rows;
     ReportQuery m_query;
     QHash<QString, Money> m_footers;
+    QStringList m_withheld;
     QHash<int, QStringList> m_lists; // the lists read since the window opened
     QString m_label;
     QString m_run;             // the work-table run shown

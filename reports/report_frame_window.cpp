@@ -120,6 +120,7 @@ ReportFrameWindow::ReportFrameWindow(const WindowContext &context, const ReportM
         columns << shown;
     }
     g1->setColumns(columns);
+    g1->setWithheldFields(m_logic.withheldFields());
     g1->setGroupSummary([this](const QStringList &fields, const QVariantList &values) {
         // Asked while the grid paints, where no message may open: a failing read shows none.
         try {

@@ -14,10 +14,10 @@ constexpr double kLineHeight = 6;
 // The member's shown columns as a source without rows, so the grid printer lays them out.
 class MemberColumns : public ReportSource {
 public:
-    explicit MemberColumns(const ReportMember &member)
+    MemberColumns(const ReportMember &member, const QStringList &withheld)
     {
         for (const ReportColumn &column : member.columns)
-            if (!column.hidden)
+            if (!column.hidden && !withheld.contains(column.field))
                 m_columns << column;
     }
     int rowCount() const override { return 0; }
@@ -53,13 +53,13 @@ ReportItem textItem(const QString &text, const QRectF &rect)
 
 } // namespace
 
-ReportTemplate MemberLayout(const ReportMember &member, int form)
+ReportTemplate MemberLayout(const ReportMember &member, int form, const QStringList &withheld)
 {
     const ReportPrintForm &print = member.printForm(form);
     GridPrintOptions options;
     options.title = QStringLiteral("${%1}").arg(print.titleVariable);
     options.page = member.pagePrint;
-    ReportTemplate layout = GridReportTemplate(MemberColumns(member), options);
+    ReportTemplate layout = GridReportTemplate(MemberColumns(member, withheld), options);
     layout.title = print.templateName;
     const double width = layout.bodySize().width();
 
@@ -105,4 +105,14 @@ bool InstallMemberLayout(const QString &folder, const ReportMember &member, int 
             return true;
     }
     return SaveTemplateFile(MemberLayout(member, form), path);
+}
+
+std::optional<ReportTemplate> MemberLayoutWithout(const QString &folder, const ReportMember &member,
+                                                  int form, const QStringList &withheld)
+{
+    QFile present(ReportTemplatePath(folder, member.printForm(form).templateName));
+    if (!present.open(QIODevice::ReadOnly) ||
+        present.readAll() != TemplateToJson(MemberLayout(member, form)))
+        return std::nullopt;
+    return MemberLayout(member, form, withheld);
 }

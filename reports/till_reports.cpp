@@ -249,9 +249,9 @@ const ReportMember &TillLinesReport()
             column("收款人员", "收款人员"),
             column("VIP号", "VIP号"),
             column("联系电话", "联系电话"),
-            column("进价", "进价"),
-            column("进货金额", "进货金额", ReportFooter::Sum, "￥0.00"),
-            column("销售利润", "销售利润", ReportFooter::Sum, "￥0.00"),
+            rightColumn(TillCostRight, column("进价", "进价")),
+            rightColumn(TillCostRight, column("进货金额", "进货金额", ReportFooter::Sum, "￥0.00")),
+            rightColumn(TillCostRight, column("销售利润", "销售利润", ReportFooter::Sum, "￥0.00")),
         };
         m.totals = {total("v1", "销售：", "销售金额", "￥0.00"),
                     total("v2", "进货：", "进货金额", "￥0.00"),
@@ -304,9 +304,10 @@ const ReportMember &TillLinesReport()
                 variable("查询内容1", f.text(0)),
                 variable("查询类型2", choiceText(frame, 1)),
                 variable("查询内容2", f.text(1)),
-                variable("销售总额", frame.totalText(0)),
-                variable("进货总额", frame.totalText(1)),
-                variable("利润总额", frame.totalText(2))};
+                variable("销售总额", frame.totalText(0))};
+            if (!frame.withholds(QStringLiteral("进货金额")))
+                vars << variable("进货总额", frame.totalText(1))
+                     << variable("利润总额", frame.totalText(2));
             return vars << tillRange(frame);
         };
         return m;

@@ -8,5 +8,8 @@ const ReportMember &TillGoodsSumReport(); // TXposprotjfrm
 const ReportMember &TillReceiptsReport(); // TXposlsfrm
 const ReportMember &TillLinesReport();    // Tposmxfrm
 
-// The till lines' cost and profit, shown only while an operator with right 11 asks for them.
+// The right that shows the till lines' cost and profit ("显示进价利润").
+inline constexpr int TillCostRight = 11;
+// The till lines' cost and profit, shown only while an operator with TillCostRight asks for
+// them, and withheld from any other.
 const QStringList &TillCostColumns();

@@ -35,7 +35,8 @@ Tposmxfrm::Tposmxfrm(const WindowContext &context, QWidget *parent)
 {
     auto *c1 = findChild<QCheckBox *>(QStringLiteral("c1"));
     connect(c1, &QCheckBox::clicked, this, [this, c1](bool ticked) {
-        if (ticked && !CheckRight(logic().session(), *dataModule().Connection1(), messages(), 11))
+        if (ticked &&
+            !CheckRight(logic().session(), *dataModule().Connection1(), messages(), TillCostRight))
             c1->setChecked(false);
         showCosts(c1->isChecked());
     });

@@ -346,6 +346,11 @@ void DocumentFrameWidget::limitPanelBoxes()
     LimitToColumn(e_bz, lines.columnRule(QStringLiteral("商品备注")));
 }
 
+void DocumentFrameWidget::withholdLineFields(const QStringList &fields)
+{
+    grid->setWithheldFields(fields);
+}
+
 void DocumentFrameWidget::addEntryWidget(QWidget *widget)
 {
     m_layout->insertWidget(m_layout->indexOf(matches) + 1, widget);

@@ -48,6 +48,8 @@ public:
         m_ownColumns = columns;
         m_ownColumnsOnly = true;
     }
+    // Line fields withheld from the operator for want of a right (DataGrid::setWithheldFields).
+    void withholdLineFields(const QStringList &fields);
     // A widget of the document's own under the line-entry panel (lists that help the entry).
     void addEntryWidget(QWidget *widget);
     // A captioned box of the document's own in the line-entry panel, before its buttons.

@@ -16,7 +16,8 @@ void ColumnChooser::load(const QList<GridColumn> &columns)
     m_items.clear();
     m_selected = -1;
     for (const GridColumn &column : columns)
-        m_items << Item{column.fieldName, column.shownCaption(), column.visible};
+        if (offers(column.fieldName))
+            m_items << Item{column.fieldName, column.shownCaption(), column.visible};
 }
 
 void ColumnChooser::showAllFields(bool pressed, const QStringList &dataFields,
@@ -33,7 +34,7 @@ void ColumnChooser::showAllFields(bool pressed, const QStringList &dataFields,
         const bool listed = std::any_of(shown.begin(), shown.end(), [&](const Item &item) {
             return item.field.compare(field, Qt::CaseInsensitive) == 0;
         });
-        if (!listed)
+        if (!listed && offers(field))
             m_items << Item{field, field, false};
     }
 }
@@ -123,6 +124,7 @@ TFrmSetColumn::TFrmSetColumn(DataGrid *grid, QWidget *parent)
     layout->addLayout(buttons);
 
     CheckBox1->setChecked(HasSavedGridLayout(grid));
+    m_chooser.setWithheld(grid->withheldFields());
     m_chooser.load(grid->columns());
     fillList();
 

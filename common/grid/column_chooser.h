@@ -21,6 +21,8 @@ public:
         bool ticked = false;
     };
 
+    // Fields never offered: those the grid withholds for want of a right.
+    void setWithheld(const QStringList &fields) { m_withheld = fields; }
     // The grid's columns: ticked when visible.
     void load(const QList<GridColumn> &columns);
     // Pressed: every data field that has no column yet, unticked; released: the columns again.
@@ -41,7 +43,13 @@ public:
     void apply(QList<GridColumn> &columns);
 
 private:
+    bool offers(const QString &field) const
+    {
+        return !m_withheld.contains(field, Qt::CaseInsensitive);
+    }
+
     QList<Item> m_items;
+    QStringList m_withheld;
     int m_selected = -1;
     bool m_canApply = false;
 };

@@ -367,7 +367,7 @@ void DataGrid::applyColumns()
             continue;
         header->moveSection(header->visualIndex(logical), visual++);
         header->resizeSection(logical, column.width);
-        header->setSectionHidden(logical, !column.visible);
+        header->setSectionHidden(logical, !column.visible || isWithheld(column.fieldName));
         captions.insert(logical, column.shownCaption());
         if (column.readOnly)
             readOnly.insert(logical);
@@ -557,7 +557,7 @@ QList<ExportColumn> DataGrid::exportColumns() const
     QList<ExportColumn> result;
     for (const GridColumn &column : columns()) {
         const int logical = modelColumnOf(column.fieldName);
-        if (logical < 0 || !column.visible)
+        if (logical < 0 || !column.visible || isWithheld(column.fieldName))
             continue;
         ExportColumn exportColumn;
         exportColumn.modelColumn = logical;

@@ -164,6 +164,16 @@ public:
     // The ledger settings the cells are drawn with, refreshed from the grid's settings.
     TEhCurrencyEdit &currencySettings() { return m_currency; }
 
+    // Fields hidden for want of a right (not by the operator's choice nor by the window's
+    // design): their columns stay hidden whatever a saved layout or the column chooser says, the
+    // chooser does not offer them, and neither the exports nor the prints of the grid carry them.
+    void setWithheldFields(const QStringList &fields);
+    const QStringList &withheldFields() const { return m_withheld; }
+    bool isWithheld(const QString &field) const
+    {
+        return m_withheld.contains(field, Qt::CaseInsensitive);
+    }
+
     // The columns as the export writes them: visible ones, in display order, with captions.
     QList<ExportColumn> exportColumns() const;
 
@@ -233,6 +243,7 @@ private:
     GridSettings m_settings;
     TEhCurrencyEdit m_currency;
     QList<GridColumn> m_columns;
+    QStringList m_withheld;
     QHash<int, QString> m_footerTexts;
     bool m_readOnly = false;
     QMenu *m_menu = nullptr;

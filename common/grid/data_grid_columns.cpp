@@ -71,6 +71,12 @@ void DataGrid::setColumns(const QList<GridColumn> &columns)
     applyColumns();
 }
 
+void DataGrid::setWithheldFields(const QStringList &fields)
+{
+    m_withheld = fields;
+    applyColumns();
+}
+
 const GridColumn *DataGrid::columnForModelColumn(int modelColumn) const
 {
     const QString field = fieldName(modelColumn);

@@ -11,11 +11,21 @@ bool HasGrantedRight(Database &db, int operatorId, int right)
     return db.next(row);
 }
 
+bool HoldsRight(const Session &session, Database &db, int right)
+{
+    return session.CurrentOperatorId == SystemOperatorId ||
+           HasGrantedRight(db, session.CurrentOperatorId, right);
+}
+
+QStringList WithheldWithoutRight(const Session &session, Database &db, int right,
+                                 const QStringList &fields)
+{
+    return HoldsRight(session, db, right) ? QStringList() : fields;
+}
+
 bool CheckRight(const Session &session, Database &db, Messages &messages, int right)
 {
-    if (session.CurrentOperatorId == SystemOperatorId)
-        return true;
-    if (HasGrantedRight(db, session.CurrentOperatorId, right))
+    if (HoldsRight(session, db, right))
         return true;
 
     QString action, group, number = QString::number(right), order;

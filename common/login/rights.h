@@ -6,6 +6,9 @@
 
 // The right that lets an operator see the data of every branch.
 inline constexpr int AllBranchesRight = 234;
+// The right that shows purchase prices and average costs ("显示进货价格", "查询进价"); a goods
+// list withholds those columns from an operator without it.
+inline constexpr int PurchasePriceRight = 6;
 // The system operator: holds every right.
 inline constexpr int SystemOperatorId = 1000;
 
@@ -16,3 +19,10 @@ bool CheckRight(const Session &session, Database &db, Messages &messages, int ri
 
 // True when the operator has a gyqxmx row for the right (no message, no system-operator rule).
 bool HasGrantedRight(Database &db, int operatorId, int right);
+// True when the logged-in operator holds the right, asked without a message: what a window
+// withholds from an operator who lacks it (the system operator holds every right).
+bool HoldsRight(const Session &session, Database &db, int right);
+// The fields a window withholds from the operator for want of the right: all of them when he
+// lacks it, none when he holds it.
+QStringList WithheldWithoutRight(const Session &session, Database &db, int right,
+                                 const QStringList &fields);

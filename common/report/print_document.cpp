@@ -7,11 +7,13 @@
 PrintOutcome PrintDocument(Report &report, const Session &session, const RightChecker &checkRight,
                            const PrintJob &job)
 {
-    if (!checkRight(job.right))
+    if (job.right != NoPrintRight && !checkRight(job.right))
         return PrintOutcome::Denied;
     report.reset();
     if (!report.load(session.ReportFolder, job.templateName))
         return PrintOutcome::NoTemplate;
+    if (job.layout && !job.design)
+        report.setTemplate(*job.layout);
     report.clearData();
     for (const ReportData::Item &item : job.data)
         report.setData(item.name, item.source);

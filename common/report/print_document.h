@@ -3,6 +3,7 @@
 #include "common/report/report.h"
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 
@@ -14,13 +15,19 @@ constexpr int ReportDesignRight = 42;
 
 enum class PrintMode { WithDialog, WithoutDialog, Preview };
 
+// A print without a right of its own: whoever may open its window prints it.
+constexpr int NoPrintRight = 0;
+
 // One print command of a window: its print right, template, data items by data name (the
 // line dataset first) and its own variables.
 struct PrintJob {
-    int right = 0;
+    int right = NoPrintRight;
     QString templateName; // without ".apt"
     QList<ReportData::Item> data;
     QList<QPair<QString, QVariant>> variables;
+    // A layout made for this print (without what the operator may not see), printed in place of
+    // the template file's; a design still edits the file.
+    std::optional<ReportTemplate> layout;
     bool design = false; // the window's "打印格式设计" switch
     PrintMode mode = PrintMode::WithDialog;
     bool commonVariables = true; // SetPrintVars before the window's own
@@ -28,8 +35,9 @@ struct PrintJob {
 
 enum class PrintOutcome { Denied, NoTemplate, Designed, Printed, NotPrinted };
 
-// Every print command goes through here: the right, the template from the report folder, the
-// data items, the variables, then the designer when the switch is on, else the printer.
+// Every print command goes through here: the right (where the print has one), the template
+// from the report folder, the data items, the variables, then the designer when the switch is
+// on, else the printer.
 PrintOutcome PrintDocument(Report &report, const Session &session, const RightChecker &checkRight,
                            const PrintJob &job);
 

@@ -152,7 +152,47 @@ private:
     QList<int> m_roles; // stored values of a dataset, else what the model shows
 };
 
+// Another source's fields but the withheld ones, each kept field read by its own index.
+class FieldsKeptSource : public ReportSource {
+public:
+    FieldsKeptSource(ReportSourcePtr source, const QStringList &withheld)
+        : m_source(std::move(source))
+    {
+        const QStringList fields = m_source->fieldNames();
+        for (int field = 0; field < fields.size(); ++field)
+            if (!withheld.contains(fields.at(field), Qt::CaseInsensitive)) {
+                m_kept << field;
+                m_fields << fields.at(field);
+            }
+    }
+    int rowCount() const override { return m_source->rowCount(); }
+    QStringList fieldNames() const override { return m_fields; }
+    QVariant value(int row, int field) const override
+    {
+        return m_source->value(row, m_kept.at(field));
+    }
+    FieldType fieldType(int field) const override { return m_source->fieldType(m_kept.at(field)); }
+    QString caption(int field) const override { return m_source->caption(m_kept.at(field)); }
+    bool readAll(const std::function<bool(int rowsRead)> &proceed) const override
+    {
+        return m_source->readAll(proceed);
+    }
+    bool readsOnDemand() const override { return m_source->readsOnDemand(); }
+
+private:
+    ReportSourcePtr m_source;
+    QList<int> m_kept;
+    QStringList m_fields;
+};
+
 } // namespace
+
+ReportSourcePtr WithoutFields(ReportSourcePtr source, const QStringList &withheld)
+{
+    if (withheld.isEmpty())
+        return source;
+    return std::make_shared<FieldsKeptSource>(std::move(source), withheld);
+}
 
 ReportSourcePtr DatasetSource(const Dataset *dataset)
 {

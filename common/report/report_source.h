@@ -52,6 +52,10 @@ ReportSourcePtr PagedDatasetSource(const Dataset *dataset, int rowCount);
 // their stored values and types; other models their display values, typed by the first row.
 ReportSourcePtr ModelSource(const QAbstractItemModel *model, const QList<int> &columns = {});
 
+// The source without the given fields (those withheld for want of a right): a layout naming
+// one finds no such field and prints nothing there.
+ReportSourcePtr WithoutFields(ReportSourcePtr source, const QStringList &withheld);
+
 // Rows built in code, for generated layouts and tests. A field without a type given is typed
 // by its value in the first row.
 class TableSource : public ReportSource {

@@ -38,9 +38,7 @@ MoneyListPage::MoneyListPage(const WindowContext &context, Dataset &rows, Setup 
                     PrintDocument(
                         m_context.report, m_context.session,
                         [this](int right) {
-                            // A page report without a right prints for everyone.
-                            return right == 0 ||
-                                   CheckRight(m_context.session, *m_context.dm.Connection1(),
+                            return CheckRight(m_context.session, *m_context.dm.Connection1(),
                                               m_context.messages, right);
                         },
                         job());

@@ -17,6 +17,8 @@ GoodsLookup::GoodsLookup(Session &session, DataModule &dm, Messages &messages)
 
 void GoodsLookup::Open()
 {
+    m_withheld = WithheldWithoutRight(m_session, *m_dm.Connection1(), PurchasePriceRight,
+                                      {QStringLiteral("进价"), QStringLiteral("平均价")});
     run(QStringLiteral("商品编号<>0"), {}, QStringLiteral(" order by 商品编号 desc limit 50"));
     categories = GoodsCategories(m_dm);
 }
@@ -64,5 +66,5 @@ bool GoodsLookup::Search(SearchBy by, const QString &text, bool stockedOnly)
 
 bool GoodsLookup::MayShowCosts()
 {
-    return CheckRight(m_session, *m_dm.Connection1(), m_messages, 6);
+    return CheckRight(m_session, *m_dm.Connection1(), m_messages, PurchasePriceRight);
 }

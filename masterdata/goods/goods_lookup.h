@@ -27,6 +27,8 @@ public:
     bool Search(SearchBy by, const QString &text, bool stockedOnly);
     // The tick "进货价" shows the costs only with right 6.
     bool MayShowCosts();
+    // The cost columns, withheld from an operator without right 6 (known from Open on).
+    const QStringList &withheldFields() const { return m_withheld; }
 
 private:
     void run(const QString &where, SqlParams params, const QString &tail);
@@ -34,4 +36,5 @@ private:
     Session &m_session;
     DataModule &m_dm;
     Messages &m_messages;
+    QStringList m_withheld;
 };

@@ -141,6 +141,7 @@ void Tgndhfrm::showEvent(QShowEvent *event)
     m_opened = true;
     RunGuarded(m_messages, [this] { m_logic.Open(); });
     g1->setModel(m_model);
+    g1->setWithheldFields(m_logic.withheldFields());
     e_1->addItems(m_logic.categories);
     e_1->setEditText(QString());
     showPriceColumns();

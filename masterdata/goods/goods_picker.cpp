@@ -46,6 +46,10 @@ void GoodsPicker::Begin(int caller)
 {
     m_caller = caller;
     m_costShown = caller == 2 || caller == 4 || caller == 5;
+    m_withheld = m_costShown
+                     ? QStringList()
+                     : WithheldWithoutRight(m_session, *m_dm.Connection1(), PurchasePriceRight,
+                                            {QStringLiteral("进价"), QStringLiteral("平均价")});
     m_dm.RunSql(categories, QStringLiteral("select distinct 类别 from 商品资料 order by 类别"));
     categories.first();
     if (categories.isEmpty())
@@ -84,7 +88,7 @@ void GoodsPicker::TextChanged(const QString &text)
 
 bool GoodsPicker::ShowCost(bool shown)
 {
-    if (shown && !CheckRight(m_session, *m_dm.Connection1(), m_messages, 6))
+    if (shown && !CheckRight(m_session, *m_dm.Connection1(), m_messages, PurchasePriceRight))
         return false;
     m_costShown = shown;
     return true;

@@ -40,6 +40,9 @@ public:
     // 最新进价 shows at once for the purchase callers (2, 4, 5), else after c1 with right 6.
     bool costShown() const { return m_costShown; }
     bool ShowCost(bool shown);
+    // 最新进价 and the average cost withheld from an operator without right 6 where the caller
+    // does not show 最新进价 at once (known from Begin on).
+    const QStringList &withheldFields() const { return m_withheld; }
     // Double click on the goods list; nothing for an empty list.
     std::optional<PickerHandBack> Pick() const;
 
@@ -53,4 +56,5 @@ private:
     Messages &m_messages;
     int m_caller = 0;
     bool m_costShown = false;
+    QStringList m_withheld;
 };

@@ -185,6 +185,7 @@ std::optional<PickerHandBack> Tggfoundprofrm::Show(int caller)
 {
     m_picked.reset();
     m_logic.Begin(caller);
+    g4->setWithheldFields(m_logic.withheldFields());
     showCostColumn();
     g4->fitColumnsToContents();
     f1->setFocus();

@@ -53,7 +53,7 @@ private:
 RightChecker GoodsPrintRights(Session &session, DataModule &dm, Messages &messages)
 {
     return [&session, &dm, &messages](int right) {
-        return right == 0 || CheckRight(session, *dm.Connection1(), messages, right);
+        return CheckRight(session, *dm.Connection1(), messages, right);
     };
 }
 

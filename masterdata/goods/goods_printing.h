@@ -8,8 +8,8 @@ class Dataset;
 class Messages;
 struct Session;
 
-// The rights of the goods windows' print commands: 0 needs none (the labels, the picture
-// catalogue), any other right is checked and told when missing.
+// The rights of the goods windows' print commands, checked and told when missing (the labels
+// and the picture catalogue have none of their own).
 RightChecker GoodsPrintRights(Session &session, DataModule &dm, Messages &messages);
 
 // The visible rows of a goods list with each goods' picture as the field "图片" (the JPEG data

@@ -57,6 +57,8 @@ GoodsRegister::GoodsRegister(Session &session, DataModule &dm, Messages &message
 void GoodsRegister::Open()
 {
     autoMnemonic = m_session.AutoMnemonicFlag != 0;
+    m_withheld = WithheldWithoutRight(m_session, *m_dm.Connection1(), PurchasePriceRight,
+                                      {QStringLiteral("进价"), QStringLiteral("平均价")});
     Qpro.setFiltered(true);
     runList(QStringLiteral("停用=0 and 商品编号<>0"), {},
             QStringLiteral(" order by 商品编号 desc limit 50"));
@@ -454,7 +456,7 @@ std::optional<PrintJob> GoodsRegister::PrintJobFor(GoodsPrint kind) const
         job.templateName = QStringLiteral("商品标签打印");
         break;
     }
-    const ReportSourcePtr listed = DatasetSource(&Qpro);
+    const ReportSourcePtr listed = WithoutFields(DatasetSource(&Qpro), m_withheld);
     job.data = {{QStringLiteral("商品基本资料"), listed}, {QStringLiteral("报价商品资料"), listed}};
     job.mode = PrintMode::Preview;
     return job;

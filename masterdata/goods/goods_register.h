@@ -29,6 +29,10 @@ public:
     // FormShow: the newest 50 enabled goods and the drop-down lists.
     void Open();
 
+    // The list's cost columns, withheld from an operator without PurchasePriceRight (known
+    // from Open on): the grid, its exports and the prints leave them out.
+    const QStringList &withheldFields() const { return m_withheld; }
+
     EditState editState() const { return m_state; }
     bool editing() const { return m_state != EditState::Browse; }
     Money stockAtEdit() const { return m_stockAtEdit; }
@@ -116,6 +120,7 @@ private:
     void reopenLookups();
 
     EditState m_state = EditState::Browse;
+    QStringList m_withheld;
     Money m_stockAtEdit;
     bool m_batch = false;
     // Set while this class posts the list's rows: a batch-mode post from anywhere else (a move

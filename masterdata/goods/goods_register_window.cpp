@@ -287,6 +287,7 @@ void Tproglfrm::showEvent(QShowEvent *event)
     g1->setColumnHidden(listColumn("一级价"), factory);
     for (const char *field : {"进价", "平均价"})
         g1->setColumnHidden(listColumn(field), true);
+    g1->setWithheldFields(m_logic.withheldFields());
     if (m_session.AllBranchesFlag == 0)
         for (const char *field : {"上限", "下限"})
             p4->box(QString::fromUtf8(field))->setEnabled(false);
@@ -393,7 +394,7 @@ void Tproglfrm::pickLink()
 void Tproglfrm::toggleDetail()
 {
     if (m_logic.editing() || m_logic.batchEditing() ||
-        !CheckRight(m_session, *m_dm.Connection1(), m_messages, 6))
+        !CheckRight(m_session, *m_dm.Connection1(), m_messages, PurchasePriceRight))
         return;
     p4->setVisible(p4->isHidden());
     b9->setText(p4->isVisible() ? QStringLiteral("关闭详细栏") : QStringLiteral("打开详细栏"));
@@ -401,7 +402,7 @@ void Tproglfrm::toggleDetail()
 
 void Tproglfrm::toggleCostColumns()
 {
-    if (!CheckRight(m_session, *m_dm.Connection1(), m_messages, 6))
+    if (!CheckRight(m_session, *m_dm.Connection1(), m_messages, PurchasePriceRight))
         return;
     for (const char *field : {"进价", "平均价"}) {
         const int column = listColumn(field);

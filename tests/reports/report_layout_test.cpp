@@ -65,3 +65,33 @@ TEST(ReportLayout, EveryTradeReportGetsALayoutForItsDataName)
         EXPECT_EQ(data, QStringList{member->print.dataName});
     }
 }
+
+// An operator without the till lines' cost right prints their default layout without the cost
+// columns; a layout the operator designed is printed as it is (its cost fields find no data).
+TEST(ReportLayout, TheDefaultLayoutLeavesOutWithheldColumnsButADesignedOneIsKept)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(InstallDefaultReportFiles(folder.path()));
+    const ReportMember &member = TillLinesReport();
+    ASSERT_TRUE(InstallMemberLayout(folder.path(), member));
+    const std::optional<ReportTemplate> layout =
+        MemberLayoutWithout(folder.path(), member, 0, TillCostColumns());
+    ASSERT_TRUE(layout);
+    QStringList fields, texts;
+    for (const ReportBand &band : layout->bands)
+        for (const ReportItem &item : band.items) {
+            fields << item.field;
+            texts << item.text;
+        }
+    EXPECT_TRUE(fields.contains(QStringLiteral("销售金额")));
+    for (const QString &cost : TillCostColumns()) {
+        EXPECT_FALSE(fields.contains(cost)) << cost.toStdString();
+        EXPECT_FALSE(texts.contains(cost)) << cost.toStdString();
+    }
+
+    ReportTemplate designed = MemberLayout(member);
+    designed.title = QStringLiteral("designed");
+    ASSERT_TRUE(
+        SaveTemplateFile(designed, ReportTemplatePath(folder.path(), member.print.templateName)));
+    EXPECT_FALSE(MemberLayoutWithout(folder.path(), member, 0, TillCostColumns()));
+}

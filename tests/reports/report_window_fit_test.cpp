@@ -1,13 +1,16 @@
 #include "app/main_window/main_window.h"
+#include "common/grid/column_chooser.h"
 #include "common/grid/data_grid.h"
 #include "common/grid/group_panel.h"
 #include "common/report/report.h"
+#include "common/report/report_files.h"
 #include "common/routines/local_settings.h"
 #include "common/routines/save_folder.h"
 #include "common/ui/window_registry.h"
 #include "reports/report_windows.h"
 #include "reports/stock_report_windows.h"
 #include "reports/trade_analysis_reports.h"
+#include "schema/line_day_summary.h"
 #include "tests/common/report/pdf_text.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/chart_texts.h"
@@ -27,6 +30,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -48,6 +52,14 @@ protected:
         LocalSettingsFile::createScratchTables(*dm->Connection2());
         RegisterReportWindows(windows);
         showMainWindow(session, *dm, messages);
+    }
+    // Runs the item of a report window's print menu with this caption.
+    static void runPrintMenu(QWidget *window, const QString &caption)
+    {
+        for (QAction *action : window->findChild<QMenu *>(QStringLiteral("pm1"))->actions())
+            if (action->text() == caption)
+                return action->trigger();
+        ADD_FAILURE() << "no menu item " << caption.toStdString();
     }
 };
 
@@ -449,12 +461,7 @@ TEST_P(ReportWindowFitTest, PrintsAndExportsHoldRowsNotReadYet)
     ASSERT_NE(child, nullptr);
     auto *window = static_cast<ReportFrameWindow *>(child->widget());
     ASSERT_LT(window->logic().rows().recordCount(), 250);
-    const auto run = [&](const QString &caption) {
-        for (QAction *action : window->findChild<QMenu *>(QStringLiteral("pm1"))->actions())
-            if (action->text() == caption)
-                return action->trigger();
-        ADD_FAILURE() << "no menu item " << caption.toStdString();
-    };
+    const auto run = [window](const QString &caption) { runPrintMenu(window, caption); };
     const auto holdsEveryNumber = [](const QString &text) {
         for (int i = 0; i < 250; ++i)
             if (!text.contains(QStringLiteral("D%1").arg(i, 3, 10, QLatin1Char('0'))))
@@ -486,6 +493,60 @@ TEST_P(ReportWindowFitTest, PrintsAndExportsHoldRowsNotReadYet)
     QFile exported(dir.filePath(pages.constFirst()));
     ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
     EXPECT_TRUE(holdsEveryNumber(QString::fromUtf8(exported.readAll())));
+}
+
+// A clerk holding only the POS reports' right (172) prints the till lines through their template;
+// what the cost right (11) withholds is in no print, export, page print or column chooser.
+TEST_P(ReportWindowFitTest, AClerkPrintsTheTillLinesWithoutWhatTheCostRightWithholds)
+{
+    business->exec(QStringLiteral("insert into gyqxmx(gyno,qxno) values (7,172)"));
+    business->exec(QStringLiteral(
+        "insert into 销售pos主表(销售单号,销售日期,客户编号,收款员,销售总额,实收金额,shopid) "
+        "values ('T1','2024-06-11 09:00:00',0,0,44.44,44.44,1)"));
+    business->exec(QStringLiteral("insert into 销售pos明细(单号,商品编号,数量,商品价格,进价,"
+                                  "销售金额,进货金额) values ('T1',1,4,11.11,8.37,44.44,33.48)"));
+    RebuildLineDaySummaries(*business);
+    ASSERT_TRUE(InstallDefaultReportFiles(dir.path()));
+    session.ReportFolder = dir.path() + QLatin1Char('/');
+    session.CurrentOperatorId = 7;
+    QMdiSubWindow *child = OpenMaximised(*main, "MenuItem98", "Tposmxfrm");
+    ASSERT_NE(child, nullptr);
+    auto *window = static_cast<ReportFrameWindow *>(child->widget());
+    window->findChild<QToolButton *>(QStringLiteral("b1"))->click();
+    ASSERT_EQ(window->logic().rows().recordCount(), 1);
+    const auto run = [window](const QString &caption) { runPrintMenu(window, caption); };
+    const QStringList withheld{"进价",     "进货金额", "销售利润", "进货总额",
+                               "利润总额", "8.37",     "33.48",    "10.96"};
+    const auto expectNoneWithheld = [&](const QString &text) {
+        for (const QString &shown : withheld)
+            EXPECT_FALSE(text.contains(shown)) << shown.toStdString() << "\n" << text.toStdString();
+    };
+    for (const char *print : {"打印统计报表", "打印页面报表"}) {
+        SCOPED_TRACE(print);
+        const QString pdf = dir.filePath(QString::fromUtf8(print) + QStringLiteral(".pdf"));
+        PdfOutput output(pdf);
+        report->setOutput(&output);
+        run(QString::fromUtf8(print));
+        report->setOutput(nullptr);
+        EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'\n').toStdString();
+        const QString printed = PdfText(pdf);
+        EXPECT_TRUE(printed.contains(QStringLiteral("44.44"))) << printed.toStdString();
+        expectNoneWithheld(printed);
+    }
+    QStringList exported;
+    for (const ExportColumn &column : window->grid()->exportColumns())
+        exported << column.caption;
+    expectNoneWithheld(exported.join(u' '));
+    TFrmSetColumn chooser(window->grid());
+    chooser.AllBtn->setChecked(true);
+    QStringList offered;
+    for (const ColumnChooser::Item &item : chooser.chooser().items())
+        offered << item.field;
+    chooser.AllBtn->setChecked(false);
+    for (const ColumnChooser::Item &item : chooser.chooser().items())
+        offered << item.field;
+    EXPECT_TRUE(offered.contains(QStringLiteral("销售金额")));
+    expectNoneWithheld(offered.join(u' '));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReportWindowFitTest, ::testing::ValuesIn(testEngines()),

@@ -365,6 +365,7 @@ TEST_P(TradeReportsTest, TillReceiptsListEveryReceiptOfTheWholeDay)
 
 TEST_P(TradeReportsTest, TillLinesHideCostUnlessAskedAndFindCardsAsNumbers)
 {
+    session.CurrentOperatorId = 1000; // holds the right that shows cost
     auto frame = open(TillLinesReport());
     EXPECT_FALSE(frame->rows().isOpen());
     EXPECT_EQ(TillLinesReport().hiddenColumns(frame->filter), TillCostColumns());

@@ -3,8 +3,11 @@
 #include "trade/sales/sales_controls.h"
 
 #include "common/frame/document_frame.h"
+#include "common/frame/document_frame_widget.h"
 #include "common/frame/named_button.h"
 #include "common/grid/data_grid.h"
+#include "common/login/rights.h"
+#include "common/routines/data_module.h"
 #include "common/routines/session.h"
 #include "common/ui/form_helpers.h"
 #include "common/ui/keyboard_rules.h"
@@ -57,9 +60,14 @@ SalesBillPages::SalesBillPages(QWidget *window, Session &session, DataModule &dm
     QObject::connect(b8, &QToolButton::clicked, window, [this] { showProfit(); });
 }
 
-void SalesBillPages::place(QWidget *view, QLabel *footer, const QList<QWidget *> &beside,
-                           const QList<QWidget *> &buttons)
+void SalesBillPages::place(DocumentFrameWidget *view, QLabel *footer,
+                           const QList<QWidget *> &beside, const QList<QWidget *> &buttons)
 {
+    RunGuarded(m_messages, [this, view] {
+        view->withholdLineFields(
+            WithheldWithoutRight(m_session, *m_frame.dataModule().Connection1(), SalesProfitRight,
+                                 {QStringLiteral("进价"), QStringLiteral("利润")}));
+    });
     auto *historyRow = new QHBoxLayout;
     historyRow->addWidget(g2);
     for (QWidget *widget : beside)
@@ -120,7 +128,7 @@ void SalesBillPages::showRecord()
 
 void SalesBillPages::showProfit()
 {
-    if (m_frame.number().isEmpty() || !m_frame.checkRight(60))
+    if (m_frame.number().isEmpty() || !m_frame.checkRight(SalesProfitRight))
         return;
     RunGuarded(m_messages, [&] {
         m_history.BillProfit(m_frame.number());

@@ -7,6 +7,7 @@
 
 class DataGrid;
 class DocumentFrame;
+class DocumentFrameWidget;
 class Messages;
 class QCloseEvent;
 class QLabel;
@@ -14,6 +15,9 @@ class QStackedLayout;
 class QToolButton;
 class QWidget;
 struct Session;
+
+// The right of the bill's profit page (b8), which shows the lines' cost and profit.
+inline constexpr int SalesProfitRight = 60;
 
 // What both sales windows show around a bill: the customer's last prices of the goods being
 // entered (g2, under the bill), the customer's record (b7) and the stored bill's profit (b8,
@@ -28,8 +32,9 @@ public:
     QToolButton *profitButton() const { return b8; }
     DataGrid *customerGoods() const { return g2; }
     // Lays the pages on the window. The first is the bill: `view`, the customer's prices and
-    // `beside` them, then `footer` with the record and profit buttons and `buttons`.
-    void place(QWidget *view, QLabel *footer, const QList<QWidget *> &beside,
+    // `beside` them, then `footer` with the record and profit buttons and `buttons`. The bill's
+    // lines withhold their cost and profit from an operator without SalesProfitRight.
+    void place(DocumentFrameWidget *view, QLabel *footer, const QList<QWidget *> &beside,
                const QList<QWidget *> &buttons);
 
     // The goods of the entry panel (0 none). After a change of it the customer's prices are

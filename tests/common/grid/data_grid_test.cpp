@@ -3,6 +3,7 @@
 #include "common/grid/column_chooser.h"
 #include "common/grid/grid_filter_model.h"
 #include "common/grid/grid_layout.h"
+#include "common/report/grid_print_widget.h"
 #include "core/data/dataset.h"
 #include "core/data/dataset_model.h"
 #include "tests/support/test_databases.h"
@@ -217,6 +218,40 @@ TEST_F(DataGridTest, ColumnChooserHidesRenamesAndAddsColumns)
 
     dialog.AllBtn->setChecked(false);
     EXPECT_EQ(chooser.items().size(), 4);
+}
+
+// A column hidden for want of a right stays out of the chooser (its list and every data
+// field), the exports, the grid's print and a layout saved while it showed.
+TEST_F(DataGridTest, AColumnWithheldForARightIsNeitherOfferedExportedPrintedNorRestored)
+{
+    dataset->open();
+    SaveGridLayout(grid); // every column shown
+    grid->setWithheldFields({QStringLiteral("价格"), QStringLiteral("备注")});
+    EXPECT_TRUE(grid->horizontalHeader()->isSectionHidden(2));
+
+    TFrmSetColumn dialog(grid);
+    QStringList offered;
+    for (const ColumnChooser::Item &item : dialog.chooser().items())
+        offered << item.field;
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("编号"), QStringLiteral("名称")}));
+    dialog.AllBtn->setChecked(true);
+    EXPECT_TRUE(dialog.chooser().items().isEmpty()) << "备注 has no column but is withheld";
+    dialog.AllBtn->setChecked(false);
+    dialog.chooser().setTicked(0, false);
+    dialog.apply();
+    EXPECT_TRUE(grid->horizontalHeader()->isSectionHidden(2));
+
+    RestoreGridLayout(grid);
+    EXPECT_TRUE(grid->horizontalHeader()->isSectionHidden(2)) << "the saved layout showed it";
+    EXPECT_FALSE(grid->horizontalHeader()->isSectionHidden(0));
+    QStringList exported;
+    for (const ExportColumn &column : grid->exportColumns())
+        exported << column.caption;
+    EXPECT_EQ(exported, (QStringList{QStringLiteral("编号"), QStringLiteral("名称")}));
+    EXPECT_EQ(GridViewOptions(grid, QString(), QString()).columns, (QList<int>{0, 1}));
+
+    grid->setWithheldFields({});
+    EXPECT_FALSE(grid->horizontalHeader()->isSectionHidden(2));
 }
 
 TEST_F(DataGridTest, AColumnShownAgainGetsItsWidthBackAlsoThroughSaveAndRestore)

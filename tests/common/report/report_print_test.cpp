@@ -176,6 +176,15 @@ TEST_F(PrintPattern, DeniedPrintRightPrintsNothing)
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
+TEST_F(PrintPattern, APrintWithoutARightOfItsOwnPrintsForAnOperatorHoldingNone)
+{
+    PrintJob job = orderJob();
+    job.right = NoPrintRight;
+    EXPECT_EQ(PrintDocument(report, session, rights({}), job), PrintOutcome::Printed);
+    EXPECT_TRUE(asked.isEmpty()) << "no right is asked for";
+    EXPECT_EQ(output.prints, QList<bool>{true});
+}
+
 TEST_F(PrintPattern, DesignSwitchOpensTheDesignerAndPrintsNothing)
 {
     PrintJob job = orderJob();

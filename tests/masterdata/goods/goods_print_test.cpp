@@ -75,8 +75,18 @@ TEST_P(GoodsPrintTest, PrintingNeedsListedGoodsAndTheRightExceptForLabels)
     GoodsRegister r(session, *dm, messages);
     r.Open();
     EXPECT_FALSE(r.PrintJobFor(GoodsRegister::GoodsPrint::Labels));
+    addGoods(QStringLiteral("铅笔"), {{"类别", QStringLiteral("文具")}});
+    ASSERT_TRUE(r.ChooseCategory(QStringLiteral("文具")));
+    QTemporaryDir dir;
+    ASSERT_TRUE(InstallDefaultReportFiles(dir.path()));
+    session.ReportFolder = dir.path() + QLatin1Char('/');
     session.CurrentOperatorId = 7; // no rights granted
-    EXPECT_TRUE(r.MayPrint(0));
+    PdfPreview output(dir.filePath(QStringLiteral("labels.pdf")));
+    Report report(messages, &output);
+    EXPECT_EQ(PrintDocument(
+                  report, session, [&r](int right) { return r.MayPrint(right); },
+                  *r.PrintJobFor(GoodsRegister::GoodsPrint::Labels)),
+              PrintOutcome::Printed);
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_FALSE(r.MayPrint(GoodsRegister::PrintRight));
     EXPECT_EQ(messages.shown.size(), 1);

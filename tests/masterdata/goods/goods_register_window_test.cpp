@@ -1,5 +1,7 @@
+#include "common/grid/column_chooser.h"
 #include "common/grid/column_validator.h"
 #include "common/grid/data_grid.h"
+#include "masterdata/goods/goods_lookup_window.h"
 #include "masterdata/goods/goods_picking_windows.h"
 #include "masterdata/goods/goods_register_window.h"
 #include "tests/masterdata/goods/goods_fixture.h"
@@ -7,8 +9,10 @@
 #include <QAbstractItemDelegate>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -86,6 +90,64 @@ TEST_P(GoodsRegisterWindowTest, ADoubleClickOnAnEmptyPickerListPicksNothing)
     EXPECT_EQ(goods->model()->rowCount(), 0);
     picker.pick();
     EXPECT_EQ(picker.result(), 0);
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// The cost columns are withheld from a clerk without right 6: the column chooser of the goods
+// register, of the goods lookup and of a sales document's goods finder offers none of them, the
+// register's export leaves them out, a saved layout does not bring them back. The system
+// operator is offered them.
+TEST_P(GoodsRegisterWindowTest, CostColumnsAreWithheldFromAClerkWithoutTheCostRight)
+{
+    addGoods(QStringLiteral("铅笔"), {{"进价", 1.23}, {"平均价", 1.2}});
+    const auto offered = [](DataGrid *grid) {
+        TFrmSetColumn chooser(grid);
+        QStringList fields;
+        for (bool all : {false, true}) {
+            chooser.AllBtn->setChecked(all);
+            for (const ColumnChooser::Item &item : chooser.chooser().items())
+                fields << item.field;
+        }
+        return fields;
+    };
+    const QStringList costs{QStringLiteral("进价"), QStringLiteral("平均价")};
+    for (const int operatorId : {7, 1000}) {
+        SCOPED_TRACE(operatorId);
+        session.CurrentOperatorId = operatorId;
+        const bool clerk = operatorId != 1000;
+        QStringList register_, lookup, finder, exported;
+        {
+            Tproglfrm window(session, *dm, messages);
+            window.show();
+            auto *list = window.findChild<DataGrid *>(QStringLiteral("g1"));
+            QList<GridColumn> shown = list->columns();
+            for (GridColumn &column : shown)
+                column.visible = true;
+            list->setColumns(shown); // as a layout saved by an operator who saw them
+            register_ = offered(list);
+            for (const ExportColumn &column : list->exportColumns())
+                exported << list->fieldName(column.modelColumn);
+        }
+        {
+            Tgndhfrm window(session, *dm, messages);
+            window.show();
+            lookup = offered(window.findChild<DataGrid *>(QStringLiteral("g1")));
+        }
+        Tggfoundprofrm picker(session, *dm, messages);
+        QTimer::singleShot(0, &picker, [&] {
+            finder = offered(picker.findChild<DataGrid *>(QStringLiteral("g4")));
+            picker.reject();
+        });
+        picker.Show(1); // the sales document's goods finder
+        for (const QString &cost : costs) {
+            EXPECT_EQ(register_.contains(cost), !clerk) << cost.toStdString();
+            EXPECT_EQ(lookup.contains(cost), !clerk) << cost.toStdString();
+            EXPECT_EQ(exported.contains(cost), !clerk) << cost.toStdString();
+            EXPECT_EQ(finder.contains(cost), !clerk) << cost.toStdString();
+        }
+        EXPECT_TRUE(register_.contains(QStringLiteral("报价")));
+        EXPECT_TRUE(finder.contains(QStringLiteral("报价")));
+    }
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 

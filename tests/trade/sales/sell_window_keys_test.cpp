@@ -1,3 +1,5 @@
+#include "common/grid/column_chooser.h"
+#include "common/grid/data_grid.h"
 #include "common/routines/local_settings.h"
 #include "common/ui/keyboard_rules.h"
 #include "tests/support/answered_boxes.h"
@@ -9,6 +11,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QToolButton>
 
@@ -62,6 +65,30 @@ TEST_P(SellWindowKeysTest, APriceTypedAfterTheGiftQuestionReplacesTheZero)
     ASSERT_TRUE(line.next()) << boxes.shown.join(u'|').toStdString();
     EXPECT_EQ(Money::fromSql(line.value(0)).toString(2), QStringLiteral("2.00"));
     EXPECT_EQ(Money::fromSql(line.value(1)).toString(2), QStringLiteral("220.00"));
+}
+
+// The bill's lines carry their cost and profit for the profit page (right 60): the column
+// chooser of a clerk who may sell but not see profit offers neither, not even among every field.
+TEST_P(SellWindowKeysTest, TheLinesChooserOffersCostAndProfitOnlyWithTheProfitRight)
+{
+    business->exec(QStringLiteral("insert into gyqxmx(gyno,qxno) values (7,18)"));
+    for (const int operatorId : {7, 1000}) {
+        SCOPED_TRACE(operatorId);
+        desk->session.CurrentOperatorId = operatorId;
+        QMdiSubWindow *child = OpenMaximised(*main, "k3_4", "TSell_frm");
+        ASSERT_NE(child, nullptr) << boxes.shown.join(u'|').toStdString();
+        TFrmSetColumn chooser(child->widget()->findChild<DataGrid *>(QStringLiteral("g1")));
+        chooser.AllBtn->setChecked(true);
+        QStringList offered;
+        for (const ColumnChooser::Item &item : chooser.chooser().items())
+            offered << item.field;
+        EXPECT_EQ(offered.contains(QStringLiteral("进价")), operatorId == 1000);
+        EXPECT_EQ(offered.contains(QStringLiteral("利润")), operatorId == 1000);
+        EXPECT_TRUE(offered.contains(QStringLiteral("单号")));
+        child->close();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.shown.join(u'|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SellWindowKeysTest, ::testing::ValuesIn(testEngines()),
