@@ -35,6 +35,12 @@ Clock::duration lookInterval(int boundSeconds)
 
 } // namespace
 
+int LookConnectSeconds(int boundSeconds, std::chrono::steady_clock::duration waited)
+{
+    const auto gone = std::chrono::ceil<std::chrono::seconds>(waited);
+    return std::max<int>(LeastConnectSeconds, boundSeconds - int(gone.count()));
+}
+
 void SetServerWaitObserver(ServerWaitObserver *observer)
 {
     currentObserver.store(observer);
@@ -173,10 +179,8 @@ private:
                 continue;
             }
             m_sleepingUntil = Clock::time_point::min(); // busy: a new wait needs no wake-up
-            const auto waited = std::chrono::duration_cast<std::chrono::seconds>(now - next->since);
-            const Look look{
-                next, next->serial, now, next->backendPid,
-                std::max<int>(LeastConnectSeconds, next->boundSeconds - int(waited.count()))};
+            const Look look{next, next->serial, now, next->backendPid,
+                            LookConnectSeconds(next->boundSeconds, now - next->since)};
             next->nextLook = Clock::time_point::max(); // not looked at again meanwhile
             lock.unlock();
             const Finding finding = lookFor(*next, look);

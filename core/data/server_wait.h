@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,12 @@ ServerWaitObserver *CurrentServerWaitObserver();
 // answer there, or one that answers but no longer runs this connection, ends the wait by shutting
 // the connection's socket down, and the call fails at once as a lost connection. A long statement
 // on a server that still runs it keeps running; the look repeats each third of the bound.
+// How long a look for the server may wait to connect once its call has waited `waited` of a bound
+// of `boundSeconds`: the rest of the bound, a begun second counted as gone (the client library
+// takes whole seconds), so that the look ends within the bound, yet never less than the library
+// waits at least.
+int LookConnectSeconds(int boundSeconds, std::chrono::steady_clock::duration waited);
+
 class ServerWatch {
 public:
     explicit ServerWatch(const ConnectionSpec &target);

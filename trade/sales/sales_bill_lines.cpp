@@ -173,7 +173,9 @@ bool SalesBillRules::internet() const
 void SalesBillRules::CountSerials()
 {
     m_serialCounts.clear();
-    if (internet() || m_frame->number().isEmpty())
+    // A bill being entered has no serials yet (they are entered for a saved bill); asking
+    // would only wait on the server once more when its lines are read back after a failure.
+    if (internet() || m_frame->number().isEmpty() || m_frame->editState() == EditState::New)
         return;
     QSqlQuery counts = m_dm.Connection1()->exec(
         QStringLiteral("select 商品编号,count(*) from 商品条码库 where 销售单号=:n group by "

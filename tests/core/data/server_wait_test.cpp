@@ -301,6 +301,28 @@ TEST_P(ServerWaitTest, EachCallOnTheServerIsToldOnce)
     EXPECT_EQ(tells([&] { saveAndRead(*file); }), std::pair(0, 0));
 }
 
+// The look for the server ends within the bound: what it may wait to connect is the rest of the
+// bound after the call's wait counted in begun seconds (a bound of 5 is looked at after 1.67 s),
+// never less than the client library takes.
+TEST(ServerLook, WaitsToConnectNoLongerThanTheRestOfTheBound)
+{
+    using std::chrono::milliseconds;
+    const struct {
+        int bound;
+        milliseconds waited;
+        int connect;
+    } cases[] = {
+        {5, milliseconds(1667), 3},
+        {30, milliseconds(10005), 19},
+        {30, milliseconds(10000), 20},
+        {3, milliseconds(1001), 2},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.bound);
+        EXPECT_EQ(LookConnectSeconds(row.bound, row.waited), row.connect);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ServerWaitTest, ::testing::ValuesIn(testEngines()),
                          EngineParamName());
 

@@ -137,6 +137,18 @@ TEST_P(SalesHistoryTest, ProfitAndLineMarks)
                            QStringLiteral("       【销售商品总数量 】5")}));
 }
 
+// A bill being entered has no serials to count: reading its lines back (as 取消 does after a
+// failed read) asks the server nothing more, here one without the serials' table.
+TEST_P(SalesHistoryTest, LinesOfABillBeingEnteredCountNoSerials)
+{
+    desk->newBill();
+    ASSERT_TRUE(desk->addLine(1, "2"));
+    business->execDirect(QStringLiteral("alter table 商品条码库 rename to 商品条码库旧"));
+    // What the window runs each time the frame's lines are read.
+    EXPECT_NO_THROW(desk->rules->CountSerials());
+    EXPECT_EQ(desk->rules->lineMark(0), SalesBillRules::LineMark::None);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SalesHistoryTest, ::testing::ValuesIn(testEngines()),
                          EngineParamName());
 
